@@ -1,0 +1,27 @@
+#pragma once
+// Program-wide state that every layer reads: the selected logger family,
+// the language, service mode and the two folders. It lives here, at the
+// bottom, because the configuration model and the link layer read it as
+// much as the main window that sets it.
+#include <QByteArray>
+#include <QString>
+
+// Family flags; SelDeviceNo is "025", "0252", "027", "0271", "02800" or "02801".
+extern bool DeviceType27Flag;
+extern bool DeviceType28Flag;
+extern bool Subtype0252Flag;
+extern bool Subtype0271Flag;
+extern bool Subtype02801Flag;
+extern QByteArray SelDeviceNo;
+
+// 0 German, 10000 English, 20000 French, 30000 Spanish.
+extern int LanguageOffset;
+
+extern bool ServiceMode;
+
+// Program and per-user data folders, each with a trailing '/'.
+extern QString ProgDir;
+extern QString DataDir;
+
+// Puts every global above back to its start value (used by tests).
+void ResetProgramState();
