@@ -1,9 +1,10 @@
 #include "config/FuncObj.h"
 
+#include "common/DialogService.h"
+#include "common/LangText.h"
 #include "common/ProgramState.h"
 #include "config/FuncTree.h"
 #include "config/TemplateFunc.h"
-#include "config/UiServices.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -73,7 +74,7 @@ QByteArray langTextBytes(int id)
 {
     // Printout lines are 8-bit texts; the language table holds only
     // characters of the Latin range.
-    return UiLangText ? UiLangText(id).toLatin1() : QByteArray();
+    return LangText(id).toLatin1();
 }
 
 void setCurrentCaption(const QByteArray& caption)
@@ -134,8 +135,7 @@ void TFuncObj::WriteTemplate()
 
 void TFuncObj::ReadTemplate()
 {
-    if (UiShowMessage)
-        UiShowMessage(QString::fromLatin1(TypText + ": Not implemented (yet)!"));
+    DialogService().ShowMessage(QString::fromLatin1(TypText + ": Not implemented (yet)!"));
 }
 
 TSensorFunc::TSensorFunc() = default;

@@ -1,6 +1,6 @@
 #include "config/TemplateKeywords.h"
 
-#include "config/UiServices.h"
+#include "common/DialogService.h"
 
 #include <array>
 
@@ -160,9 +160,8 @@ int TemplateKeywordRowCount()
 QByteArray TemplateKeyword(int32_t ModuleType, int32_t ModuleType2, int ParTextNr)
 {
     if (ParTextNr > NamesPerRow) {
-        if (UiShowMessage)
-            UiShowMessage(QString::fromUtf8("Interner Fehler! Nur max. ") + "24" +
-                          QString::fromUtf8(" Attribute z.Zt. möglich!"));
+        DialogService().ShowMessage(QString::fromUtf8("Interner Fehler! Nur max. ") + "24" +
+                                    QString::fromUtf8(" Attribute z.Zt. möglich!"));
         return QByteArray();
     }
     if (ParTextNr < 1)
