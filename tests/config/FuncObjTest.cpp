@@ -1,8 +1,9 @@
 #include "config/FuncObj.h"
+#include "common/LangText.h"
 #include "common/ProgramState.h"
 #include "config/FuncTree.h"
 #include "config/TemplateFunc.h"
-#include "config/UiServices.h"
+#include "support/QueuedDialogService.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@ protected:
     {
         ResetProgramState();
         ResetFuncTreeState();
-        ResetUiServices();
         XMLPrintMode = false;
         XMLPrintNested = false;
     }
@@ -23,7 +23,6 @@ protected:
     {
         ResetProgramState();
         ResetFuncTreeState();
-        ResetUiServices();
         XMLPrintMode = false;
         XMLPrintNested = false;
     }
@@ -234,7 +233,9 @@ TEST_F(FuncObjTest, PrintLinePutsValueInColumn51)
     EXPECT_EQ(s, QByteArray(50, ' ') + "\r\n");
 
     // Numbers are language text ids.
-    UiLangText = [](int id) { return id == 849 ? QString("Only positive") : QString(); };
+    TLangTable texts;
+    texts.SetTexts(849, "Nur positiv", "Only positive");
+    TLangTableOverride useTexts(texts);
     s.clear();
     ParamPrintLine(s, 1, "", 2, ParamVariant::fromBool(false), ParamVariant(), 849);
     EXPECT_EQ(s, "    Only positive: " + QByteArray(31, ' ') + "No\r\n");
@@ -283,11 +284,10 @@ TEST_F(FuncObjTest, BaseOperations)
     EXPECT_TRUE(tmpl.WrStr.isEmpty());
     TemplateFuncObj = nullptr;
 
-    QString shown;
-    UiShowMessage = [&](const QString& t) { shown = t; };
+    TQueuedDialogService dialogs;
     f.TypText = "Mean";
     f.ReadTemplate();
-    EXPECT_EQ(shown, "Mean: Not implemented (yet)!");
+    EXPECT_EQ(dialogs.PlainMessages, QStringList{"Mean: Not implemented (yet)!"});
 }
 
 TEST_F(FuncObjTest, CloneCopiesContractFieldsOnly)
@@ -345,7 +345,9 @@ TEST_F(FuncObjTest, SensorCaptionAndInterfaceInfo)
     p->ReDispParams();
     EXPECT_EQ(CurrentFuncNode->Text(), "unchanged");
 
-    UiLangText = [](int id) { return id == 5739 ? QString("Terminal block") : QString(); };
+    TLangTable texts;
+    texts.SetTexts(5739, "Klemmleiste", "Terminal block");
+    TLangTableOverride useTexts(texts);
     p->SetInterfaceInfo();
     EXPECT_EQ(p->InputInfo[1], "J Terminal block");
     EXPECT_EQ(p->GetImageNr(), -1);

@@ -1,5 +1,5 @@
 #include "config/TemplateKeywords.h"
-#include "config/UiServices.h"
+#include "support/QueuedDialogService.h"
 
 #include <gtest/gtest.h>
 
@@ -38,11 +38,10 @@ TEST(TemplateKeywords, LookupByTypeSubtypeAndNumber)
 
 TEST(TemplateKeywords, NumberAbove25ReportsInternalError)
 {
-    QString shown;
-    UiShowMessage = [&](const QString& t) { shown = t; };
+    TQueuedDialogService dialogs;
     EXPECT_EQ(TemplateKeyword(177, -1, 26), QByteArray());
-    EXPECT_EQ(shown, QString::fromUtf8("Interner Fehler! Nur max. 24 Attribute z.Zt. möglich!"));
-    ResetUiServices();
+    EXPECT_EQ(dialogs.PlainMessages,
+              QStringList{QString::fromUtf8("Interner Fehler! Nur max. 24 Attribute z.Zt. möglich!")});
 }
 
 TEST(TemplateKeywords, ModuleTypeByName)
