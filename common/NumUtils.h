@@ -16,6 +16,9 @@ QByteArray LocaleDecimalSep(const QByteArray& s);
 double StrToFloatTolDef(const QByteArray& s, double def);
 double StrToFloatTol(const QByteArray& s);
 QByteArray FloatToStrDec(int n, double x);
+// The decimals come first; a call with the value first would otherwise
+// convert silently and print the wrong number.
+QByteArray FloatToStrDec(double x, int n) = delete;
 
 char BoolToTF(bool b);
 QByteArray BoolToTrueFalse(bool b);

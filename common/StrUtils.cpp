@@ -297,8 +297,12 @@ QByteArray FileNameSafeStr(const QByteArray& s, int n)
 QByteArray DecodeNumCharRefs(const QByteArray& s)
 {
     QByteArray r = s;
+    // Each step searches from the start again, as a decoded '&' or '#' may
+    // form a new reference with its neighbour; nothing before the byte just
+    // in front of the last one decoded can have changed.
+    qsizetype from = 0;
     for (;;) {
-        const qsizetype p = r.indexOf("&#");
+        const qsizetype p = r.indexOf("&#", from);
         if (p < 0 || r.size() - (p + 2) < 2)
             break;
         qsizetype i = p + 2;
@@ -317,6 +321,7 @@ QByteArray DecodeNumCharRefs(const QByteArray& s)
             ++i;
         const char decoded = value > 255 ? '?' : static_cast<char>(value);
         r.replace(p, i - p, QByteArray(1, decoded));
+        from = std::max<qsizetype>(0, p - 1);
     }
     return r;
 }

@@ -131,6 +131,7 @@ TEST(StrUtils, StationIdAndFileNameFilters)
         {"SanitizeStationID nothing left gives 1", [] { return SanitizeStationID("\xe4\xf6", 10); },
          "0000000001"},
         {"SanitizeStationID empty", [] { return SanitizeStationID("", 4); }, "0001"},
+        {"SanitizeStationID zero width", [] { return SanitizeStationID("AB", 0); }, ""},
         {"SanitizeStationID cuts long ids", [] { return SanitizeStationID("(x)_12345", 4); }, "(X)_"},
         {"DigitsOnly", [] { return DigitsOnly(" +49 (0)89-12 ", 6); }, "490891"},
         {"RemoveInvalidFileChars", [] { return RemoveInvalidFileChars("a\"*/:<>?\\|\tb\x7f\xe9"); },
@@ -156,6 +157,7 @@ TEST(StrUtils, DecodeNumCharRefs)
         {"too short at the end", [] { return DecodeNumCharRefs("ab&#6"); }, "ab&#6"},
         {"huge number", [] { return DecodeNumCharRefs("&#99999999999999;"); }, "?"},
         {"decoded '&' forms the next reference", [] { return DecodeNumCharRefs("&#38;#65;"); }, "A"},
+        {"decoded '#' forms the next reference", [] { return DecodeNumCharRefs("&&#35;66;"); }, "B"},
         {"nothing to decode", [] { return DecodeNumCharRefs("a & b #1"); }, "a & b #1"},
     });
 }
