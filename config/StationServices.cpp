@@ -6,6 +6,7 @@ QVector<AlarmAdressRec> AlarmAdressArray;
 std::array<std::array<std::unique_ptr<TFuncObj>, 5>, SysKomSubKindCount> SysKomSubFuncs;
 QVector<STTX31AddRufNrRec> STTX31AddRufNrCom1;
 QVector<STTX31AddRufNrRec> STTX31AddRufNrCom2;
+QByteArray IPTransmissionNameList;
 
 TSystemKomFunc::TSystemKomFunc(int instance)
 {
@@ -46,7 +47,10 @@ void ClearX31AddRufNrLists()
     STTX31AddRufNrCom2.clear();
 }
 
-void ClearIPNameLists() {}
+void ClearIPNameLists()
+{
+    IPTransmissionNameList.clear();
+}
 
 void SelectIPCommunicationNodes()
 {

@@ -87,6 +87,10 @@ extern QVector<STTX31AddRufNrRec> STTX31AddRufNrCom1;
 extern QVector<STTX31AddRufNrRec> STTX31AddRufNrCom2;
 void ClearX31AddRufNrLists();
 
+// Names of the IP transmission blocks in list order, one per line (CR LF);
+// kept by the IP list nodes.
+extern QByteArray IPTransmissionNameList;
+
 // The name lists the communication list nodes keep (names of the IP
 // interfaces, devices, connections, servers, transmissions, maintenance
 // windows and the overview lists).
