@@ -271,7 +271,7 @@ void TFrmLP::FormCreate()
     controls.KomTypIndex = komTyp->currentIndex();
     controls.ComNrIndex = comNr->currentIndex();
     controls.IPAddressText = ipAdr->currentText();
-    ApplyCommandLineConnection(args, SelDeviceNo.startsWith("028"), controls);
+    ApplyCommandLineConnection(args, DeviceType28Flag, controls);
     komTyp->setCurrentIndex(controls.KomTypIndex);
     comNr->setCurrentIndex(controls.ComNrIndex);
     if (controls.IPAddressText != ipAdr->currentText()) {
