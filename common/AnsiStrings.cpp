@@ -159,6 +159,14 @@ void TAnsiStrings::EndUpdate()
 }
 
 namespace {
+// A line that would be added only to be refused by Put must not be added at
+// all: a sorted list stays unchanged.
+void RefuseIfSorted(const TAnsiStrings& strings)
+{
+    if (const auto* list = dynamic_cast<const TAnsiStringList*>(&strings); list && list->Sorted())
+        throw EAnsiListError(QStringLiteral("Operation für sortierte Listen nicht zulässig"));
+}
+
 // Keeps an update bracket closed when an operation throws half way.
 class UpdateBracket
 {
@@ -386,15 +394,17 @@ void TAnsiStrings::SetValueFromIndex(int index, const QByteArray& value)
             Delete(index);
         return;
     }
-    if (index < 0)
+    if (index < 0) {
+        RefuseIfSorted(*this);
         index = Add(QByteArray());
+    }
     Put(index, Names(index) + FNameValueSeparator + value);
 }
 
 QByteArray TAnsiStrings::Values(const QByteArray& name) const
 {
     // The value starts after the separator of the line found, even where the
-    // collation matched a name of another length ("Straße" for "Strasse").
+    // collation matched a name of another length (it skips control characters).
     const int i = IndexOfName(name);
     return i < 0 ? QByteArray() : ValueFromIndex(i);
 }
@@ -408,9 +418,7 @@ void TAnsiStrings::SetValues(const QByteArray& name, const QByteArray& value)
         return;
     }
     if (i < 0) {
-        // Refuse before adding the empty line, so a sorted list stays unchanged.
-        if (const auto* list = dynamic_cast<const TAnsiStringList*>(this); list && list->Sorted())
-            SortedListError();
+        RefuseIfSorted(*this);
         i = Add(QByteArray());
     }
     Put(i, name + FNameValueSeparator + value);
@@ -1083,9 +1091,4 @@ void TAnsiStringList::Assign(const TAnsiStrings& source)
         FSorted = list->FSorted;
     }
     TAnsiStrings::Assign(source);
-}
-
-void TAnsiStringList::AssignTo(QStringList& dest) const
-{
-    TAnsiStrings::AssignTo(dest);
 }

@@ -241,7 +241,7 @@ protected:
     virtual void SetUpdateState(bool /*updating*/) {}
     [[noreturn]] static void ListIndexError(int index);
     [[noreturn]] static void SortedListError();
-    void SetEncodingFound(std::optional<TEncoding> encoding) { FEncoding = encoding; }
+    void SetEncoding(std::optional<TEncoding> encoding) { FEncoding = encoding; }
     void CopySettingsFrom(const TAnsiStrings& other);
     // The compare rules shared by every list.
     static int CompareBytes(const QByteArray& s1, const QByteArray& s2, bool caseSensitive, bool useLocale);
@@ -325,7 +325,6 @@ public:
 
     using TAnsiStrings::Assign;
     void Assign(const TAnsiStrings& source) override;
-    void AssignTo(QStringList& dest) const override;
 
     int CompareStrings(const QByteArray& s1, const QByteArray& s2) const override;
 
