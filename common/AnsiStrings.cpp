@@ -123,6 +123,9 @@ int TAnsiStrings::CompareBytes(const QByteArray& s1, const QByteArray& s2, bool 
 {
     if (!useLocale)
         return CompareRaw(s1, s2, caseSensitive);
+    if (s1 == s2)
+        return 0; // spares the conversions on the common exact hit
+
     return Sign(LocaleCollator(caseSensitive).compare(FromAnsi(s1), FromAnsi(s2)));
 }
 
