@@ -2,6 +2,7 @@
 
 #include "app/FrmLP.h"
 #include "app/Instances.h"
+#include "common/AnsiStrings.h"
 #include "common/DeviceFamily.h"
 #include "common/DialogService.h"
 #include "common/ProgramState.h"
@@ -107,37 +108,25 @@ QString FindFileNoCase(const QString& folder, const QString& name)
 TCustomize ReadCustomizeFile(const QString& path)
 {
     TCustomize c;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return c;
-    QString customer;
-    QString multiUser;
-    bool customerSeen = false;
-    bool multiUserSeen = false;
-    while (!f.atEnd()) {
-        QByteArray line = f.readLine(4096);
-        while (line.endsWith('\n') || line.endsWith('\r'))
-            line.chop(1);
+    TAnsiStringList file;
+    try {
+        file.LoadFromFile(path);
+    } catch (const EAnsiStringsError&) {
+        return c; // an unreadable file counts as none
+    }
+    // The settings end at the first line shorter than two characters.
+    TAnsiStringList lines;
+    for (int i = 0; i < file.Count(); ++i) {
+        const QByteArray line = file[i];
         if (line.size() < 2)
             break;
-        const qsizetype eq = line.indexOf('=');
-        if (eq < 0)
-            continue;
-        const QString name = QString::fromLatin1(line.left(eq));
-        const QString value = QString::fromLatin1(line.mid(eq + 1));
-        // The first line of a name counts, names without regard to case.
-        if (!customerSeen && name.compare(QLatin1String("CUSTOMER"), Qt::CaseInsensitive) == 0) {
-            customer = value;
-            customerSeen = true;
-        } else if (!multiUserSeen && name.compare(QLatin1String("MULTIUSER"), Qt::CaseInsensitive) == 0) {
-            multiUser = value;
-            multiUserSeen = true;
-        }
+        lines.Add(line);
     }
-    c.MultiUserMode = multiUser == QLatin1String("1");
-    if (customer == QLatin1String("VAV"))
+    c.MultiUserMode = lines.Values("MULTIUSER") == "1";
+    const QByteArray customer = lines.Values("CUSTOMER");
+    if (customer == "VAV")
         c.CustomerMode = 1;
-    else if (customer == QLatin1String("VEVORO"))
+    else if (customer == "VEVORO")
         c.CustomerMode = 2;
     return c;
 }
@@ -305,6 +294,9 @@ void TFrmLP::FormCreate()
 void TFrmLP::FormShow()
 {
     UpdateGUI();
+    // New configuration for the VRQ2000 central system: French Brixomat users only.
+    if (auto* vrq = findChild<QAction*>(QStringLiteral("MnuNeueKonfigVRQ")))
+        vrq->setVisible(LanguageOffset == 20000 && !DeviceType27Flag && !DeviceType28Flag);
     DisplayOnlyMode = false;
     if (SecondInstanceFlag) {
         if (CreateSecondInstanceMutex()) {

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -262,4 +263,33 @@ TEST(NamedMutex, ExistsWhileAnyHolderRuns)
     b.reset();
     TNamedMutex other("N", dir.path());
     EXPECT_FALSE(other.AlreadyExisted());
+}
+
+TEST(SpreadsheetViewer, FoundByAssociationOrDesktopFile)
+{
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QString apps = QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
+    const bool systemHasOne = SpreadsheetViewerRegistered();
+
+    QDir().mkpath(config);
+    {
+        QFile list(config + "/mimeapps.list");
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+        list.write("[Default Applications]\n"
+                   "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet=sheets.desktop\n");
+    }
+    EXPECT_TRUE(SpreadsheetViewerRegistered());
+    QFile::remove(config + "/mimeapps.list");
+
+    QDir().mkpath(apps);
+    {
+        QFile desktop(apps + "/sheets.desktop");
+        ASSERT_TRUE(desktop.open(QIODevice::WriteOnly));
+        desktop.write(
+            "[Desktop Entry]\nName=Sheets\nExec=sheets %f\n"
+            "MimeType=text/csv;application/vnd.openxmlformats-officedocument.spreadsheetml.sheet;\n");
+    }
+    EXPECT_TRUE(SpreadsheetViewerRegistered());
+    QFile::remove(apps + "/sheets.desktop");
+    EXPECT_EQ(SpreadsheetViewerRegistered(), systemHasOne);
 }
