@@ -33,6 +33,10 @@ void TFrmLP::showEvent(QShowEvent* event)
 
 void TFrmLP::closeEvent(QCloseEvent* event)
 {
-    FormClose();
+    // The shut-down runs once, however often the window is asked to close.
+    if (!closed_) {
+        closed_ = true;
+        FormClose();
+    }
     QMainWindow::closeEvent(event);
 }

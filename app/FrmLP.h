@@ -34,6 +34,7 @@ protected:
 
 private:
     bool shown_ = false;
+    bool closed_ = false;
 };
 
 extern TFrmLP* FrmLP;
