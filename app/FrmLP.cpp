@@ -33,10 +33,6 @@ void TFrmLP::showEvent(QShowEvent* event)
 
 void TFrmLP::closeEvent(QCloseEvent* event)
 {
-    // The shut-down runs once, however often the window is asked to close.
-    if (!closed_) {
-        closed_ = true;
-        FormClose();
-    }
+    FormClose();
     QMainWindow::closeEvent(event);
 }

@@ -34,7 +34,6 @@ protected:
 
 private:
     bool shown_ = false;
-    bool closed_ = false;
 };
 
 extern TFrmLP* FrmLP;

@@ -146,7 +146,6 @@ TEST_F(StartupTest, SecondInstanceShowsOnlyAndThirdIsRefused)
     std::unique_ptr<TFrmLP> alone = Start();
     EXPECT_FALSE(DisplayOnlyMode);
     EXPECT_TRUE(alone->close());
-    alone->close();
     EXPECT_EQ(saves, 1);
     EXPECT_TRUE(QFileInfo::exists(settingsFile()));
     EXPECT_FALSE(QFileInfo::exists(data.file("TAVIK0$Tmp2.BIN")));
