@@ -3,6 +3,7 @@
 #include <QMainWindow>
 
 class QLabel;
+class TFuncObj;
 
 class TFrmLP : public QMainWindow
 {
@@ -27,6 +28,9 @@ public:
     void SetWindowCaption(const QByteArray& extra);
     void FormKeyDown(QObject* sender, int key, Qt::KeyboardModifiers shift);
     void MnuImportKonfigClick(QObject* sender);
+
+    // Whether a block type counts as a sensor (app/MainHelpers.h).
+    bool IsSensorFuncTyp(int typ, const TFuncObj* block, int mode) const;
 
 protected:
     void showEvent(QShowEvent* event) override;
