@@ -565,11 +565,14 @@ qint32 CheckLayers(const QList<Layer>& layers, QList<Layer>& traces, QList<Layer
     return 0;
 }
 
-void DeliverEvents(Link& link, qint32 bits)
+void DeliverEvents(const Link& link, qint32 bits)
 {
+    // Copies: a handler may close its own link.
+    const auto handlers = link.handlers;
+    const auto users = link.users;
     for (int i = 0; i < 7; ++i) {
-        if ((bits & (1 << i)) && link.handlers[i])
-            link.handlers[i](bits, link.users[i]);
+        if ((bits & (1 << i)) && handlers[i])
+            handlers[i](bits, users[i]);
     }
 }
 

@@ -130,3 +130,10 @@ qint32 Vport::Verror(QByteArray& errorstr)
     errorstr = QByteArray(buffer);
     return result;
 }
+
+QByteArray ComLinkIdentifier(int comNr, bool trace)
+{
+    const QByteArray n = QByteArray::number(comNr);
+    const QByteArray link = "ASYNC/COM:" + n;
+    return trace ? "TRACE:TAVIK0KTrace" + n.left(2) + ".LOG/" + link : link;
+}

@@ -50,3 +50,8 @@ public:
 private:
     void RegisterEvents();
 };
+
+// The identifier of serial port n as the link layer takes it; with `trace`
+// (service mode) the traffic goes to "TAVIK0KTrace" + the first two digits of
+// n + ".LOG" in the current folder.
+QByteArray ComLinkIdentifier(int comNr, bool trace);

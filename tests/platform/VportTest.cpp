@@ -452,6 +452,24 @@ TEST_F(VportTest, ServiceModeTraceRecordsTheTrafficWithoutSecrets)
     EXPECT_FALSE(trace.contains("4711"));
 }
 
+TEST(ComLinkIdentifier, TraceFileIsNamedAfterTheFirstTwoDigits)
+{
+    const struct
+    {
+        int n;
+        bool trace;
+        QByteArray id;
+    } cases[] = {
+        {12, true, "TRACE:TAVIK0KTrace12.LOG/ASYNC/COM:12"},
+        {3, true, "TRACE:TAVIK0KTrace3.LOG/ASYNC/COM:3"},
+        {123, true, "TRACE:TAVIK0KTrace12.LOG/ASYNC/COM:123"},
+        {3, false, "ASYNC/COM:3"},
+        {256, false, "ASYNC/COM:256"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ComLinkIdentifier(c.n, c.trace), c.id) << c.n;
+}
+
 TEST(TraceSecrets, PasswordsAndPinsAreMasked)
 {
     const struct
@@ -508,6 +526,29 @@ TEST_F(VportTest, WaitNamesThePortObjectAndCallsItsEvents)
     EXPECT_EQ(rec.canReads, 1);
     rec.Vclose();
     EXPECT_EQ(Vport::Vwait(EvCanRead, 0), nullptr);
+}
+
+namespace {
+// Closes its link from inside an event, as a window might on "disconnect".
+class ClosingPort : public Vport
+{
+public:
+    int canWrites = 0;
+    void OnCANREAD() override { Vclose(); }
+    void OnCANWRITE() override { ++canWrites; }
+};
+} // namespace
+
+TEST_F(VportTest, EventHandlerMayCloseItsOwnLink)
+{
+    ClosingPort p;
+    ASSERT_GT(p.Vopen(kLink), 0);
+    ASSERT_TRUE(pty.write("x"));
+    ASSERT_TRUE(Eventually([&] { return p.Vstat(StatWaiting) == 1; }));
+    // Its events still all ran; the link is gone by the time the wait returns.
+    EXPECT_EQ(Vport::Vwait(EvCanRead | EvCanWrite, 2000), nullptr);
+    EXPECT_EQ(p.port, -1);
+    EXPECT_EQ(p.canWrites, 1);
 }
 
 TEST_F(VportTest, PushedTraceSeesTheTrafficAndClosesAlone)
