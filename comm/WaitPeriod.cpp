@@ -1,5 +1,7 @@
 #include "comm/WaitPeriod.h"
 
+#include "common/Win1252.h"
+
 #include <QDateTime>
 #include <QLineEdit>
 
@@ -139,12 +141,12 @@ QByteArray NormalizeIPAdrOrName(const QByteArray& text)
 
 void NormalizeIPAdrEdit(QLineEdit* edit, QByteArray& out, bool AllowEmpty)
 {
-    const QByteArray text = edit->text().toLatin1();
+    const QByteArray text = ToAnsi(edit->text());
     if (AllowEmpty && TrimBlanks(text).isEmpty())
         out.clear();
     else
         out = NormalizeIPAdr(text, false);
-    edit->setText(QString::fromLatin1(out));
+    edit->setText(FromAnsi(out));
 }
 
 int PortNrCheck(const QByteArray& text, int defaultNr)
@@ -157,7 +159,7 @@ int PortNrCheck(const QByteArray& text, int defaultNr)
 
 void EditPortNrCheck(QLineEdit* edit, int& number, int defaultNr)
 {
-    number = PortNrCheck(edit->text().toLatin1(), defaultNr);
+    number = PortNrCheck(ToAnsi(edit->text()), defaultNr);
     edit->setText(QString::number(number));
 }
 

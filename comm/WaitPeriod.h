@@ -2,6 +2,8 @@
 // Small helpers shared by the communication code and the settings pages:
 // IPv4 address and port normalisation for typed entries, URL percent
 // coding, minutes <-> "hh:mm" texts, and a time-out watch.
+#include "common/Object.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QtGlobal>
@@ -34,7 +36,7 @@ void EditPortNrCheck(QLineEdit* edit, int& number, int defaultNr);
 QByteArray URLEncode(const QByteArray& text);
 QByteArray URLDecode(const QByteArray& text);
 
-class TWaitPeriod
+class TWaitPeriod : public TObject
 {
 public:
     // Local time at the start, in days since 30 December 1899.
