@@ -283,7 +283,6 @@ class TraceFile
 public:
     explicit TraceFile(const QString& name) : file_(name) {}
     bool Open() { return file_.open(QIODevice::WriteOnly | QIODevice::Append); }
-    QString Name() const { return file_.fileName(); }
     void Line(const QByteArray& tag, const QByteArray& bytes)
     {
         const QByteArray stamp =

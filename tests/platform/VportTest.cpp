@@ -290,6 +290,14 @@ TEST_F(VportTest, TextsOf256CharactersReachTheLayerWhole)
     EXPECT_EQ(Param(port, "SPEED"), "19200");
 }
 
+TEST_F(VportTest, QuotedTraceNamesMayHoldSlashesCommasAndQuotes)
+{
+    TestTempDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    ASSERT_GT(port.Vopen("TRACE:'" + folder + "/a,b''c.log'/ASYNC/COM:7"), 0);
+    EXPECT_TRUE(QFile::exists(dir.file("a,b'c.log")));
+}
+
 TEST_F(VportTest, SecondOpenOfAnOpenObjectLeavesItsLinkAlone)
 {
     const qint32 handle = port.Vopen(kLink);
