@@ -167,3 +167,14 @@ TEST(StrUtils, AnsiCaseFollowsTheCodePage)
     EXPECT_EQ(AnsiUpperCase("abz\xe4\xf6\xfc\xe9\xff\x9a\xf7\xdf"), "ABZ\xc4\xd6\xdc\xc9\x9f\x8a\xf7\xdf");
     EXPECT_EQ(AnsiLowerCase("ABZ\xc4\xd6\xdc\xc9\x9f\x8a\xd7"), "abz\xe4\xf6\xfc\xe9\xff\x9a\xd7");
 }
+
+TEST(StrUtils, DecodeNumCharRefsOnCutOffTexts)
+{
+    const QByteArray text = "A&#66;C&#x44;&#x;&#;";
+    const QList<QByteArray> expected = {"",       "A",       "A&",      "A&#",    "A&#6",    "AB",
+                                        "AB",     "ABC",     "ABC&",    "ABC&#",  "ABC&#x",  "ABC\x04",
+                                        "ABCD",   "ABCD",    "ABCD&",   "ABCD&#", "ABCD&#x", "ABCD?",
+                                        "ABCD?&", "ABCD?&#", "ABCD?&#;"};
+    for (qsizetype len = 0; len <= text.size(); ++len)
+        EXPECT_EQ(DecodeNumCharRefs(text.left(len)), expected.value(len)) << len;
+}

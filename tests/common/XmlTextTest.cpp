@@ -153,3 +153,37 @@ TEST(XmlText, DecodeEntities)
     EXPECT_EQ(XMLDecodeEntities("&amp;amp;"), "&");
     EXPECT_EQ(XMLDecodeEntities("&unknown; &"), "&unknown; &");
 }
+
+// Logger answers may arrive cut off anywhere: every prefix of an answer must
+// be scanned without reading past its end, and cutting elements must only
+// ever shorten the text.
+TEST(XmlText, CutOffAnswersAreScannedSafely)
+{
+    const QByteArray answer =
+        "<?xml version=\"1.0\"?><ZAV-ML><StationData stationId=\"0000000042\" name=\"A &amp; B\">"
+        "<StationInfo deviceType=\"Korvo\" time=\"2024-01-31T13:05:00\"/>"
+        "<ChannelData channelId=\"0001\" name=\"Level\" unit=\"&#176;C\"><Values>"
+        "<VT t=\"2024-01-31T13:00:00\">1.5</VT><VT t=\"2024-01-31T13:05:00\" errorcode=\"3\">0</VT>"
+        "</Values></ChannelData></StationData></ZAV-ML>";
+    for (qsizetype len = 0; len <= answer.size(); ++len) {
+        const QByteArray part = answer.left(len);
+        QByteArray content, value;
+        XMLAttrList attrs;
+        XMLGetTag("ChannelData", part, false, content, &attrs);
+        XMLGetAttribute("StationData", "name", part, value, false);
+        XMLGetAttribute("VT", "errorcode", part, value, true);
+
+        QByteArray rest = part;
+        for (int guard = 0; guard < 10; ++guard) {
+            const qsizetype before = rest.size();
+            XMLExtractTag("VT", rest, false, content, &attrs);
+            ASSERT_LE(rest.size(), before);
+            if (rest.size() == before)
+                break;
+        }
+    }
+    QByteArray unit;
+    XMLAttrList attrs;
+    XMLGetTag("ChannelData", answer, false, unit, &attrs);
+    EXPECT_EQ(attrs, (XMLAttrList{"channelId=0001", "name=Level", "unit=&#176;C"}));
+}
