@@ -1,5 +1,6 @@
 #include "common/FileUtils.h"
 
+#include "common/AnsiStrings.h"
 #include "common/StrUtils.h"
 
 #include <QFileInfo>
@@ -36,9 +37,9 @@ bool fileExists(const QString& path)
 
 int StreamToText(QIODevice& stream, QByteArray& text)
 {
-    text.clear();
-    for (const QByteArray& line : SplitTextLines(stream.readAll(), true))
-        text += line + "\r\n";
+    TAnsiStringList lines;
+    lines.LoadFromStream(stream);
+    text = lines.Text();
     return static_cast<int>(text.size());
 }
 

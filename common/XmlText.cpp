@@ -31,11 +31,11 @@ struct FoundElement
 };
 
 FoundElement findElement(const QByteArray& name, const QByteArray& text, QByteArray& content,
-                         XMLAttrList* attrList)
+                         TAnsiStringList* attrList)
 {
     FoundElement el;
     if (attrList)
-        attrList->clear();
+        attrList->Clear();
     content.clear();
     el.start = findStartTag(name, text);
     if (el.start < 0)
@@ -61,13 +61,13 @@ FoundElement findElement(const QByteArray& name, const QByteArray& text, QByteAr
 } // namespace
 
 void XMLGetTag(const QByteArray& name, const QByteArray& text, bool upperCaseName, QByteArray& content,
-               XMLAttrList* attrList)
+               TAnsiStringList* attrList)
 {
     findElement(upperCaseName ? AnsiUpperCase(name) : name, text, content, attrList);
 }
 
 void XMLExtractTag(const QByteArray& name, QByteArray& text, bool upperCaseName, QByteArray& content,
-                   XMLAttrList* attrList)
+                   TAnsiStringList* attrList)
 {
     const QByteArray n = upperCaseName ? AnsiUpperCase(name) : name;
     const FoundElement el = findElement(n, text, content, attrList);
@@ -113,7 +113,7 @@ void XMLGetAttribute(const QByteArray& tag, const QByteArray& attr, const QByteA
     }
 }
 
-void XMLParseAttributes(const QByteArray& attrText, XMLAttrList& list)
+void XMLParseAttributes(const QByteArray& attrText, TAnsiStrings& list)
 {
     const QByteArray t = TrimBytes(attrText);
     QByteArray name;
@@ -133,7 +133,7 @@ void XMLParseAttributes(const QByteArray& attrText, XMLAttrList& list)
         else
             value += c;
         if (quotes == 2) {
-            list.append(TrimBytes(name) + '=' + XMLDecodeEntities(value));
+            list.Add(TrimBytes(name) + '=' + XMLDecodeEntities(value));
             name.clear();
             value.clear();
             inValue = false;

@@ -108,7 +108,7 @@ TEST(StrUtils, TextLines)
     EXPECT_EQ(GetTextLine(text, 4), ""); // no empty last line after a final break
     EXPECT_EQ(GetTextLine(text, -1), "");
     EXPECT_EQ(SplitTextLines("a\r\r\nb").size(), 3); // a, "", b
-    EXPECT_EQ(SplitTextLines(QByteArray("a\0b\nc", 5), true), QList<QByteArray>{"a"});
+    EXPECT_EQ(SplitTextLines(QByteArray("a\0b\nc", 5)), (QList<QByteArray>{QByteArray("a\0b", 3), "c"}));
 
     EXPECT_EQ(TextLineIndex(text, "THREE"), 2);
     EXPECT_EQ(TextLineIndex("gr\xfc\xdf\r\n", "GR\xdc\xdf"), 0); // accented letters fold too

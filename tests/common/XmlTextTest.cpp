@@ -9,7 +9,7 @@ TEST(XmlText, GetTagFindsContentAndAttributes)
         QByteArray name, text;
         bool upper;
         QByteArray content;
-        XMLAttrList attrs;
+        QByteArrayList attrs;
     };
     const std::vector<C> cases = {
         {"Ack", "<Ack status=\"OK\">done</Ack>", false, "done", {"status=OK"}},
@@ -35,10 +35,11 @@ TEST(XmlText, GetTagFindsContentAndAttributes)
     };
     for (const C& c : cases) {
         QByteArray content = "stale";
-        XMLAttrList attrs{"stale=1"};
+        TAnsiStringList attrs;
+        attrs.Add("stale=1");
         XMLGetTag(c.name, c.text, c.upper, content, &attrs);
         EXPECT_EQ(content, c.content) << c.text.constData();
-        EXPECT_EQ(attrs, c.attrs) << c.text.constData();
+        EXPECT_EQ(attrs.ToStringArray(), c.attrs) << c.text.constData();
         QByteArray noList;
         XMLGetTag(c.name, c.text, c.upper, noList);
         EXPECT_EQ(noList, c.content) << c.text.constData();
@@ -53,13 +54,13 @@ TEST(XmlText, ExtractTagStepsThroughElements)
     EXPECT_EQ(text, "");
 
     QList<QByteArray> seen;
-    XMLAttrList attrs;
+    TAnsiStringList attrs;
     for (int guard = 0; guard < 10; ++guard) {
         QByteArray content;
         XMLExtractTag("VT", values, false, content, &attrs);
-        if (attrs.isEmpty())
+        if (attrs.Count() == 0)
             break;
-        seen.append(attrs.value(0) + ":" + content);
+        seen.append(attrs[0] + ":" + content);
     }
     EXPECT_EQ(seen, (QList<QByteArray>{"t=a:1", "t=b:", "t=c:3"}));
     EXPECT_EQ(values, "\r\n\r\n\r\n");
@@ -124,7 +125,7 @@ TEST(XmlText, ParseAttributes)
     struct C
     {
         QByteArray text;
-        XMLAttrList expected;
+        QByteArrayList expected;
     };
     const std::vector<C> cases = {
         {" a=\"1\" b='2' ", {"a=1", "b=2"}},
@@ -137,11 +138,12 @@ TEST(XmlText, ParseAttributes)
         {"", {}},
     };
     for (const C& c : cases) {
-        XMLAttrList list{"kept=1"};
+        TAnsiStringList list;
+        list.Add("kept=1");
         XMLParseAttributes(c.text, list);
-        XMLAttrList expected{"kept=1"};
+        QByteArrayList expected{"kept=1"};
         expected += c.expected;
-        EXPECT_EQ(list, expected) << c.text.constData();
+        EXPECT_EQ(list.ToStringArray(), expected) << c.text.constData();
     }
 }
 
@@ -168,7 +170,7 @@ TEST(XmlText, CutOffAnswersAreScannedSafely)
     for (qsizetype len = 0; len <= answer.size(); ++len) {
         const QByteArray part = answer.left(len);
         QByteArray content, value;
-        XMLAttrList attrs;
+        TAnsiStringList attrs;
         XMLGetTag("ChannelData", part, false, content, &attrs);
         XMLGetAttribute("StationData", "name", part, value, false);
         XMLGetAttribute("VT", "errorcode", part, value, true);
@@ -183,7 +185,8 @@ TEST(XmlText, CutOffAnswersAreScannedSafely)
         }
     }
     QByteArray unit;
-    XMLAttrList attrs;
+    TAnsiStringList attrs;
     XMLGetTag("ChannelData", answer, false, unit, &attrs);
-    EXPECT_EQ(attrs, (XMLAttrList{"channelId=0001", "name=Level", "unit=&#176;C"}));
+    EXPECT_EQ(attrs.ToStringArray(), (QByteArrayList{"channelId=0001", "name=Level", "unit=&#176;C"}));
+    EXPECT_EQ(attrs.Values("unit"), "&#176;C");
 }
