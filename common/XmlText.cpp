@@ -75,12 +75,20 @@ void XMLExtractTag(const QByteArray& name, QByteArray& text, bool upperCaseName,
         return;
     if (el.selfClosing) {
         text.remove(el.start, el.startEnd - el.start + 1);
-    } else if (el.endTag >= 0) {
-        // An end tag that stands before the start tag cuts nothing.
-        const qsizetype end = el.endTag + n.size() + 3;
-        if (end > el.start)
-            text.remove(el.start, end - el.start);
+        return;
     }
+    const qsizetype end = el.endTag >= 0 ? el.endTag + n.size() + 3 : -1;
+    if (end > el.start) {
+        text.remove(el.start, end - el.start);
+        return;
+    }
+    // No end tag after the start tag (a cut-off answer): nothing is cut, so
+    // nothing is reported either. Loops that step through elements until no
+    // content or no attributes come back then end instead of meeting the
+    // same start tag again and again.
+    content.clear();
+    if (attrList)
+        attrList->Clear();
 }
 
 void XMLGetAttribute(const QByteArray& tag, const QByteArray& attr, const QByteArray& text, QByteArray& value,

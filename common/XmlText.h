@@ -9,12 +9,14 @@
 
 // Content of the first element name (start tag "<name " or "<name>");
 // its attributes go into attrList as name=value lines when one is given
-// (cleared first). With
-// upperCaseName only the name is upper-cased, the text is taken as it is.
+// (cleared first). With upperCaseName only the name is upper-cased, the
+// text is taken as it is.
 void XMLGetTag(const QByteArray& name, const QByteArray& text, bool upperCaseName, QByteArray& content,
                TAnsiStringList* attrList = nullptr);
 // As XMLGetTag, and a self-closing element or one with its end tag is cut
-// out of text, so that repeated calls step through repeated elements.
+// out of text, so that repeated calls step through repeated elements. An
+// element that cannot be cut (no end tag after its start tag) counts as not
+// found: text unchanged, content empty, attrList empty.
 void XMLExtractTag(const QByteArray& name, QByteArray& text, bool upperCaseName, QByteArray& content,
                    TAnsiStringList* attrList = nullptr);
 // Value of the attribute attr in the start tag of the first element tag,

@@ -66,26 +66,57 @@ TEST(XmlText, ExtractTagStepsThroughElements)
     EXPECT_EQ(values, "\r\n\r\n\r\n");
 }
 
-TEST(XmlText, ExtractTagLeavesIncompleteElements)
+TEST(XmlText, ExtractTagCutsOnlyWholeElements)
 {
     struct C
     {
-        QByteArray text, after;
+        QByteArray text, after, content;
+        QByteArrayList attrs;
     };
     const std::vector<C> cases = {
-        {"<A x=\"1\">open", "<A x=\"1\">open"}, // no end tag: nothing cut
-        {"</A>x<A>y", "</A>x<A>y"},             // end tag before the start tag
-        {"a<A/>b", "a<A/>b"},                   // "<A/>" is neither start tag form
-        {"a<A />b", "ab"},
-        {"<A>1</A><A>2</A>", "<A>2</A>"},
-        {"", ""},
+        // Cannot be cut: reported as not found, so that loops end.
+        {"<A x=\"1\">open", "<A x=\"1\">open", "", {}},
+        {"</A>x<A y=\"2\">z", "</A>x<A y=\"2\">z", "", {}}, // end tag before the start tag
+        {"a<A/>b", "a<A/>b", "", {}},                       // "<A/>" is neither start tag form
+
+        // Cut out.
+        {"a<A />b", "ab", "", {}},
+        {"a<A x='1'/>b", "ab", "", {"x=1"}},
+        {"a<A x='1' />b", "ab", "", {"x=1"}},
+        {"<A>1</A><A>2</A>", "<A>2</A>", "1", {}},
+        {"<A k=\"v\">1</A>", "", "1", {"k=v"}},
+        {"<A k=\"</A>\">1</A>", "\">1</A>", "", {}}, // an end tag inside the start tag
+        {"", "", "", {}},
     };
     for (const C& c : cases) {
         QByteArray text = c.text;
-        QByteArray content;
-        XMLExtractTag("A", text, false, content);
+        QByteArray content = "stale";
+        TAnsiStringList attrs;
+        attrs.Add("stale=1");
+        XMLExtractTag("A", text, false, content, &attrs);
         EXPECT_EQ(text, c.after) << c.text.constData();
+        EXPECT_EQ(content, c.content) << c.text.constData();
+        EXPECT_EQ(attrs.ToStringArray(), c.attrs) << c.text.constData();
     }
+}
+
+// Unit lists and last-value answers are read by cutting elements until none
+// yields attributes; a cut-off last element must end that loop.
+TEST(XmlText, AttributeLoopEndsOnCutOffElement)
+{
+    QByteArray units = "<eunit ID=\"1\" measureUnit=\"m\"/><eunit ID=\"2\" measureUnit=\"&#176;C\"></eunit>"
+                       "<eunit ID=\"3\" measureUnit=\"mm\">";
+    QByteArrayList entries;
+    TAnsiStringList attrs;
+    QByteArray content;
+    for (int guard = 0; guard < 100; ++guard) {
+        XMLExtractTag("eunit", units, false, content, &attrs);
+        if (attrs.Count() == 0)
+            break;
+        entries.append(attrs.Values("ID") + "=" + attrs.Values("measureUnit"));
+    }
+    EXPECT_EQ(entries, (QByteArrayList{"1=m", "2=&#176;C"}));
+    EXPECT_EQ(units, "<eunit ID=\"3\" measureUnit=\"mm\">");
 }
 
 TEST(XmlText, GetAttribute)
