@@ -2,6 +2,8 @@
 
 #include "common/StrUtils.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isQuote(char c)
