@@ -49,13 +49,13 @@ bool TextToStream(const QByteArray& text, QIODevice& stream, qsizetype length)
 {
     if (length <= 0)
         return true;
-    constexpr qsizetype Piece = 256;
+    constexpr qsizetype Chunk = 256;
     length = std::min(length, text.size());
     qsizetype pos = 0;
-    while (length - pos >= Piece) {
-        if (stream.write(text.constData() + pos, Piece) != Piece)
+    while (length - pos >= Chunk) {
+        if (stream.write(text.constData() + pos, Chunk) != Chunk)
             return false;
-        pos += Piece;
+        pos += Chunk;
     }
     const qsizetype rest = text.size() - pos;
     return rest <= 0 || stream.write(text.constData() + pos, rest) == rest;
