@@ -1,5 +1,7 @@
 #include "common/ProgramState.h"
 
+#include "common/NumUtils.h"
+
 bool DeviceType27Flag = false;
 bool DeviceType28Flag = false;
 bool Subtype0252Flag = false;
@@ -21,4 +23,5 @@ void ResetProgramState()
     SelDeviceNo = "025";
     LanguageOffset = 10000;
     ServiceMode = false;
+    DecimalSeparator = SystemDecimalSeparator();
 }
