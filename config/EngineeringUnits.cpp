@@ -24,10 +24,11 @@ QString findFile(const QString& dir, const QString& name)
     return QString();
 }
 
-QByteArray attribute(const XMLAttrList& attrs, const QByteArray& name)
+QByteArray attribute(const TAnsiStringList& attrs, const QByteArray& name)
 {
     // Names are matched with their case.
-    for (const QByteArray& a : attrs) {
+    for (int i = 0; i < attrs.Count(); ++i) {
+        const QByteArray a = attrs.Get(i);
         const qsizetype eq = a.indexOf('=');
         if (eq >= 0 && a.left(eq) == name)
             return a.mid(eq + 1);
@@ -77,13 +78,13 @@ void LoadEngineeringUnits(const QString& dir)
             for (;;) {
                 const qsizetype before = content.size();
                 QByteArray value;
-                XMLAttrList attrs;
+                TAnsiStringList attrs;
                 XMLExtractTag("eunit", content, false, value, &attrs);
                 // An element that could not be read is skipped; the loop ends
                 // only when nothing more was cut out of the text.
                 if (content.size() == before)
                     break;
-                if (attrs.isEmpty())
+                if (attrs.Count() == 0)
                     continue;
                 const QByteArray entry =
                     DecodeNumCharRefs(TrimBytes(attribute(attrs, "ID") + "=" + attribute(attrs, "measureUnit")));
