@@ -86,8 +86,8 @@ void LoadEngineeringUnits(const QString& dir)
                     break;
                 if (attrs.Count() == 0)
                     continue;
-                const QByteArray entry =
-                    DecodeNumCharRefs(TrimBytes(attribute(attrs, "ID") + "=" + attribute(attrs, "measureUnit")));
+                const QByteArray entry = DecodeNumCharRefs(
+                    TrimBytes(attribute(attrs, "ID") + "=" + attribute(attrs, "measureUnit")));
                 const qsizetype eq = entry.indexOf('=');
                 if (eq >= 0 && eq + 1 < entry.size())
                     units->Add(entry);

@@ -67,7 +67,8 @@ TFrameKanal::TFrameKanal(QWidget* owner) : TFuncFrame(owner)
     static const char* uuidLabels[] = {"LblKanalUUID1", "LblKanalUUID2", "LblKanalUUID3"};
     static const char* uuidEdits[] = {"EditKanalUUID1", "EditKanalUUID2", "EditKanalUUID3"};
     for (int i = 0; i < 3; ++i) {
-        LblKanalUUID[i] = label(GrpBoxKanal, uuidLabels[i], 10, 127 + 25 * i, 0, QString("UUID %1").arg(i + 1));
+        LblKanalUUID[i] =
+            label(GrpBoxKanal, uuidLabels[i], 10, 127 + 25 * i, 0, QString("UUID %1").arg(i + 1));
         EditKanalUUID[i] = edit(GrpBoxKanal, uuidEdits[i], 160, 125 + 25 * i, 380, 64);
     }
     ChkBoxTreskonAktiv = make<QCheckBox>(GrpBoxKanal, "ChkBoxTreskonAktiv", 10, 205, 200, 20);
@@ -108,7 +109,8 @@ void TFrameKanal::CmbBoxTreskonOutputTypeChange(QObject* sender)
         return;
     int preselect = TreskonUnitID;
     if (sender)
-        preselect = CmbBoxTreskonOutputUnit->currentIndex() >= 0 ? CmbBoxTreskonOutputUnit->currentData().toInt() : 0;
+        preselect =
+            CmbBoxTreskonOutputUnit->currentIndex() >= 0 ? CmbBoxTreskonOutputUnit->currentData().toInt() : 0;
     CmbBoxTreskonOutputUnit->clear();
     for (const TTreskonUnitItem& item : TreskonUnitItems(CmbBoxTreskonOutputType->currentText().toLatin1()))
         CmbBoxTreskonOutputUnit->addItem(QString::fromLatin1(item.Text), item.ID);

@@ -138,7 +138,8 @@ void TKanalFunc::DispParams()
         f->CmbBoxTreskonOutputType->addItem(" ---");
         for (int i = 0; i < SubclassList->Count(); ++i)
             f->CmbBoxTreskonOutputType->addItem(QString::fromLatin1(SubclassList->Names(i)));
-        const int idx = f->CmbBoxTreskonOutputType->findText(QString::fromLatin1(outputType), Qt::MatchExactly);
+        const int idx =
+            f->CmbBoxTreskonOutputType->findText(QString::fromLatin1(outputType), Qt::MatchExactly);
         f->CmbBoxTreskonOutputType->setCurrentIndex(idx > 0 ? idx : 0);
         f->CmbBoxTreskonOutputTypeChange(nullptr);
         f->ChkBoxTreskonAktivClick();
@@ -152,11 +153,12 @@ void TKanalFunc::DispParams()
         f->CmbBoxTreskonOutputUnit->setEditable(true);
         f->CmbBoxTreskonOutputType->setEditText(QString::fromLatin1(outputType));
         f->CmbBoxTreskonOutputUnit->setEditText(QString::fromLatin1(unitName + " (" + unitID + ")"));
-        for (QWidget* w : {static_cast<QWidget*>(f->ChkBoxTreskonAktiv), static_cast<QWidget*>(f->CmbBoxTreskonOutputType),
-                           static_cast<QWidget*>(f->CmbBoxTreskonOutputUnit), static_cast<QWidget*>(f->EditTreskonScaleMax),
-                           static_cast<QWidget*>(f->EditTreskonScaleMin), static_cast<QWidget*>(f->LblTreskonOutputType),
-                           static_cast<QWidget*>(f->LblTreskonOutputUnit), static_cast<QWidget*>(f->LblTreskonScaleMax),
-                           static_cast<QWidget*>(f->LblTreskonScaleMin)})
+        for (QWidget* w :
+             {static_cast<QWidget*>(f->ChkBoxTreskonAktiv), static_cast<QWidget*>(f->CmbBoxTreskonOutputType),
+              static_cast<QWidget*>(f->CmbBoxTreskonOutputUnit),
+              static_cast<QWidget*>(f->EditTreskonScaleMax), static_cast<QWidget*>(f->EditTreskonScaleMin),
+              static_cast<QWidget*>(f->LblTreskonOutputType), static_cast<QWidget*>(f->LblTreskonOutputUnit),
+              static_cast<QWidget*>(f->LblTreskonScaleMax), static_cast<QWidget*>(f->LblTreskonScaleMin)})
             w->setEnabled(false);
         f->ChkBoxTreskonAktivClick();
     }
@@ -190,10 +192,11 @@ void TKanalFunc::ReDispParams()
                         const int id = units->currentData().toInt();
                         unit = TrimBytes(units->currentText().toLatin1()) + "$" + QByteArray::number(id);
                     }
-                    TreskonStr = numberText(text(f->EditTreskonScaleMax)) + "$" +
-                                 numberText(text(f->EditTreskonScaleMin)) + "$" +
-                                 AnsiUpperCase(TrimBytes(f->CmbBoxTreskonOutputType->currentText().toLatin1())) +
-                                 "$" + unit;
+                    TreskonStr =
+                        numberText(text(f->EditTreskonScaleMax)) + "$" +
+                        numberText(text(f->EditTreskonScaleMin)) + "$" +
+                        AnsiUpperCase(TrimBytes(f->CmbBoxTreskonOutputType->currentText().toLatin1())) + "$" +
+                        unit;
                 } else {
                     TreskonStr.clear();
                 }
@@ -266,9 +269,8 @@ QByteArray TKanalFunc::XMLPrintParams()
     ParamPrintLine(s, 0, "RIGHTDIGITS", 2, Nachkommas, Nachkommas, 336);
     ParamPrintLine(s, 2, "AXISLABEL", 0, ParamVariant(), Name, ParamVariant());
     XMLStoreInterval = 0;
-    if (DeviceType28Flag &&
-        ((XMLTransmittedChannels.size() == 1 && XMLTransmittedChannels[0] == "0000") ||
-         XMLTransmittedChannels.contains(Nr)))
+    if (DeviceType28Flag && ((XMLTransmittedChannels.size() == 1 && XMLTransmittedChannels[0] == "0000") ||
+                             XMLTransmittedChannels.contains(Nr)))
         XMLStoreInterval = -1;
     if (DeviceType28Flag && !XMLExchangeIDChannels.isEmpty()) {
         const QList<QByteArray> lines = SplitTextLines(XMLExchangeIDChannels);

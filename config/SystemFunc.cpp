@@ -315,11 +315,13 @@ void TSystemFunc::ReDispParams()
         Latitude = coordFromText(text(ctl<QLineEdit>("EditSysLatitude")), 90.0);
         setText(ctl<QLineEdit>("EditSysLongitude"), coordText(Longitude));
         setText(ctl<QLineEdit>("EditSysLatitude"), coordText(Latitude));
-        if (auto* names = ctl<QComboBox>("CmbBoxSystemMirroringTransmissionName"); names && names->currentIndex() >= 0) {
+        if (auto* names = ctl<QComboBox>("CmbBoxSystemMirroringTransmissionName");
+            names && names->currentIndex() >= 0) {
             MirroringTransmissionInstanzNr = names->currentIndex();
             MirroringTransmissionName = names->currentText().toLatin1();
         }
-        if (auto* type = ctl<QComboBox>("CmbBoxSystemMirroringTransmissionType"); type && type->currentIndex() >= 0)
+        if (auto* type = ctl<QComboBox>("CmbBoxSystemMirroringTransmissionType");
+            type && type->currentIndex() >= 0)
             MirroringTransmissionType = type->currentIndex();
         WebUIdeactivate = checked("ChkBoxSystemWebUIdeactivate");
         SendDataAfterConfigChange = checked("ChkBoxSystemSendDataAfterConfigChange");
@@ -329,7 +331,9 @@ void TSystemFunc::ReDispParams()
             USBHostDriveMode = usb->currentIndex();
         UUIDStr.clear();
         for (int i = 1; i <= 3; ++i)
-            UUIDStr += TrimBytes(text(ctl<QLineEdit>(("EditSystemUUID" + QByteArray::number(i)).constData()))) + '\r';
+            UUIDStr +=
+                TrimBytes(text(ctl<QLineEdit>(("EditSystemUUID" + QByteArray::number(i)).constData()))) +
+                '\r';
         ZMLxchIDSystem = FileNameSafeStr(text(ctl<QLineEdit>("EditSysZMLxchID")), 64);
         setText(ctl<QLineEdit>("EditSysZMLxchID"), ZMLxchIDSystem);
         if (checked("ChkBoxSysZAVML")) {
@@ -368,7 +372,8 @@ void TSystemFunc::WriteParams()
     WriteParam(17, 3, ParamVariant::fromInt32(MirroringTransmissionType));
     WriteParam(18, 6, ParamVariant::fromSingle(ModemThreshold));
     WriteParam(19, 3, ParamVariant::fromInt32(USBHostDriveMode));
-    WriteParam(20, 20, ParamVariant::fromString(FloatToStrDec(5, Longitude) + "/" + FloatToStrDec(5, Latitude)));
+    WriteParam(20, 20,
+               ParamVariant::fromString(FloatToStrDec(5, Longitude) + "/" + FloatToStrDec(5, Latitude)));
     WriteParam(21, 20, ParamVariant::fromString(UUIDStr));
     WriteParam(22, 3, ParamVariant::fromInt32(WebUIdeactivate));
 }

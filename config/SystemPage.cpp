@@ -102,7 +102,8 @@ void BuildSystemGroupBox(QGroupBox* box)
         ->addItems({"XML", "BIN", "XML + BIN"});
     make<QCheckBox>(kom, "ChkBoxSystemSendDataAfterConfigChange", 10, 200, 400, 20)
         ->setText("Send data after configuration change");
-    make<QCheckBox>(kom, "ChkBoxSystemMeasErrorEventLog", 10, 225, 400, 20)->setText("Measuring error event log");
+    make<QCheckBox>(kom, "ChkBoxSystemMeasErrorEventLog", 10, 225, 400, 20)
+        ->setText("Measuring error event log");
     make<QCheckBox>(kom, "ChkBoxSystemLimitSettingsInXMLData", 10, 250, 400, 20)
         ->setText("Limit settings in XML data");
     static const char* uuidLabels[] = {"LblSystemUUID1", "LblSystemUUID2", "LblSystemUUID3"};
