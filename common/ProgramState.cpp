@@ -8,6 +8,7 @@ bool Subtype02801Flag = false;
 QByteArray SelDeviceNo = "025";
 int LanguageOffset = 10000;
 bool ServiceMode = false;
+bool DisplayOnlyMode = false;
 QString ProgDir;
 QString DataDir;
 
@@ -21,4 +22,5 @@ void ResetProgramState()
     SelDeviceNo = "025";
     LanguageOffset = 10000;
     ServiceMode = false;
+    DisplayOnlyMode = false;
 }
