@@ -1,8 +1,8 @@
 #include "config/ConfigBin.h"
 
+#include "common/MessageDlg.h"
 #include "common/ProgramState.h"
 
-#include <QtDebug>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -64,12 +64,6 @@ uint32_t fromFloat(float f)
 bool fits(const QByteArray& b, qint64 offset, qint64 count)
 {
     return offset >= 0 && count >= 0 && offset <= b.size() && count <= b.size() - offset;
-}
-
-ConfigBinMessageHandler& messageHandler()
-{
-    static ConfigBinMessageHandler handler;
-    return handler;
 }
 
 const char* const InternalErrorText = "Internal error in ADDPARAMLIST";
@@ -147,19 +141,6 @@ int32_t ConfigBinStationTime(qint64 utcMSecsSinceEpoch, int stationUtcLagMinutes
     if (sec < INT32_MIN)
         return INT32_MIN;
     return int32_t(sec);
-}
-
-void SetConfigBinMessageHandler(ConfigBinMessageHandler handler)
-{
-    messageHandler() = std::move(handler);
-}
-
-void ConfigBinMessage(const QString& text, int kind)
-{
-    if (messageHandler())
-        messageHandler()(text, kind);
-    else
-        qWarning().noquote() << text;
 }
 
 // ---------------------------------------------------------------------------
@@ -265,12 +246,12 @@ bool ConfigBinEncoder::AddParamList(uint16_t Datentyp, const ParamVariant& Value
         default:
             // A block handed a tag that does not exist: refuse this write
             // rather than end the program.
-            ConfigBinMessage(InternalErrorText, 1);
+            MessageDlgLang(InternalErrorText, mtError, mbOK, 0);
             recordFailure(InternalErrorText);
             return false;
         }
     } catch (const ParamConversionError&) {
-        ConfigBinMessage(QString(InternalErrorText) + "\n" + where, 1);
+        MessageDlgLang(QString(InternalErrorText) + "\n" + where, mtError, mbOK, 0);
         recordFailure(QString(InternalErrorText) + "\n" + where);
         return false;
     }
@@ -298,7 +279,7 @@ QByteArray ConfigBinEncoder::Assemble(const ConfigBinFamily& family, int32_t zei
     if (failed()) {
         // The unknown-tag message was shown when it happened; size faults are told now.
         if (!failure_.startsWith(InternalErrorText))
-            ConfigBinMessage(failure_, 1);
+            MessageDlgLang(failure_, mtError, mbOK, 0);
         return QByteArray();
     }
     const int n = entryCount();
@@ -309,7 +290,8 @@ QByteArray ConfigBinEncoder::Assemble(const ConfigBinFamily& family, int32_t zei
     const qint64 unpadded = HeaderSize + A + L + P;
     const qint64 size = (unpadded + family.blockSize - 1) / family.blockSize * family.blockSize;
     if (size + base > INT32_MAX) {
-        ConfigBinMessage(QStringLiteral("The configuration is too large for the configuration file!"), 1);
+        MessageDlgLang(QStringLiteral("The configuration is too large for the configuration file!"), mtError,
+                       mbOK, 0);
         return QByteArray();
     }
 

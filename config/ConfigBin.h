@@ -87,13 +87,6 @@ QByteArray ConfigBinVersionField(const QByteArray& progVersion);
 // station's UTC offset in minutes; halves round to the even second.
 int32_t ConfigBinStationTime(qint64 utcMSecsSinceEpoch, int stationUtcLagMinutes);
 
-// Reports a message of the configuration file code to the user. Kinds are those
-// of the message dialog (0 warning, 1 error, 2 information). Replaceable so that
-// the main window can route it to its dialogs and tests can capture it.
-using ConfigBinMessageHandler = std::function<void(const QString& text, int kind)>;
-void SetConfigBinMessageHandler(ConfigBinMessageHandler handler);
-void ConfigBinMessage(const QString& text, int kind);
-
 // The encoding state while a file is built. Offsets in KonfigListe stay relative
 // to LinkListe/ParamListe (-1 for none) until Assemble turns them into file pointers.
 class ConfigBinEncoder

@@ -1,5 +1,6 @@
 #include "common/ProgramState.h"
 #include "config/ConfigBin.h"
+#include "support/QueuedDialogService.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -39,15 +40,23 @@ ParamVariant ints(ParamVariant::Type t, std::initializer_list<int> v)
     return ParamVariant::fromArray(t, e);
 }
 
-// Captures what the configuration file code would show the user.
+// Answers every dialog with OK and keeps the texts shown.
 struct MessageCapture
 {
-    QStringList texts;
+    TQueuedDialogService dlg;
+    QList<TMessageDlgRequest>& Messages = dlg.Messages;
+    QStringList texts() const
+    {
+        QStringList t;
+        for (const auto& m : dlg.Messages)
+            t << m.Text;
+        return t;
+    }
     MessageCapture()
     {
-        SetConfigBinMessageHandler([this](const QString& t, int) { texts << t; });
+        for (int i = 0; i < 10; ++i)
+            dlg.MessageAnswers.enqueue(mrOk);
     }
-    ~MessageCapture() { SetConfigBinMessageHandler(nullptr); }
 };
 
 class ConfigBinEncode : public ::testing::Test
@@ -254,13 +263,14 @@ TEST_F(ConfigBinEncode, FaultsRefuseTheFileInsteadOfCorruptingIt)
         enc.KonfigElement = {16, 1, -1, 0, 0};
         c.write(enc);
         EXPECT_TRUE(enc.failed()) << c.name;
-        EXPECT_EQ(msgs.texts.join("|").section('\n', 0, 0), QString(c.shownWhileEncoding)) << c.name;
-        msgs.texts.clear();
+        EXPECT_EQ(msgs.texts().join("|").section('\n', 0, 0), QString(c.shownWhileEncoding)) << c.name;
+        const int shown = msgs.Messages.size();
         EXPECT_TRUE(enc.Assemble(ConfigBinFamily::forDeviceType(28), 0, 0, "1").isEmpty()) << c.name;
-        if (*c.shownWhileEncoding)
-            EXPECT_TRUE(msgs.texts.isEmpty()) << c.name;
-        else
-            EXPECT_EQ(msgs.texts.size(), 1) << c.name;
+        // Each fault is told once: when it happens, or when the file is refused.
+        EXPECT_EQ(msgs.Messages.size(), 1) << c.name;
+        if (*c.shownWhileEncoding) {
+            EXPECT_EQ(shown, 1) << c.name;
+        }
     }
 }
 
@@ -278,5 +288,5 @@ TEST_F(ConfigBinEncode, LimitsThatStillFit)
         enc.WriteParam(5, 3, ParamVariant(1));
     EXPECT_FALSE(enc.failed());
     EXPECT_FALSE(enc.Assemble(ConfigBinFamily::forDeviceType(25), 0, 0, "1").isEmpty());
-    EXPECT_TRUE(msgs.texts.isEmpty());
+    EXPECT_TRUE(msgs.Messages.isEmpty());
 }
