@@ -1,4 +1,5 @@
 #include "ConfigTestDriver.h"
+#include "common/DeviceFamily.h"
 #include "common/DialogService.h"
 #include "common/MessageDlg.h"
 #include "support/QueuedDialogService.h"
@@ -614,7 +615,7 @@ TEST_F(ConfigReader, FileIsReadFromDiskAndTheTimesTakenOver)
     selectFamily(27);
     TestTempDir dir;
     const QByteArray f = stationFile({});
-    ASSERT_TRUE(TConfiguration::SaveConfigBin(dir.file(ConfigBinFileName()), f));
+    ASSERT_TRUE(TConfiguration::SaveConfigBin(dir.file(QString::fromLatin1(ConfigBinFileName())), f));
     TConfiguration c;
     EXPECT_TRUE(c.ReadConfigBin(tree, dir.file("BRIXCNF.BIN"), false).ok);
     EXPECT_EQ(c.ZeitLastConfig, 1000);
