@@ -1,6 +1,10 @@
 #pragma once
 // Main window of TAVIK0.
+#include "config/Configuration.h"
+
 #include <QMainWindow>
+
+class QLabel;
 
 class TFrmLP : public QMainWindow
 {
@@ -8,6 +12,41 @@ class TFrmLP : public QMainWindow
 public:
     explicit TFrmLP(QWidget* parent = nullptr);
     ~TFrmLP() override;
+
+    // Start-up and shut-down (app/ProgramStart.cpp).
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    int CustomerMode = 0;      // 1 "VAV", 2 "VEVORO" from CUSTOMIZE.TXT
+    bool ExcelExists = false;  // a spreadsheet viewer opens the exports
+    bool StartRefused = false; // a third instance that closes again at once
+    int CmbBoxPCComTypIndexOld = 0;
+    QLabel* LblDisplayOnlyMode = nullptr;
+
+    // Family set-up, window texts, hot keys, import.
+    void SetDeviceGUI(bool keepIndexes);
+    void UpdateGUI();
+    void SetWindowCaption(const QByteArray& extra);
+    void FormKeyDown(QObject* sender, int key, Qt::KeyboardModifiers shift);
+    void MnuImportKonfigClick(QObject* sender);
+
+    // Configuration file (app/FrmLPConfigBin.cpp). The encoding state and the
+    // header times live in Config; these forward to it.
+    TConfiguration Config;
+    void WriteParam(uint16_t ParamNr, uint16_t Datentyp, const ParamVariant& VParam);
+    bool AddParamList(uint16_t Datentyp, const ParamVariant& Value);
+    void AddLinkList(const TADDRINFO& info);
+    // Builds the (cleared) function tree from the local file; false when the
+    // file cannot be read, holds no block or is damaged.
+    bool ReadConfigBin();
+    TTreeNode* SuchNodeTyp(int32_t TypNr, int32_t InstanzNr);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool shown_ = false;
 };
 
 extern TFrmLP* FrmLP;

@@ -475,6 +475,7 @@ ConfigBinValueStatus ConfigBinDecodeValue(const QByteArray& file, qint64 offset,
         break;
     }
     default:
+        value->tag = tag;
         return ConfigBinValueStatus::UnknownTag;
     }
     *value = v;

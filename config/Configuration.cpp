@@ -1,14 +1,7 @@
 #include "config/Configuration.h"
 
-#include "common/ProgramState.h"
-
 #include <QFile>
 #include <QSaveFile>
-
-QString ConfigBinFileName()
-{
-    return DisplayOnlyMode ? QStringLiteral("BRIXCNF2.BIN") : QStringLiteral("BRIXCNF.BIN");
-}
 
 void TConfiguration::WriteParam(uint16_t ParamNr, uint16_t Datentyp, const ParamVariant& VParam)
 {

@@ -9,9 +9,6 @@
 
 #include <QString>
 
-// "BRIXCNF.BIN"; "BRIXCNF2.BIN" in the display-only second instance.
-QString ConfigBinFileName();
-
 class TConfiguration : public TParamWriter
 {
 public:
