@@ -1,8 +1,11 @@
 #include "common/FileUtils.h"
 
+#include "common/AnsiStrings.h"
 #include "common/StrUtils.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -36,9 +39,9 @@ bool fileExists(const QString& path)
 
 int StreamToText(QIODevice& stream, QByteArray& text)
 {
-    text.clear();
-    for (const QByteArray& line : SplitTextLines(stream.readAll(), true))
-        text += line + "\r\n";
+    TAnsiStringList lines;
+    lines.LoadFromStream(stream);
+    text = lines.Text();
     return static_cast<int>(text.size());
 }
 
@@ -46,13 +49,13 @@ bool TextToStream(const QByteArray& text, QIODevice& stream, qsizetype length)
 {
     if (length <= 0)
         return true;
-    constexpr qsizetype Piece = 256;
+    constexpr qsizetype Chunk = 256;
     length = std::min(length, text.size());
     qsizetype pos = 0;
-    while (length - pos >= Piece) {
-        if (stream.write(text.constData() + pos, Piece) != Piece)
+    while (length - pos >= Chunk) {
+        if (stream.write(text.constData() + pos, Chunk) != Chunk)
             return false;
-        pos += Piece;
+        pos += Chunk;
     }
     const qsizetype rest = text.size() - pos;
     return rest <= 0 || stream.write(text.constData() + pos, rest) == rest;

@@ -19,7 +19,7 @@ public:
 // Reads the rest of the stream as lines (CR, LF or CR LF; a 0 byte ends the
 // text) and returns them each ending in CR LF; the result is its length.
 int StreamToText(QIODevice& stream, QByteArray& text);
-// Writes the text in pieces of 256 bytes; length is normally the text's
+// Writes the text in chunks of 256 bytes; length is normally the text's
 // length (0 writes nothing). False when the device refused a write.
 bool TextToStream(const QByteArray& text, QIODevice& stream, qsizetype length);
 // Closes and frees the stream when there is one; close errors are ignored.

@@ -1,5 +1,7 @@
 #include "common/StrUtils.h"
 
+#include "common/AnsiStrings.h"
+
 #include <algorithm>
 #include <array>
 
@@ -211,15 +213,10 @@ QByteArray ExtractToken(QByteArray& s, char delimiter)
     return token;
 }
 
-QList<QByteArray> SplitTextLines(const QByteArray& text, bool stopAtZero)
+QList<QByteArray> SplitTextLines(const QByteArray& text)
 {
     QList<QByteArray> lines;
-    qsizetype end = text.size();
-    if (stopAtZero) {
-        const qsizetype z = text.indexOf('\0');
-        if (z >= 0)
-            end = z;
-    }
+    const qsizetype end = text.size();
     qsizetype start = 0;
     qsizetype i = 0;
     while (i < end) {
@@ -245,10 +242,12 @@ QByteArray GetTextLine(const QByteArray& text, int n)
 
 int TextLineIndex(const QByteArray& text, const QByteArray& line)
 {
-    const QByteArray wanted = AnsiUpperCase(line);
+    // The comparison of a default byte-string list: the user's collation,
+    // without regard to case.
+    const TAnsiStringList compare;
     const QList<QByteArray> lines = SplitTextLines(text);
     for (qsizetype i = 0; i < lines.size(); ++i)
-        if (AnsiUpperCase(lines[i]) == wanted)
+        if (compare.CompareStrings(lines[i], line) == 0)
             return static_cast<int>(i);
     return -1;
 }

@@ -39,11 +39,12 @@ void ReplaceAll(QByteArray& s, const QByteArray& oldText, const QByteArray& newT
 QByteArray ExtractToken(QByteArray& s, char delimiter);
 
 // Lines split at CR, LF or CR LF (a CR followed by LF counts once); a text
-// ending in a line break gives no empty last line. With stopAtZero the scan
-// ends at a 0 byte, as when a text is loaded into a byte-string list.
-QList<QByteArray> SplitTextLines(const QByteArray& text, bool stopAtZero = false);
+// ending in a line break gives no empty last line. Unlike a byte-string
+// list's text, a 0 byte is kept as part of its line.
+QList<QByteArray> SplitTextLines(const QByteArray& text);
 
-// 0-based line numbers of the same split.
+// 0-based line numbers of the same split; lines compare as in a byte-string
+// list (the user's collation, without regard to case).
 QByteArray GetTextLine(const QByteArray& text, int n);
 int TextLineIndex(const QByteArray& text, const QByteArray& line);
 void ReplaceTextLine(QByteArray& text, const QByteArray& oldLine, const QByteArray& newLine);

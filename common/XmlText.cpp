@@ -2,6 +2,8 @@
 
 #include "common/StrUtils.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isQuote(char c)
@@ -31,11 +33,11 @@ struct FoundElement
 };
 
 FoundElement findElement(const QByteArray& name, const QByteArray& text, QByteArray& content,
-                         XMLAttrList* attrList)
+                         TAnsiStringList* attrList)
 {
     FoundElement el;
     if (attrList)
-        attrList->clear();
+        attrList->Clear();
     content.clear();
     el.start = findStartTag(name, text);
     if (el.start < 0)
@@ -61,13 +63,13 @@ FoundElement findElement(const QByteArray& name, const QByteArray& text, QByteAr
 } // namespace
 
 void XMLGetTag(const QByteArray& name, const QByteArray& text, bool upperCaseName, QByteArray& content,
-               XMLAttrList* attrList)
+               TAnsiStringList* attrList)
 {
     findElement(upperCaseName ? AnsiUpperCase(name) : name, text, content, attrList);
 }
 
 void XMLExtractTag(const QByteArray& name, QByteArray& text, bool upperCaseName, QByteArray& content,
-                   XMLAttrList* attrList)
+                   TAnsiStringList* attrList)
 {
     const QByteArray n = upperCaseName ? AnsiUpperCase(name) : name;
     const FoundElement el = findElement(n, text, content, attrList);
@@ -75,12 +77,20 @@ void XMLExtractTag(const QByteArray& name, QByteArray& text, bool upperCaseName,
         return;
     if (el.selfClosing) {
         text.remove(el.start, el.startEnd - el.start + 1);
-    } else if (el.endTag >= 0) {
-        // An end tag that stands before the start tag cuts nothing.
-        const qsizetype end = el.endTag + n.size() + 3;
-        if (end > el.start)
-            text.remove(el.start, end - el.start);
+        return;
     }
+    const qsizetype end = el.endTag >= 0 ? el.endTag + n.size() + 3 : -1;
+    if (end > el.start) {
+        text.remove(el.start, end - el.start);
+        return;
+    }
+    // No end tag after the start tag (a cut-off answer): nothing is cut, so
+    // nothing is reported either. Loops that step through elements until no
+    // content or no attributes come back then end instead of meeting the
+    // same start tag again and again.
+    content.clear();
+    if (attrList)
+        attrList->Clear();
 }
 
 void XMLGetAttribute(const QByteArray& tag, const QByteArray& attr, const QByteArray& text, QByteArray& value,
@@ -113,7 +123,7 @@ void XMLGetAttribute(const QByteArray& tag, const QByteArray& attr, const QByteA
     }
 }
 
-void XMLParseAttributes(const QByteArray& attrText, XMLAttrList& list)
+void XMLParseAttributes(const QByteArray& attrText, TAnsiStrings& list)
 {
     const QByteArray t = TrimBytes(attrText);
     QByteArray name;
@@ -133,7 +143,7 @@ void XMLParseAttributes(const QByteArray& attrText, XMLAttrList& list)
         else
             value += c;
         if (quotes == 2) {
-            list.append(TrimBytes(name) + '=' + XMLDecodeEntities(value));
+            list.Add(TrimBytes(name) + '=' + XMLDecodeEntities(value));
             name.clear();
             value.clear();
             inValue = false;

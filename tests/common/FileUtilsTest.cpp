@@ -63,7 +63,7 @@ TEST(FileUtils, StreamToTextUsesListLineRules)
     EXPECT_EQ(text, "keep\r\n");
 }
 
-TEST(FileUtils, TextToStreamWritesPiecesOf256)
+TEST(FileUtils, TextToStreamWritesChunksOf256)
 {
     QByteArray text(600, 'x');
     text[599] = 'y';

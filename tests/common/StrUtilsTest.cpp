@@ -108,7 +108,7 @@ TEST(StrUtils, TextLines)
     EXPECT_EQ(GetTextLine(text, 4), ""); // no empty last line after a final break
     EXPECT_EQ(GetTextLine(text, -1), "");
     EXPECT_EQ(SplitTextLines("a\r\r\nb").size(), 3); // a, "", b
-    EXPECT_EQ(SplitTextLines(QByteArray("a\0b\nc", 5), true), QList<QByteArray>{"a"});
+    EXPECT_EQ(SplitTextLines(QByteArray("a\0b\nc", 5)), (QList<QByteArray>{QByteArray("a\0b", 3), "c"}));
 
     EXPECT_EQ(TextLineIndex(text, "THREE"), 2);
     EXPECT_EQ(TextLineIndex("gr\xfc\xdf\r\n", "GR\xdc\xdf"), 0); // accented letters fold too
@@ -166,4 +166,15 @@ TEST(StrUtils, AnsiCaseFollowsTheCodePage)
 {
     EXPECT_EQ(AnsiUpperCase("abz\xe4\xf6\xfc\xe9\xff\x9a\xf7\xdf"), "ABZ\xc4\xd6\xdc\xc9\x9f\x8a\xf7\xdf");
     EXPECT_EQ(AnsiLowerCase("ABZ\xc4\xd6\xdc\xc9\x9f\x8a\xd7"), "abz\xe4\xf6\xfc\xe9\xff\x9a\xd7");
+}
+
+TEST(StrUtils, DecodeNumCharRefsOnCutOffTexts)
+{
+    const QByteArray text = "A&#66;C&#x44;&#x;&#;";
+    const QList<QByteArray> expected = {"",       "A",       "A&",      "A&#",    "A&#6",    "AB",
+                                        "AB",     "ABC",     "ABC&",    "ABC&#",  "ABC&#x",  "ABC\x04",
+                                        "ABCD",   "ABCD",    "ABCD&",   "ABCD&#", "ABCD&#x", "ABCD?",
+                                        "ABCD?&", "ABCD?&#", "ABCD?&#;"};
+    for (qsizetype len = 0; len <= text.size(); ++len)
+        EXPECT_EQ(DecodeNumCharRefs(text.left(len)), expected.value(len)) << len;
 }

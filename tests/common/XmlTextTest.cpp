@@ -9,7 +9,7 @@ TEST(XmlText, GetTagFindsContentAndAttributes)
         QByteArray name, text;
         bool upper;
         QByteArray content;
-        XMLAttrList attrs;
+        QByteArrayList attrs;
     };
     const std::vector<C> cases = {
         {"Ack", "<Ack status=\"OK\">done</Ack>", false, "done", {"status=OK"}},
@@ -35,10 +35,11 @@ TEST(XmlText, GetTagFindsContentAndAttributes)
     };
     for (const C& c : cases) {
         QByteArray content = "stale";
-        XMLAttrList attrs{"stale=1"};
+        TAnsiStringList attrs;
+        attrs.Add("stale=1");
         XMLGetTag(c.name, c.text, c.upper, content, &attrs);
         EXPECT_EQ(content, c.content) << c.text.constData();
-        EXPECT_EQ(attrs, c.attrs) << c.text.constData();
+        EXPECT_EQ(attrs.ToStringArray(), c.attrs) << c.text.constData();
         QByteArray noList;
         XMLGetTag(c.name, c.text, c.upper, noList);
         EXPECT_EQ(noList, c.content) << c.text.constData();
@@ -53,38 +54,69 @@ TEST(XmlText, ExtractTagStepsThroughElements)
     EXPECT_EQ(text, "");
 
     QList<QByteArray> seen;
-    XMLAttrList attrs;
+    TAnsiStringList attrs;
     for (int guard = 0; guard < 10; ++guard) {
         QByteArray content;
         XMLExtractTag("VT", values, false, content, &attrs);
-        if (attrs.isEmpty())
+        if (attrs.Count() == 0)
             break;
-        seen.append(attrs.value(0) + ":" + content);
+        seen.append(attrs[0] + ":" + content);
     }
     EXPECT_EQ(seen, (QList<QByteArray>{"t=a:1", "t=b:", "t=c:3"}));
     EXPECT_EQ(values, "\r\n\r\n\r\n");
 }
 
-TEST(XmlText, ExtractTagLeavesIncompleteElements)
+TEST(XmlText, ExtractTagCutsOnlyWholeElements)
 {
     struct C
     {
-        QByteArray text, after;
+        QByteArray text, after, content;
+        QByteArrayList attrs;
     };
     const std::vector<C> cases = {
-        {"<A x=\"1\">open", "<A x=\"1\">open"}, // no end tag: nothing cut
-        {"</A>x<A>y", "</A>x<A>y"},             // end tag before the start tag
-        {"a<A/>b", "a<A/>b"},                   // "<A/>" is neither start tag form
-        {"a<A />b", "ab"},
-        {"<A>1</A><A>2</A>", "<A>2</A>"},
-        {"", ""},
+        // Cannot be cut: reported as not found, so that loops end.
+        {"<A x=\"1\">open", "<A x=\"1\">open", "", {}},
+        {"</A>x<A y=\"2\">z", "</A>x<A y=\"2\">z", "", {}}, // end tag before the start tag
+        {"a<A/>b", "a<A/>b", "", {}},                       // "<A/>" is neither start tag form
+
+        // Cut out.
+        {"a<A />b", "ab", "", {}},
+        {"a<A x='1'/>b", "ab", "", {"x=1"}},
+        {"a<A x='1' />b", "ab", "", {"x=1"}},
+        {"<A>1</A><A>2</A>", "<A>2</A>", "1", {}},
+        {"<A k=\"v\">1</A>", "", "1", {"k=v"}},
+        {"<A k=\"</A>\">1</A>", "\">1</A>", "", {}}, // an end tag inside the start tag
+        {"", "", "", {}},
     };
     for (const C& c : cases) {
         QByteArray text = c.text;
-        QByteArray content;
-        XMLExtractTag("A", text, false, content);
+        QByteArray content = "stale";
+        TAnsiStringList attrs;
+        attrs.Add("stale=1");
+        XMLExtractTag("A", text, false, content, &attrs);
         EXPECT_EQ(text, c.after) << c.text.constData();
+        EXPECT_EQ(content, c.content) << c.text.constData();
+        EXPECT_EQ(attrs.ToStringArray(), c.attrs) << c.text.constData();
     }
+}
+
+// Unit lists and last-value answers are read by cutting elements until none
+// yields attributes; a cut-off last element must end that loop.
+TEST(XmlText, AttributeLoopEndsOnCutOffElement)
+{
+    QByteArray units = "<eunit ID=\"1\" measureUnit=\"m\"/><eunit ID=\"2\" measureUnit=\"&#176;C\"></eunit>"
+                       "<eunit ID=\"3\" measureUnit=\"mm\">";
+    QByteArrayList entries;
+    TAnsiStringList attrs;
+    QByteArray content;
+    for (int guard = 0; guard < 100; ++guard) {
+        XMLExtractTag("eunit", units, false, content, &attrs);
+        if (attrs.Count() == 0)
+            break;
+        entries.append(attrs.Values("ID") + "=" + attrs.Values("measureUnit"));
+    }
+    EXPECT_EQ(entries, (QByteArrayList{"1=m", "2=&#176;C"}));
+    EXPECT_EQ(units, "<eunit ID=\"3\" measureUnit=\"mm\">");
 }
 
 TEST(XmlText, GetAttribute)
@@ -124,7 +156,7 @@ TEST(XmlText, ParseAttributes)
     struct C
     {
         QByteArray text;
-        XMLAttrList expected;
+        QByteArrayList expected;
     };
     const std::vector<C> cases = {
         {" a=\"1\" b='2' ", {"a=1", "b=2"}},
@@ -137,11 +169,12 @@ TEST(XmlText, ParseAttributes)
         {"", {}},
     };
     for (const C& c : cases) {
-        XMLAttrList list{"kept=1"};
+        TAnsiStringList list;
+        list.Add("kept=1");
         XMLParseAttributes(c.text, list);
-        XMLAttrList expected{"kept=1"};
+        QByteArrayList expected{"kept=1"};
         expected += c.expected;
-        EXPECT_EQ(list, expected) << c.text.constData();
+        EXPECT_EQ(list.ToStringArray(), expected) << c.text.constData();
     }
 }
 
@@ -152,4 +185,39 @@ TEST(XmlText, DecodeEntities)
     EXPECT_EQ(XMLDecodeEntities("&amp;gt;"), ">");
     EXPECT_EQ(XMLDecodeEntities("&amp;amp;"), "&");
     EXPECT_EQ(XMLDecodeEntities("&unknown; &"), "&unknown; &");
+}
+
+// Logger answers may arrive cut off anywhere: every prefix of an answer must
+// be scanned without reading past its end, and cutting elements must only
+// ever shorten the text.
+TEST(XmlText, CutOffAnswersAreScannedSafely)
+{
+    const QByteArray answer =
+        "<?xml version=\"1.0\"?><ZAV-ML><StationData stationId=\"0000000042\" name=\"A &amp; B\">"
+        "<StationInfo deviceType=\"Korvo\" time=\"2024-01-31T13:05:00\"/>"
+        "<ChannelData channelId=\"0001\" name=\"Level\" unit=\"&#176;C\"><Values>"
+        "<VT t=\"2024-01-31T13:00:00\">1.5</VT><VT t=\"2024-01-31T13:05:00\" errorcode=\"3\">0</VT>"
+        "</Values></ChannelData></StationData></ZAV-ML>";
+    for (qsizetype len = 0; len <= answer.size(); ++len) {
+        const QByteArray part = answer.left(len);
+        QByteArray content, value;
+        TAnsiStringList attrs;
+        XMLGetTag("ChannelData", part, false, content, &attrs);
+        XMLGetAttribute("StationData", "name", part, value, false);
+        XMLGetAttribute("VT", "errorcode", part, value, true);
+
+        QByteArray rest = part;
+        for (int guard = 0; guard < 10; ++guard) {
+            const qsizetype before = rest.size();
+            XMLExtractTag("VT", rest, false, content, &attrs);
+            ASSERT_LE(rest.size(), before);
+            if (rest.size() == before)
+                break;
+        }
+    }
+    QByteArray unit;
+    TAnsiStringList attrs;
+    XMLGetTag("ChannelData", answer, false, unit, &attrs);
+    EXPECT_EQ(attrs.ToStringArray(), (QByteArrayList{"channelId=0001", "name=Level", "unit=&#176;C"}));
+    EXPECT_EQ(attrs.Values("unit"), "&#176;C");
 }
