@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 class QLabel;
+class TFuncObj;
 
 class TFrmLP : public QMainWindow
 {
@@ -40,6 +41,8 @@ public:
     // file cannot be read, holds no block or is damaged.
     bool ReadConfigBin();
     TTreeNode* SuchNodeTyp(int32_t TypNr, int32_t InstanzNr);
+    // Whether a block type counts as a sensor (app/MainHelpers.h).
+    bool IsSensorFuncTyp(int typ, const TFuncObj* block, int mode) const;
 
 protected:
     void showEvent(QShowEvent* event) override;

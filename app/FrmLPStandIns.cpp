@@ -3,6 +3,7 @@
 #include "app/FrmLP.h"
 
 #include "common/DeviceFamily.h"
+#include "common/LangText.h"
 #include "common/ProgramState.h"
 
 #include <QGuiApplication>
@@ -14,6 +15,7 @@ void TFrmLP::SetDeviceGUI(bool)
 
 void TFrmLP::UpdateGUI()
 {
+    LangTranslateForm(this);
     SetWindowCaption({});
 }
 

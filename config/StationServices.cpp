@@ -3,6 +3,7 @@
 #include "config/FuncTree.h"
 
 QVector<AlarmAdressRec> AlarmAdressArray;
+QByteArray IPTransmissionNameList;
 
 TSystemKomFunc::TSystemKomFunc(int instance)
 {
@@ -35,7 +36,10 @@ void FreeSysKomSubFuncs()
     SysKomSubFuncs.Clear();
 }
 
-void ClearIPNameLists() {}
+void ClearIPNameLists()
+{
+    IPTransmissionNameList.clear();
+}
 
 void SelectIPCommunicationNodes()
 {

@@ -66,6 +66,10 @@ inline constexpr const char* IPInterfaceNames[] = {"ETH (F)", "COM1 (O-P)", "COM
 // Frees every sub-block of both ports and clears the references.
 void FreeSysKomSubFuncs();
 
+// Names of the IP transmission blocks in list order, one per line (CR LF);
+// kept by the IP list nodes.
+extern QByteArray IPTransmissionNameList;
+
 // The name lists the communication list nodes keep (names of the IP
 // interfaces, devices, connections, servers, transmissions, maintenance
 // windows and the overview lists).
