@@ -6,6 +6,7 @@
 #include "common/DeviceFamily.h"
 #include "common/DialogService.h"
 #include "common/ProgramState.h"
+#include "config/CoreFuncFactory.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -219,6 +220,9 @@ void TFrmLP::FormCreate()
 
     // 3. Program folder.
     ProgDir = DetermineProgDir();
+
+    // The configuration reader creates the core channel blocks.
+    RegisterCoreFuncCreators();
 
     // 5. Connection controls with placeholder items until the family fills them.
     QComboBox* komTyp = ControlOrStandIn<QComboBox>(this, "CmbBoxPCKomTyp");
