@@ -1,8 +1,8 @@
 #pragma once
 // Main window of TAVIK0.
-#include <QMainWindow>
+#include "app/FrmLPBase.h"
 
-class TFrmLP : public QMainWindow
+class TFrmLP : public TFrmLPBase
 {
     Q_OBJECT
 public:
