@@ -1,6 +1,7 @@
 #include "app/FrmLPBase.h"
 
 #include "app/FuncTreeModel.h"
+#include "app/ProgramStart.h"
 #include "common/LangText.h"
 #include "common/Win1252.h"
 
@@ -26,7 +27,6 @@ TKanalXLHook KanalXLHook;
 int AdvancedOp = 1;
 bool RuvServiceItemsFlag = false;
 bool BootloaderItemFlag = false;
-bool MultiUserMode = false;
 QByteArray ExchangeIDKindStored;
 QByteArray ExchangeIDKindInstant;
 QByteArray ExchangeIDKindObserver;

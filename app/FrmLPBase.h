@@ -57,7 +57,6 @@ extern TKanalXLHook KanalXLHook;
 extern int AdvancedOp; // 1: the tree is shown; 0: the bubbler basic-operation page replaces it
 extern bool RuvServiceItemsFlag;
 extern bool BootloaderItemFlag;
-extern bool MultiUserMode;
 extern QByteArray ExchangeIDKindStored;
 extern QByteArray ExchangeIDKindInstant;
 extern QByteArray ExchangeIDKindObserver;

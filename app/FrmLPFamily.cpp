@@ -5,6 +5,7 @@
 #include "app/FrmLPBase.h"
 #include "app/FuncTreeModel.h"
 #include "app/OnlineServices.h"
+#include "app/ProgramStart.h"
 #include "common/DeviceFamily.h"
 #include "common/DialogService.h"
 #include "common/LangText.h"

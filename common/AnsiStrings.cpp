@@ -123,6 +123,9 @@ int TAnsiStrings::CompareBytes(const QByteArray& s1, const QByteArray& s2, bool 
 {
     if (!useLocale)
         return CompareRaw(s1, s2, caseSensitive);
+    if (s1 == s2)
+        return 0; // spares the conversions on the common exact hit
+
     return Sign(LocaleCollator(caseSensitive).compare(FromAnsi(s1), FromAnsi(s2)));
 }
 
@@ -159,6 +162,14 @@ void TAnsiStrings::EndUpdate()
 }
 
 namespace {
+// A line that would be added only to be refused by Put must not be added at
+// all: a sorted list stays unchanged.
+void RefuseIfSorted(const TAnsiStrings& strings)
+{
+    if (const auto* list = dynamic_cast<const TAnsiStringList*>(&strings); list && list->Sorted())
+        throw EAnsiListError(QStringLiteral("Operation für sortierte Listen nicht zulässig"));
+}
+
 // Keeps an update bracket closed when an operation throws half way.
 class UpdateBracket
 {
@@ -386,15 +397,17 @@ void TAnsiStrings::SetValueFromIndex(int index, const QByteArray& value)
             Delete(index);
         return;
     }
-    if (index < 0)
+    if (index < 0) {
+        RefuseIfSorted(*this);
         index = Add(QByteArray());
+    }
     Put(index, Names(index) + FNameValueSeparator + value);
 }
 
 QByteArray TAnsiStrings::Values(const QByteArray& name) const
 {
     // The value starts after the separator of the line found, even where the
-    // collation matched a name of another length ("Straße" for "Strasse").
+    // collation matched a name of another length (it skips control characters).
     const int i = IndexOfName(name);
     return i < 0 ? QByteArray() : ValueFromIndex(i);
 }
@@ -408,9 +421,7 @@ void TAnsiStrings::SetValues(const QByteArray& name, const QByteArray& value)
         return;
     }
     if (i < 0) {
-        // Refuse before adding the empty line, so a sorted list stays unchanged.
-        if (const auto* list = dynamic_cast<const TAnsiStringList*>(this); list && list->Sorted())
-            SortedListError();
+        RefuseIfSorted(*this);
         i = Add(QByteArray());
     }
     Put(i, name + FNameValueSeparator + value);
@@ -1083,9 +1094,4 @@ void TAnsiStringList::Assign(const TAnsiStrings& source)
         FSorted = list->FSorted;
     }
     TAnsiStrings::Assign(source);
-}
-
-void TAnsiStringList::AssignTo(QStringList& dest) const
-{
-    TAnsiStrings::AssignTo(dest);
 }

@@ -6,10 +6,13 @@
 // Objects: each line may carry a TObject pointer. By default the list only
 // refers to it. With OwnsObjects set the list owns the objects of its lines:
 // Delete, Clear and the destructor free them, exactly once; PutObject, Move,
-// Exchange and sorting never free anything. An object handed over as a
-// std::unique_ptr goes to the list for good (an owning list is required).
-// Assign and AddStrings copy object pointers, so at most one of the two lists
-// may own them.
+// Exchange and sorting never free anything (an object replaced by PutObject
+// goes back to the caller). An object handed over as a std::unique_ptr goes
+// to the list for good (an owning list is required). Assign and AddStrings
+// copy object pointers, so at most one of the two lists may own them.
+//
+// Lines may hold any byte, but splitting text into lines or tokens stops at
+// a 0 byte.
 //
 // Lists are not copyable (they may own objects); use Assign. Moving transfers
 // the lines, objects and settings, but not the notification callbacks.
@@ -241,7 +244,7 @@ protected:
     virtual void SetUpdateState(bool /*updating*/) {}
     [[noreturn]] static void ListIndexError(int index);
     [[noreturn]] static void SortedListError();
-    void SetEncodingFound(std::optional<TEncoding> encoding) { FEncoding = encoding; }
+    void SetEncoding(std::optional<TEncoding> encoding) { FEncoding = encoding; }
     void CopySettingsFrom(const TAnsiStrings& other);
     // The compare rules shared by every list.
     static int CompareBytes(const QByteArray& s1, const QByteArray& s2, bool caseSensitive, bool useLocale);
@@ -325,7 +328,6 @@ public:
 
     using TAnsiStrings::Assign;
     void Assign(const TAnsiStrings& source) override;
-    void AssignTo(QStringList& dest) const override;
 
     int CompareStrings(const QByteArray& s1, const QByteArray& s2) const override;
 
