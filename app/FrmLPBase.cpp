@@ -177,7 +177,7 @@ TFrmLPBase::~TFrmLPBase()
         FuncTreeItems = nullptr;
     if (PageHost == this)
         PageHost = nullptr;
-    delete FuncTreeModel;
+    funcTreeModel_.reset();
     FuncTreeModel = nullptr;
 }
 
@@ -210,6 +210,13 @@ void TFrmLPBase::buildWindow()
     GrpBoxBedienKonfig = new QGroupBox(central);
     GrpBoxBedienKonfig->setObjectName("GrpBoxBedienKonfig");
     lower->addWidget(GrpBoxBedienKonfig);
+    auto* konfig = new QHBoxLayout(GrpBoxBedienKonfig);
+    for (const char* name : {"ButParametrieren", "ButSpeichern"}) {
+        auto* b = new QPushButton(QString::fromLatin1(name).mid(3), GrpBoxBedienKonfig);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setEnabled(false);
+        konfig->addWidget(b);
+    }
     ButBedienEnde = new QPushButton(central);
     ButBedienEnde->setObjectName("ButBedienEnde");
     SetLangTag(ButBedienEnde, 69);
@@ -230,6 +237,8 @@ void TFrmLPBase::buildMenus()
     QMenu* file = bar->addMenu("&File");
     file->menuAction()->setObjectName("MnuDatei");
     addItem(file, "MnuNeueKonfigVRQ", "New configuration VRQ");
+    addItem(file, "MnuParamentrieren", "Program");
+    addItem(file, "MnuSpeichern", "Save");
     addItem(file, "MnuExportKonfigTextfile", "Export text file");
     addItem(file, "MnuExportUSBdrive", "Export to USB drive");
     addItem(file, "MnuExportKonfigExcelCSV", "Export Excel");
@@ -270,7 +279,7 @@ void TFrmLPBase::buildMenus()
     addItem(logger, "MnuKorvoDiagnosis", "Diagnosis");
     addItem(logger, "MnuKorvoDBDump", "Database dump");
     addItem(logger, "MnuJUV1200Operation", "ZAV Juv (Astrevo)");
-    addItem(logger, "MnuRUVVEKSDI12Cmd", "Ruv SDI-12 commands");
+    addItem(logger, "MnuRUVVEKSDI12Cmd", "Ruv SDI-12 commands")->setVisible(false);
     addItem(logger, "MnuIPAddressGet", "IP address");
     addItem(logger, "MnuLoggerOptions", "Logger options");
     addItem(logger, "MnuTerminalModusModem", "Terminal");
@@ -373,7 +382,8 @@ void TFrmLPBase::buildTreePanel()
     treeCol->addWidget(FuncTree, 1);
     FuncTree->installEventFilter(this);
 
-    FuncTreeModel = new TFuncTreeModel(&FuncTreeNodes, FuncTree);
+    funcTreeModel_ = std::make_unique<TFuncTreeModel>(&FuncTreeNodes, FuncTree);
+    FuncTreeModel = funcTreeModel_.get();
     FuncTreeModel->NodeImage = [this](const TTreeNode* n) { return FuncTreeNodeImage(n); };
     // Image 0 is unused: images 1..3 are the severities.
     FuncTreeModel->Images = {QIcon(), severityIcon(Qt::red), severityIcon(QColor(230, 190, 0)),
@@ -509,10 +519,17 @@ void TFrmLPBase::SetStatusText(int panel, const QByteArray& text)
         l->setText(FromAnsi(text));
 }
 
+void TFrmLPBase::SetFuncTreeImages(bool on)
+{
+    FuncTreeImagesOn = on;
+    FuncTreeModel->RefreshAll();
+}
+
 void TFrmLPBase::AddBlockGroupBox(QGroupBox* box)
 {
     box->setParent(PanelPages);
     box->hide();
+    ConnectPageProtocol(box);
 }
 
 bool TFrmLPBase::eventFilter(QObject* watched, QEvent* event)

@@ -95,8 +95,10 @@ public:
     bool ButEndeModeCancel = false;
     bool DTRefreshTimerEnabled = false;
     int HelpContext = 0;
-    // Node images from the check results are shown (switched by the plausibility check).
+    // Node images from the check results are shown; the plausibility check
+    // switches them with SetFuncTreeImages.
     bool FuncTreeImagesOn = false;
+    void SetFuncTreeImages(bool on);
 
     TDialUpState* KomLink = nullptr;
 
@@ -222,4 +224,5 @@ private:
     bool isRuvSelected() const;
 
     QWidget* markerHolder_ = nullptr; // parent of the markers while they are not shown
+    std::unique_ptr<TFuncTreeModel> funcTreeModel_;
 };

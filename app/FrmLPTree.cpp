@@ -443,9 +443,7 @@ void TFrmLPBase::ClearFuncTree()
     FuncTreeNodes.Clear();
     FuncTreeNodes.OnChange = std::move(handler);
 
-    FuncTreeImagesOn = false;
-    if (FuncTreeModel)
-        FuncTreeModel->RefreshAll();
+    SetFuncTreeImages(false);
     ButFuncTreeF7->hide();
     ButFuncTreeF8->hide();
     GrpBoxFuncTreeSearch->hide();

@@ -225,14 +225,18 @@ TEST_F(FamilySwitch, IgnoreChangesIsAskedOnlyWithUnsavedChanges)
     EXPECT_FALSE(DeviceType28Flag);
     EXPECT_EQ(w->FuncTreeNodes.Count(), 3);
 
-    // Yes drops it and clears both flags.
+    // Yes drops it, clears both flags and locks Program and Save.
     w->BrixConfigChanged = true;
+    w->SetProgramSaveEnabled(true);
+    EXPECT_TRUE(w->Ctl<QPushButton>("ButParametrieren")->isEnabled());
     dialogs.MessageAnswers.enqueue(mrYes);
     w->MnuKX1000Click();
     EXPECT_TRUE(DeviceType28Flag);
     EXPECT_EQ(w->FuncTreeNodes.Count(), 0);
     EXPECT_FALSE(w->BrixParamsChanged);
     EXPECT_FALSE(w->BrixConfigChanged);
+    EXPECT_FALSE(w->Ctl<QPushButton>("ButParametrieren")->isEnabled());
+    EXPECT_FALSE(w->Ctl<QAction>("MnuSpeichern")->isEnabled());
 }
 
 TEST_F(FamilySwitch, BrixomatModelsKeepTheTreeAndRenameTheSecondPort)
