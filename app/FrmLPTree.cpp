@@ -7,6 +7,7 @@
 #include "common/ProgramState.h"
 #include "common/Win1252.h"
 #include "config/StationServices.h"
+#include "config/SysKomSubFuncs.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -435,7 +436,7 @@ void TFrmLPBase::ClearFuncTree()
 
     ClearIPNameLists();
     if (!DeviceType28Flag)
-        FreeSysKomSubFuncs();
+        SysKomSubFuncs.Clear();
     ClearX31AddRufNrLists();
 
     auto handler = std::move(FuncTreeNodes.OnChange);

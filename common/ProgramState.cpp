@@ -1,5 +1,7 @@
 #include "common/ProgramState.h"
 
+#include "common/NumUtils.h"
+
 bool DeviceType27Flag = false;
 bool DeviceType28Flag = false;
 bool Subtype0252Flag = false;
@@ -23,4 +25,5 @@ void ResetProgramState()
     LanguageOffset = 10000;
     ServiceMode = false;
     DisplayOnlyMode = false;
+    DecimalSeparator = SystemDecimalSeparator();
 }

@@ -26,5 +26,6 @@ extern bool DisplayOnlyMode;
 extern QString ProgDir;
 extern QString DataDir;
 
-// Puts every global above back to its start value (used by tests).
+// Puts every global above, and the number format of common/NumUtils.h,
+// back to its start value (used by tests).
 void ResetProgramState();

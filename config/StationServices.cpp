@@ -3,9 +3,6 @@
 #include "config/FuncTree.h"
 
 QVector<AlarmAdressRec> AlarmAdressArray;
-std::array<std::array<std::unique_ptr<TFuncObj>, 5>, SysKomSubKindCount> SysKomSubFuncs;
-QVector<STTX31AddRufNrRec> STTX31AddRufNrCom1;
-QVector<STTX31AddRufNrRec> STTX31AddRufNrCom2;
 
 TSystemKomFunc::TSystemKomFunc(int instance)
 {
@@ -31,19 +28,6 @@ TSystemIPIFunc::TSystemIPIFunc()
     HelpCtx = 201;
     IndexNr = 1;
     TypText = "Interface";
-}
-
-void FreeSysKomSubFuncs()
-{
-    for (auto& kind : SysKomSubFuncs)
-        for (auto& f : kind)
-            f.reset();
-}
-
-void ClearX31AddRufNrLists()
-{
-    STTX31AddRufNrCom1.clear();
-    STTX31AddRufNrCom2.clear();
 }
 
 void ClearIPNameLists() {}

@@ -8,7 +8,6 @@
 
 #include <QByteArray>
 #include <QVector>
-#include <array>
 #include <memory>
 
 // Serial-port block of the older families (function number 2).
@@ -60,32 +59,7 @@ public:
 // Interface names by TypIdx 0..2.
 inline constexpr const char* IPInterfaceNames[] = {"ETH (F)", "COM1 (O-P)", "COM2 (Q-R)"};
 
-// Sub-blocks of the serial-port blocks of the older families, by kind and
-// port instance (1, 2; GPRS also 3, 4). They hang on no tree node.
-enum TSysKomSubKind : int {
-    SysKomQivonel,
-    SysKomInmarsat,
-    SysKomOrbcom,
-    SysKomSDISlave,
-    SysKomSTTData,
-    SysKomVRQ,
-    SysKomSTTGPRS,
-    SysKomSubKindCount
-};
-extern std::array<std::array<std::unique_ptr<TFuncObj>, 5>, SysKomSubKindCount> SysKomSubFuncs;
-// Frees every sub-block of both ports and clears the references.
-void FreeSysKomSubFuncs();
-
-// Additional X.31 call numbers of COM1 and COM2.
-struct STTX31AddRufNrRec
-{
-    int32_t InstanzNr = 0;
-    int32_t ComNr = 0;
-    QByteArray RufNr;
-};
-extern QVector<STTX31AddRufNrRec> STTX31AddRufNrCom1;
-extern QVector<STTX31AddRufNrRec> STTX31AddRufNrCom2;
-void ClearX31AddRufNrLists();
+// The serial-port sub-blocks and the X.31 lists are in config/SysKomSubFuncs.h.
 
 // The name lists the communication list nodes keep (names of the IP
 // interfaces, devices, connections, servers, transmissions, maintenance
@@ -93,6 +67,6 @@ void ClearX31AddRufNrLists();
 void ClearIPNameLists();
 
 // Selects every node from the first list node up to the time
-// synchronisation, so each communication block's page is built and committed.
-// The main window installs the selection (it owns the tree view).
+// synchronisation, so each communication block's page is built and committed
+// (the selection runs the main window's page protocol).
 void SelectIPCommunicationNodes();
