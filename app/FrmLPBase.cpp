@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
 #include <QProgressBar>
@@ -32,6 +33,10 @@ QByteArray ExchangeIDKindInstant;
 QByteArray ExchangeIDKindObserver;
 
 namespace {
+
+// Marks a combo whose key presses jump into the virtual search: true for a
+// terminal the block writes, false for one it reads.
+constexpr const char* VirtSearchModeProperty = "virtSearchWrites";
 
 struct ToolButtonDef
 {
@@ -361,10 +366,26 @@ void TFrmLPBase::buildTreePanel()
     connect(ButFuncTreeF7, &QPushButton::clicked, this, [this] { ButFuncTreeF7Click(); });
     connect(ButFuncTreeF8, &QPushButton::clicked, this, [this] { ButFuncTreeF8Click(); });
 
-    GrpBoxFuncTreeSearch = new QGroupBox(PanelTree);
+    GrpBoxFuncTreeSearch = new QGroupBox(" Find...", PanelTree);
     GrpBoxFuncTreeSearch->setObjectName("GrpBoxFuncTreeSearch");
     GrpBoxFuncTreeSearch->hide();
     treeCol->addWidget(GrpBoxFuncTreeSearch);
+    auto* search = new QHBoxLayout(GrpBoxFuncTreeSearch);
+    search->addWidget(new QLabel("Channel No/Name", GrpBoxFuncTreeSearch));
+    EditFuncTreeSearchChannel = new QLineEdit(GrpBoxFuncTreeSearch);
+    EditFuncTreeSearchChannel->setObjectName("EditFuncTreeSearchChannel");
+    EditFuncTreeSearchChannel->setMaxLength(12);
+    search->addWidget(EditFuncTreeSearchChannel);
+    search->addWidget(new QLabel("Virtual", GrpBoxFuncTreeSearch));
+    EditFuncTreeSearchVirtual = new QLineEdit(GrpBoxFuncTreeSearch);
+    EditFuncTreeSearchVirtual->setObjectName("EditFuncTreeSearchVirtual");
+    EditFuncTreeSearchVirtual->setMaxLength(3);
+    search->addWidget(EditFuncTreeSearchVirtual);
+    ButFuncTreeSearchVirtual = new QPushButton("Sensor", GrpBoxFuncTreeSearch);
+    ButFuncTreeSearchVirtual->setObjectName("ButFuncTreeSearchVirtual");
+    search->addWidget(ButFuncTreeSearchVirtual);
+    connect(ButFuncTreeSearchVirtual, &QPushButton::clicked, this,
+            [this] { ButFuncTreeSearchVirtualClick(); });
 
     FuncTree = new QTreeView(PanelTree);
     FuncTree->setObjectName("FuncTree");
@@ -536,5 +557,29 @@ bool TFrmLPBase::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == FuncTree && event->type() == QEvent::KeyRelease)
         FuncTreeKeyUp(static_cast<QKeyEvent*>(event)->key());
+    if (event->type() == QEvent::KeyPress) {
+        if (auto* combo = qobject_cast<QComboBox*>(watched)) {
+            const QVariant mode = combo->property(VirtSearchModeProperty);
+            if (mode.isValid()) {
+                const int key = static_cast<QKeyEvent*>(event)->key();
+                if (mode.toBool())
+                    CmbBoxVirtKlemmeNrKeyPress(combo, key);
+                else
+                    CmbBoxVirtSsKlNrKeyPress(combo, key);
+            }
+        }
+    }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TFrmLPBase::AttachVirtKlemmeNrKeyPress(QComboBox* combo)
+{
+    combo->setProperty(VirtSearchModeProperty, true);
+    combo->installEventFilter(this);
+}
+
+void TFrmLPBase::AttachVirtSsKlNrKeyPress(QComboBox* combo)
+{
+    combo->setProperty(VirtSearchModeProperty, false);
+    combo->installEventFilter(this);
 }

@@ -9,8 +9,10 @@
 #include "config/StationServices.h"
 #include "config/SysKomSubFuncs.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
 #include <QTreeView>
@@ -405,6 +407,35 @@ void TFrmLPBase::FuncTreeKeyUp(int key)
         ButFuncTreeF7Click();
     else if (key == Qt::Key_F8)
         ButFuncTreeF8Click();
+}
+
+void TFrmLPBase::ButFuncTreeSearchVirtualClick()
+{
+    ButFuncTreeSearchVirtual->setText(ButFuncTreeSearchVirtual->text().startsWith('S') ? "Terminal"
+                                                                                       : "Sensor");
+}
+
+void TFrmLPBase::virtualSearchShortcut(QComboBox* sender, int key, bool wantSensorMode)
+{
+    if (key != Qt::Key_F || !sender->currentText().startsWith('V'))
+        return;
+    GrpBoxFuncTreeSearch->show();
+    // A block that writes the terminal looks for its readers ("Sensor"),
+    // one that reads it for its writer ("Terminal").
+    if (ButFuncTreeSearchVirtual->text().startsWith('S') != wantSensorMode)
+        ButFuncTreeSearchVirtual->click();
+    EditFuncTreeSearchVirtual->clear();
+    EditFuncTreeSearchVirtual->setText(sender->currentText().mid(1, 3));
+}
+
+void TFrmLPBase::CmbBoxVirtKlemmeNrKeyPress(QComboBox* sender, int key)
+{
+    virtualSearchShortcut(sender, key, true);
+}
+
+void TFrmLPBase::CmbBoxVirtSsKlNrKeyPress(QComboBox* sender, int key)
+{
+    virtualSearchShortcut(sender, key, false);
 }
 
 void TFrmLPBase::ClearFuncTree()
