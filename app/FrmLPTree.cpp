@@ -220,7 +220,7 @@ void TFrmLPBase::FuncTreeChange(TTreeNode* node)
         return;
     }
 
-    if (DeviceType28Flag && block->TypNr == ChannelTypNr && CurrentFrame &&
+    if (DeviceType28Flag && block->TypNr == ChannelTypNr && CurrentFrame && !isWrapper(block) &&
         frameClass == KanalXLHook.KanalXLFrameClass && KanalXLHook.Wrap) {
         std::unique_ptr<TFuncObj> wrapper = KanalXLHook.Wrap(node->TakeData(), CurrentFrame);
         wrapper->Frame = CurrentFrame;
