@@ -31,11 +31,6 @@ TSystemIPIFunc::TSystemIPIFunc()
     TypText = "Interface";
 }
 
-void FreeSysKomSubFuncs()
-{
-    SysKomSubFuncs.Clear();
-}
-
 void ClearIPNameLists()
 {
     IPTransmissionNameList.clear();

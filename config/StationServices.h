@@ -9,7 +9,6 @@
 
 #include <QByteArray>
 #include <QVector>
-#include <array>
 #include <memory>
 
 // Serial-port block of the older families (function number 2).
@@ -61,10 +60,7 @@ public:
 // Interface names by TypIdx 0..2.
 inline constexpr const char* IPInterfaceNames[] = {"ETH (F)", "COM1 (O-P)", "COM2 (Q-R)"};
 
-// The sub-blocks of the serial ports and the additional X.31 call numbers
-// are kept by the configuration reader's tables (config/SysKomSubFuncs.h).
-// Frees every sub-block of both ports and clears the references.
-void FreeSysKomSubFuncs();
+// The serial-port sub-blocks and the X.31 lists are in config/SysKomSubFuncs.h.
 
 // Names of the IP transmission blocks in list order, one per line (CR LF);
 // kept by the IP list nodes.
@@ -76,6 +72,6 @@ extern QByteArray IPTransmissionNameList;
 void ClearIPNameLists();
 
 // Selects every node from the first list node up to the time
-// synchronisation, so each communication block's page is built and committed.
-// The main window installs the selection (it owns the tree view).
+// synchronisation, so each communication block's page is built and committed
+// (the selection runs the main window's page protocol).
 void SelectIPCommunicationNodes();
