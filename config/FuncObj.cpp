@@ -1,9 +1,11 @@
 #include "config/FuncObj.h"
 
+#include "common/DialogService.h"
+#include "common/LangText.h"
 #include "common/ProgramState.h"
+#include "common/Win1252.h"
 #include "config/FuncTree.h"
 #include "config/TemplateFunc.h"
-#include "config/UiServices.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -71,9 +73,8 @@ QByteArray boolToLangYesNo(bool b)
 
 QByteArray langTextBytes(int id)
 {
-    // Printout lines are 8-bit texts; the language table holds only
-    // characters of the Latin range.
-    return UiLangText ? UiLangText(id).toLatin1() : QByteArray();
+    // Printout lines are 8-bit texts in the loggers' code page.
+    return ToAnsi(LangText(id));
 }
 
 void setCurrentCaption(const QByteArray& caption)
@@ -134,8 +135,7 @@ void TFuncObj::WriteTemplate()
 
 void TFuncObj::ReadTemplate()
 {
-    if (UiShowMessage)
-        UiShowMessage(QString::fromLatin1(TypText + ": Not implemented (yet)!"));
+    DialogService().ShowMessage(FromAnsi(TypText + ": Not implemented (yet)!"));
 }
 
 TSensorFunc::TSensorFunc() = default;

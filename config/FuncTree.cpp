@@ -9,6 +9,7 @@ QGroupBox* CurrentGrpBox = nullptr;
 bool TreeOnlyShow = false;
 bool TreeQuickReDisp = false;
 TTreeNodes* FuncTreeItems = nullptr;
+TAnsiStringList PCheckErrorLst;
 
 void ResetFuncTreeState()
 {

@@ -6,6 +6,7 @@
 //
 // Also the selection state of the tree that blocks read and write
 // (CurrentFuncNode, CurrentFuncObj, TreeQuickReDisp, ...).
+#include "common/AnsiStrings.h"
 #include "config/FuncObj.h"
 
 #include <QByteArray>
@@ -162,6 +163,11 @@ extern bool TreeQuickReDisp;       // selections only rebuild captions
 
 // The configuration tree held by the main window (set while it exists).
 extern TTreeNodes* FuncTreeItems;
+
+// Check messages of the plausibility check, one line per finding:
+// characters 1-10 severity (1 error, 2 warning, 3 hint), 11-20 component
+// index (-1: find by name), then the component name up to "$", then the text.
+extern TAnsiStringList PCheckErrorLst;
 
 // Puts the selection state back to nothing selected (used by tests).
 void ResetFuncTreeState();
