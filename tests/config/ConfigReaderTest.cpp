@@ -548,18 +548,28 @@ TEST_F(ConfigReader, PagesAreWalkedOnceAfterReading)
                           .arg(TreeQuickReDisp ? "Q" : "")
                           .arg(QString::fromLatin1(n->Text()));
     };
+    FuncTreeItems = &tree;
     ASSERT_TRUE(ReadConfigBinData(tree, f, true).ok);
+    FuncTreeItems = nullptr;
     EXPECT_FALSE(TreeOnlyShow);
     EXPECT_FALSE(TreeQuickReDisp);
-    // Station-wide nodes with full pages, channel nodes caption-only, then the
-    // communication nodes once more.
+    // After the walk in show-only mode: the station-wide nodes with their pages,
+    // the channels caption-only, the first node again, then the communication
+    // nodes from the first list node up to the time synchronisation.
+    QStringList expected{":Function 1"};
+    TTreeNode* n = tree.GetFirstNode()->GetNext();
+    for (; n && n->Data()->TypNr != 16; n = n->GetNext())
+        expected << ":" + QString::fromLatin1(n->Text());
+    for (; n; n = n->GetNext())
+        expected << "Q:" + QString::fromLatin1(n->Text());
+    expected << ":Function 1";
+    for (n = tree.GetFirstNode()->GetNext(); n->Data()->TypNr != 229; n = n->GetNext())
+        expected << ":" + QString::fromLatin1(n->Text());
+    expected << ":Function 1"; // the first node is selected last
     const int firstFull = int(selections.indexOf(":Function 1"));
     ASSERT_GE(firstFull, 0) << selections.join("|").toStdString();
-    const QStringList after = selections.mid(firstFull);
-    EXPECT_TRUE(after.contains(":Function 226 list"));
-    EXPECT_TRUE(after.contains("Q:Function 16"));
-    EXPECT_TRUE(after.contains("Q:Function 163"));
-    EXPECT_FALSE(after.contains(":Function 16"));
+    EXPECT_EQ(selections.mid(firstFull).join("|").toStdString(), expected.join("|").toStdString());
+    EXPECT_TRUE(expected.contains("Q:Function 163"));
     EXPECT_EQ(tree.Selected(), tree.GetFirstNode());
 }
 
