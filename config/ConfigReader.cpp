@@ -371,7 +371,7 @@ TConfigReadResult Walk::run(bool pagesShown)
                     if (st == ConfigBinValueStatus::OutOfFile) {
                         // The value lies (partly) outside the file: this record is lost.
                         if (service_)
-                            MessageDlgLang(errorDetail(e, -1), mtError, mbOK, 0);
+                            MessageDlgLang(errorDetail(e, v.tag), mtError, mbOK, 0);
                         result_.damaged = true;
                     } else {
                         ReadParamNr = e.ParamNr;

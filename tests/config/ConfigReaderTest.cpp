@@ -575,18 +575,56 @@ TEST_F(ConfigReader, PagesAreWalkedOnceAfterReading)
 
 TEST_F(ConfigReader, ValuesOutsideTheFileAreRecordErrors)
 {
-    selectFamily(28);
-    QByteArray f = stationFile({kept(2, 10, str("abc")), kept(3, 4, ParamVariant(5))});
-    // The string's length word claims more bytes than the file holds.
-    const int at = paramPointer(f, 1);
-    f[at + 2] = char(0xFF);
-    f[at + 3] = char(0xFF);
-    AcceptingDialogs dialogs;
-    const TConfigReadResult r = read(f);
-    EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.damaged);
-    auto* station = dynamic_cast<TPlaceholderFunc*>(tree.GetFirstNode()->Data());
-    EXPECT_EQ(paramsText(station->Params), "3/4=" + valueText(val(4, 5))) << "the next record is still read";
+    struct Case
+    {
+        const char* name;
+        std::function<void(QByteArray& f, int at)> damage;
+        int tag; // as the service-mode message names it
+    };
+    const std::vector<Case> cases = {
+        {"string longer than the file",
+         [](QByteArray& f, int at) {
+             f[at + 2] = char(0xFF);
+             f[at + 3] = char(0xFF);
+         },
+         10},
+        {"array count beyond the file",
+         [](QByteArray& f, int at) { f.replace(at, 4, QByteArray::fromHex("1000ffff")); }, 16},
+        {"32-bit value cut by the file's end",
+         [](QByteArray& f, int at) {
+             f.replace(at, 2, QByteArray::fromHex("0400"));
+             f.truncate(at + 3);
+         },
+         4},
+        {"pointer inside the family's range but past the file",
+         [](QByteArray& f, int) { setParamPointer(f, 1, 0x1FFF0); }, 0},
+    };
+    for (bool service : {false, true}) {
+        for (const Case& c : cases) {
+            clearAll();
+            selectFamily(28);
+            ServiceMode = service;
+            QByteArray f = stationFile({kept(2, 10, str("abc")), kept(3, 4, ParamVariant(5))});
+            c.damage(f, paramPointer(f, 1));
+            AcceptingDialogs dialogs;
+            const TConfigReadResult r = read(f);
+            EXPECT_FALSE(r.ok) << c.name;
+            EXPECT_TRUE(r.damaged) << c.name;
+            auto* station = dynamic_cast<TPlaceholderFunc*>(tree.GetFirstNode()->Data());
+            const QString rest = c.tag == 4 ? QString() : "3/4=" + valueText(val(4, 5));
+            EXPECT_EQ(paramsText(station->Params), rest)
+                << c.name << ": nothing of the damaged record, the rest read";
+            if (service) {
+                // Cutting the file loses the following record as well.
+                ASSERT_EQ(dialogs.Texts.size(), c.tag == 4 ? 2 : 1) << c.name;
+                EXPECT_TRUE(dialogs.Texts[0].startsWith(
+                    "Error in configuration!  Func:1 / Inst:1 / Param:2 / ParAdr:"));
+                EXPECT_TRUE(dialogs.Texts[0].endsWith(QString(" / ParTyp:%1").arg(c.tag))) << c.name;
+            } else {
+                EXPECT_TRUE(dialogs.Texts.isEmpty()) << c.name;
+            }
+        }
+    }
 }
 
 TEST_F(ConfigReader, DamagedCopiesNeverCrash)
