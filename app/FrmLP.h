@@ -4,6 +4,7 @@
 #include "config/Configuration.h"
 
 class QLabel;
+class TFuncObj;
 
 class TFrmLP : public TFrmLPBase
 {
@@ -34,6 +35,9 @@ public:
     // file cannot be read, holds no block or is damaged.
     bool ReadConfigBin();
     TTreeNode* SuchNodeTyp(int32_t TypNr, int32_t InstanzNr);
+
+    // Whether a block type counts as a sensor (app/MainHelpers.h).
+    bool IsSensorFuncTyp(int typ, const TFuncObj* block, int mode) const;
 
 protected:
     void showEvent(QShowEvent* event) override;
