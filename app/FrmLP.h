@@ -1,13 +1,12 @@
 #pragma once
 // Main window of TAVIK0.
+#include "app/FrmLPBase.h"
 #include "config/Configuration.h"
-
-#include <QMainWindow>
 
 class QLabel;
 class TFuncObj;
 
-class TFrmLP : public QMainWindow
+class TFrmLP : public TFrmLPBase
 {
     Q_OBJECT
 public:
@@ -18,21 +17,16 @@ public:
     void FormCreate();
     void FormShow();
     void FormClose();
-    int CustomerMode = 0;      // 1 "VAV", 2 "VEVORO" from CUSTOMIZE.TXT
-    bool ExcelExists = false;  // a spreadsheet viewer opens the exports
     bool StartRefused = false; // a third instance that closes again at once
     int CmbBoxPCComTypIndexOld = 0;
     QLabel* LblDisplayOnlyMode = nullptr;
 
-    // Family set-up, window texts, hot keys, import.
-    void SetDeviceGUI(bool keepIndexes);
-    void UpdateGUI();
-    void SetWindowCaption(const QByteArray& extra);
+    // Hot keys, import.
     void FormKeyDown(QObject* sender, int key, Qt::KeyboardModifiers shift);
     void MnuImportKonfigClick(QObject* sender);
 
-    // Configuration file (app/FrmLPConfigBin.cpp). The encoding state and the
-    // header times live in Config; these forward to it.
+    // Configuration file (app/FrmLPConfigBin.cpp). The encoding state lives
+    // in Config; these forward to it.
     TConfiguration Config;
     void WriteParam(uint16_t ParamNr, uint16_t Datentyp, const ParamVariant& VParam);
     bool AddParamList(uint16_t Datentyp, const ParamVariant& Value);
@@ -41,6 +35,7 @@ public:
     // file cannot be read, holds no block or is damaged.
     bool ReadConfigBin();
     TTreeNode* SuchNodeTyp(int32_t TypNr, int32_t InstanzNr);
+
     // Whether a block type counts as a sensor (app/MainHelpers.h).
     bool IsSensorFuncTyp(int typ, const TFuncObj* block, int mode) const;
 
