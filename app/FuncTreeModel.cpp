@@ -1,5 +1,7 @@
 #include "app/FuncTreeModel.h"
 
+#include "common/Win1252.h"
+
 #include <QItemSelectionModel>
 #include <QTreeView>
 
@@ -84,7 +86,7 @@ QVariant TFuncTreeModel::data(const QModelIndex& index, int role) const
     if (!n)
         return {};
     if (role == Qt::DisplayRole)
-        return QString::fromLatin1(n->Text());
+        return FromAnsi(n->Text());
     if (role == Qt::DecorationRole) {
         const int image = NodeImage ? NodeImage(n) : -1;
         n->ImageIndex = image;

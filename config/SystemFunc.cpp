@@ -4,8 +4,10 @@
 #include "common/NumUtils.h"
 #include "common/ProgramState.h"
 #include "common/StrUtils.h"
+#include "config/FuncFactory.h"
 #include "config/FuncFrame.h"
 #include "config/FuncTree.h"
+#include "config/KanalFunc.h"
 #include "config/StationServices.h"
 
 #include <QCheckBox>
@@ -485,4 +487,10 @@ QByteArray TSystemFunc::XMLPrintParams()
         XMLExchangeIDChannels = ZMLxchIDChannels;
     }
     return s;
+}
+
+void RegisterStationChannelFuncCreators()
+{
+    RegisterFuncCreator(1, false, [](int) { return std::make_unique<TSystemFunc>(); });
+    RegisterFuncCreator(16, false, [](int) { return std::make_unique<TKanalFunc>(); });
 }

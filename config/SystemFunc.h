@@ -77,5 +77,9 @@ public:
     QByteArray XMLPrintParams() override;
 };
 
+// Registers the station (1) and the channel (16) with the configuration
+// reader's factory.
+void RegisterStationChannelFuncCreators();
+
 // "ZAV   R U V" banner of the Ruv display.
 inline constexpr const char* RuvDisplayBanner = "\r\n\r\n\r\n  Z A V   R U V\r\n\r\n   X0.00";

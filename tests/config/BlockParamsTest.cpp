@@ -1,7 +1,10 @@
 // What each block stores per family, and what the configuration reader
 // gives back to it.
+#include "ConfigTestDriver.h"
 #include "common/DeviceFamily.h"
 #include "common/ProgramState.h"
+#include "config/ConfigReader.h"
+#include "config/FuncFactory.h"
 #include "config/FuncTree.h"
 #include "config/KanalFunc.h"
 #include "config/SystemFunc.h"
@@ -320,6 +323,51 @@ TEST_F(BlockParamsTest, WrittenPerFamilyAndReadBack)
             EXPECT_EQ(again, written);
         }
     }
+}
+
+TEST_F(BlockParamsTest, ConfigurationFileStaysTheSameWhenReadAndWrittenAgain)
+{
+    for (const char* family : {"025", "0271", "02800"}) {
+        SCOPED_TRACE(family);
+        ResetProgramState();
+        SetFamilyFlagsFromSelDeviceNo(family);
+        ResetFuncCreators();
+        RegisterStationChannelFuncCreators();
+        TTreeNodes tree;
+        auto st = std::make_unique<TSystemFunc>();
+        setStation(*st);
+        tree.AddObject(nullptr, "station", std::move(st));
+        auto ch = std::make_unique<TKanalFunc>();
+        ch->Nr = "0250";
+        ch->UUIDStr = "a\rb\rc\r";
+        ch->TreskonStr = "1$0$LEVEL$m$1";
+        tree.AddObject(nullptr, "channel", std::move(ch));
+        cfgtest::Writer w1;
+        const QByteArray first = w1.write(tree);
+
+        TTreeNodes back;
+        ASSERT_TRUE(ReadConfigBinData(back, first, false).ok);
+        TTreeNode* stNode = SuchNodeTyp(back, 1, 1);
+        TTreeNode* chNode = SuchNodeTyp(back, 16, 1);
+        ASSERT_TRUE(stNode && chNode);
+        auto* st2 = dynamic_cast<TSystemFunc*>(stNode->Data());
+        auto* ch2 = dynamic_cast<TKanalFunc*>(chNode->Data());
+        ASSERT_TRUE(st2 && ch2);
+        EXPECT_EQ(ch2->Nr, "0250");
+        if (DeviceType28Flag) {
+            EXPECT_EQ(st2->UUIDStr, "u1\r\ru3\r");
+            EXPECT_EQ(ch2->UUIDStr, "a\rb\rc\r");
+        }
+        // The reader adds the station's fixed blocks; from then on a file
+        // read and written again stays as it is.
+        cfgtest::Writer w2;
+        const QByteArray second = w2.write(back);
+        TTreeNodes back2;
+        ASSERT_TRUE(ReadConfigBinData(back2, second, false).ok);
+        cfgtest::Writer w3;
+        EXPECT_EQ(w3.write(back2), second);
+    }
+    ResetFuncCreators();
 }
 
 } // namespace

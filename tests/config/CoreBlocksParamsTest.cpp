@@ -78,7 +78,7 @@ protected:
         ResetProgramState();
         ResetFuncTreeState();
         ResetFuncCreators();
-        SysKomSubFuncs.Clear();
+        FreeSysKomSubFuncs();
         ClearX31AddRufNrLists();
         ParamWriter = nullptr;
         BubblerPurgeInterval = 86400;
