@@ -128,6 +128,23 @@ void TFuncTreeModel::NodeRemoved()
     endRemoveRows();
 }
 
+void TFuncTreeModel::NodeAboutToBeMoved(TTreeNode* node, TTreeNode* newParent, int index)
+{
+    const QModelIndex from = indexOf(node->Parent());
+    moving_ = beginMoveRows(from, node->Index(), node->Index(), indexOf(newParent), index);
+    if (!moving_)
+        beginResetModel(); // a move the view cannot take as one: start afresh
+}
+
+void TFuncTreeModel::NodeMoved()
+{
+    if (moving_)
+        endMoveRows();
+    else
+        endResetModel();
+    moving_ = false;
+}
+
 void TFuncTreeModel::NodeChanged(TTreeNode* node)
 {
     const QModelIndex i = indexOf(node);
