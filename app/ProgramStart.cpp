@@ -7,6 +7,7 @@
 #include "common/DialogService.h"
 #include "common/ProgramState.h"
 #include "config/CoreFuncFactory.h"
+#include "config/CoreGroupBoxes.h"
 #include "config/SystemFunc.h"
 
 #include <QComboBox>
@@ -15,6 +16,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QSettings>
@@ -226,6 +228,15 @@ void TFrmLP::FormCreate()
     // and the channels.
     RegisterCoreFuncCreators();
     RegisterStationChannelFuncCreators();
+
+    // The core channel blocks edit on group boxes placed where the station box is.
+    if (!CoreBoxes) {
+        CoreBoxes = std::make_unique<TCoreGroupBoxes>(PanelPages);
+        for (QGroupBox* box : CoreBoxes->GroupBoxes())
+            box->setGeometry(GrpBoxSystem->x(), GrpBoxSystem->y(), GrpBoxSystem->width(), box->height());
+        AttachVirtKlemmeNrKeyPress(CoreBoxes->CmbBoxVirtKlemmeNr);
+        AttachVirtSsKlNrKeyPress(CoreBoxes->CmbBoxSsVirtSsVirtKlNr);
+    }
 
     // 5. Connection controls with placeholder items until the family fills them.
     QComboBox* komTyp = ControlOrStandIn<QComboBox>(this, "CmbBoxPCKomTyp");
