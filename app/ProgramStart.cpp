@@ -8,6 +8,7 @@
 #include "common/ProgramState.h"
 #include "config/CoreFuncFactory.h"
 #include "config/CoreGroupBoxes.h"
+#include "config/EngineeringUnits.h"
 #include "config/SystemFunc.h"
 
 #include <QComboBox>
@@ -228,6 +229,8 @@ void TFrmLP::FormCreate()
     // and the channels.
     RegisterCoreFuncCreators();
     RegisterStationChannelFuncCreators();
+    // Output types and units the channel page offers for the telemetry.
+    LoadEngineeringUnits();
 
     // The core channel blocks edit on group boxes placed where the station box is.
     if (!CoreBoxes) {
