@@ -3,7 +3,10 @@
 #include "app/FrmLPBase.h"
 #include "config/Configuration.h"
 
+#include <memory>
+
 class QLabel;
+class TCoreGroupBoxes;
 class TFuncObj;
 
 class TFrmLP : public TFrmLPBase
@@ -20,6 +23,9 @@ public:
     bool StartRefused = false; // a third instance that closes again at once
     int CmbBoxPCComTypIndexOld = 0;
     QLabel* LblDisplayOnlyMode = nullptr;
+
+    // Group boxes of the core channel blocks, on the page panel.
+    std::unique_ptr<TCoreGroupBoxes> CoreBoxes;
 
     // Hot keys, import.
     void FormKeyDown(QObject* sender, int key, Qt::KeyboardModifiers shift);

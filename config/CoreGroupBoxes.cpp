@@ -213,6 +213,13 @@ TCoreGroupBoxes::~TCoreGroupBoxes()
         CoreGroupBoxes = nullptr;
 }
 
+QList<QGroupBox*> TCoreGroupBoxes::GroupBoxes() const
+{
+    return {GrpBoxEmpty,           GrpBoxTakt,       GrpBoxSsPt100,     GrpBoxSsNTC6k,
+            GrpBoxSsImpulseingang, GrpBoxSkalierAXB, GrpBoxSkalier2Pkt, GrpBoxSpDelta,
+            GrpBoxSpeichern,       GrpBoxVirtKlemme, GrpBoxSsVirtSs};
+}
+
 void TCoreGroupBoxes::SetFamilyItems()
 {
     refill(CmbBoxImpulseingangKlemme, toStrings(ImpulseingangKlemmeNames()));

@@ -33,6 +33,10 @@ public:
     TCoreGroupBoxes(const TCoreGroupBoxes&) = delete;
     TCoreGroupBoxes& operator=(const TCoreGroupBoxes&) = delete;
 
+    // Every box, for placing them beside the station box. Their controls
+    // already report edits and exits to the page protocol.
+    QList<QGroupBox*> GroupBoxes() const;
+
     // The lists that follow the selected family: the pulse-input terminals
     // and the two virtual-terminal lists.
     void SetFamilyItems();

@@ -336,6 +336,10 @@ void TSpeichernFunc::ReDispParams()
         return;
     TCoreGroupBoxes& g = *CoreGroupBoxes;
     MitUhrzeit = g.ChkBoxSpeichernMitUz->isChecked() ? 1 : 0;
+    // The hidden picker holds the offset only modulo a day: outside service
+    // mode it cannot have been edited, so the stored offset stays as read.
+    if (!ServiceMode)
+        return;
     // Whole seconds as shown; a day fraction times 86400 may fall just below them.
     const QTime t = g.DateTimePickerSpeichernTimeOffset->time();
     TimeOffsetStorage = t.hour() * 3600 + t.minute() * 60 + t.second();

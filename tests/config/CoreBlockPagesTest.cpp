@@ -186,6 +186,37 @@ TEST_F(CoreBlockPages, DailyPurgeCycleSetsThePurgeInterval)
     EXPECT_EQ(caption(), "Meas. cycle Ruv Purge  [00:00:00]");
 }
 
+TEST_F(CoreBlockPages, RuvNormalCycleRunsAtLeastOnceAMinute)
+{
+    const struct
+    {
+        const char* family;
+        int mode;
+        const char* picked;
+        const char* kept;
+    } cases[] = {
+        {"0271", 0, "00:00:30", "00:01:00"},
+        {"0271", 0, "00:02:00", "00:02:00"},
+        {"027", 0, "00:00:30", "00:00:30"},
+        {"02800", 0, "00:00:30", "00:00:30"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.family) + " " + c.picked);
+        family(c.family);
+        show(TMesstaktFunc::CreateExt(c.mode));
+        QComboBox* box = pages->CmbBoxTaktIntervall;
+        if (box->findText(c.picked) < 0)
+            box->insertItem(0, c.picked); // the Ruv list itself offers no such item
+        box->setCurrentIndex(box->findText(c.picked));
+        EXPECT_EQ(box->currentText().toStdString(), c.kept);
+    }
+    // The daily cycle's items are days.
+    family("0271");
+    show(TMesstaktFunc::CreateExt(1));
+    pages->CmbBoxTaktIntervall->setCurrentIndex(0);
+    EXPECT_EQ(pages->CmbBoxTaktIntervall->currentText(), " ---");
+}
+
 TEST_F(CoreBlockPages, ShowingAPageCountsNoEdit)
 {
     family("02800");
@@ -476,6 +507,16 @@ TEST_F(CoreBlockPages, StoreTimeOffsetIsAServiceSetting)
         s->ReDispParams();
         EXPECT_EQ(s->TimeOffsetStorage, -5405);
     }
+    // An offset of more than a day survives a page the user cannot edit it on.
+    ServiceMode = false;
+    auto* longOffset = show(std::make_unique<TSpeichernFunc>());
+    longOffset->TimeOffsetStorage = 90000;
+    longOffset->DispParams();
+    longOffset->ReDispParams();
+    EXPECT_EQ(longOffset->TimeOffsetStorage, 90000);
+
+    ServiceMode = true;
+    show(std::make_unique<TSpeichernFunc>());
     pages->CmbBoxSpeichernTimeOffsetSign->setCurrentIndex(0);
     pages->DateTimePickerSpeichernTimeOffset->setTime(QTime(0, 0, 1));
     pages->ChkBoxSpeichernMitUz->setChecked(true);
