@@ -1,5 +1,7 @@
 #include "app/MainHelpers.h"
 
+#include "config/FuncTree.h"
+
 namespace {
 TSensorBlockInfo NoBlockInfo(const TFuncObj*)
 {
@@ -41,4 +43,16 @@ bool IsSensorFuncTyp(int typ, const TFuncObj* block, int mode)
     if (typ == 101)
         mode = info.ModulTyp;
     return IsSensorFuncTypOf(typ, true, mode, info.CardTypInOut, info.TypInOut);
+}
+
+TTreeNode* FindFirstNodeOfTyp(int typ)
+{
+    if (!FuncTreeItems)
+        return nullptr;
+    // Separators and nodes without a block have no type.
+    for (TTreeNode* n = FuncTreeItems->GetFirstNode(); n; n = n->GetNext()) {
+        if (n->Data() && n->Data()->TypNr == typ)
+            return n;
+    }
+    return nullptr;
 }

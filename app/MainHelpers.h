@@ -2,6 +2,7 @@
 // Small helpers of the main window about block types and the function tree.
 
 class TFuncObj;
+class TTreeNode;
 
 // Sensor type numbers; 101 (I/O card) and 130 (switching output) count only
 // in some modes. hasBlock tells whether a block was given; cardTypInOut and
@@ -21,6 +22,10 @@ extern TSensorBlockInfo (*SensorBlockInfo)(const TFuncObj* block);
 
 // The block may be nullptr (then mode is the sub-type of a template module).
 bool IsSensorFuncTyp(int typ, const TFuncObj* block, int mode);
+
+// First node of the main window's function tree (FuncTreeItems), in tree
+// order, whose block has the type number; nullptr when none or no tree.
+TTreeNode* FindFirstNodeOfTyp(int typ);
 
 // First node of a tree in depth-first order (first node, then the next one
 // each time) whose block has the type number; nullptr when none.

@@ -1,4 +1,5 @@
 #include "app/MainHelpers.h"
+#include "config/FuncTree.h"
 
 #include <gtest/gtest.h>
 
@@ -88,4 +89,42 @@ TEST(FindFirstNodeOfTyp, DepthFirst)
     EXPECT_EQ(FindFirstNodeOfTyp(&root, 5, NextNode, typOf), &root.children[2]);
     EXPECT_EQ(FindFirstNodeOfTyp(&root, 77, NextNode, typOf), nullptr);
     EXPECT_EQ(FindFirstNodeOfTyp(static_cast<Node*>(nullptr), 16, NextNode, typOf), nullptr);
+}
+
+namespace {
+std::unique_ptr<TFuncObj> Block(int typ)
+{
+    auto b = std::make_unique<TFuncObj>();
+    b->TypNr = typ;
+    return b;
+}
+} // namespace
+
+TEST(FindFirstNodeOfTyp, WalksTheMainWindowsTree)
+{
+    TTreeNodes tree;
+    TTreeNodes* const before = FuncTreeItems;
+    FuncTreeItems = &tree;
+    EXPECT_EQ(FindFirstNodeOfTyp(16), nullptr); // empty tree
+
+    // Station, a separator without a block, list blocks, then channels.
+    TTreeNode* station = tree.AddObject(nullptr, "Station", Block(1));
+    tree.Add(nullptr, SeparatorCaption);
+    TTreeNode* list = tree.AddObject(nullptr, "List", Block(0));
+    TTreeNode* k1 = tree.AddObject(nullptr, "K1", Block(16));
+    TTreeNode* pt100 = tree.AddChildObject(k1, "Pt100", Block(53));
+    TTreeNode* k2 = tree.AddObject(nullptr, "K2", Block(16));
+    tree.AddChildObject(k2, "Pt100", Block(53));
+    TTreeNode* store = tree.AddChildObject(k2, "Store", Block(128));
+
+    EXPECT_EQ(FindFirstNodeOfTyp(1), station);
+    EXPECT_EQ(FindFirstNodeOfTyp(0), list); // the separator has no block, so no type 0
+    EXPECT_EQ(FindFirstNodeOfTyp(16), k1);
+    EXPECT_EQ(FindFirstNodeOfTyp(53), pt100); // a child comes before the next sibling
+    EXPECT_EQ(FindFirstNodeOfTyp(128), store);
+    EXPECT_EQ(FindFirstNodeOfTyp(165), nullptr);
+
+    FuncTreeItems = nullptr;
+    EXPECT_EQ(FindFirstNodeOfTyp(16), nullptr);
+    FuncTreeItems = before;
 }
