@@ -12,8 +12,10 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -180,6 +182,45 @@ TEST_F(StartupTest, CommandLineReachesTheWindow)
     EXPECT_TRUE(DeviceType28Flag);
     EXPECT_FALSE(Subtype02801Flag);
     EXPECT_FALSE(Subtype0252Flag);
+}
+
+namespace {
+// A dial-up line the window finds open when it closes.
+class TOpenModemLine final : public TDialUpState
+{
+public:
+    int ModemVerbindungsTimer() const override { return open ? 60 : -1; }
+    bool ModemVerbindungAktiv() const override { return open; }
+    void RefreshModemVerbindungsTimer(int) override {}
+    void BreakModemVerbindung() override
+    {
+        ++hangUps;
+        open = false;
+    }
+    void SetKomAbortFlag() override {}
+    bool open = true;
+    int hangUps = 0;
+};
+} // namespace
+
+TEST_F(StartupTest, StartStateAndCloseHangsUpAndClearsTheTree)
+{
+    std::unique_ptr<TFrmLP> w = Start();
+    EXPECT_EQ(w->HelpContext, 111);
+    EXPECT_EQ(AdvancedOp, 1);
+    EXPECT_FALSE(TreeOnlyShow);
+    EXPECT_FALSE(w->ButEndeModeCancel);
+    EXPECT_TRUE(w->ButOpMode->isHidden());
+    EXPECT_EQ(w->PageControlFunctions->currentWidget()->objectName(), "TabSheetKanal");
+
+    w->FuncTreeNodes.AddObject(nullptr, "Station", std::make_unique<TFuncObj>());
+    TOpenModemLine line;
+    w->KomLink = &line;
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(line.hangUps, 1);
+    EXPECT_EQ(w->FuncTreeNodes.Count(), 0);
+    EXPECT_EQ(saves, 1);
+    w->KomLink = nullptr;
 }
 
 TEST_F(StartupTest, CustomizeFile)
