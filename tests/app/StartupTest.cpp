@@ -6,6 +6,7 @@
 #include "support/QueuedDialogService.h"
 #include "support/TempDir.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
@@ -112,6 +113,13 @@ TEST_F(StartupTest, SecondInstanceShowsOnlyAndThirdIsRefused)
     EXPECT_TRUE(second->LblDisplayOnlyMode->isVisible());
     EXPECT_EQ(second->LblDisplayOnlyMode->text(), "Display-Only Mode");
     EXPECT_EQ(second->pos(), firstPos + QPoint(50, 50));
+    // Nothing can be built or programmed from here.
+    EXPECT_TRUE(second->PageControlFunctions->isHidden());
+    for (const char* name : {"MnuVoice", "MnuWizards"}) {
+        auto* item = qobject_cast<QAction*>(second->Control(name));
+        ASSERT_NE(item, nullptr) << name;
+        EXPECT_FALSE(item->isVisible()) << name;
+    }
     EXPECT_TRUE(dialogs.PlainMessages.isEmpty());
     TInstanceLocks process2 = KeepRunning();
     EXPECT_TRUE(second->close());
