@@ -1,4 +1,7 @@
 #include "app/MainHelpers.h"
+#include "common/DeviceFamily.h"
+#include "common/ProgramState.h"
+#include "config/CoreFuncFactory.h"
 #include "config/FuncTree.h"
 
 #include <gtest/gtest.h>
@@ -127,4 +130,27 @@ TEST(FindFirstNodeOfTyp, WalksTheMainWindowsTree)
     FuncTreeItems = nullptr;
     EXPECT_EQ(FindFirstNodeOfTyp(16), nullptr);
     FuncTreeItems = before;
+}
+
+TEST(IsSensorFuncTyp, AgreesWithTheCoreBlocks)
+{
+    // Every core block that reads a terminal or value of its own is a sensor
+    // input; the processing and storing blocks are not.
+    for (const char* family : {"025", "02800"}) {
+        SetFamilyFlagsFromSelDeviceNo(family);
+        int blocks = 0;
+        for (int typ = 1; typ < 256; ++typ) {
+            const std::unique_ptr<TFuncObj> block = CreateCoreFuncObj(typ);
+            if (!block)
+                continue;
+            ++blocks;
+            const bool sensorClass = dynamic_cast<TSensorFunc*>(block.get()) != nullptr;
+            EXPECT_EQ(IsSensorFuncTyp(block->TypNr, block.get(), -1), sensorClass)
+                << family << " type " << block->TypNr;
+            EXPECT_EQ(IsSensorFuncTyp(block->TypNr, nullptr, -1), sensorClass)
+                << family << " type " << block->TypNr;
+        }
+        EXPECT_GT(blocks, 0) << family;
+    }
+    ResetProgramState();
 }
