@@ -317,6 +317,9 @@ void TFrmLP::FormCreate()
     // 21. Help on the window as a whole.
     HelpContext = 111;
 
+    // 23. The templates of the program folder.
+    RefreshTemplateList();
+
     // The label a display-only instance shows.
     if (!LblDisplayOnlyMode) {
         LblDisplayOnlyMode = new QLabel(QStringLiteral("Display-Only Mode"), this);
@@ -364,6 +367,7 @@ void TFrmLP::FormShow()
         MnuImportKonfigClick(nullptr);
         ImportFileName.clear();
     }
+    RunProductionEndTest();
 }
 
 void TFrmLP::FormClose()
