@@ -10,6 +10,7 @@ bool Subtype02801Flag = false;
 QByteArray SelDeviceNo = "025";
 int LanguageOffset = 10000;
 bool ServiceMode = false;
+bool DisplayOnlyMode = false;
 QString ProgDir;
 QString DataDir;
 
@@ -24,4 +25,5 @@ void ResetProgramState()
     LanguageOffset = 10000;
     ServiceMode = false;
     DecimalSeparator = SystemDecimalSeparator();
+    DisplayOnlyMode = false;
 }

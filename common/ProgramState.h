@@ -19,6 +19,9 @@ extern int LanguageOffset;
 
 extern bool ServiceMode;
 
+// This instance is the display-only second one (works on BRIXCNF2.BIN, saves no settings).
+extern bool DisplayOnlyMode;
+
 // Program and per-user data folders, each with a trailing '/'.
 extern QString ProgDir;
 extern QString DataDir;
