@@ -1,5 +1,7 @@
 #include "app/FrmLP.h"
 
+#include <QCloseEvent>
+#include <QShowEvent>
 #include <QStatusBar>
 
 TFrmLP* FrmLP = nullptr;
@@ -11,10 +13,26 @@ TFrmLP::TFrmLP(QWidget* parent) : QMainWindow(parent)
     resize(1000, 700);
     statusBar();
     FrmLP = this;
+    FormCreate();
 }
 
 TFrmLP::~TFrmLP()
 {
     if (FrmLP == this)
         FrmLP = nullptr;
+}
+
+void TFrmLP::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!shown_ && !event->spontaneous()) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void TFrmLP::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    QMainWindow::closeEvent(event);
 }

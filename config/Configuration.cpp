@@ -1,0 +1,68 @@
+#include "config/Configuration.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+void TConfiguration::WriteParam(uint16_t ParamNr, uint16_t Datentyp, const ParamVariant& VParam)
+{
+    Encoder.WriteParam(ParamNr, Datentyp, VParam);
+}
+
+bool TConfiguration::AddParamList(uint16_t Datentyp, const ParamVariant& Value)
+{
+    return Encoder.AddParamList(Datentyp, Value);
+}
+
+void TConfiguration::AddLinkList(const TADDRINFO& info)
+{
+    Encoder.AddLinkList(info);
+}
+
+QByteArray TConfiguration::AssembleConfigBin(bool configChanged, bool paramsChanged,
+                                             const QByteArray& progVersion, qint64 nowUtcMSecs,
+                                             int stationUtcLag)
+{
+    if (Encoder.failed())
+        return Encoder.Assemble(ConfigBinFamily::current(), 0, 0, progVersion);
+    const int32_t now = ConfigBinStationTime(nowUtcMSecs, stationUtcLag);
+    ZeitLastConfigAufLoggerZeit = false;
+    ZeitLastParamAufLoggerZeit = false;
+    if (ZeitLastConfig == ConfigBin::TimeUnset || configChanged) {
+        ZeitLastConfig = now;
+        ZeitLastConfigAufLoggerZeit = true;
+    }
+    if (ZeitLastParam == ConfigBin::TimeUnset || configChanged || paramsChanged) {
+        ZeitLastParam = now;
+        ZeitLastParamAufLoggerZeit = true;
+    }
+    return Encoder.Assemble(ConfigBinFamily::current(), ZeitLastConfig, ZeitLastParam, progVersion);
+}
+
+bool TConfiguration::SaveConfigBin(const QString& path, const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return false;
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    if (f.write(bytes) != bytes.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
+TConfigReadResult TConfiguration::ReadConfigBin(TTreeNodes& tree, const QString& path, bool pagesShown)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return TConfigReadResult();
+    const QByteArray bytes = f.readAll();
+    f.close();
+    TConfigReadResult r = ReadConfigBinData(tree, bytes, pagesShown);
+    if (r.headerRead) {
+        ZeitLastConfig = r.ZeitLastConfig;
+        ZeitLastParam = r.ZeitLastParam;
+    }
+    return r;
+}

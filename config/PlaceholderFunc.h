@@ -1,0 +1,75 @@
+#pragma once
+// Stand-in for a block whose class does not exist yet: it keeps every
+// parameter record of its function as it was read (number, Datentyp, raw
+// value; float arrays whole) and writes them back unchanged, so that a
+// configuration read from a logger survives reading and writing.
+#include "config/SysKomSubFuncs.h"
+
+class TPlaceholderFunc : public TFuncObj
+{
+public:
+    // taskID: the logger task from the function's link entry (0 when none).
+    TPlaceholderFunc(int32_t funcNr, int32_t taskID);
+
+    TKeptParams Params;
+
+    void Clone() override;
+    void WriteParams() override;
+    void ReadParams() override;
+
+protected:
+    void copyTo(TPlaceholderFunc& other) const;
+};
+
+// The serial-port block (function number 2).
+class TPlaceholderSysKomFunc : public TPlaceholderFunc, public TSysKomActivity
+{
+public:
+    explicit TPlaceholderSysKomFunc(int32_t instanz);
+    void Clone() override;
+};
+
+// A list node of the IP family (function number 0, never stored).
+class TPlaceholderListerFunc : public TPlaceholderFunc
+{
+public:
+    explicit TPlaceholderListerFunc(int32_t kind);
+    int32_t ftTyp = 0;
+    void Clone() override;
+};
+
+// The alarm management block with its address and group functions (3, 4).
+class TPlaceholderAlarmFunc : public TPlaceholderFunc, public TAlarmParamsIO
+{
+public:
+    TPlaceholderAlarmFunc();
+
+    struct Record
+    {
+        int32_t TaskID = 9;
+        TKeptParams Params;
+    };
+    QVector<Record> Adressen; // function 3, instance i + 1
+    QVector<Record> Gruppen;  // function 4, instance i + 1
+
+    void Clone() override;
+    void ReadParamsAdresse(int Idx) override;
+    void ReadParamsAdrGrp(int Idx) override;
+    void AlarmGroupAdressenToNames() override {}
+    void WriteParamsAdresse(int Idx) const; // 0-based
+    void WriteParamsAdrGrp(int Idx) const;  // 0-based
+};
+
+// The GPRS sub-function with its second copy.
+class TPlaceholderGPRSFunc : public TPlaceholderFunc, public TGPRSCopyParams
+{
+public:
+    explicit TPlaceholderGPRSFunc(int32_t taskID);
+    TKeptParams Params34;
+    void Clone() override;
+    void ReadParamsGPRS34() override;
+    void WriteParamsGPRS34() override;
+};
+
+// Caption of a placeholder: names the function number.
+QByteArray PlaceholderCaption(int32_t funcNr);
