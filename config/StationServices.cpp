@@ -3,9 +3,6 @@
 #include "config/FuncTree.h"
 
 QVector<AlarmAdressRec> AlarmAdressArray;
-std::array<std::array<std::unique_ptr<TFuncObj>, 5>, SysKomSubKindCount> SysKomSubFuncs;
-QVector<STTX31AddRufNrRec> STTX31AddRufNrCom1;
-QVector<STTX31AddRufNrRec> STTX31AddRufNrCom2;
 
 TSystemKomFunc::TSystemKomFunc(int instance)
 {
@@ -35,15 +32,7 @@ TSystemIPIFunc::TSystemIPIFunc()
 
 void FreeSysKomSubFuncs()
 {
-    for (auto& kind : SysKomSubFuncs)
-        for (auto& f : kind)
-            f.reset();
-}
-
-void ClearX31AddRufNrLists()
-{
-    STTX31AddRufNrCom1.clear();
-    STTX31AddRufNrCom2.clear();
+    SysKomSubFuncs.Clear();
 }
 
 void ClearIPNameLists() {}

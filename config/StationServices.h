@@ -5,6 +5,7 @@
 // loggers read, and the unit-global lists they empty. The blocks' pages,
 // encoding and checks live with the station blocks themselves.
 #include "config/FuncObj.h"
+#include "config/SysKomSubFuncs.h"
 
 #include <QByteArray>
 #include <QVector>
@@ -60,32 +61,8 @@ public:
 // Interface names by TypIdx 0..2.
 inline constexpr const char* IPInterfaceNames[] = {"ETH (F)", "COM1 (O-P)", "COM2 (Q-R)"};
 
-// Sub-blocks of the serial-port blocks of the older families, by kind and
-// port instance (1, 2; GPRS also 3, 4). They hang on no tree node.
-enum TSysKomSubKind : int {
-    SysKomQivonel,
-    SysKomInmarsat,
-    SysKomOrbcom,
-    SysKomSDISlave,
-    SysKomSTTData,
-    SysKomVRQ,
-    SysKomSTTGPRS,
-    SysKomSubKindCount
-};
-extern std::array<std::array<std::unique_ptr<TFuncObj>, 5>, SysKomSubKindCount> SysKomSubFuncs;
-// Frees every sub-block of both ports and clears the references.
+// Frees every sub-block of both serial ports (they hang on no tree node).
 void FreeSysKomSubFuncs();
-
-// Additional X.31 call numbers of COM1 and COM2.
-struct STTX31AddRufNrRec
-{
-    int32_t InstanzNr = 0;
-    int32_t ComNr = 0;
-    QByteArray RufNr;
-};
-extern QVector<STTX31AddRufNrRec> STTX31AddRufNrCom1;
-extern QVector<STTX31AddRufNrRec> STTX31AddRufNrCom2;
-void ClearX31AddRufNrLists();
 
 // The name lists the communication list nodes keep (names of the IP
 // interfaces, devices, connections, servers, transmissions, maintenance
