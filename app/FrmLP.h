@@ -34,6 +34,17 @@ public:
     // file cannot be read, holds no block or is damaged.
     bool ReadConfigBin();
     TTreeNode* SuchNodeTyp(int32_t TypNr, int32_t InstanzNr);
+    // Writes the local file from the tree after the checks and the user's
+    // decisions; true when written (or up to date) and the satellite volume
+    // check, when it ran, agreed. The second flag has no effect.
+    bool WriteConfigBin(bool SkipWarningQuestion, bool unused = false);
+    bool CheckMeteosatGoesTransmissionVolume(int Modus, int& MinIntervallX);
+
+    // Plausibility check and its error list (app/FrmLPCheckStandIns.cpp).
+    void CheckConfiguration(QByteArray& ResultText);
+    void ShowCheckErrorMarks(bool on);
+    void CheckErrorLst_Add(int pctTyp, const QByteArray& CompName, const QByteArray& ErrText,
+                           TTreeNode* ErrNode);
 
 protected:
     void showEvent(QShowEvent* event) override;

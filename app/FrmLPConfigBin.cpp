@@ -2,11 +2,17 @@
 // window-free configuration object and does what concerns the window itself.
 #include "app/FrmLP.h"
 
+#include "app/FuncTreeModel.h"
 #include "common/DeviceFamily.h"
+#include "common/FileVersionInfo.h"
 #include "common/ProgramState.h"
+#include "config/ConfigWriter.h"
+#include "config/SatVolumeCheck.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QTreeView>
 
 void TFrmLP::WriteParam(uint16_t ParamNr, uint16_t Datentyp, const ParamVariant& VParam)
 {
@@ -44,4 +50,72 @@ bool TFrmLP::ReadConfigBin()
     SetDeviceGUI(false);
     QGuiApplication::restoreOverrideCursor();
     return r.ok;
+}
+
+namespace {
+
+// What the configuration writer and the satellite check ask of the window.
+class TFrmLPWriterHost final : public TConfigWriterHost
+{
+public:
+    explicit TFrmLPWriterHost(TFrmLP& w) : w_(w) {}
+
+    TTreeNodes& ConfigTree() override { return w_.FuncTreeNodes; }
+    bool ConfigChanged() const override { return w_.BrixConfigChanged; }
+    bool ParamsChanged() const override { return w_.BrixParamsChanged; }
+    bool& CnfBinFileIsOK() override { return w_.BrixCnfBinFileIsOK; }
+    void SetBusyCursor(bool on) override
+    {
+        if (on)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QGuiApplication::restoreOverrideCursor();
+    }
+    void SetTreeOnlyShow(bool on) override { w_.SetTreeOnlyShow(on); }
+    void SelectNode(TTreeNode* node) override
+    {
+        if (node)
+            w_.FuncTreeNodes.SetSelected(node);
+    }
+    void ShowSelectedNodeExpanded() override
+    {
+        const bool onlyShow = TreeOnlyShow;
+        TreeOnlyShow = true;
+        w_.FuncTreeNodes.FullExpand();
+        TreeOnlyShow = onlyShow;
+        if (TTreeNode* sel = w_.FuncTreeNodes.Selected()) {
+            sel->MakeVisible();
+            if (w_.FuncTree && w_.FuncTreeModel)
+                w_.FuncTree->scrollTo(w_.FuncTreeModel->indexOf(sel));
+        }
+    }
+    void Beep() override { QApplication::beep(); }
+    void ProcessMessages() override { QCoreApplication::processEvents(); }
+    void CheckConfiguration(QByteArray& ResultText) override { w_.CheckConfiguration(ResultText); }
+    void ShowCheckErrorMarks(bool on) override { w_.ShowCheckErrorMarks(on); }
+    void CheckErrorLst_Add(int pctTyp, const QByteArray& CompName, const QByteArray& ErrText,
+                           TTreeNode* ErrNode) override
+    {
+        w_.CheckErrorLst_Add(pctTyp, CompName, ErrText, ErrNode);
+    }
+
+private:
+    TFrmLP& w_;
+};
+
+} // namespace
+
+bool TFrmLP::WriteConfigBin(bool SkipWarningQuestion, bool)
+{
+    TFrmLPWriterHost host(*this);
+    TConfigWriter writer(Config, host);
+    writer.FilePath = DataDir + QString::fromLatin1(ConfigBinFileName());
+    writer.ProgVersion = ProgramVersionText;
+    return writer.WriteConfigBin(SkipWarningQuestion);
+}
+
+bool TFrmLP::CheckMeteosatGoesTransmissionVolume(int Modus, int& MinIntervallX)
+{
+    TFrmLPWriterHost host(*this);
+    return ::CheckMeteosatGoesTransmissionVolume(host, Modus, MinIntervallX);
 }

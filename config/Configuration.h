@@ -27,8 +27,9 @@ public:
     // encoding failed; the user has been told.
     QByteArray AssembleConfigBin(bool configChanged, bool paramsChanged, const QByteArray& progVersion,
                                  qint64 nowUtcMSecs, int stationUtcLag);
-    // Writes through a temporary file; false (file unchanged) on any error.
-    static bool SaveConfigBin(const QString& path, const QByteArray& bytes);
+    // Writes through a temporary file; false (file unchanged) on any error,
+    // whose system text goes to *error when given.
+    static bool SaveConfigBin(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
     // Reads the file into the (cleared) tree and takes over the header times.
     // False when the file cannot be read, holds no block or is damaged.

@@ -36,6 +36,9 @@ public:
     bool SDISlaveAktiv = false;
     bool VRQAktiv = false;
     int32_t STTDataModeAktiv = 0;
+    // The writer adds the second GPRS copy for FTP (0) with a redundant server (above 0).
+    int32_t STTGPRSTransferTyp = 0;
+    int32_t STTGPRSFTP2RedundantSrv = 0;
 };
 
 // The alarm management block: the address book and the groups are stored
@@ -49,6 +52,20 @@ public:
     virtual void ReadParamsAdrGrp(int Idx) = 0;
     // After reading: group members from address indexes to names.
     virtual void AlarmGroupAdressenToNames() = 0;
+};
+
+// The alarm management block as the writer stores it: one function 3 per
+// address record and one function 4 per group (indexes 0-based).
+class TAlarmParamsWriter
+{
+public:
+    virtual ~TAlarmParamsWriter() = default;
+    virtual int AlarmAdressCount() const = 0;
+    virtual int AlarmGroupCount() const = 0;
+    // Communication path of an address; the older loggers run paths 4, 5 and 8 in another task.
+    virtual int32_t AdresseKomWeg(int Idx) const = 0;
+    virtual void WriteParamsAdresse(int Idx) const = 0;
+    virtual void WriteParamsAdrGrp(int Idx) const = 0;
 };
 
 // The GPRS sub-function: the second GPRS copy (redundant FTP server).
