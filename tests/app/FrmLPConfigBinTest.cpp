@@ -1,9 +1,13 @@
 #include "app/FrmLP.h"
 #include "common/DeviceFamily.h"
+#include "common/FileVersionInfo.h"
 #include "common/ProgramState.h"
+#include "config/FuncFactory.h"
 #include "config/SysKomSubFuncs.h"
+#include "support/QueuedDialogService.h"
 #include "support/TempDir.h"
 
+#include <QGuiApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,6 +48,48 @@ TEST(FrmLPConfigBin, ReadsTheLocalFileIntoTheTree)
     }
     tree.Clear();
     FuncTreeItems = nullptr;
+    SysKomSubFuncs.Clear();
+    DataDir = oldDataDir;
+    ResetProgramState();
+}
+
+TEST(FrmLPConfigBin, WritesTheTreeIntoTheLocalFile)
+{
+    ResetProgramState();
+    TestTempDir dir;
+    const QString oldDataDir = DataDir;
+    {
+        TQueuedDialogService dialogs;
+        TFrmLP w;
+        DataDir = dir.path() + "/";
+        DeviceType27Flag = true;
+        w.FuncTreeNodes.AddObject(nullptr, "Station", CreateFuncObj(1, false, 1));
+        w.FuncTreeNodes.AddObject(nullptr, "COM1", CreateFuncObj(2, false, 1));
+        w.BrixConfigChanged = true;
+        EXPECT_TRUE(w.WriteConfigBin(false));
+        EXPECT_TRUE(w.BrixCnfBinFileIsOK);
+        EXPECT_FALSE(TreeOnlyShow);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the cursor is restored";
+        EXPECT_EQ(w.FuncTreeNodes.Selected(), w.FuncTreeNodes.GetFirstNode());
+
+        const QByteArray f = dir.read(QString::fromLatin1(ConfigBinFileName()));
+        ConfigBinHeader h;
+        ASSERT_TRUE(ConfigBinReadHeader(f, &h));
+        EXPECT_EQ(h.deviceType, 27);
+        EXPECT_EQ(h.version, ConfigBinVersionField(ProgramVersionText));
+        EXPECT_EQ(h.ZeitLastConfig, w.Config.ZeitLastConfig);
+        EXPECT_TRUE(w.Config.ZeitLastConfigAufLoggerZeit);
+
+        // Check lines keep their layout and the block points at its worst one.
+        TTreeNode* station = w.FuncTreeNodes.GetFirstNode();
+        w.CheckErrorLst_Add(3, "EditSysName", "hint", station);
+        w.CheckErrorLst_Add(1, " EditKanalNr ", "error", station);
+        w.CheckErrorLst_Add(1, "", "second error", station);
+        EXPECT_EQ(PCheckErrorLst.Strings(1), QByteArray("         1        -1EditKanalNr$error"));
+        EXPECT_EQ(station->Data()->CheckErrorListIdx, 1);
+        w.ShowCheckErrorMarks(false);
+        EXPECT_EQ(PCheckErrorLst.Count(), 0);
+    }
     SysKomSubFuncs.Clear();
     DataDir = oldDataDir;
     ResetProgramState();
