@@ -4,6 +4,7 @@
 #include "config/Configuration.h"
 
 class QLabel;
+class TFuncObj;
 
 class TFrmLP : public TFrmLPBase
 {
@@ -24,8 +25,8 @@ public:
     void FormKeyDown(QObject* sender, int key, Qt::KeyboardModifiers shift);
     void MnuImportKonfigClick(QObject* sender);
 
-    // Configuration file (app/FrmLPConfigBin.cpp). The encoding state and the
-    // header times live in Config; these forward to it.
+    // Configuration file (app/FrmLPConfigBin.cpp). The encoding state lives
+    // in Config; these forward to it.
     TConfiguration Config;
     void WriteParam(uint16_t ParamNr, uint16_t Datentyp, const ParamVariant& VParam);
     bool AddParamList(uint16_t Datentyp, const ParamVariant& Value);
@@ -38,6 +39,8 @@ public:
     // decisions; true when written (or up to date) and the satellite volume
     // check, when it ran, agreed. The second flag has no effect.
     bool WriteConfigBin(bool SkipWarningQuestion, bool unused = false);
+    bool ZeitLastConfigAufLoggerZeit = false; // the last write renewed the time
+    bool ZeitLastParamAufLoggerZeit = false;
     bool CheckMeteosatGoesTransmissionVolume(int Modus, int& MinIntervallX);
 
     // Plausibility check and its error list (app/FrmLPCheckStandIns.cpp).
@@ -45,6 +48,9 @@ public:
     void ShowCheckErrorMarks(bool on);
     void CheckErrorLst_Add(int pctTyp, const QByteArray& CompName, const QByteArray& ErrText,
                            TTreeNode* ErrNode);
+
+    // Whether a block type counts as a sensor (app/MainHelpers.h).
+    bool IsSensorFuncTyp(int typ, const TFuncObj* block, int mode) const;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -49,7 +49,7 @@ bool gprsCopyWanted(TFuncObj* port, TFuncObj* gprs)
     // A stand-in keeps the copy as it was read: written back exactly when it was there.
     if (auto* kept = dynamic_cast<TPlaceholderGPRSFunc*>(gprs))
         return !kept->Params34.isEmpty();
-    auto* a = dynamic_cast<TSysKomActivity*>(port);
+    auto* a = dynamic_cast<TSystemKomFunc*>(port);
     return a && a->STTGPRSTransferTyp == 0 && a->STTGPRSFTP2RedundantSrv > 0;
 }
 
@@ -155,8 +155,8 @@ bool TConfigWriter::WriteConfigBin(bool SkipWarningQuestion)
 
     // 10. Assembly with renewed header times, written through a temporary file.
     // An encoding fault is told by the assembly, which then gives nothing.
-    const QByteArray bytes = Config.AssembleConfigBin(Host.ConfigChanged(), Host.ParamsChanged(), ProgVersion,
-                                                      NowUtcMSecs(), StationUTCLag);
+    const QByteArray bytes = Config.AssembleConfigBin(Times, Host.ConfigChanged(), Host.ParamsChanged(),
+                                                      ProgVersion, NowUtcMSecs(), StationUTCLag);
     if (bytes.isEmpty() || !saveFile(bytes))
         return fail();
 
@@ -347,19 +347,20 @@ void TConfigWriter::writeSubFuncs(TFuncObj* port, int c, int& x31Instanz, bool& 
         slot->WriteParams();
         return true;
     };
-    if (sub(SysKomSubFuncs.Qivonel[c]))
+    if (sub(SysKomSubFuncs[SysKomQivonel][c]))
         satellite = true;
-    sub(SysKomSubFuncs.Inmarsat[c]);
-    sub(SysKomSubFuncs.Orbcom[c]);
-    sub(SysKomSubFuncs.SDISlave[c]);
-    sub(SysKomSubFuncs.STTData[c]);
-    for (int k = 0; k < STTX31AddRufNrLst[c].size(); ++k) {
+    sub(SysKomSubFuncs[SysKomInmarsat][c]);
+    sub(SysKomSubFuncs[SysKomOrbcom][c]);
+    sub(SysKomSubFuncs[SysKomSDISlave][c]);
+    sub(SysKomSubFuncs[SysKomSTTData][c]);
+    const int x31Count = (c == 1 ? STTX31AddRufNrCom1 : STTX31AddRufNrCom2).size();
+    for (int k = 0; k < x31Count; ++k) {
         const int inst = x31Instanz++;
         writeFunctionHead(8, inst, addr(9, 8, inst));
         WriteParamsX31AddRufNr(c, k);
     }
-    sub(SysKomSubFuncs.VRQ[c]);
-    std::unique_ptr<TFuncObj>& gprs = SysKomSubFuncs.STTGPRS[c];
+    sub(SysKomSubFuncs[SysKomVRQ][c]);
+    std::unique_ptr<TFuncObj>& gprs = SysKomSubFuncs[SysKomSTTGPRS][c];
     if (sub(gprs) && gprsCopyWanted(port, gprs.get())) {
         if (auto* copy = dynamic_cast<TGPRSCopyParams*>(gprs.get())) {
             writeSub(gprs.get(), gprs->Instanz + 2);

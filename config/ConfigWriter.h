@@ -63,6 +63,8 @@ public:
     // Where the file goes (data folder + ConfigBinFileName()).
     QString FilePath;
     QByteArray ProgVersion;
+    // The header times: the main window's before, this write's after.
+    TConfigBinTimes Times;
     // Current UTC time in milliseconds since the epoch (replaceable for tests).
     std::function<qint64()> NowUtcMSecs;
 

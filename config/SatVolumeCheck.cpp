@@ -75,10 +75,10 @@ ParamCapture capture(TFuncObj* f, TTreeNode* node)
 TSatSlot portSlot(TFuncObj* port, TTreeNode* node, int c)
 {
     TSatSlot s;
-    TFuncObj* sub = SysKomSubFuncs.Qivonel[c].get();
+    TFuncObj* sub = SysKomSubFuncs[SysKomQivonel][c].get();
     if (!sub)
         return s;
-    auto* activity = dynamic_cast<TSysKomActivity*>(port);
+    auto* activity = dynamic_cast<TSystemKomFunc*>(port);
     s.active = activity ? activity->QivonelAktiv : true;
     const ParamCapture p = capture(sub, node);
     s.system = p.Int(2, 0);

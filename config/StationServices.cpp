@@ -3,6 +3,9 @@
 #include "config/FuncTree.h"
 
 QVector<AlarmAdressRec> AlarmAdressArray;
+std::array<std::array<std::unique_ptr<TFuncObj>, 5>, SysKomSubKindCount> SysKomSubFuncs;
+QVector<STTX31AddRufNrRec> STTX31AddRufNrCom1;
+QVector<STTX31AddRufNrRec> STTX31AddRufNrCom2;
 
 TSystemKomFunc::TSystemKomFunc(int instance)
 {
@@ -32,7 +35,15 @@ TSystemIPIFunc::TSystemIPIFunc()
 
 void FreeSysKomSubFuncs()
 {
-    SysKomSubFuncs.Clear();
+    for (auto& kind : SysKomSubFuncs)
+        for (auto& f : kind)
+            f.reset();
+}
+
+void ClearX31AddRufNrLists()
+{
+    STTX31AddRufNrCom1.clear();
+    STTX31AddRufNrCom2.clear();
 }
 
 void ClearIPNameLists() {}

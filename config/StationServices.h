@@ -5,7 +5,7 @@
 // loggers read, and the unit-global lists they empty. The blocks' pages,
 // encoding and checks live with the station blocks themselves.
 #include "config/FuncObj.h"
-#include "config/SysKomSubFuncs.h"
+#include "config/KeptParam.h"
 
 #include <QByteArray>
 #include <QVector>
@@ -22,6 +22,16 @@ public:
         return std::make_unique<TSystemKomFunc>(instance);
     }
     int32_t SysBaudrate = 0; // index into the main window's baud list
+    // Set by the configuration reader from the port's sub-functions.
+    bool QivonelAktiv = false;
+    bool InmarsatAktiv = false;
+    bool OrbcomAktiv = false;
+    bool SDISlaveAktiv = false;
+    bool VRQAktiv = false;
+    int32_t STTDataModeAktiv = 0; // 0 none, 1 data transmission, 4 GPRS
+    // The writer adds the second GPRS copy for FTP (0) with a redundant server (above 0).
+    int32_t STTGPRSTransferTyp = 0;
+    int32_t STTGPRSFTP2RedundantSrv = 0;
 };
 
 // Alarm and action management (function number 3): the address book.
@@ -61,8 +71,33 @@ public:
 // Interface names by TypIdx 0..2.
 inline constexpr const char* IPInterfaceNames[] = {"ETH (F)", "COM1 (O-P)", "COM2 (Q-R)"};
 
-// Frees every sub-block of both serial ports (they hang on no tree node).
+// Sub-blocks of the serial-port blocks of the older families, by kind and
+// port instance (1, 2; GPRS also 3, 4). They hang on no tree node.
+enum TSysKomSubKind : int {
+    SysKomQivonel,
+    SysKomInmarsat,
+    SysKomOrbcom,
+    SysKomSDISlave,
+    SysKomSTTData,
+    SysKomVRQ,
+    SysKomSTTGPRS,
+    SysKomSubKindCount
+};
+extern std::array<std::array<std::unique_ptr<TFuncObj>, 5>, SysKomSubKindCount> SysKomSubFuncs;
+// Frees every sub-block of both ports and clears the references.
 void FreeSysKomSubFuncs();
+
+// Additional X.31 call numbers of COM1 and COM2.
+struct STTX31AddRufNrRec
+{
+    int32_t InstanzNr = 0;
+    int32_t ComNr = 0;
+    QByteArray RufNr;
+    TKeptParams Params; // the record's parameters as read, until the data transmission block exists
+};
+extern QVector<STTX31AddRufNrRec> STTX31AddRufNrCom1;
+extern QVector<STTX31AddRufNrRec> STTX31AddRufNrCom2;
+void ClearX31AddRufNrLists();
 
 // The name lists the communication list nodes keep (names of the IP
 // interfaces, devices, connections, servers, transmissions, maintenance

@@ -29,26 +29,22 @@ TEST(FrmLPConfigBin, ReadsTheLocalFileIntoTheTree)
     ResetProgramState();
     DeviceType27Flag = true;
     TestTempDir dir;
-    TTreeNodes tree;
     const QString oldDataDir = DataDir;
     {
         TFrmLP w; // start-up sets the data folder and the family
         DataDir = dir.path() + "/";
         DeviceType27Flag = true;
-        FuncTreeItems = &tree;
         EXPECT_FALSE(w.ReadConfigBin()) << "no file yet";
         ASSERT_TRUE(dir.write(QString::fromLatin1(ConfigBinFileName()), stationFile()));
         EXPECT_TRUE(w.ReadConfigBin());
-        EXPECT_EQ(w.Config.ZeitLastConfig, 11);
-        EXPECT_EQ(w.Config.ZeitLastParam, 22);
+        EXPECT_EQ(w.ZeitLastConfig, 11);
+        EXPECT_EQ(w.ZeitLastParam, 22);
         ASSERT_NE(w.SuchNodeTyp(1, 1), nullptr);
-        EXPECT_EQ(w.SuchNodeTyp(1, 1), tree.GetFirstNode());
+        EXPECT_EQ(w.SuchNodeTyp(1, 1), w.Items()->GetFirstNode());
         EXPECT_NE(w.SuchNodeTyp(2, 1), nullptr);
         EXPECT_EQ(w.SuchNodeTyp(2, 2), nullptr);
     }
-    tree.Clear();
-    FuncTreeItems = nullptr;
-    SysKomSubFuncs.Clear();
+    FreeSysKomSubFuncs();
     DataDir = oldDataDir;
     ResetProgramState();
 }
@@ -77,8 +73,8 @@ TEST(FrmLPConfigBin, WritesTheTreeIntoTheLocalFile)
         ASSERT_TRUE(ConfigBinReadHeader(f, &h));
         EXPECT_EQ(h.deviceType, 27);
         EXPECT_EQ(h.version, ConfigBinVersionField(ProgramVersionText));
-        EXPECT_EQ(h.ZeitLastConfig, w.Config.ZeitLastConfig);
-        EXPECT_TRUE(w.Config.ZeitLastConfigAufLoggerZeit);
+        EXPECT_EQ(h.ZeitLastConfig, int32_t(w.ZeitLastConfig));
+        EXPECT_TRUE(w.ZeitLastConfigAufLoggerZeit);
 
         // Check lines keep their layout and the block points at its worst one.
         TTreeNode* station = w.FuncTreeNodes.GetFirstNode();
@@ -90,7 +86,7 @@ TEST(FrmLPConfigBin, WritesTheTreeIntoTheLocalFile)
         w.ShowCheckErrorMarks(false);
         EXPECT_EQ(PCheckErrorLst.Count(), 0);
     }
-    SysKomSubFuncs.Clear();
+    FreeSysKomSubFuncs();
     DataDir = oldDataDir;
     ResetProgramState();
 }

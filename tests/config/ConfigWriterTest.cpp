@@ -155,7 +155,7 @@ private:
 
 TFuncObj* makeSub(int funcNr, int inst, int task, TKeptParams params)
 {
-    std::unique_ptr<TFuncObj>* slot = SysKomSubFuncs.Slot(funcNr, inst);
+    std::unique_ptr<TFuncObj>* slot = SysKomSubFuncSlot(funcNr, inst);
     *slot = CreateFuncObj(funcNr, true, inst);
     (*slot)->Instanz = inst;
     (*slot)->TaskID = task;
@@ -226,7 +226,7 @@ protected:
         ResetProgramState();
         ResetFuncTreeState();
         ResetFuncCreators();
-        SysKomSubFuncs.Clear();
+        FreeSysKomSubFuncs();
         ClearX31AddRufNrLists();
         PCheckErrorLst.Clear();
         ParamWriter = nullptr;
@@ -326,7 +326,7 @@ TEST_F(ConfigWriterTest, FindingsAndTheUsersDecisions)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         host.Tree.Clear();
-        SysKomSubFuncs.Clear();
+        FreeSysKomSubFuncs();
         QFile::remove(writer.FilePath);
         ResetProgramState();
         LanguageOffset = 10000;
@@ -403,7 +403,7 @@ TEST_F(ConfigWriterTest, ReadBackAndWrittenAgainGivesTheSameFile)
         const int dt = variant == 0 || variant == 1 ? 25 : (variant == 2 ? 27 : 28);
         SCOPED_TRACE(variant);
         host.Tree.Clear();
-        SysKomSubFuncs.Clear();
+        FreeSysKomSubFuncs();
         ClearX31AddRufNrLists();
         selectFamily(dt, variant == 1);
         Builder b(host.Tree);
@@ -414,12 +414,12 @@ TEST_F(ConfigWriterTest, ReadBackAndWrittenAgainGivesTheSameFile)
         if (dt != 28) {
             makeSub(6, 1, 9, {kept(2, 3, u16(1)), kept(13, 3, u16(7))});
             makeSub(8, 1, 9, {kept(2, 20, str("+4912345"))});
-            STTX31AddRufNrLst[1].append({3, 1, {kept(2, 3, u16(1)), kept(4, 20, str("111"))}});
+            STTX31AddRufNrCom1.append({3, 1, {}, {kept(2, 3, u16(1)), kept(4, 20, str("111"))}});
             auto* g = dynamic_cast<TPlaceholderGPRSFunc*>(makeSub(15, 1, 9, {kept(5, 3, u16(0))}));
             g->Params34 = {kept(16, 20, str("ftp2.example"))};
             if (variant == 1) {
                 makeSub(7, 2, 11, {kept(2, 2, ParamVariant::fromInt16(-3))});
-                STTX31AddRufNrLst[2].append({4, 2, {kept(2, 3, u16(2))}});
+                STTX31AddRufNrCom2.append({4, 2, {}, {kept(2, 3, u16(2))}});
             }
         } else {
             b.add(b.lists[226], 226, 7, {kept(2, 10, str("ETH"))});
@@ -438,7 +438,7 @@ TEST_F(ConfigWriterTest, ReadBackAndWrittenAgainGivesTheSameFile)
         const QByteArray first = file();
 
         host.Tree.Clear();
-        SysKomSubFuncs.Clear();
+        FreeSysKomSubFuncs();
         ClearX31AddRufNrLists();
         ASSERT_TRUE(ReadConfigBinData(host.Tree, first, false).ok);
         writer.NowUtcMSecs = [] { return qint64(1800000000000); };
@@ -537,7 +537,7 @@ TEST_F(ConfigWriterTest, SerialPortsWithTheirSubFunctionsAndAlarmRecords)
     for (bool second : {false, true}) {
         SCOPED_TRACE(second);
         host.Tree.Clear();
-        SysKomSubFuncs.Clear();
+        FreeSysKomSubFuncs();
         ClearX31AddRufNrLists();
         selectFamily(25, second);
         Builder b(host.Tree);
@@ -545,9 +545,9 @@ TEST_F(ConfigWriterTest, SerialPortsWithTheirSubFunctionsAndAlarmRecords)
         b.alarm->Adressen = {{9, {kept(2, 20, str("a"))}}, {11, {kept(2, 20, str("b"))}}};
         b.alarm->Gruppen = {{9, {kept(2, 20, str("g"))}}};
         makeSub(8, 1, 9, {});
-        STTX31AddRufNrLst[1].append({3, 1, {kept(2, 3, u16(1))}});
-        STTX31AddRufNrLst[1].append({4, 1, {kept(2, 3, u16(1))}});
-        STTX31AddRufNrLst[2].append({5, 2, {kept(2, 3, u16(2))}});
+        STTX31AddRufNrCom1.append({3, 1, {}, {kept(2, 3, u16(1))}});
+        STTX31AddRufNrCom1.append({4, 1, {}, {kept(2, 3, u16(1))}});
+        STTX31AddRufNrCom2.append({5, 2, {}, {kept(2, 3, u16(2))}});
         makeSub(9, 2, 9, {});
         auto* g = dynamic_cast<TPlaceholderGPRSFunc*>(makeSub(15, 2, 9, {}));
         g->Params34 = {kept(16, 20, str("backup"))};
@@ -578,13 +578,9 @@ TEST_F(ConfigWriterTest, SerialPortsWithTheirSubFunctionsAndAlarmRecords)
 TEST_F(ConfigWriterTest, SecondGprsCopyFollowsThePortSettings)
 {
     // A port block that is no stand-in decides by its transfer settings.
-    struct Port : TFuncObj, TSysKomActivity
+    struct Port : TSystemKomFunc
     {
-        Port()
-        {
-            TypNr = 2;
-            TaskID = 9;
-        }
+        Port() : TSystemKomFunc(1) {}
     };
     struct Case
     {
@@ -593,7 +589,7 @@ TEST_F(ConfigWriterTest, SecondGprsCopyFollowsThePortSettings)
     };
     for (const Case& c : {Case{0, 0, false}, Case{0, 1, true}, Case{0, 2, true}, Case{1, 2, false}}) {
         host.Tree.Clear();
-        SysKomSubFuncs.Clear();
+        FreeSysKomSubFuncs();
         selectFamily(27);
         host.Tree.AddObject(nullptr, "Station", CreateFuncObj(1, false, 1));
         auto port = std::make_unique<Port>();
@@ -605,9 +601,9 @@ TEST_F(ConfigWriterTest, SecondGprsCopyFollowsThePortSettings)
             void ReadParamsGPRS34() override {}
             void WriteParamsGPRS34() override { WriteParam(14, 20, ParamVariant("user2")); }
         };
-        SysKomSubFuncs.STTGPRS[1] = std::make_unique<Gprs>();
-        SysKomSubFuncs.STTGPRS[1]->TypNr = 15;
-        SysKomSubFuncs.STTGPRS[1]->TaskID = 9;
+        SysKomSubFuncs[SysKomSTTGPRS][1] = std::make_unique<Gprs>();
+        SysKomSubFuncs[SysKomSTTGPRS][1]->TypNr = 15;
+        SysKomSubFuncs[SysKomSTTGPRS][1]->TaskID = 9;
         ASSERT_TRUE(writer.WriteConfigBin(false));
         const auto es = entries(file());
         EXPECT_NE(findEntry(es, 15, 1, 1), nullptr);
