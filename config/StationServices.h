@@ -105,8 +105,8 @@ void ClearX31AddRufNrLists();
 void ClearIPNameLists();
 
 // Selects every node from the first list node up to the time
-// synchronisation, so each communication block's page is built and committed.
-// The main window installs the selection (it owns the tree view).
+// synchronisation, so each communication block's page is built and committed
+// (the selection runs the main window's page protocol).
 void SelectIPCommunicationNodes();
 
 // Preparation of the IP family's configuration before it is checked and

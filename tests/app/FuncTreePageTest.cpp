@@ -357,3 +357,32 @@ TEST_F(FuncTreePage, EveryPageControlReportsToThePageProtocol)
     w->FuncTreeNodes.SetSelected(total);
     EXPECT_EQ(block(mean)->Klemme, 2);
 }
+
+TEST_F(FuncTreePage, VirtualTerminalCombosJumpIntoTheSearch)
+{
+    auto* writes = new QComboBox(w.get());
+    writes->addItems({"---", "V05"});
+    writes->setCurrentIndex(1);
+    auto* reads = new QComboBox(w.get());
+    reads->addItems({"V12", "V13"});
+    w->AttachVirtKlemmeNrKeyPress(writes);
+    w->AttachVirtSsKlNrKeyPress(reads);
+
+    QTest::keyClick(writes, Qt::Key_G); // other keys do nothing
+    EXPECT_TRUE(w->GrpBoxFuncTreeSearch->isHidden());
+
+    QTest::keyClick(writes, Qt::Key_F);
+    EXPECT_FALSE(w->GrpBoxFuncTreeSearch->isHidden());
+    EXPECT_EQ(w->ButFuncTreeSearchVirtual->text(), "Sensor");
+    EXPECT_EQ(w->EditFuncTreeSearchVirtual->text(), "05");
+
+    QTest::keyClick(reads, Qt::Key_F, Qt::ShiftModifier);
+    EXPECT_EQ(w->ButFuncTreeSearchVirtual->text(), "Terminal");
+    EXPECT_EQ(w->EditFuncTreeSearchVirtual->text(), "12");
+
+    writes->setCurrentIndex(0); // "---" names no terminal
+    w->EditFuncTreeSearchVirtual->clear();
+    QTest::keyClick(writes, Qt::Key_F);
+    EXPECT_EQ(w->EditFuncTreeSearchVirtual->text(), "");
+    EXPECT_EQ(w->ButFuncTreeSearchVirtual->text(), "Terminal");
+}
