@@ -6,7 +6,7 @@
 
 TFrmLP* FrmLP = nullptr;
 
-TFrmLP::TFrmLP(QWidget* parent) : QMainWindow(parent)
+TFrmLP::TFrmLP(QWidget* parent) : TFrmLPBase(parent)
 {
     setObjectName("FrmLP");
     setWindowTitle("TAVIK0");

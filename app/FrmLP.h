@@ -1,10 +1,10 @@
 #pragma once
 // Main window of TAVIK0.
-#include <QMainWindow>
+#include "app/FrmLPBase.h"
 
 class QLabel;
 
-class TFrmLP : public QMainWindow
+class TFrmLP : public TFrmLPBase
 {
     Q_OBJECT
 public:
@@ -15,16 +15,11 @@ public:
     void FormCreate();
     void FormShow();
     void FormClose();
-    int CustomerMode = 0;      // 1 "VAV", 2 "VEVORO" from CUSTOMIZE.TXT
-    bool ExcelExists = false;  // a spreadsheet viewer opens the exports
     bool StartRefused = false; // a third instance that closes again at once
     int CmbBoxPCComTypIndexOld = 0;
     QLabel* LblDisplayOnlyMode = nullptr;
 
-    // Family set-up, window texts, hot keys, import.
-    void SetDeviceGUI(bool keepIndexes);
-    void UpdateGUI();
-    void SetWindowCaption(const QByteArray& extra);
+    // Hot keys, import.
     void FormKeyDown(QObject* sender, int key, Qt::KeyboardModifiers shift);
     void MnuImportKonfigClick(QObject* sender);
 

@@ -1,30 +1,8 @@
-// Least forms of main-window operations that the family set-up, hot keys and
-// configuration files fill in; start-up and shut-down call them already.
+// Least forms of main-window operations that the hot keys and configuration
+// files fill in; start-up and shut-down call them already.
 #include "app/FrmLP.h"
 
-#include "common/DeviceFamily.h"
 #include "common/ProgramState.h"
-
-#include <QGuiApplication>
-
-void TFrmLP::SetDeviceGUI(bool)
-{
-    SetWindowCaption({});
-}
-
-void TFrmLP::UpdateGUI()
-{
-    SetWindowCaption({});
-}
-
-void TFrmLP::SetWindowCaption(const QByteArray& extra)
-{
-    QString caption = QGuiApplication::applicationDisplayName() + QStringLiteral("  -  ") +
-                      QString::fromLatin1(DeviceFamilyName(false));
-    if (!extra.isEmpty())
-        caption += QStringLiteral("  -  ") + QString::fromLatin1(extra);
-    setWindowTitle(caption);
-}
 
 void TFrmLP::FormKeyDown(QObject*, int key, Qt::KeyboardModifiers shift)
 {

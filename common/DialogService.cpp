@@ -25,7 +25,7 @@ constexpr ButtonMap buttonMap[] = {
     {mbAbort, QMessageBox::Abort, mrAbort},
     {mbRetry, QMessageBox::Retry, mrRetry},
     {mbIgnore, QMessageBox::Ignore, mrIgnore},
-    {mbAll, QMessageBox::YesToAll, mrAll},
+    {mbAll, QMessageBox::NoButton, mrAll}, // added with a caption of its own
     {mbNoToAll, QMessageBox::NoToAll, mrNoToAll},
     {mbYesToAll, QMessageBox::YesToAll, mrYesToAll},
     {mbHelp, QMessageBox::Help, mrNone},
@@ -64,7 +64,7 @@ public:
             if (!(r.Buttons & m.bit))
                 continue;
             QAbstractButton* b = nullptr;
-            if (m.bit == mbAll) // the toolkit has no "All" of its own
+            if (m.standard == QMessageBox::NoButton)
                 b = box.addButton(QMessageBox::tr("All"), QMessageBox::YesRole);
             else
                 b = box.addButton(m.standard);
