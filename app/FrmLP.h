@@ -1,6 +1,7 @@
 #pragma once
 // Main window of TAVIK0.
 #include "app/FrmLPBase.h"
+#include "config/Configuration.h"
 
 class QLabel;
 
@@ -22,6 +23,17 @@ public:
     // Hot keys, import.
     void FormKeyDown(QObject* sender, int key, Qt::KeyboardModifiers shift);
     void MnuImportKonfigClick(QObject* sender);
+
+    // Configuration file (app/FrmLPConfigBin.cpp). The encoding state and the
+    // header times live in Config; these forward to it.
+    TConfiguration Config;
+    void WriteParam(uint16_t ParamNr, uint16_t Datentyp, const ParamVariant& VParam);
+    bool AddParamList(uint16_t Datentyp, const ParamVariant& Value);
+    void AddLinkList(const TADDRINFO& info);
+    // Builds the (cleared) function tree from the local file; false when the
+    // file cannot be read, holds no block or is damaged.
+    bool ReadConfigBin();
+    TTreeNode* SuchNodeTyp(int32_t TypNr, int32_t InstanzNr);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -3,6 +3,7 @@
 #include "common/MessageDlg.h"
 #include "common/ProgramState.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -67,6 +68,7 @@ bool fits(const QByteArray& b, qint64 offset, qint64 count)
 }
 
 const char* const InternalErrorText = "Internal error in ADDPARAMLIST";
+const char* const TooLargeText = "The configuration is too large for the configuration file!";
 
 } // namespace
 
@@ -246,6 +248,7 @@ bool ConfigBinEncoder::AddParamList(uint16_t Datentyp, const ParamVariant& Value
         default:
             // A block handed a tag that does not exist: refuse this write
             // rather than end the program.
+            QCoreApplication::processEvents();
             MessageDlgLang(InternalErrorText, mtError, mbOK, 0);
             recordFailure(InternalErrorText);
             return false;
@@ -253,6 +256,11 @@ bool ConfigBinEncoder::AddParamList(uint16_t Datentyp, const ParamVariant& Value
     } catch (const ParamConversionError&) {
         MessageDlgLang(QString(InternalErrorText) + "\n" + where, mtError, mbOK, 0);
         recordFailure(QString(InternalErrorText) + "\n" + where);
+        return false;
+    }
+    if (qint64(ParamListPtr) + 2 + payload.size() > INT32_MAX / 2) {
+        // File pointers are 32-bit; far beyond anything a logger holds.
+        recordFailure(TooLargeText);
         return false;
     }
     const uint16_t storedTag = Datentyp == TagStringNul ? uint16_t(TagString) : Datentyp;
@@ -290,8 +298,7 @@ QByteArray ConfigBinEncoder::Assemble(const ConfigBinFamily& family, int32_t zei
     const qint64 unpadded = HeaderSize + A + L + P;
     const qint64 size = (unpadded + family.blockSize - 1) / family.blockSize * family.blockSize;
     if (size + base > INT32_MAX) {
-        MessageDlgLang(QStringLiteral("The configuration is too large for the configuration file!"), mtError,
-                       mbOK, 0);
+        MessageDlgLang(TooLargeText, mtError, mbOK, 0);
         return QByteArray();
     }
 

@@ -172,7 +172,7 @@ TTreeNode* Walk::factory(const TPARAM_ELEMENT& e)
     }
     // A function of a block the station created: a stand-in takes the logger
     // task of its link entry, so that it is written back as it was.
-    if (task >= 0)
+    if (task >= 0 && e.FuncNr != 3 && e.FuncNr != 4)
         if (TTreeNode* n = SuchNodeTyp(tree_, e.FuncNr, e.InstNr))
             if (auto* p = dynamic_cast<TPlaceholderFunc*>(n->Data()))
                 p->TaskID = task;
@@ -187,12 +187,10 @@ TTreeNode* Walk::locate(const TPARAM_ELEMENT& e)
         const TFuncObj* f = n->Data();
         if (!f)
             continue;
-        if (e.FuncNr == 3 || e.FuncNr == 4) {
-            if (f->TypNr == 3)
-                return n;
-        } else if (f->TypNr == e.FuncNr && f->Instanz == e.InstNr) {
+        // Address and group records belong to the alarm management block.
+        if ((f->TypNr == e.FuncNr && f->Instanz == e.InstNr) ||
+            ((e.FuncNr == 3 || e.FuncNr == 4) && f->TypNr == 3))
             return n;
-        }
     }
     return nullptr;
 }

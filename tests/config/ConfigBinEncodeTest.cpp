@@ -1,5 +1,6 @@
 #include "common/ProgramState.h"
 #include "config/ConfigBin.h"
+#include "config/Configuration.h"
 #include "support/QueuedDialogService.h"
 
 #include <QDateTime>
@@ -289,4 +290,36 @@ TEST_F(ConfigBinEncode, LimitsThatStillFit)
     EXPECT_FALSE(enc.failed());
     EXPECT_FALSE(enc.Assemble(ConfigBinFamily::forDeviceType(25), 0, 0, "1").isEmpty());
     EXPECT_TRUE(msgs.Messages.isEmpty());
+}
+
+TEST_F(ConfigBinEncode, HeaderTimesRenewedByTheChangeFlags)
+{
+    const qint64 y2000 = QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+    const qint64 now = y2000 + 1000 * 1000; // station time 1000 s + 60 min lag = 4600
+    struct Case
+    {
+        int32_t config, param;
+        bool configChanged, paramsChanged;
+        int32_t expConfig, expParam;
+    };
+    const std::vector<Case> cases = {
+        {-9999999, -9999999, false, false, 4600, 4600},
+        {5, 6, false, false, 5, 6},
+        {5, 6, true, false, 4600, 4600},
+        {5, 6, false, true, 5, 4600},
+        {5, -9999999, false, false, 5, 4600},
+    };
+    for (const Case& c : cases) {
+        TConfiguration cfg;
+        cfg.ZeitLastConfig = c.config;
+        cfg.ZeitLastParam = c.param;
+        const QByteArray f = cfg.AssembleConfigBin(c.configChanged, c.paramsChanged, "3.16.5", now, 60);
+        ASSERT_FALSE(f.isEmpty());
+        EXPECT_EQ(cfg.ZeitLastConfig, c.expConfig);
+        EXPECT_EQ(cfg.ZeitLastParam, c.expParam);
+        EXPECT_EQ(cfg.ZeitLastConfigAufLoggerZeit, c.expConfig != c.config);
+        EXPECT_EQ(cfg.ZeitLastParamAufLoggerZeit, c.expParam != c.param);
+        EXPECT_EQ(int32_t(u32(f, 2)), c.expConfig);
+        EXPECT_EQ(int32_t(u32(f, 6)), c.expParam);
+    }
 }

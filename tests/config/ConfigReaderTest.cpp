@@ -590,9 +590,15 @@ TEST_F(ConfigReader, DamagedCopiesNeverCrash)
         t.Clear();
         AcceptingDialogs dialogs;
         const int step = std::max(1, int(file.size() / 97));
+        ConfigBinHeader h;
+        ASSERT_TRUE(ConfigBinReadHeader(file, &h));
+        const qint64 base = ConfigBinFamily::current().pointerBase;
         for (int len = 0; len < file.size(); len += step) {
             const TConfigReadResult r = read(file.left(len));
-            (void)r;
+            // Cut after the whole directory but inside the values: some value is missing.
+            if (len >= h.directoryEnd - base && len < h.parameterEnd - base) {
+                EXPECT_FALSE(r.ok) << dt << " cut at " << len;
+            }
         }
         QRandomGenerator rng{uint32_t(dt)};
         for (int round = 0; round < 150; ++round) {
@@ -606,7 +612,6 @@ TEST_F(ConfigReader, DamagedCopiesNeverCrash)
             }
             read(g);
         }
-        SUCCEED();
     }
 }
 

@@ -1,0 +1,50 @@
+#include "app/FrmLP.h"
+#include "common/DeviceFamily.h"
+#include "common/ProgramState.h"
+#include "config/SysKomSubFuncs.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A type-27 file with the station and one station parameter.
+QByteArray stationFile()
+{
+    ConfigBinEncoder enc;
+    enc.KonfigElement = {1, 1, -1, 0, -1};
+    enc.WriteParam(1, 3, ParamVariant(1));
+    enc.WriteParam(2, 10, ParamVariant("Nord"));
+    return enc.Assemble(ConfigBinFamily::forDeviceType(27), 11, 22, "3.16.5");
+}
+
+} // namespace
+
+TEST(FrmLPConfigBin, ReadsTheLocalFileIntoTheTree)
+{
+    ResetProgramState();
+    DeviceType27Flag = true;
+    TestTempDir dir;
+    TTreeNodes tree;
+    const QString oldDataDir = DataDir;
+    {
+        TFrmLP w; // start-up sets the data folder and the family
+        DataDir = dir.path() + "/";
+        DeviceType27Flag = true;
+        FuncTreeItems = &tree;
+        EXPECT_FALSE(w.ReadConfigBin()) << "no file yet";
+        ASSERT_TRUE(dir.write(QString::fromLatin1(ConfigBinFileName()), stationFile()));
+        EXPECT_TRUE(w.ReadConfigBin());
+        EXPECT_EQ(w.Config.ZeitLastConfig, 11);
+        EXPECT_EQ(w.Config.ZeitLastParam, 22);
+        ASSERT_NE(w.SuchNodeTyp(1, 1), nullptr);
+        EXPECT_EQ(w.SuchNodeTyp(1, 1), tree.GetFirstNode());
+        EXPECT_NE(w.SuchNodeTyp(2, 1), nullptr);
+        EXPECT_EQ(w.SuchNodeTyp(2, 2), nullptr);
+    }
+    tree.Clear();
+    FuncTreeItems = nullptr;
+    SysKomSubFuncs.Clear();
+    DataDir = oldDataDir;
+    ResetProgramState();
+}
