@@ -175,6 +175,12 @@ int32_t TSensorFunc::GetImageNr()
 
 void WriteParam(uint16_t ParamNr, uint16_t Datentyp, const ParamVariant& VParam)
 {
+    // While a block is stored as a raw template, its parameters become
+    // template lines and nothing reaches the configuration file.
+    if (TemplateFuncObj && TemplateFuncObj->RawMode) {
+        TemplateFuncObj->WrParamRaw(ParamNr, Datentyp, VParam);
+        return;
+    }
     if (ParamWriter)
         ParamWriter->WriteParam(ParamNr, Datentyp, VParam);
 }

@@ -127,7 +127,8 @@ public:
 extern TParamWriter* ParamWriter;
 
 // Stores one parameter of the block being written through ParamWriter;
-// does nothing when no writer is installed.
+// does nothing when no writer is installed. In the template writer's raw
+// mode (TemplateFuncObj->RawMode) it writes a raw template line instead.
 void WriteParam(uint16_t ParamNr, uint16_t Datentyp, const ParamVariant& VParam);
 
 // Filled by the configuration reader before each ReadParams call.
