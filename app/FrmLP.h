@@ -2,6 +2,7 @@
 // Main window of TAVIK0.
 #include "app/FrmLPBase.h"
 #include "config/Configuration.h"
+#include "config/SlotInfo.h"
 
 class QLabel;
 
@@ -34,6 +35,14 @@ public:
     // file cannot be read, holds no block or is damaged.
     bool ReadConfigBin();
     TTreeNode* SuchNodeTyp(int32_t TypNr, int32_t InstanzNr);
+
+    // Plausibility check and its markers (app/FrmLPCheck.cpp); the checks
+    // themselves are config/ConfigCheck.h and config/SlotInfo.h.
+    void CheckConfiguration(QByteArray& ResultText);
+    void CheckErrorLst_Add(int pctTyp, const QByteArray& CompName, const QByteArray& ErrText, TTreeNode* ErrNode);
+    void ShowCheckErrorMarks(bool on);
+    QByteArray CheckSlotInfoCRC(TSlotInfoArray& SlotInfoData);
+    QByteArray CheckSlotAssignment();
 
 protected:
     void showEvent(QShowEvent* event) override;
