@@ -36,12 +36,17 @@ QString controlCaption(QObject* o)
 
 void TFrmLP::CheckConfiguration(QByteArray& ResultText)
 {
+    // The window's own hooks hold only for this run; the station blocks'
+    // communication hooks stay as they were installed.
+    const TConfigCheckHooks saved = ConfigCheckHooks;
     ConfigCheckHooks.SelectNode = [this](TTreeNode* n) { FuncTreeNodes.SetSelected(n); };
     ConfigCheckHooks.ControlCaption = [this](const char* name) {
         QObject* o = Control(name);
         return o ? ToAnsi(controlCaption(o)) : QByteArray();
     };
     ::CheckConfiguration(FuncTreeNodes, ResultText);
+    ConfigCheckHooks.SelectNode = saved.SelectNode;
+    ConfigCheckHooks.ControlCaption = saved.ControlCaption;
     if (FuncTreeModel)
         FuncTreeModel->RefreshAll();
 }

@@ -26,8 +26,8 @@ inline ParamVariant IntArray(std::initializer_list<int> values)
 {
     QVector<ParamVariant> e;
     for (int v : values)
-        e.append(ParamVariant::fromUInt16(uint16_t(v)));
-    return ParamVariant::fromArray(ParamVariant::Type::UInt16, e);
+        e.append(ParamVariant::fromInt32(v));
+    return ParamVariant::fromArray(ParamVariant::Type::Int32, e);
 }
 
 // Block type numbers used by the tests.

@@ -210,6 +210,114 @@ TEST_F(ConfigCheckTest, ErrorListOfSmallConfigurations)
     }
 }
 
+// Rules of single blocks, each in an otherwise correct channel.
+TEST_F(ConfigCheckTest, BlockRules)
+{
+    struct Case
+    {
+        const char* name;
+        bool korvo;
+        std::vector<std::pair<int, std::vector<Param>>> blocks; // after cycle and sensor, before the store
+        QStringList expected;
+    };
+    const QByteArray missing = LangText(6935).toLatin1();
+    const std::vector<Case> cases = {
+        {"instantaneous value twice", false, {{MomValue, {}}, {MomValue, {}}}, {line(1, "", text(6953))}},
+        {"observer value adjusted without scaling",
+         true,
+         {{MomValue, {{6, 1}, {8, 1}}}},
+         {line(2, "ChkBoxMomHandCalc", text(5801) + " / " + text(5802) + missing)}},
+        {"observer value adjusted after a scaling", true, {{Scaling, {}}, {MomValue, {{6, 1}, {8, 1}}}}, {}},
+        {"signal strength input (a second sensor here) without device",
+         false,
+         {{57, {{2, 0}}}},
+         {line(1, "", text(6951)), line(1, "CmbBoxDevice", text(6802) + " " + missing)}},
+        {"IP forward twice and without transmission",
+         false,
+         {{132, {{2, 1}}}, {132, {{2, 0}}}},
+         {line(1, "CmbBoxTransmission", text(6808) + missing),
+          line(1, "", "IP forward  already exists (twice)"),
+          line(1, "CmbBoxTransmission", text(6808) + missing)}},
+        {"limit value to the PLC without a PLC transmission",
+         true,
+         {{169, {{3, 20001}}}},
+         {line(1, "CmbBoxLimitWertAlarmAdrGrpID", text(6808) + " PLC " + missing)}},
+        {"status alarm without action",
+         false,
+         {{170, {{2, 0}}}},
+         {line(2, "CmbBoxLimitSttsAlarmAdrGrpID", text(5939) + " " + missing)}},
+        {"empty linearisation table", false, {{160, {}}}, {line(2, "StrGridLinTab", "Table is empty")}},
+        {"date values write their terminals and one more",
+         false,
+         {{176, {{2, 10}, {4, IntArray({3600, 7200, 107940})}}},
+          {VirtTerminal, {{2, 12}}},
+          {VirtTerminal, {{2, 13}}}},
+         {line(3, "CmbBoxVirtKlemmeNr", text(6945) + ": V12")}},
+        {"extrema in mode 2 has no interval", false, {{172, {{2, 2}, {3, 7}}}}, {}},
+        {"extrema interval shorter than the cycle",
+         false,
+         {{172, {{2, 0}, {3, 30}}}},
+         {line(3, "CmbBoxExtremaIntervall", text(6943))}},
+        {"cycle as third function",
+         false,
+         {{Cycle, {{2, 60}}}},
+         {line(1, "", text(6955)), line(1, "", text(6956))}},
+        {"external trigger after the cycle",
+         false,
+         {{33, {}}},
+         {line(1, "", text(6955)), line(1, "", text(6956))}},
+        {"arithmetic as a second sensor",
+         false,
+         {{167, {{2, 1}}}, {VirtTerminal, {{2, 1}}}},
+         {line(2, "", text(6951))}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetProgramState();
+        DeviceType28Flag = c.korvo;
+        PCheckErrorLst.Clear();
+        Tree t;
+        if (c.korvo)
+            t.station();
+        TTreeNode* ch = t.channel("0001", "A");
+        t.add(ch, Cycle, {{2, 60}});
+        t.add(ch, Sensor);
+        for (const auto& b : c.blocks) {
+            auto block = Block(b.first);
+            for (const Param& p : b.second)
+                block->Params.append(
+                    TKeptParam{uint16_t(p.first), uint16_t(p.second.isArray() ? 13 : 3), p.second});
+            t.add(ch, std::move(block));
+        }
+        t.add(ch, Store);
+        QByteArray result;
+        CheckConfiguration(t.nodes, result);
+        EXPECT_EQ(lines(), list(c.expected));
+    }
+}
+
+TEST_F(ConfigCheckTest, ChannelsOfAnExternalIPSensor)
+{
+    Tree t;
+    TTreeNode* ch = t.channel("0001", "A");
+    t.add(ch, Cycle, {{2, 30}});
+    QByteArray terms;
+    terms.append(char(5)).append('\0').append(char(6)).append('\0');
+    t.add(ch, IPSensorExternal, {{5, terms}});
+    t.add(ch, Store);
+    TTreeNode* b = t.channel("0002", "B");
+    t.add(b, Cycle, {{2, 60}});
+    t.add(b, VirtSensor, {{2, 6}});
+    t.add(b, Store);
+    QByteArray result;
+    CheckConfiguration(t.nodes, result);
+    EXPECT_EQ(
+        lines(),
+        list({line(1, "", "For sensor 'IP Sensor external' a Meas. cycle less than 1 minute is not allowed!"),
+              line(1, "", "For sensor 'IP Sensor external' no STORE allowed!")}));
+    EXPECT_EQ(MaxVirtSsKlemmeUsed, 6);
+}
+
 TEST_F(ConfigCheckTest, FindingsPointAtTheRightBlocks)
 {
     Tree t;
