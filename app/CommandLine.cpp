@@ -1,19 +1,6 @@
 #include "app/CommandLine.h"
 
-QString StationIdFromArgument(const QString& s, int n)
-{
-    static const QString allowed = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ()-_");
-    QString kept;
-    for (const QChar c : s.toUpper()) {
-        if (allowed.contains(c))
-            kept += c;
-    }
-    if (kept.isEmpty())
-        kept = QStringLiteral("1");
-    if (kept.size() > n)
-        return kept.left(n);
-    return kept.rightJustified(n, u'0');
-}
+#include "common/StrUtils.h"
 
 TCommandLineArgs ParseCommandLine(const QStringList& args)
 {
@@ -29,7 +16,7 @@ TCommandLineArgs ParseCommandLine(const QStringList& args)
             // File names are case-sensitive here: the path keeps its case.
             r.ImportFileName = a.mid(5).trimmed();
         } else if (a != QLatin1String("-")) {
-            r.StationIDArg = StationIdFromArgument(a, 10);
+            r.StationIDArg = QString::fromLatin1(SanitizeStationID(a.toLatin1(), 10));
         }
     }
     if (args.size() > 1) {

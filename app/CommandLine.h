@@ -30,7 +30,3 @@ struct TConnectionControls
 // Applies PortArg and LinkKindArg to the controls of the family (korvo: the
 // IP logger family with its shorter connection-type list).
 void ApplyCommandLineConnection(const TCommandLineArgs& args, bool korvo, TConnectionControls& controls);
-
-// Upper-cases, keeps 0-9, A-Z, "(", ")", "-", "_", uses "1" when nothing is
-// left, then pads with '0' on the left or cuts on the right to n characters.
-QString StationIdFromArgument(const QString& s, int n);

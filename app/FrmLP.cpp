@@ -1,5 +1,7 @@
 #include "app/FrmLP.h"
 
+#include "app/MainHelpers.h"
+
 #include <QCloseEvent>
 #include <QShowEvent>
 #include <QStatusBar>
@@ -35,4 +37,9 @@ void TFrmLP::closeEvent(QCloseEvent* event)
 {
     FormClose();
     QMainWindow::closeEvent(event);
+}
+
+bool TFrmLP::IsSensorFuncTyp(int typ, const TFuncObj* block, int mode) const
+{
+    return ::IsSensorFuncTyp(typ, block, mode);
 }

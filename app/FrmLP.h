@@ -5,6 +5,7 @@
 #include "config/SlotInfo.h"
 
 class QLabel;
+class TFuncObj;
 
 class TFrmLP : public TFrmLPBase
 {
@@ -43,6 +44,9 @@ public:
     void ShowCheckErrorMarks(bool on);
     QByteArray CheckSlotInfoCRC(TSlotInfoArray& SlotInfoData);
     QByteArray CheckSlotAssignment();
+
+    // Whether a block type counts as a sensor (app/MainHelpers.h).
+    bool IsSensorFuncTyp(int typ, const TFuncObj* block, int mode) const;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
 #include <QProgressBar>
@@ -32,6 +33,10 @@ QByteArray ExchangeIDKindInstant;
 QByteArray ExchangeIDKindObserver;
 
 namespace {
+
+// Marks a combo whose key presses jump into the virtual search: true for a
+// terminal the block writes, false for one it reads.
+constexpr const char* VirtSearchModeProperty = "virtSearchWrites";
 
 struct ToolButtonDef
 {
@@ -74,12 +79,12 @@ const ToolButtonDef ToolButtons[] = {
     {"TabSheetAnalog", "ToolButtonUSupply", "U  Supply", 5741},
     {"TabSheetAnalog", "ToolButtonKXIntTemp", "Interne Temperatur", 5752},
     {"TabSheetAnalog", "ToolButtonKXUSDI12", "U SDI-12", 0},
-    {"TabSheetAnalog", "ToolButtonMonitoringOutI420mA", "I  4-20mA output Monitoring", 0},
+    {"TabSheetAnalog", "ToolButtonMonitoringOutI420mA", "I  4-20mA output", 5900},
     {"TabSheetDigital", "ToolButtonStatus", "Status", 5961},
     {"TabSheetDigital", "ToolButtonImpulseingang", "Pulse input", 5761},
     {"TabSheetDigital", "ToolButtonFrequenz", "Frequency", 5910},
-    {"TabSheetDigital", "ToolButtonMonitoringOutSwitch", "Switch output Monitoring", 0},
-    {"TabSheetDigital", "ToolButtonMonitoringOutStatus", "Status output Monitoring", 0},
+    {"TabSheetDigital", "ToolButtonMonitoringOutSwitch", "Switch output", 5950},
+    {"TabSheetDigital", "ToolButtonMonitoringOutStatus", "Status output", 5963},
     {"TabSheetSeriell", "ToolButtonZavProt", "Smart sensor", 5771},
     {"TabSheetSeriell", "ToolButtonFendralPWS", "Fendral PWS", 0},
     {"TabSheetSeriell", "ToolButtonMirevo", "MIREVO", 0},
@@ -177,7 +182,7 @@ TFrmLPBase::~TFrmLPBase()
         FuncTreeItems = nullptr;
     if (PageHost == this)
         PageHost = nullptr;
-    delete FuncTreeModel;
+    funcTreeModel_.reset();
     FuncTreeModel = nullptr;
 }
 
@@ -210,6 +215,13 @@ void TFrmLPBase::buildWindow()
     GrpBoxBedienKonfig = new QGroupBox(central);
     GrpBoxBedienKonfig->setObjectName("GrpBoxBedienKonfig");
     lower->addWidget(GrpBoxBedienKonfig);
+    auto* konfig = new QHBoxLayout(GrpBoxBedienKonfig);
+    for (const char* name : {"ButParametrieren", "ButSpeichern"}) {
+        auto* b = new QPushButton(QString::fromLatin1(name).mid(3), GrpBoxBedienKonfig);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setEnabled(false);
+        konfig->addWidget(b);
+    }
     ButBedienEnde = new QPushButton(central);
     ButBedienEnde->setObjectName("ButBedienEnde");
     SetLangTag(ButBedienEnde, 69);
@@ -230,6 +242,8 @@ void TFrmLPBase::buildMenus()
     QMenu* file = bar->addMenu("&File");
     file->menuAction()->setObjectName("MnuDatei");
     addItem(file, "MnuNeueKonfigVRQ", "New configuration VRQ");
+    addItem(file, "MnuParamentrieren", "Program");
+    addItem(file, "MnuSpeichern", "Save");
     addItem(file, "MnuExportKonfigTextfile", "Export text file");
     addItem(file, "MnuExportUSBdrive", "Export to USB drive");
     addItem(file, "MnuExportKonfigExcelCSV", "Export Excel");
@@ -270,7 +284,7 @@ void TFrmLPBase::buildMenus()
     addItem(logger, "MnuKorvoDiagnosis", "Diagnosis");
     addItem(logger, "MnuKorvoDBDump", "Database dump");
     addItem(logger, "MnuJUV1200Operation", "ZAV Juv (Astrevo)");
-    addItem(logger, "MnuRUVVEKSDI12Cmd", "Ruv SDI-12 commands");
+    addItem(logger, "MnuRUVVEKSDI12Cmd", "Ruv SDI-12 commands")->setVisible(false);
     addItem(logger, "MnuIPAddressGet", "IP address");
     addItem(logger, "MnuLoggerOptions", "Logger options");
     addItem(logger, "MnuTerminalModusModem", "Terminal");
@@ -352,10 +366,26 @@ void TFrmLPBase::buildTreePanel()
     connect(ButFuncTreeF7, &QPushButton::clicked, this, [this] { ButFuncTreeF7Click(); });
     connect(ButFuncTreeF8, &QPushButton::clicked, this, [this] { ButFuncTreeF8Click(); });
 
-    GrpBoxFuncTreeSearch = new QGroupBox(PanelTree);
+    GrpBoxFuncTreeSearch = new QGroupBox(" Find...", PanelTree);
     GrpBoxFuncTreeSearch->setObjectName("GrpBoxFuncTreeSearch");
     GrpBoxFuncTreeSearch->hide();
     treeCol->addWidget(GrpBoxFuncTreeSearch);
+    auto* search = new QHBoxLayout(GrpBoxFuncTreeSearch);
+    search->addWidget(new QLabel("Channel No/Name", GrpBoxFuncTreeSearch));
+    EditFuncTreeSearchChannel = new QLineEdit(GrpBoxFuncTreeSearch);
+    EditFuncTreeSearchChannel->setObjectName("EditFuncTreeSearchChannel");
+    EditFuncTreeSearchChannel->setMaxLength(12);
+    search->addWidget(EditFuncTreeSearchChannel);
+    search->addWidget(new QLabel("Virtual", GrpBoxFuncTreeSearch));
+    EditFuncTreeSearchVirtual = new QLineEdit(GrpBoxFuncTreeSearch);
+    EditFuncTreeSearchVirtual->setObjectName("EditFuncTreeSearchVirtual");
+    EditFuncTreeSearchVirtual->setMaxLength(3);
+    search->addWidget(EditFuncTreeSearchVirtual);
+    ButFuncTreeSearchVirtual = new QPushButton("Sensor", GrpBoxFuncTreeSearch);
+    ButFuncTreeSearchVirtual->setObjectName("ButFuncTreeSearchVirtual");
+    search->addWidget(ButFuncTreeSearchVirtual);
+    connect(ButFuncTreeSearchVirtual, &QPushButton::clicked, this,
+            [this] { ButFuncTreeSearchVirtualClick(); });
 
     FuncTree = new QTreeView(PanelTree);
     FuncTree->setObjectName("FuncTree");
@@ -373,7 +403,8 @@ void TFrmLPBase::buildTreePanel()
     treeCol->addWidget(FuncTree, 1);
     FuncTree->installEventFilter(this);
 
-    FuncTreeModel = new TFuncTreeModel(&FuncTreeNodes, FuncTree);
+    funcTreeModel_ = std::make_unique<TFuncTreeModel>(&FuncTreeNodes, FuncTree);
+    FuncTreeModel = funcTreeModel_.get();
     FuncTreeModel->NodeImage = [this](const TTreeNode* n) { return FuncTreeNodeImage(n); };
     // Image 0 is unused: images 1..3 are the severities.
     FuncTreeModel->Images = {QIcon(), severityIcon(Qt::red), severityIcon(QColor(230, 190, 0)),
@@ -509,15 +540,46 @@ void TFrmLPBase::SetStatusText(int panel, const QByteArray& text)
         l->setText(FromAnsi(text));
 }
 
+void TFrmLPBase::SetFuncTreeImages(bool on)
+{
+    FuncTreeImagesOn = on;
+    FuncTreeModel->RefreshAll();
+}
+
 void TFrmLPBase::AddBlockGroupBox(QGroupBox* box)
 {
     box->setParent(PanelPages);
     box->hide();
+    ConnectPageProtocol(box);
 }
 
 bool TFrmLPBase::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == FuncTree && event->type() == QEvent::KeyRelease)
         FuncTreeKeyUp(static_cast<QKeyEvent*>(event)->key());
+    if (event->type() == QEvent::KeyPress) {
+        if (auto* combo = qobject_cast<QComboBox*>(watched)) {
+            const QVariant mode = combo->property(VirtSearchModeProperty);
+            if (mode.isValid()) {
+                const int key = static_cast<QKeyEvent*>(event)->key();
+                if (mode.toBool())
+                    CmbBoxVirtKlemmeNrKeyPress(combo, key);
+                else
+                    CmbBoxVirtSsKlNrKeyPress(combo, key);
+            }
+        }
+    }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TFrmLPBase::AttachVirtKlemmeNrKeyPress(QComboBox* combo)
+{
+    combo->setProperty(VirtSearchModeProperty, true);
+    combo->installEventFilter(this);
+}
+
+void TFrmLPBase::AttachVirtSsKlNrKeyPress(QComboBox* combo)
+{
+    combo->setProperty(VirtSearchModeProperty, false);
+    combo->installEventFilter(this);
 }

@@ -16,6 +16,7 @@ class QAction;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QPushButton;
@@ -95,8 +96,10 @@ public:
     bool ButEndeModeCancel = false;
     bool DTRefreshTimerEnabled = false;
     int HelpContext = 0;
-    // Node images from the check results are shown (switched by the plausibility check).
+    // Node images from the check results are shown; the plausibility check
+    // switches them with SetFuncTreeImages.
     bool FuncTreeImagesOn = false;
+    void SetFuncTreeImages(bool on);
 
     TDialUpState* KomLink = nullptr;
 
@@ -121,6 +124,14 @@ public:
     void FuncTreeCollapsed(TTreeNode* node);
     void FuncTreeExpanded(TTreeNode* node);
     void FuncTreeKeyUp(int key);
+    // Key presses in the virtual-terminal combos of block pages jump into the
+    // virtual search: of a terminal the block writes, or one it reads.
+    void CmbBoxVirtKlemmeNrKeyPress(QComboBox* sender, int key);
+    void CmbBoxVirtSsKlNrKeyPress(QComboBox* sender, int key);
+    // Pages attach the two handlers to their combos with these.
+    void AttachVirtKlemmeNrKeyPress(QComboBox* combo);
+    void AttachVirtSsKlNrKeyPress(QComboBox* combo);
+    void ButFuncTreeSearchVirtualClick();
     // Image of a node: the severity of its block's check line, -1 for none.
     int FuncTreeNodeImage(const TTreeNode* node) const;
     int FindFormComponentIndex(const QByteArray& name) const;
@@ -174,6 +185,9 @@ public:
     QPushButton* ButFuncTreeF7 = nullptr;
     QPushButton* ButFuncTreeF8 = nullptr;
     QGroupBox* GrpBoxFuncTreeSearch = nullptr;
+    QLineEdit* EditFuncTreeSearchChannel = nullptr;
+    QLineEdit* EditFuncTreeSearchVirtual = nullptr;
+    QPushButton* ButFuncTreeSearchVirtual = nullptr;
     QTabWidget* PageControlFunctions = nullptr;
     QWidget* PanelPages = nullptr; // host of the block pages and group boxes
     QGroupBox* GrpBoxSystem = nullptr;
@@ -214,6 +228,7 @@ private:
     QString captionByName(const char* name) const;
     void refreshModemTimer();
     void hideMarkers();
+    void virtualSearchShortcut(QComboBox* sender, int key, bool wantSensorMode);
     void showCheckMarker(TFuncObj* block);
     void freeCurrentPage();
     QList<QWidget*> formComponents() const;
@@ -222,4 +237,5 @@ private:
     bool isRuvSelected() const;
 
     QWidget* markerHolder_ = nullptr; // parent of the markers while they are not shown
+    std::unique_ptr<TFuncTreeModel> funcTreeModel_;
 };

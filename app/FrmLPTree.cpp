@@ -7,9 +7,12 @@
 #include "common/ProgramState.h"
 #include "common/Win1252.h"
 #include "config/StationServices.h"
+#include "config/SysKomSubFuncs.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
 #include <QTreeView>
@@ -217,7 +220,7 @@ void TFrmLPBase::FuncTreeChange(TTreeNode* node)
         return;
     }
 
-    if (DeviceType28Flag && block->TypNr == ChannelTypNr && CurrentFrame &&
+    if (DeviceType28Flag && block->TypNr == ChannelTypNr && CurrentFrame && !isWrapper(block) &&
         frameClass == KanalXLHook.KanalXLFrameClass && KanalXLHook.Wrap) {
         std::unique_ptr<TFuncObj> wrapper = KanalXLHook.Wrap(node->TakeData(), CurrentFrame);
         wrapper->Frame = CurrentFrame;
@@ -406,6 +409,35 @@ void TFrmLPBase::FuncTreeKeyUp(int key)
         ButFuncTreeF8Click();
 }
 
+void TFrmLPBase::ButFuncTreeSearchVirtualClick()
+{
+    ButFuncTreeSearchVirtual->setText(ButFuncTreeSearchVirtual->text().startsWith('S') ? "Terminal"
+                                                                                       : "Sensor");
+}
+
+void TFrmLPBase::virtualSearchShortcut(QComboBox* sender, int key, bool wantSensorMode)
+{
+    if (key != Qt::Key_F || !sender->currentText().startsWith('V'))
+        return;
+    GrpBoxFuncTreeSearch->show();
+    // A block that writes the terminal looks for its readers ("Sensor"),
+    // one that reads it for its writer ("Terminal").
+    if (ButFuncTreeSearchVirtual->text().startsWith('S') != wantSensorMode)
+        ButFuncTreeSearchVirtual->click();
+    EditFuncTreeSearchVirtual->clear();
+    EditFuncTreeSearchVirtual->setText(sender->currentText().mid(1, 3));
+}
+
+void TFrmLPBase::CmbBoxVirtKlemmeNrKeyPress(QComboBox* sender, int key)
+{
+    virtualSearchShortcut(sender, key, true);
+}
+
+void TFrmLPBase::CmbBoxVirtSsKlNrKeyPress(QComboBox* sender, int key)
+{
+    virtualSearchShortcut(sender, key, false);
+}
+
 void TFrmLPBase::ClearFuncTree()
 {
     hideMarkers();
@@ -435,7 +467,7 @@ void TFrmLPBase::ClearFuncTree()
 
     ClearIPNameLists();
     if (!DeviceType28Flag)
-        FreeSysKomSubFuncs();
+        SysKomSubFuncs.Clear();
     ClearX31AddRufNrLists();
 
     auto handler = std::move(FuncTreeNodes.OnChange);
@@ -443,9 +475,7 @@ void TFrmLPBase::ClearFuncTree()
     FuncTreeNodes.Clear();
     FuncTreeNodes.OnChange = std::move(handler);
 
-    FuncTreeImagesOn = false;
-    if (FuncTreeModel)
-        FuncTreeModel->RefreshAll();
+    SetFuncTreeImages(false);
     ButFuncTreeF7->hide();
     ButFuncTreeF8->hide();
     GrpBoxFuncTreeSearch->hide();

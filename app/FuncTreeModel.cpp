@@ -1,5 +1,7 @@
 #include "app/FuncTreeModel.h"
 
+#include "common/Win1252.h"
+
 #include <QItemSelectionModel>
 #include <QTreeView>
 
@@ -84,7 +86,7 @@ QVariant TFuncTreeModel::data(const QModelIndex& index, int role) const
     if (!n)
         return {};
     if (role == Qt::DisplayRole)
-        return QString::fromLatin1(n->Text());
+        return FromAnsi(n->Text());
     if (role == Qt::DecorationRole) {
         const int image = NodeImage ? NodeImage(n) : -1;
         n->ImageIndex = image;
@@ -124,6 +126,23 @@ void TFuncTreeModel::NodeAboutToBeRemoved(TTreeNode* node)
 void TFuncTreeModel::NodeRemoved()
 {
     endRemoveRows();
+}
+
+void TFuncTreeModel::NodeAboutToBeMoved(TTreeNode* node, TTreeNode* newParent, int index)
+{
+    const QModelIndex from = indexOf(node->Parent());
+    moving_ = beginMoveRows(from, node->Index(), node->Index(), indexOf(newParent), index);
+    if (!moving_)
+        beginResetModel(); // a move the view cannot take as one: start afresh
+}
+
+void TFuncTreeModel::NodeMoved()
+{
+    if (moving_)
+        endMoveRows();
+    else
+        endResetModel();
+    moving_ = false;
 }
 
 void TFuncTreeModel::NodeChanged(TTreeNode* node)

@@ -36,6 +36,8 @@ public:
     void NodeInserted(TTreeNode* node) override;
     void NodeAboutToBeRemoved(TTreeNode* node) override;
     void NodeRemoved() override;
+    void NodeAboutToBeMoved(TTreeNode* node, TTreeNode* newParent, int index) override;
+    void NodeMoved() override;
     void NodeChanged(TTreeNode* node) override;
     void NodeExpandedChanged(TTreeNode* node) override;
     void SelectionChanged(TTreeNode* node) override;
@@ -46,4 +48,5 @@ private:
     TTreeNodes* nodes_;
     QTreeView* view_;
     bool syncing_ = false;
+    bool moving_ = false;
 };

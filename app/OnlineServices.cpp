@@ -3,7 +3,7 @@
 #include "common/ProgramState.h"
 
 #include <QDir>
-#include <QSettings>
+#include <QFile>
 
 TFrameRUVBasicOp* FrameRUVBasicOp = nullptr;
 QWidget* FrameManualInput = nullptr;
@@ -33,7 +33,24 @@ bool ReadManualSensorCaption(QByteArray& caption)
             path = dir.filePath(f);
     if (path.isEmpty())
         return false;
-    const QSettings ini(path, QSettings::IniFormat);
-    caption = ini.value("GENERAL/CAPTION").toString().toLatin1();
+    // A plain reading of the INI text: the settings class would treat the
+    // section "GENERAL" as its own top level.
+    QFile f(path);
+    caption.clear();
+    if (!f.open(QIODevice::ReadOnly))
+        return true;
+    bool inGeneral = false;
+    for (QByteArray line : f.readAll().split('\n')) {
+        line = line.trimmed();
+        if (line.startsWith('[')) {
+            inGeneral = line.toUpper() == "[GENERAL]";
+            continue;
+        }
+        const int eq = line.indexOf('=');
+        if (inGeneral && eq > 0 && line.left(eq).trimmed().toUpper() == "CAPTION") {
+            caption = line.mid(eq + 1).trimmed();
+            break;
+        }
+    }
     return true;
 }

@@ -1,7 +1,11 @@
 #pragma once
 // Base of the settings pages of blocks that edit in a page of their own,
 // and the page protocol a page reports its edits through. The main window
-// implements TPageHost and installs itself in PageHost.
+// implements TPageHost and installs itself in PageHost; it connects the
+// controls of every page it creates (and of every block group box it is
+// given) to the protocol, so pages need not do it themselves. A block
+// brackets the filling of its controls with PageSaveParamsChanged() and
+// PageRestoreParamsChanged(false), so that showing a page is no edit.
 #include <QWidget>
 
 class TPageHost

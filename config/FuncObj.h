@@ -38,7 +38,10 @@ class TTemplateFunc;
 
 // The page class of a block that edits in a page of its own. Blocks point
 // to one static instance per page class, so the main window can compare
-// page classes by address and create pages without knowing them.
+// page classes by address and create pages without knowing them:
+//   TFuncFrame* createMeanPage(QWidget* owner) { return new TFrameMittelung(owner); }
+//   const TFrameClassInfo TFrameMittelungClass{"TFrameMittelung", &createMeanPage};
+//   ... in the block's constructor: FrameClass = &TFrameMittelungClass;
 struct TFrameClassInfo
 {
     const char* Name;

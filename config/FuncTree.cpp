@@ -274,20 +274,21 @@ bool TTreeNodes::MoveTo(TTreeNode* node, TTreeNode* parent, int index)
             return false;
     auto& from = siblingsOf(node->parent_);
     const int oldIndex = node->Index();
+    auto& to = siblingsOf(parent);
+    const bool sameParent = parent == node->parent_;
+    index = std::clamp(index, 0, int(to.size()) - (sameParent ? 1 : 0));
+    if (sameParent && index == oldIndex)
+        return true;
+    // Views count the destination among the siblings as they stand before the move.
+    const int before = sameParent && index > oldIndex ? index + 1 : index;
     if (observer_)
-        observer_->NodeAboutToBeRemoved(node);
+        observer_->NodeAboutToBeMoved(node, parent, before);
     std::unique_ptr<TTreeNode> owned = std::move(from[size_t(oldIndex)]);
     from.erase(from.begin() + oldIndex);
-    if (observer_)
-        observer_->NodeRemoved();
-    auto& to = siblingsOf(parent);
-    index = std::clamp(index, 0, int(to.size()));
-    if (observer_)
-        observer_->NodeAboutToBeInserted(parent, index);
     owned->parent_ = parent;
     to.insert(to.begin() + index, std::move(owned));
     if (observer_)
-        observer_->NodeInserted(node);
+        observer_->NodeMoved();
     return true;
 }
 

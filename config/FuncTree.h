@@ -87,6 +87,9 @@ public:
     virtual void NodeInserted(TTreeNode* node) = 0;
     virtual void NodeAboutToBeRemoved(TTreeNode* node) = 0;
     virtual void NodeRemoved() = 0;
+    // `index` counts the new siblings before the node is taken out.
+    virtual void NodeAboutToBeMoved(TTreeNode* node, TTreeNode* newParent, int index) = 0;
+    virtual void NodeMoved() = 0;
     virtual void NodeChanged(TTreeNode* node) = 0;
     virtual void NodeExpandedChanged(TTreeNode* node) = 0;
     virtual void SelectionChanged(TTreeNode* node) = 0;
@@ -113,7 +116,8 @@ public:
     TTreeNode* InsertObject(TTreeNode* sibling, const QByteArray& text, std::unique_ptr<TFuncObj> data);
     // Inserts as child `index` of `parent` (nullptr: top level); the index is clamped.
     TTreeNode* InsertAt(TTreeNode* parent, int index, const QByteArray& text, std::unique_ptr<TFuncObj> data);
-    // Moves `node` (with its children) to child `index` of `parent`; refuses to move a node below itself.
+    // Moves `node` (with its children) below `parent` so that it becomes child
+    // `index` there (clamped); refuses to move a node below itself.
     bool MoveTo(TTreeNode* node, TTreeNode* parent, int index);
 
     void Delete(TTreeNode* node);

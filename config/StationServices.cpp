@@ -30,11 +30,6 @@ TSystemIPIFunc::TSystemIPIFunc()
     TypText = "Interface";
 }
 
-void FreeSysKomSubFuncs()
-{
-    SysKomSubFuncs.Clear();
-}
-
 void ClearIPNameLists() {}
 
 void SelectIPCommunicationNodes()

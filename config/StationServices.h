@@ -5,11 +5,9 @@
 // loggers read, and the unit-global lists they empty. The blocks' pages,
 // encoding and checks live with the station blocks themselves.
 #include "config/FuncObj.h"
-#include "config/SysKomSubFuncs.h"
 
 #include <QByteArray>
 #include <QVector>
-#include <array>
 #include <memory>
 
 // Serial-port block of the older families (function number 2).
@@ -61,8 +59,7 @@ public:
 // Interface names by TypIdx 0..2.
 inline constexpr const char* IPInterfaceNames[] = {"ETH (F)", "COM1 (O-P)", "COM2 (Q-R)"};
 
-// Frees every sub-block of both serial ports (they hang on no tree node).
-void FreeSysKomSubFuncs();
+// The serial-port sub-blocks and the X.31 lists are in config/SysKomSubFuncs.h.
 
 // The name lists the communication list nodes keep (names of the IP
 // interfaces, devices, connections, servers, transmissions, maintenance
@@ -70,6 +67,6 @@ void FreeSysKomSubFuncs();
 void ClearIPNameLists();
 
 // Selects every node from the first list node up to the time
-// synchronisation, so each communication block's page is built and committed.
-// The main window installs the selection (it owns the tree view).
+// synchronisation, so each communication block's page is built and committed
+// (the selection runs the main window's page protocol).
 void SelectIPCommunicationNodes();
