@@ -25,17 +25,21 @@ void TFrmLP::AddLinkList(const TADDRINFO& info)
 
 TTreeNode* TFrmLP::SuchNodeTyp(int32_t TypNr, int32_t InstanzNr)
 {
-    return FuncTreeItems ? ::SuchNodeTyp(*FuncTreeItems, TypNr, InstanzNr) : nullptr;
+    return ::SuchNodeTyp(FuncTreeNodes, TypNr, InstanzNr);
 }
 
 bool TFrmLP::ReadConfigBin()
 {
-    if (!FuncTreeItems)
-        return false;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    // Pages are walked once the function tree is on screen.
-    const TConfigReadResult r =
-        Config.ReadConfigBin(*FuncTreeItems, DataDir + QString::fromLatin1(ConfigBinFileName()), false);
+    TConfigReadView view;
+    view.SetTreeOnlyShow = [this](bool on) { SetTreeOnlyShow(on); };
+    view.SetTreeQuickReDisp = [this](bool on) { SetTreeQuickReDisp(on); };
+    const TConfigReadResult r = Config.ReadConfigBin(
+        FuncTreeNodes, DataDir + QString::fromLatin1(ConfigBinFileName()), AdvancedOp == 1, &view);
+    if (r.headerRead) {
+        ZeitLastConfig = r.ZeitLastConfig;
+        ZeitLastParam = r.ZeitLastParam;
+    }
     if (r.vrqRead) {
         UpdateGUI();
         if (auto* vrq = findChild<QAction*>(QStringLiteral("MnuNeueKonfigVRQ")))

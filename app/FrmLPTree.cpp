@@ -467,7 +467,7 @@ void TFrmLPBase::ClearFuncTree()
 
     ClearIPNameLists();
     if (!DeviceType28Flag)
-        SysKomSubFuncs.Clear();
+        FreeSysKomSubFuncs();
     ClearX31AddRufNrLists();
 
     auto handler = std::move(FuncTreeNodes.OnChange);

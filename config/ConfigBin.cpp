@@ -397,6 +397,7 @@ ConfigBinValueStatus ConfigBinDecodeValue(const QByteArray& file, qint64 offset,
     if (!fits(file, offset, 2))
         return ConfigBinValueStatus::OutOfFile;
     const uint16_t tag = get16(file, offset);
+    value->tag = tag; // also told when the payload does not fit
     const qint64 p = offset + 2;
     ConfigBinValue v;
     v.tag = tag;
@@ -482,7 +483,6 @@ ConfigBinValueStatus ConfigBinDecodeValue(const QByteArray& file, qint64 offset,
         break;
     }
     default:
-        value->tag = tag;
         return ConfigBinValueStatus::UnknownTag;
     }
     *value = v;

@@ -167,5 +167,6 @@ struct ConfigBinValue
 enum class ConfigBinValueStatus { Ok, UnknownTag, OutOfFile };
 
 // Decodes the typed value at offset. Every length and count is checked against
-// the buffer; a value that does not fit gives OutOfFile and leaves *value empty.
+// the buffer; a value that does not fit gives OutOfFile and leaves *value empty
+// but for its tag (when the tag itself could be read).
 ConfigBinValueStatus ConfigBinDecodeValue(const QByteArray& file, qint64 offset, ConfigBinValue* value);

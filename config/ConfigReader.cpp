@@ -5,6 +5,7 @@
 #include "config/ConfigBin.h"
 #include "config/FuncFactory.h"
 #include "config/PlaceholderFunc.h"
+#include "config/SysKomSubFuncs.h"
 
 #include <QHash>
 #include <map>
@@ -41,8 +42,9 @@ QString errorDetail(const TPARAM_ELEMENT& e, int tag)
 class Walk
 {
 public:
-    Walk(TTreeNodes& tree, const QByteArray& file)
-        : tree_(tree), file_(file), deviceType_(ConfigBinFamily::current().deviceType), service_(ServiceMode)
+    Walk(TTreeNodes& tree, const QByteArray& file, const TConfigReadView* view)
+        : tree_(tree), file_(file), view_(view), deviceType_(ConfigBinFamily::current().deviceType),
+          service_(ServiceMode)
     {
     }
 
@@ -59,9 +61,12 @@ private:
     void applySerialPortFlags();
     int32_t linkTaskID(const TPARAM_ELEMENT& e) const;
     void walkPages();
+    void setTreeOnlyShow(bool on);
+    void setTreeQuickReDisp(bool on);
 
     TTreeNodes& tree_;
     const QByteArray& file_;
+    const TConfigReadView* view_;
     const uint16_t deviceType_;
     const bool service_;
     QHash<quint32, TTreeNode*> index_;
@@ -137,13 +142,13 @@ TTreeNode* Walk::factory(const TPARAM_ELEMENT& e)
             Subtype0252Flag = true;
         break;
     case TFuncRoute::SubFunc:
-        if (std::unique_ptr<TFuncObj>* slot = SysKomSubFuncs.Slot(e.FuncNr, e.InstNr)) {
+        if (std::unique_ptr<TFuncObj>* slot = SysKomSubFuncSlot(e.FuncNr, e.InstNr)) {
             *slot = create(e.FuncNr, true, e.InstNr);
             (*slot)->Instanz = e.InstNr;
         }
         return nullptr;
     case TFuncRoute::X31:
-        STTX31AddRufNrLst[1].append(STTX31AddRufNrRec{e.InstNr, 0, {}});
+        STTX31AddRufNrCom1.append(STTX31AddRufNrRec{e.InstNr, 0, {}, {}});
         return nullptr;
     case TFuncRoute::Channel: {
         TTreeNode* node = addNode(nullptr, create(e.FuncNr, false, e.InstNr));
@@ -197,7 +202,7 @@ TTreeNode* Walk::locate(const TPARAM_ELEMENT& e)
 
 TFuncObj* Walk::subFunc(int funcNr, int instNr)
 {
-    std::unique_ptr<TFuncObj>* slot = SysKomSubFuncs.Slot(funcNr, instNr);
+    std::unique_ptr<TFuncObj>* slot = SysKomSubFuncSlot(funcNr, instNr);
     return slot ? slot->get() : nullptr;
 }
 
@@ -261,30 +266,46 @@ void Walk::applySerialPortFlags()
         TTreeNode* node = SuchNodeTyp(tree_, 2, inst);
         if (!node)
             return;
-        TFuncObj* port = node->Data();
-        auto* flags = dynamic_cast<TSysKomActivity*>(port);
+        TFuncObj* block = node->Data();
+        auto* port = dynamic_cast<TSystemKomFunc*>(block);
         auto present = [&](int funcNr) {
             if (!subFunc(funcNr, inst))
                 return false;
-            if (port->Frame)
-                port->DispParams();
-            return flags != nullptr;
+            if (block->Frame)
+                block->DispParams();
+            return port != nullptr;
         };
         if (present(6))
-            flags->QivonelAktiv = true;
+            port->QivonelAktiv = true;
         if (present(12))
-            flags->InmarsatAktiv = true;
+            port->InmarsatAktiv = true;
         if (present(10))
-            flags->OrbcomAktiv = true;
+            port->OrbcomAktiv = true;
         if (present(7))
-            flags->SDISlaveAktiv = true;
+            port->SDISlaveAktiv = true;
         if (present(9))
-            flags->VRQAktiv = true;
-        if (present(8) && flags->STTDataModeAktiv <= 0)
-            flags->STTDataModeAktiv = 1;
-        if (present(15) && flags->STTDataModeAktiv <= 0)
-            flags->STTDataModeAktiv = 4;
+            port->VRQAktiv = true;
+        if (present(8) && port->STTDataModeAktiv <= 0)
+            port->STTDataModeAktiv = 1;
+        if (present(15) && port->STTDataModeAktiv <= 0)
+            port->STTDataModeAktiv = 4;
     }
+}
+
+void Walk::setTreeOnlyShow(bool on)
+{
+    if (view_ && view_->SetTreeOnlyShow)
+        view_->SetTreeOnlyShow(on);
+    else
+        TreeOnlyShow = on;
+}
+
+void Walk::setTreeQuickReDisp(bool on)
+{
+    if (view_ && view_->SetTreeQuickReDisp)
+        view_->SetTreeQuickReDisp(on);
+    else
+        TreeQuickReDisp = on;
 }
 
 void Walk::walkPages()
@@ -293,33 +314,21 @@ void Walk::walkPages()
     if (!first)
         return;
     tree_.SetSelected(first);
-    TreeOnlyShow = false;
+    setTreeOnlyShow(false);
     TTreeNode* n = first;
     for (; n; n = n->GetNext()) {
         if (n->Data() && n->Data()->TypNr == 16)
             break;
         tree_.SetSelected(n);
     }
-    TreeQuickReDisp = true;
+    setTreeQuickReDisp(true);
     for (; n; n = n->GetNext())
         tree_.SetSelected(n);
-    TreeQuickReDisp = false;
+    setTreeQuickReDisp(false);
     CurrentFuncObj = nullptr;
     tree_.SetSelected(first);
-    if (deviceType_ == 28) {
-        // Every communication block's page is built once, from the first list
-        // node up to the time synchronisation.
-        bool inside = false;
-        for (TTreeNode* c = first; c; c = c->GetNext()) {
-            const TFuncObj* f = c->Data();
-            if (f && f->TypNr == 229)
-                break;
-            if (f && f->TypNr == 0)
-                inside = true;
-            if (inside)
-                tree_.SetSelected(c);
-        }
-    }
+    if (deviceType_ == 28)
+        SelectIPCommunicationNodes();
 }
 
 TConfigReadResult Walk::run(bool pagesShown)
@@ -331,7 +340,7 @@ TConfigReadResult Walk::run(bool pagesShown)
         result_.ZeitLastConfig = header.ZeitLastConfig;
         result_.ZeitLastParam = header.ZeitLastParam;
     }
-    TreeOnlyShow = true;
+    setTreeOnlyShow(true);
     bool aborted = false;
     for (qint64 pos = ConfigBin::HeaderSize;; pos += ConfigBin::EntrySize) {
         TPARAM_ELEMENT e;
@@ -362,7 +371,7 @@ TConfigReadResult Walk::run(bool pagesShown)
                     if (st == ConfigBinValueStatus::OutOfFile) {
                         // The value lies (partly) outside the file: this record is lost.
                         if (service_)
-                            MessageDlgLang(errorDetail(e, -1), mtError, mbOK, 0);
+                            MessageDlgLang(errorDetail(e, v.tag), mtError, mbOK, 0);
                         result_.damaged = true;
                     } else {
                         ReadParamNr = e.ParamNr;
@@ -395,14 +404,14 @@ TConfigReadResult Walk::run(bool pagesShown)
             applySerialPortFlags();
     }
 
-    TreeOnlyShow = false;
+    setTreeOnlyShow(false);
     for (TTreeNode* n = tree_.GetFirstNode(); n; n = n->GetNext())
         if (auto* alarm =
                 n->Data() && n->Data()->TypNr == 3 ? dynamic_cast<TAlarmParamsIO*>(n->Data()) : nullptr)
             alarm->AlarmGroupAdressenToNames();
     SplitX31AddRufNrByCom();
 
-    if (SysKomSubFuncs.VRQ[1] || SysKomSubFuncs.VRQ[2]) {
+    if (SysKomSubFuncs[SysKomVRQ][1] || SysKomSubFuncs[SysKomVRQ][2]) {
         result_.vrqRead = true;
         LanguageOffset = 20000;
     }
@@ -417,8 +426,9 @@ TConfigReadResult Walk::run(bool pagesShown)
 
 } // namespace
 
-TConfigReadResult ReadConfigBinData(TTreeNodes& tree, const QByteArray& file, bool pagesShown)
+TConfigReadResult ReadConfigBinData(TTreeNodes& tree, const QByteArray& file, bool pagesShown,
+                                    const TConfigReadView* view)
 {
-    Walk walk(tree, file);
+    Walk walk(tree, file, view);
     return walk.run(pagesShown);
 }

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <cstdint>
+#include <functional>
 
 // Besides ReadParamNr, ReadInstanzNr, ReadParamVariant and ReadArrayParamVariant
 // (config/FuncObj.h) the reader hands over the record's Datentyp and its value
@@ -29,8 +30,18 @@ struct TConfigReadResult
     bool damaged = false; // a record did not fit the file and was left out
 };
 
+// What the reader asks of the window that shows the tree (it commits and
+// frees pages when show-only mode starts); without it the reader only sets
+// TreeOnlyShow and TreeQuickReDisp.
+struct TConfigReadView
+{
+    std::function<void(bool)> SetTreeOnlyShow;
+    std::function<void(bool)> SetTreeQuickReDisp;
+};
+
 // Builds the tree from the file's bytes (the caller has cleared the tree, the
 // sub-function tables and the X.31 lists). The directory is read by the
 // family selected in the program. pagesShown: the function tree is shown, so
 // every block's page is shown once after reading.
-TConfigReadResult ReadConfigBinData(TTreeNodes& tree, const QByteArray& file, bool pagesShown);
+TConfigReadResult ReadConfigBinData(TTreeNodes& tree, const QByteArray& file, bool pagesShown,
+                                    const TConfigReadView* view = nullptr);

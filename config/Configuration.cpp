@@ -18,24 +18,24 @@ void TConfiguration::AddLinkList(const TADDRINFO& info)
     Encoder.AddLinkList(info);
 }
 
-QByteArray TConfiguration::AssembleConfigBin(bool configChanged, bool paramsChanged,
+QByteArray TConfiguration::AssembleConfigBin(TConfigBinTimes& t, bool configChanged, bool paramsChanged,
                                              const QByteArray& progVersion, qint64 nowUtcMSecs,
                                              int stationUtcLag)
 {
     if (Encoder.failed())
         return Encoder.Assemble(ConfigBinFamily::current(), 0, 0, progVersion);
     const int32_t now = ConfigBinStationTime(nowUtcMSecs, stationUtcLag);
-    ZeitLastConfigAufLoggerZeit = false;
-    ZeitLastParamAufLoggerZeit = false;
-    if (ZeitLastConfig == ConfigBin::TimeUnset || configChanged) {
-        ZeitLastConfig = now;
-        ZeitLastConfigAufLoggerZeit = true;
+    t.ZeitLastConfigAufLoggerZeit = false;
+    t.ZeitLastParamAufLoggerZeit = false;
+    if (t.ZeitLastConfig == ConfigBin::TimeUnset || configChanged) {
+        t.ZeitLastConfig = now;
+        t.ZeitLastConfigAufLoggerZeit = true;
     }
-    if (ZeitLastParam == ConfigBin::TimeUnset || configChanged || paramsChanged) {
-        ZeitLastParam = now;
-        ZeitLastParamAufLoggerZeit = true;
+    if (t.ZeitLastParam == ConfigBin::TimeUnset || configChanged || paramsChanged) {
+        t.ZeitLastParam = now;
+        t.ZeitLastParamAufLoggerZeit = true;
     }
-    return Encoder.Assemble(ConfigBinFamily::current(), ZeitLastConfig, ZeitLastParam, progVersion);
+    return Encoder.Assemble(ConfigBinFamily::current(), t.ZeitLastConfig, t.ZeitLastParam, progVersion);
 }
 
 bool TConfiguration::SaveConfigBin(const QString& path, const QByteArray& bytes)
@@ -52,17 +52,13 @@ bool TConfiguration::SaveConfigBin(const QString& path, const QByteArray& bytes)
     return f.commit();
 }
 
-TConfigReadResult TConfiguration::ReadConfigBin(TTreeNodes& tree, const QString& path, bool pagesShown)
+TConfigReadResult TConfiguration::ReadConfigBin(TTreeNodes& tree, const QString& path, bool pagesShown,
+                                                const TConfigReadView* view)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return TConfigReadResult();
     const QByteArray bytes = f.readAll();
     f.close();
-    TConfigReadResult r = ReadConfigBinData(tree, bytes, pagesShown);
-    if (r.headerRead) {
-        ZeitLastConfig = r.ZeitLastConfig;
-        ZeitLastParam = r.ZeitLastParam;
-    }
-    return r;
+    return ReadConfigBinData(tree, bytes, pagesShown, view);
 }

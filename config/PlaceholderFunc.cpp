@@ -9,10 +9,17 @@ TKeptParam currentRecord()
     return TKeptParam{ReadParamNr, ReadParamDatentyp, ReadRawParamVariant};
 }
 
-void writeKept(const TKeptParams& params)
+void writeParams(const TKeptParams& params)
 {
     for (const TKeptParam& p : params)
         WriteParam(p.ParamNr, p.Datentyp, p.Value);
+}
+
+// Copies what a stand-in keeps into its clone.
+void cloneKept(const TKeptParamsBlock& from, TFuncObj* clone)
+{
+    if (auto* c = dynamic_cast<TKeptParamsBlock*>(clone))
+        c->Params = from.Params;
 }
 
 } // namespace
@@ -22,6 +29,16 @@ QByteArray PlaceholderCaption(int32_t funcNr)
     return "Function " + QByteArray::number(funcNr);
 }
 
+void TKeptParamsBlock::keepCurrent()
+{
+    Params.append(currentRecord());
+}
+
+void TKeptParamsBlock::writeKept() const
+{
+    writeParams(Params);
+}
+
 TPlaceholderFunc::TPlaceholderFunc(int32_t funcNr, int32_t taskID)
 {
     TypNr = funcNr;
@@ -29,42 +46,54 @@ TPlaceholderFunc::TPlaceholderFunc(int32_t funcNr, int32_t taskID)
     TaskID = taskID;
 }
 
-void TPlaceholderFunc::copyTo(TPlaceholderFunc& other) const
-{
-    other.Params = Params;
-}
-
 void TPlaceholderFunc::Clone()
 {
     if (!CloneObj)
         CloneObj = std::make_unique<TPlaceholderFunc>(TypNr, TaskID);
     TFuncObj::Clone();
-    if (auto* c = dynamic_cast<TPlaceholderFunc*>(CloneObj.get()))
-        copyTo(*c);
+    cloneKept(*this, CloneObj.get());
 }
 
 void TPlaceholderFunc::WriteParams()
 {
-    writeKept(Params);
+    writeKept();
 }
 
 void TPlaceholderFunc::ReadParams()
 {
-    Params.append(currentRecord());
+    keepCurrent();
 }
 
-TPlaceholderSysKomFunc::TPlaceholderSysKomFunc(int32_t instanz) : TPlaceholderFunc(2, 9)
+TPlaceholderSysKomFunc::TPlaceholderSysKomFunc(int32_t instanz) : TSystemKomFunc(instanz)
 {
-    Instanz = instanz;
+    TypText = PlaceholderCaption(2);
 }
 
 void TPlaceholderSysKomFunc::Clone()
 {
     if (!CloneObj)
         CloneObj = std::make_unique<TPlaceholderSysKomFunc>(Instanz);
-    TPlaceholderFunc::Clone();
-    if (auto* c = dynamic_cast<TPlaceholderSysKomFunc*>(CloneObj.get()))
-        static_cast<TSysKomActivity&>(*c) = *this;
+    TSystemKomFunc::Clone();
+    cloneKept(*this, CloneObj.get());
+    if (auto* c = dynamic_cast<TPlaceholderSysKomFunc*>(CloneObj.get())) {
+        c->SysBaudrate = SysBaudrate;
+        c->QivonelAktiv = QivonelAktiv;
+        c->InmarsatAktiv = InmarsatAktiv;
+        c->OrbcomAktiv = OrbcomAktiv;
+        c->SDISlaveAktiv = SDISlaveAktiv;
+        c->VRQAktiv = VRQAktiv;
+        c->STTDataModeAktiv = STTDataModeAktiv;
+    }
+}
+
+void TPlaceholderSysKomFunc::WriteParams()
+{
+    writeKept();
+}
+
+void TPlaceholderSysKomFunc::ReadParams()
+{
+    keepCurrent();
 }
 
 TPlaceholderListerFunc::TPlaceholderListerFunc(int32_t kind) : TPlaceholderFunc(0, 0), ftTyp(kind)
@@ -79,17 +108,32 @@ void TPlaceholderListerFunc::Clone()
     TPlaceholderFunc::Clone();
 }
 
-TPlaceholderAlarmFunc::TPlaceholderAlarmFunc() : TPlaceholderFunc(3, 9) {}
+TPlaceholderAlarmFunc::TPlaceholderAlarmFunc()
+{
+    TypText = PlaceholderCaption(3);
+    TaskID = 9;
+}
 
 void TPlaceholderAlarmFunc::Clone()
 {
     if (!CloneObj)
         CloneObj = std::make_unique<TPlaceholderAlarmFunc>();
-    TPlaceholderFunc::Clone();
+    TSystemAlarmFunc::Clone();
+    cloneKept(*this, CloneObj.get());
     if (auto* c = dynamic_cast<TPlaceholderAlarmFunc*>(CloneObj.get())) {
         c->Adressen = Adressen;
         c->Gruppen = Gruppen;
     }
+}
+
+void TPlaceholderAlarmFunc::WriteParams()
+{
+    writeKept();
+}
+
+void TPlaceholderAlarmFunc::ReadParams()
+{
+    keepCurrent();
 }
 
 static void readRecord(QVector<TPlaceholderAlarmFunc::Record>& records, int Idx)
@@ -117,13 +161,13 @@ void TPlaceholderAlarmFunc::ReadParamsAdrGrp(int Idx)
 void TPlaceholderAlarmFunc::WriteParamsAdresse(int Idx) const
 {
     if (Idx >= 0 && Idx < Adressen.size())
-        writeKept(Adressen[Idx].Params);
+        writeParams(Adressen[Idx].Params);
 }
 
 void TPlaceholderAlarmFunc::WriteParamsAdrGrp(int Idx) const
 {
     if (Idx >= 0 && Idx < Gruppen.size())
-        writeKept(Gruppen[Idx].Params);
+        writeParams(Gruppen[Idx].Params);
 }
 
 TPlaceholderGPRSFunc::TPlaceholderGPRSFunc(int32_t taskID) : TPlaceholderFunc(15, taskID) {}
@@ -144,5 +188,5 @@ void TPlaceholderGPRSFunc::ReadParamsGPRS34()
 
 void TPlaceholderGPRSFunc::WriteParamsGPRS34()
 {
-    writeKept(Params34);
+    writeParams(Params34);
 }

@@ -1,32 +1,43 @@
 #pragma once
-// Stand-in for a block whose class does not exist yet: it keeps every
+// Stand-ins for blocks whose classes do not exist yet: each keeps every
 // parameter record of its function as it was read (number, Datentyp, raw
 // value; float arrays whole) and writes them back unchanged, so that a
 // configuration read from a logger survives reading and writing.
+#include "config/KeptParam.h"
 #include "config/SysKomSubFuncs.h"
 
-class TPlaceholderFunc : public TFuncObj
+// What every stand-in keeps.
+class TKeptParamsBlock
+{
+public:
+    virtual ~TKeptParamsBlock() = default;
+    TKeptParams Params;
+
+protected:
+    // The record the reader is handing over.
+    void keepCurrent();
+    void writeKept() const;
+};
+
+class TPlaceholderFunc : public TFuncObj, public TKeptParamsBlock
 {
 public:
     // taskID: the logger task from the function's link entry (0 when none).
     TPlaceholderFunc(int32_t funcNr, int32_t taskID);
 
-    TKeptParams Params;
-
     void Clone() override;
     void WriteParams() override;
     void ReadParams() override;
-
-protected:
-    void copyTo(TPlaceholderFunc& other) const;
 };
 
 // The serial-port block (function number 2).
-class TPlaceholderSysKomFunc : public TPlaceholderFunc, public TSysKomActivity
+class TPlaceholderSysKomFunc : public TSystemKomFunc, public TKeptParamsBlock
 {
 public:
     explicit TPlaceholderSysKomFunc(int32_t instanz);
     void Clone() override;
+    void WriteParams() override;
+    void ReadParams() override;
 };
 
 // A list node of the IP family (function number 0, never stored).
@@ -39,7 +50,7 @@ public:
 };
 
 // The alarm management block with its address and group functions (3, 4).
-class TPlaceholderAlarmFunc : public TPlaceholderFunc, public TAlarmParamsIO
+class TPlaceholderAlarmFunc : public TSystemAlarmFunc, public TKeptParamsBlock, public TAlarmParamsIO
 {
 public:
     TPlaceholderAlarmFunc();
@@ -53,6 +64,8 @@ public:
     QVector<Record> Gruppen;  // function 4, instance i + 1
 
     void Clone() override;
+    void WriteParams() override;
+    void ReadParams() override;
     void ReadParamsAdresse(int Idx) override;
     void ReadParamsAdrGrp(int Idx) override;
     void AlarmGroupAdressenToNames() override {}
@@ -71,5 +84,5 @@ public:
     void WriteParamsGPRS34() override;
 };
 
-// Caption of a placeholder: names the function number.
+// Caption of a stand-in: names the function number.
 QByteArray PlaceholderCaption(int32_t funcNr);

@@ -3,6 +3,10 @@
 #include "config/FuncTree.h"
 
 QVector<AlarmAdressRec> AlarmAdressArray;
+QByteArray IPTransmissionNameList;
+std::array<std::array<std::unique_ptr<TFuncObj>, 5>, SysKomSubKindCount> SysKomSubFuncs;
+QVector<STTX31AddRufNrRec> STTX31AddRufNrCom1;
+QVector<STTX31AddRufNrRec> STTX31AddRufNrCom2;
 
 TSystemKomFunc::TSystemKomFunc(int instance)
 {
@@ -30,7 +34,23 @@ TSystemIPIFunc::TSystemIPIFunc()
     TypText = "Interface";
 }
 
-void ClearIPNameLists() {}
+void FreeSysKomSubFuncs()
+{
+    for (auto& kind : SysKomSubFuncs)
+        for (auto& f : kind)
+            f.reset();
+}
+
+void ClearX31AddRufNrLists()
+{
+    STTX31AddRufNrCom1.clear();
+    STTX31AddRufNrCom2.clear();
+}
+
+void ClearIPNameLists()
+{
+    IPTransmissionNameList.clear();
+}
 
 void SelectIPCommunicationNodes()
 {

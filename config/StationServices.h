@@ -5,9 +5,11 @@
 // loggers read, and the unit-global lists they empty. The blocks' pages,
 // encoding and checks live with the station blocks themselves.
 #include "config/FuncObj.h"
+#include "config/KeptParam.h"
 
 #include <QByteArray>
 #include <QVector>
+#include <array>
 #include <memory>
 
 // Serial-port block of the older families (function number 2).
@@ -20,6 +22,13 @@ public:
         return std::make_unique<TSystemKomFunc>(instance);
     }
     int32_t SysBaudrate = 0; // index into the main window's baud list
+    // Set by the configuration reader from the port's sub-functions.
+    bool QivonelAktiv = false;
+    bool InmarsatAktiv = false;
+    bool OrbcomAktiv = false;
+    bool SDISlaveAktiv = false;
+    bool VRQAktiv = false;
+    int32_t STTDataModeAktiv = 0; // 0 none, 1 data transmission, 4 GPRS
 };
 
 // Alarm and action management (function number 3): the address book.
@@ -59,7 +68,37 @@ public:
 // Interface names by TypIdx 0..2.
 inline constexpr const char* IPInterfaceNames[] = {"ETH (F)", "COM1 (O-P)", "COM2 (Q-R)"};
 
-// The serial-port sub-blocks and the X.31 lists are in config/SysKomSubFuncs.h.
+// Sub-blocks of the serial-port blocks of the older families, by kind and
+// port instance (1, 2; GPRS also 3, 4). They hang on no tree node.
+enum TSysKomSubKind : int {
+    SysKomQivonel,
+    SysKomInmarsat,
+    SysKomOrbcom,
+    SysKomSDISlave,
+    SysKomSTTData,
+    SysKomVRQ,
+    SysKomSTTGPRS,
+    SysKomSubKindCount
+};
+extern std::array<std::array<std::unique_ptr<TFuncObj>, 5>, SysKomSubKindCount> SysKomSubFuncs;
+// Frees every sub-block of both ports and clears the references.
+void FreeSysKomSubFuncs();
+
+// Additional X.31 call numbers of COM1 and COM2.
+struct STTX31AddRufNrRec
+{
+    int32_t InstanzNr = 0;
+    int32_t ComNr = 0;
+    QByteArray RufNr;
+    TKeptParams Params; // the record's parameters as read, until the data transmission block exists
+};
+extern QVector<STTX31AddRufNrRec> STTX31AddRufNrCom1;
+extern QVector<STTX31AddRufNrRec> STTX31AddRufNrCom2;
+void ClearX31AddRufNrLists();
+
+// Names of the IP transmission blocks in list order, one per line (CR LF);
+// kept by the IP list nodes.
+extern QByteArray IPTransmissionNameList;
 
 // The name lists the communication list nodes keep (names of the IP
 // interfaces, devices, connections, servers, transmissions, maintenance
@@ -67,6 +106,6 @@ inline constexpr const char* IPInterfaceNames[] = {"ETH (F)", "COM1 (O-P)", "COM
 void ClearIPNameLists();
 
 // Selects every node from the first list node up to the time
-// synchronisation, so each communication block's page is built and committed
-// (the selection runs the main window's page protocol).
+// synchronisation, so each communication block's page is built and committed.
+// The main window installs the selection (it owns the tree view).
 void SelectIPCommunicationNodes();

@@ -2,65 +2,52 @@
 
 #include "config/ConfigReader.h"
 
-TSysKomSubFuncTables SysKomSubFuncs;
-std::array<QVector<STTX31AddRufNrRec>, 3> STTX31AddRufNrLst;
-
-std::unique_ptr<TFuncObj>* TSysKomSubFuncTables::Slot(int funcNr, int instNr)
+std::unique_ptr<TFuncObj>* SysKomSubFuncSlot(int funcNr, int instNr)
 {
-    if (instNr < 1)
-        return nullptr;
-    auto pick = [instNr](auto& table) -> std::unique_ptr<TFuncObj>* {
-        return instNr < int(table.size()) ? &table[instNr] : nullptr;
-    };
+    int kind;
     switch (funcNr) {
     case 6:
-        return pick(Qivonel);
+        kind = SysKomQivonel;
+        break;
     case 12:
-        return pick(Inmarsat);
+        kind = SysKomInmarsat;
+        break;
     case 10:
-        return pick(Orbcom);
+        kind = SysKomOrbcom;
+        break;
     case 7:
-        return pick(SDISlave);
+        kind = SysKomSDISlave;
+        break;
     case 8:
-        return pick(STTData);
+        kind = SysKomSTTData;
+        break;
     case 9:
-        return pick(VRQ);
+        kind = SysKomVRQ;
+        break;
     case 15:
-        return pick(STTGPRS);
+        kind = SysKomSTTGPRS;
+        break;
     default:
         return nullptr;
     }
-}
-
-void TSysKomSubFuncTables::Clear()
-{
-    for (auto* t : {&Qivonel, &Inmarsat, &Orbcom, &SDISlave, &STTData, &VRQ})
-        for (auto& p : *t)
-            p.reset();
-    for (auto& p : STTGPRS)
-        p.reset();
-}
-
-void ClearX31AddRufNrLists()
-{
-    for (auto& l : STTX31AddRufNrLst)
-        l.clear();
+    const int last = kind == SysKomSTTGPRS ? 4 : 2;
+    if (instNr < 1 || instNr > last)
+        return nullptr;
+    return &SysKomSubFuncs[kind][instNr];
 }
 
 void SplitX31AddRufNrByCom()
 {
-    QVector<STTX31AddRufNrRec>& com1 = STTX31AddRufNrLst[1];
-    QVector<STTX31AddRufNrRec>& com2 = STTX31AddRufNrLst[2];
-    com2.clear();
+    STTX31AddRufNrCom2.clear();
     QVector<STTX31AddRufNrRec> kept;
-    for (const STTX31AddRufNrRec& r : com1)
-        (r.ComNr == 2 ? com2 : kept).append(r);
-    com1 = kept;
+    for (const STTX31AddRufNrRec& r : STTX31AddRufNrCom1)
+        (r.ComNr == 2 ? STTX31AddRufNrCom2 : kept).append(r);
+    STTX31AddRufNrCom1 = kept;
 }
 
 void ReadParamsX31AddRufNr()
 {
-    for (STTX31AddRufNrRec& r : STTX31AddRufNrLst[1]) {
+    for (STTX31AddRufNrRec& r : STTX31AddRufNrCom1) {
         if (r.InstanzNr == ReadInstanzNr) {
             r.Params.append(TKeptParam{ReadParamNr, ReadParamDatentyp, ReadRawParamVariant});
             return;
@@ -70,8 +57,11 @@ void ReadParamsX31AddRufNr()
 
 void WriteParamsX31AddRufNr(int port, int k)
 {
-    if (port < 1 || port > 2 || k < 0 || k >= STTX31AddRufNrLst[port].size())
+    const QVector<STTX31AddRufNrRec>* list = port == 1   ? &STTX31AddRufNrCom1
+                                             : port == 2 ? &STTX31AddRufNrCom2
+                                                         : nullptr;
+    if (!list || k < 0 || k >= list->size())
         return;
-    for (const TKeptParam& p : STTX31AddRufNrLst[port][k].Params)
+    for (const TKeptParam& p : (*list)[k].Params)
         WriteParam(p.ParamNr, p.Datentyp, p.Value);
 }

@@ -25,26 +25,22 @@ TEST(FrmLPConfigBin, ReadsTheLocalFileIntoTheTree)
     ResetProgramState();
     DeviceType27Flag = true;
     TestTempDir dir;
-    TTreeNodes tree;
     const QString oldDataDir = DataDir;
     {
         TFrmLP w; // start-up sets the data folder and the family
         DataDir = dir.path() + "/";
         DeviceType27Flag = true;
-        FuncTreeItems = &tree;
         EXPECT_FALSE(w.ReadConfigBin()) << "no file yet";
         ASSERT_TRUE(dir.write(QString::fromLatin1(ConfigBinFileName()), stationFile()));
         EXPECT_TRUE(w.ReadConfigBin());
-        EXPECT_EQ(w.Config.ZeitLastConfig, 11);
-        EXPECT_EQ(w.Config.ZeitLastParam, 22);
+        EXPECT_EQ(w.ZeitLastConfig, 11);
+        EXPECT_EQ(w.ZeitLastParam, 22);
         ASSERT_NE(w.SuchNodeTyp(1, 1), nullptr);
-        EXPECT_EQ(w.SuchNodeTyp(1, 1), tree.GetFirstNode());
+        EXPECT_EQ(w.SuchNodeTyp(1, 1), w.Items()->GetFirstNode());
         EXPECT_NE(w.SuchNodeTyp(2, 1), nullptr);
         EXPECT_EQ(w.SuchNodeTyp(2, 2), nullptr);
     }
-    tree.Clear();
-    FuncTreeItems = nullptr;
-    SysKomSubFuncs.Clear();
+    FreeSysKomSubFuncs();
     DataDir = oldDataDir;
     ResetProgramState();
 }

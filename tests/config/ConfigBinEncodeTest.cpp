@@ -311,14 +311,13 @@ TEST_F(ConfigBinEncode, HeaderTimesRenewedByTheChangeFlags)
     };
     for (const Case& c : cases) {
         TConfiguration cfg;
-        cfg.ZeitLastConfig = c.config;
-        cfg.ZeitLastParam = c.param;
-        const QByteArray f = cfg.AssembleConfigBin(c.configChanged, c.paramsChanged, "3.16.5", now, 60);
+        TConfigBinTimes t{c.config, c.param, false, false};
+        const QByteArray f = cfg.AssembleConfigBin(t, c.configChanged, c.paramsChanged, "3.16.5", now, 60);
         ASSERT_FALSE(f.isEmpty());
-        EXPECT_EQ(cfg.ZeitLastConfig, c.expConfig);
-        EXPECT_EQ(cfg.ZeitLastParam, c.expParam);
-        EXPECT_EQ(cfg.ZeitLastConfigAufLoggerZeit, c.expConfig != c.config);
-        EXPECT_EQ(cfg.ZeitLastParamAufLoggerZeit, c.expParam != c.param);
+        EXPECT_EQ(t.ZeitLastConfig, c.expConfig);
+        EXPECT_EQ(t.ZeitLastParam, c.expParam);
+        EXPECT_EQ(t.ZeitLastConfigAufLoggerZeit, c.expConfig != c.config);
+        EXPECT_EQ(t.ZeitLastParamAufLoggerZeit, c.expParam != c.param);
         EXPECT_EQ(int32_t(u32(f, 2)), c.expConfig);
         EXPECT_EQ(int32_t(u32(f, 6)), c.expParam);
     }

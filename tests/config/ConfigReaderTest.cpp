@@ -84,7 +84,7 @@ public:
         auto obj = CreateFuncObj(typNr, false, inst);
         obj->Instanz = inst;
         obj->TaskID = task;
-        if (auto* p = dynamic_cast<TPlaceholderFunc*>(obj.get()))
+        if (auto* p = dynamic_cast<TKeptParamsBlock*>(obj.get()))
             p->Params = params;
         const QByteArray caption = obj->TypText;
         return parent ? t_.AddChildObject(parent, caption, std::move(obj))
@@ -130,7 +130,7 @@ private:
 
 template <class T> T* makeSub(int funcNr, int inst, int task, TKeptParams params)
 {
-    std::unique_ptr<TFuncObj>* slot = SysKomSubFuncs.Slot(funcNr, inst);
+    std::unique_ptr<TFuncObj>* slot = SysKomSubFuncSlot(funcNr, inst);
     *slot = CreateFuncObj(funcNr, true, inst);
     (*slot)->Instanz = inst;
     (*slot)->TaskID = task;
@@ -153,7 +153,7 @@ protected:
         ResetProgramState();
         ResetFuncTreeState();
         ResetFuncCreators();
-        SysKomSubFuncs.Clear();
+        FreeSysKomSubFuncs();
         ClearX31AddRufNrLists();
         ParamWriter = nullptr;
     }
@@ -161,7 +161,7 @@ protected:
     TConfigReadResult read(const QByteArray& bytes, bool pagesShown = false)
     {
         tree.Clear();
-        SysKomSubFuncs.Clear();
+        FreeSysKomSubFuncs();
         ClearX31AddRufNrLists();
         return ReadConfigBinData(tree, bytes, pagesShown);
     }
@@ -202,16 +202,17 @@ void buildFamilyConfig(int dt, TTreeNodes& t)
     Builder b(t);
     b.station(dt, {kept(2, 10, str("Station Nord")), kept(3, 4, val(4, -120)), kept(4, 6, val(6, 1.25))});
     if (dt != 28) {
-        b.block(2, 1)->Params = {kept(2, 3, val(3, 5)), kept(3, 10, str(QByteArray(300, 'p')))};
+        b.block<TPlaceholderSysKomFunc>(2, 1)->Params = {kept(2, 3, val(3, 5)),
+                                                         kept(3, 10, str(QByteArray(300, 'p')))};
         makeSub<TPlaceholderFunc>(6, 1, 9, {kept(2, 4, val(4, 17))});
         makeSub<TPlaceholderFunc>(8, 1, 9, {kept(2, 10, str("+4912345"))});
-        STTX31AddRufNrLst[1].append({3, 0, {kept(2, 10, str("111"))}});
-        STTX31AddRufNrLst[1].append({4, 0, {kept(2, 10, str("222"))}});
+        STTX31AddRufNrCom1.append({3, 0, {}, {kept(2, 10, str("111"))}});
+        STTX31AddRufNrCom1.append({4, 0, {}, {kept(2, 10, str("222"))}});
         auto* g = makeSub<TPlaceholderGPRSFunc>(15, 1, 9, {kept(2, 10, str("apn.example"))});
         g->Params34 = {kept(2, 10, str("ftp2.example")), kept(3, 3, val(3, 21))};
-        SysKomSubFuncs.STTGPRS[3] = CreateFuncObj(15, true, 3); // marks the copy, as the reader does
-        SysKomSubFuncs.STTGPRS[3]->Instanz = 3;
-        SysKomSubFuncs.STTGPRS[3]->TaskID = 9;
+        SysKomSubFuncs[SysKomSTTGPRS][3] = CreateFuncObj(15, true, 3); // marks the copy, as the reader does
+        SysKomSubFuncs[SysKomSTTGPRS][3]->Instanz = 3;
+        SysKomSubFuncs[SysKomSTTGPRS][3]->TaskID = 9;
         // The flags the reader sets from the sub-functions present.
         auto* com1 = b.block<TPlaceholderSysKomFunc>(2, 1);
         com1->QivonelAktiv = true;
@@ -219,7 +220,7 @@ void buildFamilyConfig(int dt, TTreeNodes& t)
         if (dt == 25) {
             b.block<TPlaceholderSysKomFunc>(2, 2)->SDISlaveAktiv = true;
             Subtype0252Flag = true;
-            b.block(2, 2)->Params = {kept(2, 3, val(3, 2))};
+            b.block<TPlaceholderSysKomFunc>(2, 2)->Params = {kept(2, 3, val(3, 2))};
             makeSub<TPlaceholderFunc>(7, 2, 11, {kept(2, 2, val(2, -3))});
         }
     } else {
@@ -495,12 +496,12 @@ TEST_F(ConfigReader, SecondGprsCopyOfCom2AndThePortFlags)
     const QByteArray f = w.write(t);
     t.Clear();
     ASSERT_TRUE(read(f).ok);
-    auto* gprs2 = dynamic_cast<TPlaceholderGPRSFunc*>(SysKomSubFuncs.STTGPRS[2].get());
+    auto* gprs2 = dynamic_cast<TPlaceholderGPRSFunc*>(SysKomSubFuncs[SysKomSTTGPRS][2].get());
     ASSERT_NE(gprs2, nullptr);
     EXPECT_EQ(paramsText(gprs2->Params34), "2/10=" + valueText(str("redundant")));
     EXPECT_EQ(paramsText(gprs2->Params), "2/10=" + valueText(str("apn2")));
-    EXPECT_NE(SysKomSubFuncs.STTGPRS[4], nullptr) << "slot 4 marks the copy of COM2";
-    EXPECT_EQ(SysKomSubFuncs.STTGPRS[4]->Instanz, 4);
+    EXPECT_NE(SysKomSubFuncs[SysKomSTTGPRS][4], nullptr) << "slot 4 marks the copy of COM2";
+    EXPECT_EQ(SysKomSubFuncs[SysKomSTTGPRS][4]->Instanz, 4);
 
     auto* com1 = dynamic_cast<TPlaceholderSysKomFunc*>(SuchNodeTyp(tree, 2, 1)->Data());
     auto* com2 = dynamic_cast<TPlaceholderSysKomFunc*>(SuchNodeTyp(tree, 2, 2)->Data());
@@ -539,7 +540,7 @@ TEST_F(ConfigReader, PagesAreWalkedOnceAfterReading)
     const QByteArray f = w.write(t);
     t.Clear();
     tree.Clear();
-    SysKomSubFuncs.Clear();
+    FreeSysKomSubFuncs();
     QStringList selections;
     tree.OnChange = [&](TTreeNode* n) {
         selections << QString("%1%2:%3")
@@ -547,35 +548,83 @@ TEST_F(ConfigReader, PagesAreWalkedOnceAfterReading)
                           .arg(TreeQuickReDisp ? "Q" : "")
                           .arg(QString::fromLatin1(n->Text()));
     };
+    FuncTreeItems = &tree;
     ASSERT_TRUE(ReadConfigBinData(tree, f, true).ok);
+    FuncTreeItems = nullptr;
     EXPECT_FALSE(TreeOnlyShow);
     EXPECT_FALSE(TreeQuickReDisp);
-    // Station-wide nodes with full pages, channel nodes caption-only, then the
-    // communication nodes once more.
+    // After the walk in show-only mode: the station-wide nodes with their pages,
+    // the channels caption-only, the first node again, then the communication
+    // nodes from the first list node up to the time synchronisation.
+    QStringList expected{":Function 1"};
+    TTreeNode* n = tree.GetFirstNode()->GetNext();
+    for (; n && n->Data()->TypNr != 16; n = n->GetNext())
+        expected << ":" + QString::fromLatin1(n->Text());
+    for (; n; n = n->GetNext())
+        expected << "Q:" + QString::fromLatin1(n->Text());
+    expected << ":Function 1";
+    for (n = tree.GetFirstNode()->GetNext(); n->Data()->TypNr != 229; n = n->GetNext())
+        expected << ":" + QString::fromLatin1(n->Text());
+    expected << ":Function 1"; // the first node is selected last
     const int firstFull = int(selections.indexOf(":Function 1"));
     ASSERT_GE(firstFull, 0) << selections.join("|").toStdString();
-    const QStringList after = selections.mid(firstFull);
-    EXPECT_TRUE(after.contains(":Function 226 list"));
-    EXPECT_TRUE(after.contains("Q:Function 16"));
-    EXPECT_TRUE(after.contains("Q:Function 163"));
-    EXPECT_FALSE(after.contains(":Function 16"));
+    EXPECT_EQ(selections.mid(firstFull).join("|").toStdString(), expected.join("|").toStdString());
+    EXPECT_TRUE(expected.contains("Q:Function 163"));
     EXPECT_EQ(tree.Selected(), tree.GetFirstNode());
 }
 
 TEST_F(ConfigReader, ValuesOutsideTheFileAreRecordErrors)
 {
-    selectFamily(28);
-    QByteArray f = stationFile({kept(2, 10, str("abc")), kept(3, 4, ParamVariant(5))});
-    // The string's length word claims more bytes than the file holds.
-    const int at = paramPointer(f, 1);
-    f[at + 2] = char(0xFF);
-    f[at + 3] = char(0xFF);
-    AcceptingDialogs dialogs;
-    const TConfigReadResult r = read(f);
-    EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.damaged);
-    auto* station = dynamic_cast<TPlaceholderFunc*>(tree.GetFirstNode()->Data());
-    EXPECT_EQ(paramsText(station->Params), "3/4=" + valueText(val(4, 5))) << "the next record is still read";
+    struct Case
+    {
+        const char* name;
+        std::function<void(QByteArray& f, int at)> damage;
+        int tag; // as the service-mode message names it
+    };
+    const std::vector<Case> cases = {
+        {"string longer than the file",
+         [](QByteArray& f, int at) {
+             f[at + 2] = char(0xFF);
+             f[at + 3] = char(0xFF);
+         },
+         10},
+        {"array count beyond the file",
+         [](QByteArray& f, int at) { f.replace(at, 4, QByteArray::fromHex("1000ffff")); }, 16},
+        {"32-bit value cut by the file's end",
+         [](QByteArray& f, int at) {
+             f.replace(at, 2, QByteArray::fromHex("0400"));
+             f.truncate(at + 3);
+         },
+         4},
+        {"pointer inside the family's range but past the file",
+         [](QByteArray& f, int) { setParamPointer(f, 1, 0x1FFF0); }, 0},
+    };
+    for (bool service : {false, true}) {
+        for (const Case& c : cases) {
+            clearAll();
+            selectFamily(28);
+            ServiceMode = service;
+            QByteArray f = stationFile({kept(2, 10, str("abc")), kept(3, 4, ParamVariant(5))});
+            c.damage(f, paramPointer(f, 1));
+            AcceptingDialogs dialogs;
+            const TConfigReadResult r = read(f);
+            EXPECT_FALSE(r.ok) << c.name;
+            EXPECT_TRUE(r.damaged) << c.name;
+            auto* station = dynamic_cast<TPlaceholderFunc*>(tree.GetFirstNode()->Data());
+            const QString rest = c.tag == 4 ? QString() : "3/4=" + valueText(val(4, 5));
+            EXPECT_EQ(paramsText(station->Params), rest)
+                << c.name << ": nothing of the damaged record, the rest read";
+            if (service) {
+                // Cutting the file loses the following record as well.
+                ASSERT_EQ(dialogs.Texts.size(), c.tag == 4 ? 2 : 1) << c.name;
+                EXPECT_TRUE(dialogs.Texts[0].startsWith(
+                    "Error in configuration!  Func:1 / Inst:1 / Param:2 / ParAdr:"));
+                EXPECT_TRUE(dialogs.Texts[0].endsWith(QString(" / ParTyp:%1").arg(c.tag))) << c.name;
+            } else {
+                EXPECT_TRUE(dialogs.Texts.isEmpty()) << c.name;
+            }
+        }
+    }
 }
 
 TEST_F(ConfigReader, DamagedCopiesNeverCrash)
@@ -622,10 +671,13 @@ TEST_F(ConfigReader, FileIsReadFromDiskAndTheTimesTakenOver)
     const QByteArray f = stationFile({});
     ASSERT_TRUE(TConfiguration::SaveConfigBin(dir.file(QString::fromLatin1(ConfigBinFileName())), f));
     TConfiguration c;
-    EXPECT_TRUE(c.ReadConfigBin(tree, dir.file("BRIXCNF.BIN"), false).ok);
-    EXPECT_EQ(c.ZeitLastConfig, 1000);
-    EXPECT_EQ(c.ZeitLastParam, 2000);
-    TConfiguration missing;
-    EXPECT_FALSE(missing.ReadConfigBin(tree, dir.file("NONE.BIN"), false).ok);
-    EXPECT_EQ(missing.ZeitLastConfig, ConfigBin::TimeUnset);
+    const TConfigReadResult r = c.ReadConfigBin(tree, dir.file("BRIXCNF.BIN"), false);
+    EXPECT_TRUE(r.ok);
+    EXPECT_TRUE(r.headerRead);
+    EXPECT_EQ(r.ZeitLastConfig, 1000);
+    EXPECT_EQ(r.ZeitLastParam, 2000);
+    tree.Clear();
+    const TConfigReadResult missing = c.ReadConfigBin(tree, dir.file("NONE.BIN"), false);
+    EXPECT_FALSE(missing.ok);
+    EXPECT_FALSE(missing.headerRead);
 }

@@ -17,6 +17,11 @@ inline int currentDeviceType()
     return ConfigBinFamily::current().deviceType;
 }
 
+inline const QVector<STTX31AddRufNrRec>& x31List(int port)
+{
+    return port == 1 ? STTX31AddRufNrCom1 : STTX31AddRufNrCom2;
+}
+
 inline bool stationLevel(int typNr)
 {
     if (DeviceType28Flag)
@@ -102,7 +107,7 @@ private:
     void writeSubFuncs(int c, int& x31)
     {
         auto sub = [&](int funcNr) {
-            std::unique_ptr<TFuncObj>* slot = SysKomSubFuncs.Slot(funcNr, c);
+            std::unique_ptr<TFuncObj>* slot = SysKomSubFuncSlot(funcNr, c);
             if (!slot || !*slot)
                 return;
             TFuncObj* s = slot->get();
@@ -114,13 +119,13 @@ private:
         sub(10);
         sub(7);
         sub(8);
-        for (int k = 0; k < STTX31AddRufNrLst[c].size(); ++k) {
+        for (int k = 0; k < x31List(c).size(); ++k) {
             function(8, x31++, 9);
             WriteParamsX31AddRufNr(c, k);
         }
         sub(9);
         sub(15);
-        if (auto* g = dynamic_cast<TPlaceholderGPRSFunc*>(SysKomSubFuncs.STTGPRS[c].get());
+        if (auto* g = dynamic_cast<TPlaceholderGPRSFunc*>(SysKomSubFuncs[SysKomSTTGPRS][c].get());
             g && !g->Params34.isEmpty()) {
             function(15, g->Instanz + 2, g->TaskID);
             g->WriteParamsGPRS34();
@@ -156,7 +161,7 @@ inline QString dump(TTreeNodes& tree)
         QString line = QString(n->Level() * 2, ' ') + QString::fromLatin1(n->Text());
         if (f)
             line += QString(" #%1.%2 task %3").arg(f->TypNr).arg(f->Instanz).arg(f->TaskID);
-        if (auto* p = dynamic_cast<const TPlaceholderFunc*>(f))
+        if (auto* p = dynamic_cast<const TKeptParamsBlock*>(f))
             line += " {" + paramsText(p->Params) + "}";
         if (auto* a = dynamic_cast<const TPlaceholderAlarmFunc*>(f)) {
             for (const auto& r : a->Adressen)
@@ -176,7 +181,7 @@ inline QString dump(TTreeNodes& tree)
     }
     for (int f : {6, 12, 10, 7, 8, 9, 15})
         for (int i = 1; i <= 4; ++i)
-            if (std::unique_ptr<TFuncObj>* slot = SysKomSubFuncs.Slot(f, i); slot && *slot) {
+            if (std::unique_ptr<TFuncObj>* slot = SysKomSubFuncSlot(f, i); slot && *slot) {
                 QString line = QString("sub %1.%2 task %3").arg(f).arg(i).arg((*slot)->TaskID);
                 if (auto* p = dynamic_cast<const TPlaceholderFunc*>(slot->get()))
                     line += " {" + paramsText(p->Params) + "}";
@@ -185,7 +190,7 @@ inline QString dump(TTreeNodes& tree)
                 out << line;
             }
     for (int c = 1; c <= 2; ++c)
-        for (const STTX31AddRufNrRec& r : STTX31AddRufNrLst[c])
+        for (const STTX31AddRufNrRec& r : x31List(c))
             out << QString("x31 com%1 %2 {%3}").arg(c).arg(r.InstanzNr).arg(paramsText(r.Params));
     return out.join("\n");
 }
