@@ -2,6 +2,7 @@
 // Main window of TAVIK0.
 #include "app/FrmLPBase.h"
 #include "config/Configuration.h"
+#include "config/SlotInfo.h"
 
 class QLabel;
 class TFuncObj;
@@ -43,11 +44,13 @@ public:
     bool ZeitLastParamAufLoggerZeit = false;
     bool CheckMeteosatGoesTransmissionVolume(int Modus, int& MinIntervallX);
 
-    // Plausibility check and its error list (app/FrmLPCheckStandIns.cpp).
+    // Plausibility check and its markers (app/FrmLPCheck.cpp); the checks
+    // themselves are config/ConfigCheck.h and config/SlotInfo.h.
     void CheckConfiguration(QByteArray& ResultText);
+    void CheckErrorLst_Add(int pctTyp, const QByteArray& CompName, const QByteArray& ErrText, TTreeNode* ErrNode);
     void ShowCheckErrorMarks(bool on);
-    void CheckErrorLst_Add(int pctTyp, const QByteArray& CompName, const QByteArray& ErrText,
-                           TTreeNode* ErrNode);
+    QByteArray CheckSlotInfoCRC(TSlotInfoArray& SlotInfoData);
+    QByteArray CheckSlotAssignment();
 
     // Whether a block type counts as a sensor (app/MainHelpers.h).
     bool IsSensorFuncTyp(int typ, const TFuncObj* block, int mode) const;

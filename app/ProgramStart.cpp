@@ -6,6 +6,8 @@
 #include "common/DeviceFamily.h"
 #include "common/DialogService.h"
 #include "common/ProgramState.h"
+#include "config/CoreFuncFactory.h"
+#include "config/SystemFunc.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -219,6 +221,11 @@ void TFrmLP::FormCreate()
 
     // 3. Program folder.
     ProgDir = DetermineProgDir();
+
+    // The configuration reader creates the core channel blocks, the station
+    // and the channels.
+    RegisterCoreFuncCreators();
+    RegisterStationChannelFuncCreators();
 
     // 5. Connection controls with placeholder items until the family fills them.
     QComboBox* komTyp = ControlOrStandIn<QComboBox>(this, "CmbBoxPCKomTyp");

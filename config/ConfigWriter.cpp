@@ -4,6 +4,7 @@
 #include "common/LangText.h"
 #include "common/MessageDlg.h"
 #include "common/ProgramState.h"
+#include "config/ConfigCheck.h"
 #include "config/PlaceholderFunc.h"
 #include "config/SatVolumeCheck.h"
 #include "config/StationServices.h"
@@ -54,13 +55,6 @@ bool gprsCopyWanted(TFuncObj* port, TFuncObj* gprs)
 }
 
 } // namespace
-
-int CheckErrorLineSeverity(const QByteArray& line)
-{
-    bool ok = false;
-    const int v = line.left(10).trimmed().toInt(&ok);
-    return ok ? v : -1;
-}
 
 bool ConfigWriterStationLevel(int32_t typNr, bool deviceType28)
 {

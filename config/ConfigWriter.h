@@ -48,9 +48,6 @@ public:
                                    TTreeNode* ErrNode) = 0;
 };
 
-// Severity of an error-list line (columns 1-10), -1 when it is no number.
-int CheckErrorLineSeverity(const QByteArray& line);
-
 // "Station level" of the writer: blocks written with parameter 1 = 1 and
 // without a link to the next block.
 bool ConfigWriterStationLevel(int32_t typNr, bool deviceType28);

@@ -3,6 +3,7 @@
 #include "config/FuncTree.h"
 
 QVector<AlarmAdressRec> AlarmAdressArray;
+QByteArray IPTransmissionNameList;
 std::array<std::array<std::unique_ptr<TFuncObj>, 5>, SysKomSubKindCount> SysKomSubFuncs;
 QVector<STTX31AddRufNrRec> STTX31AddRufNrCom1;
 QVector<STTX31AddRufNrRec> STTX31AddRufNrCom2;
@@ -46,7 +47,10 @@ void ClearX31AddRufNrLists()
     STTX31AddRufNrCom2.clear();
 }
 
-void ClearIPNameLists() {}
+void ClearIPNameLists()
+{
+    IPTransmissionNameList.clear();
+}
 
 void SelectIPCommunicationNodes()
 {

@@ -99,14 +99,18 @@ extern QVector<STTX31AddRufNrRec> STTX31AddRufNrCom1;
 extern QVector<STTX31AddRufNrRec> STTX31AddRufNrCom2;
 void ClearX31AddRufNrLists();
 
+// Names of the IP transmission blocks in list order, one per line (CR LF);
+// kept by the IP list nodes.
+extern QByteArray IPTransmissionNameList;
+
 // The name lists the communication list nodes keep (names of the IP
 // interfaces, devices, connections, servers, transmissions, maintenance
 // windows and the overview lists).
 void ClearIPNameLists();
 
 // Selects every node from the first list node up to the time
-// synchronisation, so each communication block's page is built and committed
-// (the selection runs the main window's page protocol).
+// synchronisation, so each communication block's page is built and committed.
+// The main window installs the selection (it owns the tree view).
 void SelectIPCommunicationNodes();
 
 // Preparation of the IP family's configuration before it is checked and

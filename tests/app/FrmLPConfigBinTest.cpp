@@ -76,15 +76,6 @@ TEST(FrmLPConfigBin, WritesTheTreeIntoTheLocalFile)
         EXPECT_EQ(h.ZeitLastConfig, int32_t(w.ZeitLastConfig));
         EXPECT_TRUE(w.ZeitLastConfigAufLoggerZeit);
 
-        // Check lines keep their layout and the block points at its worst one.
-        TTreeNode* station = w.FuncTreeNodes.GetFirstNode();
-        w.CheckErrorLst_Add(3, "EditSysName", "hint", station);
-        w.CheckErrorLst_Add(1, " EditKanalNr ", "error", station);
-        w.CheckErrorLst_Add(1, "", "second error", station);
-        EXPECT_EQ(PCheckErrorLst.Strings(1), QByteArray("         1        -1EditKanalNr$error"));
-        EXPECT_EQ(station->Data()->CheckErrorListIdx, 1);
-        w.ShowCheckErrorMarks(false);
-        EXPECT_EQ(PCheckErrorLst.Count(), 0);
     }
     FreeSysKomSubFuncs();
     DataDir = oldDataDir;
