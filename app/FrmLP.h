@@ -4,7 +4,10 @@
 #include "config/Configuration.h"
 #include "config/SlotInfo.h"
 
+#include <memory>
+
 class QLabel;
+class TCoreGroupBoxes;
 class TFuncObj;
 
 class TFrmLP : public TFrmLPBase
@@ -22,12 +25,15 @@ public:
     int CmbBoxPCComTypIndexOld = 0;
     QLabel* LblDisplayOnlyMode = nullptr;
 
+    // Group boxes of the core channel blocks, on the page panel.
+    std::unique_ptr<TCoreGroupBoxes> CoreBoxes;
+
     // Hot keys, import.
     void FormKeyDown(QObject* sender, int key, Qt::KeyboardModifiers shift);
     void MnuImportKonfigClick(QObject* sender);
 
-    // Configuration file (app/FrmLPConfigBin.cpp). The encoding state lives
-    // in Config; these forward to it.
+    // Configuration file (app/FrmLPConfigBin.cpp). The encoding state and the
+    // header times live in Config; these forward to it.
     TConfiguration Config;
     void WriteParam(uint16_t ParamNr, uint16_t Datentyp, const ParamVariant& VParam);
     bool AddParamList(uint16_t Datentyp, const ParamVariant& Value);
