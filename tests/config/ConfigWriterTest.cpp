@@ -4,9 +4,14 @@
 #include "common/NumUtils.h"
 #include "common/ProgramState.h"
 #include "config/ConfigReader.h"
+#include "config/CoreFuncFactory.h"
+#include "config/CoreProcessingFuncs.h"
 #include "config/FuncFactory.h"
+#include "config/KanalFunc.h"
+#include "config/MesstaktFunc.h"
 #include "config/PlaceholderFunc.h"
 #include "config/SatVolumeCheck.h"
+#include "config/SystemFunc.h"
 #include "support/QueuedDialogService.h"
 #include "support/TempDir.h"
 
@@ -927,4 +932,53 @@ TEST_F(ConfigWriterTest, OlderFamilyProtocolTwoCountsThreeBytesPerValue)
     EXPECT_EQ(dialogs.Messages[0].Kind, mtError);
     EXPECT_TRUE(fileExists());
     EXPECT_FALSE(host.BrixCnfBinFileIsOK);
+}
+
+// The station, channel and core blocks themselves: written, read back through
+// the factory and written again; the satellite check reads their values.
+TEST_F(ConfigWriterTest, RealBlocksSurviveTheRoundTripAndFeedTheVolumeCheck)
+{
+    RegisterCoreFuncCreators();
+    RegisterStationChannelFuncCreators();
+    for (int dt : {25, 27, 28}) {
+        SCOPED_TRACE(dt);
+        host.Tree.Clear();
+        FreeSysKomSubFuncs();
+        selectFamily(dt);
+        Builder b(host.Tree);
+        b.station(dt);
+        for (int i = 1; i <= 2; ++i) {
+            TTreeNode* k = b.add(nullptr, 16, 0);
+            dynamic_cast<TKanalFunc*>(k->Data())->Nr = "000" + QByteArray::number(i);
+            auto* cycle = dynamic_cast<TMesstaktFunc*>(b.add(k, 32, 1)->Data());
+            ASSERT_NE(cycle, nullptr);
+            cycle->Intervall = i == 1 ? 900 : 60;
+            b.add(k, 161, 3);
+            auto* store = dynamic_cast<TSpeichernFunc*>(b.add(k, 128, 3)->Data());
+            ASSERT_NE(store, nullptr);
+            store->MitUhrzeit = i - 1;
+        }
+        ASSERT_TRUE(writer.WriteConfigBin(false));
+        const QByteArray first = file();
+
+        int minInterval = 0;
+        EXPECT_TRUE(CheckMeteosatGoesTransmissionVolume(host, 1, minInterval));
+        EXPECT_EQ(minInterval, 60);
+
+        host.Tree.Clear();
+        FreeSysKomSubFuncs();
+        ClearX31AddRufNrLists();
+        ASSERT_TRUE(ReadConfigBinData(host.Tree, first, false).ok);
+        ASSERT_NE(dynamic_cast<TKanalFunc*>(SuchNodeTyp(host.Tree, 16, 2)->Data()), nullptr);
+        ASSERT_TRUE(writer.WriteConfigBin(false));
+        EXPECT_EQ(first.mid(10).toHex().toStdString(), file().mid(10).toHex().toStdString());
+
+        const TSatVolumeData d = SatVolumeCollect(host.Tree, dt == 28, nullptr);
+        ASSERT_EQ(d.channels.size(), 2);
+        EXPECT_EQ(d.channels[0].number, "0001");
+        EXPECT_EQ(d.channels[0].storageInterval, 900);
+        EXPECT_FALSE(d.channels[0].withTime);
+        EXPECT_TRUE(d.channels[1].withTime);
+        EXPECT_EQ(SatPseudoBinaryTotal(SatChannelBytes(d.channels[0], 3600, false, false)), 28);
+    }
 }
