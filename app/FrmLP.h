@@ -53,7 +53,8 @@ public:
     // Plausibility check and its markers (app/FrmLPCheck.cpp); the checks
     // themselves are config/ConfigCheck.h and config/SlotInfo.h.
     void CheckConfiguration(QByteArray& ResultText);
-    void CheckErrorLst_Add(int pctTyp, const QByteArray& CompName, const QByteArray& ErrText, TTreeNode* ErrNode);
+    void CheckErrorLst_Add(int pctTyp, const QByteArray& CompName, const QByteArray& ErrText,
+                           TTreeNode* ErrNode);
     void ShowCheckErrorMarks(bool on);
     QByteArray CheckSlotInfoCRC(TSlotInfoArray& SlotInfoData);
     QByteArray CheckSlotAssignment();

@@ -75,7 +75,6 @@ TEST(FrmLPConfigBin, WritesTheTreeIntoTheLocalFile)
         EXPECT_EQ(h.version, ConfigBinVersionField(ProgramVersionText));
         EXPECT_EQ(h.ZeitLastConfig, int32_t(w.ZeitLastConfig));
         EXPECT_TRUE(w.ZeitLastConfigAufLoggerZeit);
-
     }
     FreeSysKomSubFuncs();
     DataDir = oldDataDir;
