@@ -1,12 +1,22 @@
 #include "app/FrmLP.h"
 
 #include "app/MainHelpers.h"
+#include "config/EngineeringUnits.h"
+#include "config/FrameKanal.h"
+#include "config/SystemFunc.h"
+#include "config/SystemPage.h"
+#include "config/TemplateFunc.h"
 
 #include <QCloseEvent>
 #include <QShowEvent>
 #include <QStatusBar>
 
 TFrmLP* FrmLP = nullptr;
+
+namespace {
+// The one template writer and reader, as long as the main window lives.
+std::unique_ptr<TTemplateFunc> templateFunc;
+} // namespace
 
 TFrmLP::TFrmLP(QWidget* parent) : TFrmLPBase(parent)
 {
@@ -15,11 +25,25 @@ TFrmLP::TFrmLP(QWidget* parent) : TFrmLPBase(parent)
     resize(1000, 700);
     statusBar();
     FrmLP = this;
+    // The station edits on the station group box; the channel's page is the
+    // one the extended channel page stands in for.
+    BuildSystemGroupBox(GrpBoxSystem);
+    SystemGroupBox = GrpBoxSystem;
+    KanalXLHook.KanalFrameClass = &FrameKanalClass;
+    templateFunc = std::make_unique<TTemplateFunc>();
+    TemplateFuncObj = templateFunc.get();
     FormCreate();
 }
 
 TFrmLP::~TFrmLP()
 {
+    if (SystemGroupBox == GrpBoxSystem)
+        SystemGroupBox = nullptr;
+    if (TemplateFuncObj == templateFunc.get()) {
+        TemplateFuncObj = nullptr;
+        templateFunc.reset();
+    }
+    FreeEngineeringUnits();
     if (FrmLP == this)
         FrmLP = nullptr;
 }

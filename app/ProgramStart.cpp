@@ -7,6 +7,7 @@
 #include "common/DialogService.h"
 #include "common/ProgramState.h"
 #include "config/CoreFuncFactory.h"
+#include "config/EngineeringUnits.h"
 #include "config/SystemFunc.h"
 
 #include <QComboBox>
@@ -226,6 +227,8 @@ void TFrmLP::FormCreate()
     // and the channels.
     RegisterCoreFuncCreators();
     RegisterStationChannelFuncCreators();
+    // Output types and units the channel page offers for the telemetry.
+    LoadEngineeringUnits();
 
     // 5. Connection controls with placeholder items until the family fills them.
     QComboBox* komTyp = ControlOrStandIn<QComboBox>(this, "CmbBoxPCKomTyp");

@@ -90,7 +90,7 @@ TFrameKanal::TFrameKanal(QWidget* owner) : TFuncFrame(owner)
     if (CurrentFuncObj)
         GrpBoxKanal->setTitle(QString::fromLatin1(" " + CurrentFuncObj->TypText + " "));
 
-    ConnectPageProtocol();
+    // The main window connects the page protocol when it shows the page.
     connect(ChkBoxTreskonAktiv, &QCheckBox::clicked, this, [this] { ChkBoxTreskonAktivClick(); });
     connect(CmbBoxTreskonOutputType, &QComboBox::activated, this,
             [this] { CmbBoxTreskonOutputTypeChange(CmbBoxTreskonOutputType); });

@@ -142,6 +142,69 @@ void TSystemPageHost::RebuildZMLxchIDTree(QByteArray& channels)
     }
 }
 
+void TSystemPageHost::PasswordEditChange(QObject* sender)
+{
+    auto* pw = ctl<QLineEdit>("PasswordEdit");
+    if (!pw)
+        return;
+    const QByteArray before = TrimBytes(text(pw)).left(8);
+    QByteArray kept;
+    for (char c : before) {
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))
+            kept += c;
+        else if (c >= 'a' && c <= 'z')
+            kept += char(c - 'a' + 'A');
+    }
+    if (kept != text(pw)) {
+        const QSignalBlocker block(pw);
+        setText(pw, kept);
+        pw->setCursorPosition(std::min<int>(int(before.size()), int(kept.size())));
+    }
+    if (sender)
+        PageAnyParameterChange(sender);
+}
+
+namespace {
+
+// Steps of 0.1 V, computed in double and stored as single.
+void stepModemThreshold(QObject* sender, double step)
+{
+    auto* f = dynamic_cast<TSystemFunc*>(CurrentFuncObj);
+    if (!f)
+        return;
+    const double v = double(f->ModemThreshold);
+    if (sender && ((step > 0 && v < 28.0) || (step < 0 && v > 5.0))) {
+        f->ModemThreshold = float(v + step);
+        PageAnyParameterChange(sender);
+    }
+    if (auto* l = ctl<QLabel>("LblSystemModemThresholdValue"))
+        l->setText(QString::number(double(f->ModemThreshold), 'f', 1) + " V");
+}
+
+} // namespace
+
+void TSystemPageHost::SpinButtonSystemModemThresholdUpClick(QObject* sender)
+{
+    stepModemThreshold(sender, 0.1);
+}
+
+void TSystemPageHost::SpinButtonSystemModemThresholdDownClick(QObject* sender)
+{
+    stepModemThreshold(sender, -0.1);
+}
+
+void TSystemPageHost::ChkBoxSysZAVMLClick(QObject* sender)
+{
+    if (sender)
+        PageAnyParameterChange(sender);
+    auto* box = ctl<QCheckBox>("ChkBoxSysZAVML");
+    const bool on = box && box->isChecked();
+    ZMLExchangeIDsActive = on;
+    if (auto* pages = ctl<QTabWidget>("PageControlSystem"))
+        if (auto* tab = ctl<QWidget>("TabSheetSystemZAVML"))
+            pages->setTabVisible(pages->indexOf(tab), on);
+}
+
 TSystemPageHost& SystemPage()
 {
     static TSystemPageHost defaults;

@@ -27,6 +27,17 @@ public:
     virtual void BuildZMLxchIDTree(const QByteArray& channels);
     // Writes the page's tree back into the identifier text.
     virtual void RebuildZMLxchIDTree(QByteArray& channels);
+
+    // Handlers of the page's controls. A sender counts as an edit; the
+    // defaults filter the password, step the modem threshold and switch the
+    // exchange tab; the coordinates calculator and the tab help are the
+    // main window's own.
+    virtual void PasswordEditChange(QObject* sender);
+    virtual void SpinButtonSystemModemThresholdUpClick(QObject* sender);
+    virtual void SpinButtonSystemModemThresholdDownClick(QObject* sender);
+    virtual void ChkBoxSysZAVMLClick(QObject* sender);
+    virtual void ButSysLatLongCalcClick(QObject*) {}
+    virtual void PageControlSystemChange(QObject*) {}
 };
 extern TSystemPageHost* SystemPageHost;
 TSystemPageHost& SystemPage();

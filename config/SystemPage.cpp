@@ -135,4 +135,19 @@ void BuildSystemGroupBox(QGroupBox* box)
     rep->hide();
 
     ConnectPageProtocol(box);
+
+    // The main window's handlers (through the page host).
+    QObject::connect(pw, &QLineEdit::textEdited, box, [pw] { SystemPage().PasswordEditChange(pw); });
+    auto* up = spin->findChild<QToolButton*>("SpinButtonSystemModemThresholdUp");
+    auto* down = spin->findChild<QToolButton*>("SpinButtonSystemModemThresholdDown");
+    QObject::connect(up, &QToolButton::clicked, box,
+                     [up] { SystemPage().SpinButtonSystemModemThresholdUpClick(up); });
+    QObject::connect(down, &QToolButton::clicked, box,
+                     [down] { SystemPage().SpinButtonSystemModemThresholdDownClick(down); });
+    auto* zavml = box->findChild<QCheckBox*>("ChkBoxSysZAVML");
+    QObject::connect(zavml, &QCheckBox::clicked, box, [zavml] { SystemPage().ChkBoxSysZAVMLClick(zavml); });
+    auto* calc = box->findChild<QPushButton*>("ButSysLatLongCalc");
+    QObject::connect(calc, &QPushButton::clicked, box, [calc] { SystemPage().ButSysLatLongCalcClick(calc); });
+    QObject::connect(pages, &QTabWidget::currentChanged, box,
+                     [pages] { SystemPage().PageControlSystemChange(pages); });
 }

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -209,6 +210,45 @@ TEST_F(StationPageTest, CommunicationSettings)
     f.DispParams();
     EXPECT_FALSE(ctl<QLineEdit>("EditSystemUUID1")->isVisibleTo(box.get()));
     EXPECT_EQ(ctl<QCheckBox>("ChkBoxSystemMeasErrorEventLog")->y(), 225);
+}
+
+TEST_F(StationPageTest, PageHandlers)
+{
+    SetFamilyFlagsFromSelDeviceNo("02800");
+    ServiceMode = true;
+    TSystemFunc f;
+    CurrentFuncObj = &f;
+    f.DispParams();
+    auto* pw = ctl<QLineEdit>("PasswordEdit");
+    pw->setText("ab-12");
+    SystemPage().PasswordEditChange(pw);
+    EXPECT_EQ(pw->text(), "AB12");
+
+    auto* up = box->findChild<QToolButton*>("SpinButtonSystemModemThresholdUp");
+    auto* down = box->findChild<QToolButton*>("SpinButtonSystemModemThresholdDown");
+    const struct
+    {
+        float start;
+        bool up;
+        float expect;
+    } cases[] = {{10.5f, true, 10.6f}, {28.0f, true, 28.0f}, {27.95f, true, 28.05f},
+                 {5.0f, false, 5.0f},  {5.1f, false, 5.0f},  {4.0f, false, 4.0f}};
+    for (const auto& c : cases) {
+        f.ModemThreshold = c.start;
+        (c.up ? up : down)->click();
+        EXPECT_FLOAT_EQ(f.ModemThreshold, c.expect) << c.start;
+        EXPECT_EQ(ctl<QLabel>("LblSystemModemThresholdValue")->text(),
+                  QString::number(double(f.ModemThreshold), 'f', 1) + " V");
+    }
+
+    auto* zavml = ctl<QCheckBox>("ChkBoxSysZAVML");
+    auto* pages = ctl<QTabWidget>("PageControlSystem");
+    zavml->click();
+    EXPECT_TRUE(ZMLExchangeIDsActive);
+    EXPECT_TRUE(pages->isTabVisible(2));
+    zavml->click();
+    EXPECT_FALSE(ZMLExchangeIDsActive);
+    EXPECT_FALSE(pages->isTabVisible(2));
 }
 
 TEST_F(StationPageTest, PrintoutAndStationDescription)
