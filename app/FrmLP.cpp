@@ -1,6 +1,7 @@
 #include "app/FrmLP.h"
 
 #include "app/MainHelpers.h"
+#include "config/CoreGroupBoxes.h"
 #include "config/EngineeringUnits.h"
 #include "config/FrameKanal.h"
 #include "config/SystemFunc.h"

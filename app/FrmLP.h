@@ -4,7 +4,10 @@
 #include "config/Configuration.h"
 #include "config/SlotInfo.h"
 
+#include <memory>
+
 class QLabel;
+class TCoreGroupBoxes;
 class TFuncObj;
 
 class TFrmLP : public TFrmLPBase
@@ -21,6 +24,9 @@ public:
     bool StartRefused = false; // a third instance that closes again at once
     int CmbBoxPCComTypIndexOld = 0;
     QLabel* LblDisplayOnlyMode = nullptr;
+
+    // Group boxes of the core channel blocks, on the page panel.
+    std::unique_ptr<TCoreGroupBoxes> CoreBoxes;
 
     // Hot keys, import.
     void FormKeyDown(QObject* sender, int key, Qt::KeyboardModifiers shift);

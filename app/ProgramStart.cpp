@@ -7,6 +7,7 @@
 #include "common/DialogService.h"
 #include "common/ProgramState.h"
 #include "config/CoreFuncFactory.h"
+#include "config/CoreGroupBoxes.h"
 #include "config/EngineeringUnits.h"
 #include "config/SystemFunc.h"
 
@@ -16,6 +17,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QSettings>
@@ -229,6 +231,15 @@ void TFrmLP::FormCreate()
     RegisterStationChannelFuncCreators();
     // Output types and units the channel page offers for the telemetry.
     LoadEngineeringUnits();
+
+    // The core channel blocks edit on group boxes placed where the station box is.
+    if (!CoreBoxes) {
+        CoreBoxes = std::make_unique<TCoreGroupBoxes>(PanelPages);
+        for (QGroupBox* box : CoreBoxes->GroupBoxes())
+            box->setGeometry(GrpBoxSystem->x(), GrpBoxSystem->y(), GrpBoxSystem->width(), box->height());
+        AttachVirtKlemmeNrKeyPress(CoreBoxes->CmbBoxVirtKlemmeNr);
+        AttachVirtSsKlNrKeyPress(CoreBoxes->CmbBoxSsVirtSsVirtKlNr);
+    }
 
     // 5. Connection controls with placeholder items until the family fills them.
     QComboBox* komTyp = ControlOrStandIn<QComboBox>(this, "CmbBoxPCKomTyp");
