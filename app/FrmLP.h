@@ -32,8 +32,8 @@ public:
     void FormKeyDown(QObject* sender, int key, Qt::KeyboardModifiers shift);
     void MnuImportKonfigClick(QObject* sender);
 
-    // Configuration file (app/FrmLPConfigBin.cpp). The encoding state lives
-    // in Config; these forward to it.
+    // Configuration file (app/FrmLPConfigBin.cpp). The encoding state and the
+    // header times live in Config; these forward to it.
     TConfiguration Config;
     void WriteParam(uint16_t ParamNr, uint16_t Datentyp, const ParamVariant& VParam);
     bool AddParamList(uint16_t Datentyp, const ParamVariant& Value);
