@@ -224,6 +224,30 @@ TEST_F(TerminalCheckTest, ActionOutputOnAnAnalogTerminalOnlyStopsTheWriting)
     EXPECT_EQ(result, "\r\n" + text(6402) + " C !  ANALOG <=> Pump/" + text(5950));
 }
 
+TEST_F(TerminalCheckTest, StatusOutputOnAnActionOutputIsAHint)
+{
+    DeviceType28Flag = true;
+    Tree t;
+    auto alarm = std::make_unique<TPlaceholderAlarmFunc>();
+    TPlaceholderAlarmFunc::Record rec;
+    // An action switching output 2, that is "G 1-2".
+    rec.Params = {{2, 20, ParamVariant("Pump")}, {3, 3, ParamVariant(0)}, {6, 3, ParamVariant(2)}};
+    alarm->Adressen.append(rec);
+    TTreeNode* alarmNode = t.nodes.AddObject(nullptr, "Alarm", std::move(alarm));
+    TTreeNode* status = channelWith(t, 1, Block(StatusIn, {{2, 0}, {4, IntArray({0, 1, 0, 0})}}));
+    QByteArray result;
+    CheckConfiguration(t.nodes, result);
+    const QByteArray hint = text(6402) + " G 1-2 !  " + text(6900) + "(" + text(6912) + ") <=> " + text(5961);
+    ASSERT_EQ(messages(), std::vector<std::string>{hint.toStdString()});
+    EXPECT_EQ(PCheckErrorLst.Strings(0), CheckErrorLine(3, -1, "CmbBoxSsSttsOutKlemme2", hint));
+    EXPECT_EQ(status->Data()->CheckErrorListIdx, 0);
+    // The action's output terminal is booked for the alarm block.
+    EXPECT_EQ(PChkKlData[6].Typ, KlOutput);
+    EXPECT_EQ(PChkKlData[6].Node, alarmNode);
+    // On this family the list decides; the result is renewed at the end.
+    EXPECT_EQ(result, QByteArray());
+}
+
 TEST_F(TerminalCheckTest, StatusOutputCardMakesAnOutputChannel)
 {
     DeviceType28Flag = true;
