@@ -78,7 +78,13 @@ public:
     void SetTreeOnlyShow(bool on) override { w_.SetTreeOnlyShow(on); }
     void SelectNode(TTreeNode* node) override
     {
-        if (node)
+        if (!node)
+            return;
+        // Show-only mode took the page away; selecting the node it stood on
+        // again changes nothing in the tree, so the page is shown directly.
+        if (w_.FuncTreeNodes.Selected() == node && !TreeOnlyShow && !CurrentFuncObj)
+            w_.FuncTreeChange(node);
+        else
             w_.FuncTreeNodes.SetSelected(node);
     }
     void ShowSelectedNodeExpanded() override

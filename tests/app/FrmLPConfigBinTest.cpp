@@ -67,6 +67,18 @@ TEST(FrmLPConfigBin, WritesTheTreeIntoTheLocalFile)
         EXPECT_FALSE(TreeOnlyShow);
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the cursor is restored";
         EXPECT_EQ(w.FuncTreeNodes.Selected(), w.FuncTreeNodes.GetFirstNode());
+        EXPECT_EQ(CurrentFuncObj, w.FuncTreeNodes.GetFirstNode()->Data())
+            << "the station page is shown again";
+
+        // The volume query leaves the page shown as well; on the Korvo it
+        // selects no other node on its way.
+        DeviceType27Flag = false;
+        DeviceType28Flag = true;
+        int minInterval = 0;
+        EXPECT_FALSE(w.CheckMeteosatGoesTransmissionVolume(1, minInterval)) << "no channel";
+        EXPECT_EQ(minInterval, -1);
+        EXPECT_EQ(CurrentFuncObj, w.FuncTreeNodes.GetFirstNode()->Data());
+        EXPECT_FALSE(TreeOnlyShow);
 
         const QByteArray f = dir.read(QString::fromLatin1(ConfigBinFileName()));
         ConfigBinHeader h;
