@@ -149,10 +149,13 @@ bool TConfigWriter::WriteConfigBin(bool SkipWarningQuestion)
 
     // 10. Assembly with renewed header times, written through a temporary file.
     // An encoding fault is told by the assembly, which then gives nothing.
+    const TConfigBinTimes timesBefore = Times;
     const QByteArray bytes = Config.AssembleConfigBin(Times, Host.ConfigChanged(), Host.ParamsChanged(),
                                                       ProgVersion, NowUtcMSecs(), StationUTCLag);
-    if (bytes.isEmpty() || !saveFile(bytes))
+    if (bytes.isEmpty() || !saveFile(bytes)) {
+        Times = timesBefore; // no file carries the renewed times
         return fail();
+    }
 
     // 11.
     fileOk = true;

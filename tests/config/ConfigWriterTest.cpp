@@ -631,6 +631,7 @@ TEST_F(ConfigWriterTest, FailedWriteLeavesNoFileAndReportsIt)
     EXPECT_TRUE(dialogs.Messages[0].Text.startsWith(LangTextSubst1(5331, writer.FilePath)));
     EXPECT_EQ(dialogs.Messages[0].Kind, mtError);
     EXPECT_FALSE(host.BrixCnfBinFileIsOK);
+    EXPECT_EQ(writer.Times.ZeitLastConfig, ConfigBin::TimeUnset) << "no file carries a renewed time";
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{"blocker"});
     expectSettled();
 }
