@@ -1,10 +1,15 @@
 #include "app/FrmLP.h"
+#include "common/DeviceFamily.h"
 #include "common/LangText.h"
 #include "common/ProgramState.h"
 #include "config/ConfigCheck.h"
 #include "config/PlaceholderFunc.h"
+#include "config/SystemFunc.h"
+#include "config/SystemPage.h"
 
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,12 +38,14 @@ protected:
     void SetUp() override
     {
         ResetProgramState();
+        ResetFuncTreeState();
         ResetConfigCheckState();
     }
     void TearDown() override
     {
         PCheckErrorLst.Clear();
         ResetConfigCheckState();
+        ResetFuncTreeState();
         ResetProgramState();
     }
 };
@@ -73,6 +80,40 @@ TEST_F(FrmLPCheckTest, MarksTheTreeAndShowsTheTextOfASelectedBlock)
     EXPECT_EQ(w.StatusText(0), QByteArray());
     EXPECT_FALSE(w.findChild<QLabel*>("StatusBarPanel0")->font().bold());
     w.close();
+}
+
+TEST_F(FrmLPCheckTest, MarkerStandsBesideTheControlOfTheFinding)
+{
+    TFrmLP w;
+    BuildSystemGroupBox(w.GrpBoxSystem);
+    SystemGroupBox = w.GrpBoxSystem;
+    w.resize(1000, 700);
+    w.show();
+    // The window starts on its own family; the station rules are those of the IP loggers.
+    SetFamilyFlagsFromSelDeviceNo("02800");
+    auto st = std::make_unique<TSystemFunc>();
+    st->Name.clear();
+    TTreeNode* station = w.FuncTreeNodes.AddObject(nullptr, "Station", std::move(st));
+    addChannel(w.FuncTreeNodes, "0001", "A");
+
+    QByteArray result;
+    w.CheckConfiguration(result);
+    w.ShowCheckErrorMarks(true);
+    // The caption comes from the station page's label.
+    const QByteArray label = w.findChild<QLabel*>("LblSysName")->text().toLatin1();
+    const QByteArray text = label + LangText(6935).toLatin1();
+    ASSERT_EQ(PCheckErrorLst.Count(), 1);
+    EXPECT_EQ(PCheckErrorLst.Strings(0), CheckErrorLine(3, -1, "EditSysName", text));
+
+    w.FuncTreeNodes.SetSelected(nullptr);
+    w.FuncTreeNodes.SetSelected(station);
+    auto* edit = w.findChild<QLineEdit*>("EditSysName");
+    EXPECT_TRUE(w.ImagePfeilRblau->isVisible());
+    EXPECT_EQ(w.ImagePfeilRblau->parentWidget(), edit->parentWidget());
+    EXPECT_EQ(edit->toolTip(), QString::fromLatin1(text));
+    EXPECT_EQ(w.StatusText(0), text);
+    w.close();
+    SystemGroupBox = nullptr;
 }
 
 } // namespace
