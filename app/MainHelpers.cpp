@@ -1,11 +1,27 @@
 #include "app/MainHelpers.h"
 
+#include "config/CheckParams.h"
 #include "config/FuncTree.h"
 
 namespace {
-TSensorBlockInfo NoBlockInfo(const TFuncObj*)
+// Until a block class says otherwise, its values are taken from what it
+// encodes (a block read from a file keeps its records): the I/O card its
+// card type (3) and output use (6, 0 while monitored), the switching output
+// its in/out use (5).
+TSensorBlockInfo BlockInfoFromParams(const TFuncObj* block)
 {
-    return {};
+    TSensorBlockInfo info;
+    if (block->TypNr != 101 && block->TypNr != 130)
+        return info;
+    // Encoding only rebuilds what the fields already hold.
+    const TBlockParams p(const_cast<TFuncObj*>(block));
+    if (block->TypNr == 101) {
+        info.ModulTyp = p.Int(3, -1);
+        info.CardTypInOut = p.Int(6, 1);
+    } else {
+        info.TypInOut = p.Int(5, 0);
+    }
+    return info;
 }
 
 bool IsSensorTypeNumber(int t)
@@ -17,7 +33,7 @@ bool IsSensorTypeNumber(int t)
 }
 } // namespace
 
-TSensorBlockInfo (*SensorBlockInfo)(const TFuncObj* block) = NoBlockInfo;
+TSensorBlockInfo (*SensorBlockInfo)(const TFuncObj* block) = BlockInfoFromParams;
 
 bool IsSensorFuncTypOf(int typ, bool hasBlock, int mode, int cardTypInOut, int typInOut)
 {

@@ -11,7 +11,8 @@ bool IsSensorFuncTypOf(int typ, bool hasBlock, int mode, int cardTypInOut, int t
 
 // What IsSensorFuncTyp reads from a block: its type number, the card type
 // (ModulTyp) and in/out use of an I/O card, and the in/out use of a
-// switching output. The blocks sit above this layer; they set these.
+// switching output. The blocks sit above this layer and may set their own;
+// by default the values come from the parameters the block encodes.
 struct TSensorBlockInfo
 {
     int ModulTyp = -1;

@@ -3,6 +3,7 @@
 #include "common/ProgramState.h"
 #include "config/CoreFuncFactory.h"
 #include "config/FuncTree.h"
+#include "config/PlaceholderFunc.h"
 
 #include <gtest/gtest.h>
 
@@ -153,4 +154,37 @@ TEST(IsSensorFuncTyp, AgreesWithTheCoreBlocks)
         EXPECT_GT(blocks, 0) << family;
     }
     ResetProgramState();
+}
+
+TEST(IsSensorFuncTyp, CardAndSwitchingOutputBlocksByTheirParameters)
+{
+    // Blocks read from a file: the I/O card's card type and output use, the
+    // switching output's in/out use, as their records hold them.
+    struct Case
+    {
+        int typ;
+        std::vector<std::pair<uint16_t, uint16_t>> params; // number, value
+        bool sensor;
+    };
+    const std::vector<Case> cases = {
+        {101, {{2, 0}, {3, 1}, {6, 0}}, true},  // analog card
+        {101, {{3, 2}}, true},                  // serial card
+        {101, {{3, 8}, {6, 0}}, true},          // baro card
+        {101, {{3, 4}, {6, 1}, {7, 0}}, false}, // current output
+        {101, {{3, 4}, {6, 0}, {7, 1}}, true},  // status output read back for monitoring
+        {101, {{3, 4}}, false},                 // output use unknown: an output
+        {101, {}, false},
+        {130, {{2, 3}, {5, 1}}, true}, // switching output used for monitoring
+        {130, {{2, 3}, {5, 0}}, false},
+        {130, {{2, 3}}, false}, // families without the in/out record
+    };
+    for (const Case& c : cases) {
+        TPlaceholderFunc block(c.typ, 2);
+        for (const auto& [nr, value] : c.params)
+            block.Params.append({nr, 3, ParamVariant::fromUInt16(value)});
+        QString what = QString::number(c.typ);
+        for (const auto& [nr, value] : c.params)
+            what += QStringLiteral(" %1=%2").arg(nr).arg(value);
+        EXPECT_EQ(IsSensorFuncTyp(c.typ, &block, -1), c.sensor) << what.toStdString();
+    }
 }
