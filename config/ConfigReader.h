@@ -37,6 +37,10 @@ struct TConfigReadView
 {
     std::function<void(bool)> SetTreeOnlyShow;
     std::function<void(bool)> SetTreeQuickReDisp;
+    // Runs once the directory has been walked and before the pages are shown:
+    // the window takes over the header times, the language and the family
+    // layout, so that the pages are shown and committed with the right ones.
+    std::function<void(const TConfigReadResult&)> AfterWalk;
 };
 
 // Builds the tree from the file's bytes (the caller has cleared the tree, the

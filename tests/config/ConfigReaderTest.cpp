@@ -2,6 +2,8 @@
 #include "common/DeviceFamily.h"
 #include "common/DialogService.h"
 #include "common/MessageDlg.h"
+#include "config/CoreFuncFactory.h"
+#include "config/SystemFunc.h"
 #include "support/QueuedDialogService.h"
 #include "support/TempDir.h"
 
@@ -573,6 +575,68 @@ TEST_F(ConfigReader, PagesAreWalkedOnceAfterReading)
     EXPECT_EQ(tree.Selected(), tree.GetFirstNode());
 }
 
+TEST_F(ConfigReader, WindowTakesOverTimesAndLayoutBeforeThePagesAreShown)
+{
+    // The window's family layout refills page combo boxes and the station
+    // page shows the header times: both must be in place before the pages
+    // are shown and committed, also when the walk was cut short.
+    for (bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged);
+        clearAll();
+        selectFamily(27);
+        TTreeNodes t;
+        buildFamilyConfig(27, t);
+        makeSub<TPlaceholderFunc>(9, 1, 9, {kept(2, 10, str("VRQ"))});
+        Writer w;
+        QByteArray f = w.write(t);
+        t.Clear();
+        if (damaged)
+            f[paramPointer(f, 1)] = 7; // unknown tag in the station's first parameter
+        QStringList events;
+        tree.OnChange = [&](TTreeNode* n) {
+            events << QString("%1%2").arg(TreeOnlyShow ? "S:" : "").arg(QString::fromLatin1(n->Text()));
+        };
+        TConfigReadView view;
+        view.AfterWalk = [&](const TConfigReadResult& r) {
+            events << QString("after ok=%1 times=%2/%3 vrq=%4 language=%5 showOnly=%6")
+                          .arg(r.ok)
+                          .arg(r.ZeitLastConfig)
+                          .arg(r.ZeitLastParam)
+                          .arg(r.vrqRead)
+                          .arg(LanguageOffset)
+                          .arg(TreeOnlyShow);
+        };
+        FuncTreeItems = &tree;
+        AcceptingDialogs dialogs;
+        const int languageBefore = LanguageOffset;
+        tree.Clear();
+        FreeSysKomSubFuncs();
+        const TConfigReadResult r = ReadConfigBinData(tree, f, true, &view);
+        FuncTreeItems = nullptr;
+        EXPECT_EQ(r.ok, !damaged);
+        // Cut short at the station, the telemetry sub-function is never reached.
+        const QString after = QString("after ok=%1 times=1000/2000 vrq=%2 language=%3 showOnly=0")
+                                  .arg(!damaged)
+                                  .arg(!damaged)
+                                  .arg(damaged ? languageBefore : 20000);
+        ASSERT_EQ(events.count(after), 1) << events.join("|").toStdString();
+        const qsizetype at = events.indexOf(after);
+        for (qsizetype i = 0; i < events.size(); ++i) {
+            if (i != at) {
+                EXPECT_EQ(events[i].startsWith("S:"), i < at) << events.join("|").toStdString();
+            }
+        }
+        EXPECT_GT(events.size() - at, 3) << "the pages are shown after the window took over";
+
+        // Without the page walk the window takes over just the same.
+        events.clear();
+        tree.Clear();
+        FreeSysKomSubFuncs();
+        ReadConfigBinData(tree, f, false, &view);
+        EXPECT_EQ(events.count(after), 1) << events.join("|").toStdString();
+    }
+}
+
 TEST_F(ConfigReader, ValuesOutsideTheFileAreRecordErrors)
 {
     struct Case
@@ -659,6 +723,69 @@ TEST_F(ConfigReader, DamagedCopiesNeverCrash)
                 const int pos = int(rng.bounded(limit));
                 g[pos] = char(uint8_t(g[pos]) ^ (1u << rng.bounded(8)));
             }
+            read(g);
+        }
+    }
+}
+
+TEST_F(ConfigReader, MutatedFilesWithTheRealBlocksNeverCrash)
+{
+    // The station, channel and core blocks read their own values: random
+    // bytes, value pointers moved to any place of the file (values of any
+    // tag reach any parameter) and foreign parameter numbers must be
+    // survivable for them too.
+    for (int dt : {25, 27, 28}) {
+        SCOPED_TRACE(dt);
+        clearAll();
+        selectFamily(dt);
+        RegisterCoreFuncCreators();
+        RegisterStationChannelFuncCreators();
+        TTreeNodes t;
+        buildFamilyConfig(dt, t);
+        Builder b(t);
+        TTreeNode* k = b.add(nullptr, 16, 3, 0);
+        for (int typNr : {32, 48, 53, 54, 55, 81, 128, 144, 145, 146, 162, 165})
+            b.add(k, typNr, 1, 2);
+        Writer w;
+        const QByteArray file = w.write(t);
+        t.Clear();
+        ASSERT_FALSE(file.isEmpty());
+        const TConfigReadResult clean = read(file);
+        ASSERT_TRUE(clean.ok);
+        ConfigBinHeader h;
+        ASSERT_TRUE(ConfigBinReadHeader(file, &h));
+        const uint32_t base = ConfigBinFamily::current().pointerBase;
+        const int entries = int((h.directoryEnd - base - 256) / 12);
+
+        AcceptingDialogs dialogs;
+        QRandomGenerator rng{uint32_t(1000 + dt)};
+        auto put32 = [](QByteArray& g, int at, uint32_t v) {
+            for (int i = 0; i < 4; ++i)
+                g[at + i] = char((v >> (8 * i)) & 0xFF);
+        };
+        for (int round = 0; round < 300; ++round) {
+            QByteArray g = file;
+            const int changes = 1 + int(rng.bounded(6));
+            for (int i = 0; i < changes; ++i) {
+                const int entry = 256 + 12 * int(rng.bounded(entries));
+                switch (rng.bounded(4)) {
+                case 0: // any byte
+                    g[int(rng.bounded(int(g.size())))] = char(rng.bounded(256));
+                    break;
+                case 1: // a value pointer to anywhere in the file
+                    put32(g, entry + 8, base + rng.bounded(uint32_t(g.size())));
+                    break;
+                case 2: // a parameter number the block may not know
+                    g[entry + 6] = char(2 + rng.bounded(60));
+                    g[entry + 7] = char(rng.bounded(8) ? 0 : rng.bounded(256));
+                    break;
+                default: // a function or instance number of another block
+                    g[entry + int(rng.bounded(2))] = char(rng.bounded(256));
+                    break;
+                }
+            }
+            if (rng.bounded(10) == 0)
+                g.truncate(int(rng.bounded(int(g.size()))));
             read(g);
         }
     }
