@@ -60,6 +60,7 @@ bool TFrmLP::ReadConfigBin()
         }
         SetDeviceGUI(false);
     };
+    view.PagesShown = [] { return AdvancedOp == 1; };
     const TConfigReadResult r = Config.ReadConfigBin(
         FuncTreeNodes, DataDir + QString::fromLatin1(ConfigBinFileName()), AdvancedOp == 1, &view);
     if (!walked)

@@ -420,6 +420,8 @@ TConfigReadResult Walk::run(bool pagesShown)
     }
     if (view_ && view_->AfterWalk)
         view_->AfterWalk(result_);
+    if (view_ && view_->PagesShown)
+        pagesShown = view_->PagesShown();
     if (pagesShown)
         walkPages();
     if (TTreeNode* first = tree_.GetFirstNode())

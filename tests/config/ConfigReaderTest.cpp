@@ -634,6 +634,26 @@ TEST_F(ConfigReader, WindowTakesOverTimesAndLayoutBeforeThePagesAreShown)
         FreeSysKomSubFuncs();
         ReadConfigBinData(tree, f, false, &view);
         EXPECT_EQ(events.count(after), 1) << events.join("|").toStdString();
+
+        // The layout left the tree for the basic-operation page: no page walk,
+        // only the first node is selected at the end.
+        bool treeShown = true;
+        const auto takeOver = view.AfterWalk;
+        view.AfterWalk = [&](const TConfigReadResult& r) {
+            takeOver(r);
+            treeShown = false;
+        };
+        view.PagesShown = [&] { return treeShown; };
+        events.clear();
+        tree.Clear();
+        FreeSysKomSubFuncs();
+        ReadConfigBinData(tree, f, true, &view);
+        ASSERT_EQ(events.count(after), 1) << events.join("|").toStdString();
+        // (Cut short at the station, the first node is still the selected one.)
+        const QStringList rest = events.mid(events.indexOf(after) + 1);
+        EXPECT_EQ(rest, damaged ? QStringList{} : QStringList{"Function 1"}) << rest.join("|").toStdString();
+        view.PagesShown = nullptr;
+        view.AfterWalk = takeOver;
     }
 }
 
