@@ -297,8 +297,8 @@ TEST_F(ConfigReader, StationOnlyGivesTheStationWithItsBlocks)
         QStringList captions;
     };
     const std::vector<Case> cases = {
-        {25, {"Function 1", "Function 2", "Function 2", "Function 3", "Function 11"}},
-        {27, {"Function 1", "Function 2", "Function 3", "Function 11"}},
+        {25, {"Function 1", "Function 2 COM1", "Function 2 COM2", "Function 3", "Function 11"}},
+        {27, {"Function 1", "Function 2 COM1", "Function 3", "Function 11"}},
         {28,
          {"Function 1", "Function 226 list", "Function 227 list", "Function 224 list", "Function 225 list",
           "Function 14 list", "Function 228 list", "Function 233 list", "Function 229", "Function 3",
