@@ -321,6 +321,119 @@ TEST_F(ConfigReader, StationOnlyGivesTheStationWithItsBlocks)
     }
 }
 
+TEST_F(ConfigReader, EveryFunctionNumberLandsWhereItBelongs)
+{
+    // Where the block of each function number goes, per family, and that its
+    // parameter 2 reaches it there.
+    auto channelModule = [](int f) {
+        return f == 17 || f == 32 || f == 33 || (f >= 48 && f <= 57) || (f >= 81 && f <= 83) ||
+               (f >= 96 && f <= 102) || (f >= 112 && f <= 117) || (f >= 128 && f <= 132) ||
+               (f >= 144 && f <= 147) || (f >= 160 && f <= 177);
+    };
+    auto expected = [&](int f, int inst, int dt) -> QString {
+        const bool ip = dt == 28;
+        if (f == 3 || f == 4)
+            return "alarm";
+        if (f == 2)
+            return ip ? "none" : "fixed"; // the port block the station created
+        if (f == 11)
+            return "fixed";
+        if (f == 229)
+            return ip ? "fixed" : "none";
+        if (f == 6 || f == 10 || f == 12)
+            return ip ? "list 14" : "sub";
+        if (f == 7 || f == 9 || f == 15)
+            return "sub";
+        if (f == 8)
+            return ip ? "list 14" : inst <= 2 ? "sub" : inst <= 12 ? "x31" : "none";
+        if (f == 14)
+            return ip ? "list 14" : "top"; // no list node to hang on
+        if (f == 16)
+            return "top";
+        if (channelModule(f))
+            return "channel";
+        if ((f >= 224 && f <= 228) || f == 233)
+            return ip ? QString("list %1").arg(f) : "none";
+        if (f >= 230 && f <= 232)
+            return ip ? "list 14" : "none";
+        return "none";
+    };
+    const ParamVariant mark = ParamVariant::fromInt32(4242);
+    auto gotMark = [&](const TKeptParams& p) {
+        return p.size() == 1 && p[0].ParamNr == 2 && p[0].Value == mark;
+    };
+    for (int dt : {25, 27, 28}) {
+        struct Probe
+        {
+            int f, inst;
+        };
+        // The station with its own blocks and one channel.
+        int baseline = 0;
+        {
+            clearAll();
+            selectFamily(dt);
+            ConfigBinEncoder enc;
+            enc.KonfigElement = {1, 1, -1, 0, -1};
+            enc.WriteParam(1, 3, ParamVariant(1));
+            enc.KonfigElement = {16, 9, -1, 0, -1};
+            enc.WriteParam(1, 3, ParamVariant(1));
+            ASSERT_TRUE(read(enc.Assemble(ConfigBinFamily::current(), 0, 0, "1")).ok);
+            baseline = tree.Count();
+        }
+        std::vector<Probe> probes;
+        for (int f = 2; f <= 254; ++f)
+            probes.push_back({f, 1});
+        probes.push_back({8, 3});
+        probes.push_back({8, 13});
+        for (const Probe& p : probes) {
+            clearAll();
+            selectFamily(dt);
+            ConfigBinEncoder enc;
+            enc.KonfigElement = {1, 1, -1, 0, -1};
+            enc.WriteParam(1, 3, ParamVariant(1));
+            enc.KonfigElement = {16, 9, -1, 0, -1};
+            enc.WriteParam(1, 3, ParamVariant(1));
+            enc.KonfigElement = {uint8_t(p.f), uint8_t(p.inst), -1, 0, -1};
+            enc.WriteParam(1, 3, ParamVariant(9));
+            enc.WriteParam(2, 4, mark);
+            read(enc.Assemble(ConfigBinFamily::current(), 0, 0, "1"));
+
+            QString got = "none";
+            TTreeNode* node = nullptr;
+            for (TTreeNode* n = tree.GetFirstNode(); n; n = n->GetNext())
+                if (n->Data() && n->Data()->TypNr == p.f && n->Data()->Instanz == p.inst)
+                    node = n;
+            auto* alarm = dynamic_cast<TPlaceholderAlarmFunc*>(SuchNodeTyp(tree, 3, 1)->Data());
+            auto* placeholder = node ? dynamic_cast<TKeptParamsBlock*>(node->Data()) : nullptr;
+            std::unique_ptr<TFuncObj>* slot = SysKomSubFuncSlot(p.f, p.inst);
+            if (placeholder && gotMark(placeholder->Params)) {
+                TTreeNode* parent = node->Parent();
+                if (!parent)
+                    got = tree.Count() > baseline ? "top" : "fixed";
+                else if (auto* list = dynamic_cast<TPlaceholderListerFunc*>(parent->Data()))
+                    got = QString("list %1").arg(list->ftTyp);
+                else if (parent->Data() && parent->Data()->TypNr == 16 && parent->Data()->Instanz == 9)
+                    got = "channel";
+                else
+                    got = "elsewhere";
+            } else if (slot && *slot) {
+                auto* sub = dynamic_cast<TKeptParamsBlock*>(slot->get());
+                got = sub && gotMark(sub->Params) && (*slot)->Instanz == p.inst ? "sub" : "sub without value";
+            } else if (!STTX31AddRufNrCom1.isEmpty()) {
+                got = STTX31AddRufNrCom1.size() == 1 && STTX31AddRufNrCom1[0].InstanzNr == p.inst &&
+                              gotMark(STTX31AddRufNrCom1[0].Params)
+                          ? "x31"
+                          : "x31 without value";
+            } else if (!alarm->Adressen.isEmpty() || !alarm->Gruppen.isEmpty()) {
+                const auto& records = p.f == 3 ? alarm->Adressen : alarm->Gruppen;
+                got = records.size() == 1 && gotMark(records[0].Params) ? "alarm" : "alarm elsewhere";
+            }
+            EXPECT_EQ(got, expected(p.f, p.inst, dt))
+                << "family " << dt << " function " << p.f << " instance " << p.inst;
+        }
+    }
+}
+
 TEST_F(ConfigReader, PointerRules)
 {
     struct Case
