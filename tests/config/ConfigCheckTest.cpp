@@ -146,7 +146,8 @@ TEST_F(ConfigCheckTest, ErrorListOfSmallConfigurations)
              t.add(ch, Store);
          },
          [] {
-             return QStringList{line(1, "", text(6941)), line(1, "", text(6941))};
+             // The interval rule names the mean's interval control; the channel's end names none.
+             return QStringList{line(1, "CmbBoxMittelIntervall", text(6941)), line(1, "", text(6941))};
          }},
         {"mean on a manual-input channel (cycle 0) is not divided by the cycle",
          [](Tree& t) {
@@ -241,7 +242,11 @@ TEST_F(ConfigCheckTest, BlockRules)
         {"limit value to the PLC without a PLC transmission",
          true,
          {{169, {{3, 20001}}}},
-         {line(1, "CmbBoxLimitWertAlarmAdrGrpID", text(6808) + " PLC " + missing)}},
+         {line(1, "CmbBoxLimitWertAlarmAdrGrpID", text(6808) + " PLC  " + missing)}},
+        {"status alarm to the PLC without a PLC transmission",
+         true,
+         {{170, {{2, 20001}}}},
+         {line(1, "CmbBoxLimitSttsAlarmAdrGrpID", text(6808) + "PLC  " + missing)}},
         {"status alarm without action",
          false,
          {{170, {{2, 0}}}},
