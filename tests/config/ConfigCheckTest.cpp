@@ -487,6 +487,75 @@ TEST_F(ConfigCheckTest, StationRulesOfTheIPFamily)
     }
 }
 
+// IP devices on an IP logger that nothing ever reaches: a warning on the list
+// node two places before the time synchronisation.
+TEST_F(ConfigCheckTest, TimeSynchronisationWantsAWayToTheDevices)
+{
+    struct Case
+    {
+        const char* name;
+        bool device;
+        int transmission; // type of a transmission under the transmissions list, 0: none
+        bool listBefore;  // the sibling two places before is a list node
+        bool warned;
+    };
+    const std::vector<Case> cases = {
+        {"devices without any transmission", true, 0, true, true},
+        {"an IP transmission", true, 14, true, false},
+        {"a maintenance window", true, 228, true, false},
+        {"an SMS transmission", true, 8, true, false},
+        {"a satellite transmission", true, 6, true, false},
+        {"a PLC transmission", true, 230, true, false},
+        {"a storage transmission", true, 232, true, false},
+        {"no device", false, 0, true, false},
+        {"no list node two places before", true, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetProgramState();
+        DeviceType28Flag = true;
+        PCheckErrorLst.Clear();
+        Tree t;
+        t.station();
+        TTreeNode* devices = t.nodes.AddObject(nullptr, "Devices", Block(0));
+        if (c.device)
+            t.nodes.AddChildObject(devices, "Device", Block(227));
+        TTreeNode* transmissions =
+            t.nodes.AddObject(nullptr, "Transmissions", c.listBefore ? Block(0) : Block(11));
+        if (c.transmission)
+            t.nodes.AddChildObject(transmissions, "Transmission", Block(c.transmission));
+        t.nodes.AddObject(nullptr, "Overview", Block(0));
+        t.nodes.AddObject(nullptr, "Time", Block(229));
+        t.plainChannel("0001", "A");
+        QByteArray result;
+        CheckConfiguration(t.nodes, result);
+        const QString warning = line(2, "", text(6810) + " / " + text(6808) + text(6935));
+        EXPECT_EQ(lines(), c.warned ? list({warning}) : list({}));
+        if (c.warned) {
+            EXPECT_EQ(marked(transmissions), warning);
+        }
+    }
+}
+
+// A limit value may target the PLC only when a PLC transmission came before it.
+TEST_F(ConfigCheckTest, PLCTargetAfterAPLCTransmission)
+{
+    DeviceType28Flag = true;
+    Tree t;
+    t.station();
+    TTreeNode* transmissions = t.nodes.AddObject(nullptr, "Transmissions", Block(0));
+    t.nodes.AddChildObject(transmissions, "PLC", Block(230));
+    TTreeNode* ch = t.channel("0001", "A");
+    t.add(ch, Cycle, {{2, 60}});
+    t.add(ch, Sensor);
+    t.add(ch, 169, {{3, 20001}});
+    t.add(ch, 170, {{2, 20001}});
+    t.add(ch, Store);
+    QByteArray result;
+    CheckConfiguration(t.nodes, result);
+    EXPECT_EQ(lines(), list({}));
+}
+
 TEST_F(ConfigCheckTest, StationLevelPagesAreShownOnceBeforeTheChannels)
 {
     Tree t;
