@@ -595,6 +595,54 @@ TEST_F(ConfigCheckTest, CommunicationCheckFindingsUseTheirSeverity)
     EXPECT_EQ(marked(dev), line(3, "EditX", "problem 227"));
 }
 
+// A gateway input: its communication finding names the interface control;
+// without one, a gateway interface runs at 9600 baud; its value terminals count.
+TEST_F(ConfigCheckTest, GatewayInputSetsItsInterfaceAndWritesItsTerminals)
+{
+    for (bool finding : {false, true}) {
+        SCOPED_TRACE(finding ? "with a finding" : "without a finding");
+        ResetProgramState();
+        DeviceType28Flag = true;
+        PCheckErrorLst.Clear();
+        Tree t;
+        t.station();
+        TTreeNode* interfaces = t.nodes.AddObject(nullptr, "Interfaces", Block(0));
+        TTreeNode* com1 = t.nodes.AddChildObject(interfaces, "COM1", Block(226, {{2, 1}, {4, 6}}));
+        TTreeNode* com2 = t.nodes.AddChildObject(interfaces, "COM2", Block(226, {{2, 2}, {4, 6}}));
+        TTreeNode* a = t.channel("0001", "A");
+        t.add(a, Cycle, {{2, 60}});
+        t.add(a, 115, {{2, 2}, {4, "0\r5\r6\r"}});
+        t.add(a, Store);
+        TTreeNode* b = t.channel("0002", "B");
+        t.add(b, Cycle, {{2, 60}});
+        t.add(b, VirtSensor, {{2, 6}});
+        t.add(b, VirtTerminal, {{2, 5}});
+        t.add(b, Store);
+        ConfigCheckHooks.CheckIPCommunicationConfig = [finding](int kind, TTreeNode*) {
+            TCommCheckResult r;
+            if (finding && kind == 115) {
+                r.Text = "interface taken";
+                r.Severity = 2;
+                r.CompName = "Other";
+            }
+            return r;
+        };
+        ConfigCheckHooks.InterfaceDescription = [](int nr) {
+            return nr == 2 ? QByteArray("Unigate  []") : QByteArray("[1]  Modem");
+        };
+        QByteArray result;
+        CheckConfiguration(t.nodes, result);
+        QStringList expected;
+        if (finding)
+            expected << line(2, "CmbBoxInterface", "interface taken");
+        expected << line(3, "CmbBoxVirtKlemmeNr", text(6945) + ": V05");
+        EXPECT_EQ(lines(), list(expected));
+        EXPECT_EQ(TBlockParams(com2->Data()).Int(4), finding ? 6 : 2);
+        EXPECT_EQ(TBlockParams(com1->Data()).Int(4), 6);
+        EXPECT_EQ(MaxVirtSsKlemmeUsed, 6);
+    }
+}
+
 TEST_F(ConfigCheckTest, ReadsFieldsOfFinishedBlocksThroughTheirParameters)
 {
     // A block class of its own: the check reads it by parameter number.
