@@ -6,6 +6,7 @@
 #include "support/QueuedDialogService.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -640,6 +641,92 @@ TEST_F(ConfigCheckTest, GatewayInputSetsItsInterfaceAndWritesItsTerminals)
         EXPECT_EQ(TBlockParams(com2->Data()).Int(4), finding ? 6 : 2);
         EXPECT_EQ(TBlockParams(com1->Data()).Int(4), 6);
         EXPECT_EQ(MaxVirtSsKlemmeUsed, 6);
+    }
+}
+
+// Each virtual number a block stores, at the parameter number the block
+// writes it under, reaches the cross-check with the block's control.
+TEST_F(ConfigCheckTest, VirtualNumbersOfTheBlocksAreRegistered)
+{
+    struct Case
+    {
+        int typNr;
+        int paramNr;
+        const char* comp;
+        bool terminal; // written (else read as a virtual sensor)
+        bool korvo;
+        bool registered;
+    };
+    const std::vector<Case> cases = {
+        {56, 3, "CmbBoxSsLFVirtSsTemperatur", false, false, true},
+        {97, 8, "CmbBoxSsMirevoVirtKlemmeNrSignalPegel", true, false, true},
+        {98, 10, "CmbBoxSonicVVirtSsPegel", false, false, true},
+        {98, 11, "CmbBoxSonicVVirtKlemmeNrFlowV", true, false, true},
+        {98, 12, "CmbBoxSonicVVirtKlemmeNrTAbs", true, false, true},
+        {98, 13, "CmbBoxSonicVVirtKlemmeNrTDiff", true, false, true},
+        {98, 14, "CmbBoxSonicVVirtKlemmeNrSignalLevel", true, false, true},
+        {99, 7, "CmbBoxSsSDIMasterVirtKlemmeNrValNo2", true, false, true},
+        {99, 21, "CmbBoxSsSDIMasterVirtKlemmeNrValNo9", true, false, true},
+        {99, 28, "CmbBoxVKlValNo2X", true, true, true},
+        {99, 48, "CmbBoxVKlValNo2X", true, true, true},
+        {99, 53, "CmbBoxVKlValNo2X", true, true, true},
+        {99, 71, "CmbBoxVKlValNo2X", true, true, true},
+        {99, 28, "CmbBoxVKlValNo2X", true, false, false},
+        {113, 4, "CmbBoxSsAnemo2DAdrVirtKlemmeNrSpeed", true, false, true},
+        {113, 5, "CmbBoxSsAnemo2DAdrVirtKlemmeNrDirection", true, false, true},
+        {113, 6, "CmbBoxSsAnemo2DAdrVirtKlemmeNrSpeedMax", true, false, true},
+        {113, 9, "CmbBoxSsAnemo2DAdrVirtKlemmeNrTemp", true, false, true},
+        {113, 11, "CmbBoxSsAnemo2DAdrVirtSsNrRelLuftfeuchte", false, false, true},
+        {113, 12, "CmbBoxSsAnemo2DAdrVirtSsNrAbsTemp", false, false, true},
+        {164, 8, "CmbBoxSummeVirtKlemmeNr", true, false, true},
+        {166, 2, "CmbBoxSonicQCalcVirtSsPegel", false, false, true},
+        {166, 6, "CmbBoxSonicQCalcVirtSsFlowV", false, false, true},
+        {166, 3, "CmbBoxSonicQCalcVirtKlemmeNrQ", true, false, true},
+        {167, 2, "CmbBoxArithmetik4VirtSsNr1", false, false, true},
+        {167, 5, "CmbBoxArithmetik4VirtSsNr4", false, false, true},
+        {171, 2, "CmbBoxMeanWindVirtSsNrSpeed", false, false, true},
+        {171, 3, "CmbBoxMeanWindVirtSsNrDirection", false, false, true},
+        {171, 4, "CmbBoxMeanWindVirtKlemmeNrSpeed", true, false, true},
+        {171, 5, "CmbBoxMeanWindVirtKlemmeNrDirection", true, false, true},
+        {172, 5, "CmbBoxExtremaVirtSsNrParallelSs", false, false, true},
+        {173, 2, "CmbBoxTaupunktVirtSsNrFeuchte", false, false, true},
+        {173, 3, "CmbBoxTaupunktVirtSsNrTemp", false, false, true},
+        {174, 5, "CmbBoxFilterVirtKlemmeOnly", true, false, true},
+        {175, 7, "CmbBoxTendenzVirtKlemmeOnly", true, false, true},
+        {177, 2, "CmbBoxSonicQISOVirtSsPegel", false, false, true},
+        {177, 6, "CmbBoxSonicQISOVirtSsV4", false, false, true},
+        {177, 19, "CmbBoxSonicQISOVirtKlQ1", true, false, true},
+        {177, 23, "CmbBoxSonicQISOVirtKlQ5", true, false, true},
+        {177, 24, "CmbBoxSonicQISOVirtKlVBed", true, false, true},
+        {177, 25, "CmbBoxSonicQISOVirtKlVSurface", true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.typNr) + " parameter " + std::to_string(c.paramNr) +
+                     (c.korvo ? " (IP family)" : ""));
+        ResetProgramState();
+        DeviceType28Flag = c.korvo;
+        PCheckErrorLst.Clear();
+        Tree t;
+        if (c.korvo)
+            t.station();
+        TTreeNode* ch = t.channel("0001", "A");
+        t.add(ch, Cycle, {{2, 60}});
+        t.add(ch, Sensor);
+        // A terminal written before: the block's own writing is then the second one.
+        if (c.terminal)
+            t.add(ch, VirtTerminal, {{2, 42}});
+        auto block = Block(c.typNr);
+        block->Params.append(TKeptParam{uint16_t(c.paramNr), 3, ParamVariant(42)});
+        t.add(ch, std::move(block));
+        t.add(ch, Store);
+        QByteArray result;
+        CheckConfiguration(t.nodes, result);
+        const QString expected =
+            c.terminal ? line(3, c.comp, text(6945) + ": V42") : line(1, c.comp, text(6958));
+        const std::vector<std::string> found = lines();
+        EXPECT_EQ(std::find(found.begin(), found.end(), expected.toStdString()) != found.end(), c.registered)
+            << ::testing::PrintToString(found);
+        EXPECT_EQ(MaxVirtSsKlemmeUsed, c.registered || c.terminal ? 42 : 0);
     }
 }
 
