@@ -56,13 +56,14 @@ bool isSensorBlock(const TFuncObj* f, const TBlockParams& p)
     return isSensorTypeNumber(t);
 }
 
+// The PLC word as the PLC transmission block stores it: two trailing blanks.
 QByteArray spsWord()
 {
     if (LanguageOffset == 0)
-        return "SPS ";
+        return "SPS  ";
     if (LanguageOffset == 20000)
-        return "API ";
-    return "PLC ";
+        return "API  ";
+    return "PLC  ";
 }
 
 bool treeHasTyp(TTreeNodes& tree, int typNr, int instanz = -1)
@@ -691,7 +692,7 @@ void TConfigCheckRun::intervalRule(int interval, const QByteArray& comp)
     TCheckChannel& ch = Channel();
     const int c = ch.Cycle;
     if (c < 0)
-        Line(1, {}, CheckText(6941), ch.Node);
+        Line(1, comp, CheckText(6941), ch.Node);
     else if (interval < c)
         Line(3, comp, CheckText(6943));
     else if (c == 0 || interval % c != 0)

@@ -4,6 +4,7 @@
 #include "common/LangText.h"
 #include "common/MessageDlg.h"
 #include "common/ProgramState.h"
+#include "common/Win1252.h"
 #include "config/ConfigCheck.h"
 #include "config/PlaceholderFunc.h"
 #include "config/SatVolumeCheck.h"
@@ -180,7 +181,7 @@ bool TConfigWriter::decideOnFindings(bool SkipWarningQuestion, const QByteArray&
     if (!checkText.isEmpty()) {
         Host.ProcessMessages();
         const QString breaks = dt28 ? QStringLiteral("\r\n\r\n") : QStringLiteral("\r\n");
-        MessageDlgLang(LangText(6400) + breaks + QString::fromLatin1(checkText), mtError, mbCancel, 0);
+        MessageDlgLang(LangText(6400) + breaks + FromAnsi(checkText), mtError, mbCancel, 0);
         Host.SetBusyCursor(false);
         return false;
     }

@@ -6,6 +6,7 @@
 #include "support/QueuedDialogService.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -146,7 +147,8 @@ TEST_F(ConfigCheckTest, ErrorListOfSmallConfigurations)
              t.add(ch, Store);
          },
          [] {
-             return QStringList{line(1, "", text(6941)), line(1, "", text(6941))};
+             // The interval rule names the mean's interval control; the channel's end names none.
+             return QStringList{line(1, "CmbBoxMittelIntervall", text(6941)), line(1, "", text(6941))};
          }},
         {"mean on a manual-input channel (cycle 0) is not divided by the cycle",
          [](Tree& t) {
@@ -241,7 +243,11 @@ TEST_F(ConfigCheckTest, BlockRules)
         {"limit value to the PLC without a PLC transmission",
          true,
          {{169, {{3, 20001}}}},
-         {line(1, "CmbBoxLimitWertAlarmAdrGrpID", text(6808) + " PLC " + missing)}},
+         {line(1, "CmbBoxLimitWertAlarmAdrGrpID", text(6808) + " PLC  " + missing)}},
+        {"status alarm to the PLC without a PLC transmission",
+         true,
+         {{170, {{2, 20001}}}},
+         {line(1, "CmbBoxLimitSttsAlarmAdrGrpID", text(6808) + "PLC  " + missing)}},
         {"status alarm without action",
          false,
          {{170, {{2, 0}}}},
@@ -482,6 +488,75 @@ TEST_F(ConfigCheckTest, StationRulesOfTheIPFamily)
     }
 }
 
+// IP devices on an IP logger that nothing ever reaches: a warning on the list
+// node two places before the time synchronisation.
+TEST_F(ConfigCheckTest, TimeSynchronisationWantsAWayToTheDevices)
+{
+    struct Case
+    {
+        const char* name;
+        bool device;
+        int transmission; // type of a transmission under the transmissions list, 0: none
+        bool listBefore;  // the sibling two places before is a list node
+        bool warned;
+    };
+    const std::vector<Case> cases = {
+        {"devices without any transmission", true, 0, true, true},
+        {"an IP transmission", true, 14, true, false},
+        {"a maintenance window", true, 228, true, false},
+        {"an SMS transmission", true, 8, true, false},
+        {"a satellite transmission", true, 6, true, false},
+        {"a PLC transmission", true, 230, true, false},
+        {"a storage transmission", true, 232, true, false},
+        {"no device", false, 0, true, false},
+        {"no list node two places before", true, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetProgramState();
+        DeviceType28Flag = true;
+        PCheckErrorLst.Clear();
+        Tree t;
+        t.station();
+        TTreeNode* devices = t.nodes.AddObject(nullptr, "Devices", Block(0));
+        if (c.device)
+            t.nodes.AddChildObject(devices, "Device", Block(227));
+        TTreeNode* transmissions =
+            t.nodes.AddObject(nullptr, "Transmissions", c.listBefore ? Block(0) : Block(11));
+        if (c.transmission)
+            t.nodes.AddChildObject(transmissions, "Transmission", Block(c.transmission));
+        t.nodes.AddObject(nullptr, "Overview", Block(0));
+        t.nodes.AddObject(nullptr, "Time", Block(229));
+        t.plainChannel("0001", "A");
+        QByteArray result;
+        CheckConfiguration(t.nodes, result);
+        const QString warning = line(2, "", text(6810) + " / " + text(6808) + text(6935));
+        EXPECT_EQ(lines(), c.warned ? list({warning}) : list({}));
+        if (c.warned) {
+            EXPECT_EQ(marked(transmissions), warning);
+        }
+    }
+}
+
+// A limit value may target the PLC only when a PLC transmission came before it.
+TEST_F(ConfigCheckTest, PLCTargetAfterAPLCTransmission)
+{
+    DeviceType28Flag = true;
+    Tree t;
+    t.station();
+    TTreeNode* transmissions = t.nodes.AddObject(nullptr, "Transmissions", Block(0));
+    t.nodes.AddChildObject(transmissions, "PLC", Block(230));
+    TTreeNode* ch = t.channel("0001", "A");
+    t.add(ch, Cycle, {{2, 60}});
+    t.add(ch, Sensor);
+    t.add(ch, 169, {{3, 20001}});
+    t.add(ch, 170, {{2, 20001}});
+    t.add(ch, Store);
+    QByteArray result;
+    CheckConfiguration(t.nodes, result);
+    EXPECT_EQ(lines(), list({}));
+}
+
 TEST_F(ConfigCheckTest, StationLevelPagesAreShownOnceBeforeTheChannels)
 {
     Tree t;
@@ -519,6 +594,140 @@ TEST_F(ConfigCheckTest, CommunicationCheckFindingsUseTheirSeverity)
     EXPECT_EQ(lines(), list({line(1, "EditX", "problem 224"), line(3, "EditX", "problem 227")}));
     EXPECT_EQ(marked(conn), line(1, "EditX", "problem 224"));
     EXPECT_EQ(marked(dev), line(3, "EditX", "problem 227"));
+}
+
+// A gateway input: its communication finding names the interface control;
+// without one, a gateway interface runs at 9600 baud; its value terminals count.
+TEST_F(ConfigCheckTest, GatewayInputSetsItsInterfaceAndWritesItsTerminals)
+{
+    for (bool finding : {false, true}) {
+        SCOPED_TRACE(finding ? "with a finding" : "without a finding");
+        ResetProgramState();
+        DeviceType28Flag = true;
+        PCheckErrorLst.Clear();
+        Tree t;
+        t.station();
+        TTreeNode* interfaces = t.nodes.AddObject(nullptr, "Interfaces", Block(0));
+        TTreeNode* com1 = t.nodes.AddChildObject(interfaces, "COM1", Block(226, {{2, 1}, {4, 6}}));
+        TTreeNode* com2 = t.nodes.AddChildObject(interfaces, "COM2", Block(226, {{2, 2}, {4, 6}}));
+        TTreeNode* a = t.channel("0001", "A");
+        t.add(a, Cycle, {{2, 60}});
+        t.add(a, 115, {{2, 2}, {4, "0\r5\r6\r"}});
+        t.add(a, Store);
+        TTreeNode* b = t.channel("0002", "B");
+        t.add(b, Cycle, {{2, 60}});
+        t.add(b, VirtSensor, {{2, 6}});
+        t.add(b, VirtTerminal, {{2, 5}});
+        t.add(b, Store);
+        ConfigCheckHooks.CheckIPCommunicationConfig = [finding](int kind, TTreeNode*) {
+            TCommCheckResult r;
+            if (finding && kind == 115) {
+                r.Text = "interface taken";
+                r.Severity = 2;
+                r.CompName = "Other";
+            }
+            return r;
+        };
+        ConfigCheckHooks.InterfaceDescription = [](int nr) {
+            return nr == 2 ? QByteArray("Unigate  []") : QByteArray("[1]  Modem");
+        };
+        QByteArray result;
+        CheckConfiguration(t.nodes, result);
+        QStringList expected;
+        if (finding)
+            expected << line(2, "CmbBoxInterface", "interface taken");
+        expected << line(3, "CmbBoxVirtKlemmeNr", text(6945) + ": V05");
+        EXPECT_EQ(lines(), list(expected));
+        EXPECT_EQ(TBlockParams(com2->Data()).Int(4), finding ? 6 : 2);
+        EXPECT_EQ(TBlockParams(com1->Data()).Int(4), 6);
+        EXPECT_EQ(MaxVirtSsKlemmeUsed, 6);
+    }
+}
+
+// Each virtual number a block stores, at the parameter number the block
+// writes it under, reaches the cross-check with the block's control.
+TEST_F(ConfigCheckTest, VirtualNumbersOfTheBlocksAreRegistered)
+{
+    struct Case
+    {
+        int typNr;
+        int paramNr;
+        const char* comp;
+        bool terminal; // written (else read as a virtual sensor)
+        bool korvo;
+        bool registered;
+    };
+    const std::vector<Case> cases = {
+        {56, 3, "CmbBoxSsLFVirtSsTemperatur", false, false, true},
+        {97, 8, "CmbBoxSsMirevoVirtKlemmeNrSignalPegel", true, false, true},
+        {98, 10, "CmbBoxSonicVVirtSsPegel", false, false, true},
+        {98, 11, "CmbBoxSonicVVirtKlemmeNrFlowV", true, false, true},
+        {98, 12, "CmbBoxSonicVVirtKlemmeNrTAbs", true, false, true},
+        {98, 13, "CmbBoxSonicVVirtKlemmeNrTDiff", true, false, true},
+        {98, 14, "CmbBoxSonicVVirtKlemmeNrSignalLevel", true, false, true},
+        {99, 7, "CmbBoxSsSDIMasterVirtKlemmeNrValNo2", true, false, true},
+        {99, 21, "CmbBoxSsSDIMasterVirtKlemmeNrValNo9", true, false, true},
+        {99, 28, "CmbBoxVKlValNo2X", true, true, true},
+        {99, 48, "CmbBoxVKlValNo2X", true, true, true},
+        {99, 53, "CmbBoxVKlValNo2X", true, true, true},
+        {99, 71, "CmbBoxVKlValNo2X", true, true, true},
+        {99, 28, "CmbBoxVKlValNo2X", true, false, false},
+        {113, 4, "CmbBoxSsAnemo2DAdrVirtKlemmeNrSpeed", true, false, true},
+        {113, 5, "CmbBoxSsAnemo2DAdrVirtKlemmeNrDirection", true, false, true},
+        {113, 6, "CmbBoxSsAnemo2DAdrVirtKlemmeNrSpeedMax", true, false, true},
+        {113, 9, "CmbBoxSsAnemo2DAdrVirtKlemmeNrTemp", true, false, true},
+        {113, 11, "CmbBoxSsAnemo2DAdrVirtSsNrRelLuftfeuchte", false, false, true},
+        {113, 12, "CmbBoxSsAnemo2DAdrVirtSsNrAbsTemp", false, false, true},
+        {164, 8, "CmbBoxSummeVirtKlemmeNr", true, false, true},
+        {166, 2, "CmbBoxSonicQCalcVirtSsPegel", false, false, true},
+        {166, 6, "CmbBoxSonicQCalcVirtSsFlowV", false, false, true},
+        {166, 3, "CmbBoxSonicQCalcVirtKlemmeNrQ", true, false, true},
+        {167, 2, "CmbBoxArithmetik4VirtSsNr1", false, false, true},
+        {167, 5, "CmbBoxArithmetik4VirtSsNr4", false, false, true},
+        {171, 2, "CmbBoxMeanWindVirtSsNrSpeed", false, false, true},
+        {171, 3, "CmbBoxMeanWindVirtSsNrDirection", false, false, true},
+        {171, 4, "CmbBoxMeanWindVirtKlemmeNrSpeed", true, false, true},
+        {171, 5, "CmbBoxMeanWindVirtKlemmeNrDirection", true, false, true},
+        {172, 5, "CmbBoxExtremaVirtSsNrParallelSs", false, false, true},
+        {173, 2, "CmbBoxTaupunktVirtSsNrFeuchte", false, false, true},
+        {173, 3, "CmbBoxTaupunktVirtSsNrTemp", false, false, true},
+        {174, 5, "CmbBoxFilterVirtKlemmeOnly", true, false, true},
+        {175, 7, "CmbBoxTendenzVirtKlemmeOnly", true, false, true},
+        {177, 2, "CmbBoxSonicQISOVirtSsPegel", false, false, true},
+        {177, 6, "CmbBoxSonicQISOVirtSsV4", false, false, true},
+        {177, 19, "CmbBoxSonicQISOVirtKlQ1", true, false, true},
+        {177, 23, "CmbBoxSonicQISOVirtKlQ5", true, false, true},
+        {177, 24, "CmbBoxSonicQISOVirtKlVBed", true, false, true},
+        {177, 25, "CmbBoxSonicQISOVirtKlVSurface", true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.typNr) + " parameter " + std::to_string(c.paramNr) +
+                     (c.korvo ? " (IP family)" : ""));
+        ResetProgramState();
+        DeviceType28Flag = c.korvo;
+        PCheckErrorLst.Clear();
+        Tree t;
+        if (c.korvo)
+            t.station();
+        TTreeNode* ch = t.channel("0001", "A");
+        t.add(ch, Cycle, {{2, 60}});
+        t.add(ch, Sensor);
+        // A terminal written before: the block's own writing is then the second one.
+        if (c.terminal)
+            t.add(ch, VirtTerminal, {{2, 42}});
+        auto block = Block(c.typNr);
+        block->Params.append(TKeptParam{uint16_t(c.paramNr), 3, ParamVariant(42)});
+        t.add(ch, std::move(block));
+        t.add(ch, Store);
+        QByteArray result;
+        CheckConfiguration(t.nodes, result);
+        const QString expected =
+            c.terminal ? line(3, c.comp, text(6945) + ": V42") : line(1, c.comp, text(6958));
+        const std::vector<std::string> found = lines();
+        EXPECT_EQ(std::find(found.begin(), found.end(), expected.toStdString()) != found.end(), c.registered)
+            << ::testing::PrintToString(found);
+        EXPECT_EQ(MaxVirtSsKlemmeUsed, c.registered || c.terminal ? 42 : 0);
+    }
 }
 
 TEST_F(ConfigCheckTest, ReadsFieldsOfFinishedBlocksThroughTheirParameters)

@@ -75,6 +75,16 @@ protected:
         return out;
     }
     static int cardKanal(TTreeNode* n) { return TBlockParams(n->Data()).Int(4); }
+    // A measuring channel driving switching output blocks on the given terminals.
+    static void outputChannel(Tree& t, std::initializer_list<int> terminals)
+    {
+        TTreeNode* ch = t.channel("0002", "Out");
+        t.add(ch, Cycle, {{2, 60}});
+        t.add(ch, Sensor);
+        for (int k : terminals)
+            t.add(ch, 130, {{2, k}, {5, 0}});
+        t.add(ch, Store);
+    }
 };
 
 TEST_F(TerminalCheckTest, CardsSharingTerminals)
@@ -92,6 +102,8 @@ TEST_F(TerminalCheckTest, CardsSharingTerminals)
     const QByteArray usageConflict = text(6402) + " C !  SERIAL RS232 <=> ANALOG";
     QByteArray parity = text(5871);
     parity.replace("~", text(446));
+    QByteArray baud = text(5871);
+    baud.replace("~", text(444));
     const std::vector<Case> cases = {
         {"analog modes 1 and 3 share a terminal",
          false,
@@ -140,6 +152,35 @@ TEST_F(TerminalCheckTest, CardsSharingTerminals)
          {"Max. 30 instances for one SERIAL RS232 card are allowed!"},
          "\r\nMax. 30 instances for one SERIAL RS232 card are allowed!",
          31},
+        {"seven baro cards on one pair",
+         false,
+         [](Tree& t) {
+             TTreeNode* last = nullptr;
+             for (int i = 1; i <= 7; ++i)
+                 last = channelWith(t, i, card(8, 2, QByteArray(26, '\0')));
+             return last;
+         },
+         {"Max. 6 instances for one BARO / RS485 card are allowed!"},
+         "\r\nMax. 6 instances for one BARO / RS485 card are allowed!",
+         7},
+        {"serial cards differing in baud rate and parity: the baud rate is named",
+         false,
+         [](Tree& t) {
+             channelWith(t, 1, card(2, 0, serialPacked(5, 8, 0, 0, 0)));
+             return channelWith(t, 2, card(2, 0, serialPacked(3, 8, 1, 0, 0)));
+         },
+         {baud.toStdString()},
+         "\r\n" + baud,
+         2},
+        {"serial cards of different pairs keep their own settings and counters",
+         false,
+         [](Tree& t) {
+             channelWith(t, 1, card(2, 0, serialPacked(5, 8, 0, 0, 0)));
+             return channelWith(t, 2, card(2, 2, serialPacked(3, 7, 1, 1, 2)));
+         },
+         {},
+         "",
+         1},
         {"status input after a pulse input on D 1-2",
          true,
          [](Tree& t) {
@@ -246,6 +287,90 @@ TEST_F(TerminalCheckTest, StatusOutputOnAnActionOutputIsAHint)
     EXPECT_EQ(PChkKlData[6].Node, alarmNode);
     // On this family the list decides; the result is renewed at the end.
     EXPECT_EQ(result, QByteArray());
+}
+
+// The output pairs of the IP loggers shared by actions, status inputs,
+// switching output blocks and status output cards.
+TEST_F(TerminalCheckTest, OutputPairsSharedOnTheIPFamily)
+{
+    struct Case
+    {
+        const char* name;
+        int actionOutput;               // output number of an action, -1: none
+        int statusOutput;               // output line of a status input, 0: none
+        std::function<void(Tree&)> add; // the channel that uses the outputs
+        std::vector<std::string> lines; // texts
+        int severity;                   // of the first line
+        QByteArray comp;
+    };
+    const QByteArray actions = text(6900) + "(" + text(6912) + ")";
+    const std::vector<Case> cases = {
+        {"switching output on an action's N 1-2",
+         0,
+         0,
+         [](Tree& t) { outputChannel(t, {0}); },
+         {(text(6402) + " N 1-2 !  " + actions + " <=> " + text(5950)).toStdString()},
+         2,
+         "CmbBoxOutSwitchStatusKlemme"},
+        {"two switching outputs on N 3-4",
+         -1,
+         0,
+         [](Tree& t) {
+             outputChannel(t, {1, 1});
+         },
+         {},
+         0,
+         ""},
+        {"a monitoring input books no output",
+         0,
+         0,
+         [](Tree& t) {
+             channelWith(t, 2, Block(130, {{2, 0}, {5, 1}}));
+         },
+         {},
+         0,
+         ""},
+        {"status output card on a status input's G 1-2",
+         -1,
+         1,
+         [](Tree& t) { t.add(t.channel("0002", "Out"), card(4, 0, QByteArray(6, '\0'), 1, 1)); },
+         {(text(6402) + " G 1-2 !  " + text(5961) + " > " + text(5963) + " <=> OUT I/STATUS").toStdString()},
+         2,
+         "CmbBoxOutSwitchStatusKlemme"},
+        {"monitoring status card on an action's output",
+         2,
+         0,
+         [](Tree& t) { channelWith(t, 2, card(4, 0, QByteArray(6, '\0'), 1, 0)); },
+         {},
+         0,
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetProgramState();
+        DeviceType28Flag = true;
+        PCheckErrorLst.Clear();
+        Tree t;
+        t.station();
+        if (c.actionOutput >= 0) {
+            auto alarm = std::make_unique<TPlaceholderAlarmFunc>();
+            TPlaceholderAlarmFunc::Record rec;
+            rec.Params = {
+                {2, 20, ParamVariant("Pump")}, {3, 3, ParamVariant(0)}, {6, 3, ParamVariant(c.actionOutput)}};
+            alarm->Adressen.append(rec);
+            t.nodes.AddObject(nullptr, "Alarm", std::move(alarm));
+        }
+        channelWith(t, 1, Block(StatusIn, {{2, 0}, {4, IntArray({c.statusOutput, 0, 0, 0})}}));
+        c.add(t);
+        QByteArray result;
+        CheckConfiguration(t.nodes, result);
+        EXPECT_EQ(messages(), c.lines);
+        if (!c.lines.empty()) {
+            const QByteArray first = PCheckErrorLst.Strings(0);
+            EXPECT_EQ(CheckErrorLineSeverity(first), c.severity);
+            EXPECT_EQ(first.mid(20, first.indexOf('$') - 20), c.comp);
+        }
+    }
 }
 
 TEST_F(TerminalCheckTest, StatusOutputCardMakesAnOutputChannel)
