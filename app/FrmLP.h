@@ -2,6 +2,7 @@
 // Main window of TAVIK0.
 #include "app/FrmLPBase.h"
 #include "config/Configuration.h"
+#include "config/SlotInfo.h"
 
 #include <memory>
 
@@ -41,6 +42,22 @@ public:
     // file cannot be read, holds no block or is damaged.
     bool ReadConfigBin();
     TTreeNode* SuchNodeTyp(int32_t TypNr, int32_t InstanzNr);
+    // Writes the local file from the tree after the checks and the user's
+    // decisions; true when written (or up to date) and the satellite volume
+    // check, when it ran, agreed. The second flag has no effect.
+    bool WriteConfigBin(bool SkipWarningQuestion, bool unused = false);
+    bool ZeitLastConfigAufLoggerZeit = false; // the last write renewed the time
+    bool ZeitLastParamAufLoggerZeit = false;
+    bool CheckMeteosatGoesTransmissionVolume(int Modus, int& MinIntervallX);
+
+    // Plausibility check and its markers (app/FrmLPCheck.cpp); the checks
+    // themselves are config/ConfigCheck.h and config/SlotInfo.h.
+    void CheckConfiguration(QByteArray& ResultText);
+    void CheckErrorLst_Add(int pctTyp, const QByteArray& CompName, const QByteArray& ErrText,
+                           TTreeNode* ErrNode);
+    void ShowCheckErrorMarks(bool on);
+    QByteArray CheckSlotInfoCRC(TSlotInfoArray& SlotInfoData);
+    QByteArray CheckSlotAssignment();
 
     // Whether a block type counts as a sensor (app/MainHelpers.h).
     bool IsSensorFuncTyp(int typ, const TFuncObj* block, int mode) const;

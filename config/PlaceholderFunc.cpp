@@ -158,6 +158,13 @@ void TPlaceholderAlarmFunc::ReadParamsAdrGrp(int Idx)
     readRecord(Gruppen, Idx);
 }
 
+int32_t TPlaceholderAlarmFunc::AdresseKomWeg(int Idx) const
+{
+    if (Idx >= 0 && Idx < Adressen.size() && Adressen[Idx].TaskID == 11)
+        return 4;
+    return 0;
+}
+
 void TPlaceholderAlarmFunc::WriteParamsAdresse(int Idx) const
 {
     if (Idx >= 0 && Idx < Adressen.size())

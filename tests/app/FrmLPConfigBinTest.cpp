@@ -1,9 +1,13 @@
 #include "app/FrmLP.h"
 #include "common/DeviceFamily.h"
+#include "common/FileVersionInfo.h"
 #include "common/ProgramState.h"
+#include "config/FuncFactory.h"
 #include "config/SysKomSubFuncs.h"
+#include "support/QueuedDialogService.h"
 #include "support/TempDir.h"
 
+#include <QGuiApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,6 +43,50 @@ TEST(FrmLPConfigBin, ReadsTheLocalFileIntoTheTree)
         EXPECT_EQ(w.SuchNodeTyp(1, 1), w.Items()->GetFirstNode());
         EXPECT_NE(w.SuchNodeTyp(2, 1), nullptr);
         EXPECT_EQ(w.SuchNodeTyp(2, 2), nullptr);
+    }
+    FreeSysKomSubFuncs();
+    DataDir = oldDataDir;
+    ResetProgramState();
+}
+
+TEST(FrmLPConfigBin, WritesTheTreeIntoTheLocalFile)
+{
+    ResetProgramState();
+    TestTempDir dir;
+    const QString oldDataDir = DataDir;
+    {
+        TQueuedDialogService dialogs;
+        TFrmLP w;
+        DataDir = dir.path() + "/";
+        DeviceType27Flag = true;
+        w.FuncTreeNodes.AddObject(nullptr, "Station", CreateFuncObj(1, false, 1));
+        w.FuncTreeNodes.AddObject(nullptr, "COM1", CreateFuncObj(2, false, 1));
+        w.BrixConfigChanged = true;
+        EXPECT_TRUE(w.WriteConfigBin(false));
+        EXPECT_TRUE(w.BrixCnfBinFileIsOK);
+        EXPECT_FALSE(TreeOnlyShow);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the cursor is restored";
+        EXPECT_EQ(w.FuncTreeNodes.Selected(), w.FuncTreeNodes.GetFirstNode());
+        EXPECT_EQ(CurrentFuncObj, w.FuncTreeNodes.GetFirstNode()->Data())
+            << "the station page is shown again";
+
+        // The volume query leaves the page shown as well; on the Korvo it
+        // selects no other node on its way.
+        DeviceType27Flag = false;
+        DeviceType28Flag = true;
+        int minInterval = 0;
+        EXPECT_FALSE(w.CheckMeteosatGoesTransmissionVolume(1, minInterval)) << "no channel";
+        EXPECT_EQ(minInterval, -1);
+        EXPECT_EQ(CurrentFuncObj, w.FuncTreeNodes.GetFirstNode()->Data());
+        EXPECT_FALSE(TreeOnlyShow);
+
+        const QByteArray f = dir.read(QString::fromLatin1(ConfigBinFileName()));
+        ConfigBinHeader h;
+        ASSERT_TRUE(ConfigBinReadHeader(f, &h));
+        EXPECT_EQ(h.deviceType, 27);
+        EXPECT_EQ(h.version, ConfigBinVersionField(ProgramVersionText));
+        EXPECT_EQ(h.ZeitLastConfig, int32_t(w.ZeitLastConfig));
+        EXPECT_TRUE(w.ZeitLastConfigAufLoggerZeit);
     }
     FreeSysKomSubFuncs();
     DataDir = oldDataDir;
