@@ -1,13 +1,73 @@
 #pragma once
 // Main window of TAVIK0.
-#include <QMainWindow>
+#include "app/FrmLPBase.h"
+#include "config/Configuration.h"
+#include "config/SlotInfo.h"
 
-class TFrmLP : public QMainWindow
+#include <memory>
+
+class QLabel;
+class TCoreGroupBoxes;
+class TFuncObj;
+
+class TFrmLP : public TFrmLPBase
 {
     Q_OBJECT
 public:
     explicit TFrmLP(QWidget* parent = nullptr);
     ~TFrmLP() override;
+
+    // Start-up and shut-down (app/ProgramStart.cpp).
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    bool StartRefused = false; // a third instance that closes again at once
+    int CmbBoxPCComTypIndexOld = 0;
+    QLabel* LblDisplayOnlyMode = nullptr;
+
+    // Group boxes of the core channel blocks, on the page panel.
+    std::unique_ptr<TCoreGroupBoxes> CoreBoxes;
+
+    // Hot keys, import.
+    void FormKeyDown(QObject* sender, int key, Qt::KeyboardModifiers shift);
+    void MnuImportKonfigClick(QObject* sender);
+
+    // Configuration file (app/FrmLPConfigBin.cpp). The encoding state and the
+    // header times live in Config; these forward to it.
+    TConfiguration Config;
+    void WriteParam(uint16_t ParamNr, uint16_t Datentyp, const ParamVariant& VParam);
+    bool AddParamList(uint16_t Datentyp, const ParamVariant& Value);
+    void AddLinkList(const TADDRINFO& info);
+    // Builds the (cleared) function tree from the local file; false when the
+    // file cannot be read, holds no block or is damaged.
+    bool ReadConfigBin();
+    TTreeNode* SuchNodeTyp(int32_t TypNr, int32_t InstanzNr);
+    // Writes the local file from the tree after the checks and the user's
+    // decisions; true when written (or up to date) and the satellite volume
+    // check, when it ran, agreed. The second flag has no effect.
+    bool WriteConfigBin(bool SkipWarningQuestion, bool unused = false);
+    bool ZeitLastConfigAufLoggerZeit = false; // the last write renewed the time
+    bool ZeitLastParamAufLoggerZeit = false;
+    bool CheckMeteosatGoesTransmissionVolume(int Modus, int& MinIntervallX);
+
+    // Plausibility check and its markers (app/FrmLPCheck.cpp); the checks
+    // themselves are config/ConfigCheck.h and config/SlotInfo.h.
+    void CheckConfiguration(QByteArray& ResultText);
+    void CheckErrorLst_Add(int pctTyp, const QByteArray& CompName, const QByteArray& ErrText,
+                           TTreeNode* ErrNode);
+    void ShowCheckErrorMarks(bool on);
+    QByteArray CheckSlotInfoCRC(TSlotInfoArray& SlotInfoData);
+    QByteArray CheckSlotAssignment();
+
+    // Whether a block type counts as a sensor (app/MainHelpers.h).
+    bool IsSensorFuncTyp(int typ, const TFuncObj* block, int mode) const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool shown_ = false;
 };
 
 extern TFrmLP* FrmLP;

@@ -6,9 +6,9 @@
 // character is followed by its complement.
 #include "comm/ByteStream.h"
 #include "comm/UsbComm.h"
+#include "comm/WaitPeriod.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -116,22 +116,6 @@ public:
     void WriteQuitInv(uint8_t QChar);
 
 private:
-    // The time-out watch of the waits.
-    class Watch
-    {
-    public:
-        void SetPeriodAndStart(int ms)
-        {
-            period_ = ms;
-            timer_.start();
-        }
-        bool WaitPeriod() const { return timer_.elapsed() < period_; }
-
-    private:
-        QElapsedTimer timer_;
-        qint64 period_ = 0;
-    };
-
     int Ms(int ms) const;
     void SetFrameSizes();
     int WaitForSingle(const QByteArray& wanted, int timeoutMs, int stepMs, const NoAbortFunc& abort);
@@ -139,5 +123,5 @@ private:
     // returns that byte, or -1.
     int WaitAnswerPair(const QByteArray& wanted, int timeoutMs, int stepMs);
 
-    Watch XWait;
+    TWaitPeriod XWait;
 };

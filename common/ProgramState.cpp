@@ -1,5 +1,7 @@
 #include "common/ProgramState.h"
 
+#include "common/NumUtils.h"
+
 bool DeviceType27Flag = false;
 bool DeviceType28Flag = false;
 bool Subtype0252Flag = false;
@@ -8,6 +10,7 @@ bool Subtype02801Flag = false;
 QByteArray SelDeviceNo = "025";
 int LanguageOffset = 10000;
 bool ServiceMode = false;
+bool DisplayOnlyMode = false;
 QString ProgDir;
 QString DataDir;
 
@@ -21,4 +24,6 @@ void ResetProgramState()
     SelDeviceNo = "025";
     LanguageOffset = 10000;
     ServiceMode = false;
+    DecimalSeparator = SystemDecimalSeparator();
+    DisplayOnlyMode = false;
 }

@@ -19,9 +19,13 @@ extern int LanguageOffset;
 
 extern bool ServiceMode;
 
+// This instance is the display-only second one (works on BRIXCNF2.BIN, saves no settings).
+extern bool DisplayOnlyMode;
+
 // Program and per-user data folders, each with a trailing '/'.
 extern QString ProgDir;
 extern QString DataDir;
 
-// Puts every global above back to its start value (used by tests).
+// Puts every global above, and the number format of common/NumUtils.h,
+// back to its start value (used by tests).
 void ResetProgramState();

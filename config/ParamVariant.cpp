@@ -10,13 +10,13 @@ ParamVariant ParamVariant::fromBool(bool v)
     return p;
 }
 
-#define PV_INT_CTOR(name, T, tag)                                                                  \
-    ParamVariant ParamVariant::name(T v)                                                           \
-    {                                                                                              \
-        ParamVariant p;                                                                            \
-        p.type_ = Type::tag;                                                                       \
-        p.i_ = v;                                                                                  \
-        return p;                                                                                  \
+#define PV_INT_CTOR(name, T, tag)                                                                            \
+    ParamVariant ParamVariant::name(T v)                                                                     \
+    {                                                                                                        \
+        ParamVariant p;                                                                                      \
+        p.type_ = Type::tag;                                                                                 \
+        p.i_ = v;                                                                                            \
+        return p;                                                                                            \
     }
 PV_INT_CTOR(fromInt16, int16_t, Int16)
 PV_INT_CTOR(fromUInt16, uint16_t, UInt16)

@@ -1,4 +1,6 @@
 #include "app/FrmLP.h"
+#include "app/Instances.h"
+#include "app/ProgramStart.h"
 
 #include <QApplication>
 
@@ -6,6 +8,10 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("TAVIK0");
+    QApplication::setOrganizationName("Zav-Tellmora");
+    QApplication::setApplicationDisplayName(QString::fromLatin1(ApplicationTitle));
+    ProgramArguments = app.arguments().mid(1);
+    MainUnitInit();
     TFrmLP w;
     w.show();
     return app.exec();

@@ -5,9 +5,62 @@
 #include "common/Crc16.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <functional>
+#include <poll.h>
+#include <termios.h>
 #include <thread>
+#include <unistd.h>
+
+// Reads what arrives at `fd` until `count` bytes came or `timeoutMs` passed.
+inline QByteArray FdReadFor(int fd, int count, int timeoutMs)
+{
+    QByteArray got;
+    QElapsedTimer t;
+    t.start();
+    while (got.size() < count) {
+        const qint64 left = timeoutMs - t.elapsed();
+        if (left <= 0)
+            break;
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, int(left)) <= 0 || !(p.revents & POLLIN))
+            continue;
+        char buf[4096];
+        const ssize_t n = ::read(fd, buf, std::min<size_t>(sizeof buf, size_t(count - got.size())));
+        if (n > 0)
+            got.append(buf, n);
+    }
+    return got;
+}
+
+inline bool FdWriteAll(int fd, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+// lrzsz derives its time-outs from the line speed; a pty starts at 0 baud.
+inline void SetLineSpeed(int fd)
+{
+    termios t{};
+    if (::tcgetattr(fd, &t) == 0) {
+        ::cfsetispeed(&t, B115200);
+        ::cfsetospeed(&t, B115200);
+        ::tcsetattr(fd, TCSANOW, &t);
+    }
+}
 
 inline QByteArray XFrame(uint8_t number, QByteArray data, bool crc = true, int size = 128)
 {

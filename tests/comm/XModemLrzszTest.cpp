@@ -3,6 +3,7 @@
 
 #include "LinePeer.h"
 #include "support/PtyPair.h"
+#include "support/PtyPeerProcess.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -84,12 +85,13 @@ TEST(XModemLrzsz, SendsToRx)
         SCOPED_TRACE(c.rxArgs.join(' ').toStdString() + " size " + std::to_string(c.size));
         TestTempDir dir;
         PtyPair pty;
-        ASSERT_TRUE(pty.isOpen());
+        SetLineSpeed(pty.slaveFd());
+        ASSERT_TRUE(pty.ok());
         PtyPeerProcess rx;
-        ASSERT_TRUE(rx.Start(QStringLiteral("/usr/bin/rx"), c.rxArgs + QStringList{"out.bin"}, pty.slave(),
+        ASSERT_TRUE(rx.Start(QStringLiteral("/usr/bin/rx"), c.rxArgs + QStringList{"out.bin"}, pty.slaveFd(),
                              dir.path()));
         const QByteArray data = TestData(c.size);
-        FdByteStream line(pty.master());
+        FdByteStream line(pty.masterFd());
         TXModem x(&line, nullptr);
         x.DirectionRead = false;
         x.Blocksize128 = c.block128;
@@ -127,10 +129,11 @@ TEST(XModemLrzsz, ReceivesFromSx)
         const QByteArray data = TestData(c.size, 7);
         ASSERT_TRUE(dir.write(QStringLiteral("in.bin"), data));
         PtyPair pty;
+        SetLineSpeed(pty.slaveFd());
         PtyPeerProcess sx;
-        ASSERT_TRUE(sx.Start(QStringLiteral("/usr/bin/sx"), c.sxArgs + QStringList{"in.bin"}, pty.slave(),
+        ASSERT_TRUE(sx.Start(QStringLiteral("/usr/bin/sx"), c.sxArgs + QStringList{"in.bin"}, pty.slaveFd(),
                              dir.path()));
-        FdByteStream line(pty.master());
+        FdByteStream line(pty.masterFd());
         TXModem x(&line, nullptr);
         QByteArray got;
         QList<int> sizes;
@@ -153,9 +156,10 @@ TEST(XModemLrzsz, RecoversFromASpoiltLine)
         const QByteArray data = TestData(700, 3);
         ASSERT_TRUE(dir.write(QStringLiteral("in.bin"), data));
         PtyPair pty;
+        SetLineSpeed(pty.slaveFd());
         PtyPeerProcess sx;
-        ASSERT_TRUE(sx.Start(QStringLiteral("/usr/bin/sx"), {"in.bin"}, pty.slave(), dir.path()));
-        FaultyLine line(pty.master(),
+        ASSERT_TRUE(sx.Start(QStringLiteral("/usr/bin/sx"), {"in.bin"}, pty.slaveFd(), dir.path()));
+        FaultyLine line(pty.masterFd(),
                         {{40, FaultyLine::Duplicate},
                          {133 + 77, FaultyLine::Drop},
                          {266 + 5, FaultyLine::Garble},
@@ -173,9 +177,10 @@ TEST(XModemLrzsz, RecoversFromASpoiltLine)
         TestTempDir dir;
         const QByteArray data = TestData(500, 4);
         PtyPair pty;
+        SetLineSpeed(pty.slaveFd());
         PtyPeerProcess rx;
-        ASSERT_TRUE(rx.Start(QStringLiteral("/usr/bin/rx"), {"-c", "out.bin"}, pty.slave(), dir.path()));
-        FaultyLine line(pty.master(), {},
+        ASSERT_TRUE(rx.Start(QStringLiteral("/usr/bin/rx"), {"-c", "out.bin"}, pty.slaveFd(), dir.path()));
+        FaultyLine line(pty.masterFd(), {},
                         {{133 + 60, FaultyLine::Garble}, {3 * 133 + 132, FaultyLine::Garble}});
         TXModem x(&line, nullptr);
         x.DirectionRead = false;

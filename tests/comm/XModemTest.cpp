@@ -42,7 +42,7 @@ const uint8_t* U8(const QByteArray& b)
 // Everything the program wrote that is waiting at the peer's end.
 QByteArray Written(const PtyPair& pty)
 {
-    return PtyPair::ReadFor(pty.slave(), 1 << 20, 100);
+    return FdReadFor(pty.slaveFd(), 1 << 20, 100);
 }
 
 } // namespace
@@ -78,7 +78,7 @@ TEST(XModem, SilentPeerGivesUpAfterTheRetries)
     };
     for (const Case& c : cases) {
         PtyPair pty;
-        FdByteStream line(pty.master());
+        FdByteStream line(pty.masterFd());
         TXModem x(&line, nullptr);
         x.TimeDivisor = 20;
         x.OpenTimeout = 3000;
@@ -109,13 +109,13 @@ TEST(XModem, SenderFollowsTheReceiversAnswers)
         int frames = 0;
         PeerThread peer([&] {
             for (const QByteArray& answer : c.answers) {
-                if (PtyPair::ReadFor(pty.slave(), 133, 3000).size() < 133)
+                if (FdReadFor(pty.slaveFd(), 133, 3000).size() < 133)
                     return;
                 ++frames;
-                PtyPair::WriteAll(pty.slave(), answer);
+                FdWriteAll(pty.slaveFd(), answer);
             }
         });
-        FdByteStream line(pty.master());
+        FdByteStream line(pty.masterFd());
         TXModem x(&line, nullptr);
         x.DirectionRead = false;
         x.TimeDivisor = 10;
@@ -136,10 +136,10 @@ TEST(XModem, EndAcknowledgedOrCancelled)
     for (const Case& c : std::vector<Case>{{Bytes({ACK}), true}, {Bytes({CAN}), false}, {"noise", false}}) {
         PtyPair pty;
         PeerThread peer([&] {
-            if (PtyPair::ReadFor(pty.slave(), 1, 2000) == Bytes({EOT}))
-                PtyPair::WriteAll(pty.slave(), c.answer);
+            if (FdReadFor(pty.slaveFd(), 1, 2000) == Bytes({EOT}))
+                FdWriteAll(pty.slaveFd(), c.answer);
         });
-        FdByteStream line(pty.master());
+        FdByteStream line(pty.masterFd());
         TXModem x(&line, nullptr);
         x.DirectionRead = false;
         x.TimeDivisor = 10;
@@ -155,15 +155,15 @@ TEST(XModem, ReceiverAcknowledgesARepeatOnlyAfterItsOwnNak)
     const QByteArray two = TestData(128, 2);
     QByteArray answers;
     PeerThread peer([&] {
-        const int s = pty.slave();
+        const int s = pty.slaveFd();
         for (const QByteArray& f : {XFrame(1, one), XFrame(1, one), XFrame(1, one), XFrame(2, two)}) {
-            PtyPair::WriteAll(s, f);
-            answers += PtyPair::ReadFor(s, 1, 3000);
+            FdWriteAll(s, f);
+            answers += FdReadFor(s, 1, 3000);
         }
-        PtyPair::WriteAll(s, Bytes({EOT}));
-        answers += PtyPair::ReadFor(s, 1, 3000);
+        FdWriteAll(s, Bytes({EOT}));
+        answers += FdReadFor(s, 1, 3000);
     });
-    FdByteStream line(pty.master());
+    FdByteStream line(pty.masterFd());
     TXModem x(&line, nullptr);
     x.TimeDivisor = 10;
     uint8_t buf[1024];
@@ -191,15 +191,15 @@ TEST(XModem, ReceiverRefusesSpoiltFrames)
     PtyPair pty;
     QByteArray answers;
     PeerThread peer([&] {
-        const int s = pty.slave();
+        const int s = pty.slaveFd();
         for (const QByteArray& f :
              {badComplement, badCrc, wrongNumber, shortFrame, stxHeader, XFrame(1, good)}) {
-            PtyPair::WriteAll(s, f);
-            answers += PtyPair::ReadFor(s, 1, 3000);
-            PtyPair::ReadFor(s, 100, 20); // nothing else may come
+            FdWriteAll(s, f);
+            answers += FdReadFor(s, 1, 3000);
+            FdReadFor(s, 100, 20); // nothing else may come
         }
     });
-    FdByteStream line(pty.master());
+    FdByteStream line(pty.masterFd());
     TXModem x(&line, nullptr);
     x.TimeDivisor = 10;
     uint8_t buf[1024];
@@ -212,8 +212,8 @@ TEST(XModem, ReceiverRefusesSpoiltFrames)
 TEST(XModem, CancelFromTheSenderEndsTheRead)
 {
     PtyPair pty;
-    PtyPair::WriteAll(pty.slave(), "noise" + Bytes({CAN}));
-    FdByteStream line(pty.master());
+    FdWriteAll(pty.slaveFd(), "noise" + Bytes({CAN}));
+    FdByteStream line(pty.masterFd());
     TXModem x(&line, nullptr);
     uint8_t buf[1024];
     EXPECT_EQ(x.ReadBlock(buf), -1);
@@ -224,7 +224,7 @@ TEST(XModem, AbortEndsTheOpen)
 {
     for (bool receiving : {true, false}) {
         PtyPair pty;
-        FdByteStream line(pty.master());
+        FdByteStream line(pty.masterFd());
         TXModem x(&line, nullptr);
         x.DirectionRead = receiving;
         int polls = 0;
@@ -243,12 +243,12 @@ TEST(XModem, NoiseOnTheLineDoesNotKeepAWaitAlive)
         PeerThread peer([&] {
             const char noise[] = "0123456789abcdef0123456789abcdef";
             while (!stop) {
-                pollfd p{pty.slave(), POLLOUT, 0};
+                pollfd p{pty.slaveFd(), POLLOUT, 0};
                 if (::poll(&p, 1, 10) > 0)
-                    (void)::write(pty.slave(), noise, sizeof noise - 1);
+                    (void)::write(pty.slaveFd(), noise, sizeof noise - 1);
             }
         });
-        FdByteStream line(pty.master());
+        FdByteStream line(pty.masterFd());
         TXModem x(&line, nullptr);
         x.DirectionRead = receiving;
         x.TimeDivisor = 10;
@@ -271,26 +271,26 @@ TEST(XModem2i, SendsFramesToAComplementingReceiver)
     const QByteArray data = TestData(300, 11);
     QList<QByteArray> frames;
     PeerThread peer([&] {
-        const int s = pty.slave();
-        PtyPair::WriteAll(s, "C");
+        const int s = pty.slaveFd();
+        FdWriteAll(s, "C");
         bool first = true;
         for (;;) {
-            const QByteArray start = PtyPair::ReadFor(s, 1, 3000);
+            const QByteArray start = FdReadFor(s, 1, 3000);
             if (start == Bytes({SOH})) {
-                frames.append(start + PtyPair::ReadFor(s, 132, 3000));
+                frames.append(start + FdReadFor(s, 132, 3000));
                 // A lone ACK, or one followed by anything but its complement, is no answer.
-                PtyPair::WriteAll(s, first ? Bytes({ACK, 0x00, ACK}) : Bytes({ACK, 0xF9}));
+                FdWriteAll(s, first ? Bytes({ACK, 0x00, ACK}) : Bytes({ACK, 0xF9}));
                 first = false;
             } else if (start == Bytes({EOT})) {
-                if (PtyPair::ReadFor(s, 1, 3000) == Bytes({0xFB}))
-                    PtyPair::WriteAll(s, Bytes({ACK, 0xF9}));
+                if (FdReadFor(s, 1, 3000) == Bytes({0xFB}))
+                    FdWriteAll(s, Bytes({ACK, 0xF9}));
                 return;
             } else if (start.isEmpty()) {
                 return;
             }
         }
     });
-    FdByteStream line(pty.master());
+    FdByteStream line(pty.masterFd());
     TXModem2i x(&line);
     x.DirectionRead = false;
     x.TimeDivisor = 10;
@@ -317,21 +317,21 @@ TEST(XModem2i, ReceivesFromAComplementingSender)
     const QByteArray two = TestData(128, 22);
     QList<QByteArray> answers;
     PeerThread peer([&] {
-        const int s = pty.slave();
-        if (PtyPair::ReadFor(s, 1, 3000) != "C")
+        const int s = pty.slaveFd();
+        if (FdReadFor(s, 1, 3000) != "C")
             return;
-        PtyPair::WriteAll(s, XFrame(1, one, true));
-        answers.append(PtyPair::ReadFor(s, 2, 3000));
+        FdWriteAll(s, XFrame(1, one, true));
+        answers.append(FdReadFor(s, 2, 3000));
         // A start byte with the wrong number and other noise before the block.
-        PtyPair::WriteAll(s, Bytes({SOH, 7, 0x55, EOT, 0x00}) + XFrame(2, two, true));
-        answers.append(PtyPair::ReadFor(s, 2, 3000));
+        FdWriteAll(s, Bytes({SOH, 7, 0x55, EOT, 0x00}) + XFrame(2, two, true));
+        answers.append(FdReadFor(s, 2, 3000));
         // An EOT without its complement is no end: the receiver times out and NAKs.
-        PtyPair::WriteAll(s, Bytes({EOT, 0x00}));
-        answers.append(PtyPair::ReadFor(s, 2, 3000));
-        PtyPair::WriteAll(s, Bytes({EOT, 0xFB}));
-        answers.append(PtyPair::ReadFor(s, 2, 3000));
+        FdWriteAll(s, Bytes({EOT, 0x00}));
+        answers.append(FdReadFor(s, 2, 3000));
+        FdWriteAll(s, Bytes({EOT, 0xFB}));
+        answers.append(FdReadFor(s, 2, 3000));
     });
-    FdByteStream line(pty.master());
+    FdByteStream line(pty.masterFd());
     TXModem2i x(&line);
     x.TimeDivisor = 10;
     ASSERT_TRUE(x.Open(NoAbort));
@@ -354,13 +354,13 @@ TEST(XModem2i, WaitsForCAndRefusesANakOpener)
         PtyPair pty;
         PeerThread peer([&] {
             for (int i = 0; i < 10; ++i) {
-                PtyPair::WriteAll(pty.slave(), Bytes({NAK}));
-                PtyPair::ReadFor(pty.slave(), 1, 30);
+                FdWriteAll(pty.slaveFd(), Bytes({NAK}));
+                FdReadFor(pty.slaveFd(), 1, 30);
             }
             if (thenC)
-                PtyPair::WriteAll(pty.slave(), "C");
+                FdWriteAll(pty.slaveFd(), "C");
         });
-        FdByteStream line(pty.master());
+        FdByteStream line(pty.masterFd());
         TXModem2i x(&line);
         x.DirectionRead = false;
         x.OpenTimeout = 1500;
@@ -380,7 +380,7 @@ TEST(XModem2i, FailureIsReportedAndCancelled)
     };
     for (const Case& c : std::vector<Case>{{true, Bytes({CAN, 0xE7})}, {false, Bytes({CAN, 0xE7})}}) {
         PtyPair pty;
-        FdByteStream line(pty.master());
+        FdByteStream line(pty.masterFd());
         TXModem2i x(&line);
         x.DirectionRead = c.receiving;
         EXPECT_FALSE(x.Close(false));
@@ -388,7 +388,7 @@ TEST(XModem2i, FailureIsReportedAndCancelled)
     }
     // A receiver that hears nothing sends eleven NAK pairs and gives up.
     PtyPair pty;
-    FdByteStream line(pty.master());
+    FdByteStream line(pty.masterFd());
     TXModem2i x(&line);
     x.TimeDivisor = 50;
     uint8_t buf[1024];

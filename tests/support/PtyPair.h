@@ -1,11 +1,8 @@
 #pragma once
-// A pseudo-terminal pair for link tests: the program under test works on one
-// end, a peer (a real program such as lrzsz, or a thread of the test) on the
-// other. Both ends are raw, so every byte passes unchanged.
+// A pseudo-terminal pair: code under test opens the device at slavePath() as
+// its serial port; the test plays the far end through the master side.
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
-#include <sys/types.h>
 
 class PtyPair
 {
@@ -15,38 +12,26 @@ public:
     PtyPair(const PtyPair&) = delete;
     PtyPair& operator=(const PtyPair&) = delete;
 
-    bool isOpen() const { return master_ >= 0 && slave_ >= 0; }
-    int master() const { return master_; }
-    int slave() const { return slave_; }
-    QString slaveName() const { return slaveName_; }
+    bool ok() const { return master_ >= 0; }
+    QString slavePath() const { return slavePath_; }
+    int masterFd() const { return master_; }
+    // The fixture's own descriptor of the slave side; it keeps the line alive
+    // between opens and lets a test look at the line settings.
+    int slaveFd() const { return slave_; }
 
-    // Reads what arrives at `fd` until `count` bytes came or `timeoutMs` passed.
-    static QByteArray ReadFor(int fd, int count, int timeoutMs);
-    static bool WriteAll(int fd, const QByteArray& bytes);
+    // Sends bytes to the code under test.
+    bool write(const QByteArray& bytes);
+    // Whatever has arrived, without waiting.
+    QByteArray readAvailable();
+    // Reads until `count` bytes came or `timeoutMs` passed.
+    QByteArray readCount(int count, int timeoutMs = 2000);
+    // Reads until the data end with `end` or `timeoutMs` passed.
+    QByteArray readUntil(const QByteArray& end, int timeoutMs = 2000);
+    // Hangs up: closes the master side (the slave then sees the line gone).
+    void closeMaster();
 
 private:
     int master_ = -1;
     int slave_ = -1;
-    QString slaveName_;
-};
-
-// A program run with its standard input and output on one end of a pty pair;
-// killed on destruction when still running.
-class PtyPeerProcess
-{
-public:
-    PtyPeerProcess() = default;
-    ~PtyPeerProcess();
-    PtyPeerProcess(const PtyPeerProcess&) = delete;
-    PtyPeerProcess& operator=(const PtyPeerProcess&) = delete;
-
-    // Starts `program` with `args` in `workDir` (lrzsz's rx takes only plain
-    // file names); its stderr goes to `stderrFile` (or nowhere).
-    bool Start(const QString& program, const QStringList& args, int stdioFd, const QString& workDir = {},
-               const QString& stderrFile = {});
-    // Waits for the exit; the exit code, or -1 when it did not end in time (it is then killed).
-    int WaitFinished(int timeoutMs);
-
-private:
-    pid_t pid_ = -1;
+    QString slavePath_;
 };

@@ -1,0 +1,585 @@
+#include "app/FrmLPBase.h"
+
+#include "app/FuncTreeModel.h"
+#include "app/ProgramStart.h"
+#include "common/LangText.h"
+#include "common/Win1252.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+TKanalXLHook KanalXLHook;
+int AdvancedOp = 1;
+bool RuvServiceItemsFlag = false;
+bool BootloaderItemFlag = false;
+QByteArray ExchangeIDKindStored;
+QByteArray ExchangeIDKindInstant;
+QByteArray ExchangeIDKindObserver;
+
+namespace {
+
+// Marks a combo whose key presses jump into the virtual search: true for a
+// terminal the block writes, false for one it reads.
+constexpr const char* VirtSearchModeProperty = "virtSearchWrites";
+
+struct ToolButtonDef
+{
+    const char* tab;
+    const char* name;
+    const char* caption;
+    int textId; // 0: caption as it stands
+};
+
+struct TabDef
+{
+    const char* name;
+    const char* caption;
+    int textId;
+};
+
+const TabDef Tabs[] = {
+    {"TabSheetKanal", "Channel", 5721},           {"TabSheetTakt", "Meas. cycle", 5730},
+    {"TabSheetAnalog", "Analog", 5740},           {"TabSheetDigital", "Digital", 5760},
+    {"TabSheetSeriell", "Serial", 5770},          {"TabSheetDravex", "Dravex", 0},
+    {"TabSheetVerarbeitung", "Processing", 5800}, {"TabSheetAusgabe", "Output", 5795},
+    {"TabSheetSpecials", "Specials", 5790},
+};
+
+const ToolButtonDef ToolButtons[] = {
+    {"TabSheetKanal", "ToolButtonKanalNeu", "New channel", 5723},
+    {"TabSheetTakt", "ToolButtonMesstakt", "Meas. cycle", 5730},
+    {"TabSheetTakt", "ToolButtonMesstaktVEKPurge", "Meas. cycle Ruv purge", 0},
+    {"TabSheetTakt", "ToolButtonMesstaktExtern", "Meas. cycle external", 5733},
+    {"TabSheetAnalog", "ToolButtonU10V", "U  0-10V", 0},
+    {"TabSheetAnalog", "ToolButtonU5V", "U  0-5V", 0},
+    {"TabSheetAnalog", "ToolButtonU50mV", "U  0-50mV", 0},
+    {"TabSheetAnalog", "ToolButtonI020mA", "I  0-20mA", 0},
+    {"TabSheetAnalog", "ToolButtonI420mA", "I  4-20mA", 0},
+    {"TabSheetAnalog", "ToolButtonPt100", "Pt100", 0},
+    {"TabSheetAnalog", "ToolButtonNTC6k", "NTC", 0},
+    {"TabSheetAnalog", "ToolButtonLF", "Conductivity", 5746},
+    {"TabSheetAnalog", "ToolButtonZelAnalog", "U/I/Pt100/...", 0},
+    {"TabSheetAnalog", "ToolButtonZelAnalogGalv", "U/I/Pt100/...galv.", 0},
+    {"TabSheetAnalog", "ToolButtonUSupply", "U  Supply", 5741},
+    {"TabSheetAnalog", "ToolButtonKXIntTemp", "Interne Temperatur", 5752},
+    {"TabSheetAnalog", "ToolButtonKXUSDI12", "U SDI-12", 0},
+    {"TabSheetAnalog", "ToolButtonMonitoringOutI420mA", "I  4-20mA output", 5900},
+    {"TabSheetDigital", "ToolButtonStatus", "Status", 5961},
+    {"TabSheetDigital", "ToolButtonImpulseingang", "Pulse input", 5761},
+    {"TabSheetDigital", "ToolButtonFrequenz", "Frequency", 5910},
+    {"TabSheetDigital", "ToolButtonMonitoringOutSwitch", "Switch output", 5950},
+    {"TabSheetDigital", "ToolButtonMonitoringOutStatus", "Status output", 5963},
+    {"TabSheetSeriell", "ToolButtonZavProt", "Smart sensor", 5771},
+    {"TabSheetSeriell", "ToolButtonFendralPWS", "Fendral PWS", 0},
+    {"TabSheetSeriell", "ToolButtonMirevo", "MIREVO", 0},
+    {"TabSheetSeriell", "ToolButtonSDIMaster", "SDI-12", 0},
+    {"TabSheetSeriell", "ToolButtonZAVSDIRS485Master", "ZAV SDI RS485", 0},
+    {"TabSheetSeriell", "ToolButtonSPIIn", "OMBREL SPI", 0},
+    {"TabSheetSeriell", "ToolButtonZelSerialRS232", "Serial RS232", 0},
+    {"TabSheetSeriell", "ToolButtonZelBaroRS485", "Baro / RS485", 0},
+    {"TabSheetSeriell", "ToolButtonSsModbus", "Modbus", 0},
+    {"TabSheetDravex", "ToolButtonDravexVSensor", "V sensor", 5810},
+    {"TabSheetDravex", "ToolButtonDravexQCalc", "Q calculate", 5825},
+    {"TabSheetDravex", "ToolButtonDravexQCalcISO", "Q calculation ISO 6416", 0},
+    {"TabSheetDravex", "ToolButtonDravexFilterLimit", "Filter Limit", 5831},
+    {"TabSheetVerarbeitung", "ToolButtonSkalierungaxb", "Scaling y=ax+b", 5801},
+    {"TabSheetVerarbeitung", "ToolButtonSkalierung2Pkt", "2-Point scaling", 5802},
+    {"TabSheetVerarbeitung", "ToolButtonLinTabelle", "Linear. table", 5916},
+    {"TabSheetVerarbeitung", "ToolButtonMittelung", "Mean", 11},
+    {"TabSheetVerarbeitung", "ToolButtonSumme", "Total", 13},
+    {"TabSheetVerarbeitung", "ToolButtonArithmetik4", "Arithmetic (4)", 5830},
+    {"TabSheetVerarbeitung", "ToolButtonSpeicherDelta", "Storage delta", 5160},
+    {"TabSheetVerarbeitung", "ToolButtonLimitWert", "Limit", 5005},
+    {"TabSheetVerarbeitung", "ToolButtonFilter", "Filter", 5973},
+    {"TabSheetVerarbeitung", "ToolButtonTendenz", "Tendency", 0},
+    {"TabSheetVerarbeitung", "ToolButtonTerminwerte", "Terminwerte", 6170},
+    {"TabSheetVerarbeitung", "ToolButtonExtrema", "Extremes", 5920},
+    {"TabSheetVerarbeitung", "ToolButtonMittelWind", "Mean wind", 5940},
+    {"TabSheetVerarbeitung", "ToolButtonTaupunkt", "Dewpoint", 5970},
+    {"TabSheetVerarbeitung", "ToolButtonLimitStatus", "Status Alarm", 6160},
+    {"TabSheetAusgabe", "ToolButtonSpeichern", "Store", 5796},
+    {"TabSheetAusgabe", "ToolButtonOutMomWert", "Instantaneous value", 5572},
+    {"TabSheetAusgabe", "ToolButtonOutI420mA", "I  4-20mA output", 5900},
+    {"TabSheetAusgabe", "ToolButtonOutSwitch", "Switch output", 5950},
+    {"TabSheetAusgabe", "ToolButtonOutStatus", "Status output", 5963},
+    {"TabSheetAusgabe", "ToolButtonOutSPI", "OMBREL SPI", 0},
+    {"TabSheetAusgabe", "ToolButtonOutIPforward", "IP forward", 0},
+    {"TabSheetAusgabe", "ToolButtonImpulsausgabe", "Relay pulse output", 5798},
+    {"TabSheetSpecials", "ToolButtonVirtKlemme", "Virtual Terminal", 5791},
+    {"TabSheetSpecials", "ToolButtonSsVirtual", "Virtual Sensor", 5792},
+    {"TabSheetSpecials", "ToolButtonSsManualIn", "Manual Sensor", 5980},
+    {"TabSheetSpecials", "ToolButtonSsAnemo2DThies", "Anemometer 2D", 0},
+    {"TabSheetSpecials", "ToolButtonSsSerialRDI", "RDI ChannelMaster", 0},
+    {"TabSheetSpecials", "ToolButtonSsUNIGATE", "UNIGATE", 0},
+    {"TabSheetSpecials", "ToolButtonSsIPextern", "IP external", 0},
+    {"TabSheetSpecials", "ToolButtonFendralPWSSpectrum", "Fendral PWS Spectrum", 0},
+    {"TabSheetSpecials", "ToolButtonSsGSMSQRSSI", "Signal Quality (RSSI)", 0},
+    {"TabSheetSpecials", "ToolButtonSsIntConst", "Internal constant", 0},
+};
+
+QAction* addItem(QMenu* menu, const char* name, const char* caption)
+{
+    QAction* a = menu->addAction(QString::fromLatin1(caption));
+    a->setObjectName(QString::fromLatin1(name));
+    return a;
+}
+
+QIcon severityIcon(const QColor& color)
+{
+    QPixmap pm(12, 12);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setBrush(color);
+    p.setPen(Qt::NoPen);
+    p.drawPolygon(QPolygon({QPoint(1, 1), QPoint(11, 6), QPoint(1, 11)}));
+    return QIcon(pm);
+}
+
+QLabel* makeMarker(const char* name, const QColor& color, QWidget* holder)
+{
+    auto* l = new QLabel(holder);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setPixmap(severityIcon(color).pixmap(16, 16));
+    l->resize(16, 16);
+    l->hide();
+    return l;
+}
+
+} // namespace
+
+TFrmLPBase::TFrmLPBase(QWidget* parent) : QMainWindow(parent)
+{
+    buildWindow();
+    FuncTreeItems = &FuncTreeNodes;
+    PageHost = this;
+}
+
+TFrmLPBase::~TFrmLPBase()
+{
+    // Blocks go before the window's widgets, so that no page outlives the
+    // tree state that points at it.
+    FuncTreeNodes.OnChange = nullptr;
+    FuncTreeNodes.OnExpanded = nullptr;
+    FuncTreeNodes.OnCollapsed = nullptr;
+    ClearFuncTree();
+    if (FuncTreeItems == &FuncTreeNodes)
+        FuncTreeItems = nullptr;
+    if (PageHost == this)
+        PageHost = nullptr;
+    funcTreeModel_.reset();
+    FuncTreeModel = nullptr;
+}
+
+void TFrmLPBase::buildWindow()
+{
+    auto* central = new QWidget(this);
+    central->setObjectName("PanelMain");
+    setCentralWidget(central);
+    auto* cols = new QHBoxLayout(central);
+
+    auto* left = new QVBoxLayout;
+    cols->addLayout(left, 2);
+    PageControlFunctions = new QTabWidget(central);
+    PageControlFunctions->setObjectName("PageControlFunctions");
+    left->addWidget(PageControlFunctions);
+    PanelTreeTemplate = new QWidget(central);
+    PanelTreeTemplate->setObjectName("PanelTreeTemplate");
+    left->addWidget(PanelTreeTemplate, 1);
+
+    auto* right = new QVBoxLayout;
+    cols->addLayout(right, 3);
+    PanelPages = new QWidget(central);
+    PanelPages->setObjectName("PanelPages");
+    right->addWidget(PanelPages, 1);
+    auto* lower = new QHBoxLayout;
+    right->addLayout(lower);
+    GrpBoxBedienKom = new QGroupBox(central);
+    GrpBoxBedienKom->setObjectName("GrpBoxBedienKom");
+    lower->addWidget(GrpBoxBedienKom);
+    GrpBoxBedienKonfig = new QGroupBox(central);
+    GrpBoxBedienKonfig->setObjectName("GrpBoxBedienKonfig");
+    lower->addWidget(GrpBoxBedienKonfig);
+    auto* konfig = new QHBoxLayout(GrpBoxBedienKonfig);
+    for (const char* name : {"ButParametrieren", "ButSpeichern"}) {
+        auto* b = new QPushButton(QString::fromLatin1(name).mid(3), GrpBoxBedienKonfig);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setEnabled(false);
+        konfig->addWidget(b);
+    }
+    ButBedienEnde = new QPushButton(central);
+    ButBedienEnde->setObjectName("ButBedienEnde");
+    SetLangTag(ButBedienEnde, 69);
+    ButBedienEnde->setText("&Exit");
+    lower->addWidget(ButBedienEnde);
+    connect(ButBedienEnde, &QPushButton::clicked, this, [this] { ButBedienEndeClick(); });
+
+    buildMenus();
+    buildToolPages();
+    buildTreePanel();
+    buildPageHost();
+    buildLowerEdge();
+}
+
+void TFrmLPBase::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    QMenu* file = bar->addMenu("&File");
+    file->menuAction()->setObjectName("MnuDatei");
+    addItem(file, "MnuNeueKonfigVRQ", "New configuration VRQ");
+    addItem(file, "MnuParamentrieren", "Program");
+    addItem(file, "MnuSpeichern", "Save");
+    addItem(file, "MnuExportKonfigTextfile", "Export text file");
+    addItem(file, "MnuExportUSBdrive", "Export to USB drive");
+    addItem(file, "MnuExportKonfigExcelCSV", "Export Excel");
+    addItem(file, "MnuExportKonfigJx3XML", "Export Solvyn 3 (XML)");
+    addItem(file, "MnuExportKonfigTPX0", "Export ZAV Com. Manager");
+    addItem(file, "MnuPrintKlemmenplan", "Print terminal plan");
+    addItem(file, "MnuPrintDeviceView", "Print device view");
+    addItem(file, "MnuTemplates", "Templates");
+    QAction* sep = file->addSeparator();
+    sep->setObjectName("MnuN1");
+    MnuEnde = addItem(file, "MnuEnde", "E&xit");
+    connect(MnuEnde, &QAction::triggered, this, [this] { MnuEndeClick(); });
+
+    QMenu* device = bar->addMenu("&Device");
+    device->menuAction()->setObjectName("MnuGeraet");
+    MnuBrixomat1 = addItem(device, "MnuBrixomat1", "Brixomat");
+    MnuBrixomat2 = addItem(device, "MnuBrixomat2", "Brixomat 2");
+    MnuZelvane = addItem(device, "MnuZelvane", "Zelvane");
+    MnuZelvaneRUV = addItem(device, "MnuZelvaneRUV", "Ruv");
+    MnuKX1000 = addItem(device, "MnuKX1000", "Korvo 1000");
+    MnuRA500 = addItem(device, "MnuRA500", "Korvo 500");
+    for (QAction* a : {MnuBrixomat1, MnuBrixomat2, MnuZelvane, MnuZelvaneRUV, MnuKX1000, MnuRA500})
+        a->setCheckable(true);
+    MnuZelvaneRUV->setVisible(false); // the bubbler variant has no release of its own
+    connect(MnuBrixomat1, &QAction::triggered, this, [this] { MnuBrixomat1Click(); });
+    connect(MnuBrixomat2, &QAction::triggered, this, [this] { MnuBrixomat2Click(); });
+    connect(MnuZelvane, &QAction::triggered, this, [this] { MnuZelvaneClick(); });
+    connect(MnuZelvaneRUV, &QAction::triggered, this, [this] { MnuZelvaneRUVClick(); });
+    connect(MnuKX1000, &QAction::triggered, this, [this] { MnuKX1000Click(); });
+    connect(MnuRA500, &QAction::triggered, this, [this] { MnuRA500Click(); });
+
+    QMenu* logger = bar->addMenu("&Logger");
+    logger->menuAction()->setObjectName("MnuLogger");
+    addItem(logger, "MnuBeobachtung", "Observer");
+    addItem(logger, "MnuManualInput", "Manual input");
+    addItem(logger, "MnuKorvoDataReadStorage", "Read Storage (NAND)");
+    addItem(logger, "MnuKorvoDataReadFendral", "Read FENDRAL (NAND)");
+    addItem(logger, "MnuKorvoDiagnosis", "Diagnosis");
+    addItem(logger, "MnuKorvoDBDump", "Database dump");
+    addItem(logger, "MnuJUV1200Operation", "ZAV Juv (Astrevo)");
+    addItem(logger, "MnuRUVVEKSDI12Cmd", "Ruv SDI-12 commands")->setVisible(false);
+    addItem(logger, "MnuIPAddressGet", "IP address");
+    addItem(logger, "MnuLoggerOptions", "Logger options");
+    addItem(logger, "MnuTerminalModusModem", "Terminal");
+    addItem(logger, "MnuVoice", "Voice");
+    addItem(logger, "MnuVoiceOnOff", "Voice on/off");
+    addItem(logger, "MnuProgramDownloadBIOS", "Firmware download (BIOS)");
+    addItem(logger, "MnuBiosTestDownloadBIOS", "New Test/BIOS firmware code");
+    QMenu* wizards = logger->addMenu("Wizard");
+    wizards->menuAction()->setObjectName("MnuWizards");
+    addItem(wizards, "MnuWizardIPConnectionDevice", "IP  Connection && Device");
+    addItem(wizards, "MnuWizardIPTransmissionServer", "IP  Transmission && Server");
+
+    // The selected model, shown as the last entry of the menu bar.
+    MnuDevicename = bar->addAction("Brixomat");
+    MnuDevicename->setObjectName("MnuDevicename");
+    MnuDevicename->setEnabled(false);
+}
+
+void TFrmLPBase::buildToolPages()
+{
+    for (const TabDef& t : Tabs) {
+        auto* page = new QWidget(PageControlFunctions);
+        page->setObjectName(QString::fromLatin1(t.name));
+        auto* row = new QHBoxLayout(page);
+        row->setContentsMargins(2, 2, 2, 2);
+        row->addStretch(1);
+        PageControlFunctions->addTab(page, QString::fromLatin1(t.caption));
+        if (t.textId)
+            SetLangTag(page, t.textId);
+    }
+    for (const ToolButtonDef& b : ToolButtons) {
+        auto* page = PageControlFunctions->findChild<QWidget*>(QString::fromLatin1(b.tab));
+        auto* button = new QToolButton(page);
+        button->setObjectName(QString::fromLatin1(b.name));
+        button->setText(QString::fromLatin1(b.caption));
+        if (b.textId)
+            SetLangTag(button, b.textId);
+        auto* row = static_cast<QHBoxLayout*>(page->layout());
+        row->insertWidget(row->count() - 1, button);
+    }
+    // Never offered.
+    setVisibleByName("ToolButtonImpulsausgabe", false);
+    Ctl<QToolButton>("ToolButtonImpulsausgabe")->setEnabled(false);
+    setVisibleByName("ToolButtonSsIntConst", false);
+    setVisibleByName("ToolButtonMesstaktVEKPurge", false);
+    setVisibleByName("ToolButtonTerminwerte", false);
+}
+
+void TFrmLPBase::buildTreePanel()
+{
+    auto* col = new QVBoxLayout(PanelTreeTemplate);
+    col->setContentsMargins(0, 0, 0, 0);
+    PanelTree = new QWidget(PanelTreeTemplate);
+    PanelTree->setObjectName("PanelTree");
+    col->addWidget(PanelTree, 1);
+    SplitterTreeTemplate = new QFrame(PanelTreeTemplate);
+    SplitterTreeTemplate->setObjectName("SplitterTreeTemplate");
+    static_cast<QFrame*>(SplitterTreeTemplate)->setFrameShape(QFrame::HLine);
+    col->addWidget(SplitterTreeTemplate);
+    PanelTemplate = new QWidget(PanelTreeTemplate);
+    PanelTemplate->setObjectName("PanelTemplate");
+    col->addWidget(PanelTemplate, 1);
+    SplitterTreeTemplate->hide();
+    PanelTemplate->hide();
+
+    auto* treeCol = new QVBoxLayout(PanelTree);
+    treeCol->setContentsMargins(0, 0, 0, 0);
+    auto* buttons = new QHBoxLayout;
+    treeCol->addLayout(buttons);
+    ButFuncTreeF7 = new QPushButton("F7", PanelTree);
+    ButFuncTreeF7->setObjectName("ButFuncTreeF7");
+    ButFuncTreeF8 = new QPushButton("F8", PanelTree);
+    ButFuncTreeF8->setObjectName("ButFuncTreeF8");
+    buttons->addWidget(ButFuncTreeF7);
+    buttons->addWidget(ButFuncTreeF8);
+    buttons->addStretch(1);
+    ButFuncTreeF7->hide();
+    ButFuncTreeF8->hide();
+    connect(ButFuncTreeF7, &QPushButton::clicked, this, [this] { ButFuncTreeF7Click(); });
+    connect(ButFuncTreeF8, &QPushButton::clicked, this, [this] { ButFuncTreeF8Click(); });
+
+    GrpBoxFuncTreeSearch = new QGroupBox(" Find...", PanelTree);
+    GrpBoxFuncTreeSearch->setObjectName("GrpBoxFuncTreeSearch");
+    GrpBoxFuncTreeSearch->hide();
+    treeCol->addWidget(GrpBoxFuncTreeSearch);
+    auto* search = new QHBoxLayout(GrpBoxFuncTreeSearch);
+    search->addWidget(new QLabel("Channel No/Name", GrpBoxFuncTreeSearch));
+    EditFuncTreeSearchChannel = new QLineEdit(GrpBoxFuncTreeSearch);
+    EditFuncTreeSearchChannel->setObjectName("EditFuncTreeSearchChannel");
+    EditFuncTreeSearchChannel->setMaxLength(12);
+    search->addWidget(EditFuncTreeSearchChannel);
+    search->addWidget(new QLabel("Virtual", GrpBoxFuncTreeSearch));
+    EditFuncTreeSearchVirtual = new QLineEdit(GrpBoxFuncTreeSearch);
+    EditFuncTreeSearchVirtual->setObjectName("EditFuncTreeSearchVirtual");
+    EditFuncTreeSearchVirtual->setMaxLength(3);
+    search->addWidget(EditFuncTreeSearchVirtual);
+    ButFuncTreeSearchVirtual = new QPushButton("Sensor", GrpBoxFuncTreeSearch);
+    ButFuncTreeSearchVirtual->setObjectName("ButFuncTreeSearchVirtual");
+    search->addWidget(ButFuncTreeSearchVirtual);
+    connect(ButFuncTreeSearchVirtual, &QPushButton::clicked, this,
+            [this] { ButFuncTreeSearchVirtualClick(); });
+
+    FuncTree = new QTreeView(PanelTree);
+    FuncTree->setObjectName("FuncTree");
+    FuncTree->setHeaderHidden(true);
+    FuncTree->setIndentation(20);
+    FuncTree->setRootIsDecorated(false);
+    FuncTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FuncTree->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The selection stays visible while the page has the focus.
+    QPalette pal = FuncTree->palette();
+    pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
+    pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                 pal.color(QPalette::Active, QPalette::HighlightedText));
+    FuncTree->setPalette(pal);
+    treeCol->addWidget(FuncTree, 1);
+    FuncTree->installEventFilter(this);
+
+    funcTreeModel_ = std::make_unique<TFuncTreeModel>(&FuncTreeNodes, FuncTree);
+    FuncTreeModel = funcTreeModel_.get();
+    FuncTreeModel->NodeImage = [this](const TTreeNode* n) { return FuncTreeNodeImage(n); };
+    // Image 0 is unused: images 1..3 are the severities.
+    FuncTreeModel->Images = {QIcon(), severityIcon(Qt::red), severityIcon(QColor(230, 190, 0)),
+                             severityIcon(Qt::blue)};
+    FuncTreeNodes.OnChange = [this](TTreeNode* n) { FuncTreeChange(n); };
+    FuncTreeNodes.OnExpanded = [this](TTreeNode* n) { FuncTreeExpanded(n); };
+    FuncTreeNodes.OnCollapsed = [this](TTreeNode* n) { FuncTreeCollapsed(n); };
+}
+
+void TFrmLPBase::buildPageHost()
+{
+    GrpBoxSystem = new QGroupBox(PanelPages);
+    GrpBoxSystem->setObjectName("GrpBoxSystem");
+    GrpBoxSystem->setGeometry(0, 0, 600, 480);
+    GrpBoxSystem->hide();
+
+    markerHolder_ = new QWidget(this);
+    markerHolder_->setObjectName("MarkerHolder");
+    markerHolder_->hide();
+    ImagePfeilRrot = makeMarker("ImagePfeilRrot", Qt::red, markerHolder_);
+    ImagePfeilRgelb = makeMarker("ImagePfeilRgelb", QColor(230, 190, 0), markerHolder_);
+    ImagePfeilRblau = makeMarker("ImagePfeilRblau", Qt::blue, markerHolder_);
+}
+
+void TFrmLPBase::buildLowerEdge()
+{
+    auto* kom = new QHBoxLayout(GrpBoxBedienKom);
+    CmbBoxPCKomTyp = new QComboBox(GrpBoxBedienKom);
+    CmbBoxPCKomTyp->setObjectName("CmbBoxPCKomTyp");
+    CmbBoxPCComNr = new QComboBox(GrpBoxBedienKom);
+    CmbBoxPCComNr->setObjectName("CmbBoxPCComNr");
+    for (int i = 1; i <= 99; ++i)
+        CmbBoxPCComNr->addItem(QString("COM%1:").arg(i));
+    CmbBoxPCBaudrate = new QComboBox(GrpBoxBedienKom);
+    CmbBoxPCBaudrate->setObjectName("CmbBoxPCBaudrate");
+    CmbBoxPCIPAdr = new QComboBox(GrpBoxBedienKom);
+    CmbBoxPCIPAdr->setObjectName("CmbBoxPCIPAdr");
+    CmbBoxPCIPAdr->setEditable(true);
+    CmbBoxPCIPAdr->setEditText("127.0.0.1");
+    CmbBoxPCIPAdr->hide();
+    BitBtnIPAdrBook = new QPushButton("...", GrpBoxBedienKom);
+    BitBtnIPAdrBook->setObjectName("BitBtnIPAdrBook");
+    BitBtnIPAdrBook->hide();
+    for (QWidget* w : {static_cast<QWidget*>(CmbBoxPCKomTyp), static_cast<QWidget*>(CmbBoxPCComNr),
+                       static_cast<QWidget*>(CmbBoxPCBaudrate), static_cast<QWidget*>(CmbBoxPCIPAdr),
+                       static_cast<QWidget*>(BitBtnIPAdrBook)})
+        kom->addWidget(w);
+    connect(CmbBoxPCKomTyp, &QComboBox::activated, this, [this] { CmbBoxPCKomTypChange(CmbBoxPCKomTyp); });
+
+    ButOpMode = new QPushButton("Basic operation...", PanelTreeTemplate->parentWidget());
+    ButOpMode->setObjectName("ButOpMode");
+    ButOpMode->hide();
+    connect(ButOpMode, &QPushButton::clicked, this, [this] { ButOpModeClick(ButOpMode); });
+    GaugeLP = new QProgressBar(PanelTreeTemplate->parentWidget());
+    GaugeLP->setObjectName("GaugeLP");
+    GaugeLP->setRange(0, 100);
+    GaugeLP->setStyleSheet("QProgressBar::chunk { background: blue; }");
+    GaugeLP->hide();
+    if (auto* left = qobject_cast<QVBoxLayout*>(
+            static_cast<QBoxLayout*>(centralWidget()->layout())->itemAt(0)->layout())) {
+        left->addWidget(ButOpMode);
+        left->addWidget(GaugeLP);
+    }
+
+    for (int i = 0; i < 3; ++i) {
+        auto* panel = new QLabel(statusBar());
+        panel->setObjectName(QString("StatusBarPanel%1").arg(i));
+        statusBar()->addWidget(panel, i == 0 ? 1 : 0);
+    }
+}
+
+QObject* TFrmLPBase::Control(const char* name) const
+{
+    return findChild<QObject*>(QString::fromLatin1(name));
+}
+
+void TFrmLPBase::setVisibleByName(const char* name, bool visible)
+{
+    QObject* o = Control(name);
+    if (!o)
+        return;
+    if (auto* a = qobject_cast<QAction*>(o)) {
+        a->setVisible(visible);
+        return;
+    }
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w)
+        return;
+    // A tab page shows or hides its tab.
+    if (PageControlFunctions && w->parentWidget() && PageControlFunctions->indexOf(w) >= 0) {
+        PageControlFunctions->setTabVisible(PageControlFunctions->indexOf(w), visible);
+        return;
+    }
+    w->setVisible(visible);
+}
+
+void TFrmLPBase::setCaptionByName(const char* name, const QString& text)
+{
+    QObject* o = Control(name);
+    if (auto* a = qobject_cast<QAction*>(o))
+        a->setText(text);
+    else if (auto* b = qobject_cast<QAbstractButton*>(o))
+        b->setText(text);
+    else if (auto* l = qobject_cast<QLabel*>(o))
+        l->setText(text);
+    else if (auto* g = qobject_cast<QGroupBox*>(o))
+        g->setTitle(text);
+}
+
+QString TFrmLPBase::captionByName(const char* name) const
+{
+    QObject* o = Control(name);
+    if (auto* a = qobject_cast<QAction*>(o))
+        return a->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(o))
+        return b->text();
+    if (auto* l = qobject_cast<QLabel*>(o))
+        return l->text();
+    if (auto* g = qobject_cast<QGroupBox*>(o))
+        return g->title();
+    return QString();
+}
+
+QByteArray TFrmLPBase::StatusText(int panel) const
+{
+    auto* l = findChild<QLabel*>(QString("StatusBarPanel%1").arg(panel));
+    return l ? ToAnsi(l->text()) : QByteArray();
+}
+
+void TFrmLPBase::SetStatusText(int panel, const QByteArray& text)
+{
+    if (auto* l = findChild<QLabel*>(QString("StatusBarPanel%1").arg(panel)))
+        l->setText(FromAnsi(text));
+}
+
+void TFrmLPBase::SetFuncTreeImages(bool on)
+{
+    FuncTreeImagesOn = on;
+    FuncTreeModel->RefreshAll();
+}
+
+void TFrmLPBase::AddBlockGroupBox(QGroupBox* box)
+{
+    box->setParent(PanelPages);
+    box->hide();
+    ConnectPageProtocol(box);
+}
+
+bool TFrmLPBase::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FuncTree && event->type() == QEvent::KeyRelease)
+        FuncTreeKeyUp(static_cast<QKeyEvent*>(event)->key());
+    if (event->type() == QEvent::KeyPress) {
+        if (auto* combo = qobject_cast<QComboBox*>(watched)) {
+            const QVariant mode = combo->property(VirtSearchModeProperty);
+            if (mode.isValid()) {
+                const int key = static_cast<QKeyEvent*>(event)->key();
+                if (mode.toBool())
+                    CmbBoxVirtKlemmeNrKeyPress(combo, key);
+                else
+                    CmbBoxVirtSsKlNrKeyPress(combo, key);
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFrmLPBase::AttachVirtKlemmeNrKeyPress(QComboBox* combo)
+{
+    combo->setProperty(VirtSearchModeProperty, true);
+    combo->installEventFilter(this);
+}
+
+void TFrmLPBase::AttachVirtSsKlNrKeyPress(QComboBox* combo)
+{
+    combo->setProperty(VirtSearchModeProperty, false);
+    combo->installEventFilter(this);
+}

@@ -1,0 +1,241 @@
+#pragma once
+// The main window's function tree with its page protocol and the window's
+// set-up for the selected logger family: menus, tool-button pages, tree
+// panel, page host, status bar and connection group. TFrmLP adds start-up,
+// the logger commands and the configuration files on top of it.
+#include "config/FuncFrame.h"
+#include "config/FuncObj.h"
+#include "config/FuncTree.h"
+
+#include <QByteArray>
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class QTreeView;
+class TFuncTreeModel;
+
+// What the window needs of the communication object's dial-up state.
+class TDialUpState
+{
+public:
+    virtual ~TDialUpState() = default;
+    // Seconds until an open dial-up line is hung up; -1 while no countdown runs.
+    virtual int ModemVerbindungsTimer() const = 0;
+    virtual bool ModemVerbindungAktiv() const = 0;
+    // Reloads a running countdown (0: the configured idle time).
+    virtual void RefreshModemVerbindungsTimer(int seconds) = 0;
+    virtual void BreakModemVerbindung() = 0;
+    // Asks a running logger operation to stop at its next check.
+    virtual void SetKomAbortFlag() = 0;
+};
+
+// The extended channel page of the Korvo loggers: while a collapsed
+// channel with modules is selected, its node carries a wrapper block that
+// holds the channel block. The channel and the wrapper blocks register here.
+struct TKanalXLHook
+{
+    TFrameClass KanalFrameClass = nullptr;   // the channel page
+    TFrameClass KanalXLFrameClass = nullptr; // the extended channel page
+    // Builds the wrapper around the channel block (the wrapper owns it).
+    std::function<std::unique_ptr<TFuncObj>(std::unique_ptr<TFuncObj> channel, TFuncFrame* frame)> Wrap;
+    // Takes the channel block back out of a wrapper; nullptr when it is none.
+    std::function<std::unique_ptr<TFuncObj>(TFuncObj& wrapper)> Unwrap;
+};
+extern TKanalXLHook KanalXLHook;
+
+// Globals of the main window that other units read.
+extern int AdvancedOp; // 1: the tree is shown; 0: the bubbler basic-operation page replaces it
+extern bool RuvServiceItemsFlag;
+extern bool BootloaderItemFlag;
+extern QByteArray ExchangeIDKindStored;
+extern QByteArray ExchangeIDKindInstant;
+extern QByteArray ExchangeIDKindObserver;
+
+class TFrmLPBase : public QMainWindow, public TPageHost
+{
+    Q_OBJECT
+public:
+    explicit TFrmLPBase(QWidget* parent = nullptr);
+    ~TFrmLPBase() override;
+
+    // ---- change flags and configuration state ----
+    bool BrixParamsChanged = false;
+    bool BrixConfigChanged = false;
+    bool BrixParamsChangedSave = false;
+    bool BrixConfigChangedSave = false;
+    QByteArray StatusBarText0Save;
+    bool BrixCnfBinFileIsOK = false;
+    bool ExpandingCollapsing = false;
+    QByteArray VersionDevice = "-";
+    QByteArray DateTimeDevice = "-";
+    QByteArray FactoryDevice = "-";
+    QByteArray KX1kMACAdresse = "-";
+    double ZeitLastConfig = -9999999;
+    double ZeitLastParam = -9999999;
+    QByteArray Jx3netWorkspace, Jx3netStationID, Jx3netFilename, Jx3netFileDatetime;
+
+    // ---- family state of the last set-up and window modes ----
+    bool PrevDeviceType27Flag = false;
+    bool PrevDeviceType28Flag = false;
+    bool PrevSubtype02801Flag = false;
+    int CustomerMode = 0;
+    int PanelTreeTemplateHeightVar = 500;
+    bool ButOpModeVisibleProgBar = false;
+    bool ExcelExists = false;
+    bool ButEndeModeCancel = false;
+    bool DTRefreshTimerEnabled = false;
+    int HelpContext = 0;
+    // Node images from the check results are shown; the plausibility check
+    // switches them with SetFuncTreeImages.
+    bool FuncTreeImagesOn = false;
+    void SetFuncTreeImages(bool on);
+
+    TDialUpState* KomLink = nullptr;
+
+    // ---- the tree ----
+    TTreeNodes FuncTreeNodes;
+    TTreeNodes* Items() { return &FuncTreeNodes; }
+
+    // ---- page protocol ----
+    void FuncTreeChange(TTreeNode* node);
+    void GrpBoxExit(QObject* sender) override;
+    void ActiveFunctionDispParams();
+    void ActiveFunctionReDispParams();
+    void AnyParameterChange(QObject* sender) override;
+    void SaveParamsChanged() override;
+    void RestoreParamsChanged(bool withStatusText) override;
+    void SetTreeOnlyShow(bool on);
+    void SetTreeQuickReDisp(bool on);
+    void SetRedraw(bool on);
+    void FocusFuncTree();
+    void ButFuncTreeF7Click();
+    void ButFuncTreeF8Click();
+    void FuncTreeCollapsed(TTreeNode* node);
+    void FuncTreeExpanded(TTreeNode* node);
+    void FuncTreeKeyUp(int key);
+    // Key presses in the virtual-terminal combos of block pages jump into the
+    // virtual search: of a terminal the block writes, or one it reads.
+    void CmbBoxVirtKlemmeNrKeyPress(QComboBox* sender, int key);
+    void CmbBoxVirtSsKlNrKeyPress(QComboBox* sender, int key);
+    // Pages attach the two handlers to their combos with these.
+    void AttachVirtKlemmeNrKeyPress(QComboBox* combo);
+    void AttachVirtSsKlNrKeyPress(QComboBox* combo);
+    void ButFuncTreeSearchVirtualClick();
+    // Image of a node: the severity of its block's check line, -1 for none.
+    int FuncTreeNodeImage(const TTreeNode* node) const;
+    int FindFormComponentIndex(const QByteArray& name) const;
+    int FindFrameComponentIndex(const QByteArray& name) const;
+    void ClearFuncTree();
+    void ClearConfiguration(bool leaveRuvMode);
+    // Block group boxes live on the page host; blocks register theirs here.
+    void AddBlockGroupBox(QGroupBox* box);
+
+    // ---- device family ----
+    void MnuBrixomat1Click();
+    void MnuBrixomat2Click();
+    void MnuZelvaneClick();
+    void MnuZelvaneRUVClick();
+    void MnuKX1000Click();
+    void MnuRA500Click();
+    bool ConfirmDiscardConfig();
+    void SetDeviceGUI(bool keepIndexes);
+    void SetKorvoItemsVisible(bool visible);
+    void SetZelvaneItemsVisible(bool visible);
+    void UpdateGUI();
+    void SetWindowCaption(const QByteArray& extra);
+    void LeaveRuvMode();
+    void AdaptConfigToKorvoModel();
+    bool DetectFamilyFromConfigFile();
+    void EnableProgressBar(bool on);
+    void SetProgressBar(int position);
+    void ButBedienEndeClick();
+    void MnuEndeClick();
+    // Switches between the bubbler basic-operation page and the tree; without
+    // a sender the page's values are not written back.
+    void ButOpModeClick(QObject* sender);
+    void CmbBoxPCKomTypChange(QObject* sender);
+    void SetProgramSaveEnabled(bool on);
+
+    // ---- status bar ----
+    QByteArray StatusText(int panel) const;
+    void SetStatusText(int panel, const QByteArray& text);
+
+    // Controls by objectName (menus are actions, tabs are tab pages).
+    QObject* Control(const char* name) const;
+    template <class T> T* Ctl(const char* name) const { return findChild<T*>(QString::fromLatin1(name)); }
+
+    // ---- widgets ----
+    QTreeView* FuncTree = nullptr;
+    TFuncTreeModel* FuncTreeModel = nullptr;
+    QWidget* PanelTreeTemplate = nullptr;
+    QWidget* PanelTree = nullptr;
+    QWidget* PanelTemplate = nullptr;
+    QWidget* SplitterTreeTemplate = nullptr;
+    QPushButton* ButFuncTreeF7 = nullptr;
+    QPushButton* ButFuncTreeF8 = nullptr;
+    QGroupBox* GrpBoxFuncTreeSearch = nullptr;
+    QLineEdit* EditFuncTreeSearchChannel = nullptr;
+    QLineEdit* EditFuncTreeSearchVirtual = nullptr;
+    QPushButton* ButFuncTreeSearchVirtual = nullptr;
+    QTabWidget* PageControlFunctions = nullptr;
+    QWidget* PanelPages = nullptr; // host of the block pages and group boxes
+    QGroupBox* GrpBoxSystem = nullptr;
+    QGroupBox* GrpBoxBedienKom = nullptr;
+    QGroupBox* GrpBoxBedienKonfig = nullptr;
+    QComboBox* CmbBoxPCKomTyp = nullptr;
+    QComboBox* CmbBoxPCComNr = nullptr;
+    QComboBox* CmbBoxPCBaudrate = nullptr;
+    QComboBox* CmbBoxPCIPAdr = nullptr;
+    QPushButton* BitBtnIPAdrBook = nullptr;
+    QPushButton* ButBedienEnde = nullptr;
+    QPushButton* ButOpMode = nullptr;
+    QProgressBar* GaugeLP = nullptr;
+    QLabel* ImagePfeilRrot = nullptr;
+    QLabel* ImagePfeilRgelb = nullptr;
+    QLabel* ImagePfeilRblau = nullptr;
+    QAction* MnuBrixomat1 = nullptr;
+    QAction* MnuBrixomat2 = nullptr;
+    QAction* MnuZelvane = nullptr;
+    QAction* MnuZelvaneRUV = nullptr;
+    QAction* MnuKX1000 = nullptr;
+    QAction* MnuRA500 = nullptr;
+    QAction* MnuDevicename = nullptr;
+    QAction* MnuEnde = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildWindow();
+    void buildMenus();
+    void buildToolPages();
+    void buildTreePanel();
+    void buildPageHost();
+    void buildLowerEdge();
+    void setVisibleByName(const char* name, bool visible);
+    void setCaptionByName(const char* name, const QString& text);
+    QString captionByName(const char* name) const;
+    void refreshModemTimer();
+    void hideMarkers();
+    void virtualSearchShortcut(QComboBox* sender, int key, bool wantSensorMode);
+    void showCheckMarker(TFuncObj* block);
+    void freeCurrentPage();
+    QList<QWidget*> formComponents() const;
+    QList<QWidget*> frameComponents() const;
+    void selectFamily(bool t27, bool t28, bool s0252, bool s0271, bool s02801);
+    bool isRuvSelected() const;
+
+    QWidget* markerHolder_ = nullptr; // parent of the markers while they are not shown
+    std::unique_ptr<TFuncTreeModel> funcTreeModel_;
+};

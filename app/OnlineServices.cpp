@@ -1,0 +1,56 @@
+#include "app/OnlineServices.h"
+
+#include "common/ProgramState.h"
+
+#include <QDir>
+#include <QFile>
+
+TFrameRUVBasicOp* FrameRUVBasicOp = nullptr;
+QWidget* FrameManualInput = nullptr;
+
+std::function<TFrameRUVBasicOp*(QWidget* owner)> CreateFrameRUVBasicOp = [](QWidget* owner) {
+    return new TFrameRUVBasicOp(owner);
+};
+
+TFrameRUVBasicOp::TFrameRUVBasicOp(QWidget* owner) : QFrame(owner)
+{
+    setObjectName("FrameRUVBasicOp");
+}
+
+TFrameRUVBasicOp::~TFrameRUVBasicOp()
+{
+    if (FrameRUVBasicOp == this)
+        FrameRUVBasicOp = nullptr;
+}
+
+bool ReadManualSensorCaption(QByteArray& caption)
+{
+    // The file name is matched without regard to case, as on the loggers' home system.
+    const QDir dir(DataDir);
+    QString path;
+    for (const QString& f : dir.entryList(QDir::Files))
+        if (f.compare("MANUALSENSOR.INI", Qt::CaseInsensitive) == 0)
+            path = dir.filePath(f);
+    if (path.isEmpty())
+        return false;
+    // A plain reading of the INI text: the settings class would treat the
+    // section "GENERAL" as its own top level.
+    QFile f(path);
+    caption.clear();
+    if (!f.open(QIODevice::ReadOnly))
+        return true;
+    bool inGeneral = false;
+    for (QByteArray line : f.readAll().split('\n')) {
+        line = line.trimmed();
+        if (line.startsWith('[')) {
+            inGeneral = line.toUpper() == "[GENERAL]";
+            continue;
+        }
+        const int eq = line.indexOf('=');
+        if (inGeneral && eq > 0 && line.left(eq).trimmed().toUpper() == "CAPTION") {
+            caption = line.mid(eq + 1).trimmed();
+            break;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,357 @@
+#include "app/ProgramStart.h"
+
+#include "app/FrmLP.h"
+#include "app/Instances.h"
+#include "common/AnsiStrings.h"
+#include "common/DeviceFamily.h"
+#include "common/DialogService.h"
+#include "common/ProgramState.h"
+#include "config/CoreFuncFactory.h"
+#include "config/CoreGroupBoxes.h"
+#include "config/EngineeringUnits.h"
+#include "config/SystemFunc.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTimer>
+
+QString StationIDArg;
+QByteArray PhoneNrArg;
+int PortArg = 0;
+QByteArray LinkKindArg;
+QString ImportFileName;
+bool MultiUserMode = false;
+QStringList ProgramArguments;
+TStartupFolders StartupFoldersOverride;
+std::function<void(TFrmLP&)> LoadSettings = [](TFrmLP&) {};
+std::function<void(TFrmLP&)> SaveSettings = [](TFrmLP&) {};
+
+namespace {
+QString WithSlash(QString dir)
+{
+    if (!dir.endsWith(u'/'))
+        dir += u'/';
+    return dir;
+}
+
+// Copies the files of a folder tree into another where they are missing.
+void SeedFolder(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString src = it.next();
+        const QString dst = QDir(to).filePath(QDir(from).relativeFilePath(src));
+        if (QFileInfo::exists(dst))
+            continue;
+        QDir().mkpath(QFileInfo(dst).absolutePath());
+        QFile::copy(src, dst);
+    }
+}
+
+const char* const xlsxMimeType = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
+
+bool MimeAppsListNamesXlsx(const QString& path)
+{
+    QSettings list(path, QSettings::IniFormat);
+    for (const char* group : {"Default Applications", "Added Associations"}) {
+        list.beginGroup(QString::fromLatin1(group));
+        const QString value = list.value(QString::fromLatin1(xlsxMimeType)).toStringList().join(u';');
+        list.endGroup();
+        if (!value.trimmed().isEmpty())
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+QString DetermineProgDir()
+{
+    if (!StartupFoldersOverride.ProgramFolder.isEmpty())
+        return WithSlash(StartupFoldersOverride.ProgramFolder);
+    const QString exeDir = QCoreApplication::applicationDirPath();
+    if (QFileInfo(exeDir).isWritable())
+        return WithSlash(exeDir);
+    // Installed read-only: work in a per-user copy of the installed files.
+    const QString own = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                        QStringLiteral("/ZAV/TAVIK0/Program/");
+    QDir().mkpath(own);
+    SeedFolder(QDir(exeDir).filePath(QStringLiteral("../share/tavik0")), own);
+    return own;
+}
+
+QString DetermineDataDir()
+{
+    if (!StartupFoldersOverride.DataFolder.isEmpty())
+        return WithSlash(StartupFoldersOverride.DataFolder);
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/ZAV/TAVIK0/");
+}
+
+QString FindFileNoCase(const QString& folder, const QString& name)
+{
+    const QDir dir(folder);
+    if (dir.exists(name))
+        return dir.filePath(name);
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& e : entries) {
+        if (e.compare(name, Qt::CaseInsensitive) == 0)
+            return dir.filePath(e);
+    }
+    return {};
+}
+
+TCustomize ReadCustomizeFile(const QString& path)
+{
+    TCustomize c;
+    TAnsiStringList file;
+    try {
+        file.LoadFromFile(path);
+    } catch (const EAnsiStringsError&) {
+        return c; // an unreadable file counts as none
+    }
+    // The settings end at the first line shorter than two characters.
+    TAnsiStringList lines;
+    for (int i = 0; i < file.Count(); ++i) {
+        const QByteArray line = file[i];
+        if (line.size() < 2)
+            break;
+        lines.Add(line);
+    }
+    c.MultiUserMode = lines.Values("MULTIUSER") == "1";
+    const QByteArray customer = lines.Values("CUSTOMER");
+    if (customer == "VAV")
+        c.CustomerMode = 1;
+    else if (customer == "VEVORO")
+        c.CustomerMode = 2;
+    return c;
+}
+
+void CopySideFilesToDataDir(const QString& progDir, const QString& dataDir)
+{
+    for (const char* name : {"Modem_Settings.ini", "MANUALSENSOR.ini", "TerminalAdditionalCommands.txt"}) {
+        const QString file = QString::fromLatin1(name);
+        if (!FindFileNoCase(dataDir, file).isEmpty())
+            continue;
+        const QString src = FindFileNoCase(progDir, file);
+        if (!src.isEmpty())
+            QFile::copy(src, QDir(dataDir).filePath(file)); // a failed copy is ignored
+    }
+}
+
+void DeleteTempFiles(const QString& dataDir)
+{
+    const QDir dir(dataDir);
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& e : entries) {
+        if (e.startsWith(QLatin1String("TAVIK0$Tmp"), Qt::CaseInsensitive))
+            QFile::remove(dir.filePath(e));
+    }
+}
+
+bool SpreadsheetViewerRegistered()
+{
+    const QStringList configDirs = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
+    for (const QString& d : configDirs) {
+        if (MimeAppsListNamesXlsx(QDir(d).filePath(QStringLiteral("mimeapps.list"))))
+            return true;
+    }
+    const QStringList appDirs = QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
+    for (const QString& d : appDirs) {
+        QDirIterator it(d, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray text = f.read(64 * 1024);
+            for (const QByteArray& line : text.split('\n')) {
+                if (line.startsWith("MimeType=") && line.contains(xlsxMimeType))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+void ResetStartupState()
+{
+    StationIDArg.clear();
+    PhoneNrArg.clear();
+    PortArg = 0;
+    LinkKindArg.clear();
+    ImportFileName.clear();
+    MultiUserMode = false;
+    ProgramArguments.clear();
+    SecondInstanceFlag = false;
+    InstanceLocks().First.reset();
+    InstanceLocks().Second.reset();
+}
+
+// The main window's start-up and shut-down handlers.
+
+namespace {
+template <class T> T* ControlOrStandIn(TFrmLP* w, const char* name)
+{
+    // Connection controls belong to the window layout; until that exists the
+    // start-up keeps their state in hidden controls of the same names.
+    if (T* c = w->findChild<T*>(QString::fromLatin1(name)))
+        return c;
+    auto* c = new T(w);
+    c->setObjectName(QString::fromLatin1(name));
+    c->hide();
+    return c;
+}
+} // namespace
+
+void TFrmLP::FormCreate()
+{
+    // 2. Command line.
+    const TCommandLineArgs args = ParseCommandLine(ProgramArguments);
+    StationIDArg = args.StationIDArg;
+    ImportFileName = args.ImportFileName;
+    PhoneNrArg = args.PhoneNrArg;
+    PortArg = args.PortArg;
+    LinkKindArg = args.LinkKindArg;
+
+    // 3. Program folder.
+    ProgDir = DetermineProgDir();
+
+    // The configuration reader creates the core channel blocks, the station
+    // and the channels.
+    RegisterCoreFuncCreators();
+    RegisterStationChannelFuncCreators();
+    // Output types and units the channel page offers for the telemetry.
+    LoadEngineeringUnits();
+
+    // The core channel blocks edit on group boxes placed where the station box is.
+    if (!CoreBoxes) {
+        CoreBoxes = std::make_unique<TCoreGroupBoxes>(PanelPages);
+        for (QGroupBox* box : CoreBoxes->GroupBoxes())
+            box->setGeometry(GrpBoxSystem->x(), GrpBoxSystem->y(), GrpBoxSystem->width(), box->height());
+        AttachVirtKlemmeNrKeyPress(CoreBoxes->CmbBoxVirtKlemmeNr);
+        AttachVirtSsKlNrKeyPress(CoreBoxes->CmbBoxSsVirtSsVirtKlNr);
+    }
+
+    // 5. Connection controls with placeholder items until the family fills them.
+    QComboBox* komTyp = ControlOrStandIn<QComboBox>(this, "CmbBoxPCKomTyp");
+    QComboBox* comNr = ControlOrStandIn<QComboBox>(this, "CmbBoxPCComNr");
+    QComboBox* ipAdr = ControlOrStandIn<QComboBox>(this, "CmbBoxPCIPAdr");
+    komTyp->clear();
+    for (int i = 0; i <= 6; ++i)
+        komTyp->addItem(QString::number(i));
+    comNr->clear();
+    for (int i = 1; i <= 99; ++i)
+        comNr->addItem(QStringLiteral("COM%1:").arg(i));
+
+    // 10. Registry settings.
+    LoadSettings(*this);
+
+    // 11. Customer file.
+    MultiUserMode = false;
+    CustomerMode = 0;
+    if (const QString customize = FindFileNoCase(ProgDir, QStringLiteral("CUSTOMIZE.TXT"));
+        !customize.isEmpty()) {
+        const TCustomize c = ReadCustomizeFile(customize);
+        MultiUserMode = c.MultiUserMode;
+        CustomerMode = c.CustomerMode;
+    }
+
+    // 12. Data folder and its side files.
+    DataDir = DetermineDataDir();
+    QDir().mkpath(DataDir);
+    CopySideFilesToDataDir(ProgDir, DataDir);
+
+    // 13.-14. Connection from the command line.
+    if (komTyp->currentIndex() < 0)
+        komTyp->setCurrentIndex(0);
+    if (comNr->currentIndex() < 0)
+        comNr->setCurrentIndex(0);
+    if (ipAdr->count() > 0)
+        ipAdr->setCurrentIndex(0);
+    TConnectionControls controls;
+    controls.KomTypIndex = komTyp->currentIndex();
+    controls.ComNrIndex = comNr->currentIndex();
+    controls.IPAddressText = ipAdr->currentText();
+    ApplyCommandLineConnection(args, DeviceType28Flag, controls);
+    komTyp->setCurrentIndex(controls.KomTypIndex);
+    comNr->setCurrentIndex(controls.ComNrIndex);
+    if (controls.IPAddressText != ipAdr->currentText()) {
+        ipAdr->setEditable(true);
+        ipAdr->setEditText(controls.IPAddressText);
+    }
+    CmbBoxPCComTypIndexOld = controls.ComTypIndexOld;
+
+    // 19.-20. Family.
+    if (SelDeviceNo.isEmpty())
+        SelDeviceNo = "02800";
+    SetFamilyFlagsFromSelDeviceNo(SelDeviceNo);
+    SetDeviceGUI(true);
+
+    // The label a display-only instance shows.
+    if (!LblDisplayOnlyMode) {
+        LblDisplayOnlyMode = new QLabel(QStringLiteral("Display-Only Mode"), this);
+        LblDisplayOnlyMode->setObjectName("LblDisplayOnlyMode");
+        statusBar()->addPermanentWidget(LblDisplayOnlyMode);
+    }
+    LblDisplayOnlyMode->hide();
+
+    // 24. Service mode from the command line, as its hot key does.
+    if (args.ServiceModeArg)
+        FormKeyDown(this, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+
+    // 26. Spreadsheet exports open in the desktop's viewer.
+    ExcelExists = SpreadsheetViewerRegistered();
+}
+
+void TFrmLP::FormShow()
+{
+    UpdateGUI();
+    // New configuration for the VRQ2000 central system: French Brixomat users only.
+    if (auto* vrq = findChild<QAction*>(QStringLiteral("MnuNeueKonfigVRQ")))
+        vrq->setVisible(LanguageOffset == 20000 && !DeviceType27Flag && !DeviceType28Flag);
+    DisplayOnlyMode = false;
+    if (SecondInstanceFlag) {
+        if (CreateSecondInstanceMutex()) {
+            StartRefused = true;
+            DialogService().ShowMessage(QString::fromLatin1(ThirdInstanceMessage));
+            QTimer::singleShot(0, this, &QWidget::close);
+            return;
+        }
+        DisplayOnlyMode = true;
+        LblDisplayOnlyMode->show();
+        for (const char* name : {"PageControlFunctions", "MnuVoice", "MnuWizards"}) {
+            if (auto* w = findChild<QWidget*>(QString::fromLatin1(name)))
+                w->hide();
+            if (auto* m = qobject_cast<QMenu*>(findChild<QWidget*>(QString::fromLatin1(name))))
+                m->menuAction()->setVisible(false);
+            if (auto* a = findChild<QAction*>(QString::fromLatin1(name)))
+                a->setVisible(false);
+        }
+        SetWindowCaption({});
+        move(pos() + QPoint(50, 50));
+    }
+    if (!ImportFileName.isEmpty()) {
+        MnuImportKonfigClick(nullptr);
+        ImportFileName.clear();
+    }
+}
+
+void TFrmLP::FormClose()
+{
+    // A refused start leaves settings and temporary files to the instances
+    // that still run.
+    if (StartRefused)
+        return;
+    if (!DisplayOnlyMode)
+        SaveSettings(*this);
+    DeleteTempFiles(DataDir);
+}

@@ -1,0 +1,72 @@
+#pragma once
+// Start-up and shut-down of the program: the command line, the program and
+// data folders, the side files, CUSTOMIZE.TXT, the instance check and the
+// temporary files.
+#include "app/CommandLine.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class TFrmLP;
+
+// Start-up state of the main window's unit.
+extern QString StationIDArg;
+extern QByteArray PhoneNrArg;
+extern int PortArg;
+extern QByteArray LinkKindArg;
+extern QString ImportFileName;
+extern bool MultiUserMode;
+
+// The program's arguments without the program name; set by main().
+extern QStringList ProgramArguments;
+
+// Application title.
+inline constexpr const char* ApplicationTitle = "ZAV Data Logger Operating Program";
+// Shown by a start that finds a display-only instance running already.
+inline constexpr const char* ThirdInstanceMessage =
+    "A second instance of ZAV Data Logger Operating Program is already running!";
+
+// Folders the start-up uses instead of the usual ones (tests); empty: usual.
+struct TStartupFolders
+{
+    QString ProgramFolder;
+    QString DataFolder;
+};
+extern TStartupFolders StartupFoldersOverride;
+
+// Registry settings: read in the create handler, written in the close handler.
+// They do nothing until the settings unit fills them in.
+extern std::function<void(TFrmLP&)> LoadSettings;
+extern std::function<void(TFrmLP&)> SaveSettings;
+
+// The program folder: the executable's folder when writable, else a
+// per-user folder seeded from the installed share folder. Ends with '/'.
+QString DetermineProgDir();
+// The per-user data folder ".../ZAV/TAVIK0/", ending with '/'.
+QString DetermineDataDir();
+
+// Finds a file in a folder without regard to the case of its name; empty when none.
+QString FindFileNoCase(const QString& folder, const QString& name);
+
+struct TCustomize
+{
+    bool MultiUserMode = false;
+    int CustomerMode = 0; // 1 "VAV", 2 "VEVORO"
+};
+// Reads CUSTOMIZE.TXT: name=value lines up to the first line shorter than two characters.
+TCustomize ReadCustomizeFile(const QString& path);
+
+// Copies the side files into the data folder where they are missing there.
+void CopySideFilesToDataDir(const QString& progDir, const QString& dataDir);
+
+// Deletes every "TAVIK0$Tmp*" file of the data folder; files that cannot be deleted stay.
+void DeleteTempFiles(const QString& dataDir);
+
+// A desktop application is registered for .xlsx files.
+bool SpreadsheetViewerRegistered();
+
+// Puts the start-up state above back to its start values (tests).
+void ResetStartupState();

@@ -1,0 +1,121 @@
+#include "common/FileUtils.h"
+
+#include "common/AnsiStrings.h"
+#include "common/StrUtils.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+constexpr QChar Separator = u'/';
+
+QString trimControl(const QString& s)
+{
+    qsizetype b = 0;
+    qsizetype e = s.size();
+    while (b < e && s[b].unicode() <= 32)
+        ++b;
+    while (e > b && s[e - 1].unicode() <= 32)
+        --e;
+    return s.mid(b, e - b);
+}
+
+// Position of the extension's dot: the last '.' of the file-name part, or -1.
+// A dot in a folder name is no extension.
+qsizetype extensionDot(const QString& name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot > name.lastIndexOf(Separator) ? dot : -1;
+}
+
+bool fileExists(const QString& path)
+{
+    return QFileInfo::exists(path);
+}
+
+} // namespace
+
+int StreamToText(QIODevice& stream, QByteArray& text)
+{
+    TAnsiStringList lines;
+    lines.LoadFromStream(stream);
+    text = lines.Text();
+    return static_cast<int>(text.size());
+}
+
+bool TextToStream(const QByteArray& text, QIODevice& stream, qsizetype length)
+{
+    if (length <= 0)
+        return true;
+    constexpr qsizetype Chunk = 256;
+    length = std::min(length, text.size());
+    qsizetype pos = 0;
+    while (length - pos >= Chunk) {
+        if (stream.write(text.constData() + pos, Chunk) != Chunk)
+            return false;
+        pos += Chunk;
+    }
+    const qsizetype rest = text.size() - pos;
+    return rest <= 0 || stream.write(text.constData() + pos, rest) == rest;
+}
+
+void FreeFileStream(std::unique_ptr<QFile>& stream)
+{
+    if (!stream)
+        return;
+    stream->close();
+    stream.reset();
+}
+
+void AddBackslash(QString& path)
+{
+    if (!path.endsWith(Separator))
+        path += Separator;
+}
+
+bool DeleteFileForced(const QString& path)
+{
+    QFile f(path);
+    if (!f.exists())
+        return false;
+    f.setPermissions(f.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+    return f.remove();
+}
+
+QString ReplaceFileExt(const QString& name, const QString& ext)
+{
+    QString r = trimControl(name);
+    const qsizetype dot = extensionDot(r);
+    if (dot >= 0)
+        r.truncate(dot);
+    if (!ext.isEmpty())
+        r += u'.' + ext;
+    return r;
+}
+
+QString FreeFileName(const QString& name)
+{
+    const QString trimmed = trimControl(name);
+    if (!fileExists(trimmed))
+        return trimmed;
+    const qsizetype dot = extensionDot(trimmed);
+    const QString base = dot >= 0 ? trimmed.left(dot) : trimmed;
+    const QString ext = dot >= 0 ? trimmed.mid(dot) : QString();
+    QString candidate;
+    for (int i = 1; i <= 99999; ++i) {
+        candidate = base + u'[' + QString::number(i) + u']' + ext;
+        if (!fileExists(candidate))
+            break;
+    }
+    return candidate;
+}
+
+qint64 FileSizeByName(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw FileIOError("Cannot open file " + path.toStdString() + ": " + f.errorString().toStdString());
+    return f.size();
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Stream and file conveniences used wherever the program reads or writes
+// whole texts and picks file names.
+#include <QByteArray>
+#include <QFile>
+#include <QIODevice>
+#include <QString>
+
+#include <memory>
+#include <stdexcept>
+
+// Raised when a file cannot be opened where the caller expects it to be.
+class FileIOError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads the rest of the stream as lines (CR, LF or CR LF; a 0 byte ends the
+// text) and returns them each ending in CR LF; the result is its length.
+int StreamToText(QIODevice& stream, QByteArray& text);
+// Writes the text in chunks of 256 bytes; length is normally the text's
+// length (0 writes nothing). False when the device refused a write.
+bool TextToStream(const QByteArray& text, QIODevice& stream, qsizetype length);
+// Closes and frees the stream when there is one; close errors are ignored.
+void FreeFileStream(std::unique_ptr<QFile>& stream);
+
+// Appends the folder separator unless the path already ends in one.
+void AddBackslash(QString& path);
+bool DeleteFileForced(const QString& path);
+QString ReplaceFileExt(const QString& name, const QString& ext);
+// The name itself when no such file exists, else the first free
+// "base[i].ext" (i from 1 to 99999).
+QString FreeFileName(const QString& name);
+// Throws FileIOError when the file cannot be opened for reading.
+qint64 FileSizeByName(const QString& path);

@@ -1,0 +1,164 @@
+#include "common/XmlText.h"
+
+#include "common/StrUtils.h"
+
+#include <algorithm>
+
+namespace {
+
+bool isQuote(char c)
+{
+    return c == '\'' || c == '"';
+}
+
+// Index of the start tag "<name " or "<name>", whichever comes first; -1.
+qsizetype findStartTag(const QByteArray& name, const QByteArray& text)
+{
+    const qsizetype b = text.indexOf('<' + name + ' ');
+    const qsizetype c = text.indexOf('<' + name + '>');
+    if (b < 0)
+        return c;
+    if (c < 0)
+        return b;
+    return std::min(b, c);
+}
+
+struct FoundElement
+{
+    bool found = false;
+    qsizetype start = 0;    // index of '<'
+    qsizetype startEnd = 0; // index of the start tag's '>' (or the last character)
+    bool selfClosing = false;
+    qsizetype endTag = -1; // index of the end tag, -1 when missing
+};
+
+FoundElement findElement(const QByteArray& name, const QByteArray& text, QByteArray& content,
+                         TAnsiStringList* attrList)
+{
+    FoundElement el;
+    if (attrList)
+        attrList->Clear();
+    content.clear();
+    el.start = findStartTag(name, text);
+    if (el.start < 0)
+        return el;
+    el.found = true;
+    el.startEnd = text.indexOf('>', el.start + 1 + name.size());
+    if (el.startEnd < 0)
+        el.startEnd = text.size() - 1;
+    el.selfClosing = text[el.startEnd - 1] == '/';
+    if (attrList && (el.selfClosing || el.startEnd != text.size() - 1)) {
+        const qsizetype attrStart = el.start + name.size() + 2;
+        if (el.startEnd > attrStart)
+            XMLParseAttributes(text.mid(attrStart, el.startEnd - attrStart), *attrList);
+    }
+    if (!el.selfClosing) {
+        el.endTag = text.indexOf("</" + name + '>');
+        if (el.endTag > el.startEnd)
+            content = text.mid(el.startEnd + 1, el.endTag - el.startEnd - 1);
+    }
+    return el;
+}
+
+} // namespace
+
+void XMLGetTag(const QByteArray& name, const QByteArray& text, bool upperCaseName, QByteArray& content,
+               TAnsiStringList* attrList)
+{
+    findElement(upperCaseName ? AnsiUpperCase(name) : name, text, content, attrList);
+}
+
+void XMLExtractTag(const QByteArray& name, QByteArray& text, bool upperCaseName, QByteArray& content,
+                   TAnsiStringList* attrList)
+{
+    const QByteArray n = upperCaseName ? AnsiUpperCase(name) : name;
+    const FoundElement el = findElement(n, text, content, attrList);
+    if (!el.found)
+        return;
+    if (el.selfClosing) {
+        text.remove(el.start, el.startEnd - el.start + 1);
+        return;
+    }
+    const qsizetype end = el.endTag >= 0 ? el.endTag + n.size() + 3 : -1;
+    if (end > el.start) {
+        text.remove(el.start, end - el.start);
+        return;
+    }
+    // No end tag after the start tag (a cut-off answer): nothing is cut, so
+    // nothing is reported either. Loops that step through elements until no
+    // content or no attributes come back then end instead of meeting the
+    // same start tag again and again.
+    content.clear();
+    if (attrList)
+        attrList->Clear();
+}
+
+void XMLGetAttribute(const QByteArray& tag, const QByteArray& attr, const QByteArray& text, QByteArray& value,
+                     bool upperCaseNames)
+{
+    value.clear();
+    const QByteArray t = upperCaseNames ? AnsiUpperCase(tag) : tag;
+    const QByteArray a = upperCaseNames ? AnsiUpperCase(attr) : attr;
+    const qsizetype start = findStartTag(t, text);
+    if (start < 0)
+        return;
+    const qsizetype attrStart = start + t.size() + 1;
+    // A start tag without its '>' is cut off: its attributes are not taken.
+    const qsizetype gt = text.indexOf('>', attrStart);
+    if (gt < 0)
+        return;
+    const QByteArray attrText = text.mid(attrStart, gt - attrStart);
+    const qsizetype p = attrText.indexOf(a);
+    if (p < 0)
+        return;
+    int quotes = 0;
+    for (qsizetype i = p + a.size() + 1; i < attrText.size(); ++i) {
+        const char c = attrText[i];
+        if (isQuote(c)) {
+            if (++quotes == 2)
+                break;
+        } else {
+            value += c;
+        }
+    }
+}
+
+void XMLParseAttributes(const QByteArray& attrText, TAnsiStrings& list)
+{
+    const QByteArray t = TrimBytes(attrText);
+    QByteArray name;
+    QByteArray value;
+    bool inValue = false;
+    int quotes = 0;
+    for (char c : t) {
+        if (!inValue) {
+            if (c == '=')
+                inValue = true;
+            else
+                name += c;
+            continue;
+        }
+        if (isQuote(c))
+            ++quotes;
+        else
+            value += c;
+        if (quotes == 2) {
+            list.Add(TrimBytes(name) + '=' + XMLDecodeEntities(value));
+            name.clear();
+            value.clear();
+            inValue = false;
+            quotes = 0;
+        }
+    }
+}
+
+QByteArray XMLDecodeEntities(const QByteArray& text)
+{
+    QByteArray r = text;
+    ReplaceAll(r, "&amp;", "&");
+    ReplaceAll(r, "&lt;", "<");
+    ReplaceAll(r, "&gt;", ">");
+    ReplaceAll(r, "&quot;", "\"");
+    ReplaceAll(r, "&apos;", "'");
+    return r;
+}

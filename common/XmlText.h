@@ -1,0 +1,29 @@
+#pragma once
+// Text scanners for the XML the loggers deliver and the program's own XML
+// files: they find the first element of a name by plain text search, cut it
+// out and split its start tag's attributes. No document tree is built, and
+// nothing here reads past the text however it is cut off.
+#include "common/AnsiStrings.h"
+
+#include <QByteArray>
+
+// Content of the first element name (start tag "<name " or "<name>");
+// its attributes go into attrList as name=value lines when one is given
+// (cleared first). With upperCaseName only the name is upper-cased, the
+// text is taken as it is.
+void XMLGetTag(const QByteArray& name, const QByteArray& text, bool upperCaseName, QByteArray& content,
+               TAnsiStringList* attrList = nullptr);
+// As XMLGetTag, and a self-closing element or one with its end tag is cut
+// out of text, so that repeated calls step through repeated elements. An
+// element that cannot be cut (no end tag after its start tag) counts as not
+// found: text unchanged, content empty, attrList empty.
+void XMLExtractTag(const QByteArray& name, QByteArray& text, bool upperCaseName, QByteArray& content,
+                   TAnsiStringList* attrList = nullptr);
+// Value of the attribute attr in the start tag of the first element tag,
+// found by plain substring search in the tag; quotes dropped, not decoded.
+void XMLGetAttribute(const QByteArray& tag, const QByteArray& attr, const QByteArray& text, QByteArray& value,
+                     bool upperCaseNames);
+// Appends the name=value lines (values decoded) of a start tag's attributes.
+void XMLParseAttributes(const QByteArray& attrText, TAnsiStrings& list);
+// Replaces &amp; &lt; &gt; &quot; &apos;.
+QByteArray XMLDecodeEntities(const QByteArray& text);

@@ -1,0 +1,47 @@
+#pragma once
+// Reading BRIXCNF.BIN into the configuration tree: the directory walk, the
+// pointer checks, the typed values handed to the blocks, the serial-port
+// sub-functions and the walk over the pages afterwards.
+#include "config/FuncTree.h"
+#include "config/ParamVariant.h"
+
+#include <QByteArray>
+#include <cstdint>
+#include <functional>
+
+// Besides ReadParamNr, ReadInstanzNr, ReadParamVariant and ReadArrayParamVariant
+// (config/FuncObj.h) the reader hands over the record's Datentyp and its value
+// as stored (arrays whole), and the logger task of the function's link entry
+// (-1 when it has none). Blocks that keep records unread use them.
+extern uint16_t ReadParamDatentyp;
+extern ParamVariant ReadRawParamVariant;
+extern int32_t ReadLinkTaskID;
+
+// The first node in tree order whose block has TypNr and Instanz; nullptr when none.
+TTreeNode* SuchNodeTyp(TTreeNodes& tree, int32_t TypNr, int32_t InstanzNr);
+
+struct TConfigReadResult
+{
+    bool ok = false;         // a block node was created and nothing aborted the walk
+    bool headerRead = false; // the two header times were read
+    int32_t ZeitLastConfig = 0;
+    int32_t ZeitLastParam = 0;
+    bool vrqRead = false; // a telemetry sub-function was read: the program turns French
+    bool damaged = false; // a record did not fit the file and was left out
+};
+
+// What the reader asks of the window that shows the tree (it commits and
+// frees pages when show-only mode starts); without it the reader only sets
+// TreeOnlyShow and TreeQuickReDisp.
+struct TConfigReadView
+{
+    std::function<void(bool)> SetTreeOnlyShow;
+    std::function<void(bool)> SetTreeQuickReDisp;
+};
+
+// Builds the tree from the file's bytes (the caller has cleared the tree, the
+// sub-function tables and the X.31 lists). The directory is read by the
+// family selected in the program. pagesShown: the function tree is shown, so
+// every block's page is shown once after reading.
+TConfigReadResult ReadConfigBinData(TTreeNodes& tree, const QByteArray& file, bool pagesShown,
+                                    const TConfigReadView* view = nullptr);

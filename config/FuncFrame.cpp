@@ -1,0 +1,114 @@
+#include "config/FuncFrame.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDoubleSpinBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTextEdit>
+
+TPageHost* PageHost = nullptr;
+
+void PageAnyParameterChange(QObject* sender)
+{
+    if (PageHost)
+        PageHost->AnyParameterChange(sender);
+}
+
+void PageGrpBoxExit(QObject* sender)
+{
+    if (PageHost)
+        PageHost->GrpBoxExit(sender);
+}
+
+void PageSaveParamsChanged()
+{
+    if (PageHost)
+        PageHost->SaveParamsChanged();
+}
+
+void PageRestoreParamsChanged(bool withStatusText)
+{
+    if (PageHost)
+        PageHost->RestoreParamsChanged(withStatusText);
+}
+
+namespace {
+
+constexpr const char* PageExitFilterName = "pageExitFilter";
+
+// Leaving an edit or a combo box commits the page, as its exit event would.
+class ExitFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut)
+            PageGrpBoxExit(watched);
+        return false;
+    }
+};
+
+void wire(QWidget* w, QObject* exitFilter)
+{
+    auto change = [w] { PageAnyParameterChange(w); };
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        QObject::connect(e, &QLineEdit::textChanged, w, change);
+        e->installEventFilter(exitFilter);
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        QObject::connect(c, &QComboBox::currentIndexChanged, w, change);
+        QObject::connect(c, &QComboBox::editTextChanged, w, change);
+        c->installEventFilter(exitFilter);
+    } else if (auto* s = qobject_cast<QSpinBox*>(w)) {
+        QObject::connect(s, &QSpinBox::valueChanged, w, change);
+        s->installEventFilter(exitFilter);
+    } else if (auto* d = qobject_cast<QDoubleSpinBox*>(w)) {
+        QObject::connect(d, &QDoubleSpinBox::valueChanged, w, change);
+        d->installEventFilter(exitFilter);
+    } else if (auto* t = qobject_cast<QDateTimeEdit*>(w)) {
+        QObject::connect(t, &QDateTimeEdit::dateTimeChanged, w, change);
+        t->installEventFilter(exitFilter);
+    } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        if (b->isCheckable())
+            QObject::connect(b, &QAbstractButton::toggled, w, change);
+    } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+        QObject::connect(p, &QPlainTextEdit::textChanged, w, change);
+        p->installEventFilter(exitFilter);
+    } else if (auto* x = qobject_cast<QTextEdit*>(w)) {
+        QObject::connect(x, &QTextEdit::textChanged, w, change);
+        x->installEventFilter(exitFilter);
+    }
+}
+
+} // namespace
+
+void ConnectPageProtocol(QWidget* root)
+{
+    auto* filter = new ExitFilter(root);
+    filter->setObjectName(PageExitFilterName);
+    for (QWidget* w : root->findChildren<QWidget*>())
+        wire(w, filter);
+}
+
+TFuncFrame::TFuncFrame(QWidget* parent) : QWidget(parent) {}
+
+TFuncFrame::~TFuncFrame()
+{
+    // A page closed while one of its controls holds the focus must not
+    // commit half-destroyed controls into a block: drop the exit watch first.
+    const auto filters = findChildren<QObject*>(PageExitFilterName, Qt::FindDirectChildrenOnly);
+    for (QObject* f : filters)
+        delete f;
+}
+
+void TFuncFrame::ConnectPageProtocol()
+{
+    ::ConnectPageProtocol(this);
+}

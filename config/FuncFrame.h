@@ -1,0 +1,45 @@
+#pragma once
+// Base of the settings pages of blocks that edit in a page of their own,
+// and the page protocol a page reports its edits through. The main window
+// implements TPageHost and installs itself in PageHost; it connects the
+// controls of every page it creates (and of every block group box it is
+// given) to the protocol, so pages need not do it themselves. A block
+// brackets the filling of its controls with PageSaveParamsChanged() and
+// PageRestoreParamsChanged(false), so that showing a page is no edit.
+#include <QWidget>
+
+class TPageHost
+{
+public:
+    virtual ~TPageHost() = default;
+    // A control of the page changed.
+    virtual void AnyParameterChange(QObject* sender) = 0;
+    // An edit or combo of the page lost the focus: commit the page.
+    virtual void GrpBoxExit(QObject* sender) = 0;
+    // Bracket for filling controls by program, so that showing a page is
+    // not counted as an edit: SaveParamsChanged(), fill, RestoreParamsChanged(false).
+    virtual void SaveParamsChanged() = 0;
+    virtual void RestoreParamsChanged(bool withStatusText) = 0;
+};
+extern TPageHost* PageHost;
+
+// Forwarders for pages and blocks; they do nothing without a host.
+void PageAnyParameterChange(QObject* sender);
+void PageGrpBoxExit(QObject* sender);
+void PageSaveParamsChanged();
+void PageRestoreParamsChanged(bool withStatusText);
+
+class TFuncFrame : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TFuncFrame(QWidget* parent = nullptr);
+    ~TFuncFrame() override;
+
+    // Connects the change and exit signals of every edit, combo box, spin
+    // box and check box below this page to the page protocol.
+    void ConnectPageProtocol();
+};
+
+// Installs the same signal wiring on any widget tree (main-window group boxes).
+void ConnectPageProtocol(QWidget* root);

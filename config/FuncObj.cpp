@@ -1,0 +1,338 @@
+#include "config/FuncObj.h"
+
+#include "common/DialogService.h"
+#include "common/LangText.h"
+#include "common/ProgramState.h"
+#include "common/Win1252.h"
+#include "config/FuncTree.h"
+#include "config/TemplateFunc.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <cmath>
+
+TParamWriter* ParamWriter = nullptr;
+uint16_t ReadParamNr = 0;
+uint16_t ReadInstanzNr = 0;
+ParamVariant ReadParamVariant;
+ParamVariant ReadArrayParamVariant;
+
+int32_t StationUTCLag = 0;
+bool XMLPrintMode = false;
+bool XMLPrintNested = false;
+int32_t XMLStoreInterval = 0;
+QByteArray XMLExchangeIDChannels;
+TTemplateFunc* TemplateFuncObj = nullptr;
+
+namespace {
+
+// Virtual sensors show their virtual terminal instead of a terminal letter.
+constexpr int32_t VirtualSensorTypNr = 145;
+
+bool isType25Family()
+{
+    return !DeviceType27Flag && !DeviceType28Flag;
+}
+
+QByteArray twoDigits(int64_t v)
+{
+    return QByteArray::number(qlonglong(v)).rightJustified(2, '0');
+}
+
+QByteArray secToTimeStr(int64_t s)
+{
+    return twoDigits((s / 3600) % 24) + ':' + twoDigits((s / 60) % 60) + ':' + twoDigits(s % 60);
+}
+
+double strToFloatTolDef(const QByteArray& s, double def)
+{
+    QByteArray kept;
+    for (char c : s)
+        if (QByteArray("0123456789Ee+-.,").contains(c))
+            kept.append(c == ',' ? '.' : c);
+    if (kept.isEmpty())
+        return def;
+    bool ok = false;
+    const double v = kept.toDouble(&ok);
+    return ok ? v : def;
+}
+
+QByteArray boolToLangYesNo(bool b)
+{
+    switch (LanguageOffset) {
+    case 0:
+        return b ? "Ja" : "Nein";
+    case 20000:
+        return b ? "Oui" : "Non";
+    case 30000:
+        return b ? "Si" : "No";
+    default:
+        return b ? "Yes" : "No";
+    }
+}
+
+QByteArray langTextBytes(int id)
+{
+    // Printout lines are 8-bit texts in the loggers' code page.
+    return ToAnsi(LangText(id));
+}
+
+void setCurrentCaption(const QByteArray& caption)
+{
+    if (CurrentFuncNode)
+        CurrentFuncNode->SetText(caption);
+}
+
+} // namespace
+
+TKlemmeObjPos::~TKlemmeObjPos()
+{
+    delete Panel.data();
+}
+
+TFuncObj::TFuncObj() = default;
+TFuncObj::~TFuncObj() = default;
+
+void TFuncObj::Clone()
+{
+    if (!CloneObj)
+        CloneObj = std::make_unique<TFuncObj>();
+    TFuncObj& c = *CloneObj;
+    c.TypNr = TypNr;
+    c.TypText = TypText;
+    c.GrpBox = GrpBox;
+    c.FrameClass = FrameClass;
+    c.Frame = Frame;
+    c.HelpCtx = HelpCtx;
+    c.TaskID = TaskID;
+    c.Instanz = Instanz;
+    c.IndexNr = IndexNr;
+}
+
+void TFuncObj::DispParams() {}
+void TFuncObj::ReDispParams() {}
+void TFuncObj::WriteParams() {}
+void TFuncObj::ReadParams() {}
+
+QByteArray TFuncObj::XMLPrintParams()
+{
+    return QByteArray();
+}
+
+void TFuncObj::SetInterfaceInfo()
+{
+    for (int i = 1; i <= 8; ++i) {
+        InputInfo[i].clear();
+        OutputInfo[i].clear();
+    }
+}
+
+void TFuncObj::WriteTemplate()
+{
+    if (TemplateFuncObj)
+        TemplateFuncObj->WrStr.clear();
+}
+
+void TFuncObj::ReadTemplate()
+{
+    DialogService().ShowMessage(FromAnsi(TypText + ": Not implemented (yet)!"));
+}
+
+TSensorFunc::TSensorFunc() = default;
+
+void TSensorFunc::Clone()
+{
+    if (!CloneObj)
+        CloneObj = std::make_unique<TSensorFunc>();
+    TFuncObj::Clone();
+    if (auto* c = dynamic_cast<TSensorFunc*>(CloneObj.get())) {
+        c->Klemme = Klemme;
+        c->ImageNr = ImageNr;
+    }
+}
+
+void TSensorFunc::ReDispParams()
+{
+    if (!CurrentFuncNode)
+        return;
+    const TFuncObj* onNode = CurrentFuncNode->Data();
+    if (onNode && onNode->TypNr == VirtualSensorTypNr)
+        setCurrentCaption("[V" + twoDigits(Klemme) + "]  " + TypText);
+    else if (isType25Family())
+        setCurrentCaption(QByteArray("[") + KlemmeNrToLetter(Klemme) + "]  " + TypText);
+}
+
+void TSensorFunc::SetInterfaceInfo()
+{
+    TFuncObj::SetInterfaceInfo();
+    InputInfo[1] = QByteArray(1, KlemmeNrToLetter(Klemme)) + ' ' + langTextBytes(5739);
+}
+
+int32_t TSensorFunc::GetImageNr()
+{
+    return ImageNr;
+}
+
+void WriteParam(uint16_t ParamNr, uint16_t Datentyp, const ParamVariant& VParam)
+{
+    // While a block is stored as a raw template, its parameters become
+    // template lines and nothing reaches the configuration file.
+    if (TemplateFuncObj && TemplateFuncObj->RawMode) {
+        TemplateFuncObj->WrParamRaw(ParamNr, Datentyp, VParam);
+        return;
+    }
+    if (ParamWriter)
+        ParamWriter->WriteParam(ParamNr, Datentyp, VParam);
+}
+
+QByteArray SecToTimeStr24(int64_t seconds)
+{
+    if (seconds == 86400)
+        return "24:00:00";
+    return secToTimeStr(seconds);
+}
+
+double TextToFloatLimited(const QByteArray& text, int n, double def)
+{
+    QByteArray t = text.trimmed();
+    while (t.size() >= 2 && t[0] == '0')
+        t.remove(0, 1);
+    const bool hasSeparator = t.contains('.') || t.contains(',');
+    t = t.left(std::max(0, hasSeparator ? n + 1 : n));
+    return strToFloatTolDef(t, def);
+}
+
+char KlemmeNrToLetter(int index)
+{
+    if (index <= 7)
+        return char('A' + index);
+    if (index <= 12)
+        return char('A' + index + 1);
+    return char('A' + index + 2);
+}
+
+char KlemmeNrToLetterByFamily(int index)
+{
+    if (DeviceType28Flag)
+        return char('G' + index + (index > 1 ? 1 : 0));
+    return char('C' + index + (index > 5 ? 1 : 0));
+}
+
+QByteArray AddTerminalTagToCaption(const QByteArray& caption, int a, const QByteArray& text, bool withNone)
+{
+    QByteArray t = caption;
+    if (!text.isEmpty()) {
+        const int p = t.indexOf(']');
+        if (p >= 0)
+            t = t.mid(p + 2, 99);
+        return "[" + text + "] " + t;
+    }
+    if (a < 0 || (a == 0 && !withNone))
+        return t;
+    const int p = t.indexOf(']');
+    if (p < 0)
+        return t;
+    QByteArray token;
+    if (a > 1000)
+        token = QByteArray(",") + KlemmeNrToLetter(a - 1000);
+    else if (a > 0)
+        token = ",V" + twoDigits(a);
+    else
+        token = ",---";
+    t.insert(p, token);
+    if (t.startsWith("[" + token))
+        t.remove(1, 1);
+    return t;
+}
+
+void TreeNodeAddTerminalTag(int a, const QByteArray& text, bool withNone)
+{
+    if (CurrentFuncNode)
+        CurrentFuncNode->SetText(AddTerminalTagToCaption(CurrentFuncNode->Text(), a, text, withNone));
+}
+
+QByteArray VirtTerminalListCaption(const QByteArray& caption, const QVector<int>& values)
+{
+    QByteArray list;
+    for (int v : values)
+        if (v > 0)
+            list += ",V" + twoDigits(v);
+    if (list.startsWith(','))
+        list.remove(0, 1);
+    QByteArray c = caption.trimmed();
+    if (c.endsWith(']')) {
+        while (!c.isEmpty() && c.back() != ' ')
+            c.chop(1);
+        c = c.trimmed();
+    }
+    return c + "  [" + list + "]";
+}
+
+void TreeNodeSetVirtTerminalList(const QByteArray& caption, const QVector<int>& values)
+{
+    setCurrentCaption(VirtTerminalListCaption(caption, values));
+}
+
+QByteArray ParamValueText(const ParamVariant& value, bool xmlStyle)
+{
+    switch (value.type()) {
+    case ParamVariant::Type::Bool:
+        if (xmlStyle)
+            return value.toBool() ? "T" : "F";
+        return boolToLangYesNo(value.toBool());
+    case ParamVariant::Type::Int16:
+    case ParamVariant::Type::UInt16:
+    case ParamVariant::Type::Int32:
+    case ParamVariant::Type::UInt32:
+        return QByteArray::number(qlonglong(value.toInt64()));
+    case ParamVariant::Type::Single:
+        // A single carries about seven digits; more would print the binary
+        // rounding noise of the stored value.
+        return QByteArray::number(double(float(value.toDouble())), 'g', 7);
+    case ParamVariant::Type::Double:
+        return QByteArray::number(value.toDouble(), 'g', 15);
+    case ParamVariant::Type::DateTime: {
+        const qint64 ms = qint64(std::llround(value.toDouble() * 86400000.0));
+        const QDateTime dt = QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC).addMSecs(ms);
+        return dt.toString("yyyy-MM-ddThh:mm:ss").toLatin1();
+    }
+    case ParamVariant::Type::String:
+        return value.toString();
+    default:
+        return QByteArray();
+    }
+}
+
+void ParamPrintLine(QByteArray& S, int Mode, const QByteArray& Tag, int Level, const ParamVariant& PrintValue,
+                    const ParamVariant& XMLValue, const ParamVariant& Label)
+{
+    if (Mode < 0 || Mode > 2)
+        return;
+    if (XMLPrintMode) {
+        if (Mode == 1)
+            return;
+        if (XMLPrintNested)
+            S += ' ';
+        const int blank = Tag.indexOf(' ');
+        const QByteArray closing = blank < 0 ? Tag : Tag.left(blank);
+        S += " <" + Tag + ">" + ParamValueText(XMLValue, true) + "</" + closing + ">\r\n";
+        return;
+    }
+    if (Mode == 2)
+        return;
+    QByteArray line(Level > 0 ? 2 * Level : 0, ' ');
+    if (Label.isInteger() && Label.type() != ParamVariant::Type::Bool) {
+        const int64_t id = Label.toInt64();
+        if (id >= 0 && id <= 65535)
+            line += langTextBytes(int(id));
+        else
+            line += Label.toString();
+    } else if (!Label.isArray()) {
+        line += Label.toString();
+    }
+    if (!line.trimmed().isEmpty())
+        line += ": ";
+    if (line.size() < 50)
+        line = line.leftJustified(50, ' ');
+    S += line + ParamValueText(PrintValue, false) + "\r\n";
+}

@@ -1,0 +1,166 @@
+#pragma once
+// Base classes of every function block of a configuration, the parameter
+// hand-over to the configuration file writer and reader, and the small
+// helpers every block uses for its tree caption and its printout lines.
+//
+// How a block stores and reads its parameters:
+//   void TMyFunc::WriteParams()
+//   {
+//       WriteParam(2, 4, ParamVariant::fromInt32(Intervall));   // ParamNr from 2 upward
+//       WriteParam(3, 10, ParamVariant::fromString(Name));
+//   }
+//   void TMyFunc::ReadParams()
+//   {
+//       switch (ReadParamNr) {
+//       case 2: Intervall = ReadParamVariant.toInt32(); break;
+//       case 3: Name = ReadParamVariant.toString(); break;
+//       }
+//   }
+// WriteParam forwards to the writer installed in ParamWriter (the
+// configuration file writer or the raw template writer installs itself
+// while it walks the tree). The reader fills ReadParamNr, ReadInstanzNr and
+// ReadParamVariant or ReadArrayParamVariant before each ReadParams call.
+#include "config/ParamVariant.h"
+
+#include <QByteArray>
+#include <QPoint>
+#include <QPointer>
+#include <QVector>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class QGroupBox;
+class TFuncFrame;
+class TFuncObj;
+class TTemplateFunc;
+
+// The page class of a block that edits in a page of its own. Blocks point
+// to one static instance per page class, so the main window can compare
+// page classes by address and create pages without knowing them:
+//   TFuncFrame* createMeanPage(QWidget* owner) { return new TFrameMittelung(owner); }
+//   const TFrameClassInfo TFrameMittelungClass{"TFrameMittelung", &createMeanPage};
+//   ... in the block's constructor: FrameClass = &TFrameMittelungClass;
+struct TFrameClassInfo
+{
+    const char* Name;
+    TFuncFrame* (*Create)(QWidget* owner);
+};
+using TFrameClass = const TFrameClassInfo*;
+
+// One terminal anchor in the data-flow diagram.
+class TKlemmeObjPos
+{
+public:
+    TKlemmeObjPos() = default;
+    ~TKlemmeObjPos(); // frees Panel
+    TKlemmeObjPos(const TKlemmeObjPos&) = delete;
+    TKlemmeObjPos& operator=(const TKlemmeObjPos&) = delete;
+
+    bool IsInput = false;
+    bool IsConnected = false;
+    TFuncObj* obj = nullptr;
+    int32_t index = 0;
+    QPoint offset;
+    QPointer<QWidget> Panel; // owned; may already be gone with its parent
+};
+
+class TFuncObj
+{
+public:
+    TFuncObj();
+    virtual ~TFuncObj();
+    TFuncObj(const TFuncObj&) = delete;
+    TFuncObj& operator=(const TFuncObj&) = delete;
+
+    int32_t TypNr = 0;
+    QByteArray TypText;
+    QGroupBox* GrpBox = nullptr;      // editor on the main window; not owned
+    TFrameClass FrameClass = nullptr; // editor page class; nullptr for group-box blocks
+    TFuncFrame* Frame = nullptr;      // the page while the block's node is selected; owned by the main window
+    int32_t HelpCtx = 0;
+    int32_t CheckErrorListIdx = -1;
+    int32_t TaskID = 0;
+    int32_t Instanz = 1;
+    int32_t IndexNr = 0;
+    std::unique_ptr<TFuncObj> CloneObj;           // result of Clone; the caller moves it out
+    std::array<QByteArray, 9> InputInfo;          // 1..8, element 0 unused
+    std::array<QByteArray, 9> OutputInfo;         // 1..8, element 0 unused
+    std::array<TKlemmeObjPos*, 9> InKlemmeObj{};  // owned by the diagram
+    std::array<TKlemmeObjPos*, 9> OutKlemmeObj{}; // owned by the diagram
+    QWidget* Panel = nullptr;                     // owned by the diagram
+
+    // A block's Clone creates an object of its own class into CloneObj
+    // (when it is still empty), runs the inherited Clone, then copies its
+    // own fields. The base creates a plain TFuncObj when nothing did.
+    virtual void Clone();
+    virtual void DispParams();
+    virtual void ReDispParams();
+    virtual void WriteParams();
+    virtual void ReadParams();
+    virtual QByteArray XMLPrintParams();
+    virtual void SetInterfaceInfo();
+    virtual void WriteTemplate();
+    virtual void ReadTemplate();
+};
+
+class TSensorFunc : public TFuncObj
+{
+public:
+    TSensorFunc();
+
+    int32_t Klemme = 0;
+    int32_t ImageNr = -1;
+
+    void Clone() override;
+    void ReDispParams() override;
+    void SetInterfaceInfo() override;
+    virtual int32_t GetImageNr();
+};
+
+// Where WriteParam records go. The configuration writer and the raw
+// template writer install themselves in ParamWriter while they walk.
+class TParamWriter
+{
+public:
+    virtual ~TParamWriter() = default;
+    virtual void WriteParam(uint16_t ParamNr, uint16_t Datentyp, const ParamVariant& VParam) = 0;
+};
+extern TParamWriter* ParamWriter;
+
+// Stores one parameter of the block being written through ParamWriter;
+// does nothing when no writer is installed. In the template writer's raw
+// mode (TemplateFuncObj->RawMode) it writes a raw template line instead.
+void WriteParam(uint16_t ParamNr, uint16_t Datentyp, const ParamVariant& VParam);
+
+// Filled by the configuration reader before each ReadParams call.
+extern uint16_t ReadParamNr;
+extern uint16_t ReadInstanzNr;
+extern ParamVariant ReadParamVariant;
+extern ParamVariant ReadArrayParamVariant;
+
+// Globals of the block unit.
+extern int32_t StationUTCLag;
+extern bool XMLPrintMode;
+extern bool XMLPrintNested;
+extern int32_t XMLStoreInterval;
+extern QByteArray XMLExchangeIDChannels;
+extern TTemplateFunc* TemplateFuncObj;
+
+// Helpers.
+QByteArray SecToTimeStr24(int64_t seconds);
+double TextToFloatLimited(const QByteArray& text, int n, double def);
+char KlemmeNrToLetter(int index);
+char KlemmeNrToLetterByFamily(int index);
+void TreeNodeAddTerminalTag(int a, const QByteArray& text, bool withNone);
+void TreeNodeSetVirtTerminalList(const QByteArray& caption, const QVector<int>& values);
+QByteArray ParamValueText(const ParamVariant& value, bool xmlStyle);
+// Label: an integer is a language text id, a string is taken as it is.
+void ParamPrintLine(QByteArray& S, int Mode, const QByteArray& Tag, int Level, const ParamVariant& PrintValue,
+                    const ParamVariant& XMLValue, const ParamVariant& Label);
+
+// Pure forms of the caption helpers (used by the two above on the caption
+// of CurrentFuncNode).
+QByteArray AddTerminalTagToCaption(const QByteArray& caption, int a, const QByteArray& text, bool withNone);
+QByteArray VirtTerminalListCaption(const QByteArray& caption, const QVector<int>& values);

@@ -1,0 +1,39 @@
+#pragma once
+// The channel block: a top-level node whose children are the channel's
+// modules. It holds the channel's number, name, unit and display format,
+// and on the Korvo loggers up to three identifiers and the telemetry
+// settings. It edits in its own page TFrameKanal (config/FrameKanal.h).
+#include "config/FuncObj.h"
+
+#include <QByteArray>
+#include <QByteArrayList>
+
+// Channels whose data a transmission sends, for the station description;
+// set by the export (a single "0000" means all channels).
+extern QByteArrayList XMLTransmittedChannels;
+
+class TKanalFunc : public TFuncObj
+{
+public:
+    TKanalFunc();
+
+    QByteArray Nr = "0001";
+    QByteArray Name;
+    QByteArray Dimension;
+    int32_t Wertbreite = 8;
+    int32_t Nachkommas = 2;
+    QByteArray UUIDStr;    // up to three identifiers, each followed by CR
+    QByteArray TreskonStr; // max$min$output type$unit name$unit id; empty when off
+
+    void Clone() override;
+    void DispParams() override;
+    void ReDispParams() override;
+    void WriteParams() override;
+    void ReadParams() override;
+    QByteArray XMLPrintParams() override;
+    void WriteTemplate() override;
+    void ReadTemplate() override;
+
+    // "Channel: 0001 / NAME  [m]".
+    QByteArray Caption() const;
+};

@@ -1,0 +1,199 @@
+#include "config/PlaceholderFunc.h"
+
+#include "config/ConfigReader.h"
+
+namespace {
+
+TKeptParam currentRecord()
+{
+    return TKeptParam{ReadParamNr, ReadParamDatentyp, ReadRawParamVariant};
+}
+
+void writeParams(const TKeptParams& params)
+{
+    for (const TKeptParam& p : params)
+        WriteParam(p.ParamNr, p.Datentyp, p.Value);
+}
+
+// Copies what a stand-in keeps into its clone.
+void cloneKept(const TKeptParamsBlock& from, TFuncObj* clone)
+{
+    if (auto* c = dynamic_cast<TKeptParamsBlock*>(clone))
+        c->Params = from.Params;
+}
+
+} // namespace
+
+QByteArray PlaceholderCaption(int32_t funcNr)
+{
+    return "Function " + QByteArray::number(funcNr);
+}
+
+void TKeptParamsBlock::keepCurrent()
+{
+    Params.append(currentRecord());
+}
+
+void TKeptParamsBlock::writeKept() const
+{
+    writeParams(Params);
+}
+
+TPlaceholderFunc::TPlaceholderFunc(int32_t funcNr, int32_t taskID)
+{
+    TypNr = funcNr;
+    TypText = PlaceholderCaption(funcNr);
+    TaskID = taskID;
+}
+
+void TPlaceholderFunc::Clone()
+{
+    if (!CloneObj)
+        CloneObj = std::make_unique<TPlaceholderFunc>(TypNr, TaskID);
+    TFuncObj::Clone();
+    cloneKept(*this, CloneObj.get());
+}
+
+void TPlaceholderFunc::WriteParams()
+{
+    writeKept();
+}
+
+void TPlaceholderFunc::ReadParams()
+{
+    keepCurrent();
+}
+
+TPlaceholderSysKomFunc::TPlaceholderSysKomFunc(int32_t instanz) : TSystemKomFunc(instanz)
+{
+    TypText = PlaceholderCaption(2);
+}
+
+void TPlaceholderSysKomFunc::Clone()
+{
+    if (!CloneObj)
+        CloneObj = std::make_unique<TPlaceholderSysKomFunc>(Instanz);
+    TSystemKomFunc::Clone();
+    cloneKept(*this, CloneObj.get());
+    if (auto* c = dynamic_cast<TPlaceholderSysKomFunc*>(CloneObj.get())) {
+        c->SysBaudrate = SysBaudrate;
+        c->QivonelAktiv = QivonelAktiv;
+        c->InmarsatAktiv = InmarsatAktiv;
+        c->OrbcomAktiv = OrbcomAktiv;
+        c->SDISlaveAktiv = SDISlaveAktiv;
+        c->VRQAktiv = VRQAktiv;
+        c->STTDataModeAktiv = STTDataModeAktiv;
+    }
+}
+
+void TPlaceholderSysKomFunc::WriteParams()
+{
+    writeKept();
+}
+
+void TPlaceholderSysKomFunc::ReadParams()
+{
+    keepCurrent();
+}
+
+TPlaceholderListerFunc::TPlaceholderListerFunc(int32_t kind) : TPlaceholderFunc(0, 0), ftTyp(kind)
+{
+    TypText = PlaceholderCaption(kind) + " list";
+}
+
+void TPlaceholderListerFunc::Clone()
+{
+    if (!CloneObj)
+        CloneObj = std::make_unique<TPlaceholderListerFunc>(ftTyp);
+    TPlaceholderFunc::Clone();
+}
+
+TPlaceholderAlarmFunc::TPlaceholderAlarmFunc()
+{
+    TypText = PlaceholderCaption(3);
+    TaskID = 9;
+}
+
+void TPlaceholderAlarmFunc::Clone()
+{
+    if (!CloneObj)
+        CloneObj = std::make_unique<TPlaceholderAlarmFunc>();
+    TSystemAlarmFunc::Clone();
+    cloneKept(*this, CloneObj.get());
+    if (auto* c = dynamic_cast<TPlaceholderAlarmFunc*>(CloneObj.get())) {
+        c->Adressen = Adressen;
+        c->Gruppen = Gruppen;
+    }
+}
+
+void TPlaceholderAlarmFunc::WriteParams()
+{
+    writeKept();
+}
+
+void TPlaceholderAlarmFunc::ReadParams()
+{
+    keepCurrent();
+}
+
+static void readRecord(QVector<TPlaceholderAlarmFunc::Record>& records, int Idx)
+{
+    if (Idx < 1)
+        return;
+    if (records.size() < Idx)
+        records.resize(Idx);
+    TPlaceholderAlarmFunc::Record& r = records[Idx - 1];
+    if (r.Params.isEmpty() && ReadLinkTaskID >= 0)
+        r.TaskID = ReadLinkTaskID;
+    r.Params.append(currentRecord());
+}
+
+void TPlaceholderAlarmFunc::ReadParamsAdresse(int Idx)
+{
+    readRecord(Adressen, Idx);
+}
+
+void TPlaceholderAlarmFunc::ReadParamsAdrGrp(int Idx)
+{
+    readRecord(Gruppen, Idx);
+}
+
+int32_t TPlaceholderAlarmFunc::AdresseKomWeg(int Idx) const
+{
+    if (Idx >= 0 && Idx < Adressen.size() && Adressen[Idx].TaskID == 11)
+        return 4;
+    return 0;
+}
+
+void TPlaceholderAlarmFunc::WriteParamsAdresse(int Idx) const
+{
+    if (Idx >= 0 && Idx < Adressen.size())
+        writeParams(Adressen[Idx].Params);
+}
+
+void TPlaceholderAlarmFunc::WriteParamsAdrGrp(int Idx) const
+{
+    if (Idx >= 0 && Idx < Gruppen.size())
+        writeParams(Gruppen[Idx].Params);
+}
+
+TPlaceholderGPRSFunc::TPlaceholderGPRSFunc(int32_t taskID) : TPlaceholderFunc(15, taskID) {}
+
+void TPlaceholderGPRSFunc::Clone()
+{
+    if (!CloneObj)
+        CloneObj = std::make_unique<TPlaceholderGPRSFunc>(TaskID);
+    TPlaceholderFunc::Clone();
+    if (auto* c = dynamic_cast<TPlaceholderGPRSFunc*>(CloneObj.get()))
+        c->Params34 = Params34;
+}
+
+void TPlaceholderGPRSFunc::ReadParamsGPRS34()
+{
+    Params34.append(currentRecord());
+}
+
+void TPlaceholderGPRSFunc::WriteParamsGPRS34()
+{
+    writeParams(Params34);
+}

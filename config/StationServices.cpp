@@ -1,0 +1,84 @@
+#include "config/StationServices.h"
+
+#include "config/FuncTree.h"
+
+QVector<AlarmAdressRec> AlarmAdressArray;
+QByteArray IPTransmissionNameList;
+std::array<std::array<std::unique_ptr<TFuncObj>, 5>, SysKomSubKindCount> SysKomSubFuncs;
+QVector<STTX31AddRufNrRec> STTX31AddRufNrCom1;
+QVector<STTX31AddRufNrRec> STTX31AddRufNrCom2;
+
+TSystemKomFunc::TSystemKomFunc(int instance)
+{
+    TypNr = 2;
+    TaskID = 9;
+    Instanz = instance;
+}
+
+TSystemAlarmFunc::TSystemAlarmFunc()
+{
+    TypNr = 3;
+}
+
+TSysNIPSatComFunc::TSysNIPSatComFunc(int, int typNr)
+{
+    TypNr = typNr;
+}
+
+TSystemIPIFunc::TSystemIPIFunc()
+{
+    TypNr = 226;
+    TaskID = 9;
+    HelpCtx = 201;
+    IndexNr = 1;
+    TypText = "Interface";
+}
+
+void FreeSysKomSubFuncs()
+{
+    for (auto& kind : SysKomSubFuncs)
+        for (auto& f : kind)
+            f.reset();
+}
+
+void ClearX31AddRufNrLists()
+{
+    STTX31AddRufNrCom1.clear();
+    STTX31AddRufNrCom2.clear();
+}
+
+void ClearIPNameLists()
+{
+    IPTransmissionNameList.clear();
+}
+
+void SelectIPCommunicationNodes()
+{
+    TTreeNodes* tree = FuncTreeItems;
+    if (!tree)
+        return;
+    TTreeNode* n = tree->GetFirstNode();
+    while (n && !(n->Data() && n->Data()->TypNr == 0))
+        n = n->GetNext();
+    for (; n; n = n->GetNext()) {
+        if (n->Data() && n->Data()->TypNr == 229)
+            break;
+        tree->SetSelected(n);
+    }
+}
+
+// The communication and alarm blocks of the IP family keep no name
+// references, display flags or channel lists yet; until they do there is
+// nothing to resolve, gather or check.
+void ResolveIPInstanzReferences() {}
+
+void ResetSysDispHandwertGlobals() {}
+
+void CollectStoreMeanChannelLists() {}
+
+void FreeStoreMeanChannelLists() {}
+
+void CheckAlarmMngConfig(QByteArray& text)
+{
+    text.clear();
+}

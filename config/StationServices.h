@@ -1,0 +1,127 @@
+#pragma once
+// What the main window and the configuration model use of the station-wide
+// system and communication blocks: the blocks' fields that the tree
+// clearing, the family switch and the model change between the two Korvo
+// loggers read, and the unit-global lists they empty. The blocks' pages,
+// encoding and checks live with the station blocks themselves.
+#include "config/FuncObj.h"
+#include "config/KeptParam.h"
+
+#include <QByteArray>
+#include <QVector>
+#include <array>
+#include <memory>
+
+// Serial-port block of the older families (function number 2).
+class TSystemKomFunc : public TFuncObj
+{
+public:
+    explicit TSystemKomFunc(int instance = 1);
+    static std::unique_ptr<TSystemKomFunc> CreateExt(int instance)
+    {
+        return std::make_unique<TSystemKomFunc>(instance);
+    }
+    int32_t SysBaudrate = 0; // index into the main window's baud list
+    // Set by the configuration reader from the port's sub-functions.
+    bool QivonelAktiv = false;
+    bool InmarsatAktiv = false;
+    bool OrbcomAktiv = false;
+    bool SDISlaveAktiv = false;
+    bool VRQAktiv = false;
+    int32_t STTDataModeAktiv = 0; // 0 none, 1 data transmission, 4 GPRS
+    // The writer adds the second GPRS copy for FTP (0) with a redundant server (above 0).
+    int32_t STTGPRSTransferTyp = 0;
+    int32_t STTGPRSFTP2RedundantSrv = 0;
+};
+
+// Alarm and action management (function number 3): the address book.
+struct AlarmAdressRec
+{
+    QByteArray Name;
+    QByteArray Adresse;
+    int32_t KomWeg = 0; // 0 switching output, 3 transmission
+    int32_t KomArt = 0; // for path 0 the output number 2..13
+};
+extern QVector<AlarmAdressRec> AlarmAdressArray;
+
+class TSystemAlarmFunc : public TFuncObj
+{
+public:
+    TSystemAlarmFunc();
+};
+
+// Satellite transmission of the IP family (function numbers 6, 10, 12).
+class TSysNIPSatComFunc : public TFuncObj
+{
+public:
+    TSysNIPSatComFunc(int kind, int typNr);
+    int32_t SatComNr = 0; // 0 or 1; negative = none
+};
+
+// Logger interface of the IP family (function number 226).
+class TSystemIPIFunc : public TFuncObj
+{
+public:
+    TSystemIPIFunc();
+    int32_t TypIdx = 0; // 0 ETH, 1 COM1, 2 COM2, 3 COM3
+    int32_t Baudrate = 6;
+    QByteArray Name;
+};
+
+// Interface names by TypIdx 0..2.
+inline constexpr const char* IPInterfaceNames[] = {"ETH (F)", "COM1 (O-P)", "COM2 (Q-R)"};
+
+// Sub-blocks of the serial-port blocks of the older families, by kind and
+// port instance (1, 2; GPRS also 3, 4). They hang on no tree node.
+enum TSysKomSubKind : int {
+    SysKomQivonel,
+    SysKomInmarsat,
+    SysKomOrbcom,
+    SysKomSDISlave,
+    SysKomSTTData,
+    SysKomVRQ,
+    SysKomSTTGPRS,
+    SysKomSubKindCount
+};
+extern std::array<std::array<std::unique_ptr<TFuncObj>, 5>, SysKomSubKindCount> SysKomSubFuncs;
+// Frees every sub-block of both ports and clears the references.
+void FreeSysKomSubFuncs();
+
+// Additional X.31 call numbers of COM1 and COM2.
+struct STTX31AddRufNrRec
+{
+    int32_t InstanzNr = 0;
+    int32_t ComNr = 0;
+    QByteArray RufNr;
+    TKeptParams Params; // the record's parameters as read, until the data transmission block exists
+};
+extern QVector<STTX31AddRufNrRec> STTX31AddRufNrCom1;
+extern QVector<STTX31AddRufNrRec> STTX31AddRufNrCom2;
+void ClearX31AddRufNrLists();
+
+// Names of the IP transmission blocks in list order, one per line (CR LF);
+// kept by the IP list nodes.
+extern QByteArray IPTransmissionNameList;
+
+// The name lists the communication list nodes keep (names of the IP
+// interfaces, devices, connections, servers, transmissions, maintenance
+// windows and the overview lists).
+void ClearIPNameLists();
+
+// Selects every node from the first list node up to the time
+// synchronisation, so each communication block's page is built and committed.
+// The main window installs the selection (it owns the tree view).
+void SelectIPCommunicationNodes();
+
+// Preparation of the IP family's configuration before it is checked and
+// written: name references between the communication blocks become instance
+// numbers, the display block's gathered flags are cleared, and the store and
+// mean channel lists the alarm check reads are built and freed again.
+void ResolveIPInstanzReferences();
+void ResetSysDispHandwertGlobals();
+void CollectStoreMeanChannelLists();
+void FreeStoreMeanChannelLists();
+// Alarm and action check of the IP family: adds its own error-list lines and
+// returns "H" hints, "W" warnings, "E" errors (each part only when found);
+// empty when nothing was found.
+void CheckAlarmMngConfig(QByteArray& text);

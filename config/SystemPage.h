@@ -1,0 +1,9 @@
+#pragma once
+// The controls of the station group box (GrpBoxSystem): a page control with
+// the tabs General, Communication and Exchange - IDs. The main window owns
+// the box and its handlers; the station block fills and reads the controls.
+class QGroupBox;
+
+// Creates the station page's controls inside box (once) and connects them
+// to the page protocol.
+void BuildSystemGroupBox(QGroupBox* box);

@@ -1,0 +1,549 @@
+#include "TreeTestBlocks.h"
+#include "app/OnlineServices.h"
+#include "common/DeviceFamily.h"
+#include "common/LangText.h"
+#include "common/ProgramState.h"
+#include "common/Win1252.h"
+#include "config/StationServices.h"
+#include "support/QueuedDialogService.h"
+#include "support/TempDir.h"
+
+#include <QAction>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FakeDialUp : public TDialUpState
+{
+public:
+    int Timer = -1;
+    bool Aktiv = false;
+    int Breaks = 0;
+    int Refreshes = 0;
+    bool Abort = false;
+    int ModemVerbindungsTimer() const override { return Timer; }
+    bool ModemVerbindungAktiv() const override { return Aktiv; }
+    void RefreshModemVerbindungsTimer(int) override { ++Refreshes; }
+    void BreakModemVerbindung() override
+    {
+        ++Breaks;
+        Timer = -1;
+        Aktiv = false;
+    }
+    void SetKomAbortFlag() override { Abort = true; }
+};
+
+// A pulse input that edits on a group box with the terminal combo.
+class TTestPulseFunc : public TSensorFunc
+{
+public:
+    TTestPulseFunc(QGroupBox* box, QComboBox* combo) : combo_(combo)
+    {
+        TypNr = 81;
+        TypText = "Pulse input";
+        GrpBox = box;
+    }
+    void DispParams() override
+    {
+        PageSaveParamsChanged();
+        combo_->setCurrentIndex(Klemme);
+        PageRestoreParamsChanged(false);
+    }
+    void ReDispParams() override
+    {
+        if (!TreeQuickReDisp)
+            Klemme = combo_->currentIndex();
+    }
+
+private:
+    QComboBox* combo_;
+};
+
+const QByteArray Title = "ZAV Data Logger Operating Program";
+
+class FamilySwitch : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ResetProgramState();
+        ResetFuncTreeState();
+        AdvancedOp = 1;
+        RuvServiceItemsFlag = false;
+        DataDir = temp.path() + "/";
+        w = std::make_unique<TFrmLPBase>();
+        w->KomLink = &link;
+        w->SetDeviceGUI(true);
+        w->show();
+    }
+    void TearDown() override
+    {
+        w.reset();
+        ResetProgramState();
+        ResetFuncTreeState();
+        AdvancedOp = 1;
+        AlarmAdressArray.clear();
+        DataDir.clear();
+    }
+
+    // Station with the two serial ports of the older families.
+    void buildBrixomatTree()
+    {
+        TTreeNodes& t = w->FuncTreeNodes;
+        auto st = std::make_unique<TFuncObj>();
+        st->TypNr = 1;
+        TTreeNode* root = t.AddObject(nullptr, "Station", std::move(st));
+        auto com1 = TSystemKomFunc::CreateExt(1);
+        com1->TypText = "Communication interface COM1";
+        com1->SysBaudrate = 6;
+        t.AddChildObject(root, "COM1", std::move(com1));
+        auto com2 = TSystemKomFunc::CreateExt(2);
+        com2->TypText = "Communication interface COM2";
+        t.AddChildObject(root, SeparatorCaption, std::move(com2));
+    }
+
+    void write(const QByteArray& bytes) { ASSERT_TRUE(temp.write(FromAnsi(ConfigBinFileName()), bytes)); }
+
+    TestTempDir temp;
+    FakeDialUp link;
+    std::unique_ptr<TFrmLPBase> w;
+};
+
+QByteArray configHeader(quint16 type, quint16 subtype, qint32 linkStart)
+{
+    QByteArray h(256, char(0xFF));
+    qToLittleEndian<qint32>(linkStart, h.data() + 14);
+    qToLittleEndian<quint16>(type, h.data() + 26);
+    qToLittleEndian<quint16>(subtype, h.data() + 28);
+    return h;
+}
+
+} // namespace
+
+TEST_F(FamilySwitch, EachDeviceMenuItemSetsCaptionAndLists)
+{
+    struct Case
+    {
+        void (TFrmLPBase::*handler)();
+        const char* code;
+        const char* captionFamily;
+        const char* menuName;
+        int connectionTypes;
+        int baudRates;
+        const char* firstPulseTerminal;
+        int warnings; // the Ruv release warning
+    };
+    const Case cases[] = {
+        {&TFrmLPBase::MnuBrixomat2Click, "0252", "Brixomat 2", "MnuBrixomat2", 7, 9, "G", 0},
+        {&TFrmLPBase::MnuZelvaneClick, "027", "Zelvane", "MnuZelvane", 7, 8, "B 1-2", 0},
+        {&TFrmLPBase::MnuZelvaneRUVClick, "0271", "Zelvane", "MnuZelvaneRUV", 7, 8, "B 1-2", 1},
+        {&TFrmLPBase::MnuKX1000Click, "02800", "Korvo 1000", "MnuKX1000", 6, 8, "D 1-2", 0},
+        {&TFrmLPBase::MnuRA500Click, "02801", "Korvo 500", "MnuRA500", 6, 8, "D 1-2", 0},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        auto* pulse = new QComboBox;
+        pulse->setObjectName("CmbBoxImpulseingangKlemme");
+        auto* box = new QGroupBox;
+        pulse->setParent(box);
+        w->AddBlockGroupBox(box);
+        TQueuedDialogService dialogs;
+        for (int i = 0; i < c.warnings; ++i)
+            dialogs.MessageAnswers.enqueue(mrOk);
+        (w.get()->*c.handler)();
+        EXPECT_EQ(SelDeviceNo, c.code);
+        // Ruv opens on its basic-operation page, whose button names the mode.
+        const QString mode = c.warnings ? "  (" + LangText(6536).remove('.') + ")" : QString();
+        EXPECT_EQ(w->windowTitle(), Title + " - " + c.captionFamily + mode) << c.code;
+        EXPECT_EQ(w->MnuDevicename->text(), FromAnsi(DeviceFamilyName(false)));
+        EXPECT_TRUE(w->Ctl<QAction>(c.menuName)->isChecked()) << c.code;
+        EXPECT_FALSE(w->MnuBrixomat1->isChecked());
+        EXPECT_EQ(w->CmbBoxPCKomTyp->count(), c.connectionTypes) << c.code;
+        EXPECT_EQ(w->CmbBoxPCBaudrate->count(), c.baudRates) << c.code;
+        EXPECT_EQ(pulse->itemText(0), c.firstPulseTerminal) << c.code;
+        EXPECT_EQ(w->GrpBoxSystem->title(), " " + FromAnsi(DeviceFamilyName(false)) + " ");
+        EXPECT_EQ(int(dialogs.Messages.size()), c.warnings) << c.code;
+        TearDown();
+    }
+}
+
+TEST_F(FamilySwitch, RuvEntersTheBasicOperationPageAndEveryWayOutLeavesIt)
+{
+    using Handler = void (TFrmLPBase::*)();
+    for (Handler out : {&TFrmLPBase::MnuBrixomat1Click, &TFrmLPBase::MnuZelvaneClick,
+                        &TFrmLPBase::MnuKX1000Click, &TFrmLPBase::MnuRA500Click}) {
+        SetUp();
+        TQueuedDialogService dialogs;
+        dialogs.MessageAnswers.enqueue(mrOk); // release warning
+        w->MnuZelvaneRUVClick();
+        ASSERT_EQ(AdvancedOp, 0);
+        ASSERT_NE(FrameRUVBasicOp, nullptr);
+        EXPECT_TRUE(w->PanelTreeTemplate->isHidden());
+        EXPECT_TRUE(
+            dialogs.Messages.first().Text.startsWith("This program version is not an official release"));
+
+        (w.get()->*out)();
+        EXPECT_EQ(AdvancedOp, 1) << SelDeviceNo.constData();
+        EXPECT_EQ(FrameRUVBasicOp, nullptr) << SelDeviceNo.constData();
+        EXPECT_FALSE(w->PanelTreeTemplate->isHidden()) << SelDeviceNo.constData();
+        EXPECT_TRUE(w->ButOpMode->isHidden());
+        EXPECT_EQ(w->PanelTreeTemplate->maximumHeight(), w->PanelTreeTemplateHeightVar);
+        TearDown();
+    }
+}
+
+TEST_F(FamilySwitch, IgnoreChangesIsAskedOnlyWithUnsavedChanges)
+{
+    TQueuedDialogService dialogs;
+    // Empty tree: nothing to ask.
+    w->MnuZelvaneClick();
+    EXPECT_TRUE(dialogs.Messages.isEmpty());
+    w->MnuBrixomat1Click();
+
+    // Unchanged tree: dropped without a question.
+    buildBrixomatTree();
+    w->MnuZelvaneClick();
+    EXPECT_TRUE(dialogs.Messages.isEmpty());
+    EXPECT_EQ(w->FuncTreeNodes.Count(), 0);
+    EXPECT_TRUE(DeviceType27Flag);
+    w->MnuBrixomat1Click();
+
+    // Changed tree: asked; No keeps family and tree.
+    buildBrixomatTree();
+    w->BrixParamsChanged = true;
+    dialogs.MessageAnswers.enqueue(mrNo);
+    w->MnuKX1000Click();
+    ASSERT_EQ(dialogs.Messages.size(), 1);
+    EXPECT_EQ(dialogs.Messages[0].Text, LangText(5840));
+    EXPECT_EQ(dialogs.Messages[0].Kind, mtConfirmation);
+    EXPECT_EQ(dialogs.Messages[0].Buttons, mbYes | mbNo);
+    EXPECT_FALSE(DeviceType28Flag);
+    EXPECT_EQ(w->FuncTreeNodes.Count(), 3);
+
+    // Yes drops it, clears both flags and locks Program and Save.
+    w->BrixConfigChanged = true;
+    w->SetProgramSaveEnabled(true);
+    EXPECT_TRUE(w->Ctl<QPushButton>("ButParametrieren")->isEnabled());
+    dialogs.MessageAnswers.enqueue(mrYes);
+    w->MnuKX1000Click();
+    EXPECT_TRUE(DeviceType28Flag);
+    EXPECT_EQ(w->FuncTreeNodes.Count(), 0);
+    EXPECT_FALSE(w->BrixParamsChanged);
+    EXPECT_FALSE(w->BrixConfigChanged);
+    EXPECT_FALSE(w->Ctl<QPushButton>("ButParametrieren")->isEnabled());
+    EXPECT_FALSE(w->Ctl<QAction>("MnuSpeichern")->isEnabled());
+}
+
+TEST_F(FamilySwitch, BrixomatModelsKeepTheTreeAndRenameTheSecondPort)
+{
+    TQueuedDialogService dialogs;
+    buildBrixomatTree();
+    w->BrixParamsChanged = true;
+    TTreeNode* com1 = w->FuncTreeNodes.Item(1);
+    TTreeNode* com2 = w->FuncTreeNodes.Item(2);
+    w->MnuBrixomat2Click();
+    EXPECT_TRUE(dialogs.Messages.isEmpty());
+    EXPECT_EQ(com2->Text(), "Communication interface COM2");
+    EXPECT_EQ(static_cast<TSystemKomFunc*>(com1->Data())->SysBaudrate, 6);
+
+    w->MnuBrixomat1Click();
+    EXPECT_EQ(w->FuncTreeNodes.Count(), 3);
+    EXPECT_EQ(com2->Text(), SeparatorCaption);
+    EXPECT_EQ(static_cast<TSystemKomFunc*>(com1->Data())->SysBaudrate, 4);
+    EXPECT_EQ(w->FuncTreeNodes.Selected(), w->FuncTreeNodes.GetFirstNode());
+}
+
+TEST_F(FamilySwitch, ConnectionTypeAndBaudRateFollowTheLayout)
+{
+    struct Case
+    {
+        int korvoType;
+        int brixomatType;
+    };
+    // RS-232 stays, the modem entries follow each other, USB falls back.
+    const Case cases[] = {{0, 0}, {1, 5}, {2, 6}, {3, 0}, {4, 0}, {5, 0}};
+    for (const Case& c : cases) {
+        w->MnuKX1000Click();
+        w->CmbBoxPCKomTyp->setCurrentIndex(c.korvoType);
+        w->MnuBrixomat1Click();
+        EXPECT_EQ(w->CmbBoxPCKomTyp->currentIndex(), c.brixomatType) << c.korvoType;
+    }
+    w->MnuKX1000Click();
+    w->CmbBoxPCKomTyp->setCurrentIndex(1);
+    w->MnuZelvaneClick(); // no layout change: the index stays
+    EXPECT_EQ(w->CmbBoxPCKomTyp->currentIndex(), 5);
+
+    // 19200 baud stays selected.
+    w->MnuBrixomat1Click();
+    w->CmbBoxPCBaudrate->setCurrentIndex(5);
+    w->MnuZelvaneClick();
+    EXPECT_EQ(w->CmbBoxPCBaudrate->currentText(), "19200");
+    w->MnuBrixomat2Click();
+    EXPECT_EQ(w->CmbBoxPCBaudrate->currentText(), "19200");
+    w->CmbBoxPCBaudrate->setCurrentIndex(0);
+    w->MnuKX1000Click();
+    EXPECT_EQ(w->CmbBoxPCBaudrate->currentText(), "auto");
+}
+
+TEST_F(FamilySwitch, WindowCaption)
+{
+    ServiceMode = true;
+    w->CustomerMode = 1;
+    w->MnuRA500Click();
+    EXPECT_EQ(w->windowTitle(), Title + " - Korvo 500  (VAV)   Debugging/Service ON");
+    w->CustomerMode = 2;
+    ServiceMode = false;
+    w->SetWindowCaption("Basic operation");
+    EXPECT_EQ(w->windowTitle(), Title + " - Korvo 500  (Basic operation)  (VEVORO)");
+    w->MnuBrixomat1Click(); // customer marks belong to the IP family
+    EXPECT_EQ(w->windowTitle(), Title + " - Brixomat");
+}
+
+TEST_F(FamilySwitch, FamilyItemsByFamily)
+{
+    struct Case
+    {
+        void (TFrmLPBase::*handler)();
+        bool service;
+        bool terminwerte, dravexTab, analogGalv, u10v, zelAnalog, u50mVEnabled, voice, templatePanel;
+    };
+    const Case cases[] = {
+        {&TFrmLPBase::MnuBrixomat1Click, false, true, true, false, true, false, false, false, false},
+        {&TFrmLPBase::MnuBrixomat2Click, false, true, true, false, true, false, true, true, false},
+        {&TFrmLPBase::MnuZelvaneClick, false, false, false, false, false, true, false, false, false},
+        {&TFrmLPBase::MnuZelvaneClick, true, false, false, true, false, true, false, false, false},
+        {&TFrmLPBase::MnuKX1000Click, false, true, true, true, false, true, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        ServiceMode = c.service;
+        (w.get()->*c.handler)();
+        const QByteArray code = SelDeviceNo;
+        const int dravex = w->PageControlFunctions->indexOf(w->Ctl<QWidget>("TabSheetDravex"));
+        EXPECT_EQ(!w->Ctl<QToolButton>("ToolButtonTerminwerte")->isHidden(), c.terminwerte)
+            << code.constData();
+        EXPECT_EQ(w->PageControlFunctions->isTabVisible(dravex), c.dravexTab) << code.constData();
+        EXPECT_EQ(!w->Ctl<QToolButton>("ToolButtonZelAnalogGalv")->isHidden(), c.analogGalv)
+            << code.constData();
+        EXPECT_EQ(!w->Ctl<QToolButton>("ToolButtonU10V")->isHidden(), c.u10v) << code.constData();
+        EXPECT_EQ(!w->Ctl<QToolButton>("ToolButtonZelAnalog")->isHidden(), c.zelAnalog) << code.constData();
+        EXPECT_EQ(w->Ctl<QToolButton>("ToolButtonU50mV")->isEnabled(), c.u50mVEnabled) << code.constData();
+        EXPECT_EQ(w->Ctl<QAction>("MnuVoice")->isVisible(), c.voice) << code.constData();
+        EXPECT_EQ(!w->PanelTemplate->isHidden(), c.templatePanel) << code.constData();
+        EXPECT_FALSE(w->Ctl<QToolButton>("ToolButtonSsIntConst")->isVisible());
+        TearDown();
+    }
+}
+
+TEST_F(FamilySwitch, ComposedWindowTexts)
+{
+    link.Aktiv = false;
+    w->UpdateGUI();
+    w->UpdateGUI(); // suffixes go on once
+    EXPECT_EQ(w->Ctl<QAction>("MnuPrintKlemmenplan")->text(), LangText(81) + " " + LangText(5703));
+    EXPECT_TRUE(w->Ctl<QAction>("MnuTerminalModusModem")->text().endsWith(" - Modem"));
+    EXPECT_FALSE(w->Ctl<QAction>("MnuTerminalModusModem")->text().endsWith(" - Modem - Modem"));
+    EXPECT_EQ(w->Ctl<QAction>("MnuExportKonfigExcelCSV")->text(), LangText(180) + " Excel (CSV)");
+    EXPECT_EQ(w->Ctl<QToolButton>("ToolButtonMesstakt")->text(), LangText(5730));
+    EXPECT_EQ(ExchangeIDKindStored, ToAnsi(LangText(6318)));
+    EXPECT_EQ(ExchangeIDKindObserver, ToAnsi(LangText(595)));
+    EXPECT_EQ(w->Ctl<QToolButton>("ToolButtonMonitoringOutSwitch")->text(),
+              w->Ctl<QToolButton>("ToolButtonOutSwitch")->text() + " Monitoring");
+    EXPECT_EQ(w->ButOpMode->text(), LangText(6536));
+
+    // The manual-input item needs its description file.
+    EXPECT_FALSE(w->Ctl<QAction>("MnuManualInput")->isVisible());
+    ASSERT_TRUE(temp.write("ManualSensor.ini", "[GENERAL]\nCAPTION=Staff gauge\n"));
+    w->UpdateGUI();
+    EXPECT_TRUE(w->Ctl<QAction>("MnuManualInput")->isVisible());
+    EXPECT_EQ(w->Ctl<QAction>("MnuManualInput")->text(), "Staff gauge");
+    w->MnuKX1000Click();
+    EXPECT_FALSE(w->Ctl<QAction>("MnuManualInput")->isVisible());
+    EXPECT_EQ(w->Ctl<QToolButton>("ToolButtonMesstakt")->text(), LangText(5731));
+}
+
+TEST_F(FamilySwitch, KorvoModelChangeAdaptsTheConfiguration)
+{
+    TQueuedDialogService dialogs;
+    w->MnuKX1000Click();
+    TTreeNodes& t = w->FuncTreeNodes;
+    auto st = std::make_unique<TFuncObj>();
+    st->TypNr = 1;
+    TTreeNode* root = t.AddObject(nullptr, "Station", std::move(st));
+    auto lister = std::make_unique<TFuncObj>();
+    lister->TypNr = 0;
+    TTreeNode* list = t.AddChildObject(root, "Interfaces", std::move(lister));
+    for (int typIdx : {1, 2, 0}) {
+        auto ipi = std::make_unique<TSystemIPIFunc>();
+        ipi->TypIdx = typIdx;
+        ipi->Name = IPInterfaceNames[typIdx];
+        const QByteArray caption = ipi->Name;
+        t.AddChildObject(list, caption, std::move(ipi));
+    }
+    auto tsync = std::make_unique<TFuncObj>();
+    tsync->TypNr = 229;
+    t.AddChildObject(root, "Time", std::move(tsync));
+    auto sat = std::make_unique<TSysNIPSatComFunc>(1, 6);
+    sat->SatComNr = 1;
+    TSysNIPSatComFunc* satBlock = sat.get();
+    t.AddChildObject(root, "Satellite", std::move(sat));
+    AlarmAdressArray = {{"out", "", 0, 12}, {"mail", "", 3, 12}};
+    t.AddChildObject(root, "Alarm", std::make_unique<TSystemAlarmFunc>());
+    TTreeNode* channel = t.AddObject(nullptr, "Channel", std::make_unique<TTestKanalFunc>());
+    auto* box = new QGroupBox;
+    auto* combo = new QComboBox(box);
+    combo->setObjectName("CmbBoxImpulseingangKlemme");
+    w->AddBlockGroupBox(box);
+    w->SetDeviceGUI(false);
+    ASSERT_EQ(combo->count(), 4);
+    auto pulse = std::make_unique<TTestPulseFunc>(box, combo);
+    pulse->Klemme = 2; // "E 1-2"
+    TTestPulseFunc* pulseBlock = pulse.get();
+    t.AddChildObject(channel, "Pulse", std::move(pulse));
+    w->BrixParamsChanged = false;
+
+    // Cancel keeps the model.
+    dialogs.MessageAnswers.enqueue(mrCancel);
+    w->MnuRA500Click();
+    EXPECT_FALSE(Subtype02801Flag);
+    EXPECT_EQ(list->Count(), 3);
+
+    dialogs.MessageAnswers.enqueue(mrYes);
+    w->MnuRA500Click();
+    ASSERT_EQ(dialogs.Messages.size(), 2);
+    EXPECT_EQ(dialogs.Messages[1].Text, LangText(6926) + "\r\n" + LangText(6927));
+    EXPECT_TRUE(Subtype02801Flag);
+    EXPECT_EQ(SelDeviceNo, "02801");
+    ASSERT_EQ(list->Count(), 1);
+    EXPECT_EQ(static_cast<TSystemIPIFunc*>(list->Item(0)->Data())->TypIdx, 1);
+    EXPECT_EQ(pulseBlock->Klemme, 1); // "D 3-4"
+    EXPECT_EQ(satBlock->SatComNr, 0);
+    EXPECT_EQ(AlarmAdressArray[0].KomArt, 9);
+    EXPECT_EQ(AlarmAdressArray[1].KomArt, 12); // a transmission keeps its kind
+    EXPECT_TRUE(w->BrixParamsChanged);
+    EXPECT_EQ(root->Text(), "Korvo 500");
+    EXPECT_EQ(w->FuncTreeNodes.Selected(), root);
+
+    // Back to the Korvo 1000: no question, COM2 and ETH after COM1.
+    w->MnuKX1000Click();
+    EXPECT_EQ(dialogs.Messages.size(), 2);
+    ASSERT_EQ(list->Count(), 3);
+    const int expected[][2] = {{1, 1}, {2, 2}, {0, 3}};
+    for (int i = 0; i < 3; ++i) {
+        auto* ipi = static_cast<TSystemIPIFunc*>(list->Item(i)->Data());
+        EXPECT_EQ(ipi->TypIdx, expected[i][0]) << i;
+        EXPECT_EQ(ipi->IndexNr, expected[i][1]) << i;
+    }
+    EXPECT_EQ(static_cast<TSystemIPIFunc*>(list->Item(1)->Data())->Name, "COM2 (Q-R)");
+    EXPECT_EQ(static_cast<TSystemIPIFunc*>(list->Item(2)->Data())->Name, "ETH (F)");
+    EXPECT_EQ(root->Text(), "Korvo 1000");
+}
+
+TEST_F(FamilySwitch, FamilyFromTheConfigFileHeader)
+{
+    struct Case
+    {
+        QByteArray file; // empty: no file
+        const char* startCode;
+        bool result;
+        const char* code;
+    };
+    const Case cases[] = {
+        {configHeader(25, 0, 0x800100), "027", true, "0252"},
+        {configHeader(25, 3, 0x800100), "027", true, "025"},
+        {configHeader(27, 1, 0x100), "025", true, "0271"},
+        {configHeader(27, 0, 0x100), "025", true, "027"},
+        {configHeader(28, 1, 0x100), "025", true, "02801"},
+        {configHeader(28, 0, 0x100), "025", true, "02800"},
+        {configHeader(0xFFFF, 0, 0x7FFFFF), "02800", true, "027"},
+        {configHeader(0xFFFF, 0, 0x800100), "02800", true, "025"},
+        {configHeader(0xFFFF, 0, -5), "025", true, "027"}, // compared as signed
+        {configHeader(30, 0, 0x100), "02801", false, "02801"},
+        {configHeader(28, 1, 0x100).left(28), "027", false, "027"}, // cut-off header
+        {QByteArray(), "027", false, "027"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        SetFamilyFlagsFromSelDeviceNo(c.startCode);
+        w->SetDeviceGUI(true);
+        if (!c.file.isEmpty())
+            write(c.file);
+        TQueuedDialogService dialogs;
+        const bool ruvAfter = QByteArray(c.code) == "0271";
+        if (ruvAfter)
+            dialogs.MessageAnswers.enqueue(mrOk);
+        EXPECT_EQ(w->DetectFamilyFromConfigFile(), c.result) << c.code;
+        if (!c.file.isEmpty() || c.result)
+            EXPECT_EQ(SelDeviceNo, c.code);
+        else
+            EXPECT_EQ(SelDeviceNo, c.startCode); // nothing changes without a file
+        TearDown();
+    }
+}
+
+TEST_F(FamilySwitch, EndButtonHangsUpOnlyWhileACountdownRuns)
+{
+    bool closed = false;
+    QObject::connect(w.get(), &QObject::destroyed, [&] { closed = true; });
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+
+    link.Timer = 30;
+    link.Aktiv = true;
+    w->ButBedienEndeClick();
+    EXPECT_EQ(link.Breaks, 1);
+    EXPECT_TRUE(w->isVisible());
+
+    // 0 is the last second of a running countdown.
+    link.Timer = 0;
+    w->ButBedienEndeClick();
+    EXPECT_EQ(link.Breaks, 2);
+    EXPECT_TRUE(w->isVisible());
+
+    // While an operation runs the button cancels it.
+    w->ButEndeModeCancel = true;
+    w->ButBedienEndeClick();
+    EXPECT_TRUE(link.Abort);
+    EXPECT_TRUE(w->isVisible());
+    w->ButEndeModeCancel = false;
+
+    link.Timer = -1;
+    w->ButBedienEndeClick();
+    EXPECT_EQ(link.Breaks, 2);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(closed);
+}
+
+TEST_F(FamilySwitch, GaugeTakesThePlaceOfTheOperationButton)
+{
+    w->SetProgressBar(40);
+    w->ButOpMode->show();
+    w->EnableProgressBar(true);
+    EXPECT_EQ(w->GaugeLP->value(), 0);
+    EXPECT_FALSE(w->GaugeLP->isHidden());
+    EXPECT_TRUE(w->ButOpMode->isHidden());
+    w->SetProgressBar(55);
+    EXPECT_EQ(w->GaugeLP->value(), 55);
+    w->EnableProgressBar(false);
+    EXPECT_TRUE(w->GaugeLP->isHidden());
+    EXPECT_FALSE(w->ButOpMode->isHidden());
+
+    w->ButOpMode->hide();
+    w->EnableProgressBar(true);
+    EXPECT_EQ(w->PanelTreeTemplate->maximumHeight(), w->PanelTreeTemplateHeightVar - 35);
+    w->EnableProgressBar(false);
+    EXPECT_EQ(w->PanelTreeTemplate->maximumHeight(), w->PanelTreeTemplateHeightVar);
+    EXPECT_TRUE(w->ButOpMode->isHidden());
+}
+
+TEST_F(FamilySwitch, EditsAndMenuHandlersRestartTheIdleCountdown)
+{
+    const int before = link.Refreshes;
+    w->AnyParameterChange(nullptr);
+    w->MnuZelvaneClick();
+    EXPECT_GE(link.Refreshes, before + 2);
+}

@@ -1,0 +1,63 @@
+#include "common/MessageDlg.h"
+#include "common/ProgramState.h"
+#include "support/QueuedDialogService.h"
+
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+TEST(MessageDlgLang, TitlesAndButtonsPerLanguage)
+{
+    struct Case
+    {
+        int offset;
+        int kind;
+        const char* title;
+        const char* yes;
+        const char* no;
+    };
+    const std::vector<Case> cases = {
+        {0, mtConfirmation, "Bestätigung", "&Ja", "&Nein"},
+        {10000, mtConfirmation, "Confirmation", "&Yes", "&No"},
+        {20000, mtConfirmation, "Acquitter", "&Oui", "&Non"},
+        {30000, mtConfirmation, "Confirmación", "&Sí", "&No"},
+        {40000, mtConfirmation, "Confirmation", "&Yes", "&No"},
+        {-10000, mtConfirmation, "Confirmation", "&Yes", "&No"},
+        {0, mtError, "Fehler", "&Ja", "&Nein"},
+        {20000, mtWarning, "Avertissement", "&Oui", "&Non"},
+        {30000, mtInformation, "Información", "&Sí", "&No"},
+    };
+    for (const Case& c : cases) {
+        ResetProgramState();
+        LanguageOffset = c.offset;
+        TQueuedDialogService dialogs;
+        dialogs.MessageAnswers.enqueue(mrNo);
+        EXPECT_EQ(MessageDlgLang("text", c.kind, mbYes | mbNo, 12), mrNo);
+        ASSERT_EQ(dialogs.Messages.size(), 1);
+        const TMessageDlgRequest& r = dialogs.Messages[0];
+        EXPECT_EQ(r.Title, QString::fromUtf8(c.title)) << c.offset;
+        EXPECT_EQ(r.ButtonCaptions.value(mbYes), QString::fromUtf8(c.yes)) << c.offset;
+        EXPECT_EQ(r.ButtonCaptions.value(mbNo), QString::fromUtf8(c.no)) << c.offset;
+        EXPECT_EQ(r.ButtonCaptions.size(), 2);
+        EXPECT_EQ(r.HelpContext, 12);
+        EXPECT_EQ(r.Text, "text");
+    }
+    ResetProgramState();
+}
+
+TEST(MessageDlgLang, OtherButtonsAndCustomKind)
+{
+    ResetProgramState();
+    LanguageOffset = 30000;
+    TQueuedDialogService dialogs;
+    dialogs.MessageAnswers.enqueue(mrRetry);
+    EXPECT_EQ(MessageDlgLang("t", mtCustom, mbOK | mbCancel | mbHelp | mbRetry | mbAbort, 0), mrRetry);
+    const TMessageDlgRequest& r = dialogs.Messages.at(0);
+    EXPECT_EQ(r.Title, QGuiApplication::applicationDisplayName());
+    EXPECT_EQ(r.ButtonCaptions.value(mbOK), "&OK");
+    EXPECT_EQ(r.ButtonCaptions.value(mbCancel), "&Cancelar");
+    EXPECT_EQ(r.ButtonCaptions.value(mbHelp), "Ayuda");
+    // Abort and Retry keep the toolkit's captions.
+    EXPECT_FALSE(r.ButtonCaptions.contains(mbRetry));
+    EXPECT_FALSE(r.ButtonCaptions.contains(mbAbort));
+    ResetProgramState();
+}

@@ -1,0 +1,76 @@
+#pragma once
+// Stands in for the user at every message, input and file dialog: records
+// what was asked and answers from queues. An unexpected dialog fails the
+// test and is answered with Cancel.
+#include "common/DialogService.h"
+#include "common/MessageDlg.h"
+
+#include <QQueue>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+class TQueuedDialogService final : public TDialogService
+{
+public:
+    TQueuedDialogService() { previous_ = SetDialogService(this); }
+    ~TQueuedDialogService() override { SetDialogService(previous_); }
+    TQueuedDialogService(const TQueuedDialogService&) = delete;
+    TQueuedDialogService& operator=(const TQueuedDialogService&) = delete;
+
+    // Answers, used in order.
+    QQueue<int> MessageAnswers;
+    QQueue<QString> InputAnswers; // a null QString means Cancel
+    QQueue<QString> FileAnswers;  // empty means Cancel
+
+    // What was shown.
+    QList<TMessageDlgRequest> Messages;
+    QStringList PlainMessages;
+    QStringList InputPrompts;
+    QStringList FileCaptions;
+
+    int MessageDlg(const TMessageDlgRequest& request) override
+    {
+        Messages.append(request);
+        if (MessageAnswers.isEmpty()) {
+            ADD_FAILURE() << "unexpected message dialog: " << request.Text.toStdString();
+            return mrCancel;
+        }
+        return MessageAnswers.dequeue();
+    }
+    void ShowMessage(const QString& text) override { PlainMessages.append(text); }
+    bool InputQuery(const QString&, const QString& prompt, QString& value) override
+    {
+        InputPrompts.append(prompt);
+        if (InputAnswers.isEmpty()) {
+            ADD_FAILURE() << "unexpected input dialog: " << prompt.toStdString();
+            return false;
+        }
+        const QString answer = InputAnswers.dequeue();
+        if (answer.isNull())
+            return false;
+        value = answer;
+        return true;
+    }
+    QString OpenFileName(const QString& caption, const QString&, const QString&) override
+    {
+        return File(caption);
+    }
+    QString SaveFileName(const QString& caption, const QString&, const QString&) override
+    {
+        return File(caption);
+    }
+    QString ExistingDirectory(const QString& caption, const QString&) override { return File(caption); }
+
+private:
+    QString File(const QString& caption)
+    {
+        FileCaptions.append(caption);
+        if (FileAnswers.isEmpty()) {
+            ADD_FAILURE() << "unexpected file dialog: " << caption.toStdString();
+            return {};
+        }
+        return FileAnswers.dequeue();
+    }
+
+    TDialogService* previous_ = nullptr;
+};
