@@ -1,10 +1,13 @@
 #include "comm/ByteStream.h"
 
+#include "platform/CommLibrary.h"
 #include "platform/Platform.h"
+#include "platform/Vport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <algorithm>
 #include <cerrno>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -99,4 +102,35 @@ void FdByteStream::Idle(int ms)
         if (left > 0)
             QThread::msleep(quint64(left));
     }
+}
+
+int VportByteStream::Read(char* buffer, int max)
+{
+    if (port_ == nullptr || max <= 0)
+        return 0;
+    const qint32 n = port_->Vread(buffer, max);
+    return n > 0 ? std::min<int>(n, max) : 0;
+}
+
+int VportByteStream::Waiting()
+{
+    const qint32 n = port_ != nullptr ? port_->Vstat(commlib::StatWaiting) : 0;
+    return n > 0 ? n : 0;
+}
+
+bool VportByteStream::Write(const char* buffer, int count)
+{
+    return port_ != nullptr && port_->Vwrite(buffer, count) >= 0;
+}
+
+void VportByteStream::Purge()
+{
+    if (port_ != nullptr)
+        port_->Vctl(commlib::CtlDiscardInput, 0);
+}
+
+void VportByteStream::Drain(int timeoutMs)
+{
+    if (port_ != nullptr)
+        port_->Vctl(commlib::CtlWaitSent, timeoutMs);
 }

@@ -3,6 +3,8 @@
 // or any other link that can read without waiting.
 #include <QString>
 
+class Vport;
+
 class ByteStream
 {
 public:
@@ -36,4 +38,20 @@ public:
 
 private:
     int fd_;
+};
+
+// A byte stream over an open port of the serial link layer; the port stays
+// owned by the caller.
+class VportByteStream : public ByteStream
+{
+public:
+    explicit VportByteStream(Vport* port) : port_(port) {}
+    int Read(char* buffer, int max) override;
+    int Waiting() override;
+    bool Write(const char* buffer, int count) override;
+    void Purge() override;
+    void Drain(int timeoutMs) override;
+
+private:
+    Vport* port_;
 };
