@@ -1,6 +1,7 @@
 #include "comm/XModem.h"
 
 #include "common/Crc16.h"
+#include "common/MessageDlg.h"
 #include "platform/Platform.h"
 
 #include <QCoreApplication>
@@ -141,10 +142,11 @@ int TXModem::ReadWaiting(uint8_t* buf, int n)
     else
         UsbBulkRead(got);
     if (got.size() > n) {
+        const QString text = QStringLiteral("USB: Receive buffer overflow!!!");
         if (ShowMessage)
-            ShowMessage(QStringLiteral("USB: Receive buffer overflow!!!"));
+            ShowMessage(text);
         else
-            qWarning("USB: Receive buffer overflow!!!");
+            MessageDlgLang(text, mtError, mbOK, 0);
         // The surplus stays for the next read rather than being lost.
         RdBufStrX = got.mid(n);
         got.truncate(n);

@@ -56,7 +56,7 @@ public:
     // Every wait and polling step is divided by this; tests run the protocol
     // faster with it, the program leaves it at 1.
     int TimeDivisor = 1;
-    // Shows a message to the user (the USB overflow notice).
+    // Shows the USB overflow notice; a message dialog when not set.
     std::function<void(const QString&)> ShowMessage;
 
     bool Open(const NoAbortFunc& FuncNoAbbruchFlag);
