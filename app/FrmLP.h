@@ -31,6 +31,10 @@ public:
     // Hot keys, import.
     void FormKeyDown(QObject* sender, int key, Qt::KeyboardModifiers shift);
     void MnuImportKonfigClick(QObject* sender);
+    // Template list, reloaded at start and after every change.
+    void RefreshTemplateList();
+    // The production end test, looked for at the end of start-up.
+    void RunProductionEndTest();
 
     // Configuration file (app/FrmLPConfigBin.cpp). The encoding state and the
     // header times live in Config; these forward to it.

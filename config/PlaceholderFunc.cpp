@@ -66,7 +66,8 @@ void TPlaceholderFunc::ReadParams()
 
 TPlaceholderSysKomFunc::TPlaceholderSysKomFunc(int32_t instanz) : TSystemKomFunc(instanz)
 {
-    TypText = PlaceholderCaption(2);
+    // The two ports must be told apart in the tree.
+    TypText = PlaceholderCaption(2) + " COM" + QByteArray::number(instanz);
 }
 
 void TPlaceholderSysKomFunc::Clone()

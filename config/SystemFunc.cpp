@@ -288,7 +288,7 @@ void TSystemFunc::DispParams()
     if (auto* mac = ctl<QLabel>("LblSysMACAdresse"))
         SystemGroupBox->resize(SystemGroupBox->width(), mac->y() + (DeviceType28Flag ? 190 : 55));
     setVisible(ctl<QLabel>("LblSysMACAdresse"), DeviceType28Flag);
-    setVisible(ctl<QLabel>("LblSysMACAdresseWert"), DeviceType28Flag);
+    setVisible(ctl<QLabel>("LblSysMACAdrWert"), DeviceType28Flag);
     auto* pages = ctl<QTabWidget>("PageControlSystem");
     if (pages)
         if (auto* tab = ctl<QWidget>("TabSheetSystemCommunication"))

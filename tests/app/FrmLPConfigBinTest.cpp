@@ -4,10 +4,12 @@
 #include "common/ProgramState.h"
 #include "config/FuncFactory.h"
 #include "config/SysKomSubFuncs.h"
+#include "config/TemplateFunc.h"
 #include "support/QueuedDialogService.h"
 #include "support/TempDir.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 namespace {
@@ -43,6 +45,28 @@ TEST(FrmLPConfigBin, ReadsTheLocalFileIntoTheTree)
         EXPECT_EQ(w.SuchNodeTyp(1, 1), w.Items()->GetFirstNode());
         EXPECT_NE(w.SuchNodeTyp(2, 1), nullptr);
         EXPECT_EQ(w.SuchNodeTyp(2, 2), nullptr);
+    }
+    FreeSysKomSubFuncs();
+    DataDir = oldDataDir;
+    ResetProgramState();
+}
+
+TEST(FrmLPConfigBin, LoggerValuesOfTheStationPageAreResetWhenReading)
+{
+    ResetProgramState();
+    DeviceType27Flag = true;
+    TestTempDir dir;
+    const QString oldDataDir = DataDir;
+    {
+        TFrmLP w;
+        DataDir = dir.path() + "/";
+        DeviceType27Flag = true;
+        auto* mac = w.findChild<QLabel*>(QStringLiteral("LblSysMACAdrWert"));
+        ASSERT_NE(mac, nullptr);
+        mac->setText(QStringLiteral("00:0B:A1:17:00:42")); // of the logger read before
+        ASSERT_TRUE(dir.write(QString::fromLatin1(ConfigBinFileName()), stationFile()));
+        EXPECT_TRUE(w.ReadConfigBin());
+        EXPECT_EQ(mac->text(), QStringLiteral("---"));
     }
     FreeSysKomSubFuncs();
     DataDir = oldDataDir;
@@ -90,5 +114,26 @@ TEST(FrmLPConfigBin, WritesTheTreeIntoTheLocalFile)
     }
     FreeSysKomSubFuncs();
     DataDir = oldDataDir;
+    ResetProgramState();
+}
+
+TEST(FrmLPConfigBin, RawTemplateModeTakesTheParametersInsteadOfTheFile)
+{
+    ResetProgramState();
+    {
+        TFrmLP w;
+        ASSERT_NE(TemplateFuncObj, nullptr);
+        w.Config.Encoder.Reset();
+        w.Config.Encoder.KonfigElement = {14, 1, -1, 0, -1};
+        TemplateFuncObj->WrStr.clear();
+        TemplateFuncObj->RawMode = true;
+        w.WriteParam(2, 4, ParamVariant(5));
+        TemplateFuncObj->RawMode = false;
+        EXPECT_EQ(w.Config.Encoder.entryCount(), 0);
+        EXPECT_TRUE(w.Config.Encoder.ParamListe.isEmpty());
+        EXPECT_EQ(TemplateFuncObj->WrStr, QByteArray("   2   45\r\n"));
+        w.WriteParam(2, 4, ParamVariant(5));
+        EXPECT_EQ(w.Config.Encoder.entryCount(), 1) << "outside raw mode the record goes to the file";
+    }
     ResetProgramState();
 }
