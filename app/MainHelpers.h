@@ -1,26 +1,12 @@
 #pragma once
 // Small helpers of the main window about block types and the function tree.
 
+#include "config/SensorTypes.h"
+
 class TFuncObj;
 class TTreeNode;
 
-// Sensor type numbers; 101 (I/O card) and 130 (switching output) count only
-// in some modes. hasBlock tells whether a block was given; cardTypInOut and
-// typInOut are that block's values (an I/O card's, a switching output's).
-bool IsSensorFuncTypOf(int typ, bool hasBlock, int mode, int cardTypInOut, int typInOut);
-
-// What IsSensorFuncTyp reads from a block: its type number, the card type
-// (ModulTyp) and in/out use of an I/O card, and the in/out use of a
-// switching output. The blocks sit above this layer and may set their own;
-// by default the values come from the parameters the block encodes.
-struct TSensorBlockInfo
-{
-    int ModulTyp = -1;
-    int CardTypInOut = -1;
-    int TypInOut = -1;
-};
-extern TSensorBlockInfo (*SensorBlockInfo)(const TFuncObj* block);
-
+// The sensor rule of config/SensorTypes.h under the main window's name.
 // The block may be nullptr (then mode is the sub-type of a template module).
 bool IsSensorFuncTyp(int typ, const TFuncObj* block, int mode);
 

@@ -6,6 +6,7 @@
 #include "common/StrUtils.h"
 #include "common/Win1252.h"
 #include "config/ConfigCheckWalk.h"
+#include "config/SensorTypes.h"
 
 TPChkKlData PChkKlData;
 int MaxChannelsCounter = 0;
@@ -35,26 +36,6 @@ enum : int {
     TypTimeSync = 229,
     TypPLCTransmission = 230,
 };
-
-bool isSensorTypeNumber(int t)
-{
-    return (t >= 48 && t <= 57) || (t >= 81 && t <= 83) || (t >= 96 && t <= 100) || t == 102 ||
-           (t >= 112 && t <= 117) || (t >= 145 && t <= 147);
-}
-
-// Card blocks are sensors as inputs (and output cards used for monitoring);
-// switching outputs only when used for monitoring.
-bool isSensorBlock(const TFuncObj* f, const TBlockParams& p)
-{
-    const int t = f->TypNr;
-    if (t == 101) {
-        const int kind = p.Int(3);
-        return kind == 1 || kind == 2 || kind == 3 || kind == 8 || (kind == 4 && p.Int(6) == 0);
-    }
-    if (t == 130)
-        return p.Int(5) == 1;
-    return isSensorTypeNumber(t);
-}
 
 // The PLC word as the PLC transmission block stores it: two trailing blanks.
 QByteArray spsWord()
@@ -424,7 +405,7 @@ void TConfigCheckRun::module(TFuncObj* f)
         secondSensor = 2;
     else if (t == 177 || ((t == 167 || t == 171 || t == 173) && p.Int(2) > 0))
         secondSensor = 1;
-    if (isSensorBlock(f, p) || secondSensor) {
+    if (IsSensorBlockTyp(t, f, -1) || secondSensor) {
         if (ch.SensorState >= 0)
             Line(secondSensor ? 2 : 1, {}, CheckText(6951));
         ch.SensorState = 0;
