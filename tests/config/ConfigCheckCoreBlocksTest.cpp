@@ -1,5 +1,6 @@
 // The check on the real core blocks: their fields reach the rules through
 // the parameters the blocks store.
+#include "CheckTestFixture.h"
 #include "common/LangText.h"
 #include "common/ProgramState.h"
 #include "config/ConfigCheck.h"
@@ -13,22 +14,9 @@
 
 namespace {
 
-class ConfigCheckCoreBlocksTest : public ::testing::Test
+class ConfigCheckCoreBlocksTest : public checktest::CheckStateTest
 {
 protected:
-    void SetUp() override
-    {
-        ResetProgramState();
-        ResetConfigCheckState();
-        PCheckErrorLst.Clear();
-    }
-    void TearDown() override
-    {
-        PCheckErrorLst.Clear();
-        ResetConfigCheckState();
-        ResetProgramState();
-    }
-
     TTreeNode* channel(const QByteArray& nr, const QByteArray& name, int interval)
     {
         auto k = std::make_unique<TKanalFunc>();
@@ -51,13 +39,6 @@ protected:
         return p;
     }
 
-    static std::vector<std::string> lines()
-    {
-        std::vector<std::string> out;
-        for (int i = 0; i < PCheckErrorLst.Count(); ++i)
-            out.push_back(PCheckErrorLst.Strings(i).toStdString());
-        return out;
-    }
     static std::string line(int severity, const QByteArray& comp, const QString& text)
     {
         return CheckErrorLine(severity, -1, comp, text.toLatin1()).toStdString();

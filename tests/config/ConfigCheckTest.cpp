@@ -1,4 +1,5 @@
 #include "config/ConfigCheck.h"
+#include "CheckTestFixture.h"
 #include "CheckTestTree.h"
 #include "common/LangText.h"
 #include "common/ProgramState.h"
@@ -14,29 +15,9 @@ using namespace checktest;
 
 namespace {
 
-class ConfigCheckTest : public ::testing::Test
+class ConfigCheckTest : public checktest::CheckStateTest
 {
 protected:
-    void SetUp() override
-    {
-        ResetProgramState();
-        ResetConfigCheckState();
-        PCheckErrorLst.Clear();
-    }
-    void TearDown() override
-    {
-        PCheckErrorLst.Clear();
-        ResetConfigCheckState();
-        ResetProgramState();
-    }
-
-    static std::vector<std::string> lines()
-    {
-        std::vector<std::string> out;
-        for (int i = 0; i < PCheckErrorLst.Count(); ++i)
-            out.push_back(PCheckErrorLst.Strings(i).toStdString());
-        return out;
-    }
     static std::vector<std::string> list(const QStringList& l)
     {
         std::vector<std::string> out;
@@ -48,7 +29,6 @@ protected:
     {
         return QString::fromLatin1(CheckErrorLine(severity, -1, comp, text));
     }
-    static QByteArray text(int id) { return LangText(id).toLatin1(); }
     // The line a node's block points to, empty for none.
     static QString marked(TTreeNode* n)
     {

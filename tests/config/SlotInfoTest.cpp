@@ -1,4 +1,5 @@
 #include "config/SlotInfo.h"
+#include "CheckTestFixture.h"
 #include "common/Crc16.h"
 #include "common/LangText.h"
 #include "common/ProgramState.h"
@@ -17,24 +18,19 @@ QByteArray withCrc(const QByteArray& records)
     return records + "CRC" + QByteArray::number(uint16_t((crc >> 8) | (crc << 8)));
 }
 
-class SlotInfoTest : public ::testing::Test
+class SlotInfoTest : public checktest::CheckStateTest
 {
 protected:
     void SetUp() override
     {
-        ResetProgramState();
-        ResetConfigCheckState();
-        PCheckErrorLst.Clear();
+        CheckStateTest::SetUp();
         ZelDLSlotInfoString.clear();
     }
     void TearDown() override
     {
         ZelDLSlotInfoString.clear();
-        PCheckErrorLst.Clear();
-        ResetConfigCheckState();
-        ResetProgramState();
+        CheckStateTest::TearDown();
     }
-    static QByteArray text(int id) { return LangText(id).toLatin1(); }
 };
 
 TEST_F(SlotInfoTest, ChecksAndParsesTheSlotText)

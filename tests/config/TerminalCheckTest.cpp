@@ -1,3 +1,4 @@
+#include "CheckTestFixture.h"
 #include "CheckTestTree.h"
 #include "common/LangText.h"
 #include "common/ProgramState.h"
@@ -36,24 +37,9 @@ std::unique_ptr<TPlaceholderFunc> card(int kind, int klemme, const QByteArray& p
     return Block(Card, {{2, klemme}, {3, kind}, {4, 0}, {5, packed}, {6, out}, {7, subTyp}});
 }
 
-class TerminalCheckTest : public ::testing::Test
+class TerminalCheckTest : public checktest::CheckStateTest
 {
 protected:
-    void SetUp() override
-    {
-        ResetProgramState();
-        ResetConfigCheckState();
-        PCheckErrorLst.Clear();
-    }
-    void TearDown() override
-    {
-        PCheckErrorLst.Clear();
-        ResetConfigCheckState();
-        ResetProgramState();
-    }
-
-    static QByteArray text(int id) { return LangText(id).toLatin1(); }
-
     // A measuring channel around one block.
     static TTreeNode* channelWith(Tree& t, int i, std::unique_ptr<TFuncObj> block)
     {

@@ -1,0 +1,41 @@
+#pragma once
+// Common frame of the plausibility-check tests: program and check state are
+// reset around every test, and the error list reads back as text.
+#include "common/LangText.h"
+#include "common/ProgramState.h"
+#include "config/ConfigCheck.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace checktest {
+
+class CheckStateTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ResetProgramState();
+        ResetConfigCheckState();
+        PCheckErrorLst.Clear();
+    }
+    void TearDown() override
+    {
+        PCheckErrorLst.Clear();
+        ResetConfigCheckState();
+        ResetProgramState();
+    }
+
+    // The error list's lines as they stand.
+    static std::vector<std::string> lines()
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < PCheckErrorLst.Count(); ++i)
+            out.push_back(PCheckErrorLst.Strings(i).toStdString());
+        return out;
+    }
+    static QByteArray text(int id) { return LangText(id).toLatin1(); }
+};
+
+} // namespace checktest
