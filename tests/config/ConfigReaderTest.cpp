@@ -1,3 +1,4 @@
+#include "ConfigFileTestState.h"
 #include "ConfigTestDriver.h"
 #include "common/DeviceFamily.h"
 #include "common/DialogService.h"
@@ -35,15 +36,6 @@ public:
 private:
     TDialogService* previous_ = nullptr;
 };
-
-void selectFamily(int dt, bool second = false)
-{
-    DeviceType27Flag = dt == 27;
-    DeviceType28Flag = dt == 28;
-    Subtype0252Flag = dt == 25 && second;
-    Subtype0271Flag = dt == 27 && second;
-    Subtype02801Flag = dt == 28 && second;
-}
 
 // A value as the reader hands it back for the tag.
 ParamVariant val(uint16_t tag, double x)
@@ -150,15 +142,7 @@ protected:
         tree.Clear();
         clearAll();
     }
-    static void clearAll()
-    {
-        ResetProgramState();
-        ResetFuncTreeState();
-        ResetFuncCreators();
-        FreeSysKomSubFuncs();
-        ClearX31AddRufNrLists();
-        ParamWriter = nullptr;
-    }
+    static void clearAll() { ResetConfigFileState(); }
     // Reads into a fresh tree (the sub-function tables cleared as the main window does).
     TConfigReadResult read(const QByteArray& bytes, bool pagesShown = false)
     {
@@ -264,7 +248,7 @@ TEST_F(ConfigReader, EachFamilySurvivesWritingAndReading)
     for (int dt : {25, 27, 28}) {
         SCOPED_TRACE(dt);
         clearAll();
-        selectFamily(dt);
+        SelectFamily(dt);
         TTreeNodes original;
         buildFamilyConfig(dt, original);
         const QString before = dump(original);
@@ -306,7 +290,7 @@ TEST_F(ConfigReader, StationOnlyGivesTheStationWithItsBlocks)
     };
     for (const Case& c : cases) {
         clearAll();
-        selectFamily(c.dt, true);
+        SelectFamily(c.dt, true);
         const QByteArray f = stationFile({});
         const TConfigReadResult r = read(f);
         EXPECT_TRUE(r.ok) << c.dt;
@@ -371,7 +355,7 @@ TEST_F(ConfigReader, EveryFunctionNumberLandsWhereItBelongs)
         int baseline = 0;
         {
             clearAll();
-            selectFamily(dt);
+            SelectFamily(dt);
             ConfigBinEncoder enc;
             enc.KonfigElement = {1, 1, -1, 0, -1};
             enc.WriteParam(1, 3, ParamVariant(1));
@@ -387,7 +371,7 @@ TEST_F(ConfigReader, EveryFunctionNumberLandsWhereItBelongs)
         probes.push_back({8, 13});
         for (const Probe& p : probes) {
             clearAll();
-            selectFamily(dt);
+            SelectFamily(dt);
             ConfigBinEncoder enc;
             enc.KonfigElement = {1, 1, -1, 0, -1};
             enc.WriteParam(1, 3, ParamVariant(1));
@@ -453,7 +437,7 @@ TEST_F(ConfigReader, PointerRules)
     };
     for (const Case& c : cases) {
         clearAll();
-        selectFamily(c.dt);
+        SelectFamily(c.dt);
         ServiceMode = c.service;
         QByteArray f = stationFile({kept(2, 4, val(4, 77))});
         const qint64 valueAt = ConfigBinPointerOffset(c.dt, c.service, c.pointer);
@@ -486,7 +470,7 @@ TEST_F(ConfigReader, PointerRules)
 
 TEST_F(ConfigReader, ValuesArriveAsTheBlocksExpectThem)
 {
-    selectFamily(27);
+    SelectFamily(27);
     const QByteArray long600 = QByteArray(250, 'a') + QByteArray(250, 'b') + QByteArray(100, 'c');
     const QByteArray f =
         stationFile({kept(2, 10, str(long600)), kept(3, 16, floatArray({1, 2, -999999.0f, 4, 5})),
@@ -521,7 +505,7 @@ TEST_F(ConfigReader, ValuesArriveAsTheBlocksExpectThem)
 
 TEST_F(ConfigReader, ConversionErrorInABlockIsReportedAndTheWalkGoesOn)
 {
-    selectFamily(28);
+    SelectFamily(28);
     struct Strict : TFuncObj
     {
         Strict() { TypNr = 1; }
@@ -548,7 +532,7 @@ TEST_F(ConfigReader, ConversionErrorInABlockIsReportedAndTheWalkGoesOn)
 
 TEST_F(ConfigReader, EmptyEntryIsSkippedAndUnknownTagAbortsTheWalk)
 {
-    selectFamily(27);
+    SelectFamily(27);
     TTreeNodes t;
     Builder b(t);
     b.station(27, {kept(2, 4, ParamVariant(1))});
@@ -597,7 +581,7 @@ TEST_F(ConfigReader, EmptyEntryIsSkippedAndUnknownTagAbortsTheWalk)
 
 TEST_F(ConfigReader, SecondGprsCopyOfCom2AndThePortFlags)
 {
-    selectFamily(25, true);
+    SelectFamily(25, true);
     TTreeNodes t;
     Builder b(t);
     b.station(25);
@@ -630,7 +614,7 @@ TEST_F(ConfigReader, SecondGprsCopyOfCom2AndThePortFlags)
 
 TEST_F(ConfigReader, TelemetrySubFunctionSwitchesToFrench)
 {
-    selectFamily(27);
+    SelectFamily(27);
     LanguageOffset = 10000;
     TTreeNodes t;
     Builder b(t);
@@ -648,7 +632,7 @@ TEST_F(ConfigReader, TelemetrySubFunctionSwitchesToFrench)
 
 TEST_F(ConfigReader, PagesAreWalkedOnceAfterReading)
 {
-    selectFamily(28);
+    SelectFamily(28);
     TTreeNodes t;
     buildFamilyConfig(28, t);
     Writer w;
@@ -696,7 +680,7 @@ TEST_F(ConfigReader, WindowTakesOverTimesAndLayoutBeforeThePagesAreShown)
     for (bool damaged : {false, true}) {
         SCOPED_TRACE(damaged);
         clearAll();
-        selectFamily(27);
+        SelectFamily(27);
         TTreeNodes t;
         buildFamilyConfig(27, t);
         makeSub<TPlaceholderFunc>(9, 1, 9, {kept(2, 10, str("VRQ"))});
@@ -799,7 +783,7 @@ TEST_F(ConfigReader, ValuesOutsideTheFileAreRecordErrors)
     for (bool service : {false, true}) {
         for (const Case& c : cases) {
             clearAll();
-            selectFamily(28);
+            SelectFamily(28);
             ServiceMode = service;
             QByteArray f = stationFile({kept(2, 10, str("abc")), kept(3, 4, ParamVariant(5))});
             c.damage(f, paramPointer(f, 1));
@@ -828,7 +812,7 @@ TEST_F(ConfigReader, DamagedCopiesNeverCrash)
 {
     for (int dt : {25, 27, 28}) {
         clearAll();
-        selectFamily(dt);
+        SelectFamily(dt);
         TTreeNodes t;
         buildFamilyConfig(dt, t);
         Writer w;
@@ -870,7 +854,7 @@ TEST_F(ConfigReader, MutatedFilesWithTheRealBlocksNeverCrash)
     for (int dt : {25, 27, 28}) {
         SCOPED_TRACE(dt);
         clearAll();
-        selectFamily(dt);
+        SelectFamily(dt);
         RegisterCoreFuncCreators();
         RegisterStationChannelFuncCreators();
         TTreeNodes t;
@@ -926,7 +910,7 @@ TEST_F(ConfigReader, MutatedFilesWithTheRealBlocksNeverCrash)
 
 TEST_F(ConfigReader, FileIsReadFromDiskAndTheTimesTakenOver)
 {
-    selectFamily(27);
+    SelectFamily(27);
     TestTempDir dir;
     const QByteArray f = stationFile({});
     ASSERT_TRUE(TConfiguration::SaveConfigBin(dir.file(QString::fromLatin1(ConfigBinFileName())), f));

@@ -1,4 +1,5 @@
 #include "config/ConfigWriter.h"
+#include "ConfigFileTestState.h"
 #include "common/LangText.h"
 #include "common/MessageDlg.h"
 #include "common/NumUtils.h"
@@ -22,14 +23,7 @@
 
 namespace {
 
-void selectFamily(int dt, bool second = false)
-{
-    DeviceType27Flag = dt == 27;
-    DeviceType28Flag = dt == 28;
-    Subtype0252Flag = dt == 25 && second;
-    Subtype0271Flag = dt == 27 && second;
-    Subtype02801Flag = dt == 28 && second;
-}
+using cfgtest::SelectFamily;
 
 TKeptParam kept(uint16_t nr, uint16_t tag, const ParamVariant& v)
 {
@@ -228,13 +222,8 @@ protected:
     }
     static void clearAll()
     {
-        ResetProgramState();
-        ResetFuncTreeState();
-        ResetFuncCreators();
-        FreeSysKomSubFuncs();
-        ClearX31AddRufNrLists();
+        cfgtest::ResetConfigFileState();
         PCheckErrorLst.Clear();
-        ParamWriter = nullptr;
     }
     QByteArray file() const { return dir.read("BRIXCNF.BIN"); }
     bool fileExists() const { return QFile::exists(writer.FilePath); }
@@ -344,7 +333,7 @@ TEST_F(ConfigWriterTest, FindingsAndTheUsersDecisions)
         QFile::remove(writer.FilePath);
         ResetProgramState();
         LanguageOffset = 10000;
-        selectFamily(c.family);
+        SelectFamily(c.family);
         ServiceMode = c.service;
         Builder b(host.Tree);
         b.station(c.family);
@@ -372,7 +361,7 @@ TEST_F(ConfigWriterTest, FindingsAndTheUsersDecisions)
 
 TEST_F(ConfigWriterTest, UnchangedConfigurationIsNotWrittenAgain)
 {
-    selectFamily(27);
+    SelectFamily(27);
     Builder b(host.Tree);
     b.station(27);
     ASSERT_TRUE(writer.WriteConfigBin(false));
@@ -419,7 +408,7 @@ TEST_F(ConfigWriterTest, ReadBackAndWrittenAgainGivesTheSameFile)
         host.Tree.Clear();
         FreeSysKomSubFuncs();
         ClearX31AddRufNrLists();
-        selectFamily(dt, variant == 1);
+        SelectFamily(dt, variant == 1);
         Builder b(host.Tree);
         b.station(dt);
         b.alarm->Adressen = {{9, {kept(2, 20, str("Meier"))}},
@@ -468,7 +457,7 @@ TEST_F(ConfigWriterTest, ReadBackAndWrittenAgainGivesTheSameFile)
 
 TEST_F(ConfigWriterTest, TwoHundredFiftyFifthInstanceIsRefused)
 {
-    selectFamily(28);
+    SelectFamily(28);
     Builder b(host.Tree);
     b.station(28);
     for (int i = 0; i < 254; ++i)
@@ -496,7 +485,7 @@ TEST_F(ConfigWriterTest, LinksAndParameterOneAlongTheTree)
     for (int dt : {25, 27, 28}) {
         SCOPED_TRACE(dt);
         host.Tree.Clear();
-        selectFamily(dt);
+        SelectFamily(dt);
         Builder b(host.Tree);
         b.station(dt);
         TTreeNode* k1 = b.channel("0001");
@@ -553,7 +542,7 @@ TEST_F(ConfigWriterTest, SerialPortsWithTheirSubFunctionsAndAlarmRecords)
         host.Tree.Clear();
         FreeSysKomSubFuncs();
         ClearX31AddRufNrLists();
-        selectFamily(25, second);
+        SelectFamily(25, second);
         Builder b(host.Tree);
         b.station(25);
         b.alarm->Adressen = {{9, {kept(2, 20, str("a"))}}, {11, {kept(2, 20, str("b"))}}};
@@ -604,7 +593,7 @@ TEST_F(ConfigWriterTest, SecondGprsCopyFollowsThePortSettings)
     for (const Case& c : {Case{0, 0, false}, Case{0, 1, true}, Case{0, 2, true}, Case{1, 2, false}}) {
         host.Tree.Clear();
         FreeSysKomSubFuncs();
-        selectFamily(27);
+        SelectFamily(27);
         host.Tree.AddObject(nullptr, "Station", CreateFuncObj(1, false, 1));
         auto port = std::make_unique<Port>();
         port->STTGPRSTransferTyp = c.transfer;
@@ -628,7 +617,7 @@ TEST_F(ConfigWriterTest, SecondGprsCopyFollowsThePortSettings)
 // A file that cannot be written leaves nothing behind and says so.
 TEST_F(ConfigWriterTest, FailedWriteLeavesNoFileAndReportsIt)
 {
-    selectFamily(28);
+    SelectFamily(28);
     Builder b(host.Tree);
     b.station(28);
     ASSERT_TRUE(dir.write("blocker", "a file where a folder should be"));
@@ -744,7 +733,7 @@ protected:
     void SetUp() override
     {
         ConfigWriterTest::SetUp();
-        selectFamily(28);
+        SelectFamily(28);
         b.station(28);
     }
     Builder b{host.Tree};
@@ -912,7 +901,7 @@ TEST_F(SatConfig, QueryModeGivesTheSmallestStorageInterval)
 // The older loggers keep the transmitter in the serial port's sub-function.
 TEST_F(ConfigWriterTest, OlderFamilyProtocolTwoCountsThreeBytesPerValue)
 {
-    selectFamily(25);
+    SelectFamily(25);
     Builder b(host.Tree);
     b.station(25);
     dynamic_cast<TPlaceholderSysKomFunc*>(SuchNodeTyp(host.Tree, 2, 1)->Data())->QivonelAktiv = true;
@@ -954,7 +943,7 @@ TEST_F(ConfigWriterTest, RealBlocksSurviveTheRoundTripAndFeedTheVolumeCheck)
         SCOPED_TRACE(dt);
         host.Tree.Clear();
         FreeSysKomSubFuncs();
-        selectFamily(dt);
+        SelectFamily(dt);
         Builder b(host.Tree);
         b.station(dt);
         for (int i = 1; i <= 2; ++i) {

@@ -1,5 +1,6 @@
 // The core channel blocks through the configuration file: what each block
 // stores per family, and what the reader's factory and ReadParams make of it.
+#include "ConfigFileTestState.h"
 #include "ConfigTestDriver.h"
 #include "CoreBlocksDescribe.h"
 #include "common/DeviceFamily.h"
@@ -75,12 +76,7 @@ protected:
     void TearDown() override { reset(); }
     static void reset()
     {
-        ResetProgramState();
-        ResetFuncTreeState();
-        ResetFuncCreators();
-        FreeSysKomSubFuncs();
-        ClearX31AddRufNrLists();
-        ParamWriter = nullptr;
+        cfgtest::ResetConfigFileState();
         BubblerPurgeInterval = 86400;
     }
 };
