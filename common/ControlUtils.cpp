@@ -1,8 +1,11 @@
 #include "common/ControlUtils.h"
 
+#include "common/LangText.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
 #include <QTableView>
@@ -58,4 +61,26 @@ void ListViewClearSortArrow(QAbstractItemView* listView, int column)
     QHeaderView* header = columnHeader(listView);
     if (header && header->sortIndicatorSection() == column)
         header->setSortIndicator(-1, header->sortIndicatorOrder());
+}
+
+void PlaceControl(QWidget* control, const char* name, int x, int y, int w, int h)
+{
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(x, y, w, h);
+}
+
+QLabel* MakeLangLabel(QWidget* parent, const char* name, int x, int y, int w, int textId, const QString& text)
+{
+    auto* l = MakeControl<QLabel>(parent, name, x, y, w, 20);
+    l->setText(text);
+    if (textId > 0)
+        SetLangTag(l, textId);
+    return l;
+}
+
+QLineEdit* MakeLineEdit(QWidget* parent, const char* name, int x, int y, int w, int maxLength)
+{
+    auto* e = MakeControl<QLineEdit>(parent, name, x, y, w, 22);
+    e->setMaxLength(maxLength);
+    return e;
 }

@@ -1,7 +1,11 @@
 #pragma once
-// Small conveniences for edit boxes and list views.
-class QWidget;
+// Small conveniences for edit boxes and list views, and for building pages
+// of fixed-position controls.
 class QAbstractItemView;
+class QLabel;
+class QLineEdit;
+class QString;
+class QWidget;
 
 // Masks a password edit while it holds text and shows it plain when empty,
 // so that an empty field does not look filled. Other widgets are left alone.
@@ -11,3 +15,19 @@ void EditPasswordMask(QWidget* control);
 void ListViewSetSortArrow(QAbstractItemView* listView, int column, bool ascending);
 // Removes the sort arrow from the column when it shows one.
 void ListViewClearSortArrow(QAbstractItemView* listView, int column);
+
+// Names a control (its objectName) and gives it a fixed place and size.
+void PlaceControl(QWidget* control, const char* name, int x, int y, int w, int h);
+
+template <class T> T* MakeControl(QWidget* parent, const char* name, int x, int y, int w, int h)
+{
+    auto* c = new T(parent);
+    PlaceControl(c, name, x, y, w, h);
+    return c;
+}
+
+// A label 20 pixels high; textId > 0 lets the language switch re-label it.
+QLabel* MakeLangLabel(QWidget* parent, const char* name, int x, int y, int w, int textId,
+                      const QString& text);
+// A one-line edit 22 pixels high holding at most maxLength characters.
+QLineEdit* MakeLineEdit(QWidget* parent, const char* name, int x, int y, int w, int maxLength);

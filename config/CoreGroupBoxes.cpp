@@ -1,5 +1,6 @@
 #include "config/CoreGroupBoxes.h"
 
+#include "common/ControlUtils.h"
 #include "common/DateUtils.h"
 #include "common/DeviceFamily.h"
 #include "common/LangText.h"
@@ -29,31 +30,24 @@ constexpr int ControlLeft = 220;
 
 QGroupBox* makeBox(QWidget* parent, const char* name, int height)
 {
-    auto* box = new QGroupBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setGeometry(0, 0, BoxWidth, height);
+    auto* box = MakeControl<QGroupBox>(parent, name, 0, 0, BoxWidth, height);
     box->hide();
     return box;
 }
 
 QLabel* makeLabel(QGroupBox* box, const char* name, int textId, int top)
 {
-    auto* l = new QLabel(box);
-    l->setObjectName(QString::fromLatin1(name));
+    auto* l = MakeControl<QLabel>(box, name, LabelLeft, top, ControlLeft - LabelLeft - 8, 21);
     if (textId > 0) {
         SetLangTag(l, textId);
         l->setText(LangText(textId));
     }
-    l->setGeometry(LabelLeft, top, ControlLeft - LabelLeft - 8, 21);
     return l;
 }
 
 template <class W> W* makeControl(QGroupBox* box, const char* name, int top, int width)
 {
-    auto* w = new W(box);
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(ControlLeft, top, width, 21);
-    return w;
+    return MakeControl<W>(box, name, ControlLeft, top, width, 21);
 }
 
 QStringList terminalLetters()

@@ -1,5 +1,6 @@
 #include "config/FrameKanal.h"
 
+#include "common/ControlUtils.h"
 #include "common/LangText.h"
 #include "config/EngineeringUnits.h"
 #include "config/FuncTree.h"
@@ -14,28 +15,9 @@
 
 namespace {
 
-template <class T> T* make(QWidget* parent, const char* name, int x, int y, int w, int h)
-{
-    auto* c = new T(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setGeometry(x, y, w, h);
-    return c;
-}
-
 QLabel* label(QWidget* parent, const char* name, int x, int y, int textId, const QString& text)
 {
-    auto* l = make<QLabel>(parent, name, x, y, 150, 20);
-    l->setText(text);
-    if (textId > 0)
-        SetLangTag(l, textId);
-    return l;
-}
-
-QLineEdit* edit(QWidget* parent, const char* name, int x, int y, int w, int maxLength)
-{
-    auto* e = make<QLineEdit>(parent, name, x, y, w, 22);
-    e->setMaxLength(maxLength);
-    return e;
+    return MakeLangLabel(parent, name, x, y, 150, textId, text);
 }
 
 TFuncFrame* createFrameKanal(QWidget* owner)
@@ -50,38 +32,40 @@ const TFrameClassInfo FrameKanalClass = {"TFrameKanal", &createFrameKanal};
 TFrameKanal::TFrameKanal(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameKanal");
-    GrpBoxKanal = make<QGroupBox>(this, "GrpBoxKanal", 0, 0, 560, 335);
+    GrpBoxKanal = MakeControl<QGroupBox>(this, "GrpBoxKanal", 0, 0, 560, 335);
     label(GrpBoxKanal, "LblKanalNr", 10, 22, 501, "Number");
-    EditKanalNr = edit(GrpBoxKanal, "EditKanalNr", 160, 20, 60, 4);
+    EditKanalNr = MakeLineEdit(GrpBoxKanal, "EditKanalNr", 160, 20, 60, 4);
     label(GrpBoxKanal, "LblKanalName", 10, 47, 500, "Name");
-    EditKanalName = edit(GrpBoxKanal, "EditKanalName", 160, 45, 300, 40);
+    EditKanalName = MakeLineEdit(GrpBoxKanal, "EditKanalName", 160, 45, 300, 40);
     label(GrpBoxKanal, "LblKanalDimension", 10, 72, 5157, "Unit");
-    EditKanalDimension = edit(GrpBoxKanal, "EditKanalDimension", 160, 70, 100, 10);
+    EditKanalDimension = MakeLineEdit(GrpBoxKanal, "EditKanalDimension", 160, 70, 100, 10);
     label(GrpBoxKanal, "LblKanalWertbreite", 280, 72, 335, "Total digits")->hide();
-    SpinEditKanalWertbreite = make<QSpinBox>(GrpBoxKanal, "SpinEditKanalWertbreite", 430, 70, 60, 22);
+    SpinEditKanalWertbreite = MakeControl<QSpinBox>(GrpBoxKanal, "SpinEditKanalWertbreite", 430, 70, 60, 22);
     SpinEditKanalWertbreite->setRange(1, 19);
     SpinEditKanalWertbreite->hide();
     label(GrpBoxKanal, "LblKanalNachkommas", 10, 97, 336, "Decimal places");
-    SpinEditKanalNachkommas = make<QSpinBox>(GrpBoxKanal, "SpinEditKanalNachkommas", 160, 95, 60, 22);
+    SpinEditKanalNachkommas = MakeControl<QSpinBox>(GrpBoxKanal, "SpinEditKanalNachkommas", 160, 95, 60, 22);
     SpinEditKanalNachkommas->setRange(0, 5);
     static const char* uuidLabels[] = {"LblKanalUUID1", "LblKanalUUID2", "LblKanalUUID3"};
     static const char* uuidEdits[] = {"EditKanalUUID1", "EditKanalUUID2", "EditKanalUUID3"};
     for (int i = 0; i < 3; ++i) {
         LblKanalUUID[i] =
             label(GrpBoxKanal, uuidLabels[i], 10, 127 + 25 * i, 0, QString("UUID %1").arg(i + 1));
-        EditKanalUUID[i] = edit(GrpBoxKanal, uuidEdits[i], 160, 125 + 25 * i, 380, 64);
+        EditKanalUUID[i] = MakeLineEdit(GrpBoxKanal, uuidEdits[i], 160, 125 + 25 * i, 380, 64);
     }
-    ChkBoxTreskonAktiv = make<QCheckBox>(GrpBoxKanal, "ChkBoxTreskonAktiv", 10, 205, 200, 20);
+    ChkBoxTreskonAktiv = MakeControl<QCheckBox>(GrpBoxKanal, "ChkBoxTreskonAktiv", 10, 205, 200, 20);
     ChkBoxTreskonAktiv->setText("Vistrel Pro");
-    PanelTreskon = make<QWidget>(GrpBoxKanal, "PanelTreskon", 10, 228, 540, 100);
+    PanelTreskon = MakeControl<QWidget>(GrpBoxKanal, "PanelTreskon", 10, 228, 540, 100);
     LblTreskonOutputType = label(PanelTreskon, "LblTreskonOutputType", 0, 2, 0, "Output type");
-    CmbBoxTreskonOutputType = make<QComboBox>(PanelTreskon, "CmbBoxTreskonOutputType", 150, 0, 200, 22);
+    CmbBoxTreskonOutputType =
+        MakeControl<QComboBox>(PanelTreskon, "CmbBoxTreskonOutputType", 150, 0, 200, 22);
     LblTreskonOutputUnit = label(PanelTreskon, "LblTreskonOutputUnit", 0, 27, 0, "Output unit");
-    CmbBoxTreskonOutputUnit = make<QComboBox>(PanelTreskon, "CmbBoxTreskonOutputUnit", 150, 25, 200, 22);
+    CmbBoxTreskonOutputUnit =
+        MakeControl<QComboBox>(PanelTreskon, "CmbBoxTreskonOutputUnit", 150, 25, 200, 22);
     LblTreskonScaleMax = label(PanelTreskon, "LblTreskonScaleMax", 0, 52, 0, "Display scale max.");
-    EditTreskonScaleMax = edit(PanelTreskon, "EditTreskonScaleMax", 150, 50, 100, 10);
+    EditTreskonScaleMax = MakeLineEdit(PanelTreskon, "EditTreskonScaleMax", 150, 50, 100, 10);
     LblTreskonScaleMin = label(PanelTreskon, "LblTreskonScaleMin", 0, 77, 0, "Display scale min.");
-    EditTreskonScaleMin = edit(PanelTreskon, "EditTreskonScaleMin", 150, 75, 100, 10);
+    EditTreskonScaleMin = MakeLineEdit(PanelTreskon, "EditTreskonScaleMin", 150, 75, 100, 10);
 
     LangTranslateForm(this);
     if (SystemGroupBox)

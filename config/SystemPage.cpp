@@ -1,5 +1,6 @@
 #include "config/SystemPage.h"
 
+#include "common/ControlUtils.h"
 #include "common/LangText.h"
 #include "config/FuncFrame.h"
 #include "config/SystemFunc.h"
@@ -16,28 +17,9 @@
 
 namespace {
 
-template <class T> T* make(QWidget* parent, const char* name, int x, int y, int w, int h)
-{
-    auto* c = new T(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setGeometry(x, y, w, h);
-    return c;
-}
-
 QLabel* label(QWidget* parent, const char* name, int x, int y, int textId, const QString& text)
 {
-    auto* l = make<QLabel>(parent, name, x, y, 160, 20);
-    l->setText(text);
-    if (textId > 0)
-        SetLangTag(l, textId);
-    return l;
-}
-
-QLineEdit* edit(QWidget* parent, const char* name, int x, int y, int w, int maxLength)
-{
-    auto* e = make<QLineEdit>(parent, name, x, y, w, 22);
-    e->setMaxLength(maxLength);
-    return e;
+    return MakeLangLabel(parent, name, x, y, 160, textId, text);
 }
 
 } // namespace
@@ -47,90 +29,93 @@ void BuildSystemGroupBox(QGroupBox* box)
     if (!box || box->findChild<QTabWidget*>("PageControlSystem"))
         return;
     box->setTitle("System");
-    auto* pages = make<QTabWidget>(box, "PageControlSystem", 8, 20, 580, 450);
+    auto* pages = MakeControl<QTabWidget>(box, "PageControlSystem", 8, 20, 580, 450);
 
     auto* general = new QWidget;
     general->setObjectName("TabSheetSystemGeneral");
     SetLangTag(general, 362);
     pages->addTab(general, "General");
     label(general, "LblSysNr", 10, 12, 501, "Number");
-    edit(general, "EditSysNr", 180, 10, 120, 10);
+    MakeLineEdit(general, "EditSysNr", 180, 10, 120, 10);
     label(general, "LblSysName", 10, 42, 500, "Name");
-    edit(general, "EditSysName", 180, 40, 300, 40);
+    MakeLineEdit(general, "EditSysName", 180, 40, 300, 40);
     label(general, "LblSysUTC", 10, 72, 845, "Timezone");
-    auto* utc = make<QComboBox>(general, "CmbBoxSysUTC", 180, 70, 120, 22);
+    auto* utc = MakeControl<QComboBox>(general, "CmbBoxSysUTC", 180, 70, 120, 22);
     utc->addItems(SystemUTCList());
-    auto* dst = make<QCheckBox>(general, "ChkBoxSysDSTActive", 180, 100, 300, 20);
+    auto* dst = MakeControl<QCheckBox>(general, "ChkBoxSysDSTActive", 180, 100, 300, 20);
     dst->setText("Activate European DST");
     SetLangTag(dst, 5709);
     dst->hide();
     label(general, "LblSysLastCfg", 10, 102, 0, "Last configuration");
-    make<QLabel>(general, "LblSysLastCfgWert", 180, 102, 200, 20);
+    MakeControl<QLabel>(general, "LblSysLastCfgWert", 180, 102, 200, 20);
     label(general, "LblSysLastPar", 10, 127, 0, "Last parameter change");
-    make<QLabel>(general, "LblSysLastParWert", 180, 127, 200, 20);
+    MakeControl<QLabel>(general, "LblSysLastParWert", 180, 127, 200, 20);
     label(general, "LblSysMACAdresse", 10, 152, 0, "MAC address");
-    make<QLabel>(general, "LblSysMACAdrWert", 180, 152, 200, 20);
+    MakeControl<QLabel>(general, "LblSysMACAdrWert", 180, 152, 200, 20);
 
     auto* kom = new QWidget;
     kom->setObjectName("TabSheetSystemCommunication");
     SetLangTag(kom, 72);
     pages->addTab(kom, "Communication");
     label(kom, "LblSystemGeraetAdresse", 10, 12, 436, "Address no.");
-    auto* adr = edit(kom, "MaskEditSystemGeraetAdresse", 180, 10, 60, 4);
+    auto* adr = MakeLineEdit(kom, "MaskEditSystemGeraetAdresse", 180, 10, 60, 4);
     adr->setInputMask("0000");
     label(kom, "LblSystemPassword", 260, 12, 5712, "Password");
-    auto* pw = edit(kom, "PasswordEdit", 340, 10, 100, 8);
+    auto* pw = MakeLineEdit(kom, "PasswordEdit", 340, 10, 100, 8);
     pw->setEchoMode(QLineEdit::Password);
     label(kom, "LblSysLatitude", 10, 42, 0, "Latitude");
-    edit(kom, "EditSysLatitude", 180, 40, 90, 10);
+    MakeLineEdit(kom, "EditSysLatitude", 180, 40, 90, 10);
     label(kom, "LblSysLongitude", 10, 67, 0, "Longitude");
-    edit(kom, "EditSysLongitude", 180, 65, 90, 10);
-    make<QPushButton>(kom, "ButSysLatLongCalc", 280, 52, 24, 24)->setText("?");
+    MakeLineEdit(kom, "EditSysLongitude", 180, 65, 90, 10);
+    MakeControl<QPushButton>(kom, "ButSysLatLongCalc", 280, 52, 24, 24)->setText("?");
     label(kom, "LblSystemModemThreshold", 10, 97, 0, "Modem threshold");
-    make<QLabel>(kom, "LblSystemModemThresholdValue", 180, 97, 60, 20);
-    auto* spin = make<QWidget>(kom, "SpinButtonSystemModemThreshold", 245, 92, 20, 30);
-    make<QToolButton>(spin, "SpinButtonSystemModemThresholdUp", 0, 0, 20, 15)->setArrowType(Qt::UpArrow);
-    make<QToolButton>(spin, "SpinButtonSystemModemThresholdDown", 0, 15, 20, 15)->setArrowType(Qt::DownArrow);
-    auto* usb = make<QComboBox>(kom, "CmbBoxSystemUSBHostDriveMode", 300, 95, 180, 22);
+    MakeControl<QLabel>(kom, "LblSystemModemThresholdValue", 180, 97, 60, 20);
+    auto* spin = MakeControl<QWidget>(kom, "SpinButtonSystemModemThreshold", 245, 92, 20, 30);
+    MakeControl<QToolButton>(spin, "SpinButtonSystemModemThresholdUp", 0, 0, 20, 15)
+        ->setArrowType(Qt::UpArrow);
+    MakeControl<QToolButton>(spin, "SpinButtonSystemModemThresholdDown", 0, 15, 20, 15)
+        ->setArrowType(Qt::DownArrow);
+    auto* usb = MakeControl<QComboBox>(kom, "CmbBoxSystemUSBHostDriveMode", 300, 95, 180, 22);
     usb->addItems({"USB Host full access", "USB Host download", "USB Host disabled"});
-    make<QCheckBox>(kom, "ChkBoxSystemWebUIdeactivate", 10, 125, 300, 20)->setText("Web interface off");
+    MakeControl<QCheckBox>(kom, "ChkBoxSystemWebUIdeactivate", 10, 125, 300, 20)
+        ->setText("Web interface off");
     auto* mirrorLbl = label(kom, "LblSystemMirroringTransmission", 10, 150, 6240,
                             "Backup transmission of firmware and/or configuration if changed locally");
     mirrorLbl->setGeometry(10, 150, 500, 20);
-    make<QComboBox>(kom, "CmbBoxSystemMirroringTransmissionName", 10, 172, 200, 22);
-    make<QComboBox>(kom, "CmbBoxSystemMirroringTransmissionType", 220, 172, 120, 22)
+    MakeControl<QComboBox>(kom, "CmbBoxSystemMirroringTransmissionName", 10, 172, 200, 22);
+    MakeControl<QComboBox>(kom, "CmbBoxSystemMirroringTransmissionType", 220, 172, 120, 22)
         ->addItems({"XML", "BIN", "XML + BIN"});
-    make<QCheckBox>(kom, "ChkBoxSystemSendDataAfterConfigChange", 10, 200, 400, 20)
+    MakeControl<QCheckBox>(kom, "ChkBoxSystemSendDataAfterConfigChange", 10, 200, 400, 20)
         ->setText("Send data after configuration change");
-    make<QCheckBox>(kom, "ChkBoxSystemMeasErrorEventLog", 10, 225, 400, 20)
+    MakeControl<QCheckBox>(kom, "ChkBoxSystemMeasErrorEventLog", 10, 225, 400, 20)
         ->setText("Measuring error event log");
-    make<QCheckBox>(kom, "ChkBoxSystemLimitSettingsInXMLData", 10, 250, 400, 20)
+    MakeControl<QCheckBox>(kom, "ChkBoxSystemLimitSettingsInXMLData", 10, 250, 400, 20)
         ->setText("Limit settings in XML data");
     static const char* uuidLabels[] = {"LblSystemUUID1", "LblSystemUUID2", "LblSystemUUID3"};
     static const char* uuidEdits[] = {"EditSystemUUID1", "EditSystemUUID2", "EditSystemUUID3"};
     for (int i = 0; i < 3; ++i) {
         label(kom, uuidLabels[i], 10, 282 + 25 * i, 0, QString("UUID %1").arg(i + 1));
-        edit(kom, uuidEdits[i], 180, 280 + 25 * i, 380, 64);
+        MakeLineEdit(kom, uuidEdits[i], 180, 280 + 25 * i, 380, 64);
     }
-    make<QCheckBox>(kom, "ChkBoxSysZAVML", 10, 360, 300, 20)->setText("Exchange - IDs  ( ZAV-ML )");
+    MakeControl<QCheckBox>(kom, "ChkBoxSysZAVML", 10, 360, 300, 20)->setText("Exchange - IDs  ( ZAV-ML )");
 
     auto* xch = new QWidget;
     xch->setObjectName("TabSheetSystemZAVML");
     pages->addTab(xch, "Exchange - IDs");
     label(xch, "LblSysZMLxchID", 10, 12, 0, "Device");
-    edit(xch, "EditSysZMLxchID", 180, 10, 380, 64);
+    MakeLineEdit(xch, "EditSysZMLxchID", 180, 10, 380, 64);
     label(xch, "LblSysZMLxchIDTree", 10, 42, 0, "Channels");
-    auto* tree = make<QTreeWidget>(xch, "TreeSysZMLxchID", 10, 65, 550, 290);
+    auto* tree = MakeControl<QTreeWidget>(xch, "TreeSysZMLxchID", 10, 65, 550, 290);
     tree->setHeaderHidden(true);
-    auto* imp = make<QPushButton>(xch, "ButSysZMLxcdIDImport", 10, 362, 100, 24);
+    auto* imp = MakeControl<QPushButton>(xch, "ButSysZMLxcdIDImport", 10, 362, 100, 24);
     imp->setText("Import");
     SetLangTag(imp, 179);
-    auto* exp = make<QPushButton>(xch, "ButSysZMLxcdIDExport", 120, 362, 100, 24);
+    auto* exp = MakeControl<QPushButton>(xch, "ButSysZMLxcdIDExport", 120, 362, 100, 24);
     exp->setText("Export");
     SetLangTag(exp, 180);
-    edit(xch, "EditXchIDReplaceFrom", 240, 362, 100, 64)->hide();
-    edit(xch, "EditXchIDReplaceTo", 350, 362, 100, 64)->hide();
-    auto* rep = make<QPushButton>(xch, "ButXchIDReplace", 460, 362, 100, 24);
+    MakeLineEdit(xch, "EditXchIDReplaceFrom", 240, 362, 100, 64)->hide();
+    MakeLineEdit(xch, "EditXchIDReplaceTo", 350, 362, 100, 64)->hide();
+    auto* rep = MakeControl<QPushButton>(xch, "ButXchIDReplace", 460, 362, 100, 24);
     rep->setText("Replace Text");
     rep->hide();
 
