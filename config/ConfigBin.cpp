@@ -67,6 +67,41 @@ bool fits(const QByteArray& b, qint64 offset, qint64 count)
     return offset >= 0 && count >= 0 && offset <= b.size() && count <= b.size() - offset;
 }
 
+// Integer kinds TagInt16 .. TagUInt32: stored width, variant type and value.
+int intWidth(uint16_t tag)
+{
+    return tag == TagInt16 || tag == TagUInt16 ? 2 : 4;
+}
+
+ParamVariant::Type intType(uint16_t tag)
+{
+    switch (tag) {
+    case TagInt16:
+        return ParamVariant::Type::Int16;
+    case TagUInt16:
+        return ParamVariant::Type::UInt16;
+    case TagInt32:
+        return ParamVariant::Type::Int32;
+    default:
+        return ParamVariant::Type::UInt32;
+    }
+}
+
+// The caller has checked that intWidth(tag) bytes fit at offset.
+ParamVariant intValue(uint16_t tag, const QByteArray& b, qint64 offset)
+{
+    switch (tag) {
+    case TagInt16:
+        return ParamVariant::fromInt16(int16_t(get16(b, offset)));
+    case TagUInt16:
+        return ParamVariant::fromUInt16(get16(b, offset));
+    case TagInt32:
+        return ParamVariant::fromInt32(int32_t(get32(b, offset)));
+    default:
+        return ParamVariant::fromUInt32(get32(b, offset));
+    }
+}
+
 const char* const InternalErrorText = "Internal error in ADDPARAMLIST";
 const char* const TooLargeText = "The configuration is too large for the configuration file!";
 
@@ -404,17 +439,11 @@ ConfigBinValueStatus ConfigBinDecodeValue(const QByteArray& file, qint64 offset,
     switch (tag) {
     case TagInt16:
     case TagUInt16:
-        if (!fits(file, p, 2))
-            return ConfigBinValueStatus::OutOfFile;
-        v.scalar = tag == TagInt16 ? ParamVariant::fromInt16(int16_t(get16(file, p)))
-                                   : ParamVariant::fromUInt16(get16(file, p));
-        break;
     case TagInt32:
     case TagUInt32:
-        if (!fits(file, p, 4))
+        if (!fits(file, p, intWidth(tag)))
             return ConfigBinValueStatus::OutOfFile;
-        v.scalar = tag == TagInt32 ? ParamVariant::fromInt32(int32_t(get32(file, p)))
-                                   : ParamVariant::fromUInt32(get32(file, p));
+        v.scalar = intValue(tag, file, p);
         break;
     case TagFloat:
         if (!fits(file, p, 4))
@@ -438,44 +467,26 @@ ConfigBinValueStatus ConfigBinDecodeValue(const QByteArray& file, qint64 offset,
         if (!fits(file, p, 2))
             return ConfigBinValueStatus::OutOfFile;
         const int c = get16(file, p);
-        const int width = (tag == TagArrayInt16 || tag == TagArrayUInt16) ? 2 : 4;
+        // An integer array's elements are stored like the scalar of that kind.
+        const uint16_t elementTag = tag - (TagArrayInt16 - TagInt16);
+        const bool floats = tag == TagArrayFloat;
+        const int width = floats ? 4 : intWidth(elementTag);
         if (!fits(file, p + 2, qint64(c) * width))
             return ConfigBinValueStatus::OutOfFile;
-        ParamVariant::Type et = ParamVariant::Type::Single;
-        if (tag == TagArrayInt16)
-            et = ParamVariant::Type::Int16;
-        else if (tag == TagArrayUInt16)
-            et = ParamVariant::Type::UInt16;
-        else if (tag == TagArrayInt32)
-            et = ParamVariant::Type::Int32;
-        else if (tag == TagArrayUInt32)
-            et = ParamVariant::Type::UInt32;
+        const ParamVariant::Type et = floats ? ParamVariant::Type::Single : intType(elementTag);
         QVector<ParamVariant> all;
         all.reserve(c);
         int cut = -1;
         for (int i = 0; i < c; ++i) {
             const qint64 q = p + 2 + qint64(i) * width;
-            switch (tag) {
-            case TagArrayInt16:
-                all.append(ParamVariant::fromInt16(int16_t(get16(file, q))));
-                break;
-            case TagArrayUInt16:
-                all.append(ParamVariant::fromUInt16(get16(file, q)));
-                break;
-            case TagArrayInt32:
-                all.append(ParamVariant::fromInt32(int32_t(get32(file, q))));
-                break;
-            case TagArrayUInt32:
-                all.append(ParamVariant::fromUInt32(get32(file, q)));
-                break;
-            default: {
-                const float f = toFloat(get32(file, q));
-                if (cut < 0 && f == ArrayEndMark)
-                    cut = i;
-                all.append(ParamVariant::fromSingle(f));
-                break;
+            if (!floats) {
+                all.append(intValue(elementTag, file, q));
+                continue;
             }
-            }
+            const float f = toFloat(get32(file, q));
+            if (cut < 0 && f == ArrayEndMark)
+                cut = i;
+            all.append(ParamVariant::fromSingle(f));
         }
         v.isArray = true;
         v.wholeArray = ParamVariant::fromArray(et, all);

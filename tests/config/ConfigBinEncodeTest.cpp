@@ -103,6 +103,44 @@ TEST_F(ConfigBinEncode, ValuesAreStoredByteExact)
     }
 }
 
+TEST(ConfigBinDecode, EveryIntegerKindAsScalarAndAsArray)
+{
+    using T = ParamVariant::Type;
+    auto array = [](T t, QVector<ParamVariant> e) { return ParamVariant::fromArray(t, e); };
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        ParamVariant expected; // the scalar, or the array
+    };
+    const std::vector<Case> cases = {
+        {"signed 16", hex("0200 FEFF"), ParamVariant::fromInt16(-2)},
+        {"unsigned 16", hex("0300 FEFF"), ParamVariant::fromUInt16(0xFFFE)},
+        {"signed 32", hex("0400 FEFFFFFF"), ParamVariant::fromInt32(-2)},
+        {"unsigned 32", hex("0500 FEFFFFFF"), ParamVariant::fromUInt32(0xFFFFFFFEu)},
+        {"signed 16 array", hex("0C00 0200 0100 FFFF"),
+         array(T::Int16, {ParamVariant::fromInt16(1), ParamVariant::fromInt16(-1)})},
+        {"unsigned 16 array", hex("0D00 0200 0100 FFFF"),
+         array(T::UInt16, {ParamVariant::fromUInt16(1), ParamVariant::fromUInt16(0xFFFF)})},
+        {"signed 32 array", hex("0E00 0200 01000000 FFFFFFFF"),
+         array(T::Int32, {ParamVariant::fromInt32(1), ParamVariant::fromInt32(-1)})},
+        {"unsigned 32 array", hex("0F00 0200 01000000 FFFFFFFF"),
+         array(T::UInt32, {ParamVariant::fromUInt32(1), ParamVariant::fromUInt32(0xFFFFFFFFu)})},
+        {"float array cut at the end mark", hex("1000 0300 0000803F F02374C9 00008040"),
+         array(T::Single, {ParamVariant::fromSingle(1.0f)})},
+    };
+    for (const Case& c : cases) {
+        ConfigBinValue v;
+        ASSERT_EQ(ConfigBinDecodeValue(c.bytes, 0, &v), ConfigBinValueStatus::Ok) << c.name;
+        EXPECT_EQ(v.isArray ? v.array : v.scalar, c.expected) << c.name;
+        // One byte short of the last element: nothing is read past the end.
+        ConfigBinValue cut;
+        EXPECT_EQ(ConfigBinDecodeValue(c.bytes.chopped(1), 0, &cut), ConfigBinValueStatus::OutOfFile)
+            << c.name;
+        EXPECT_TRUE(cut.scalar.isEmpty() && cut.array.isEmpty()) << c.name;
+    }
+}
+
 TEST_F(ConfigBinEncode, Type25DirectoryReserveAndPointerBase)
 {
     ConfigBinEncoder enc;
