@@ -123,7 +123,8 @@ void XMLGetAttribute(const QByteArray& tag, const QByteArray& attr, const QByteA
     }
 }
 
-void XMLParseAttributes(const QByteArray& attrText, TAnsiStrings& list)
+void XMLParseAttributes(const QByteArray& attrText, TAnsiStrings& list,
+                        QByteArray (*decode)(const QByteArray&))
 {
     const QByteArray t = TrimBytes(attrText);
     QByteArray name;
@@ -143,7 +144,7 @@ void XMLParseAttributes(const QByteArray& attrText, TAnsiStrings& list)
         else
             value += c;
         if (quotes == 2) {
-            list.Add(TrimBytes(name) + '=' + XMLDecodeEntities(value));
+            list.Add(TrimBytes(name) + '=' + decode(value));
             name.clear();
             value.clear();
             inValue = false;

@@ -23,7 +23,9 @@ void XMLExtractTag(const QByteArray& name, QByteArray& text, bool upperCaseName,
 // found by plain substring search in the tag; quotes dropped, not decoded.
 void XMLGetAttribute(const QByteArray& tag, const QByteArray& attr, const QByteArray& text, QByteArray& value,
                      bool upperCaseNames);
-// Appends the name=value lines (values decoded) of a start tag's attributes.
-void XMLParseAttributes(const QByteArray& attrText, TAnsiStrings& list);
 // Replaces &amp; &lt; &gt; &quot; &apos;.
 QByteArray XMLDecodeEntities(const QByteArray& text);
+// Appends the name=value lines of a start tag's attributes, each value passed
+// through decode (formats differ in how they undo their escapes).
+void XMLParseAttributes(const QByteArray& attrText, TAnsiStrings& list,
+                        QByteArray (*decode)(const QByteArray&) = XMLDecodeEntities);

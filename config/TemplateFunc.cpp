@@ -4,6 +4,7 @@
 #include "common/NumUtils.h"
 #include "common/StrUtils.h"
 #include "common/Win1252.h"
+#include "common/XmlText.h"
 #include "config/FuncObj.h"
 #include "config/FuncTree.h"
 #include "config/TemplateKeywords.h"
@@ -89,34 +90,7 @@ QByteArray TemplateUnescape(const QByteArray& s)
 
 void TemplateParseAttributes(const QByteArray& attrText, TAnsiStringList& list)
 {
-    const QByteArray t = attrText.trimmed();
-    QByteArray name;
-    QByteArray value;
-    bool inValue = false;
-    int quotes = 0;
-    for (char c : t) {
-        if (!inValue) {
-            if (c == '=') {
-                name = name.trimmed();
-                inValue = true;
-                quotes = 0;
-                value.clear();
-            } else {
-                name += c;
-            }
-            continue;
-        }
-        if (c == '"' || c == '\'') {
-            if (++quotes == 2) {
-                list.Add(name + "=" + TemplateUnescape(value));
-                name.clear();
-                value.clear();
-                inValue = false;
-            }
-            continue;
-        }
-        value += c;
-    }
+    XMLParseAttributes(attrText, list, TemplateUnescape);
 }
 
 int32_t TemplateSysModuleTypeByName(const QByteArray& name)

@@ -340,6 +340,10 @@ TEST_F(TemplateFuncTest, ElementScanner)
     attrs.Clear();
     TemplateParseAttributes(" a =\"1\" b=\"2", attrs);
     EXPECT_EQ(attrs.Text(), "a=1\r\n");
+    // Values are un-escaped once, so an escaped entity stays text.
+    attrs.Clear();
+    TemplateParseAttributes("v=\"&amp;lt;\" w='&lt;&amp;'", attrs);
+    EXPECT_EQ(attrs.Text(), "v=&lt;\r\nw=<&\r\n");
 }
 
 } // namespace
