@@ -294,11 +294,20 @@ int SatMaxChars(int window, const TSatTiming& timing)
     return v > 0 ? int(std::trunc(v)) : 0;
 }
 
-int SatChannelBytes(const TSatChannel& c, int period, bool ascii, bool viaParallel)
+namespace {
+
+// Values a stored channel sends in a period; a channel without an interval sends none.
+int valuesInPeriod(const TSatChannel& c, int period)
 {
     const int interval = c.storageInterval > 0 ? c.storageInterval : c.interval;
-    // A channel without an interval sends no values in a period.
-    const int P = interval > 0 ? period / interval : 0;
+    return interval > 0 ? period / interval : 0;
+}
+
+} // namespace
+
+int SatChannelBytes(const TSatChannel& c, int period, bool ascii, bool viaParallel)
+{
+    const int P = valuesInPeriod(c, period);
     if (c.withTime)
         return ascii ? 27 + 17 * P : 10 + 6 * P;
     if (viaParallel)
@@ -327,6 +336,14 @@ QByteArray maxLine(const TSatSlot& s, const TSatTiming& t, int max, const char* 
 {
     return " ( " + num(s.window) + "s - " + LocaleDecimalSep(t.preamble) + "s ) * " + rateText(t.rate, 1) +
            unit + " / 8  =  " + num(max) + tail;
+}
+
+// Opening of a slot's report: what the slot carries, then the heading of what is configured.
+QByteArray reportHead(const char* kind, int comNr, const QByteArray& maxText)
+{
+    return "Calculation of estimated " + QByteArray(kind) + "data volume for satellite transmission at COM" +
+           num(comNr) + CRLF + CRLF + "Maximum possible data:" + CRLF + maxText + CRLF + CRLF +
+           "Configured data for transmission:" + CRLF;
 }
 
 // One slot's report and the user's answer; false stops the writing.
@@ -363,9 +380,7 @@ bool checkSlot(int slotNr, const TSatSlot& s, QVector<TSatChannel> channels, int
     bool result = true;
     if (s.protocol == 1) {
         const bool ascii = s.system == 2;
-        text = "Calculation of estimated data volume for satellite transmission at COM" + num(com) + CRLF +
-               CRLF + "Maximum possible data:" + CRLF + maxLine(s, timing, max, "bps", " Chars") + CRLF +
-               CRLF + "Configured data for transmission:" + CRLF;
+        text = reportHead("", com, maxLine(s, timing, max, "bps", " Chars"));
         int total = 0;
         for (const TSatChannel& c : channels) {
             if (!c.stored)
@@ -398,16 +413,13 @@ bool checkSlot(int slotNr, const TSatSlot& s, QVector<TSatChannel> channels, int
             MessageDlgLang(shown, mtError, mbCancel, 0);
         }
     } else if (s.protocol == 2 && dt28) {
-        text = "Calculation of estimated SHEF data volume for satellite transmission at COM" + num(com) +
-               CRLF + CRLF + "Maximum possible data:" + CRLF + maxLine(s, timing, max, "bps", " Chars") +
-               CRLF + CRLF + "Configured data for transmission:" + CRLF;
+        text = reportHead("SHEF ", com, maxLine(s, timing, max, "bps", " Chars"));
         int total = 0;
         int allValues = 0;
         for (const TSatChannel& c : channels) {
             if (!c.stored)
                 continue;
-            const int interval = c.storageInterval > 0 ? c.storageInterval : c.interval;
-            const int v = (interval > 0 ? s.period / interval : 0) + 1;
+            const int v = valuesInPeriod(c, s.period) + 1;
             const int chars = v * (c.decimals > 0 ? 8 : 6) + 12;
             text += "Channel " + c.number + ":   " + num(chars) + " Chars" +
                     "     (estimated max.: " + num(2 * v + chars) + ")" + CRLF;
@@ -431,10 +443,8 @@ bool checkSlot(int slotNr, const TSatSlot& s, QVector<TSatChannel> channels, int
         }
     } else if (s.protocol == 2) {
         const int total = (e > 0 ? s.period / e : 0) * n * 3 + 4;
-        text = "Calculation of estimated data volume for satellite transmission at COM" + num(slotNr) + CRLF +
-               CRLF + "Maximum possible data:" + CRLF + maxLine(s, timing, max, "Baud", "Bytes") + CRLF +
-               CRLF + "Configured data for transmission:" + CRLF + " ( " + num(s.period) + "s / " + num(e) +
-               "s ) * " + num(n) + " (channels) * 3Bytes + 4  =  " + num(total) + "Bytes";
+        text = reportHead("", slotNr, maxLine(s, timing, max, "Baud", "Bytes")) + " ( " + num(s.period) +
+               "s / " + num(e) + "s ) * " + num(n) + " (channels) * 3Bytes + 4  =  " + num(total) + "Bytes";
         result = max >= total;
         text += CRLF + QByteArray(result ? "Transmission is possible!" : "Transmission is NOT possible!");
         if (s.system == 1 && s.alarmBaud != 0) {

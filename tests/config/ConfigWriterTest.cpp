@@ -876,6 +876,10 @@ TEST_F(SatConfig, ChannelListSheefAndOptions)
     shef.MessageAnswers.enqueue(mrOk);
     EXPECT_TRUE(writer.WriteConfigBin(false));
     ASSERT_EQ(shef.Messages.size(), 1);
+    EXPECT_TRUE(shef.Messages[0].Text.startsWith(
+        "Calculation of estimated SHEF data volume for satellite transmission at COM1\r\n\r\n"
+        "Maximum possible data:\r\n ( 30s - "))
+        << shef.Messages[0].Text.toStdString();
     EXPECT_TRUE(shef.Messages[0].Text.contains("Channel 0001:   52 Chars     (estimated max.: 62)\r\n"
                                                "Total: 52 Chars   (estimated worst case: 62)\r\n"
                                                "Transmission seems to be possible! (estimated)"))
