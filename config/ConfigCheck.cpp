@@ -694,17 +694,23 @@ void TConfigCheckRun::ratioTest(int interval, int anzGut, const QByteArray& comp
         Line(3, comp, "Value exceeds max. interval number!");
 }
 
-void TConfigCheckRun::virtTerminal(int n, const QByteArray& comp)
+bool TConfigCheckRun::virtNrInRange(int n, const char* kind)
 {
     if (n <= 0)
+        return false;
+    if (n <= CheckMaxVirtNr)
+        return true;
+    const QByteArray text = "Virtual " + QByteArray(kind) + " No. range is 1-" +
+                            QByteArray::number(CheckMaxVirtNr) + "! (used " + QByteArray::number(n) + ")";
+    MessageDlgLang(FromAnsi(text), 1, 4, 0);
+    rangeMessages_ += LineBreak + text;
+    return false;
+}
+
+void TConfigCheckRun::virtTerminal(int n, const QByteArray& comp)
+{
+    if (!virtNrInRange(n, "Terminal"))
         return;
-    if (n > CheckMaxVirtNr) {
-        const QByteArray text = "Virtual Terminal No. range is 1-" + QByteArray::number(CheckMaxVirtNr) +
-                                "! (used " + QByteArray::number(n) + ")";
-        MessageDlgLang(FromAnsi(text), 1, 4, 0);
-        rangeMessages_ += LineBreak + text;
-        return;
-    }
     TPChkVSsKlEntry& e = virt_[n];
     if (e.KlUsed) {
         Line(3, comp, CheckText(6945) + ": V" + TwoDigits(n));
@@ -718,15 +724,8 @@ void TConfigCheckRun::virtTerminal(int n, const QByteArray& comp)
 
 void TConfigCheckRun::virtSensor(int n, const QByteArray& comp)
 {
-    if (n <= 0)
+    if (!virtNrInRange(n, "Sensor"))
         return;
-    if (n > CheckMaxVirtNr) {
-        const QByteArray text = "Virtual Sensor No. range is 1-" + QByteArray::number(CheckMaxVirtNr) +
-                                "! (used " + QByteArray::number(n) + ")";
-        MessageDlgLang(FromAnsi(text), 1, 4, 0);
-        rangeMessages_ += LineBreak + text;
-        return;
-    }
     TPChkVSsKlEntry& e = virt_[n];
     const int c = Channel().Cycle;
     if (!e.SsUsed || c < e.SsIntervall) {

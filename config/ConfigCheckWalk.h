@@ -85,6 +85,8 @@ private:
     void endOfChannel();
     void intervalRule(int interval, const QByteArray& comp);
     void ratioTest(int interval, int anzGut, const QByteArray& comp);
+    // False for no number (0) and, after telling the user, for one out of range.
+    bool virtNrInRange(int n, const char* kind);
     void virtTerminal(int n, const QByteArray& comp);
     void virtSensor(int n, const QByteArray& comp);
     void commCheck(int kind, int fixedSeverity, const QByteArray& comp);
