@@ -67,6 +67,30 @@ bool fits(const QByteArray& b, qint64 offset, qint64 count)
     return offset >= 0 && count >= 0 && offset <= b.size() && count <= b.size() - offset;
 }
 
+// An array's elements are stored like the scalar of its kind (TagArrayInt16 = TagInt16 + offset).
+constexpr uint16_t ArrayTagOffset = TagArrayInt16 - TagInt16;
+static_assert(TagArrayFloat - TagFloat == ArrayTagOffset);
+
+// Appends a number of kind TagInt16 .. TagFloat; throws ParamConversionError.
+void putNumber(QByteArray& payload, uint16_t tag, const ParamVariant& v)
+{
+    switch (tag) {
+    case TagInt16:
+    case TagUInt16:
+        put16(payload, uint16_t(uint32_t(v.toInt32())));
+        break;
+    case TagInt32:
+        put32(payload, uint32_t(v.toInt32()));
+        break;
+    case TagUInt32:
+        put32(payload, uint32_t(uint64_t(v.toInt64())));
+        break;
+    default:
+        put32(payload, fromFloat(float(v.toDouble())));
+        break;
+    }
+}
+
 // Integer kinds TagInt16 .. TagUInt32: stored width, variant type and value.
 int intWidth(uint16_t tag)
 {
@@ -229,16 +253,10 @@ bool ConfigBinEncoder::AddParamList(uint16_t Datentyp, const ParamVariant& Value
         switch (Datentyp) {
         case TagInt16:
         case TagUInt16:
-            put16(payload, uint16_t(uint32_t(Value.toInt32())));
-            break;
         case TagInt32:
-            put32(payload, uint32_t(Value.toInt32()));
-            break;
         case TagUInt32:
-            put32(payload, uint32_t(uint64_t(Value.toInt64())));
-            break;
         case TagFloat:
-            put32(payload, fromFloat(float(Value.toDouble())));
+            putNumber(payload, Datentyp, Value);
             break;
         case TagString:
         case TagStringNul: {
@@ -267,17 +285,8 @@ bool ConfigBinEncoder::AddParamList(uint16_t Datentyp, const ParamVariant& Value
                 return false;
             }
             put16(payload, uint16_t(c));
-            for (int i = 1; i <= c; ++i) {
-                const ParamVariant& e = Value.at(i);
-                if (Datentyp == TagArrayInt16 || Datentyp == TagArrayUInt16)
-                    put16(payload, uint16_t(uint32_t(e.toInt32())));
-                else if (Datentyp == TagArrayInt32)
-                    put32(payload, uint32_t(e.toInt32()));
-                else if (Datentyp == TagArrayUInt32)
-                    put32(payload, uint32_t(uint64_t(e.toInt64())));
-                else
-                    put32(payload, fromFloat(float(e.toDouble())));
-            }
+            for (int i = 1; i <= c; ++i)
+                putNumber(payload, uint16_t(Datentyp - ArrayTagOffset), Value.at(i));
             break;
         }
         default:
@@ -467,8 +476,7 @@ ConfigBinValueStatus ConfigBinDecodeValue(const QByteArray& file, qint64 offset,
         if (!fits(file, p, 2))
             return ConfigBinValueStatus::OutOfFile;
         const int c = get16(file, p);
-        // An integer array's elements are stored like the scalar of that kind.
-        const uint16_t elementTag = tag - (TagArrayInt16 - TagInt16);
+        const uint16_t elementTag = tag - ArrayTagOffset;
         const bool floats = tag == TagArrayFloat;
         const int width = floats ? 4 : intWidth(elementTag);
         if (!fits(file, p + 2, qint64(c) * width))
