@@ -14,6 +14,11 @@ uint16_t ReadParamDatentyp = 0;
 ParamVariant ReadRawParamVariant;
 int32_t ReadLinkTaskID = -1;
 
+QByteArray TextWithoutTerminator(const QByteArray& text)
+{
+    return text.endsWith('\0') ? text.chopped(1) : text;
+}
+
 TTreeNode* SuchNodeTyp(TTreeNodes& tree, int32_t TypNr, int32_t InstanzNr)
 {
     for (TTreeNode* n = tree.GetFirstNode(); n; n = n->GetNext())

@@ -17,6 +17,11 @@ extern uint16_t ReadParamDatentyp;
 extern ParamVariant ReadRawParamVariant;
 extern int32_t ReadLinkTaskID;
 
+// A text written with its terminating 0 byte (tag 20) reads back with that
+// byte as its last character; a block that kept it would grow the text by one
+// 0 byte each time a configuration is read and written again.
+QByteArray TextWithoutTerminator(const QByteArray& text);
+
 // The first node in tree order whose block has TypNr and Instanz; nullptr when none.
 TTreeNode* SuchNodeTyp(TTreeNodes& tree, int32_t TypNr, int32_t InstanzNr);
 

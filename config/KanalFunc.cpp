@@ -4,6 +4,7 @@
 #include "common/ProgramState.h"
 #include "common/StrUtils.h"
 #include "common/Win1252.h"
+#include "config/ConfigReader.h"
 #include "config/EngineeringUnits.h"
 #include "config/FrameKanal.h"
 #include "config/FuncTree.h"
@@ -248,11 +249,7 @@ void TKanalFunc::ReadParams()
         TreskonStr = TrimBytes(v.toString());
         break;
     case 9:
-        // Written with its terminating 0 byte, which comes back as the last
-        // character; kept, the text would grow by one 0 byte per cycle.
-        UUIDStr = v.toString();
-        if (UUIDStr.endsWith('\0'))
-            UUIDStr.chop(1);
+        UUIDStr = TextWithoutTerminator(v.toString());
         break;
     default:
         break;

@@ -4,6 +4,7 @@
 #include "common/NumUtils.h"
 #include "common/ProgramState.h"
 #include "common/StrUtils.h"
+#include "config/ConfigReader.h"
 #include "config/FuncFactory.h"
 #include "config/FuncFrame.h"
 #include "config/FuncTree.h"
@@ -508,12 +509,7 @@ void TSystemFunc::ReadParams()
         break;
     }
     case 21:
-        // Written with its terminating 0 byte, which comes back as the last
-        // character; without dropping it the text would grow by one 0 byte
-        // each time a configuration is read and written again.
-        UUIDStr = v.toString();
-        if (UUIDStr.endsWith('\0'))
-            UUIDStr.chop(1);
+        UUIDStr = TextWithoutTerminator(v.toString());
         break;
     case 22:
         WebUIdeactivate = v.toInt32();
