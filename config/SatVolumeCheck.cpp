@@ -346,6 +346,24 @@ QByteArray reportHead(const char* kind, int comNr, const QByteArray& maxText)
            "Configured data for transmission:" + CRLF;
 }
 
+// Shows a slot's report. A volume that fits goes on when the user confirms it;
+// one that does not goes on only when the user answers Yes to question (shown
+// below the report), and never without a question.
+bool confirmReport(TConfigWriterHost& host, const QByteArray& text, bool fits, const char* question,
+                   int questionKind)
+{
+    host.ProcessMessages();
+    const QString shown = QString::fromLatin1(text);
+    if (fits)
+        return MessageDlgLang(shown, mtInformation, mbOK, 0) == mrOk;
+    if (!question) {
+        MessageDlgLang(shown, mtError, mbCancel, 0);
+        return false;
+    }
+    const QString ask = shown + "\r\n\r\n" + QString::fromLatin1(question);
+    return MessageDlgLang(ask, questionKind, mbYes | mbCancel, 0) == mrYes;
+}
+
 // One slot's report and the user's answer; false stops the writing.
 bool checkSlot(int slotNr, const TSatSlot& s, QVector<TSatChannel> channels, int n, int e, bool dt28,
                TConfigWriterHost& host)
@@ -400,18 +418,10 @@ bool checkSlot(int slotNr, const TSatSlot& s, QVector<TSatChannel> channels, int
         result = max >= total;
         text +=
             CRLF + QByteArray(result ? "Transmission should be possible!" : "Transmission is NOT possible!");
-        host.ProcessMessages();
-        const QString shown = QString::fromLatin1(text);
-        if (result) {
-            if (MessageDlgLang(shown, mtInformation, mbOK, 0) != mrOk)
-                result = false;
-        } else if (ServiceMode) {
-            const QString ask =
-                shown + "\r\n\r\nSERVICE MODE !!!\r\nDo you really want to continue? (risk of data loss)";
-            result = MessageDlgLang(ask, mtError, mbYes | mbCancel, 0) == mrYes;
-        } else {
-            MessageDlgLang(shown, mtError, mbCancel, 0);
-        }
+        result = confirmReport(
+            host, text, result,
+            ServiceMode ? "SERVICE MODE !!!\r\nDo you really want to continue? (risk of data loss)" : nullptr,
+            mtError);
     } else if (s.protocol == 2 && dt28) {
         text = reportHead("SHEF ", com, maxLine(s, timing, max, "bps", " Chars"));
         int total = 0;
@@ -432,15 +442,8 @@ bool checkSlot(int slotNr, const TSatSlot& s, QVector<TSatChannel> channels, int
         result = max >= total;
         text += CRLF + QByteArray(result ? "Transmission seems to be possible! (estimated)"
                                          : "Transmission seems NOT to be possible! (estimated)");
-        host.ProcessMessages();
-        const QString shown = QString::fromLatin1(text);
-        if (result) {
-            if (MessageDlgLang(shown, mtInformation, mbOK, 0) != mrOk)
-                result = false;
-        } else {
-            const QString ask = shown + "\r\n\r\nDo you really want to continue? (risk of data loss)";
-            result = MessageDlgLang(ask, mtWarning, mbYes | mbCancel, 0) == mrYes;
-        }
+        result = confirmReport(host, text, result, "Do you really want to continue? (risk of data loss)",
+                               mtWarning);
     } else if (s.protocol == 2) {
         const int total = (e > 0 ? s.period / e : 0) * n * 3 + 4;
         text = reportHead("", slotNr, maxLine(s, timing, max, "Baud", "Bytes")) + " ( " + num(s.period) +

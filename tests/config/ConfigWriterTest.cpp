@@ -792,6 +792,7 @@ TEST_F(SatConfig, RefusedVolumeMakesTheNextWriteCheckAgain)
     dialogs.MessageAnswers.enqueue(mrYes);
     EXPECT_TRUE(writer.WriteConfigBin(false));
     ASSERT_EQ(dialogs.Messages.size(), 1);
+    EXPECT_EQ(dialogs.Messages[0].Kind, mtError);
     EXPECT_EQ(dialogs.Messages[0].Buttons, mbYes | mbCancel);
     EXPECT_TRUE(dialogs.Messages[0].Text.endsWith(
         "\r\n\r\nSERVICE MODE !!!\r\nDo you really want to continue? (risk of data loss)"));
@@ -884,6 +885,25 @@ TEST_F(SatConfig, ChannelListSheefAndOptions)
                                                "Total: 52 Chars   (estimated worst case: 62)\r\n"
                                                "Transmission seems to be possible! (estimated)"))
         << shef.Messages[0].Text.toStdString();
+
+    // An estimate that does not fit asks, and only Yes goes on.
+    for (int answer : {mrCancel, mrYes}) {
+        host.Tree.Clear();
+        b.lists.clear();
+        b.station(28);
+        satellite(1, 5, {kept(12, 3, u16(2)), kept(11, 3, u16(5))});
+        storedChannel("0001", 900);
+        TQueuedDialogService tooMuch;
+        tooMuch.MessageAnswers.enqueue(answer);
+        EXPECT_EQ(writer.WriteConfigBin(false), answer == mrYes);
+        ASSERT_EQ(tooMuch.Messages.size(), 1);
+        EXPECT_EQ(tooMuch.Messages[0].Kind, mtWarning);
+        EXPECT_EQ(tooMuch.Messages[0].Buttons, mbYes | mbCancel);
+        EXPECT_TRUE(
+            tooMuch.Messages[0].Text.endsWith("Transmission seems NOT to be possible! (estimated)\r\n\r\n"
+                                              "Do you really want to continue? (risk of data loss)"))
+            << tooMuch.Messages[0].Text.toStdString();
+    }
 }
 
 TEST_F(SatConfig, QueryModeGivesTheSmallestStorageInterval)
