@@ -22,6 +22,17 @@ QLabel* label(QWidget* parent, const char* name, int x, int y, int textId, const
     return MakeLangLabel(parent, name, x, y, 160, textId, text);
 }
 
+// A page of the tab control; textId > 0 lets the language switch re-title it.
+QWidget* tab(QTabWidget* pages, const char* name, int textId, const QString& title)
+{
+    auto* page = new QWidget;
+    page->setObjectName(QString::fromLatin1(name));
+    if (textId > 0)
+        SetLangTag(page, textId);
+    pages->addTab(page, title);
+    return page;
+}
+
 } // namespace
 
 void BuildSystemGroupBox(QGroupBox* box)
@@ -31,10 +42,7 @@ void BuildSystemGroupBox(QGroupBox* box)
     box->setTitle("System");
     auto* pages = MakeControl<QTabWidget>(box, "PageControlSystem", 8, 20, 580, 450);
 
-    auto* general = new QWidget;
-    general->setObjectName("TabSheetSystemGeneral");
-    SetLangTag(general, 362);
-    pages->addTab(general, "General");
+    QWidget* general = tab(pages, "TabSheetSystemGeneral", 362, "General");
     label(general, "LblSysNr", 10, 12, 501, "Number");
     MakeLineEdit(general, "EditSysNr", 180, 10, 120, 10);
     label(general, "LblSysName", 10, 42, 500, "Name");
@@ -53,10 +61,7 @@ void BuildSystemGroupBox(QGroupBox* box)
     label(general, "LblSysMACAdresse", 10, 152, 0, "MAC address");
     MakeControl<QLabel>(general, "LblSysMACAdrWert", 180, 152, 200, 20);
 
-    auto* kom = new QWidget;
-    kom->setObjectName("TabSheetSystemCommunication");
-    SetLangTag(kom, 72);
-    pages->addTab(kom, "Communication");
+    QWidget* kom = tab(pages, "TabSheetSystemCommunication", 72, "Communication");
     label(kom, "LblSystemGeraetAdresse", 10, 12, 436, "Address no.");
     auto* adr = MakeLineEdit(kom, "MaskEditSystemGeraetAdresse", 180, 10, 60, 4);
     adr->setInputMask("0000");
@@ -99,9 +104,7 @@ void BuildSystemGroupBox(QGroupBox* box)
     }
     MakeControl<QCheckBox>(kom, "ChkBoxSysZAVML", 10, 360, 300, 20)->setText("Exchange - IDs  ( ZAV-ML )");
 
-    auto* xch = new QWidget;
-    xch->setObjectName("TabSheetSystemZAVML");
-    pages->addTab(xch, "Exchange - IDs");
+    QWidget* xch = tab(pages, "TabSheetSystemZAVML", 0, "Exchange - IDs");
     label(xch, "LblSysZMLxchID", 10, 12, 0, "Device");
     MakeLineEdit(xch, "EditSysZMLxchID", 180, 10, 380, 64);
     label(xch, "LblSysZMLxchIDTree", 10, 42, 0, "Channels");
