@@ -346,6 +346,13 @@ TEST_F(ConfigReader, EveryFunctionNumberLandsWhereItBelongs)
     auto gotMark = [&](const TKeptParams& p) {
         return p.size() == 1 && p[0].ParamNr == 2 && p[0].Value == mark;
     };
+    // The station and one channel (instance 9) every probe file starts with.
+    auto stationAndChannel = [](ConfigBinEncoder& enc) {
+        enc.KonfigElement = {1, 1, -1, 0, -1};
+        enc.WriteParam(1, 3, ParamVariant(1));
+        enc.KonfigElement = {16, 9, -1, 0, -1};
+        enc.WriteParam(1, 3, ParamVariant(1));
+    };
     for (int dt : {25, 27, 28}) {
         struct Probe
         {
@@ -357,10 +364,7 @@ TEST_F(ConfigReader, EveryFunctionNumberLandsWhereItBelongs)
             clearAll();
             SelectFamily(dt);
             ConfigBinEncoder enc;
-            enc.KonfigElement = {1, 1, -1, 0, -1};
-            enc.WriteParam(1, 3, ParamVariant(1));
-            enc.KonfigElement = {16, 9, -1, 0, -1};
-            enc.WriteParam(1, 3, ParamVariant(1));
+            stationAndChannel(enc);
             ASSERT_TRUE(read(enc.Assemble(ConfigBinFamily::current(), 0, 0, "1")).ok);
             baseline = tree.Count();
         }
@@ -373,10 +377,7 @@ TEST_F(ConfigReader, EveryFunctionNumberLandsWhereItBelongs)
             clearAll();
             SelectFamily(dt);
             ConfigBinEncoder enc;
-            enc.KonfigElement = {1, 1, -1, 0, -1};
-            enc.WriteParam(1, 3, ParamVariant(1));
-            enc.KonfigElement = {16, 9, -1, 0, -1};
-            enc.WriteParam(1, 3, ParamVariant(1));
+            stationAndChannel(enc);
             enc.KonfigElement = {uint8_t(p.f), uint8_t(p.inst), -1, 0, -1};
             enc.WriteParam(1, 3, ParamVariant(9));
             enc.WriteParam(2, 4, mark);
