@@ -90,6 +90,8 @@ public:
     bool PrevDeviceType28Flag = false;
     bool PrevSubtype02801Flag = false;
     int CustomerMode = 0;
+    // Full height of the tree panel. The window's layout sizes the panel:
+    // the operation button and the gauge below it take their own room.
     int PanelTreeTemplateHeightVar = 500;
     bool ButOpModeVisibleProgBar = false;
     bool ExcelExists = false;

@@ -327,8 +327,9 @@ void TFrmLPBase::SetDeviceGUI(bool keepIndexes)
     PrevDeviceType28Flag = DeviceType28Flag;
     PrevSubtype02801Flag = Subtype02801Flag;
 
+    // The operation button and the gauge sit in the layout below the tree
+    // panel: showing one of them shortens the panel by its own height.
     if (ruv) {
-        PanelTreeTemplate->setMaximumHeight(PanelTreeTemplateHeightVar - 35);
         if (ButOpMode->isHidden()) {
             ButOpMode->setVisible(RuvServiceItemsFlag || ServiceMode);
             AdvancedOp = 1;
@@ -527,8 +528,7 @@ void TFrmLPBase::LeaveRuvMode()
 {
     if (AdvancedOp == 0)
         ButOpModeClick(nullptr);
-    ButOpMode->hide();
-    PanelTreeTemplate->setMaximumHeight(PanelTreeTemplateHeightVar);
+    ButOpMode->hide(); // the tree panel takes the button's room again
     FocusFuncTree();
 }
 
@@ -733,17 +733,15 @@ void TFrmLPBase::EnableProgressBar(bool on)
     GaugeLP->setValue(0);
     if (on) {
         GaugeLP->show();
+        // The gauge takes the button's place, or shortens the tree panel
+        // by its own height when there is no button.
         ButOpModeVisibleProgBar = !ButOpMode->isHidden();
         if (ButOpModeVisibleProgBar)
             ButOpMode->hide();
-        else
-            PanelTreeTemplate->setMaximumHeight(PanelTreeTemplateHeightVar - 35);
     } else {
         GaugeLP->hide();
         if (ButOpModeVisibleProgBar)
             ButOpMode->show();
-        else
-            PanelTreeTemplate->setMaximumHeight(PanelTreeTemplateHeightVar);
     }
 }
 
