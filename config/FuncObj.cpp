@@ -2,6 +2,7 @@
 
 #include "common/DialogService.h"
 #include "common/LangText.h"
+#include "common/NumUtils.h"
 #include "common/ProgramState.h"
 #include "common/Win1252.h"
 #include "config/FuncTree.h"
@@ -10,6 +11,9 @@
 #include <QDate>
 #include <QDateTime>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 TParamWriter* ParamWriter = nullptr;
 uint16_t ReadParamNr = 0;
@@ -44,31 +48,51 @@ QByteArray secToTimeStr(int64_t s)
     return twoDigits((s / 3600) % 24) + ':' + twoDigits((s / 60) % 60) + ':' + twoDigits(s % 60);
 }
 
-double strToFloatTolDef(const QByteArray& s, double def)
+// General number format: at most `digits` significant digits, no
+// trailing zeros, fixed notation from 0.00001 up to `digits` integer
+// digits, otherwise a mantissa and "E" with the exponent; the decimal
+// separator of the program's number format.
+QByteArray generalFloatText(double v, int digits)
 {
-    QByteArray kept;
-    for (char c : s)
-        if (QByteArray("0123456789Ee+-.,").contains(c))
-            kept.append(c == ',' ? '.' : c);
-    if (kept.isEmpty())
-        return def;
-    bool ok = false;
-    const double v = kept.toDouble(&ok);
-    return ok ? v : def;
-}
+    if (std::isnan(v))
+        return "NAN";
+    if (std::isinf(v))
+        return v > 0 ? "INF" : "-INF";
+    if (v == 0)
+        return "0";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*e", digits - 1, std::fabs(v));
+    const char* e = std::strchr(buf, 'e');
+    const int exponent = std::atoi(e + 1);
+    QByteArray mantissa;
+    for (const char* c = buf; c != e; ++c)
+        if (*c != '.')
+            mantissa += *c;
+    while (mantissa.size() > 1 && mantissa.endsWith('0'))
+        mantissa.chop(1);
 
-QByteArray boolToLangYesNo(bool b)
-{
-    switch (LanguageOffset) {
-    case 0:
-        return b ? "Ja" : "Nein";
-    case 20000:
-        return b ? "Oui" : "Non";
-    case 30000:
-        return b ? "Si" : "No";
-    default:
-        return b ? "Yes" : "No";
+    QByteArray out = v < 0 ? "-" : "";
+    if (exponent < digits && std::fabs(v) >= 0.00001) {
+        if (exponent < 0) {
+            out += '0';
+            out += DecimalSeparator;
+            out += QByteArray(-exponent - 1, '0') + mantissa;
+        } else {
+            const int intDigits = exponent + 1;
+            out += mantissa.left(intDigits).leftJustified(intDigits, '0');
+            if (mantissa.size() > intDigits) {
+                out += DecimalSeparator;
+                out += mantissa.mid(intDigits);
+            }
+        }
+        return out;
     }
+    out += mantissa.left(1);
+    if (mantissa.size() > 1) {
+        out += DecimalSeparator;
+        out += mantissa.mid(1);
+    }
+    return out + 'E' + QByteArray::number(exponent);
 }
 
 QByteArray langTextBytes(int id)
@@ -199,7 +223,7 @@ double TextToFloatLimited(const QByteArray& text, int n, double def)
         t.remove(0, 1);
     const bool hasSeparator = t.contains('.') || t.contains(',');
     t = t.left(std::max(0, hasSeparator ? n + 1 : n));
-    return strToFloatTolDef(t, def);
+    return StrToFloatTolDef(t, def);
 }
 
 char KlemmeNrToLetter(int index)
@@ -279,7 +303,7 @@ QByteArray ParamValueText(const ParamVariant& value, bool xmlStyle)
     case ParamVariant::Type::Bool:
         if (xmlStyle)
             return value.toBool() ? "T" : "F";
-        return boolToLangYesNo(value.toBool());
+        return BoolToLangYesNo(value.toBool(), LanguageOffset);
     case ParamVariant::Type::Int16:
     case ParamVariant::Type::UInt16:
     case ParamVariant::Type::Int32:
@@ -288,9 +312,9 @@ QByteArray ParamValueText(const ParamVariant& value, bool xmlStyle)
     case ParamVariant::Type::Single:
         // A single carries about seven digits; more would print the binary
         // rounding noise of the stored value.
-        return QByteArray::number(double(float(value.toDouble())), 'g', 7);
+        return generalFloatText(double(float(value.toDouble())), 7);
     case ParamVariant::Type::Double:
-        return QByteArray::number(value.toDouble(), 'g', 15);
+        return generalFloatText(value.toDouble(), 15);
     case ParamVariant::Type::DateTime: {
         const qint64 ms = qint64(std::llround(value.toDouble() * 86400000.0));
         const QDateTime dt = QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC).addMSecs(ms);
