@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -48,31 +49,16 @@ QByteArray secToTimeStr(int64_t s)
     return twoDigits((s / 3600) % 24) + ':' + twoDigits((s / 60) % 60) + ':' + twoDigits(s % 60);
 }
 
-// General number format: at most `digits` significant digits, no
-// trailing zeros, fixed notation from 0.00001 up to `digits` integer
-// digits, otherwise a mantissa and "E" with the exponent; the decimal
+// General number format of the digits of |v| (mantissa digits and decimal
+// exponent): fixed notation from 0.00001 up to 15 integer digits, otherwise
+// a mantissa and "E" with the exponent; no trailing zeros; the decimal
 // separator of the program's number format.
-QByteArray generalFloatText(double v, int digits)
+QByteArray generalFloatText(bool negative, double magnitude, QByteArray mantissa, int exponent)
 {
-    if (std::isnan(v))
-        return "NAN";
-    if (std::isinf(v))
-        return v > 0 ? "INF" : "-INF";
-    if (v == 0)
-        return "0";
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", digits - 1, std::fabs(v));
-    const char* e = std::strchr(buf, 'e');
-    const int exponent = std::atoi(e + 1);
-    QByteArray mantissa;
-    for (const char* c = buf; c != e; ++c)
-        if (*c != '.')
-            mantissa += *c;
     while (mantissa.size() > 1 && mantissa.endsWith('0'))
         mantissa.chop(1);
-
-    QByteArray out = v < 0 ? "-" : "";
-    if (exponent < digits && std::fabs(v) >= 0.00001) {
+    QByteArray out = negative ? "-" : "";
+    if (exponent < 15 && magnitude >= 0.00001) {
         if (exponent < 0) {
             out += '0';
             out += DecimalSeparator;
@@ -93,6 +79,55 @@ QByteArray generalFloatText(double v, int digits)
         out += mantissa.mid(1);
     }
     return out + 'E' + QByteArray::number(exponent);
+}
+
+// Splits a text "d.ddde[+-]x" into its digits and exponent.
+QByteArray splitScientific(const char* text, int& exponent)
+{
+    const char* e = std::strchr(text, 'e');
+    exponent = e ? std::atoi(e + 1) : 0;
+    QByteArray digits;
+    for (const char* c = text; *c && c != e; ++c)
+        if (*c >= '0' && *c <= '9')
+            digits += *c;
+    return digits;
+}
+
+QByteArray specialFloatText(double v)
+{
+    if (std::isnan(v))
+        return "NAN";
+    return v > 0 ? "INF" : "-INF";
+}
+
+// Doubles with up to 15 significant digits.
+QByteArray doubleText(double v)
+{
+    if (!std::isfinite(v))
+        return specialFloatText(v);
+    if (v == 0)
+        return "0";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
+    int exponent = 0;
+    const QByteArray digits = splitScientific(buf, exponent);
+    return generalFloatText(v < 0, std::fabs(v), digits, exponent);
+}
+
+// A single prints the shortest digits that give back the stored value, so
+// that 0.1 does not show the binary rounding noise of a single.
+QByteArray singleText(float v)
+{
+    if (!std::isfinite(v))
+        return specialFloatText(double(v));
+    if (v == 0)
+        return "0";
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(v), std::chars_format::scientific);
+    *res.ptr = '\0';
+    int exponent = 0;
+    const QByteArray digits = splitScientific(buf, exponent);
+    return generalFloatText(v < 0, double(std::fabs(v)), digits, exponent);
 }
 
 QByteArray langTextBytes(int id)
@@ -310,11 +345,9 @@ QByteArray ParamValueText(const ParamVariant& value, bool xmlStyle)
     case ParamVariant::Type::UInt32:
         return QByteArray::number(qlonglong(value.toInt64()));
     case ParamVariant::Type::Single:
-        // A single carries about seven digits; more would print the binary
-        // rounding noise of the stored value.
-        return generalFloatText(double(float(value.toDouble())), 7);
+        return singleText(float(value.toDouble()));
     case ParamVariant::Type::Double:
-        return generalFloatText(value.toDouble(), 15);
+        return doubleText(value.toDouble());
     case ParamVariant::Type::DateTime: {
         const qint64 ms = qint64(std::llround(value.toDouble() * 86400000.0));
         const QDateTime dt = QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC).addMSecs(ms);

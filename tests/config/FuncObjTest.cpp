@@ -220,6 +220,10 @@ TEST_F(FuncObjTest, ParamValueTextByKind)
         {ParamVariant::fromDouble(1e20), false, "1E20"},
         {ParamVariant::fromDouble(123456789012345678.0), false, "1.23456789012346E17"},
         {ParamVariant::fromDouble(999999999999999.0), false, "999999999999999"},
+        // A single shows the digits that give it back, in the same format.
+        {ParamVariant::fromSingle(16777216.0f), false, "16777216"},
+        {ParamVariant::fromSingle(-1234.5678f), false, "-1234.5677"},
+        {ParamVariant::fromSingle(3e-7f), true, "3E-7"},
         {ParamVariant::fromDateTime(45322 + 13.0 / 24 + 5.0 / 1440), true, "2024-01-31T13:05:00"},
         {ParamVariant::fromString("a<b"), true, "a<b"},
         {ParamVariant(), false, ""},
