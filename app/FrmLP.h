@@ -2,6 +2,7 @@
 // Main window of TAVIK0.
 #include "app/FrmLPBase.h"
 #include "config/Configuration.h"
+#include "config/SlotInfo.h"
 
 #include <memory>
 
@@ -30,6 +31,10 @@ public:
     // Hot keys, import.
     void FormKeyDown(QObject* sender, int key, Qt::KeyboardModifiers shift);
     void MnuImportKonfigClick(QObject* sender);
+    // Template list, reloaded at start and after every change.
+    void RefreshTemplateList();
+    // The production end test, looked for at the end of start-up.
+    void RunProductionEndTest();
 
     // Configuration file (app/FrmLPConfigBin.cpp). The encoding state and the
     // header times live in Config; these forward to it.
@@ -41,6 +46,22 @@ public:
     // file cannot be read, holds no block or is damaged.
     bool ReadConfigBin();
     TTreeNode* SuchNodeTyp(int32_t TypNr, int32_t InstanzNr);
+    // Writes the local file from the tree after the checks and the user's
+    // decisions; true when written (or up to date) and the satellite volume
+    // check, when it ran, agreed. The second flag has no effect.
+    bool WriteConfigBin(bool SkipWarningQuestion, bool unused = false);
+    bool ZeitLastConfigAufLoggerZeit = false; // the last write renewed the time
+    bool ZeitLastParamAufLoggerZeit = false;
+    bool CheckMeteosatGoesTransmissionVolume(int Modus, int& MinIntervallX);
+
+    // Plausibility check and its markers (app/FrmLPCheck.cpp); the checks
+    // themselves are config/ConfigCheck.h and config/SlotInfo.h.
+    void CheckConfiguration(QByteArray& ResultText);
+    void CheckErrorLst_Add(int pctTyp, const QByteArray& CompName, const QByteArray& ErrText,
+                           TTreeNode* ErrNode);
+    void ShowCheckErrorMarks(bool on);
+    QByteArray CheckSlotInfoCRC(TSlotInfoArray& SlotInfoData);
+    QByteArray CheckSlotAssignment();
 
     // Whether a block type counts as a sensor (app/MainHelpers.h).
     bool IsSensorFuncTyp(int typ, const TFuncObj* block, int mode) const;

@@ -3,6 +3,7 @@
 #include "app/FuncTreeModel.h"
 #include "app/ProgramStart.h"
 #include "common/LangText.h"
+#include "common/Splitter.h"
 #include "common/Win1252.h"
 
 #include <QAction>
@@ -358,16 +359,23 @@ void TFrmLPBase::buildTreePanel()
 {
     auto* col = new QVBoxLayout(PanelTreeTemplate);
     col->setContentsMargins(0, 0, 0, 0);
-    PanelTree = new QWidget(PanelTreeTemplate);
+    // The tree above the template list; the bar between them is the
+    // splitter's handle with its grip of dots.
+    auto* split = new TSplitter(Qt::Vertical, PanelTreeTemplate);
+    split->setObjectName("SplitTreeTemplate");
+    split->setChildrenCollapsible(false);
+    split->setHandleWidth(6);
+    col->addWidget(split);
+    PanelTree = new QWidget(split);
     PanelTree->setObjectName("PanelTree");
-    col->addWidget(PanelTree, 1);
-    SplitterTreeTemplate = new QFrame(PanelTreeTemplate);
-    SplitterTreeTemplate->setObjectName("SplitterTreeTemplate");
-    static_cast<QFrame*>(SplitterTreeTemplate)->setFrameShape(QFrame::HLine);
-    col->addWidget(SplitterTreeTemplate);
-    PanelTemplate = new QWidget(PanelTreeTemplate);
+    split->addWidget(PanelTree);
+    PanelTemplate = new QWidget(split);
     PanelTemplate->setObjectName("PanelTemplate");
-    col->addWidget(PanelTemplate, 1);
+    split->addWidget(PanelTemplate);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 1);
+    SplitterTreeTemplate = split->handle(1);
+    SplitterTreeTemplate->setObjectName("SplitterTreeTemplate");
     SplitterTreeTemplate->hide();
     PanelTemplate->hide();
 

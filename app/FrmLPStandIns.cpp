@@ -1,5 +1,6 @@
-// Least forms of main-window operations that the hot keys and configuration
-// files fill in; start-up and shut-down call them already.
+// Least forms of main-window operations that the hot keys, configuration
+// files, template list and end test fill in; start-up and shut-down call
+// them already.
 #include "app/FrmLP.h"
 
 #include "common/ProgramState.h"
@@ -12,3 +13,7 @@ void TFrmLP::FormKeyDown(QObject*, int key, Qt::KeyboardModifiers shift)
 }
 
 void TFrmLP::MnuImportKonfigClick(QObject*) {}
+
+void TFrmLP::RefreshTemplateList() {}
+
+void TFrmLP::RunProductionEndTest() {}

@@ -1,9 +1,27 @@
 #include "app/MainHelpers.h"
 
+#include "config/CheckParams.h"
+#include "config/FuncTree.h"
+
 namespace {
-TSensorBlockInfo NoBlockInfo(const TFuncObj*)
+// Until a block class says otherwise, its values are taken from what it
+// encodes (a block read from a file keeps its records): the I/O card its
+// card type (3) and output use (6, 0 while monitored), the switching output
+// its in/out use (5).
+TSensorBlockInfo BlockInfoFromParams(const TFuncObj* block)
 {
-    return {};
+    TSensorBlockInfo info;
+    if (block->TypNr != 101 && block->TypNr != 130)
+        return info;
+    // Encoding only rebuilds what the fields already hold.
+    const TBlockParams p(const_cast<TFuncObj*>(block));
+    if (block->TypNr == 101) {
+        info.ModulTyp = p.Int(3, -1);
+        info.CardTypInOut = p.Int(6, 1);
+    } else {
+        info.TypInOut = p.Int(5, 0);
+    }
+    return info;
 }
 
 bool IsSensorTypeNumber(int t)
@@ -15,7 +33,7 @@ bool IsSensorTypeNumber(int t)
 }
 } // namespace
 
-TSensorBlockInfo (*SensorBlockInfo)(const TFuncObj* block) = NoBlockInfo;
+TSensorBlockInfo (*SensorBlockInfo)(const TFuncObj* block) = BlockInfoFromParams;
 
 bool IsSensorFuncTypOf(int typ, bool hasBlock, int mode, int cardTypInOut, int typInOut)
 {
@@ -41,4 +59,16 @@ bool IsSensorFuncTyp(int typ, const TFuncObj* block, int mode)
     if (typ == 101)
         mode = info.ModulTyp;
     return IsSensorFuncTypOf(typ, true, mode, info.CardTypInOut, info.TypInOut);
+}
+
+TTreeNode* FindFirstNodeOfTyp(int typ)
+{
+    if (!FuncTreeItems)
+        return nullptr;
+    // Separators and nodes without a block have no type.
+    for (TTreeNode* n = FuncTreeItems->GetFirstNode(); n; n = n->GetNext()) {
+        if (n->Data() && n->Data()->TypNr == typ)
+            return n;
+    }
+    return nullptr;
 }

@@ -20,9 +20,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTimer>
 
 QString StationIDArg;
@@ -225,6 +227,10 @@ void TFrmLP::FormCreate()
     // 3. Program folder.
     ProgDir = DetermineProgDir();
 
+    // 4. Nothing is running yet.
+    TreeOnlyShow = false;
+    ButEndeModeCancel = false;
+
     // The configuration reader creates the core channel blocks, the station
     // and the channels.
     RegisterCoreFuncCreators();
@@ -252,6 +258,9 @@ void TFrmLP::FormCreate()
     for (int i = 1; i <= 99; ++i)
         comNr->addItem(QStringLiteral("COM%1:").arg(i));
 
+    // 9. The tree and block pages are shown (not the bubbler basic operation).
+    AdvancedOp = 1;
+
     // 10. Registry settings.
     LoadSettings(*this);
 
@@ -275,6 +284,8 @@ void TFrmLP::FormCreate()
         komTyp->setCurrentIndex(0);
     if (comNr->currentIndex() < 0)
         comNr->setCurrentIndex(0);
+    if (CmbBoxPCBaudrate && CmbBoxPCBaudrate->count() > 0 && CmbBoxPCBaudrate->currentIndex() < 0)
+        CmbBoxPCBaudrate->setCurrentIndex(0);
     if (ipAdr->count() > 0)
         ipAdr->setCurrentIndex(0);
     TConnectionControls controls;
@@ -290,11 +301,24 @@ void TFrmLP::FormCreate()
     }
     CmbBoxPCComTypIndexOld = controls.ComTypIndexOld;
 
+    // 18. The channel tools are in front; the basic-operation button is the
+    // bubbler family's business.
+    if (QWidget* channelTools = findChild<QWidget*>(QStringLiteral("TabSheetKanal")))
+        PageControlFunctions->setCurrentWidget(channelTools);
+    ButOpMode->hide();
+    AdvancedOp = 1;
+
     // 19.-20. Family.
     if (SelDeviceNo.isEmpty())
         SelDeviceNo = "02800";
     SetFamilyFlagsFromSelDeviceNo(SelDeviceNo);
     SetDeviceGUI(true);
+
+    // 21. Help on the window as a whole.
+    HelpContext = 111;
+
+    // 23. The templates of the program folder.
+    RefreshTemplateList();
 
     // The label a display-only instance shows.
     if (!LblDisplayOnlyMode) {
@@ -343,6 +367,7 @@ void TFrmLP::FormShow()
         MnuImportKonfigClick(nullptr);
         ImportFileName.clear();
     }
+    RunProductionEndTest();
 }
 
 void TFrmLP::FormClose()
@@ -351,6 +376,14 @@ void TFrmLP::FormClose()
     // that still run.
     if (StartRefused)
         return;
+    // A dial-up line still held open is hung up; the program ends regardless.
+    try {
+        if (KomLink && KomLink->ModemVerbindungAktiv())
+            KomLink->BreakModemVerbindung();
+    } catch (...) {
+    }
+    // Blocks, pages and nodes go; the bubbler page is left.
+    ClearConfiguration(true);
     if (!DisplayOnlyMode)
         SaveSettings(*this);
     DeleteTempFiles(DataDir);

@@ -1,7 +1,10 @@
 #include "common/ControlUtils.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTableView>
 #include <QTreeView>
 
@@ -23,6 +26,21 @@ void EditPasswordMask(QWidget* control)
     auto* edit = qobject_cast<QLineEdit*>(control);
     if (!edit)
         return;
+    // The mask is "*" whatever the style would draw; the rule goes only once
+    // into the edit's own style sheet, beside what the caller put there.
+    static const QString MaskRule = QStringLiteral("lineedit-password-character: 42;");
+    const QString sheet = edit->styleSheet();
+    if (!sheet.contains(MaskRule)) {
+        edit->setStyleSheet(sheet.contains(u'{') ? sheet + QStringLiteral(" QLineEdit { ") + MaskRule + u'}'
+                                                 : sheet + u' ' + MaskRule);
+        // While any widget has a sheet the style answers from rules cached
+        // for this edit, and the edit keeps the mask character it took on
+        // creation: drop the cached rules and let the edit ask again.
+        edit->style()->unpolish(edit);
+        edit->style()->polish(edit);
+        QEvent styleChange(QEvent::StyleChange);
+        QCoreApplication::sendEvent(edit, &styleChange);
+    }
     edit->setEchoMode(edit->text().isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
 }
 

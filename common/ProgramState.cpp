@@ -24,6 +24,6 @@ void ResetProgramState()
     SelDeviceNo = "025";
     LanguageOffset = 10000;
     ServiceMode = false;
-    DisplayOnlyMode = false;
     DecimalSeparator = SystemDecimalSeparator();
+    DisplayOnlyMode = false;
 }

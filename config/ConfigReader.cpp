@@ -404,6 +404,9 @@ TConfigReadResult Walk::run(bool pagesShown)
             applySerialPortFlags();
     }
 
+    if (aborted || result_.damaged)
+        result_.ok = false;
+
     setTreeOnlyShow(false);
     for (TTreeNode* n = tree_.GetFirstNode(); n; n = n->GetNext())
         if (auto* alarm =
@@ -415,12 +418,14 @@ TConfigReadResult Walk::run(bool pagesShown)
         result_.vrqRead = true;
         LanguageOffset = 20000;
     }
+    if (view_ && view_->AfterWalk)
+        view_->AfterWalk(result_);
+    if (view_ && view_->PagesShown)
+        pagesShown = view_->PagesShown();
     if (pagesShown)
         walkPages();
     if (TTreeNode* first = tree_.GetFirstNode())
         tree_.SetSelected(first);
-    if (aborted || result_.damaged)
-        result_.ok = false;
     return result_;
 }
 

@@ -37,6 +37,13 @@ struct TConfigReadView
 {
     std::function<void(bool)> SetTreeOnlyShow;
     std::function<void(bool)> SetTreeQuickReDisp;
+    // Runs once the directory has been walked and before the pages are shown:
+    // the window takes over the header times, the language and the family
+    // layout, so that the pages are shown and committed with the right ones.
+    std::function<void(const TConfigReadResult&)> AfterWalk;
+    // Whether the function tree is shown once AfterWalk has run (the family
+    // layout may switch to the basic-operation page); else pagesShown holds.
+    std::function<bool()> PagesShown;
 };
 
 // Builds the tree from the file's bytes (the caller has cleared the tree, the

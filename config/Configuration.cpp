@@ -38,18 +38,21 @@ QByteArray TConfiguration::AssembleConfigBin(TConfigBinTimes& t, bool configChan
     return Encoder.Assemble(ConfigBinFamily::current(), t.ZeitLastConfig, t.ZeitLastParam, progVersion);
 }
 
-bool TConfiguration::SaveConfigBin(const QString& path, const QByteArray& bytes)
+bool TConfiguration::SaveConfigBin(const QString& path, const QByteArray& bytes, QString* error)
 {
     if (bytes.isEmpty())
         return false;
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(bytes) != bytes.size()) {
+    bool ok = f.open(QIODevice::WriteOnly);
+    if (ok && f.write(bytes) != bytes.size())
+        ok = false;
+    if (ok)
+        ok = f.commit();
+    else
         f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    if (!ok && error)
+        *error = f.errorString();
+    return ok;
 }
 
 TConfigReadResult TConfiguration::ReadConfigBin(TTreeNodes& tree, const QString& path, bool pagesShown,

@@ -32,8 +32,9 @@ public:
     // untouched) when the encoding failed; the user has been told.
     QByteArray AssembleConfigBin(TConfigBinTimes& times, bool configChanged, bool paramsChanged,
                                  const QByteArray& progVersion, qint64 nowUtcMSecs, int stationUtcLag);
-    // Writes through a temporary file; false (file unchanged) on any error.
-    static bool SaveConfigBin(const QString& path, const QByteArray& bytes);
+    // Writes through a temporary file; false (file unchanged) on any error,
+    // whose system text goes to *error when given.
+    static bool SaveConfigBin(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
     // Reads the file into the (cleared) tree; the result carries the header
     // times. Not ok when the file cannot be read, holds no block or is damaged.

@@ -257,10 +257,10 @@ QByteArray TSkalier2PktFunc::XMLPrintParams()
 {
     QByteArray s;
     header(s, TypText, "X       =>  Y");
-    ParamPrintLine(s, 1, "", 2, PadRightCut(TrimBytes(dec5Ansi(SkalWertX1)), 12, ' ') + dec5Ansi(SkalWertY1),
-                   "", Skal2PktPointCaption(1));
-    ParamPrintLine(s, 1, "", 2, PadRightCut(TrimBytes(dec5Ansi(SkalWertX2)), 12, ' ') + dec5Ansi(SkalWertY2),
-                   "", Skal2PktPointCaption(2));
+    ParamPrintLine(s, 1, "", 2, TrimPadRight(dec5Ansi(SkalWertX1), 12, ' ') + dec5Ansi(SkalWertY1), "",
+                   Skal2PktPointCaption(1));
+    ParamPrintLine(s, 1, "", 2, TrimPadRight(dec5Ansi(SkalWertX2), 12, ' ') + dec5Ansi(SkalWertY2), "",
+                   Skal2PktPointCaption(2));
     ParamPrintLine(s, 1, "", 2, ParamVariant::fromBool(SkalNurPositiv == 1), "", 849);
     return s;
 }

@@ -80,12 +80,9 @@ void LoadEngineeringUnits(const QString& dir)
                 QByteArray value;
                 TAnsiStringList attrs;
                 XMLExtractTag("eunit", content, false, value, &attrs);
-                // An element that could not be read is skipped; the loop ends
-                // only when nothing more was cut out of the text.
-                if (content.size() == before)
+                // The first element without attributes ends the list.
+                if (content.size() == before || attrs.Count() == 0)
                     break;
-                if (attrs.Count() == 0)
-                    continue;
                 const QByteArray entry = DecodeNumCharRefs(
                     TrimBytes(attribute(attrs, "ID") + "=" + attribute(attrs, "measureUnit")));
                 const qsizetype eq = entry.indexOf('=');

@@ -66,7 +66,8 @@ void TPlaceholderFunc::ReadParams()
 
 TPlaceholderSysKomFunc::TPlaceholderSysKomFunc(int32_t instanz) : TSystemKomFunc(instanz)
 {
-    TypText = PlaceholderCaption(2);
+    // The two ports must be told apart in the tree.
+    TypText = PlaceholderCaption(2) + " COM" + QByteArray::number(instanz);
 }
 
 void TPlaceholderSysKomFunc::Clone()
@@ -156,6 +157,13 @@ void TPlaceholderAlarmFunc::ReadParamsAdresse(int Idx)
 void TPlaceholderAlarmFunc::ReadParamsAdrGrp(int Idx)
 {
     readRecord(Gruppen, Idx);
+}
+
+int32_t TPlaceholderAlarmFunc::AdresseKomWeg(int Idx) const
+{
+    if (Idx >= 0 && Idx < Adressen.size() && Adressen[Idx].TaskID == 11)
+        return 4;
+    return 0;
 }
 
 void TPlaceholderAlarmFunc::WriteParamsAdresse(int Idx) const

@@ -50,7 +50,10 @@ public:
 };
 
 // The alarm management block with its address and group functions (3, 4).
-class TPlaceholderAlarmFunc : public TSystemAlarmFunc, public TKeptParamsBlock, public TAlarmParamsIO
+class TPlaceholderAlarmFunc : public TSystemAlarmFunc,
+                              public TKeptParamsBlock,
+                              public TAlarmParamsIO,
+                              public TAlarmParamsWriter
 {
 public:
     TPlaceholderAlarmFunc();
@@ -69,8 +72,13 @@ public:
     void ReadParamsAdresse(int Idx) override;
     void ReadParamsAdrGrp(int Idx) override;
     void AlarmGroupAdressenToNames() override {}
-    void WriteParamsAdresse(int Idx) const; // 0-based
-    void WriteParamsAdrGrp(int Idx) const;  // 0-based
+    int AlarmAdressCount() const override { return int(Adressen.size()); }
+    int AlarmGroupCount() const override { return int(Gruppen.size()); }
+    // The path is not kept; an address read with task 11 came from one of the
+    // paths that task runs, so it is written with that task again.
+    int32_t AdresseKomWeg(int Idx) const override;
+    void WriteParamsAdresse(int Idx) const override; // 0-based
+    void WriteParamsAdrGrp(int Idx) const override;  // 0-based
 };
 
 // The GPRS sub-function with its second copy.

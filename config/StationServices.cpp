@@ -66,3 +66,19 @@ void SelectIPCommunicationNodes()
         tree->SetSelected(n);
     }
 }
+
+// The communication and alarm blocks of the IP family keep no name
+// references, display flags or channel lists yet; until they do there is
+// nothing to resolve, gather or check.
+void ResolveIPInstanzReferences() {}
+
+void ResetSysDispHandwertGlobals() {}
+
+void CollectStoreMeanChannelLists() {}
+
+void FreeStoreMeanChannelLists() {}
+
+void CheckAlarmMngConfig(QByteArray& text)
+{
+    text.clear();
+}

@@ -29,6 +29,9 @@ public:
     bool SDISlaveAktiv = false;
     bool VRQAktiv = false;
     int32_t STTDataModeAktiv = 0; // 0 none, 1 data transmission, 4 GPRS
+    // The writer adds the second GPRS copy for FTP (0) with a redundant server (above 0).
+    int32_t STTGPRSTransferTyp = 0;
+    int32_t STTGPRSFTP2RedundantSrv = 0;
 };
 
 // Alarm and action management (function number 3): the address book.
@@ -109,3 +112,16 @@ void ClearIPNameLists();
 // synchronisation, so each communication block's page is built and committed.
 // The main window installs the selection (it owns the tree view).
 void SelectIPCommunicationNodes();
+
+// Preparation of the IP family's configuration before it is checked and
+// written: name references between the communication blocks become instance
+// numbers, the display block's gathered flags are cleared, and the store and
+// mean channel lists the alarm check reads are built and freed again.
+void ResolveIPInstanzReferences();
+void ResetSysDispHandwertGlobals();
+void CollectStoreMeanChannelLists();
+void FreeStoreMeanChannelLists();
+// Alarm and action check of the IP family: adds its own error-list lines and
+// returns "H" hints, "W" warnings, "E" errors (each part only when found);
+// empty when nothing was found.
+void CheckAlarmMngConfig(QByteArray& text);

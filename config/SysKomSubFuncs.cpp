@@ -50,6 +50,13 @@ void ReadParamsX31AddRufNr()
     for (STTX31AddRufNrRec& r : STTX31AddRufNrCom1) {
         if (r.InstanzNr == ReadInstanzNr) {
             r.Params.append(TKeptParam{ReadParamNr, ReadParamDatentyp, ReadRawParamVariant});
+            // Parameter 2 names the port; the lists are split by it after reading.
+            if (ReadParamNr == 2) {
+                try {
+                    r.ComNr = ReadRawParamVariant.toInt32();
+                } catch (const ParamConversionError&) {
+                }
+            }
             return;
         }
     }

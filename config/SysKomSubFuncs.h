@@ -17,6 +17,20 @@ public:
     virtual void AlarmGroupAdressenToNames() = 0;
 };
 
+// The alarm management block as the writer stores it: one function 3 per
+// address record and one function 4 per group (indexes 0-based).
+class TAlarmParamsWriter
+{
+public:
+    virtual ~TAlarmParamsWriter() = default;
+    virtual int AlarmAdressCount() const = 0;
+    virtual int AlarmGroupCount() const = 0;
+    // Communication path of an address; the older loggers run paths 4, 5 and 8 in another task.
+    virtual int32_t AdresseKomWeg(int Idx) const = 0;
+    virtual void WriteParamsAdresse(int Idx) const = 0;
+    virtual void WriteParamsAdrGrp(int Idx) const = 0;
+};
+
 // The GPRS sub-function: the second GPRS copy (redundant FTP server).
 class TGPRSCopyParams
 {

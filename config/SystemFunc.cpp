@@ -81,8 +81,9 @@ QByteArray coordText(double v)
 
 double coordFromText(const QByteArray& s, double limit)
 {
-    // Not a number is taken as the upper limit, as out of range above.
-    const double v = StrToFloatTolDef(LocaleDecimalSep(TrimBytes(s)), std::nan(""));
+    // A text that is no number (an emptied edit) is 0, i.e. no position;
+    // only a value that is out of range is pulled to the limit.
+    const double v = StrToFloatTolDef(LocaleDecimalSep(TrimBytes(s)), 0);
     if (std::isnan(v) || v > limit)
         return limit;
     return v < -limit ? -limit : v;
@@ -287,7 +288,7 @@ void TSystemFunc::DispParams()
     if (auto* mac = ctl<QLabel>("LblSysMACAdresse"))
         SystemGroupBox->resize(SystemGroupBox->width(), mac->y() + (DeviceType28Flag ? 190 : 55));
     setVisible(ctl<QLabel>("LblSysMACAdresse"), DeviceType28Flag);
-    setVisible(ctl<QLabel>("LblSysMACAdresseWert"), DeviceType28Flag);
+    setVisible(ctl<QLabel>("LblSysMACAdrWert"), DeviceType28Flag);
     auto* pages = ctl<QTabWidget>("PageControlSystem");
     if (pages)
         if (auto* tab = ctl<QWidget>("TabSheetSystemCommunication"))

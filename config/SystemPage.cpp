@@ -69,7 +69,7 @@ void BuildSystemGroupBox(QGroupBox* box)
     label(general, "LblSysLastPar", 10, 127, 0, "Last parameter change");
     make<QLabel>(general, "LblSysLastParWert", 180, 127, 200, 20);
     label(general, "LblSysMACAdresse", 10, 152, 0, "MAC address");
-    make<QLabel>(general, "LblSysMACAdresseWert", 180, 152, 200, 20);
+    make<QLabel>(general, "LblSysMACAdrWert", 180, 152, 200, 20);
 
     auto* kom = new QWidget;
     kom->setObjectName("TabSheetSystemCommunication");

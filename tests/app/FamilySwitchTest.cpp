@@ -3,6 +3,7 @@
 #include "common/DeviceFamily.h"
 #include "common/LangText.h"
 #include "common/ProgramState.h"
+#include "common/Splitter.h"
 #include "common/Win1252.h"
 #include "config/StationServices.h"
 #include "support/QueuedDialogService.h"
@@ -336,9 +337,24 @@ TEST_F(FamilySwitch, FamilyItemsByFamily)
         EXPECT_EQ(w->Ctl<QToolButton>("ToolButtonU50mV")->isEnabled(), c.u50mVEnabled) << code.constData();
         EXPECT_EQ(w->Ctl<QAction>("MnuVoice")->isVisible(), c.voice) << code.constData();
         EXPECT_EQ(!w->PanelTemplate->isHidden(), c.templatePanel) << code.constData();
+        EXPECT_EQ(!w->SplitterTreeTemplate->isHidden(), c.templatePanel) << code.constData();
         EXPECT_FALSE(w->Ctl<QToolButton>("ToolButtonSsIntConst")->isVisible());
         TearDown();
     }
+}
+
+TEST_F(FamilySwitch, TreeAndTemplateListShareTheGripSplitter)
+{
+    // The bar between tree and template list is the program's grip splitter.
+    ASSERT_NE(qobject_cast<TSplitterHandle*>(w->SplitterTreeTemplate), nullptr);
+    w->MnuKX1000Click();
+    EXPECT_TRUE(w->SplitterTreeTemplate->isVisible());
+    EXPECT_TRUE(w->PanelTree->isVisible());
+    EXPECT_TRUE(w->PanelTemplate->isVisible());
+    w->MnuBrixomat1Click();
+    EXPECT_FALSE(w->SplitterTreeTemplate->isVisible());
+    EXPECT_FALSE(w->PanelTemplate->isVisible());
+    EXPECT_TRUE(w->PanelTree->isVisible());
 }
 
 TEST_F(FamilySwitch, ComposedWindowTexts)

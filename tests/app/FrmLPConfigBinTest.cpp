@@ -1,9 +1,15 @@
 #include "app/FrmLP.h"
 #include "common/DeviceFamily.h"
+#include "common/FileVersionInfo.h"
 #include "common/ProgramState.h"
+#include "config/FuncFactory.h"
 #include "config/SysKomSubFuncs.h"
+#include "config/TemplateFunc.h"
+#include "support/QueuedDialogService.h"
 #include "support/TempDir.h"
 
+#include <QGuiApplication>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,5 +48,92 @@ TEST(FrmLPConfigBin, ReadsTheLocalFileIntoTheTree)
     }
     FreeSysKomSubFuncs();
     DataDir = oldDataDir;
+    ResetProgramState();
+}
+
+TEST(FrmLPConfigBin, LoggerValuesOfTheStationPageAreResetWhenReading)
+{
+    ResetProgramState();
+    DeviceType27Flag = true;
+    TestTempDir dir;
+    const QString oldDataDir = DataDir;
+    {
+        TFrmLP w;
+        DataDir = dir.path() + "/";
+        DeviceType27Flag = true;
+        auto* mac = w.findChild<QLabel*>(QStringLiteral("LblSysMACAdrWert"));
+        ASSERT_NE(mac, nullptr);
+        mac->setText(QStringLiteral("00:0B:A1:17:00:42")); // of the logger read before
+        ASSERT_TRUE(dir.write(QString::fromLatin1(ConfigBinFileName()), stationFile()));
+        EXPECT_TRUE(w.ReadConfigBin());
+        EXPECT_EQ(mac->text(), QStringLiteral("---"));
+    }
+    FreeSysKomSubFuncs();
+    DataDir = oldDataDir;
+    ResetProgramState();
+}
+
+TEST(FrmLPConfigBin, WritesTheTreeIntoTheLocalFile)
+{
+    ResetProgramState();
+    TestTempDir dir;
+    const QString oldDataDir = DataDir;
+    {
+        TQueuedDialogService dialogs;
+        TFrmLP w;
+        DataDir = dir.path() + "/";
+        DeviceType27Flag = true;
+        w.FuncTreeNodes.AddObject(nullptr, "Station", CreateFuncObj(1, false, 1));
+        w.FuncTreeNodes.AddObject(nullptr, "COM1", CreateFuncObj(2, false, 1));
+        w.BrixConfigChanged = true;
+        EXPECT_TRUE(w.WriteConfigBin(false));
+        EXPECT_TRUE(w.BrixCnfBinFileIsOK);
+        EXPECT_FALSE(TreeOnlyShow);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the cursor is restored";
+        EXPECT_EQ(w.FuncTreeNodes.Selected(), w.FuncTreeNodes.GetFirstNode());
+        EXPECT_EQ(CurrentFuncObj, w.FuncTreeNodes.GetFirstNode()->Data())
+            << "the station page is shown again";
+
+        // The volume query leaves the page shown as well; on the Korvo it
+        // selects no other node on its way.
+        DeviceType27Flag = false;
+        DeviceType28Flag = true;
+        int minInterval = 0;
+        EXPECT_FALSE(w.CheckMeteosatGoesTransmissionVolume(1, minInterval)) << "no channel";
+        EXPECT_EQ(minInterval, -1);
+        EXPECT_EQ(CurrentFuncObj, w.FuncTreeNodes.GetFirstNode()->Data());
+        EXPECT_FALSE(TreeOnlyShow);
+
+        const QByteArray f = dir.read(QString::fromLatin1(ConfigBinFileName()));
+        ConfigBinHeader h;
+        ASSERT_TRUE(ConfigBinReadHeader(f, &h));
+        EXPECT_EQ(h.deviceType, 27);
+        EXPECT_EQ(h.version, ConfigBinVersionField(ProgramVersionText));
+        EXPECT_EQ(h.ZeitLastConfig, int32_t(w.ZeitLastConfig));
+        EXPECT_TRUE(w.ZeitLastConfigAufLoggerZeit);
+    }
+    FreeSysKomSubFuncs();
+    DataDir = oldDataDir;
+    ResetProgramState();
+}
+
+TEST(FrmLPConfigBin, RawTemplateModeTakesTheParametersInsteadOfTheFile)
+{
+    ResetProgramState();
+    {
+        TFrmLP w;
+        ASSERT_NE(TemplateFuncObj, nullptr);
+        w.Config.Encoder.Reset();
+        w.Config.Encoder.KonfigElement = {14, 1, -1, 0, -1};
+        TemplateFuncObj->WrStr.clear();
+        TemplateFuncObj->RawMode = true;
+        w.WriteParam(2, 4, ParamVariant(5));
+        TemplateFuncObj->RawMode = false;
+        EXPECT_EQ(w.Config.Encoder.entryCount(), 0);
+        EXPECT_TRUE(w.Config.Encoder.ParamListe.isEmpty());
+        EXPECT_EQ(TemplateFuncObj->WrStr, QByteArray("   2   45\r\n"));
+        w.WriteParam(2, 4, ParamVariant(5));
+        EXPECT_EQ(w.Config.Encoder.entryCount(), 1) << "outside raw mode the record goes to the file";
+    }
     ResetProgramState();
 }

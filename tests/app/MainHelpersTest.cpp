@@ -1,4 +1,9 @@
 #include "app/MainHelpers.h"
+#include "common/DeviceFamily.h"
+#include "common/ProgramState.h"
+#include "config/CoreFuncFactory.h"
+#include "config/FuncTree.h"
+#include "config/PlaceholderFunc.h"
 
 #include <gtest/gtest.h>
 
@@ -88,4 +93,98 @@ TEST(FindFirstNodeOfTyp, DepthFirst)
     EXPECT_EQ(FindFirstNodeOfTyp(&root, 5, NextNode, typOf), &root.children[2]);
     EXPECT_EQ(FindFirstNodeOfTyp(&root, 77, NextNode, typOf), nullptr);
     EXPECT_EQ(FindFirstNodeOfTyp(static_cast<Node*>(nullptr), 16, NextNode, typOf), nullptr);
+}
+
+namespace {
+std::unique_ptr<TFuncObj> Block(int typ)
+{
+    auto b = std::make_unique<TFuncObj>();
+    b->TypNr = typ;
+    return b;
+}
+} // namespace
+
+TEST(FindFirstNodeOfTyp, WalksTheMainWindowsTree)
+{
+    TTreeNodes tree;
+    TTreeNodes* const before = FuncTreeItems;
+    FuncTreeItems = &tree;
+    EXPECT_EQ(FindFirstNodeOfTyp(16), nullptr); // empty tree
+
+    // Station, a separator without a block, list blocks, then channels.
+    TTreeNode* station = tree.AddObject(nullptr, "Station", Block(1));
+    tree.Add(nullptr, SeparatorCaption);
+    TTreeNode* list = tree.AddObject(nullptr, "List", Block(0));
+    TTreeNode* k1 = tree.AddObject(nullptr, "K1", Block(16));
+    TTreeNode* pt100 = tree.AddChildObject(k1, "Pt100", Block(53));
+    TTreeNode* k2 = tree.AddObject(nullptr, "K2", Block(16));
+    tree.AddChildObject(k2, "Pt100", Block(53));
+    TTreeNode* store = tree.AddChildObject(k2, "Store", Block(128));
+
+    EXPECT_EQ(FindFirstNodeOfTyp(1), station);
+    EXPECT_EQ(FindFirstNodeOfTyp(0), list); // the separator has no block, so no type 0
+    EXPECT_EQ(FindFirstNodeOfTyp(16), k1);
+    EXPECT_EQ(FindFirstNodeOfTyp(53), pt100); // a child comes before the next sibling
+    EXPECT_EQ(FindFirstNodeOfTyp(128), store);
+    EXPECT_EQ(FindFirstNodeOfTyp(165), nullptr);
+
+    FuncTreeItems = nullptr;
+    EXPECT_EQ(FindFirstNodeOfTyp(16), nullptr);
+    FuncTreeItems = before;
+}
+
+TEST(IsSensorFuncTyp, AgreesWithTheCoreBlocks)
+{
+    // Every core block that reads a terminal or value of its own is a sensor
+    // input; the processing and storing blocks are not.
+    for (const char* family : {"025", "02800"}) {
+        SetFamilyFlagsFromSelDeviceNo(family);
+        int blocks = 0;
+        for (int typ = 1; typ < 256; ++typ) {
+            const std::unique_ptr<TFuncObj> block = CreateCoreFuncObj(typ);
+            if (!block)
+                continue;
+            ++blocks;
+            const bool sensorClass = dynamic_cast<TSensorFunc*>(block.get()) != nullptr;
+            EXPECT_EQ(IsSensorFuncTyp(block->TypNr, block.get(), -1), sensorClass)
+                << family << " type " << block->TypNr;
+            EXPECT_EQ(IsSensorFuncTyp(block->TypNr, nullptr, -1), sensorClass)
+                << family << " type " << block->TypNr;
+        }
+        EXPECT_GT(blocks, 0) << family;
+    }
+    ResetProgramState();
+}
+
+TEST(IsSensorFuncTyp, CardAndSwitchingOutputBlocksByTheirParameters)
+{
+    // Blocks read from a file: the I/O card's card type and output use, the
+    // switching output's in/out use, as their records hold them.
+    struct Case
+    {
+        int typ;
+        std::vector<std::pair<uint16_t, uint16_t>> params; // number, value
+        bool sensor;
+    };
+    const std::vector<Case> cases = {
+        {101, {{2, 0}, {3, 1}, {6, 0}}, true},  // analog card
+        {101, {{3, 2}}, true},                  // serial card
+        {101, {{3, 8}, {6, 0}}, true},          // baro card
+        {101, {{3, 4}, {6, 1}, {7, 0}}, false}, // current output
+        {101, {{3, 4}, {6, 0}, {7, 1}}, true},  // status output read back for monitoring
+        {101, {{3, 4}}, false},                 // output use unknown: an output
+        {101, {}, false},
+        {130, {{2, 3}, {5, 1}}, true}, // switching output used for monitoring
+        {130, {{2, 3}, {5, 0}}, false},
+        {130, {{2, 3}}, false}, // families without the in/out record
+    };
+    for (const Case& c : cases) {
+        TPlaceholderFunc block(c.typ, 2);
+        for (const auto& [nr, value] : c.params)
+            block.Params.append({nr, 3, ParamVariant::fromUInt16(value)});
+        QString what = QString::number(c.typ);
+        for (const auto& [nr, value] : c.params)
+            what += QStringLiteral(" %1=%2").arg(nr).arg(value);
+        EXPECT_EQ(IsSensorFuncTyp(c.typ, &block, -1), c.sensor) << what.toStdString();
+    }
 }

@@ -6,14 +6,17 @@
 #include "support/QueuedDialogService.h"
 #include "support/TempDir.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -110,6 +113,13 @@ TEST_F(StartupTest, SecondInstanceShowsOnlyAndThirdIsRefused)
     EXPECT_TRUE(second->LblDisplayOnlyMode->isVisible());
     EXPECT_EQ(second->LblDisplayOnlyMode->text(), "Display-Only Mode");
     EXPECT_EQ(second->pos(), firstPos + QPoint(50, 50));
+    // Nothing can be built or programmed from here.
+    EXPECT_TRUE(second->PageControlFunctions->isHidden());
+    for (const char* name : {"MnuVoice", "MnuWizards"}) {
+        auto* item = qobject_cast<QAction*>(second->Control(name));
+        ASSERT_NE(item, nullptr) << name;
+        EXPECT_FALSE(item->isVisible()) << name;
+    }
     EXPECT_TRUE(dialogs.PlainMessages.isEmpty());
     TInstanceLocks process2 = KeepRunning();
     EXPECT_TRUE(second->close());
@@ -180,6 +190,45 @@ TEST_F(StartupTest, CommandLineReachesTheWindow)
     EXPECT_TRUE(DeviceType28Flag);
     EXPECT_FALSE(Subtype02801Flag);
     EXPECT_FALSE(Subtype0252Flag);
+}
+
+namespace {
+// A dial-up line the window finds open when it closes.
+class TOpenModemLine final : public TDialUpState
+{
+public:
+    int ModemVerbindungsTimer() const override { return open ? 60 : -1; }
+    bool ModemVerbindungAktiv() const override { return open; }
+    void RefreshModemVerbindungsTimer(int) override {}
+    void BreakModemVerbindung() override
+    {
+        ++hangUps;
+        open = false;
+    }
+    void SetKomAbortFlag() override {}
+    bool open = true;
+    int hangUps = 0;
+};
+} // namespace
+
+TEST_F(StartupTest, StartStateAndCloseHangsUpAndClearsTheTree)
+{
+    std::unique_ptr<TFrmLP> w = Start();
+    EXPECT_EQ(w->HelpContext, 111);
+    EXPECT_EQ(AdvancedOp, 1);
+    EXPECT_FALSE(TreeOnlyShow);
+    EXPECT_FALSE(w->ButEndeModeCancel);
+    EXPECT_TRUE(w->ButOpMode->isHidden());
+    EXPECT_EQ(w->PageControlFunctions->currentWidget()->objectName(), "TabSheetKanal");
+
+    w->FuncTreeNodes.AddObject(nullptr, "Station", std::make_unique<TFuncObj>());
+    TOpenModemLine line;
+    w->KomLink = &line;
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(line.hangUps, 1);
+    EXPECT_EQ(w->FuncTreeNodes.Count(), 0);
+    EXPECT_EQ(saves, 1);
+    w->KomLink = nullptr;
 }
 
 TEST_F(StartupTest, CustomizeFile)

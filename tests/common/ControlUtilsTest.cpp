@@ -15,9 +15,24 @@ TEST(ControlUtils, PasswordMaskOnlyWhileFilled)
     edit.setText("secret");
     EditPasswordMask(&edit);
     EXPECT_EQ(edit.echoMode(), QLineEdit::Password);
+    EXPECT_EQ(edit.displayText(), "******");
     edit.clear();
     EditPasswordMask(&edit);
     EXPECT_EQ(edit.echoMode(), QLineEdit::Normal);
+
+    // A style sheet of the caller's stays in force, in either form.
+    for (const QString& own : {QStringLiteral("color: red;"), QStringLiteral("QLineEdit { color: red; }")}) {
+        QLineEdit styled;
+        styled.setStyleSheet(own);
+        styled.setText("ab");
+        EditPasswordMask(&styled);
+        EditPasswordMask(&styled);
+        EXPECT_EQ(styled.displayText(), "**") << own.toStdString();
+        EXPECT_TRUE(styled.styleSheet().startsWith(own));
+        EXPECT_EQ(styled.styleSheet().count(QStringLiteral("password-character")), 1);
+        styled.ensurePolished();
+        EXPECT_EQ(styled.palette().color(QPalette::Text), QColor(Qt::red)) << own.toStdString();
+    }
 
     QLabel label("x");
     EditPasswordMask(&label); // not an edit: left alone

@@ -94,7 +94,8 @@ TEST_F(StationPageTest, EnteredValuesAreNormalised)
         {"abc", "200", "-95", "0000000ABC", 180.0, -90.0, "180.0", "-90.0"},
         {"0000000000", "-180.5", "90.1", "0000000001", -180.0, 90.0, "-180.0", "90.0"},
         {"12", "8,123456", "47.5", "0000000012", 8.123456, 47.5, "8.12346", "47.5"},
-        {"x y", "east", "", "00000000XY", 180.0, 90.0, "180.0", "90.0"},
+        // Text that is no number, or an emptied edit, clears the position.
+        {"x y", "east", "", "00000000XY", 0.0, 0.0, "0.0", "0.0"},
     };
     TTreeNodes tree;
     CurrentFuncNode = tree.Add(nullptr, "old");

@@ -2,6 +2,8 @@
 #include "common/DeviceFamily.h"
 #include "common/DialogService.h"
 #include "common/MessageDlg.h"
+#include "config/CoreFuncFactory.h"
+#include "config/SystemFunc.h"
 #include "support/QueuedDialogService.h"
 #include "support/TempDir.h"
 
@@ -295,8 +297,8 @@ TEST_F(ConfigReader, StationOnlyGivesTheStationWithItsBlocks)
         QStringList captions;
     };
     const std::vector<Case> cases = {
-        {25, {"Function 1", "Function 2", "Function 2", "Function 3", "Function 11"}},
-        {27, {"Function 1", "Function 2", "Function 3", "Function 11"}},
+        {25, {"Function 1", "Function 2 COM1", "Function 2 COM2", "Function 3", "Function 11"}},
+        {27, {"Function 1", "Function 2 COM1", "Function 3", "Function 11"}},
         {28,
          {"Function 1", "Function 226 list", "Function 227 list", "Function 224 list", "Function 225 list",
           "Function 14 list", "Function 228 list", "Function 233 list", "Function 229", "Function 3",
@@ -316,6 +318,119 @@ TEST_F(ConfigReader, StationOnlyGivesTheStationWithItsBlocks)
         EXPECT_EQ(captions, c.captions) << c.dt;
         EXPECT_EQ(Subtype0252Flag, c.dt == 25) << "set by the second serial port only";
         EXPECT_EQ(tree.Selected(), tree.GetFirstNode());
+    }
+}
+
+TEST_F(ConfigReader, EveryFunctionNumberLandsWhereItBelongs)
+{
+    // Where the block of each function number goes, per family, and that its
+    // parameter 2 reaches it there.
+    auto channelModule = [](int f) {
+        return f == 17 || f == 32 || f == 33 || (f >= 48 && f <= 57) || (f >= 81 && f <= 83) ||
+               (f >= 96 && f <= 102) || (f >= 112 && f <= 117) || (f >= 128 && f <= 132) ||
+               (f >= 144 && f <= 147) || (f >= 160 && f <= 177);
+    };
+    auto expected = [&](int f, int inst, int dt) -> QString {
+        const bool ip = dt == 28;
+        if (f == 3 || f == 4)
+            return "alarm";
+        if (f == 2)
+            return ip ? "none" : "fixed"; // the port block the station created
+        if (f == 11)
+            return "fixed";
+        if (f == 229)
+            return ip ? "fixed" : "none";
+        if (f == 6 || f == 10 || f == 12)
+            return ip ? "list 14" : "sub";
+        if (f == 7 || f == 9 || f == 15)
+            return "sub";
+        if (f == 8)
+            return ip ? "list 14" : inst <= 2 ? "sub" : inst <= 12 ? "x31" : "none";
+        if (f == 14)
+            return ip ? "list 14" : "top"; // no list node to hang on
+        if (f == 16)
+            return "top";
+        if (channelModule(f))
+            return "channel";
+        if ((f >= 224 && f <= 228) || f == 233)
+            return ip ? QString("list %1").arg(f) : "none";
+        if (f >= 230 && f <= 232)
+            return ip ? "list 14" : "none";
+        return "none";
+    };
+    const ParamVariant mark = ParamVariant::fromInt32(4242);
+    auto gotMark = [&](const TKeptParams& p) {
+        return p.size() == 1 && p[0].ParamNr == 2 && p[0].Value == mark;
+    };
+    for (int dt : {25, 27, 28}) {
+        struct Probe
+        {
+            int f, inst;
+        };
+        // The station with its own blocks and one channel.
+        int baseline = 0;
+        {
+            clearAll();
+            selectFamily(dt);
+            ConfigBinEncoder enc;
+            enc.KonfigElement = {1, 1, -1, 0, -1};
+            enc.WriteParam(1, 3, ParamVariant(1));
+            enc.KonfigElement = {16, 9, -1, 0, -1};
+            enc.WriteParam(1, 3, ParamVariant(1));
+            ASSERT_TRUE(read(enc.Assemble(ConfigBinFamily::current(), 0, 0, "1")).ok);
+            baseline = tree.Count();
+        }
+        std::vector<Probe> probes;
+        for (int f = 2; f <= 254; ++f)
+            probes.push_back({f, 1});
+        probes.push_back({8, 3});
+        probes.push_back({8, 13});
+        for (const Probe& p : probes) {
+            clearAll();
+            selectFamily(dt);
+            ConfigBinEncoder enc;
+            enc.KonfigElement = {1, 1, -1, 0, -1};
+            enc.WriteParam(1, 3, ParamVariant(1));
+            enc.KonfigElement = {16, 9, -1, 0, -1};
+            enc.WriteParam(1, 3, ParamVariant(1));
+            enc.KonfigElement = {uint8_t(p.f), uint8_t(p.inst), -1, 0, -1};
+            enc.WriteParam(1, 3, ParamVariant(9));
+            enc.WriteParam(2, 4, mark);
+            read(enc.Assemble(ConfigBinFamily::current(), 0, 0, "1"));
+
+            QString got = "none";
+            TTreeNode* node = nullptr;
+            for (TTreeNode* n = tree.GetFirstNode(); n; n = n->GetNext())
+                if (n->Data() && n->Data()->TypNr == p.f && n->Data()->Instanz == p.inst)
+                    node = n;
+            auto* alarm = dynamic_cast<TPlaceholderAlarmFunc*>(SuchNodeTyp(tree, 3, 1)->Data());
+            auto* placeholder = node ? dynamic_cast<TKeptParamsBlock*>(node->Data()) : nullptr;
+            std::unique_ptr<TFuncObj>* slot = SysKomSubFuncSlot(p.f, p.inst);
+            if (placeholder && gotMark(placeholder->Params)) {
+                TTreeNode* parent = node->Parent();
+                if (!parent)
+                    got = tree.Count() > baseline ? "top" : "fixed";
+                else if (auto* list = dynamic_cast<TPlaceholderListerFunc*>(parent->Data()))
+                    got = QString("list %1").arg(list->ftTyp);
+                else if (parent->Data() && parent->Data()->TypNr == 16 && parent->Data()->Instanz == 9)
+                    got = "channel";
+                else
+                    got = "elsewhere";
+            } else if (slot && *slot) {
+                auto* sub = dynamic_cast<TKeptParamsBlock*>(slot->get());
+                got = sub && gotMark(sub->Params) && (*slot)->Instanz == p.inst ? "sub" : "sub without value";
+            } else if (!STTX31AddRufNrCom1.isEmpty()) {
+                got = STTX31AddRufNrCom1.size() == 1 && STTX31AddRufNrCom1[0].InstanzNr == p.inst &&
+                              gotMark(STTX31AddRufNrCom1[0].Params)
+                          ? "x31"
+                          : "x31 without value";
+            } else if (!alarm->Adressen.isEmpty() || !alarm->Gruppen.isEmpty()) {
+                const auto& records = p.f == 3 ? alarm->Adressen : alarm->Gruppen;
+                got = records.size() == 1 && gotMark(records[0].Params) ? "alarm" : "alarm elsewhere";
+            }
+            EXPECT_EQ(got, expected(p.f, p.inst, dt))
+                << "family " << dt << " function " << p.f << " instance " << p.inst;
+        }
     }
 }
 
@@ -573,6 +688,88 @@ TEST_F(ConfigReader, PagesAreWalkedOnceAfterReading)
     EXPECT_EQ(tree.Selected(), tree.GetFirstNode());
 }
 
+TEST_F(ConfigReader, WindowTakesOverTimesAndLayoutBeforeThePagesAreShown)
+{
+    // The window's family layout refills page combo boxes and the station
+    // page shows the header times: both must be in place before the pages
+    // are shown and committed, also when the walk was cut short.
+    for (bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged);
+        clearAll();
+        selectFamily(27);
+        TTreeNodes t;
+        buildFamilyConfig(27, t);
+        makeSub<TPlaceholderFunc>(9, 1, 9, {kept(2, 10, str("VRQ"))});
+        Writer w;
+        QByteArray f = w.write(t);
+        t.Clear();
+        if (damaged)
+            f[paramPointer(f, 1)] = 7; // unknown tag in the station's first parameter
+        QStringList events;
+        tree.OnChange = [&](TTreeNode* n) {
+            events << QString("%1%2").arg(TreeOnlyShow ? "S:" : "").arg(QString::fromLatin1(n->Text()));
+        };
+        TConfigReadView view;
+        view.AfterWalk = [&](const TConfigReadResult& r) {
+            events << QString("after ok=%1 times=%2/%3 vrq=%4 language=%5 showOnly=%6")
+                          .arg(r.ok)
+                          .arg(r.ZeitLastConfig)
+                          .arg(r.ZeitLastParam)
+                          .arg(r.vrqRead)
+                          .arg(LanguageOffset)
+                          .arg(TreeOnlyShow);
+        };
+        FuncTreeItems = &tree;
+        AcceptingDialogs dialogs;
+        const int languageBefore = LanguageOffset;
+        tree.Clear();
+        FreeSysKomSubFuncs();
+        const TConfigReadResult r = ReadConfigBinData(tree, f, true, &view);
+        FuncTreeItems = nullptr;
+        EXPECT_EQ(r.ok, !damaged);
+        // Cut short at the station, the telemetry sub-function is never reached.
+        const QString after = QString("after ok=%1 times=1000/2000 vrq=%2 language=%3 showOnly=0")
+                                  .arg(!damaged)
+                                  .arg(!damaged)
+                                  .arg(damaged ? languageBefore : 20000);
+        ASSERT_EQ(events.count(after), 1) << events.join("|").toStdString();
+        const qsizetype at = events.indexOf(after);
+        for (qsizetype i = 0; i < events.size(); ++i) {
+            if (i != at) {
+                EXPECT_EQ(events[i].startsWith("S:"), i < at) << events.join("|").toStdString();
+            }
+        }
+        EXPECT_GT(events.size() - at, 3) << "the pages are shown after the window took over";
+
+        // Without the page walk the window takes over just the same.
+        events.clear();
+        tree.Clear();
+        FreeSysKomSubFuncs();
+        ReadConfigBinData(tree, f, false, &view);
+        EXPECT_EQ(events.count(after), 1) << events.join("|").toStdString();
+
+        // The layout left the tree for the basic-operation page: no page walk,
+        // only the first node is selected at the end.
+        bool treeShown = true;
+        const auto takeOver = view.AfterWalk;
+        view.AfterWalk = [&](const TConfigReadResult& r) {
+            takeOver(r);
+            treeShown = false;
+        };
+        view.PagesShown = [&] { return treeShown; };
+        events.clear();
+        tree.Clear();
+        FreeSysKomSubFuncs();
+        ReadConfigBinData(tree, f, true, &view);
+        ASSERT_EQ(events.count(after), 1) << events.join("|").toStdString();
+        // (Cut short at the station, the first node is still the selected one.)
+        const QStringList rest = events.mid(events.indexOf(after) + 1);
+        EXPECT_EQ(rest, damaged ? QStringList{} : QStringList{"Function 1"}) << rest.join("|").toStdString();
+        view.PagesShown = nullptr;
+        view.AfterWalk = takeOver;
+    }
+}
+
 TEST_F(ConfigReader, ValuesOutsideTheFileAreRecordErrors)
 {
     struct Case
@@ -659,6 +856,69 @@ TEST_F(ConfigReader, DamagedCopiesNeverCrash)
                 const int pos = int(rng.bounded(limit));
                 g[pos] = char(uint8_t(g[pos]) ^ (1u << rng.bounded(8)));
             }
+            read(g);
+        }
+    }
+}
+
+TEST_F(ConfigReader, MutatedFilesWithTheRealBlocksNeverCrash)
+{
+    // The station, channel and core blocks read their own values: random
+    // bytes, value pointers moved to any place of the file (values of any
+    // tag reach any parameter) and foreign parameter numbers must be
+    // survivable for them too.
+    for (int dt : {25, 27, 28}) {
+        SCOPED_TRACE(dt);
+        clearAll();
+        selectFamily(dt);
+        RegisterCoreFuncCreators();
+        RegisterStationChannelFuncCreators();
+        TTreeNodes t;
+        buildFamilyConfig(dt, t);
+        Builder b(t);
+        TTreeNode* k = b.add(nullptr, 16, 3, 0);
+        for (int typNr : {32, 48, 53, 54, 55, 81, 128, 144, 145, 146, 162, 165})
+            b.add(k, typNr, 1, 2);
+        Writer w;
+        const QByteArray file = w.write(t);
+        t.Clear();
+        ASSERT_FALSE(file.isEmpty());
+        const TConfigReadResult clean = read(file);
+        ASSERT_TRUE(clean.ok);
+        ConfigBinHeader h;
+        ASSERT_TRUE(ConfigBinReadHeader(file, &h));
+        const uint32_t base = ConfigBinFamily::current().pointerBase;
+        const int entries = int((h.directoryEnd - base - 256) / 12);
+
+        AcceptingDialogs dialogs;
+        QRandomGenerator rng{uint32_t(1000 + dt)};
+        auto put32 = [](QByteArray& g, int at, uint32_t v) {
+            for (int i = 0; i < 4; ++i)
+                g[at + i] = char((v >> (8 * i)) & 0xFF);
+        };
+        for (int round = 0; round < 300; ++round) {
+            QByteArray g = file;
+            const int changes = 1 + int(rng.bounded(6));
+            for (int i = 0; i < changes; ++i) {
+                const int entry = 256 + 12 * int(rng.bounded(entries));
+                switch (rng.bounded(4)) {
+                case 0: // any byte
+                    g[int(rng.bounded(int(g.size())))] = char(rng.bounded(256));
+                    break;
+                case 1: // a value pointer to anywhere in the file
+                    put32(g, entry + 8, base + rng.bounded(uint32_t(g.size())));
+                    break;
+                case 2: // a parameter number the block may not know
+                    g[entry + 6] = char(2 + rng.bounded(60));
+                    g[entry + 7] = char(rng.bounded(8) ? 0 : rng.bounded(256));
+                    break;
+                default: // a function or instance number of another block
+                    g[entry + int(rng.bounded(2))] = char(rng.bounded(256));
+                    break;
+                }
+            }
+            if (rng.bounded(10) == 0)
+                g.truncate(int(rng.bounded(int(g.size()))));
             read(g);
         }
     }

@@ -612,6 +612,9 @@ TEST_F(CoreBlockPages, Printouts)
                                       "4           -20\r\n" + pad("    Point 2: ") + "20" + sep +
                                       "5        100\r\n" + pad("    Range of values only positive: ") +
                                       "No\r\n");
+    // A longer X is kept whole: the column is padded, never cut.
+    p.SkalWertX1 = -1.0e12f;
+    EXPECT_TRUE(p.XMLPrintParams().contains(pad("    Point 1: ") + "-999999995904-20\r\n"));
     TSkalierAXBFunc a;
     a.FaktorA = 1.5f;
     a.OffsetB = -2;

@@ -61,9 +61,9 @@ TEST_F(EngineeringUnitsTest, UnreadableElementsAreSkipped)
     LoadEngineeringUnits(dir.path());
     ASSERT_TRUE(SubclassList && EUnitList);
     EXPECT_EQ(SubclassList->Text(), "LEVEL=1,7,x,2\r\nFLOW=5\r\n");
-    // The element without attributes does not end the list; a unit without
-    // a name is left out; character references are decoded; names of
-    // attributes count with their case.
+    // A unit without a name is left out; character references are decoded;
+    // names of attributes count with their case; the element without
+    // attributes ends the list (the unit after it is not read).
     EXPECT_EQ(EUnitList->Text(), "1=m\r\nabc=bad\r\n2=\xB0"
                                  "C & more\r\n=lower\r\n5= l/s\r\n");
 }

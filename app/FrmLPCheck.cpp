@@ -1,0 +1,84 @@
+// The main window's side of the plausibility check: it shows each
+// station-level page once while the check walks, supplies control captions,
+// and switches the markers of the tree and the status bar.
+#include "app/FrmLP.h"
+#include "app/FuncTreeModel.h"
+#include "common/Win1252.h"
+#include "config/ConfigCheck.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTabWidget>
+
+namespace {
+
+QString controlCaption(QObject* o)
+{
+    if (auto* l = qobject_cast<QLabel*>(o))
+        return l->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(o))
+        return b->text();
+    if (auto* w = qobject_cast<QWidget*>(o)) {
+        // A tab page: its caption is the tab's text.
+        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+            if (auto* tabs = qobject_cast<QTabWidget*>(p)) {
+                const int i = tabs->indexOf(w);
+                if (i >= 0)
+                    return tabs->tabText(i);
+                break;
+            }
+    }
+    return {};
+}
+
+} // namespace
+
+void TFrmLP::CheckConfiguration(QByteArray& ResultText)
+{
+    // The window's own hooks hold only for this run; the station blocks'
+    // communication hooks stay as they were installed.
+    const TConfigCheckHooks saved = ConfigCheckHooks;
+    ConfigCheckHooks.SelectNode = [this](TTreeNode* n) { FuncTreeNodes.SetSelected(n); };
+    ConfigCheckHooks.ControlCaption = [this](const char* name) {
+        QObject* o = Control(name);
+        return o ? ToAnsi(controlCaption(o)) : QByteArray();
+    };
+    ::CheckConfiguration(FuncTreeNodes, ResultText);
+    ConfigCheckHooks.SelectNode = saved.SelectNode;
+    ConfigCheckHooks.ControlCaption = saved.ControlCaption;
+    if (FuncTreeModel)
+        FuncTreeModel->RefreshAll();
+}
+
+void TFrmLP::CheckErrorLst_Add(int pctTyp, const QByteArray& CompName, const QByteArray& ErrText,
+                               TTreeNode* ErrNode)
+{
+    ::CheckErrorLst_Add(pctTyp, CompName, ErrText, ErrNode);
+}
+
+void TFrmLP::ShowCheckErrorMarks(bool on)
+{
+    FuncTreeImagesOn = on;
+    if (!on) {
+        PCheckErrorLst.Clear();
+        SetStatusText(0, QByteArray());
+    }
+    if (auto* panel = findChild<QLabel*>(QStringLiteral("StatusBarPanel0"))) {
+        QFont f = panel->font();
+        f.setBold(on);
+        panel->setFont(f);
+    }
+    if (FuncTreeModel)
+        FuncTreeModel->RefreshAll();
+}
+
+QByteArray TFrmLP::CheckSlotInfoCRC(TSlotInfoArray& SlotInfoData)
+{
+    return ::CheckSlotInfoCRC(SlotInfoData);
+}
+
+QByteArray TFrmLP::CheckSlotAssignment()
+{
+    return ::CheckSlotAssignment();
+}

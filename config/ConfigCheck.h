@@ -1,0 +1,94 @@
+#pragma once
+// Plausibility check of a configuration tree before it is written: the
+// error list lines, the channel and block rules, the virtual-number
+// cross-check, the terminal bookkeeping of the modular loggers and the
+// card channel numbers the encoding relies on. No widget is touched: the
+// main window hands in what only it knows (showing a page, control
+// captions, the communication checks of the station blocks).
+#include "config/FuncTree.h"
+
+#include <QByteArray>
+#include <array>
+#include <functional>
+
+// ---- error list ----
+
+// One line: severity and control index right-aligned in 10 characters each,
+// the component name (trimmed), "$", the text.
+QByteArray CheckErrorLine(int severity, int compIndex, const QByteArray& compName, const QByteArray& text);
+// The number in characters 1-10; -1 when it is none.
+int CheckErrorLineSeverity(const QByteArray& line);
+// Adds a line (control index -1) to PCheckErrorLst and lets the node's block
+// point to it when it has no line yet or the new one is more severe.
+// Returns the index of the line.
+int CheckErrorLst_Add(int pctTyp, const QByteArray& CompName, const QByteArray& ErrText, TTreeNode* ErrNode);
+
+// ---- results left for the writer, the slot check and the printouts ----
+
+// Usage kinds of a terminal.
+enum : int {
+    KlFree = 0,
+    KlAnalog = 1,
+    KlSerialRS232 = 2,
+    KlAnalogGalv = 3,
+    KlOutput = 4,
+    KlBaroRS485 = 8,
+    KlComLanPulseStatus = 103,
+};
+// Display name of a usage kind (also of a module identifier in a slot).
+QByteArray CardTypeName(int kind);
+
+struct TPChkKlEntry
+{
+    int Typ = 0;
+    int Modus = 0;
+    int ModusUI2 = 0;
+    TTreeNode* Node = nullptr;
+    QByteArray CompName;
+    QByteArray SsNr; // channel number of the first analog user, at most 4 characters
+};
+inline constexpr int PChkKlCount = 31; // terminal indexes 0..30
+using TPChkKlData = std::array<TPChkKlEntry, PChkKlCount>;
+
+extern TPChkKlData PChkKlData;
+extern int MaxChannelsCounter;
+extern int MaxStoresCounter;
+extern int MaxVirtSsKlemmeUsed;
+// Slot references for the slot assignment check: the display block that
+// uses manual or extended observer values, the logger interface with the
+// internal GSM module.
+extern TTreeNode* CheckDisplayRefNode;
+extern TTreeNode* CheckGsmModuleRefNode;
+
+// ---- what the main window and the station blocks supply ----
+
+struct TCommCheckResult
+{
+    QByteArray Text; // empty: nothing found
+    int Severity = 1;
+    int CompIndex = -1;
+    QByteArray CompName;
+};
+
+struct TConfigCheckHooks
+{
+    // Shows a node's page (the check selects the station-level nodes once).
+    std::function<void(TTreeNode*)> SelectNode;
+    // Caption of a control of the main window by name; empty when unknown.
+    std::function<QByteArray(const char* name)> ControlCaption;
+    // Communication check of a station or channel block, by its type number.
+    std::function<TCommCheckResult(int kind, TTreeNode* node)> CheckIPCommunicationConfig;
+    // Forgets what the communication check carries from one call to the next.
+    std::function<void()> ResetIPCommunicationCheck;
+    // Description of a logger interface that the communication check collected.
+    std::function<QByteArray(int interfaceInstanzNr)> InterfaceDescription;
+};
+extern TConfigCheckHooks ConfigCheckHooks;
+
+// Checks the tree: fills PCheckErrorLst and the results above, stores the
+// card channel numbers into the card blocks, and returns in ResultText the
+// messages that stop the writing on every family (empty: none).
+void CheckConfiguration(TTreeNodes& tree, QByteArray& ResultText);
+
+// Puts results and hooks back to their start (used by tests).
+void ResetConfigCheckState();
