@@ -575,6 +575,20 @@ void TFrmLPBase::SetFuncTreeImages(bool on)
     FuncTreeModel->RefreshAll();
 }
 
+void TFrmLPBase::ShowCheckErrorMarks(bool on)
+{
+    if (!on) {
+        PCheckErrorLst.Clear();
+        SetStatusText(0, QByteArray());
+    }
+    if (auto* panel = findChild<QLabel*>(QStringLiteral("StatusBarPanel0"))) {
+        QFont f = panel->font();
+        f.setBold(on);
+        panel->setFont(f);
+    }
+    SetFuncTreeImages(on);
+}
+
 void TFrmLPBase::AddBlockGroupBox(QGroupBox* box)
 {
     box->setParent(PanelPages);

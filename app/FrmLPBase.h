@@ -102,6 +102,9 @@ public:
     // switches them with SetFuncTreeImages.
     bool FuncTreeImagesOn = false;
     void SetFuncTreeImages(bool on);
+    // Shows the check results (node images, status text in bold) or hides
+    // them: without them the error list and status panel 0 are emptied.
+    void ShowCheckErrorMarks(bool on);
 
     TDialUpState* KomLink = nullptr;
 

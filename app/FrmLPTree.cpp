@@ -478,7 +478,7 @@ void TFrmLPBase::ClearFuncTree()
     FuncTreeNodes.Clear();
     FuncTreeNodes.OnChange = std::move(handler);
 
-    SetFuncTreeImages(false);
+    ShowCheckErrorMarks(false);
     ButFuncTreeF7->hide();
     ButFuncTreeF8->hide();
     GrpBoxFuncTreeSearch->hide();

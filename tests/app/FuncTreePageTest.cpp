@@ -312,8 +312,15 @@ TEST_F(FuncTreePage, ClearingFreesBlocksPagesAndState)
     w->VersionDevice = "V3.1";
     w->ZeitLastConfig = 100;
     w->Jx3netStationID = "0815";
+    // Check results on show.
+    PCheckErrorLst.Add("         1        -1EditValue$Too large");
+    block(mean)->CheckErrorListIdx = 0;
+    w->ShowCheckErrorMarks(true);
 
     w->ClearConfiguration(false);
+    EXPECT_EQ(PCheckErrorLst.Count(), 0);
+    EXPECT_FALSE(w->FuncTreeImagesOn);
+    EXPECT_FALSE(w->findChild<QLabel*>("StatusBarPanel0")->font().bold());
     EXPECT_EQ(alive, 0);
     EXPECT_TRUE(page.isNull());
     EXPECT_EQ(w->FuncTreeNodes.Count(), 0);
