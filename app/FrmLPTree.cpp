@@ -469,8 +469,9 @@ void TFrmLPBase::ClearFuncTree()
         CurrentGrpBox->hide();
 
     ClearIPNameLists();
-    if (!DeviceType28Flag)
-        FreeSysKomSubFuncs();
+    // The reader creates sub-functions on the IP family too; kept, they
+    // would leak into the next configuration read.
+    FreeSysKomSubFuncs();
     ClearX31AddRufNrLists();
 
     auto handler = std::move(FuncTreeNodes.OnChange);

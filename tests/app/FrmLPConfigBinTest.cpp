@@ -137,3 +137,44 @@ TEST(FrmLPConfigBin, RawTemplateModeTakesTheParametersInsteadOfTheFile)
     }
     ResetProgramState();
 }
+
+// Sub-functions read on the IP family must not outlive their configuration:
+// a telemetry sub-function left over from one file switched the language
+// again when the next file, without one, was read.
+TEST(FrmLPConfigBin, ClearingTheConfigurationFreesSubFunctionsOnEveryFamily)
+{
+    ResetProgramState();
+    TestTempDir dir;
+    const QString oldDataDir = DataDir;
+    auto korvoFile = [](bool withTelemetry) {
+        ConfigBinEncoder enc;
+        enc.KonfigElement = {1, 1, -1, 0, -1};
+        enc.WriteParam(1, 3, ParamVariant(1));
+        enc.WriteParam(2, 10, ParamVariant("Nord"));
+        if (withTelemetry) {
+            enc.KonfigElement = {9, 1, -1, 0, -1};
+            enc.WriteParam(1, 3, ParamVariant(1));
+            enc.WriteParam(2, 3, ParamVariant(0));
+        }
+        return enc.Assemble(ConfigBinFamily::forDeviceType(28), 11, 22, "3.16.5");
+    };
+    {
+        TFrmLP w;
+        DataDir = dir.path() + "/";
+        DeviceType28Flag = true;
+        SelDeviceNo = "02800";
+        ASSERT_TRUE(dir.write(QString::fromLatin1(ConfigBinFileName()), korvoFile(true)));
+        w.ReadConfigBin();
+        EXPECT_EQ(LanguageOffset, 20000);
+
+        LanguageOffset = 10000;
+        w.ClearConfiguration(false);
+        EXPECT_EQ(SysKomSubFuncs[SysKomVRQ][1], nullptr);
+        ASSERT_TRUE(dir.write(QString::fromLatin1(ConfigBinFileName()), korvoFile(false)));
+        EXPECT_TRUE(w.ReadConfigBin());
+        EXPECT_EQ(LanguageOffset, 10000);
+    }
+    FreeSysKomSubFuncs();
+    DataDir = oldDataDir;
+    ResetProgramState();
+}
