@@ -15,6 +15,7 @@
 #include "config/StationServices.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -51,6 +52,21 @@ QStringList lines(const QByteArray& text)
             result.append(FromAnsi(t));
     }
     return result;
+}
+
+// The box layout below `layout` that holds `w` directly.
+QBoxLayout* layoutHolding(QLayout* layout, QWidget* w)
+{
+    if (!layout)
+        return nullptr;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == w)
+            return qobject_cast<QBoxLayout*>(layout);
+        if (QBoxLayout* inner = layoutHolding(item->layout(), w))
+            return inner;
+    }
+    return nullptr;
 }
 
 void refill(QComboBox* box, const QStringList& items)
@@ -547,7 +563,13 @@ void TFrmLPBase::ButOpModeClick(QObject* sender)
         PageControlFunctions->hide();
         delete FrameRUVBasicOp;
         FrameRUVBasicOp = CreateFrameRUVBasicOp(PanelTreeTemplate->parentWidget());
-        FrameRUVBasicOp->setGeometry(PanelTreeTemplate->geometry());
+        // The page takes the room of the tool pages and the tree, above the
+        // operation button.
+        if (QBoxLayout* column =
+                layoutHolding(PanelTreeTemplate->parentWidget()->layout(), PageControlFunctions))
+            column->insertWidget(column->indexOf(PageControlFunctions), FrameRUVBasicOp, 1);
+        else
+            FrameRUVBasicOp->setGeometry(PanelTreeTemplate->geometry());
         FrameRUVBasicOp->show();
         FrameRUVBasicOp->BasicOpRead();
     } else {

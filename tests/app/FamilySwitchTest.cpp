@@ -199,6 +199,21 @@ TEST_F(FamilySwitch, RuvEntersTheBasicOperationPageAndEveryWayOutLeavesIt)
     }
 }
 
+TEST_F(FamilySwitch, BasicOperationPageFillsTheTreeSideAboveItsButton)
+{
+    TQueuedDialogService dialogs;
+    dialogs.MessageAnswers.enqueue(mrOk); // release warning
+    ServiceMode = true;                   // the button shows in service mode
+    w->resize(1000, 700);
+    w->MnuZelvaneRUVClick();
+    ASSERT_NE(FrameRUVBasicOp, nullptr);
+    ASSERT_FALSE(w->ButOpMode->isHidden());
+    w->centralWidget()->layout()->activate();
+    EXPECT_GT(FrameRUVBasicOp->height(), 400);
+    EXPECT_GT(w->ButOpMode->y(), FrameRUVBasicOp->geometry().bottom());
+    EXPECT_EQ(FrameRUVBasicOp->x(), w->ButOpMode->x());
+}
+
 TEST_F(FamilySwitch, IgnoreChangesIsAskedOnlyWithUnsavedChanges)
 {
     TQueuedDialogService dialogs;
