@@ -59,7 +59,6 @@ public:
     void CheckConfiguration(QByteArray& ResultText);
     void CheckErrorLst_Add(int pctTyp, const QByteArray& CompName, const QByteArray& ErrText,
                            TTreeNode* ErrNode);
-    void ShowCheckErrorMarks(bool on);
     QByteArray CheckSlotInfoCRC(TSlotInfoArray& SlotInfoData);
     QByteArray CheckSlotAssignment();
 

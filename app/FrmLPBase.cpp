@@ -19,6 +19,8 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -194,8 +196,10 @@ void TFrmLPBase::buildWindow()
     setCentralWidget(central);
     auto* cols = new QHBoxLayout(central);
 
+    // The tree side takes what the window gains; the page side keeps the
+    // room of the widest page.
     auto* left = new QVBoxLayout;
-    cols->addLayout(left, 2);
+    cols->addLayout(left, 1);
     PageControlFunctions = new QTabWidget(central);
     PageControlFunctions->setObjectName("PageControlFunctions");
     left->addWidget(PageControlFunctions);
@@ -204,9 +208,10 @@ void TFrmLPBase::buildWindow()
     left->addWidget(PanelTreeTemplate, 1);
 
     auto* right = new QVBoxLayout;
-    cols->addLayout(right, 3);
+    cols->addLayout(right, 0);
     PanelPages = new QWidget(central);
     PanelPages->setObjectName("PanelPages");
+    PanelPages->setMinimumWidth(610);
     right->addWidget(PanelPages, 1);
     auto* lower = new QHBoxLayout;
     right->addLayout(lower);
@@ -306,26 +311,42 @@ void TFrmLPBase::buildMenus()
 
 void TFrmLPBase::buildToolPages()
 {
+    // A page's buttons scroll sideways when they do not fit, so that the
+    // widest page does not set the window's least width.
     for (const TabDef& t : Tabs) {
-        auto* page = new QWidget(PageControlFunctions);
+        auto* page = new QScrollArea(PageControlFunctions);
         page->setObjectName(QString::fromLatin1(t.name));
-        auto* row = new QHBoxLayout(page);
+        page->setFrameShape(QFrame::NoFrame);
+        page->setWidgetResizable(true);
+        page->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* strip = new QWidget(page);
+        strip->setObjectName(QString::fromLatin1(t.name) + "Buttons");
+        auto* row = new QHBoxLayout(strip);
         row->setContentsMargins(2, 2, 2, 2);
         row->addStretch(1);
+        page->setWidget(strip);
         PageControlFunctions->addTab(page, QString::fromLatin1(t.caption));
         if (t.textId)
             SetLangTag(page, t.textId);
     }
     for (const ToolButtonDef& b : ToolButtons) {
-        auto* page = PageControlFunctions->findChild<QWidget*>(QString::fromLatin1(b.tab));
-        auto* button = new QToolButton(page);
+        auto* page = PageControlFunctions->findChild<QScrollArea*>(QString::fromLatin1(b.tab));
+        QWidget* strip = page->widget();
+        auto* button = new QToolButton(strip);
         button->setObjectName(QString::fromLatin1(b.name));
         button->setText(QString::fromLatin1(b.caption));
         if (b.textId)
             SetLangTag(button, b.textId);
-        auto* row = static_cast<QHBoxLayout*>(page->layout());
+        auto* row = static_cast<QHBoxLayout*>(strip->layout());
         row->insertWidget(row->count() - 1, button);
     }
+    // As high as a row of buttons and the scroll bar, never more.
+    const int rowHeight = Ctl<QToolButton>("ToolButtonKanalNeu")->sizeHint().height() + 4;
+    for (const TabDef& t : Tabs) {
+        auto* page = PageControlFunctions->findChild<QScrollArea*>(QString::fromLatin1(t.name));
+        page->setMinimumHeight(rowHeight + page->horizontalScrollBar()->sizeHint().height());
+    }
+    PageControlFunctions->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Maximum);
     // Never offered.
     setVisibleByName("ToolButtonImpulsausgabe", false);
     Ctl<QToolButton>("ToolButtonImpulsausgabe")->setEnabled(false);
@@ -552,6 +573,20 @@ void TFrmLPBase::SetFuncTreeImages(bool on)
 {
     FuncTreeImagesOn = on;
     FuncTreeModel->RefreshAll();
+}
+
+void TFrmLPBase::ShowCheckErrorMarks(bool on)
+{
+    if (!on) {
+        PCheckErrorLst.Clear();
+        SetStatusText(0, QByteArray());
+    }
+    if (auto* panel = findChild<QLabel*>(QStringLiteral("StatusBarPanel0"))) {
+        QFont f = panel->font();
+        f.setBold(on);
+        panel->setFont(f);
+    }
+    SetFuncTreeImages(on);
 }
 
 void TFrmLPBase::AddBlockGroupBox(QGroupBox* box)

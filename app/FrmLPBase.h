@@ -90,6 +90,8 @@ public:
     bool PrevDeviceType28Flag = false;
     bool PrevSubtype02801Flag = false;
     int CustomerMode = 0;
+    // Full height of the tree panel. The window's layout sizes the panel:
+    // the operation button and the gauge below it take their own room.
     int PanelTreeTemplateHeightVar = 500;
     bool ButOpModeVisibleProgBar = false;
     bool ExcelExists = false;
@@ -100,6 +102,9 @@ public:
     // switches them with SetFuncTreeImages.
     bool FuncTreeImagesOn = false;
     void SetFuncTreeImages(bool on);
+    // Shows the check results (node images, status text in bold) or hides
+    // them: without them the error list and status panel 0 are emptied.
+    void ShowCheckErrorMarks(bool on);
 
     TDialUpState* KomLink = nullptr;
 

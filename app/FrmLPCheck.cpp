@@ -57,22 +57,6 @@ void TFrmLP::CheckErrorLst_Add(int pctTyp, const QByteArray& CompName, const QBy
     ::CheckErrorLst_Add(pctTyp, CompName, ErrText, ErrNode);
 }
 
-void TFrmLP::ShowCheckErrorMarks(bool on)
-{
-    FuncTreeImagesOn = on;
-    if (!on) {
-        PCheckErrorLst.Clear();
-        SetStatusText(0, QByteArray());
-    }
-    if (auto* panel = findChild<QLabel*>(QStringLiteral("StatusBarPanel0"))) {
-        QFont f = panel->font();
-        f.setBold(on);
-        panel->setFont(f);
-    }
-    if (FuncTreeModel)
-        FuncTreeModel->RefreshAll();
-}
-
 QByteArray TFrmLP::CheckSlotInfoCRC(TSlotInfoArray& SlotInfoData)
 {
     return ::CheckSlotInfoCRC(SlotInfoData);

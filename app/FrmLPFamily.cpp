@@ -15,6 +15,7 @@
 #include "config/StationServices.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -51,6 +52,21 @@ QStringList lines(const QByteArray& text)
             result.append(FromAnsi(t));
     }
     return result;
+}
+
+// The box layout below `layout` that holds `w` directly.
+QBoxLayout* layoutHolding(QLayout* layout, QWidget* w)
+{
+    if (!layout)
+        return nullptr;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == w)
+            return qobject_cast<QBoxLayout*>(layout);
+        if (QBoxLayout* inner = layoutHolding(item->layout(), w))
+            return inner;
+    }
+    return nullptr;
 }
 
 void refill(QComboBox* box, const QStringList& items)
@@ -327,8 +343,9 @@ void TFrmLPBase::SetDeviceGUI(bool keepIndexes)
     PrevDeviceType28Flag = DeviceType28Flag;
     PrevSubtype02801Flag = Subtype02801Flag;
 
+    // The operation button and the gauge sit in the layout below the tree
+    // panel: showing one of them shortens the panel by its own height.
     if (ruv) {
-        PanelTreeTemplate->setMaximumHeight(PanelTreeTemplateHeightVar - 35);
         if (ButOpMode->isHidden()) {
             ButOpMode->setVisible(RuvServiceItemsFlag || ServiceMode);
             AdvancedOp = 1;
@@ -527,8 +544,7 @@ void TFrmLPBase::LeaveRuvMode()
 {
     if (AdvancedOp == 0)
         ButOpModeClick(nullptr);
-    ButOpMode->hide();
-    PanelTreeTemplate->setMaximumHeight(PanelTreeTemplateHeightVar);
+    ButOpMode->hide(); // the tree panel takes the button's room again
     FocusFuncTree();
 }
 
@@ -547,7 +563,13 @@ void TFrmLPBase::ButOpModeClick(QObject* sender)
         PageControlFunctions->hide();
         delete FrameRUVBasicOp;
         FrameRUVBasicOp = CreateFrameRUVBasicOp(PanelTreeTemplate->parentWidget());
-        FrameRUVBasicOp->setGeometry(PanelTreeTemplate->geometry());
+        // The page takes the room of the tool pages and the tree, above the
+        // operation button.
+        if (QBoxLayout* column =
+                layoutHolding(PanelTreeTemplate->parentWidget()->layout(), PageControlFunctions))
+            column->insertWidget(column->indexOf(PageControlFunctions), FrameRUVBasicOp, 1);
+        else
+            FrameRUVBasicOp->setGeometry(PanelTreeTemplate->geometry());
         FrameRUVBasicOp->show();
         FrameRUVBasicOp->BasicOpRead();
     } else {
@@ -733,17 +755,15 @@ void TFrmLPBase::EnableProgressBar(bool on)
     GaugeLP->setValue(0);
     if (on) {
         GaugeLP->show();
+        // The gauge takes the button's place, or shortens the tree panel
+        // by its own height when there is no button.
         ButOpModeVisibleProgBar = !ButOpMode->isHidden();
         if (ButOpModeVisibleProgBar)
             ButOpMode->hide();
-        else
-            PanelTreeTemplate->setMaximumHeight(PanelTreeTemplateHeightVar - 35);
     } else {
         GaugeLP->hide();
         if (ButOpModeVisibleProgBar)
             ButOpMode->show();
-        else
-            PanelTreeTemplate->setMaximumHeight(PanelTreeTemplateHeightVar);
     }
 }
 

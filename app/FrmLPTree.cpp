@@ -348,6 +348,9 @@ void TFrmLPBase::SetTreeQuickReDisp(bool on)
         SetRedraw(false);
     } else {
         TreeQuickReDisp = false;
+        // The blocks walked have no page: the next selection must not commit
+        // the controls of another block into the last of them.
+        CurrentFuncObj = nullptr;
         SetRedraw(true);
     }
 }
@@ -476,7 +479,7 @@ void TFrmLPBase::ClearFuncTree()
     FuncTreeNodes.Clear();
     FuncTreeNodes.OnChange = std::move(handler);
 
-    SetFuncTreeImages(false);
+    ShowCheckErrorMarks(false);
     ButFuncTreeF7->hide();
     ButFuncTreeF8->hide();
     GrpBoxFuncTreeSearch->hide();

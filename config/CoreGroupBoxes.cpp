@@ -110,7 +110,7 @@ TCoreGroupBoxes::TCoreGroupBoxes(QWidget* parent)
         makeControl<QComboBox>(GrpBoxSsImpulseingang, "CmbBoxImpulseingangKlemme", 20, 80);
     makeLabel(GrpBoxSsImpulseingang, "LblSsImpulsfaktor", 5762, 47);
     EditSsImpulsfaktor = makeControl<QLineEdit>(GrpBoxSsImpulseingang, "EditSsImpulsfaktor", 47, 100);
-    LblSsImpulsEntprellung = makeLabel(GrpBoxSsImpulseingang, "LblSsImpulsEntprellung", 5763, 74);
+    LblSsImpulsEntprellung = makeLabel(GrpBoxSsImpulseingang, "LblImpulseingangEntprellung", 5763, 74);
     SpinEditSsImpulsEntprellung =
         makeControl<QSpinBox>(GrpBoxSsImpulseingang, "SpinEditSsImpulsEntprellung", 74, 80);
     SpinEditSsImpulsEntprellung->setRange(ImpulsEntprellungMin, ImpulsEntprellungMax);
@@ -138,12 +138,12 @@ TCoreGroupBoxes::TCoreGroupBoxes(QWidget* parent)
     auto* y = makeControl<QLabel>(GrpBoxSkalier2Pkt, "LblSkal2PktY", 16, 100);
     y->move(ControlLeft + 110, 16);
     y->setText(QStringLiteral("Y"));
-    LblSkal2PktPunkt1 = makeLabel(GrpBoxSkalier2Pkt, "LblSkal2PktPunkt1", 0, 40);
+    LblSkal2PktPunkt1 = makeLabel(GrpBoxSkalier2Pkt, "LblSkal2Pkt1", 0, 40);
     LblSkal2PktPunkt1->setText(FromAnsi(Skal2PktPointCaption(1)));
     EditSkal2PktX1 = makeControl<QLineEdit>(GrpBoxSkalier2Pkt, "EditSkal2PktX1", 40, 100);
     EditSkal2PktY1 = makeControl<QLineEdit>(GrpBoxSkalier2Pkt, "EditSkal2PktY1", 40, 100);
     EditSkal2PktY1->move(ControlLeft + 110, 40);
-    LblSkal2PktPunkt2 = makeLabel(GrpBoxSkalier2Pkt, "LblSkal2PktPunkt2", 0, 67);
+    LblSkal2PktPunkt2 = makeLabel(GrpBoxSkalier2Pkt, "LblSkal2Pkt2", 0, 67);
     LblSkal2PktPunkt2->setText(FromAnsi(Skal2PktPointCaption(2)));
     EditSkal2PktX2 = makeControl<QLineEdit>(GrpBoxSkalier2Pkt, "EditSkal2PktX2", 67, 100);
     EditSkal2PktY2 = makeControl<QLineEdit>(GrpBoxSkalier2Pkt, "EditSkal2PktY2", 67, 100);

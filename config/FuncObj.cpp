@@ -2,6 +2,7 @@
 
 #include "common/DialogService.h"
 #include "common/LangText.h"
+#include "common/NumUtils.h"
 #include "common/ProgramState.h"
 #include "common/Win1252.h"
 #include "config/FuncTree.h"
@@ -9,7 +10,11 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 TParamWriter* ParamWriter = nullptr;
 uint16_t ReadParamNr = 0;
@@ -44,31 +49,85 @@ QByteArray secToTimeStr(int64_t s)
     return twoDigits((s / 3600) % 24) + ':' + twoDigits((s / 60) % 60) + ':' + twoDigits(s % 60);
 }
 
-double strToFloatTolDef(const QByteArray& s, double def)
+// General number format of the digits of |v| (mantissa digits and decimal
+// exponent): fixed notation from 0.00001 up to 15 integer digits, otherwise
+// a mantissa and "E" with the exponent; no trailing zeros; the decimal
+// separator of the program's number format.
+QByteArray generalFloatText(bool negative, double magnitude, QByteArray mantissa, int exponent)
 {
-    QByteArray kept;
-    for (char c : s)
-        if (QByteArray("0123456789Ee+-.,").contains(c))
-            kept.append(c == ',' ? '.' : c);
-    if (kept.isEmpty())
-        return def;
-    bool ok = false;
-    const double v = kept.toDouble(&ok);
-    return ok ? v : def;
+    while (mantissa.size() > 1 && mantissa.endsWith('0'))
+        mantissa.chop(1);
+    QByteArray out = negative ? "-" : "";
+    if (exponent < 15 && magnitude >= 0.00001) {
+        if (exponent < 0) {
+            out += '0';
+            out += DecimalSeparator;
+            out += QByteArray(-exponent - 1, '0') + mantissa;
+        } else {
+            const int intDigits = exponent + 1;
+            out += mantissa.left(intDigits).leftJustified(intDigits, '0');
+            if (mantissa.size() > intDigits) {
+                out += DecimalSeparator;
+                out += mantissa.mid(intDigits);
+            }
+        }
+        return out;
+    }
+    out += mantissa.left(1);
+    if (mantissa.size() > 1) {
+        out += DecimalSeparator;
+        out += mantissa.mid(1);
+    }
+    return out + 'E' + QByteArray::number(exponent);
 }
 
-QByteArray boolToLangYesNo(bool b)
+// Splits a text "d.ddde[+-]x" into its digits and exponent.
+QByteArray splitScientific(const char* text, int& exponent)
 {
-    switch (LanguageOffset) {
-    case 0:
-        return b ? "Ja" : "Nein";
-    case 20000:
-        return b ? "Oui" : "Non";
-    case 30000:
-        return b ? "Si" : "No";
-    default:
-        return b ? "Yes" : "No";
-    }
+    const char* e = std::strchr(text, 'e');
+    exponent = e ? std::atoi(e + 1) : 0;
+    QByteArray digits;
+    for (const char* c = text; *c && c != e; ++c)
+        if (*c >= '0' && *c <= '9')
+            digits += *c;
+    return digits;
+}
+
+QByteArray specialFloatText(double v)
+{
+    if (std::isnan(v))
+        return "NAN";
+    return v > 0 ? "INF" : "-INF";
+}
+
+// Doubles with up to 15 significant digits.
+QByteArray doubleText(double v)
+{
+    if (!std::isfinite(v))
+        return specialFloatText(v);
+    if (v == 0)
+        return "0";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
+    int exponent = 0;
+    const QByteArray digits = splitScientific(buf, exponent);
+    return generalFloatText(v < 0, std::fabs(v), digits, exponent);
+}
+
+// A single prints the shortest digits that give back the stored value, so
+// that 0.1 does not show the binary rounding noise of a single.
+QByteArray singleText(float v)
+{
+    if (!std::isfinite(v))
+        return specialFloatText(double(v));
+    if (v == 0)
+        return "0";
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(v), std::chars_format::scientific);
+    *res.ptr = '\0';
+    int exponent = 0;
+    const QByteArray digits = splitScientific(buf, exponent);
+    return generalFloatText(v < 0, double(std::fabs(v)), digits, exponent);
 }
 
 QByteArray langTextBytes(int id)
@@ -199,7 +258,7 @@ double TextToFloatLimited(const QByteArray& text, int n, double def)
         t.remove(0, 1);
     const bool hasSeparator = t.contains('.') || t.contains(',');
     t = t.left(std::max(0, hasSeparator ? n + 1 : n));
-    return strToFloatTolDef(t, def);
+    return StrToFloatTolDef(t, def);
 }
 
 char KlemmeNrToLetter(int index)
@@ -279,18 +338,16 @@ QByteArray ParamValueText(const ParamVariant& value, bool xmlStyle)
     case ParamVariant::Type::Bool:
         if (xmlStyle)
             return value.toBool() ? "T" : "F";
-        return boolToLangYesNo(value.toBool());
+        return BoolToLangYesNo(value.toBool(), LanguageOffset);
     case ParamVariant::Type::Int16:
     case ParamVariant::Type::UInt16:
     case ParamVariant::Type::Int32:
     case ParamVariant::Type::UInt32:
         return QByteArray::number(qlonglong(value.toInt64()));
     case ParamVariant::Type::Single:
-        // A single carries about seven digits; more would print the binary
-        // rounding noise of the stored value.
-        return QByteArray::number(double(float(value.toDouble())), 'g', 7);
+        return singleText(float(value.toDouble()));
     case ParamVariant::Type::Double:
-        return QByteArray::number(value.toDouble(), 'g', 15);
+        return doubleText(value.toDouble());
     case ParamVariant::Type::DateTime: {
         const qint64 ms = qint64(std::llround(value.toDouble() * 86400000.0));
         const QDateTime dt = QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC).addMSecs(ms);

@@ -50,7 +50,7 @@ void BuildSystemGroupBox(QGroupBox* box)
     label(general, "LblSysUTC", 10, 72, 845, "Timezone");
     auto* utc = MakeControl<QComboBox>(general, "CmbBoxSysUTC", 180, 70, 120, 22);
     utc->addItems(SystemUTCList());
-    auto* dst = MakeControl<QCheckBox>(general, "ChkBoxSysDSTActive", 180, 100, 300, 20);
+    auto* dst = MakeControl<QCheckBox>(general, "ChkBoxSysDSTActive", 310, 71, 270, 20);
     dst->setText("Activate European DST");
     SetLangTag(dst, 5709);
     dst->hide();

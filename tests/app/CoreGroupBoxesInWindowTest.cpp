@@ -2,6 +2,7 @@
 // block's node shows its box with the family's lists.
 #include "app/FrmLP.h"
 #include "common/DeviceFamily.h"
+#include "common/LangText.h"
 #include "common/ProgramState.h"
 #include "config/CoreGroupBoxes.h"
 #include "config/CoreSensorFuncs.h"
@@ -10,8 +11,10 @@
 #include "support/QueuedDialogService.h"
 #include "support/TempDir.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 TEST(CoreGroupBoxesInWindow, SelectingABlockShowsItsBoxWithTheFamilysLists)
@@ -50,6 +53,37 @@ TEST(CoreGroupBoxesInWindow, SelectingABlockShowsItsBoxWithTheFamilysLists)
         w.Items()->Clear();
     }
     EXPECT_EQ(CoreGroupBoxes, nullptr);
+    FreeSysKomSubFuncs();
+    DataDir = oldDataDir;
+    ResetProgramState();
+}
+
+TEST(CoreGroupBoxesInWindow, TheWindowTextsReachTheBoxLabels)
+{
+    ResetProgramState();
+    TestTempDir dir;
+    const QString oldDataDir = DataDir;
+    {
+        TQueuedDialogService dialogs;
+        TFrmLP w;
+        DataDir = dir.path() + "/";
+        for (const char* code : {"025", "02800"}) {
+            SetFamilyFlagsFromSelDeviceNo(code);
+            w.SetDeviceGUI(true);
+            EXPECT_EQ(w.CoreBoxes->LblSsImpulsEntprellung->text(), LangText(5763) + "  [ms]") << code;
+            EXPECT_EQ(w.CoreBoxes->LblSkal2PktPunkt1->text(), LangText(746) + " 1") << code;
+            EXPECT_EQ(w.CoreBoxes->LblSkal2PktPunkt2->text(), LangText(746) + " 2") << code;
+        }
+        // The type-28 note goes on once and off again with the family.
+        EXPECT_EQ(w.CoreBoxes->ChkBoxSkalNurPositiv->text(),
+                  LangText(849) + "  (only for ZAV protocol 16Bit)");
+        w.SetDeviceGUI(true);
+        EXPECT_EQ(w.CoreBoxes->ChkBoxSkalNurPositiv->text(),
+                  LangText(849) + "  (only for ZAV protocol 16Bit)");
+        SetFamilyFlagsFromSelDeviceNo("027");
+        w.SetDeviceGUI(true);
+        EXPECT_EQ(w.CoreBoxes->ChkBoxSkal2PktNurPositiv->text(), LangText(849));
+    }
     FreeSysKomSubFuncs();
     DataDir = oldDataDir;
     ResetProgramState();

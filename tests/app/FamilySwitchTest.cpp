@@ -10,6 +10,7 @@
 #include "support/TempDir.h"
 
 #include <QAction>
+#include <QLayout>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -193,9 +194,24 @@ TEST_F(FamilySwitch, RuvEntersTheBasicOperationPageAndEveryWayOutLeavesIt)
         EXPECT_EQ(FrameRUVBasicOp, nullptr) << SelDeviceNo.constData();
         EXPECT_FALSE(w->PanelTreeTemplate->isHidden()) << SelDeviceNo.constData();
         EXPECT_TRUE(w->ButOpMode->isHidden());
-        EXPECT_EQ(w->PanelTreeTemplate->maximumHeight(), w->PanelTreeTemplateHeightVar);
+        EXPECT_EQ(w->PanelTreeTemplate->maximumHeight(), QWIDGETSIZE_MAX); // the layout sizes it
         TearDown();
     }
+}
+
+TEST_F(FamilySwitch, BasicOperationPageFillsTheTreeSideAboveItsButton)
+{
+    TQueuedDialogService dialogs;
+    dialogs.MessageAnswers.enqueue(mrOk); // release warning
+    ServiceMode = true;                   // the button shows in service mode
+    w->resize(1000, 700);
+    w->MnuZelvaneRUVClick();
+    ASSERT_NE(FrameRUVBasicOp, nullptr);
+    ASSERT_FALSE(w->ButOpMode->isHidden());
+    w->centralWidget()->layout()->activate();
+    EXPECT_GT(FrameRUVBasicOp->height(), 400);
+    EXPECT_GT(w->ButOpMode->y(), FrameRUVBasicOp->geometry().bottom());
+    EXPECT_EQ(FrameRUVBasicOp->x(), w->ButOpMode->x());
 }
 
 TEST_F(FamilySwitch, IgnoreChangesIsAskedOnlyWithUnsavedChanges)
@@ -548,12 +564,24 @@ TEST_F(FamilySwitch, GaugeTakesThePlaceOfTheOperationButton)
     EXPECT_TRUE(w->GaugeLP->isHidden());
     EXPECT_FALSE(w->ButOpMode->isHidden());
 
+    // Without the button the gauge shortens the tree panel by its own room,
+    // and afterwards the panel follows the window again, however tall.
     w->ButOpMode->hide();
+    w->resize(1000, 700);
+    const auto settle = [&] { w->centralWidget()->layout()->activate(); };
+    settle();
+    const int full = w->PanelTreeTemplate->height();
     w->EnableProgressBar(true);
-    EXPECT_EQ(w->PanelTreeTemplate->maximumHeight(), w->PanelTreeTemplateHeightVar - 35);
+    settle();
+    EXPECT_LT(w->PanelTreeTemplate->height(), full);
+    EXPECT_GE(w->GaugeLP->y(), w->PanelTreeTemplate->geometry().bottom());
     w->EnableProgressBar(false);
-    EXPECT_EQ(w->PanelTreeTemplate->maximumHeight(), w->PanelTreeTemplateHeightVar);
+    settle();
+    EXPECT_EQ(w->PanelTreeTemplate->height(), full);
     EXPECT_TRUE(w->ButOpMode->isHidden());
+    w->resize(1000, 1300);
+    settle();
+    EXPECT_GT(w->PanelTreeTemplate->height(), full + 300);
 }
 
 TEST_F(FamilySwitch, EditsAndMenuHandlersRestartTheIdleCountdown)

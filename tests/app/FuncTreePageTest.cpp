@@ -156,6 +156,57 @@ TEST_F(FuncTreePage, QuickReDisplayOnlyRebuildsCaptions)
     EXPECT_FALSE(w->BrixParamsChanged);
 }
 
+// A block on a shared group box: its combo holds whichever block was shown last.
+class TBoxComboFunc : public TFuncObj
+{
+public:
+    TBoxComboFunc(QGroupBox* box, QComboBox* combo, int value) : Value(value), combo_(combo)
+    {
+        TypNr = 81;
+        TypText = "Pulse";
+        GrpBox = box;
+    }
+    int Value;
+    void DispParams() override
+    {
+        PageSaveParamsChanged();
+        combo_->setCurrentIndex(Value);
+        PageRestoreParamsChanged(false);
+    }
+    void ReDispParams() override
+    {
+        if (!TreeQuickReDisp)
+            Value = combo_->currentIndex();
+    }
+
+private:
+    QComboBox* combo_;
+};
+
+TEST_F(FuncTreePage, AfterQuickReDisplayTheLastWalkedBlockReadsNoForeignPage)
+{
+    auto* box = new QGroupBox;
+    auto* combo = new QComboBox(box);
+    combo->addItems({"G", "H", "J"});
+    w->AddBlockGroupBox(box);
+    TTreeNodes& t = w->FuncTreeNodes;
+    auto a = std::make_unique<TBoxComboFunc>(box, combo, 0);
+    auto b = std::make_unique<TBoxComboFunc>(box, combo, 2);
+    TBoxComboFunc* first = a.get();
+    TTreeNode* na = t.AddObject(nullptr, "A", std::move(a));
+    TTreeNode* nb = t.AddObject(nullptr, "B", std::move(b));
+    t.SetSelected(na);
+    t.SetSelected(nb); // the box now shows B's value
+
+    w->SetTreeQuickReDisp(true);
+    t.SetSelected(na);
+    w->SetTreeQuickReDisp(false);
+    EXPECT_EQ(CurrentFuncObj, nullptr);
+    t.SetSelected(nb);
+    EXPECT_EQ(first->Value, 0);
+    EXPECT_EQ(combo->currentIndex(), 2);
+}
+
 TEST_F(FuncTreePage, ShowOnlyModeIgnoresSelections)
 {
     buildTree();
@@ -261,8 +312,15 @@ TEST_F(FuncTreePage, ClearingFreesBlocksPagesAndState)
     w->VersionDevice = "V3.1";
     w->ZeitLastConfig = 100;
     w->Jx3netStationID = "0815";
+    // Check results on show.
+    PCheckErrorLst.Add("         1        -1EditValue$Too large");
+    block(mean)->CheckErrorListIdx = 0;
+    w->ShowCheckErrorMarks(true);
 
     w->ClearConfiguration(false);
+    EXPECT_EQ(PCheckErrorLst.Count(), 0);
+    EXPECT_FALSE(w->FuncTreeImagesOn);
+    EXPECT_FALSE(w->findChild<QLabel*>("StatusBarPanel0")->font().bold());
     EXPECT_EQ(alive, 0);
     EXPECT_TRUE(page.isNull());
     EXPECT_EQ(w->FuncTreeNodes.Count(), 0);

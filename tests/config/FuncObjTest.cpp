@@ -1,5 +1,6 @@
 #include "config/FuncObj.h"
 #include "common/LangText.h"
+#include "common/NumUtils.h"
 #include "common/ProgramState.h"
 #include "config/FuncTree.h"
 #include "config/TemplateFunc.h"
@@ -122,8 +123,14 @@ TEST_F(FuncObjTest, TextToFloatLimited)
         {"000", 5, 7.5, 0},                            // zeros dropped down to one
         {"0.5", 3, 9, 0.5},                            // the zero before the point goes, ".5" stays
     };
-    for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(TextToFloatLimited(c.text, c.n, c.def), c.expected) << c.text;
+    // Point and comma both read as the separator, whichever the program uses.
+    const char oldSeparator = DecimalSeparator;
+    for (char separator : {'.', ','}) {
+        DecimalSeparator = separator;
+        for (const Case& c : cases)
+            EXPECT_DOUBLE_EQ(TextToFloatLimited(c.text, c.n, c.def), c.expected) << c.text << separator;
+    }
+    DecimalSeparator = oldSeparator;
 }
 
 TEST_F(FuncObjTest, TerminalTagCaptions)
@@ -205,6 +212,18 @@ TEST_F(FuncObjTest, ParamValueTextByKind)
         {ParamVariant::fromDouble(12.5), false, "12.5"},
         {ParamVariant::fromDouble(1.0 / 3), false, "0.333333333333333"},
         {ParamVariant::fromSingle(0.1f), false, "0.1"},
+        {ParamVariant::fromDouble(-2.5), true, "-2.5"},
+        {ParamVariant::fromDouble(100), false, "100"},
+        {ParamVariant::fromDouble(0.00001), false, "0.00001"},
+        // Below 0.00001 and from 16 integer digits on the mantissa takes an exponent.
+        {ParamVariant::fromDouble(1.5e-7), true, "1.5E-7"},
+        {ParamVariant::fromDouble(1e20), false, "1E20"},
+        {ParamVariant::fromDouble(123456789012345678.0), false, "1.23456789012346E17"},
+        {ParamVariant::fromDouble(999999999999999.0), false, "999999999999999"},
+        // A single shows the digits that give it back, in the same format.
+        {ParamVariant::fromSingle(16777216.0f), false, "16777216"},
+        {ParamVariant::fromSingle(-1234.5678f), false, "-1234.5677"},
+        {ParamVariant::fromSingle(3e-7f), true, "3E-7"},
         {ParamVariant::fromDateTime(45322 + 13.0 / 24 + 5.0 / 1440), true, "2024-01-31T13:05:00"},
         {ParamVariant::fromString("a<b"), true, "a<b"},
         {ParamVariant(), false, ""},
@@ -212,6 +231,14 @@ TEST_F(FuncObjTest, ParamValueTextByKind)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParamValueText(c.v, c.xml), QByteArray(c.expected)) << c.expected;
+
+    // Numbers follow the program's number format in both styles.
+    const char oldSeparator = DecimalSeparator;
+    DecimalSeparator = ',';
+    EXPECT_EQ(ParamValueText(ParamVariant::fromDouble(12.5), false), "12,5");
+    EXPECT_EQ(ParamValueText(ParamVariant::fromSingle(0.25f), true), "0,25");
+    EXPECT_EQ(ParamValueText(ParamVariant::fromDouble(2.5e-9), true), "2,5E-9");
+    DecimalSeparator = oldSeparator;
 }
 
 TEST_F(FuncObjTest, PrintLinePutsValueInColumn51)
