@@ -50,6 +50,15 @@ template <class W> W* makeControl(QGroupBox* box, const char* name, int top, int
     return MakeControl<W>(box, name, ControlLeft, top, width, 21);
 }
 
+// A check box in the label column, labelled by its own text.
+QCheckBox* makeCheckBox(QGroupBox* box, const char* name, int textId, int top, int width)
+{
+    auto* c = MakeControl<QCheckBox>(box, name, LabelLeft, top, width, 21);
+    SetLangTag(c, textId);
+    c->setText(LangText(textId));
+    return c;
+}
+
 QStringList terminalLetters()
 {
     QStringList letters;
@@ -126,10 +135,7 @@ TCoreGroupBoxes::TCoreGroupBoxes(QWidget* parent)
     EditSkalAXB_A = makeControl<QLineEdit>(GrpBoxSkalierAXB, "EditSkalAXB_A", 47, 100);
     makeLabel(GrpBoxSkalierAXB, "LblSkalAXB_B", 0, 74)->setText(QStringLiteral("b"));
     EditSkalAXB_B = makeControl<QLineEdit>(GrpBoxSkalierAXB, "EditSkalAXB_B", 74, 100);
-    ChkBoxSkalNurPositiv = makeControl<QCheckBox>(GrpBoxSkalierAXB, "ChkBoxSkalNurPositiv", 101, 300);
-    ChkBoxSkalNurPositiv->move(LabelLeft, 101);
-    SetLangTag(ChkBoxSkalNurPositiv, 849);
-    ChkBoxSkalNurPositiv->setText(LangText(849));
+    ChkBoxSkalNurPositiv = makeCheckBox(GrpBoxSkalierAXB, "ChkBoxSkalNurPositiv", 849, 101, 300);
     GrpBoxSkalierAXB->resize(BoxWidth, 101 + 25);
 
     GrpBoxSkalier2Pkt = makeBox(parent, "GrpBoxSkalier2Pkt", 126);
@@ -148,17 +154,11 @@ TCoreGroupBoxes::TCoreGroupBoxes(QWidget* parent)
     EditSkal2PktX2 = makeControl<QLineEdit>(GrpBoxSkalier2Pkt, "EditSkal2PktX2", 67, 100);
     EditSkal2PktY2 = makeControl<QLineEdit>(GrpBoxSkalier2Pkt, "EditSkal2PktY2", 67, 100);
     EditSkal2PktY2->move(ControlLeft + 110, 67);
-    ChkBoxSkal2PktNurPositiv = makeControl<QCheckBox>(GrpBoxSkalier2Pkt, "ChkBoxSkal2PktNurPositiv", 94, 300);
-    ChkBoxSkal2PktNurPositiv->move(LabelLeft, 94);
-    SetLangTag(ChkBoxSkal2PktNurPositiv, 849);
-    ChkBoxSkal2PktNurPositiv->setText(LangText(849));
+    ChkBoxSkal2PktNurPositiv = makeCheckBox(GrpBoxSkalier2Pkt, "ChkBoxSkal2PktNurPositiv", 849, 94, 300);
     GrpBoxSkalier2Pkt->resize(BoxWidth, 94 + 25);
 
     GrpBoxSpeichern = makeBox(parent, "GrpBoxSpeichern", 75);
-    ChkBoxSpeichernMitUz = makeControl<QCheckBox>(GrpBoxSpeichern, "ChkBoxSpeichernMitUz", 20, 400);
-    ChkBoxSpeichernMitUz->move(LabelLeft, 20);
-    SetLangTag(ChkBoxSpeichernMitUz, 5797);
-    ChkBoxSpeichernMitUz->setText(LangText(5797));
+    ChkBoxSpeichernMitUz = makeCheckBox(GrpBoxSpeichern, "ChkBoxSpeichernMitUz", 5797, 20, 400);
     LblSpeichernTimeOffset = makeLabel(GrpBoxSpeichern, "LblSpeichernTimeOffset", 0, 47);
     CmbBoxSpeichernTimeOffsetSign =
         makeControl<QComboBox>(GrpBoxSpeichern, "CmbBoxSpeichernTimeOffsetSign", 47, 40);
@@ -169,11 +169,7 @@ TCoreGroupBoxes::TCoreGroupBoxes(QWidget* parent)
     DateTimePickerSpeichernTimeOffset->setDisplayFormat(QStringLiteral("HH:mm:ss"));
 
     GrpBoxSpDelta = makeBox(parent, "GrpBoxSpDelta", 75);
-    ChkBoxSpDelta0NichtSpeichern =
-        makeControl<QCheckBox>(GrpBoxSpDelta, "ChkBoxSpDelta0NichtSpeichern", 20, 400);
-    ChkBoxSpDelta0NichtSpeichern->move(LabelLeft, 20);
-    SetLangTag(ChkBoxSpDelta0NichtSpeichern, 5805);
-    ChkBoxSpDelta0NichtSpeichern->setText(LangText(5805));
+    ChkBoxSpDelta0NichtSpeichern = makeCheckBox(GrpBoxSpDelta, "ChkBoxSpDelta0NichtSpeichern", 5805, 20, 400);
     LblSpDeltaWert = makeLabel(GrpBoxSpDelta, "LblSpDeltaWert", 5806, 47);
     EditSpDeltaWert = makeControl<QLineEdit>(GrpBoxSpDelta, "EditSpDeltaWert", 47, 100);
 
