@@ -867,12 +867,16 @@ TEST_F(SatConfig, ChannelListSheefAndOptions)
         << dialogs.Messages[0].Text.toStdString();
     EXPECT_FALSE(dialogs.Messages[0].Text.contains("0002"));
 
+    // A fresh station with one stored channel on a SHEF slot of `window` seconds.
+    auto shefSlot = [&](int window) {
+        host.Tree.Clear();
+        b.lists.clear();
+        b.station(28);
+        satellite(window, 5, {kept(12, 3, u16(2)), kept(11, 3, u16(5))});
+        storedChannel("0001", 900);
+    };
     // SHEF: (3600 / 900 + 1) values of 8 characters (the channel has decimals) + 12.
-    host.Tree.Clear();
-    b.lists.clear();
-    b.station(28);
-    satellite(30, 5, {kept(12, 3, u16(2)), kept(11, 3, u16(5))});
-    storedChannel("0001", 900);
+    shefSlot(30);
     TQueuedDialogService shef;
     shef.MessageAnswers.enqueue(mrOk);
     EXPECT_TRUE(writer.WriteConfigBin(false));
@@ -888,11 +892,7 @@ TEST_F(SatConfig, ChannelListSheefAndOptions)
 
     // An estimate that does not fit asks, and only Yes goes on.
     for (int answer : {mrCancel, mrYes}) {
-        host.Tree.Clear();
-        b.lists.clear();
-        b.station(28);
-        satellite(1, 5, {kept(12, 3, u16(2)), kept(11, 3, u16(5))});
-        storedChannel("0001", 900);
+        shefSlot(1);
         TQueuedDialogService tooMuch;
         tooMuch.MessageAnswers.enqueue(answer);
         EXPECT_EQ(writer.WriteConfigBin(false), answer == mrYes);
