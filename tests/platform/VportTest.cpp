@@ -410,6 +410,9 @@ TEST_F(VportTest, IsdnVoiceAndConverterLinksAreNotAvailable)
         "ROCKW/FILE:'HELLO.ROC',path='/tmp/voice',direction=write",
         "ROCKW/FILE:'HELLO.ROC',path='/tmp/voice',direction=read",
         "ALAW/FILE:'HELLO.ALW',path='/tmp/voice',direction=write",
+        // Names are put in unescaped: a quote in one must not turn the answer into a syntax error.
+        "ROCKW/FILE:'DON'T.WAV',path='/tmp/voice',direction=write",
+        "ALAW/FILE:'HELLO.ALW',path='/tmp/o'neil',direction=write",
     };
     for (const QByteArray& id : ids) {
         SCOPED_TRACE(id.constData());
