@@ -110,7 +110,8 @@ TEST_F(VportTest, DiscardDropsWhatWaits)
 {
     ASSERT_GT(port.Vopen(kLink), 0);
     ASSERT_TRUE(pty.write("stale answer"));
-    ASSERT_TRUE(Eventually([&] { return port.Vstat(StatWaiting) > 0; }));
+    // All of it first: a part still on its way would arrive after the discard.
+    ASSERT_TRUE(Eventually([&] { return port.Vstat(StatWaiting) == 12; }));
     EXPECT_EQ(port.Vctl(CtlDiscardInput, 0), 0);
     EXPECT_EQ(port.Vstat(StatWaiting), 0);
     char buf[16];
