@@ -23,7 +23,7 @@ bool HaveLrzsz()
 // rx: rx empties its input right after each ACK, so an EOT sent at once may
 // be lost there, and it acknowledges an EOT only after a second of silence,
 // which the plain one-second EOT retry races with. The pause before the end
-// and the longer waits of the GSM setting keep clear of both.
+// and the longer EOT wait of the GSM setting keep clear of both.
 struct SendResult
 {
     bool blocksSent = false;
@@ -31,7 +31,6 @@ struct SendResult
 };
 SendResult SendFile(TXModem& x, const QByteArray& data)
 {
-    x.GSMModemMode = true;
     SendResult r;
     if (!x.Open(NoAbort))
         return r;
@@ -45,6 +44,7 @@ SendResult SendFile(TXModem& x, const QByteArray& data)
     }
     r.blocksSent = true;
     QThread::msleep(300);
+    x.GSMModemMode = true;
     r.endAcknowledged = x.Close(true);
     return r;
 }
