@@ -564,6 +564,28 @@ qint32 CheckLayers(const QList<Layer>& layers, QList<Layer>& traces, QList<Layer
     return 0;
 }
 
+// Parses an identifier and checks its layers; the trace layers and the
+// others come back apart. 0, or the error code.
+qint32 ParseLayers(const QByteArray& text, QList<Layer>& traces, QList<Layer>& others)
+{
+    QList<Layer> layers;
+    QByteArray error;
+    if (!ParseIdentifier(text, layers, error)) {
+        // File and folder names go into converter identifiers unescaped, so a
+        // name with a quote must still get the "not available" answer.
+        for (const QByteArray& part : text.split('/')) {
+            qsizetype end = 0;
+            while (end < part.size() && part[end] != ':' && part[end] != ',')
+                ++end;
+            const char* unavailable = nullptr;
+            if (KindOf(part.left(end).trimmed().toUpper(), &unavailable) == LayerKind::Unavailable)
+                return Fail(nullptr, VErrNotAvailable, unavailable);
+        }
+        return Fail(nullptr, VErrSyntax, "'" + text + "': " + error);
+    }
+    return CheckLayers(layers, traces, others);
+}
+
 void DeliverEvents(const Link& link, qint32 bits)
 {
     // Copies: a handler may close its own link.
@@ -786,12 +808,8 @@ const char* ErrorCodeText(qint32 code)
 qint32 Vopen(const char* linkIdentifier)
 {
     const QByteArray text(linkIdentifier ? linkIdentifier : "");
-    QList<Layer> layers;
-    QByteArray error;
-    if (!ParseIdentifier(text, layers, error))
-        return Fail(nullptr, VErrSyntax, "'" + text + "': " + error);
     QList<Layer> traces, stack;
-    if (const qint32 r = CheckLayers(layers, traces, stack); r < 0)
+    if (const qint32 r = ParseLayers(text, traces, stack); r < 0)
         return r;
     if (stack.size() != 2 || stack[0].name != "ASYNC" || stack[1].name != "COM" || stack[0].hasAddress ||
         !stack[0].params.isEmpty())
@@ -805,7 +823,7 @@ qint32 Vopen(const char* linkIdentifier)
         return Fail(nullptr, VErrSyntax, "'" + text + "': COM needs a port number");
     std::vector<ParamItem> items;
     if (!com.params.isEmpty()) {
-        QByteArray parText;
+        QByteArray parText, error;
         for (const auto& [k, v] : com.params)
             parText += (parText.isEmpty() ? "" : ",") + k + "=" + v;
         if (!ParseParameterText(parText, items, error))
@@ -831,12 +849,8 @@ qint32 Vpush(qint32 underlying, const char* linkIdentifier)
     if (!lower)
         return Fail(nullptr, VErrBadHandle, "handle " + QByteArray::number(underlying));
     const QByteArray text(linkIdentifier ? linkIdentifier : "");
-    QList<Layer> layers;
-    QByteArray error;
-    if (!ParseIdentifier(text, layers, error))
-        return Fail(nullptr, VErrSyntax, "'" + text + "': " + error);
     QList<Layer> traces, stack;
-    if (const qint32 r = CheckLayers(layers, traces, stack); r < 0)
+    if (const qint32 r = ParseLayers(text, traces, stack); r < 0)
         return r;
     for (const Layer& l : stack) {
         if (l.name != "ASYNC" || l.hasAddress || !l.params.isEmpty())

@@ -7,6 +7,7 @@
 #include "support/TempDir.h"
 
 #include <QFile>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,7 +19,11 @@ bool HaveLrzsz()
     return QFile::exists(QStringLiteral("/usr/bin/sx")) && QFile::exists(QStringLiteral("/usr/bin/rx"));
 }
 
-// Sends `data` piece by piece as the communication object does.
+// Sends `data` piece by piece as the communication object does, timed for
+// rx: rx empties its input right after each ACK, so an EOT sent at once may
+// be lost there, and it acknowledges an EOT only after a second of silence,
+// which the plain one-second EOT retry races with. The pause before the end
+// and the longer EOT wait of the GSM setting keep clear of both.
 struct SendResult
 {
     bool blocksSent = false;
@@ -38,6 +43,8 @@ SendResult SendFile(TXModem& x, const QByteArray& data)
         }
     }
     r.blocksSent = true;
+    QThread::msleep(300);
+    x.GSMModemMode = true;
     r.endAcknowledged = x.Close(true);
     return r;
 }

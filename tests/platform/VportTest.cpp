@@ -110,7 +110,8 @@ TEST_F(VportTest, DiscardDropsWhatWaits)
 {
     ASSERT_GT(port.Vopen(kLink), 0);
     ASSERT_TRUE(pty.write("stale answer"));
-    ASSERT_TRUE(Eventually([&] { return port.Vstat(StatWaiting) > 0; }));
+    // All of it first: a part still on its way would arrive after the discard.
+    ASSERT_TRUE(Eventually([&] { return port.Vstat(StatWaiting) == 12; }));
     EXPECT_EQ(port.Vctl(CtlDiscardInput, 0), 0);
     EXPECT_EQ(port.Vstat(StatWaiting), 0);
     char buf[16];
@@ -410,6 +411,9 @@ TEST_F(VportTest, IsdnVoiceAndConverterLinksAreNotAvailable)
         "ROCKW/FILE:'HELLO.ROC',path='/tmp/voice',direction=write",
         "ROCKW/FILE:'HELLO.ROC',path='/tmp/voice',direction=read",
         "ALAW/FILE:'HELLO.ALW',path='/tmp/voice',direction=write",
+        // Names are put in unescaped: a quote in one must not turn the answer into a syntax error.
+        "ROCKW/FILE:'DON'T.WAV',path='/tmp/voice',direction=write",
+        "ALAW/FILE:'HELLO.ALW',path='/tmp/o'neil',direction=write",
     };
     for (const QByteArray& id : ids) {
         SCOPED_TRACE(id.constData());
