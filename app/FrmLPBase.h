@@ -239,6 +239,9 @@ private:
     QList<QWidget*> formComponents() const;
     QList<QWidget*> frameComponents() const;
     void selectFamily(bool t27, bool t28, bool s0252, bool s0271, bool s02801);
+    // Leaving the selected family: asks before an edited configuration is
+    // dropped and ends the bubbler mode; false when the user keeps it.
+    bool confirmLeaveFamily();
     bool isRuvSelected() const;
 
     QWidget* markerHolder_ = nullptr; // parent of the markers while they are not shown

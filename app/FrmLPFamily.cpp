@@ -92,6 +92,16 @@ void TFrmLPBase::selectFamily(bool t27, bool t28, bool s0252, bool s0271, bool s
     Subtype02801Flag = s02801;
 }
 
+bool TFrmLPBase::confirmLeaveFamily()
+{
+    if (!ConfirmDiscardConfig())
+        return false;
+    // The bubbler mode ends on every way out of Ruv.
+    if (isRuvSelected())
+        LeaveRuvMode();
+    return true;
+}
+
 // ---- Device menu ----
 
 void TFrmLPBase::MnuBrixomat1Click()
@@ -99,12 +109,8 @@ void TFrmLPBase::MnuBrixomat1Click()
     refreshModemTimer();
     if (isType25() && !Subtype0252Flag)
         return;
-    if (!isType25()) {
-        if (!ConfirmDiscardConfig())
-            return;
-        if (isRuvSelected())
-            LeaveRuvMode();
-    }
+    if (!isType25() && !confirmLeaveFamily())
+        return;
     selectFamily(false, false, false, false, false);
     SetDeviceGUI(false);
 }
@@ -114,12 +120,8 @@ void TFrmLPBase::MnuBrixomat2Click()
     refreshModemTimer();
     if (isType25() && Subtype0252Flag)
         return;
-    if (!isType25()) {
-        if (!ConfirmDiscardConfig())
-            return;
-        if (isRuvSelected())
-            LeaveRuvMode();
-    }
+    if (!isType25() && !confirmLeaveFamily())
+        return;
     selectFamily(false, false, true, false, false);
     SetDeviceGUI(false);
 }
@@ -129,10 +131,8 @@ void TFrmLPBase::MnuZelvaneClick()
     refreshModemTimer();
     if (DeviceType27Flag && !Subtype0271Flag)
         return;
-    if (!ConfirmDiscardConfig())
+    if (!confirmLeaveFamily())
         return;
-    if (isRuvSelected())
-        LeaveRuvMode();
     selectFamily(true, false, false, false, false);
     SetDeviceGUI(false);
 }
@@ -160,11 +160,8 @@ void TFrmLPBase::MnuKX1000Click()
         AdaptConfigToKorvoModel();
         return;
     }
-    if (!ConfirmDiscardConfig())
+    if (!confirmLeaveFamily())
         return;
-    // The bubbler mode ends here as on every other way out of Ruv.
-    if (isRuvSelected())
-        LeaveRuvMode();
     selectFamily(false, true, false, false, false);
     SetDeviceGUI(false);
 }
@@ -185,10 +182,8 @@ void TFrmLPBase::MnuRA500Click()
         AdaptConfigToKorvoModel();
         return;
     }
-    if (!ConfirmDiscardConfig())
+    if (!confirmLeaveFamily())
         return;
-    if (isRuvSelected())
-        LeaveRuvMode();
     selectFamily(false, true, false, false, true);
     SetDeviceGUI(false);
 }
