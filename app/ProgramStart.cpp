@@ -10,6 +10,7 @@
 #include "config/CoreGroupBoxes.h"
 #include "config/EngineeringUnits.h"
 #include "config/SystemFunc.h"
+#include "platform/SerialPortMap.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -278,6 +279,11 @@ void TFrmLP::FormCreate()
     DataDir = DetermineDataDir();
     QDir().mkpath(DataDir);
     CopySideFilesToDataDir(ProgDir, DataDir);
+    // Port numbers of the machine's serial devices stay the same between
+    // runs; a second (display-only) instance writes no settings and keeps
+    // them in memory.
+    if (!SecondInstanceFlag)
+        platform::SerialPortMap::Instance().SetConfigFile(DataDir + QStringLiteral("SerialPorts.ini"));
 
     // 13.-14. Connection from the command line.
     if (komTyp->currentIndex() < 0)

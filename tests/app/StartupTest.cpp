@@ -5,6 +5,7 @@
 #include "common/ProgramState.h"
 #include "support/QueuedDialogService.h"
 #include "support/TempDir.h"
+#include "platform/SerialPortMap.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -285,6 +286,9 @@ TEST_F(StartupTest, DataFolderCreatedAndSideFilesCopiedAtStart)
     std::unique_ptr<TFrmLP> w = Start();
     EXPECT_EQ(DataDir, data.file("ZAV/TAVIK0/"));
     EXPECT_EQ(data.read("ZAV/TAVIK0/TerminalAdditionalCommands.txt"), "CL/STATUS");
+    // Serial port numbers are kept in the data folder between runs.
+    EXPECT_EQ(platform::SerialPortMap::Instance().ConfigFile(), data.file("ZAV/TAVIK0/SerialPorts.ini"));
+    platform::SerialPortMap::Instance().Reset();
 }
 
 TEST_F(StartupTest, TemporaryFilesDeleted)
