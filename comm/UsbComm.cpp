@@ -51,6 +51,37 @@ void SendVendorRequest(UsbDeviceHandle* h, int request, uint8_t first, int lengt
     h->ControlMsg(VendorRequestType, request, 2, 0, data, 8, 200);
 }
 
+// Newer framing: the data goes in 128-byte transfers, each a count byte and up
+// to 127 data bytes. The two programs differ in how hard they claim the
+// interface, how long a transfer may take and whether they release it after
+// each piece.
+bool WritePieces(UsbDeviceHandle* h, int DataLength, const uint8_t* Data, int& Errorcode, int claimAttempts,
+                 int timeout, bool releaseEachPiece)
+{
+    if (DataLength <= 0) {
+        Errorcode = -1;
+        return false;
+    }
+    for (int offset = 0; offset < DataLength; offset += PieceData) {
+        const int n = std::min(PieceData, DataLength - offset);
+        const int claim = ClaimWithRetries(h, claimAttempts);
+        if (claim < 0) {
+            Errorcode = claim;
+            return false;
+        }
+        char piece[PieceSize] = {};
+        piece[0] = char(n);
+        std::memcpy(piece + 1, Data + offset, n);
+        const int r = h->BulkWrite(EndpointOut, piece, PieceSize, timeout);
+        if (releaseEachPiece)
+            h->ReleaseInterface(0);
+        if (r < 0) {
+            Errorcode = r;
+            return false;
+        }
+    }
+    return true;
+}
 } // namespace
 
 TUsbCommClass::TUsbCommClass(UsbBus& bus) : bus_(bus) {}
@@ -261,27 +292,7 @@ bool TUsbCommClass::WriteOld(UsbDeviceHandle* h, int DataLength, const aByteArra
 bool TUsbCommClass::WriteNew(UsbDeviceHandle* h, int DataLength, const aByteArray& Data, int& Errorcode)
 {
     Sleep(20);
-    if (DataLength <= 0) {
-        Errorcode = -1;
-        return false;
-    }
-    for (int offset = 0; offset < DataLength; offset += PieceData) {
-        const int n = std::min(PieceData, DataLength - offset);
-        const int claim = ClaimWithRetries(h, 3);
-        if (claim < 0) {
-            Errorcode = claim;
-            return false;
-        }
-        char piece[PieceSize] = {};
-        piece[0] = char(n);
-        std::memcpy(piece + 1, Data.data() + offset, n);
-        const int r = h->BulkWrite(EndpointOut, piece, PieceSize, 5000);
-        if (r < 0) {
-            Errorcode = r;
-            return false;
-        }
-    }
-    return true;
+    return WritePieces(h, DataLength, Data.data(), Errorcode, 3, 5000, false);
 }
 
 bool TUsbCommClass::BulkRead(UsbDeviceHandle* usb_dev_handle, int& DataLength, aByteArray& Data,
@@ -421,27 +432,8 @@ bool TSentrelUsbComm::BulkWrite(UsbDeviceHandle* usb_dev_handle, int DataLength,
         return false;
     }
     Sleep(20);
-    if (DataLength <= 0) {
-        Errorcode = -1;
+    if (!WritePieces(usb_dev_handle, DataLength, Data.data(), Errorcode, 100, 2500, true))
         return false;
-    }
-    for (int offset = 0; offset < DataLength; offset += PieceData) {
-        const int n = std::min(PieceData, DataLength - offset);
-        const int claim = ClaimWithRetries(usb_dev_handle, 100);
-        if (claim < 0) {
-            Errorcode = claim;
-            return false;
-        }
-        char piece[PieceSize] = {};
-        piece[0] = char(n);
-        std::memcpy(piece + 1, Data.data() + offset, n);
-        const int r = usb_dev_handle->BulkWrite(EndpointOut, piece, PieceSize, 2500);
-        usb_dev_handle->ReleaseInterface(0);
-        if (r < 0) {
-            Errorcode = r;
-            return false;
-        }
-    }
     Sleep(15);
     return true;
 }
