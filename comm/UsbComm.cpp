@@ -51,6 +51,20 @@ void SendVendorRequest(UsbDeviceHandle* h, int request, uint8_t first, int lengt
     h->ControlMsg(VendorRequestType, request, 2, 0, data, 8, 200);
 }
 
+// A write needs an open device and fits the logger's 4096-byte buffer.
+bool WriteArgumentsOk(UsbDeviceHandle* h, int DataLength, int& Errorcode)
+{
+    if (h == nullptr) {
+        Errorcode = -ENODEV;
+        return false;
+    }
+    if (DataLength > BufferSize) {
+        Errorcode = -EINVAL;
+        return false;
+    }
+    return true;
+}
+
 // Newer framing: the data goes in 128-byte transfers, each a count byte and up
 // to 127 data bytes. The two programs differ in how hard they claim the
 // interface, how long a transfer may take and whether they release it after
@@ -252,14 +266,8 @@ bool TUsbCommClass::ReserveUsbInterface(UsbDeviceHandle* usb_device_handle, int&
 bool TUsbCommClass::BulkWrite(UsbDeviceHandle* usb_dev_handle, int DataLength, const aByteArray& Data,
                               int& Errorcode, int)
 {
-    if (usb_dev_handle == nullptr) {
-        Errorcode = -ENODEV;
+    if (!WriteArgumentsOk(usb_dev_handle, DataLength, Errorcode))
         return false;
-    }
-    if (DataLength > BufferSize) {
-        Errorcode = -EINVAL;
-        return false;
-    }
     return ModeNewZT ? WriteNew(usb_dev_handle, DataLength, Data, Errorcode)
                      : WriteOld(usb_dev_handle, DataLength, Data, Errorcode);
 }
@@ -423,14 +431,8 @@ bool TSentrelUsbComm::ReserveUsbInterface(UsbDeviceHandle* usb_device_handle, in
 bool TSentrelUsbComm::BulkWrite(UsbDeviceHandle* usb_dev_handle, int DataLength, const aByteArray& Data,
                                 int& Errorcode, int)
 {
-    if (usb_dev_handle == nullptr) {
-        Errorcode = -ENODEV;
+    if (!WriteArgumentsOk(usb_dev_handle, DataLength, Errorcode))
         return false;
-    }
-    if (DataLength > BufferSize) {
-        Errorcode = -EINVAL;
-        return false;
-    }
     Sleep(20);
     if (!WritePieces(usb_dev_handle, DataLength, Data.data(), Errorcode, 100, 2500, true))
         return false;
