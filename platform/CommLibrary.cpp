@@ -377,6 +377,19 @@ SerialDevice* DeviceOf(Link& link)
     return nullptr;
 }
 
+// The link of a handle and the device below it; 0, or the error code after
+// recording it, when either is missing.
+qint32 FindWithDevice(qint32 handle, Link*& link, SerialDevice*& dev)
+{
+    link = Find(handle);
+    if (!link)
+        return Fail(nullptr, VErrBadHandle, "handle " + QByteArray::number(handle));
+    dev = DeviceOf(*link);
+    if (!dev)
+        return Fail(link, VErrIO, "the link below was closed");
+    return 0;
+}
+
 qint32 NewHandle()
 {
     while (Find(g_nextHandle) || g_nextHandle <= 0)
@@ -880,12 +893,10 @@ qint32 Vclose(qint32 handle)
 
 qint32 Vsetpar(qint32 handle, const char* parameters)
 {
-    Link* link = Find(handle);
-    if (!link)
-        return Fail(nullptr, VErrBadHandle, "handle " + QByteArray::number(handle));
-    SerialDevice* dev = DeviceOf(*link);
-    if (!dev)
-        return Fail(link, VErrIO, "the link below was closed");
+    Link* link = nullptr;
+    SerialDevice* dev = nullptr;
+    if (const qint32 r = FindWithDevice(handle, link, dev); r < 0)
+        return r;
     const QByteArray text(parameters ? parameters : "");
     std::vector<ParamItem> items;
     QByteArray error;
@@ -897,12 +908,10 @@ qint32 Vsetpar(qint32 handle, const char* parameters)
 
 qint32 Vgetpar(qint32 handle, const char* name, char* value)
 {
-    Link* link = Find(handle);
-    if (!link)
-        return Fail(nullptr, VErrBadHandle, "handle " + QByteArray::number(handle));
-    SerialDevice* dev = DeviceOf(*link);
-    if (!dev)
-        return Fail(link, VErrIO, "the link below was closed");
+    Link* link = nullptr;
+    SerialDevice* dev = nullptr;
+    if (const qint32 r = FindWithDevice(handle, link, dev); r < 0)
+        return r;
     const QByteArray key = QByteArray(name ? name : "").trimmed().toUpper();
     termios t{};
     if (::tcgetattr(dev->fd, &t) != 0)
@@ -952,12 +961,10 @@ qint32 Vwrite(qint32 handle, const void* buffer, qint32 count)
 
 qint32 Vctl(qint32 handle, qint32 action, qint32 argument)
 {
-    Link* link = Find(handle);
-    if (!link)
-        return Fail(nullptr, VErrBadHandle, "handle " + QByteArray::number(handle));
-    SerialDevice* dev = DeviceOf(*link);
-    if (!dev)
-        return Fail(link, VErrIO, "the link below was closed");
+    Link* link = nullptr;
+    SerialDevice* dev = nullptr;
+    if (const qint32 r = FindWithDevice(handle, link, dev); r < 0)
+        return r;
     switch (action) {
     case CtlDiscardInput:
         ::tcflush(dev->fd, TCIFLUSH);
