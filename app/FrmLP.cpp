@@ -3,7 +3,6 @@
 #include "app/MainHelpers.h"
 #include "config/CoreGroupBoxes.h"
 #include "config/EngineeringUnits.h"
-#include "config/FrameKanal.h"
 #include "config/SystemFunc.h"
 #include "config/SystemPage.h"
 #include "config/TemplateFunc.h"
@@ -26,11 +25,9 @@ TFrmLP::TFrmLP(QWidget* parent) : TFrmLPBase(parent)
     resize(1000, 700);
     statusBar();
     FrmLP = this;
-    // The station edits on the station group box; the channel's page is the
-    // one the extended channel page stands in for.
+    // The station edits on the station group box.
     BuildSystemGroupBox(GrpBoxSystem);
     SystemGroupBox = GrpBoxSystem;
-    KanalXLHook.KanalFrameClass = &FrameKanalClass;
     templateFunc = std::make_unique<TTemplateFunc>();
     TemplateFuncObj = templateFunc.get();
     FormCreate();

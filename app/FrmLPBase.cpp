@@ -27,7 +27,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-TKanalXLHook KanalXLHook;
+TKanalXLHook* KanalXLHook = nullptr;
 int AdvancedOp = 1;
 bool RuvServiceItemsFlag = false;
 bool BootloaderItemFlag = false;

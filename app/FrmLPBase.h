@@ -42,17 +42,20 @@ public:
 
 // The extended channel page of the Korvo loggers: while a collapsed
 // channel with modules is selected, its node carries a wrapper block that
-// holds the channel block. The channel and the wrapper blocks register here.
-struct TKanalXLHook
+// holds the channel block. The block library that has the wrapper installs
+// its hook in KanalXLHook; without one the channel page shows as it is.
+class TKanalXLHook
 {
-    TFrameClass KanalFrameClass = nullptr;   // the channel page
-    TFrameClass KanalXLFrameClass = nullptr; // the extended channel page
+public:
+    virtual ~TKanalXLHook() = default;
+    virtual TFrameClass KanalFrameClass() const = 0;   // the channel page
+    virtual TFrameClass KanalXLFrameClass() const = 0; // the extended channel page
     // Builds the wrapper around the channel block (the wrapper owns it).
-    std::function<std::unique_ptr<TFuncObj>(std::unique_ptr<TFuncObj> channel, TFuncFrame* frame)> Wrap;
+    virtual std::unique_ptr<TFuncObj> Wrap(std::unique_ptr<TFuncObj> channel, TFuncFrame* frame) = 0;
     // Takes the channel block back out of a wrapper; nullptr when it is none.
-    std::function<std::unique_ptr<TFuncObj>(TFuncObj& wrapper)> Unwrap;
+    virtual std::unique_ptr<TFuncObj> Unwrap(TFuncObj& wrapper) = 0;
 };
-extern TKanalXLHook KanalXLHook;
+extern TKanalXLHook* KanalXLHook;
 
 // Globals of the main window that other units read.
 extern int AdvancedOp; // 1: the tree is shown; 0: the bubbler basic-operation page replaces it

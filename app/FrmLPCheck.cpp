@@ -32,21 +32,28 @@ QString controlCaption(QObject* o)
     return {};
 }
 
+// The window's part of one check run.
+class TCheckView : public TConfigCheckView
+{
+public:
+    explicit TCheckView(TFrmLP& w) : w_(w) {}
+    void SelectNode(TTreeNode* node) override { w_.FuncTreeNodes.SetSelected(node); }
+    QByteArray ControlCaption(const char* name) override
+    {
+        QObject* o = w_.Control(name);
+        return o ? ToAnsi(controlCaption(o)) : QByteArray();
+    }
+
+private:
+    TFrmLP& w_;
+};
+
 } // namespace
 
 void TFrmLP::CheckConfiguration(QByteArray& ResultText)
 {
-    // The window's own hooks hold only for this run; the station blocks'
-    // communication hooks stay as they were installed.
-    const TConfigCheckHooks saved = ConfigCheckHooks;
-    ConfigCheckHooks.SelectNode = [this](TTreeNode* n) { FuncTreeNodes.SetSelected(n); };
-    ConfigCheckHooks.ControlCaption = [this](const char* name) {
-        QObject* o = Control(name);
-        return o ? ToAnsi(controlCaption(o)) : QByteArray();
-    };
-    ::CheckConfiguration(FuncTreeNodes, ResultText);
-    ConfigCheckHooks.SelectNode = saved.SelectNode;
-    ConfigCheckHooks.ControlCaption = saved.ControlCaption;
+    TCheckView view(*this);
+    ::CheckConfiguration(FuncTreeNodes, ResultText, &view);
     if (FuncTreeModel)
         FuncTreeModel->RefreshAll();
 }

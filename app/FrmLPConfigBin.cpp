@@ -41,6 +41,39 @@ TTreeNode* TFrmLP::SuchNodeTyp(int32_t TypNr, int32_t InstanzNr)
     return ::SuchNodeTyp(FuncTreeNodes, TypNr, InstanzNr);
 }
 
+namespace {
+
+// The window's part of reading the configuration file.
+class TReadView : public TConfigReadView
+{
+public:
+    explicit TReadView(TFrmLP& w) : w_(w) {}
+    bool Walked = false;
+
+    void SetTreeOnlyShow(bool on) override { w_.SetTreeOnlyShow(on); }
+    void SetTreeQuickReDisp(bool on) override { w_.SetTreeQuickReDisp(on); }
+    void AfterWalk(const TConfigReadResult& r) override
+    {
+        Walked = true;
+        if (r.headerRead) {
+            w_.ZeitLastConfig = r.ZeitLastConfig;
+            w_.ZeitLastParam = r.ZeitLastParam;
+        }
+        if (r.vrqRead) {
+            w_.UpdateGUI();
+            if (auto* vrq = w_.findChild<QAction*>(QStringLiteral("MnuNeueKonfigVRQ")))
+                vrq->setVisible(!DeviceType27Flag && !DeviceType28Flag);
+        }
+        w_.SetDeviceGUI(false);
+    }
+    bool PagesShown() override { return AdvancedOp == 1; }
+
+private:
+    TFrmLP& w_;
+};
+
+} // namespace
+
 bool TFrmLP::ReadConfigBin()
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -49,27 +82,10 @@ bool TFrmLP::ReadConfigBin()
          {"LblSysVersionWert", "LblSysMACAdrWert", "LblSysLastParWert", "LblSysLastCfgWert"})
         if (auto* l = findChild<QLabel*>(QString::fromLatin1(name)))
             l->setText(QStringLiteral("---"));
-    TConfigReadView view;
-    view.SetTreeOnlyShow = [this](bool on) { SetTreeOnlyShow(on); };
-    view.SetTreeQuickReDisp = [this](bool on) { SetTreeQuickReDisp(on); };
-    bool walked = false;
-    view.AfterWalk = [this, &walked](const TConfigReadResult& r) {
-        walked = true;
-        if (r.headerRead) {
-            ZeitLastConfig = r.ZeitLastConfig;
-            ZeitLastParam = r.ZeitLastParam;
-        }
-        if (r.vrqRead) {
-            UpdateGUI();
-            if (auto* vrq = findChild<QAction*>(QStringLiteral("MnuNeueKonfigVRQ")))
-                vrq->setVisible(!DeviceType27Flag && !DeviceType28Flag);
-        }
-        SetDeviceGUI(false);
-    };
-    view.PagesShown = [] { return AdvancedOp == 1; };
+    TReadView view(*this);
     const TConfigReadResult r = Config.ReadConfigBin(
         FuncTreeNodes, DataDir + QString::fromLatin1(ConfigBinFileName()), AdvancedOp == 1, &view);
-    if (!walked)
+    if (!view.Walked)
         SetDeviceGUI(false);
     QGuiApplication::restoreOverrideCursor();
     return r.ok;

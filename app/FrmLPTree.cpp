@@ -49,8 +49,8 @@ CheckLine parseCheckLine(const QByteArray& line)
 
 bool isWrapper(TFuncObj* block)
 {
-    return block && block->TypNr == ChannelTypNr && KanalXLHook.KanalXLFrameClass &&
-           block->FrameClass == KanalXLHook.KanalXLFrameClass && KanalXLHook.Unwrap;
+    return block && block->TypNr == ChannelTypNr && KanalXLHook && KanalXLHook->KanalXLFrameClass() &&
+           block->FrameClass == KanalXLHook->KanalXLFrameClass();
 }
 
 int indexByName(const QList<QWidget*>& list, const QByteArray& name)
@@ -135,7 +135,7 @@ static void commitAndUnwrapCurrent()
         return;
     CurrentFuncObj->ReDispParams();
     if (isWrapper(CurrentFuncObj) && CurrentFuncNode && CurrentFuncNode->Data() == CurrentFuncObj) {
-        std::unique_ptr<TFuncObj> channel = KanalXLHook.Unwrap(*CurrentFuncObj);
+        std::unique_ptr<TFuncObj> channel = KanalXLHook->Unwrap(*CurrentFuncObj);
         if (channel) {
             CurrentFuncObj = nullptr;
             CurrentFuncNode->SetData(std::move(channel));
@@ -193,9 +193,9 @@ void TFrmLPBase::FuncTreeChange(TTreeNode* node)
     TFuncObj* block = node->Data();
     TFrameClass frameClass = block ? block->FrameClass : nullptr;
     if (frameClass) {
-        if (DeviceType28Flag && frameClass == KanalXLHook.KanalFrameClass && KanalXLHook.KanalXLFrameClass &&
-            !node->Expanded() && node->HasChildren())
-            frameClass = KanalXLHook.KanalXLFrameClass;
+        if (DeviceType28Flag && KanalXLHook && frameClass == KanalXLHook->KanalFrameClass() &&
+            KanalXLHook->KanalXLFrameClass() && !node->Expanded() && node->HasChildren())
+            frameClass = KanalXLHook->KanalXLFrameClass();
         TFuncFrame* frame = frameClass->Create(PanelPages);
         frame->setGeometry(GrpBoxSystem->x(), 0, std::max(100, PanelPages->width() - GrpBoxSystem->x()),
                            std::max(100, PanelPages->height()));
@@ -221,8 +221,8 @@ void TFrmLPBase::FuncTreeChange(TTreeNode* node)
     }
 
     if (DeviceType28Flag && block->TypNr == ChannelTypNr && CurrentFrame && !isWrapper(block) &&
-        frameClass == KanalXLHook.KanalXLFrameClass && KanalXLHook.Wrap) {
-        std::unique_ptr<TFuncObj> wrapper = KanalXLHook.Wrap(node->TakeData(), CurrentFrame);
+        KanalXLHook && frameClass == KanalXLHook->KanalXLFrameClass()) {
+        std::unique_ptr<TFuncObj> wrapper = KanalXLHook->Wrap(node->TakeData(), CurrentFrame);
         wrapper->Frame = CurrentFrame;
         CurrentFuncObj = wrapper.get();
         node->SetData(std::move(wrapper));

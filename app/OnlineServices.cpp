@@ -8,9 +8,21 @@
 TFrameRUVBasicOp* FrameRUVBasicOp = nullptr;
 QWidget* FrameManualInput = nullptr;
 
-std::function<TFrameRUVBasicOp*(QWidget* owner)> CreateFrameRUVBasicOp = [](QWidget* owner) {
+namespace {
+TFrameRUVBasicOp* CreatePlainFrameRUVBasicOp(QWidget* owner)
+{
     return new TFrameRUVBasicOp(owner);
-};
+}
+} // namespace
+
+std::function<TFrameRUVBasicOp*(QWidget* owner)> CreateFrameRUVBasicOp = CreatePlainFrameRUVBasicOp;
+
+void ResetOnlineServices()
+{
+    FrameRUVBasicOp = nullptr;
+    CreateFrameRUVBasicOp = CreatePlainFrameRUVBasicOp;
+    FrameManualInput = nullptr;
+}
 
 TFrameRUVBasicOp::TFrameRUVBasicOp(QWidget* owner) : QFrame(owner)
 {

@@ -29,6 +29,9 @@ extern std::function<TFrameRUVBasicOp*(QWidget* owner)> CreateFrameRUVBasicOp;
 // The manual-input page while the manual-input operation shows it, else nullptr.
 extern QWidget* FrameManualInput;
 
+// Forgets the pages and puts the plain page's creator back (used by tests).
+void ResetOnlineServices();
+
 // False when "MANUALSENSOR.INI" is missing in the data folder; otherwise
 // true and caption := value CAPTION of section GENERAL.
 bool ReadManualSensorCaption(QByteArray& caption);

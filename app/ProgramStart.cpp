@@ -36,8 +36,7 @@ QString ImportFileName;
 bool MultiUserMode = false;
 QStringList ProgramArguments;
 TStartupFolders StartupFoldersOverride;
-std::function<void(TFrmLP&)> LoadSettings = [](TFrmLP&) {};
-std::function<void(TFrmLP&)> SaveSettings = [](TFrmLP&) {};
+TSettingsStore* SettingsStore = nullptr;
 
 namespace {
 QString WithSlash(QString dir)
@@ -263,7 +262,8 @@ void TFrmLP::FormCreate()
     AdvancedOp = 1;
 
     // 10. Registry settings.
-    LoadSettings(*this);
+    if (SettingsStore)
+        SettingsStore->LoadSettings(*this);
 
     // 11. Customer file.
     MultiUserMode = false;
@@ -390,7 +390,7 @@ void TFrmLP::FormClose()
     }
     // Blocks, pages and nodes go; the bubbler page is left.
     ClearConfiguration(true);
-    if (!DisplayOnlyMode)
-        SaveSettings(*this);
+    if (!DisplayOnlyMode && SettingsStore)
+        SettingsStore->SaveSettings(*this);
     DeleteTempFiles(DataDir);
 }

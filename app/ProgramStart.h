@@ -8,8 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 class TFrmLP;
 
 // Start-up state of the main window's unit.
@@ -37,10 +35,17 @@ struct TStartupFolders
 };
 extern TStartupFolders StartupFoldersOverride;
 
-// Registry settings: read in the create handler, written in the close handler.
-// They do nothing until the settings unit fills them in.
-extern std::function<void(TFrmLP&)> LoadSettings;
-extern std::function<void(TFrmLP&)> SaveSettings;
+// Registry settings: read in the create handler, written in the close
+// handler. The settings unit installs its store in SettingsStore; without
+// one nothing is read or written.
+class TSettingsStore
+{
+public:
+    virtual ~TSettingsStore() = default;
+    virtual void LoadSettings(TFrmLP& w) = 0;
+    virtual void SaveSettings(TFrmLP& w) = 0;
+};
+extern TSettingsStore* SettingsStore;
 
 // The program folder: the executable's folder when writable, else a
 // per-user folder seeded from the installed share folder. Ends with '/'.

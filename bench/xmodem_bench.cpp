@@ -97,7 +97,7 @@ double OursSend(const QByteArray& data, const QString& dir, bool block128)
     QElapsedTimer t;
     t.start();
     FdByteStream line(pty.master);
-    TXModem x(&line, nullptr);
+    TXModem x(&line);
     x.DirectionRead = false;
     x.Blocksize128 = block128;
     bool ok = x.Open(NoAbort);
@@ -124,7 +124,7 @@ double OursReceive(const QByteArray& data, const QString& dir, bool block128)
     QElapsedTimer t;
     t.start();
     FdByteStream line(pty.master);
-    TXModem x(&line, nullptr);
+    TXModem x(&line);
     QByteArray got;
     bool ok = x.Open(NoAbort);
     uint8_t block[1024];

@@ -19,3 +19,14 @@ function(tavik_library target folder)
     target_link_libraries(${target} INTERFACE ${ARGN})
   endif()
 endfunction()
+
+# tavik_state_reset(<target> <function>): <function>, a `void <function>()`
+# of the global namespace, puts back the program-wide state the library owns.
+# Every program that links the library, directly or not, links the function
+# too (a static library's member is otherwise left out unless something calls
+# it), so that the test main's listener finds it; see tests/support/TestMain.cpp.
+function(tavik_state_reset target function)
+  string(LENGTH "${function}" _len)
+  # The function's linker name (Itanium C++ ABI).
+  target_link_options(${target} INTERFACE "LINKER:--undefined=_Z${_len}${function}v")
+endfunction()

@@ -1,14 +1,19 @@
 #include "comm/ByteStream.h"
 
+#include "comm/UsbComm.h"
+#include "common/MessageDlg.h"
 #include "platform/CommLibrary.h"
 #include "platform/Platform.h"
 #include "platform/Vport.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QIODevice>
 #include <QThread>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -133,4 +138,48 @@ void VportByteStream::Drain(int timeoutMs)
 {
     if (port_ != nullptr)
         port_->Vctl(commlib::CtlWaitSent, timeoutMs);
+}
+
+void UsbByteStream::Trace(const char* direction, const QByteArray& bytes)
+{
+    if (TraceFile == nullptr)
+        return;
+    const QByteArray stamp =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss:zzz")).toLatin1();
+    TraceFile->write(stamp + direction + bytes + "\r\n");
+}
+
+int UsbByteStream::Read(char* buffer, int max)
+{
+    if (max <= 0)
+        return 0;
+    if (readAhead_.isEmpty() && usb_ != nullptr) {
+        TUsbCommClass::aByteArray buf;
+        int length = 0;
+        int error = 0;
+        usb_->BulkRead(device_, length, buf, error, int(buf.size()), ReadTimeout);
+        readAhead_ =
+            QByteArray(reinterpret_cast<const char*>(buf.data()), std::clamp(length, 0, int(buf.size())));
+        Trace(" << ", readAhead_);
+    }
+    // A byte-wise scan takes a transfer one byte at a time; a block read that
+    // cannot take all that came means the logger sent more than the block
+    // holds. The surplus stays for the next read rather than being lost.
+    if (max > 1 && readAhead_.size() > max)
+        MessageDlgLang(QStringLiteral("USB: Receive buffer overflow!!!"), mtError, mbOK, 0);
+    const int n = std::min(max, int(readAhead_.size()));
+    std::memcpy(buffer, readAhead_.constData(), size_t(n));
+    readAhead_.remove(0, n);
+    return n;
+}
+
+bool UsbByteStream::Write(const char* buffer, int count)
+{
+    TUsbCommClass::aByteArray data{};
+    const int n = std::clamp(count, 0, int(data.size()));
+    std::memcpy(data.data(), buffer, size_t(n));
+    int error = 0;
+    const bool ok = usb_ != nullptr && usb_->BulkWrite(device_, n, data, error, int(data.size()));
+    Trace(ok ? " >> " : " >X ", QByteArray(buffer, n));
+    return ok && n == count;
 }

@@ -1,57 +1,12 @@
 #include "comm/WaitPeriod.h"
 
-#include "common/Win1252.h"
+#include "common/NumUtils.h"
 
 #include <QDateTime>
-#include <QLineEdit>
 
 #include <limits>
 
 namespace {
-bool IsBlank(char c)
-{
-    return static_cast<unsigned char>(c) <= ' ';
-}
-
-QByteArray TrimBlanks(const QByteArray& text)
-{
-    qsizetype b = 0, e = text.size();
-    while (b < e && IsBlank(text[b]))
-        ++b;
-    while (e > b && IsBlank(text[e - 1]))
-        --e;
-    return text.mid(b, e - b);
-}
-
-// A decimal integer with optional sign and surrounding blanks. Values beyond
-// the int range saturate, so that clamping afterwards still does the right thing.
-bool ParseInt(const QByteArray& raw, int& value)
-{
-    const QByteArray text = TrimBlanks(raw);
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    if (i >= text.size())
-        return false;
-    qint64 v = 0;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c < '0' || c > '9')
-            return false;
-        v = qMin<qint64>(v * 10 + (c - '0'), qint64(std::numeric_limits<int>::max()) + 1);
-    }
-    v = negative ? -v : v;
-    value = int(qBound(qint64(std::numeric_limits<int>::min()), v, qint64(std::numeric_limits<int>::max())));
-    return true;
-}
-
-int IntOr(const QByteArray& text, int fallback)
-{
-    int v = 0;
-    return ParseInt(text, v) ? v : fallback;
-}
-
 QByteArray TwoChars(int v)
 {
     QByteArray s = QByteArray::number(v);
@@ -88,79 +43,9 @@ QByteArray SecToMinSecStr(int n)
 
 quint16 HourMinStrToMinutes(const QByteArray& text)
 {
-    const int hours = IntOr(text.mid(0, 2), 29);
-    const int minutes = IntOr(text.mid(3, 2), 59);
+    const int hours = StrToIntBlanksDef(text.mid(0, 2), 29);
+    const int minutes = StrToIntBlanksDef(text.mid(3, 2), 59);
     return quint16(60 * hours + minutes);
-}
-
-QByteArray NormalizeIPAdr(const QByteArray& text, bool WithPort)
-{
-    const QByteArray trimmed = TrimBlanks(text);
-    const qsizetype colon = trimmed.indexOf(':');
-    const QByteArray address = colon < 0 ? trimmed : trimmed.left(colon);
-
-    QByteArray digits;
-    for (char c : address)
-        if (c == '.' || (c >= '0' && c <= '9'))
-            digits += c;
-
-    int octets[4] = {0, 0, 0, 0};
-    qsizetype pos = 0;
-    for (int i = 0; i < 4; ++i) {
-        QByteArray part;
-        if (i < 3) {
-            const qsizetype dot = digits.indexOf('.', pos);
-            part = dot < 0 ? digits.mid(pos) : digits.mid(pos, dot - pos);
-            pos = dot < 0 ? digits.size() : dot + 1;
-        } else {
-            part = digits.mid(pos);
-        }
-        octets[i] = IntOr(part, 0);
-    }
-    octets[0] = qBound(1, octets[0], 255);
-    for (int i = 1; i < 4; ++i)
-        octets[i] = qBound(0, octets[i], 255);
-
-    QByteArray result = QByteArray::number(octets[0]) + '.' + QByteArray::number(octets[1]) + '.' +
-                        QByteArray::number(octets[2]) + '.' + QByteArray::number(octets[3]);
-    if (WithPort && colon >= 0) {
-        const int port = qBound(0, IntOr(trimmed.mid(colon + 1, 99), 80), 65535);
-        result += ':' + QByteArray::number(port);
-    }
-    return result;
-}
-
-QByteArray NormalizeIPAdrOrName(const QByteArray& text)
-{
-    const QByteArray trimmed = TrimBlanks(text);
-    for (char c : trimmed)
-        if (c != '.' && c != ':' && (c < '0' || c > '9'))
-            return trimmed;
-    return NormalizeIPAdr(trimmed, true);
-}
-
-void NormalizeIPAdrEdit(QLineEdit* edit, QByteArray& out, bool AllowEmpty)
-{
-    const QByteArray text = ToAnsi(edit->text());
-    if (AllowEmpty && TrimBlanks(text).isEmpty())
-        out.clear();
-    else
-        out = NormalizeIPAdr(text, false);
-    edit->setText(FromAnsi(out));
-}
-
-int PortNrCheck(const QByteArray& text, int defaultNr)
-{
-    const int number = IntOr(text, defaultNr);
-    if (number == 0 && defaultNr == 0)
-        return 0;
-    return qBound(1, number, 65535);
-}
-
-void EditPortNrCheck(QLineEdit* edit, int& number, int defaultNr)
-{
-    number = PortNrCheck(ToAnsi(edit->text()), defaultNr);
-    edit->setText(QString::number(number));
 }
 
 QByteArray URLEncode(const QByteArray& text)

@@ -1,12 +1,10 @@
 #include "comm/XModem.h"
 
 #include "common/Crc16.h"
-#include "common/MessageDlg.h"
 #include "platform/Platform.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
-#include <QIODevice>
+#include <QElapsedTimer>
 #include <QtGlobal>
 #include <algorithm>
 #include <cstring>
@@ -14,8 +12,6 @@
 using namespace xmodem;
 
 namespace {
-
-constexpr int UsbReadTimeout = 200;
 
 // Writes start byte, number, complement, the data padded with 0x00 and the
 // check; returns the frame length.
@@ -74,7 +70,7 @@ bool Aborted(const NoAbortFunc* abort)
 // ---------------------------------------------------------------------------
 // TXModem
 
-TXModem::TXModem(ByteStream* _ComPort, TUsbCommClass* _USBCom) : ComPort(_ComPort), USBCom(_USBCom) {}
+TXModem::TXModem(ByteStream* _ComPort) : ComPort(_ComPort) {}
 
 int TXModem::Ms(int ms) const
 {
@@ -88,100 +84,52 @@ void TXModem::SetFrameSizes()
     Blk1KSize = 1024 + Overhead;
 }
 
-void TXModem::Trace(const char* direction, const QByteArray& bytes)
-{
-    if (USBTraceFile == nullptr)
-        return;
-    const QByteArray stamp =
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss:zzz")).toLatin1();
-    USBTraceFile->write(stamp + direction + bytes + "\r\n");
-}
-
-int TXModem::UsbBulkRead(QByteArray& out)
-{
-    out.clear();
-    if (USBCom == nullptr)
-        return 0;
-    TUsbCommClass::aByteArray buf;
-    int length = 0;
-    int error = 0;
-    USBCom->BulkRead(USBDeviceHndl, length, buf, error, int(buf.size()), Ms(UsbReadTimeout));
-    out = QByteArray(reinterpret_cast<const char*>(buf.data()), std::clamp(length, 0, int(buf.size())));
-    Trace(" << ", out);
-    return int(out.size());
-}
-
 int TXModem::ReadOne()
 {
-    if (!USBMode) {
-        uint8_t b = 0;
-        return ComPort != nullptr && ComPort->Read(reinterpret_cast<char*>(&b), 1) > 0 ? b : -1;
-    }
-    if (RdBufStrX.isEmpty() && UsbBulkRead(RdBufStrX) == 0)
-        return -1;
-    const uint8_t b = uint8_t(RdBufStrX.at(0));
-    RdBufStrX.remove(0, 1);
-    return b;
+    uint8_t b = 0;
+    return ComPort != nullptr && ComPort->Read(reinterpret_cast<char*>(&b), 1) > 0 ? b : -1;
 }
 
 int TXModem::ReadWaiting(uint8_t* buf, int n)
 {
-    if (n < 1)
+    if (n < 1 || ComPort == nullptr)
         return 0;
-    if (!USBMode) {
-        if (ComPort == nullptr)
-            return 0;
-        int count = ComPort->Waiting();
-        if (count == 0)
-            count = 1;
-        return ComPort->Read(reinterpret_cast<char*>(buf), std::min(count, n));
-    }
-    QByteArray got;
-    if (!RdBufStrX.isEmpty())
-        got.swap(RdBufStrX);
-    else
-        UsbBulkRead(got);
-    if (got.size() > n) {
-        const QString text = QStringLiteral("USB: Receive buffer overflow!!!");
-        if (ShowMessage)
-            ShowMessage(text);
-        else
-            MessageDlgLang(text, mtError, mbOK, 0);
-        // The surplus stays for the next read rather than being lost.
-        RdBufStrX = got.mid(n);
-        got.truncate(n);
-    }
-    std::memcpy(buf, got.constData(), size_t(got.size()));
-    return int(got.size());
+    int count = ComPort->Waiting();
+    if (count == 0)
+        count = 1;
+    return ComPort->Read(reinterpret_cast<char*>(buf), std::min(count, n));
 }
 
 void TXModem::WriteBytes(const uint8_t* buf, int n)
 {
-    if (!USBMode) {
-        if (ComPort != nullptr)
-            ComPort->Write(reinterpret_cast<const char*>(buf), n);
-        return;
-    }
-    TUsbCommClass::aByteArray data{};
-    n = std::clamp(n, 0, int(data.size()));
-    std::memcpy(data.data(), buf, size_t(n));
-    int error = 0;
-    const bool ok = USBCom != nullptr && USBCom->BulkWrite(USBDeviceHndl, n, data, error, int(data.size()));
-    Trace(ok ? " >> " : " >X ", QByteArray(reinterpret_cast<const char*>(buf), n));
+    if (ComPort != nullptr)
+        ComPort->Write(reinterpret_cast<const char*>(buf), n);
 }
 
 void TXModem::PurgeInput()
 {
-    if (USBMode)
-        RdBufStrX.clear();
-    else if (ComPort != nullptr)
+    if (ComPort != nullptr)
         ComPort->Purge();
 }
 
 void TXModem::Flush(int timeoutMs)
 {
-    if (!USBMode && ComPort != nullptr)
+    if (ComPort != nullptr)
         ComPort->Drain(timeoutMs);
+}
+
+int TXModem::PollCost(int stepMs) const
+{
+    // A read that found nothing may have waited itself (a USB bulk read).
+    return stepMs + (ComPort != nullptr ? ComPort->EmptyReadMs() : 0);
+}
+
+void TXModem::Idle(int stepMs)
+{
+    if (ComPort != nullptr)
+        ComPort->Idle(stepMs);
+    else
+        platform::ProcessMessagesSleep(stepMs);
 }
 
 int TXModem::WaitFor(const QByteArray& wanted, int timeoutMs, int stepMs, const NoAbortFunc* abort,
@@ -189,8 +137,7 @@ int TXModem::WaitFor(const QByteArray& wanted, int timeoutMs, int stepMs, const 
 {
     const int limit = Ms(timeoutMs);
     const int step = Ms(stepMs);
-    // Over USB every empty poll also spent the bulk read's own time-out.
-    const int counted = step + (USBMode ? Ms(UsbReadTimeout) : 0);
+    const int counted = PollCost(step);
     int remaining = limit;
     // Unwanted bytes do not use up the time-out; a line that only ever
     // delivers noise must still not keep the wait alive for ever.
@@ -204,10 +151,7 @@ int TXModem::WaitFor(const QByteArray& wanted, int timeoutMs, int stepMs, const 
             if (wanted.contains(char(b)))
                 return b;
         } else {
-            if (USBMode || ComPort == nullptr)
-                platform::ProcessMessagesSleep(step);
-            else
-                ComPort->Idle(step);
+            Idle(step);
             remaining -= counted;
             if (remaining <= 0)
                 return -1;
@@ -220,7 +164,7 @@ int TXModem::WaitFor(const QByteArray& wanted, int timeoutMs, int stepMs, const 
 bool TXModem::CollectFrame(uint8_t* frame, int& have, int size, int gapMs)
 {
     const int step = Ms(20);
-    const int counted = step + (USBMode ? Ms(UsbReadTimeout) : 0);
+    const int counted = PollCost(step);
     int remaining = Ms(gapMs);
     while (have < size) {
         const int n = ReadWaiting(frame + have, size - have);
@@ -229,10 +173,7 @@ bool TXModem::CollectFrame(uint8_t* frame, int& have, int size, int gapMs)
             remaining = Ms(gapMs);
             continue;
         }
-        if (USBMode || ComPort == nullptr)
-            platform::ProcessMessagesSleep(step);
-        else
-            ComPort->Idle(step);
+        Idle(step);
         remaining -= counted;
         if (remaining <= 0)
             return false;

@@ -1,19 +1,16 @@
 #pragma once
 // File transfers to and from the loggers by XMODEM, block by block, for the
 // communication object: TXModem is the plain protocol (128- and 1024-byte
-// blocks, CRC-16 or checksum) over a serial line or the raw USB link;
+// blocks, CRC-16 or checksum) over any byte stream (serial line, raw USB link);
 // TXModem2i is the variant of the Zelvane loggers, in which every control
 // character is followed by its complement.
 #include "comm/ByteStream.h"
-#include "comm/UsbComm.h"
 #include "comm/WaitPeriod.h"
 
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <functional>
-
-class QIODevice;
 
 namespace xmodem {
 constexpr uint8_t SOH = 0x01;
@@ -31,23 +28,18 @@ using NoAbortFunc = std::function<bool()>;
 class TXModem
 {
 public:
-    TXModem(ByteStream* _ComPort, TUsbCommClass* _USBCom);
+    explicit TXModem(ByteStream* _ComPort);
 
     ByteStream* ComPort;
-    TUsbCommClass* USBCom;
     int Blocksize = 128;
     int Blk128Size = 133;
     int Blk1KSize = 1029;
     int Overhead = 5;
     bool WasOpen = false;
     uint8_t FirstOpenChar = 0;
-    QByteArray RdBufStrX;
     bool Blocksize128 = true;
     bool DirectionRead = true;
     bool GSMModemMode = false;
-    bool USBMode = false;
-    UsbDeviceHandle* USBDeviceHndl = nullptr;
-    QIODevice* USBTraceFile = nullptr;
     bool CRCMode = true;
     int OpenTimeout = 6000;
     int ReceiveTimeout = 5000;
@@ -56,8 +48,6 @@ public:
     // Every wait and polling step is divided by this; tests run the protocol
     // faster with it, the program leaves it at 1.
     int TimeDivisor = 1;
-    // Shows the USB overflow notice; a message dialog when not set.
-    std::function<void(const QString&)> ShowMessage;
 
     bool Open(const NoAbortFunc& FuncNoAbbruchFlag);
     // 128 or 1024 data bytes delivered, 0 at the end of the transfer, -1 on failure.
@@ -75,8 +65,9 @@ private:
     void WriteByte(uint8_t b) { WriteBytes(&b, 1); }
     void PurgeInput();
     void Flush(int timeoutMs);
-    int UsbBulkRead(QByteArray& out);
-    void Trace(const char* direction, const QByteArray& bytes);
+    // The silent time one empty poll of `stepMs` counts.
+    int PollCost(int stepMs) const;
+    void Idle(int stepMs);
     void SetFrameSizes();
     // Waits for one of `wanted`; returns it, or -1 on time-out (or abort when given).
     int WaitFor(const QByteArray& wanted, int timeoutMs, int stepMs, const NoAbortFunc* abort = nullptr,

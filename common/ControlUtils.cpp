@@ -1,6 +1,9 @@
 #include "common/ControlUtils.h"
 
+#include "common/IPAddress.h"
 #include "common/LangText.h"
+#include "common/StrUtils.h"
+#include "common/Win1252.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -83,4 +86,20 @@ QLineEdit* MakeLineEdit(QWidget* parent, const char* name, int x, int y, int w, 
     auto* e = MakeControl<QLineEdit>(parent, name, x, y, w, 22);
     e->setMaxLength(maxLength);
     return e;
+}
+
+void NormalizeIPAdrEdit(QLineEdit* edit, QByteArray& out, bool AllowEmpty)
+{
+    const QByteArray text = ToAnsi(edit->text());
+    if (AllowEmpty && TrimBytes(text).isEmpty())
+        out.clear();
+    else
+        out = NormalizeIPAdr(text, false);
+    edit->setText(FromAnsi(out));
+}
+
+void EditPortNrCheck(QLineEdit* edit, int& number, int defaultNr)
+{
+    number = PortNrCheck(ToAnsi(edit->text()), defaultNr);
+    edit->setText(QString::number(number));
 }

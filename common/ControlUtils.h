@@ -1,6 +1,8 @@
 #pragma once
 // Small conveniences for edit boxes and list views, and for building pages
 // of fixed-position controls.
+#include <QByteArray>
+
 class QAbstractItemView;
 class QLabel;
 class QLineEdit;
@@ -10,6 +12,12 @@ class QWidget;
 // Masks a password edit while it holds text and shows it plain when empty,
 // so that an empty field does not look filled. Other widgets are left alone.
 void EditPasswordMask(QWidget* control);
+
+// Normalises the edit's text as an IPv4 address (without port) and writes it
+// back; an empty entry stays empty when AllowEmpty is set.
+void NormalizeIPAdrEdit(QLineEdit* edit, QByteArray& out, bool AllowEmpty);
+// PortNrCheck on the edit's text, written back to the edit.
+void EditPortNrCheck(QLineEdit* edit, int& number, int defaultNr);
 
 // Shows the sort arrow of a list view's column (up for ascending).
 void ListViewSetSortArrow(QAbstractItemView* listView, int column, bool ascending);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 
 char SystemDecimalSeparator()
 {
@@ -259,4 +260,24 @@ bool IsAllowedInterval(int seconds)
         if (a == seconds)
             return true;
     return false;
+}
+
+int StrToIntBlanksDef(const QByteArray& raw, int fallback)
+{
+    const QByteArray text = TrimBytes(raw);
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    if (i >= text.size())
+        return fallback;
+    qint64 v = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9')
+            return fallback;
+        v = qMin<qint64>(v * 10 + (c - '0'), qint64(std::numeric_limits<int>::max()) + 1);
+    }
+    v = negative ? -v : v;
+    return int(qBound(qint64(std::numeric_limits<int>::min()), v, qint64(std::numeric_limits<int>::max())));
 }

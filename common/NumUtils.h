@@ -26,6 +26,11 @@ QByteArray BoolToTrueFalse(bool b);
 QByteArray BoolToLangYesNo(bool b, int language);
 bool IsTrueStr(const QByteArray& s);
 
+// A decimal integer with optional sign and surrounding bytes 0..32;
+// `fallback` when the text is no such number. Values beyond the int range
+// saturate, so that clamping afterwards still does the right thing.
+int StrToIntBlanksDef(const QByteArray& text, int fallback);
+
 // -1 for an empty text or a character that is no hex digit.
 int HexStrToInt(const QByteArray& s, bool isSigned);
 

@@ -1,5 +1,7 @@
 #include "common/ProgramState.h"
 
+#include "common/DialogService.h"
+#include "common/LangText.h"
 #include "common/NumUtils.h"
 
 bool DeviceType27Flag = false;
@@ -26,4 +28,13 @@ void ResetProgramState()
     ServiceMode = false;
     DecimalSeparator = SystemDecimalSeparator();
     DisplayOnlyMode = false;
+}
+
+void ResetCommonState()
+{
+    ResetProgramState();
+    ProgDir.clear();
+    DataDir.clear();
+    SetDialogService(nullptr);
+    TLangTable::Install(nullptr);
 }

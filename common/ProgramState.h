@@ -26,6 +26,11 @@ extern bool DisplayOnlyMode;
 extern QString ProgDir;
 extern QString DataDir;
 
-// Puts every global above, and the number format of common/NumUtils.h,
-// back to its start value (used by tests).
+// Puts the family, language and mode globals above, and the number format of
+// common/NumUtils.h, back to their start values (used by tests).
 void ResetProgramState();
+
+// Puts back everything this library keeps for the whole program: the
+// globals above with the two folders, the replaced dialog service and the
+// installed language table (used by tests).
+void ResetCommonState();

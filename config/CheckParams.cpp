@@ -103,6 +103,11 @@ void RegisterBlockParamSetter(int typNr, TBlockParamSetter setter)
     setters()[typNr] = std::move(setter);
 }
 
+void ResetBlockParamSetters()
+{
+    setters().clear();
+}
+
 bool SetBlockParamInt(TFuncObj* block, int paramNr, uint16_t datentyp, int32_t value)
 {
     if (!block)

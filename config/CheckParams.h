@@ -37,3 +37,5 @@ bool SetBlockParamInt(TFuncObj* block, int paramNr, uint16_t datentyp, int32_t v
 
 using TBlockParamSetter = std::function<bool(TFuncObj& block, int paramNr, int32_t value)>;
 void RegisterBlockParamSetter(int typNr, TBlockParamSetter setter);
+// Forgets every registered setter (used by tests).
+void ResetBlockParamSetters();

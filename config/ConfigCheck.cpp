@@ -14,7 +14,7 @@ int MaxStoresCounter = 0;
 int MaxVirtSsKlemmeUsed = 0;
 TTreeNode* CheckDisplayRefNode = nullptr;
 TTreeNode* CheckGsmModuleRefNode = nullptr;
-TConfigCheckHooks ConfigCheckHooks;
+TConfigCheckHooks* ConfigCheckHooks = nullptr;
 
 namespace {
 
@@ -145,7 +145,8 @@ int CheckErrorLst_Add(int pctTyp, const QByteArray& CompName, const QByteArray& 
 
 // ---------------------------------------------------------------------------
 
-TConfigCheckRun::TConfigCheckRun(TTreeNodes& tree, QByteArray& resultText) : tree_(tree), result_(resultText)
+TConfigCheckRun::TConfigCheckRun(TTreeNodes& tree, QByteArray& resultText, TConfigCheckView* view)
+    : tree_(tree), result_(resultText), view_(view)
 {
 }
 
@@ -162,8 +163,8 @@ void TConfigCheckRun::Conflict(int severity, const QByteArray& comp, const QByte
 
 QByteArray TConfigCheckRun::caption(const char* control) const
 {
-    if (ConfigCheckHooks.ControlCaption) {
-        const QByteArray c = ConfigCheckHooks.ControlCaption(control);
+    if (view_) {
+        const QByteArray c = view_->ControlCaption(control);
         if (!c.isEmpty())
             return c;
     }
@@ -183,8 +184,8 @@ QByteArray TConfigCheckRun::caption(const char* control) const
 void TConfigCheckRun::setup()
 {
     result_.clear();
-    if (ConfigCheckHooks.ResetIPCommunicationCheck)
-        ConfigCheckHooks.ResetIPCommunicationCheck();
+    if (ConfigCheckHooks)
+        ConfigCheckHooks->ResetIPCommunicationCheck();
     channelCount_ = 0;
     position_ = -1;
     MaxChannelsCounter = 0;
@@ -199,8 +200,8 @@ void TConfigCheckRun::setup()
     for (TTreeNode* n = tree_.GetFirstNode(); n; n = n->GetNext())
         if (n->Data())
             n->Data()->CheckErrorListIdx = -1;
-    if (ConfigCheckHooks.SelectNode && tree_.GetFirstNode())
-        ConfigCheckHooks.SelectNode(tree_.GetFirstNode());
+    if (view_ && tree_.GetFirstNode())
+        view_->SelectNode(tree_.GetFirstNode());
 }
 
 void TConfigCheckRun::Run()
@@ -218,8 +219,8 @@ void TConfigCheckRun::Run()
         } else if (isChannelModule(n)) {
             module(f);
         } else {
-            if (!channelSeen && ConfigCheckHooks.SelectNode)
-                ConfigCheckHooks.SelectNode(n);
+            if (!channelSeen && view_)
+                view_->SelectNode(n);
             stationLevel(f);
         }
     }
@@ -236,15 +237,15 @@ void TConfigCheckRun::Run()
     // Out-of-range virtual numbers stop the writing on every family, also
     // where the result above was renewed.
     result_ += rangeMessages_;
-    if (ConfigCheckHooks.SelectNode && tree_.GetFirstNode())
-        ConfigCheckHooks.SelectNode(tree_.GetFirstNode());
+    if (view_ && tree_.GetFirstNode())
+        view_->SelectNode(tree_.GetFirstNode());
 }
 
 void TConfigCheckRun::commCheck(int kind, int fixedSeverity, const QByteArray& comp)
 {
-    if (!ConfigCheckHooks.CheckIPCommunicationConfig)
+    if (!ConfigCheckHooks)
         return;
-    const TCommCheckResult r = ConfigCheckHooks.CheckIPCommunicationConfig(kind, node_);
+    const TCommCheckResult r = ConfigCheckHooks->CheckIPCommunicationConfig(kind, node_);
     if (r.Text.isEmpty())
         return;
     const int severity = fixedSeverity > 0 ? fixedSeverity : r.Severity;
@@ -502,13 +503,13 @@ void TConfigCheckRun::moduleRule(TFuncObj* f, const TBlockParams& p)
         break;
     case 115: {
         TCommCheckResult r;
-        if (ConfigCheckHooks.CheckIPCommunicationConfig)
-            r = ConfigCheckHooks.CheckIPCommunicationConfig(t, node_);
+        if (ConfigCheckHooks)
+            r = ConfigCheckHooks->CheckIPCommunicationConfig(t, node_);
         if (!r.Text.isEmpty()) {
             addLine(r.Severity, r.CompIndex, "CmbBoxInterface", r.Text, node_);
-        } else if (ConfigCheckHooks.InterfaceDescription) {
+        } else if (ConfigCheckHooks) {
             const int inst = p.Int(2);
-            if (AnsiUpperCase(ConfigCheckHooks.InterfaceDescription(inst)).contains("UNIGATE"))
+            if (AnsiUpperCase(ConfigCheckHooks->InterfaceDescription(inst)).contains("UNIGATE"))
                 for (TTreeNode* n = tree_.GetFirstNode(); n; n = n->GetNext())
                     if (n->Data() && n->Data()->TypNr == TypIPInterface &&
                         TBlockParams(n->Data()).Int(2) == inst) {
@@ -524,8 +525,8 @@ void TConfigCheckRun::moduleRule(TFuncObj* f, const TBlockParams& p)
     }
     case TypIPSensorExternal: {
         TCommCheckResult r;
-        if (ConfigCheckHooks.CheckIPCommunicationConfig)
-            r = ConfigCheckHooks.CheckIPCommunicationConfig(t, node_);
+        if (ConfigCheckHooks)
+            r = ConfigCheckHooks->CheckIPCommunicationConfig(t, node_);
         if (!r.Text.isEmpty())
             addLine(1, r.CompIndex, "CmbBoxDevice", r.Text, node_);
         const QByteArray terms = p.Str(5);
@@ -812,9 +813,9 @@ void TConfigCheckRun::crossCheck()
     }
 }
 
-void CheckConfiguration(TTreeNodes& tree, QByteArray& ResultText)
+void CheckConfiguration(TTreeNodes& tree, QByteArray& ResultText, TConfigCheckView* view)
 {
-    TConfigCheckRun run(tree, ResultText);
+    TConfigCheckRun run(tree, ResultText, view);
     run.Run();
 }
 
@@ -826,5 +827,5 @@ void ResetConfigCheckState()
     MaxVirtSsKlemmeUsed = 0;
     CheckDisplayRefNode = nullptr;
     CheckGsmModuleRefNode = nullptr;
-    ConfigCheckHooks = TConfigCheckHooks{};
+    ConfigCheckHooks = nullptr;
 }

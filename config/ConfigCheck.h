@@ -4,12 +4,11 @@
 // cross-check, the terminal bookkeeping of the modular loggers and the
 // card channel numbers the encoding relies on. No widget is touched: the
 // main window hands in what only it knows (showing a page, control
-// captions, the communication checks of the station blocks).
+// captions), the station blocks install their communication checks.
 #include "config/FuncTree.h"
 
 #include <QByteArray>
 #include <array>
-#include <functional>
 
 // ---- error list ----
 
@@ -70,25 +69,38 @@ struct TCommCheckResult
     QByteArray CompName;
 };
 
-struct TConfigCheckHooks
+// What the check asks of the window that shows the tree; without one it
+// selects nothing and uses the station page's own captions.
+class TConfigCheckView
 {
+public:
+    virtual ~TConfigCheckView() = default;
     // Shows a node's page (the check selects the station-level nodes once).
-    std::function<void(TTreeNode*)> SelectNode;
+    virtual void SelectNode(TTreeNode* node) = 0;
     // Caption of a control of the main window by name; empty when unknown.
-    std::function<QByteArray(const char* name)> ControlCaption;
-    // Communication check of a station or channel block, by its type number.
-    std::function<TCommCheckResult(int kind, TTreeNode* node)> CheckIPCommunicationConfig;
-    // Forgets what the communication check carries from one call to the next.
-    std::function<void()> ResetIPCommunicationCheck;
-    // Description of a logger interface that the communication check collected.
-    std::function<QByteArray(int interfaceInstanzNr)> InterfaceDescription;
+    virtual QByteArray ControlCaption(const char* name) = 0;
 };
-extern TConfigCheckHooks ConfigCheckHooks;
+
+// The communication checks of the station blocks, which sit above this
+// layer; they install theirs in ConfigCheckHooks. Without one nothing is
+// checked there.
+class TConfigCheckHooks
+{
+public:
+    virtual ~TConfigCheckHooks() = default;
+    // Communication check of a station or channel block, by its type number.
+    virtual TCommCheckResult CheckIPCommunicationConfig(int kind, TTreeNode* node) = 0;
+    // Forgets what the communication check carries from one call to the next.
+    virtual void ResetIPCommunicationCheck() = 0;
+    // Description of a logger interface that the communication check collected.
+    virtual QByteArray InterfaceDescription(int interfaceInstanzNr) = 0;
+};
+extern TConfigCheckHooks* ConfigCheckHooks;
 
 // Checks the tree: fills PCheckErrorLst and the results above, stores the
 // card channel numbers into the card blocks, and returns in ResultText the
 // messages that stop the writing on every family (empty: none).
-void CheckConfiguration(TTreeNodes& tree, QByteArray& ResultText);
+void CheckConfiguration(TTreeNodes& tree, QByteArray& ResultText, TConfigCheckView* view = nullptr);
 
 // Puts results and hooks back to their start (used by tests).
 void ResetConfigCheckState();

@@ -55,7 +55,7 @@ struct TCheckSerialSettings
 class TConfigCheckRun
 {
 public:
-    TConfigCheckRun(TTreeNodes& tree, QByteArray& resultText);
+    TConfigCheckRun(TTreeNodes& tree, QByteArray& resultText, TConfigCheckView* view = nullptr);
     void Run();
 
     // Reports a finding on `node` (the current node when nullptr).
@@ -96,6 +96,7 @@ private:
 
     TTreeNodes& tree_;
     QByteArray& result_;
+    TConfigCheckView* view_;
     QByteArray rangeMessages_; // virtual numbers out of range: they stop the writing on every family
     TTreeNode* node_ = nullptr;
     int channelCount_ = 0;

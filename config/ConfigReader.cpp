@@ -47,7 +47,7 @@ QString errorDetail(const TPARAM_ELEMENT& e, int tag)
 class Walk
 {
 public:
-    Walk(TTreeNodes& tree, const QByteArray& file, const TConfigReadView* view)
+    Walk(TTreeNodes& tree, const QByteArray& file, TConfigReadView* view)
         : tree_(tree), file_(file), view_(view), deviceType_(ConfigBinFamily::current().deviceType),
           service_(ServiceMode)
     {
@@ -71,7 +71,7 @@ private:
 
     TTreeNodes& tree_;
     const QByteArray& file_;
-    const TConfigReadView* view_;
+    TConfigReadView* view_;
     const uint16_t deviceType_;
     const bool service_;
     QHash<quint32, TTreeNode*> index_;
@@ -299,7 +299,7 @@ void Walk::applySerialPortFlags()
 
 void Walk::setTreeOnlyShow(bool on)
 {
-    if (view_ && view_->SetTreeOnlyShow)
+    if (view_)
         view_->SetTreeOnlyShow(on);
     else
         TreeOnlyShow = on;
@@ -307,7 +307,7 @@ void Walk::setTreeOnlyShow(bool on)
 
 void Walk::setTreeQuickReDisp(bool on)
 {
-    if (view_ && view_->SetTreeQuickReDisp)
+    if (view_)
         view_->SetTreeQuickReDisp(on);
     else
         TreeQuickReDisp = on;
@@ -423,10 +423,10 @@ TConfigReadResult Walk::run(bool pagesShown)
         result_.vrqRead = true;
         LanguageOffset = 20000;
     }
-    if (view_ && view_->AfterWalk)
+    if (view_) {
         view_->AfterWalk(result_);
-    if (view_ && view_->PagesShown)
         pagesShown = view_->PagesShown();
+    }
     if (pagesShown)
         walkPages();
     if (TTreeNode* first = tree_.GetFirstNode())
@@ -437,7 +437,7 @@ TConfigReadResult Walk::run(bool pagesShown)
 } // namespace
 
 TConfigReadResult ReadConfigBinData(TTreeNodes& tree, const QByteArray& file, bool pagesShown,
-                                    const TConfigReadView* view)
+                                    TConfigReadView* view)
 {
     Walk walk(tree, file, view);
     return walk.run(pagesShown);

@@ -7,7 +7,6 @@
 
 #include <QByteArray>
 #include <cstdint>
-#include <functional>
 
 // Besides ReadParamNr, ReadInstanzNr, ReadParamVariant and ReadArrayParamVariant
 // (config/FuncObj.h) the reader hands over the record's Datentyp and its value
@@ -36,19 +35,21 @@ struct TConfigReadResult
 };
 
 // What the reader asks of the window that shows the tree (it commits and
-// frees pages when show-only mode starts); without it the reader only sets
+// frees pages when show-only mode starts); without one the reader only sets
 // TreeOnlyShow and TreeQuickReDisp.
-struct TConfigReadView
+class TConfigReadView
 {
-    std::function<void(bool)> SetTreeOnlyShow;
-    std::function<void(bool)> SetTreeQuickReDisp;
+public:
+    virtual ~TConfigReadView() = default;
+    virtual void SetTreeOnlyShow(bool on) = 0;
+    virtual void SetTreeQuickReDisp(bool on) = 0;
     // Runs once the directory has been walked and before the pages are shown:
     // the window takes over the header times, the language and the family
     // layout, so that the pages are shown and committed with the right ones.
-    std::function<void(const TConfigReadResult&)> AfterWalk;
+    virtual void AfterWalk(const TConfigReadResult& result) = 0;
     // Whether the function tree is shown once AfterWalk has run (the family
-    // layout may switch to the basic-operation page); else pagesShown holds.
-    std::function<bool()> PagesShown;
+    // layout may switch to the basic-operation page).
+    virtual bool PagesShown() = 0;
 };
 
 // Builds the tree from the file's bytes (the caller has cleared the tree, the
@@ -56,4 +57,4 @@ struct TConfigReadView
 // family selected in the program. pagesShown: the function tree is shown, so
 // every block's page is shown once after reading.
 TConfigReadResult ReadConfigBinData(TTreeNodes& tree, const QByteArray& file, bool pagesShown,
-                                    const TConfigReadView* view = nullptr);
+                                    TConfigReadView* view = nullptr);

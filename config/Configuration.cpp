@@ -56,7 +56,7 @@ bool TConfiguration::SaveConfigBin(const QString& path, const QByteArray& bytes,
 }
 
 TConfigReadResult TConfiguration::ReadConfigBin(TTreeNodes& tree, const QString& path, bool pagesShown,
-                                                const TConfigReadView* view)
+                                                TConfigReadView* view)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))

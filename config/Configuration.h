@@ -39,5 +39,5 @@ public:
     // Reads the file into the (cleared) tree; the result carries the header
     // times. Not ok when the file cannot be read, holds no block or is damaged.
     TConfigReadResult ReadConfigBin(TTreeNodes& tree, const QString& path, bool pagesShown,
-                                    const TConfigReadView* view = nullptr);
+                                    TConfigReadView* view = nullptr);
 };

@@ -30,7 +30,7 @@ bool IsSensorTypeNumber(int t)
 }
 } // namespace
 
-TSensorBlockInfo (*SensorBlockInfo)(const TFuncObj* block) = BlockInfoFromParams;
+TSensorBlockInfoSource* SensorBlockInfoSource = nullptr;
 
 bool IsSensorFuncTypOf(int typ, bool hasBlock, int mode, int cardTypInOut, int typInOut)
 {
@@ -52,7 +52,8 @@ bool IsSensorBlockTyp(int typ, const TFuncObj* block, int mode)
 {
     if (!block)
         return IsSensorFuncTypOf(typ, false, mode, -1, -1);
-    const TSensorBlockInfo info = SensorBlockInfo(block);
+    const TSensorBlockInfo info =
+        SensorBlockInfoSource ? SensorBlockInfoSource->SensorBlockInfo(block) : BlockInfoFromParams(block);
     if (typ == 101)
         mode = info.ModulTyp;
     return IsSensorFuncTypOf(typ, true, mode, info.CardTypInOut, info.TypInOut);

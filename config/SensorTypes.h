@@ -11,15 +11,23 @@ bool IsSensorFuncTypOf(int typ, bool hasBlock, int mode, int cardTypInOut, int t
 
 // What the sensor rule reads from a block: its type number, the card type
 // (ModulTyp) and in/out use of an I/O card, and the in/out use of a
-// switching output. The blocks sit above this layer and may set their own;
-// by default the values come from the parameters the block encodes.
+// switching output.
 struct TSensorBlockInfo
 {
     int ModulTyp = -1;
     int CardTypInOut = -1;
     int TypInOut = -1;
 };
-extern TSensorBlockInfo (*SensorBlockInfo)(const TFuncObj* block);
+// The blocks sit above this layer and may install their own reader in
+// SensorBlockInfoSource; without one the values come from the parameters the
+// block encodes.
+class TSensorBlockInfoSource
+{
+public:
+    virtual ~TSensorBlockInfoSource() = default;
+    virtual TSensorBlockInfo SensorBlockInfo(const TFuncObj* block) = 0;
+};
+extern TSensorBlockInfoSource* SensorBlockInfoSource;
 
 // The block may be nullptr (then mode is the sub-type of a template module);
 // with a block, an I/O card's mode is its card type.

@@ -879,6 +879,14 @@ qint32 Vpush(qint32 underlying, const char* linkIdentifier)
     return handle;
 }
 
+void ResetLinks()
+{
+    Links().clear();
+    g_nextHandle = 1;
+    g_lastFailureCode = 0;
+    g_lastFailureText.clear();
+}
+
 qint32 Vclose(qint32 handle)
 {
     auto it = Links().find(handle);

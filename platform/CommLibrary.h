@@ -109,4 +109,7 @@ QByteArray MaskTraceSecrets(const QByteArray& bytes);
 // The fixed text of an error code (without the details of the case).
 const char* ErrorCodeText(qint32 code);
 
+// Closes every link and forgets the last failure (the start state).
+void ResetLinks();
+
 } // namespace commlib

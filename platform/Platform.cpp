@@ -1,5 +1,8 @@
 #include "platform/Platform.h"
 
+#include "platform/CommLibrary.h"
+#include "platform/SerialPortMap.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
@@ -18,3 +21,9 @@ void ProcessMessagesSleep(int milliseconds)
     } while (t.elapsed() < milliseconds);
 }
 } // namespace platform
+
+void ResetPlatformState()
+{
+    commlib::ResetLinks();
+    platform::SerialPortMap::Instance().Reset();
+}

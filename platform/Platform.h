@@ -6,3 +6,7 @@ namespace platform {
 // Sleeps in short steps while letting pending events run (for polled waits).
 void ProcessMessagesSleep(int milliseconds);
 } // namespace platform
+
+// Puts back everything this library keeps for the whole program: closes
+// every link, forgets the serial port numbers (used by tests).
+void ResetPlatformState();

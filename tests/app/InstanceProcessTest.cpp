@@ -59,18 +59,22 @@ TEST(InstanceChild, DISABLED_Run)
 {
     if (qEnvironmentVariableIsEmpty("TAVIK_INSTANCE_CHILD"))
         GTEST_SKIP() << "runs only as a child of InstanceProcesses";
-    ResetProgramState();
-    ResetStartupState();
     StartupFoldersOverride = {qEnvironmentVariable("TAVIK_CHILD_PROG"),
                               qEnvironmentVariable("TAVIK_CHILD_DATA")};
     InstanceLockFolder = qEnvironmentVariable("TAVIK_CHILD_LOCKS");
-    const QString settingsFile = qEnvironmentVariable("TAVIK_CHILD_SETTINGS");
-    int saves = 0;
-    SaveSettings = [&](TFrmLP&) {
-        ++saves;
-        QSettings s(settingsFile, QSettings::IniFormat);
-        s.setValue("General/SelDeviceNo", QString::fromLatin1(SelDeviceNo));
-    };
+    struct Settings : TSettingsStore
+    {
+        QString file = qEnvironmentVariable("TAVIK_CHILD_SETTINGS");
+        int saves = 0;
+        void LoadSettings(TFrmLP&) override {}
+        void SaveSettings(TFrmLP&) override
+        {
+            ++saves;
+            QSettings s(file, QSettings::IniFormat);
+            s.setValue("General/SelDeviceNo", QString::fromLatin1(SelDeviceNo));
+        }
+    } settings;
+    SettingsStore = &settings;
     TReportingDialogs dialogs;
     SetDialogService(&dialogs);
 
@@ -90,12 +94,9 @@ TEST(InstanceChild, DISABLED_Run)
                 w.close();
             }
         }
-        Report(QString("CLOSED saves=%1").arg(saves));
+        Report(QString("CLOSED saves=%1").arg(settings.saves));
     }
     SetDialogService(nullptr);
-    SaveSettings = [](TFrmLP&) {};
-    ResetStartupState();
-    ResetProgramState();
 }
 
 namespace {

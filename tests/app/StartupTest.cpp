@@ -3,9 +3,9 @@
 #include "app/ProgramStart.h"
 #include "common/DeviceFamily.h"
 #include "common/ProgramState.h"
+#include "platform/SerialPortMap.h"
 #include "support/QueuedDialogService.h"
 #include "support/TempDir.h"
-#include "platform/SerialPortMap.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -37,28 +37,21 @@ QStringList Snapshot(const QString& folder)
     return out;
 }
 
-class StartupTest : public ::testing::Test
+class StartupTest : public ::testing::Test, public TSettingsStore
 {
 protected:
     void SetUp() override
     {
-        ResetProgramState();
-        ResetStartupState();
         StartupFoldersOverride = {prog.path(), data.path()};
         InstanceLockFolder = locks.path();
-        SaveSettings = [this](TFrmLP&) {
-            ++saves;
-            QSettings s(settingsFile(), QSettings::IniFormat);
-            s.setValue("General/SelDeviceNo", QString::fromLatin1(SelDeviceNo));
-        };
+        SettingsStore = this;
     }
-    void TearDown() override
+    void LoadSettings(TFrmLP&) override {}
+    void SaveSettings(TFrmLP&) override
     {
-        SaveSettings = [](TFrmLP&) {};
-        ResetStartupState();
-        StartupFoldersOverride = {};
-        InstanceLockFolder.clear();
-        ResetProgramState();
+        ++saves;
+        QSettings s(settingsFile(), QSettings::IniFormat);
+        s.setValue("General/SelDeviceNo", QString::fromLatin1(SelDeviceNo));
     }
     QString settingsFile() const { return home.file("settings.ini"); }
 

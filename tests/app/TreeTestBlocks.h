@@ -144,23 +144,24 @@ public:
     std::unique_ptr<TFuncObj> KanalFuncObj;
 };
 
-// Registers the wrapper for the lifetime of the object.
-class TKanalXLHookScope
+// Installs the wrapper for the lifetime of the object.
+class TKanalXLHookScope : public TKanalXLHook
 {
 public:
-    TKanalXLHookScope()
+    TKanalXLHookScope() { KanalXLHook = this; }
+    ~TKanalXLHookScope() override { KanalXLHook = nullptr; }
+
+    TFrameClass KanalFrameClass() const override { return &KanalPageClass; }
+    TFrameClass KanalXLFrameClass() const override { return &KanalXLPageClass; }
+    std::unique_ptr<TFuncObj> Wrap(std::unique_ptr<TFuncObj> channel, TFuncFrame*) override
     {
-        KanalXLHook.KanalFrameClass = &KanalPageClass;
-        KanalXLHook.KanalXLFrameClass = &KanalXLPageClass;
-        KanalXLHook.Wrap = [](std::unique_ptr<TFuncObj> channel, TFuncFrame*) {
-            auto w = std::make_unique<TTestKanalXLFunc>();
-            w->KanalFuncObj = std::move(channel);
-            return std::unique_ptr<TFuncObj>(std::move(w));
-        };
-        KanalXLHook.Unwrap = [](TFuncObj& wrapper) {
-            auto* w = dynamic_cast<TTestKanalXLFunc*>(&wrapper);
-            return w ? std::move(w->KanalFuncObj) : std::unique_ptr<TFuncObj>();
-        };
+        auto w = std::make_unique<TTestKanalXLFunc>();
+        w->KanalFuncObj = std::move(channel);
+        return w;
     }
-    ~TKanalXLHookScope() { KanalXLHook = TKanalXLHook(); }
+    std::unique_ptr<TFuncObj> Unwrap(TFuncObj& wrapper) override
+    {
+        auto* w = dynamic_cast<TTestKanalXLFunc*>(&wrapper);
+        return w ? std::move(w->KanalFuncObj) : std::unique_ptr<TFuncObj>();
+    }
 };

@@ -99,7 +99,7 @@ TEST(XModemLrzsz, SendsToRx)
                              dir.path()));
         const QByteArray data = TestData(c.size);
         FdByteStream line(pty.masterFd());
-        TXModem x(&line, nullptr);
+        TXModem x(&line);
         x.DirectionRead = false;
         x.Blocksize128 = c.block128;
         // rx acknowledges the end only after a second of silence and may flush
@@ -141,7 +141,7 @@ TEST(XModemLrzsz, ReceivesFromSx)
         ASSERT_TRUE(sx.Start(QStringLiteral("/usr/bin/sx"), c.sxArgs + QStringList{"in.bin"}, pty.slaveFd(),
                              dir.path()));
         FdByteStream line(pty.masterFd());
-        TXModem x(&line, nullptr);
+        TXModem x(&line);
         QByteArray got;
         QList<int> sizes;
         EXPECT_TRUE(ReceiveFile(x, got, &sizes));
@@ -172,7 +172,7 @@ TEST(XModemLrzsz, RecoversFromASpoiltLine)
                          {266 + 5, FaultyLine::Garble},
                          {266 + 131, FaultyLine::Garble}},
                         {});
-        TXModem x(&line, nullptr);
+        TXModem x(&line);
         x.TimeDivisor = 4;
         QByteArray got;
         EXPECT_TRUE(ReceiveFile(x, got));
@@ -189,7 +189,7 @@ TEST(XModemLrzsz, RecoversFromASpoiltLine)
         ASSERT_TRUE(rx.Start(QStringLiteral("/usr/bin/rx"), {"-c", "out.bin"}, pty.slaveFd(), dir.path()));
         FaultyLine line(pty.masterFd(), {},
                         {{133 + 60, FaultyLine::Garble}, {3 * 133 + 132, FaultyLine::Garble}});
-        TXModem x(&line, nullptr);
+        TXModem x(&line);
         x.DirectionRead = false;
         const SendResult sent = SendFile(x, data);
         EXPECT_TRUE(sent.blocksSent);

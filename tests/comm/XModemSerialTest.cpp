@@ -72,7 +72,7 @@ TEST_F(XModemSerial, SendsAndReceivesThroughThePort)
 
     VportByteStream line(&port);
     {
-        TXModem x(&line, nullptr);
+        TXModem x(&line);
         x.DirectionRead = false;
         ASSERT_TRUE(x.Open([] { return true; }));
         for (int at = 0; at < 300; at += 128) {
@@ -83,7 +83,7 @@ TEST_F(XModemSerial, SendsAndReceivesThroughThePort)
     }
     QByteArray got;
     {
-        TXModem x(&line, nullptr);
+        TXModem x(&line);
         ASSERT_TRUE(x.Open([] { return true; }));
         uint8_t block[1024];
         int n = 0;

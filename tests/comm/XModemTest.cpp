@@ -2,8 +2,10 @@
 #include "comm/XModem.h"
 
 #include "LinePeer.h"
+#include "comm/UsbComm.h"
 #include "support/FakeUsb.h"
 #include "support/PtyPair.h"
+#include "support/QueuedDialogService.h"
 
 #include <QBuffer>
 #include <QRegularExpression>
@@ -79,7 +81,7 @@ TEST(XModem, SilentPeerGivesUpAfterTheRetries)
     for (const Case& c : cases) {
         PtyPair pty;
         FdByteStream line(pty.masterFd());
-        TXModem x(&line, nullptr);
+        TXModem x(&line);
         x.TimeDivisor = 20;
         x.OpenTimeout = 3000;
         x.DirectionRead = c.receiving;
@@ -116,7 +118,7 @@ TEST(XModem, SenderFollowsTheReceiversAnswers)
             }
         });
         FdByteStream line(pty.masterFd());
-        TXModem x(&line, nullptr);
+        TXModem x(&line);
         x.DirectionRead = false;
         x.TimeDivisor = 10;
         EXPECT_EQ(x.WriteBlock(U8(data), 100), c.result) << c.what;
@@ -140,7 +142,7 @@ TEST(XModem, EndAcknowledgedOrCancelled)
                 FdWriteAll(pty.slaveFd(), c.answer);
         });
         FdByteStream line(pty.masterFd());
-        TXModem x(&line, nullptr);
+        TXModem x(&line);
         x.DirectionRead = false;
         x.TimeDivisor = 10;
         EXPECT_EQ(x.Close(true), c.result) << c.answer.constData();
@@ -164,7 +166,7 @@ TEST(XModem, ReceiverAcknowledgesARepeatOnlyAfterItsOwnNak)
         answers += FdReadFor(s, 1, 3000);
     });
     FdByteStream line(pty.masterFd());
-    TXModem x(&line, nullptr);
+    TXModem x(&line);
     x.TimeDivisor = 10;
     uint8_t buf[1024];
     ASSERT_EQ(x.ReadBlock(buf), 128);
@@ -200,7 +202,7 @@ TEST(XModem, ReceiverRefusesSpoiltFrames)
         }
     });
     FdByteStream line(pty.masterFd());
-    TXModem x(&line, nullptr);
+    TXModem x(&line);
     x.TimeDivisor = 10;
     uint8_t buf[1024];
     ASSERT_EQ(x.ReadBlock(buf), 128);
@@ -214,7 +216,7 @@ TEST(XModem, CancelFromTheSenderEndsTheRead)
     PtyPair pty;
     FdWriteAll(pty.slaveFd(), "noise" + Bytes({CAN}));
     FdByteStream line(pty.masterFd());
-    TXModem x(&line, nullptr);
+    TXModem x(&line);
     uint8_t buf[1024];
     EXPECT_EQ(x.ReadBlock(buf), -1);
     EXPECT_TRUE(Written(pty).isEmpty());
@@ -225,7 +227,7 @@ TEST(XModem, AbortEndsTheOpen)
     for (bool receiving : {true, false}) {
         PtyPair pty;
         FdByteStream line(pty.masterFd());
-        TXModem x(&line, nullptr);
+        TXModem x(&line);
         x.DirectionRead = receiving;
         int polls = 0;
         EXPECT_FALSE(x.Open([&] { return ++polls < 3; }));
@@ -249,7 +251,7 @@ TEST(XModem, NoiseOnTheLineDoesNotKeepAWaitAlive)
             }
         });
         FdByteStream line(pty.masterFd());
-        TXModem x(&line, nullptr);
+        TXModem x(&line);
         x.DirectionRead = receiving;
         x.TimeDivisor = 10;
         x.ReceiveTimeout = 2000;
@@ -437,10 +439,9 @@ TEST(XModemUsb, SendsThroughCountedPiecesWithATrace)
 
     QBuffer trace;
     trace.open(QIODevice::WriteOnly);
-    TXModem x(nullptr, &usb);
-    x.USBMode = true;
-    x.USBDeviceHndl = h;
-    x.USBTraceFile = &trace;
+    UsbByteStream line(&usb, h);
+    line.TraceFile = &trace;
+    TXModem x(&line);
     x.DirectionRead = false;
     x.TimeDivisor = 10;
     const QByteArray data = TestData(300, 31);
@@ -481,17 +482,19 @@ TEST(XModemUsb, ReadAheadKeepsBytesBeyondTheFrame)
         if (p.mid(1, uint8_t(p[0])) == "C")
             d.QueueRead(XFrame(1, one) + Bytes({EOT}));
     };
-    QStringList messages;
-    TXModem x(nullptr, &usb);
-    x.USBMode = true;
-    x.USBDeviceHndl = h;
+    TQueuedDialogService dialogs;
+    dialogs.MessageAnswers.enqueue(mrOk);
+    UsbByteStream line(&usb, h);
+    TXModem x(&line);
     x.TimeDivisor = 10;
-    x.ShowMessage = [&](const QString& m) { messages.append(m); };
     ASSERT_TRUE(x.Open(NoAbort));
     uint8_t buf[1024];
     ASSERT_EQ(x.ReadBlock(buf), 128);
     EXPECT_EQ(QByteArray(reinterpret_cast<char*>(buf), 128), one);
     EXPECT_EQ(x.ReadBlock(buf), 0);
     EXPECT_TRUE(x.Close(true));
+    QStringList messages;
+    for (const TMessageDlgRequest& m : dialogs.Messages)
+        messages.append(m.Text);
     EXPECT_EQ(messages, QStringList{QStringLiteral("USB: Receive buffer overflow!!!")});
 }

@@ -5,11 +5,29 @@
 #include "common/ProgramState.h"
 #include "config/ConfigCheck.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 namespace checktest {
+
+// Communication checks as the station blocks would install them, answered by the test.
+struct TestCommChecks : TConfigCheckHooks
+{
+    std::function<TCommCheckResult(int kind, TTreeNode* node)> Check;
+    std::function<QByteArray(int interfaceInstanzNr)> Description;
+
+    TCommCheckResult CheckIPCommunicationConfig(int kind, TTreeNode* node) override
+    {
+        return Check ? Check(kind, node) : TCommCheckResult{};
+    }
+    void ResetIPCommunicationCheck() override {}
+    QByteArray InterfaceDescription(int interfaceInstanzNr) override
+    {
+        return Description ? Description(interfaceInstanzNr) : QByteArray();
+    }
+};
 
 class CheckStateTest : public ::testing::Test
 {

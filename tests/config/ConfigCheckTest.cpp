@@ -542,10 +542,15 @@ TEST_F(ConfigCheckTest, StationLevelPagesAreShownOnceBeforeTheChannels)
     Tree t;
     TTreeNode* station = t.station();
     TTreeNode* ch = t.plainChannel("0001", "A");
-    QList<TTreeNode*> shown;
-    ConfigCheckHooks.SelectNode = [&](TTreeNode* n) { shown << n; };
+    struct View : TConfigCheckView
+    {
+        QList<TTreeNode*> shown;
+        void SelectNode(TTreeNode* n) override { shown << n; }
+        QByteArray ControlCaption(const char*) override { return {}; }
+    } view;
+    const QList<TTreeNode*>& shown = view.shown;
     QByteArray result;
-    CheckConfiguration(t.nodes, result);
+    CheckConfiguration(t.nodes, result, &view);
     // First node at the start, the station in the walk, the first node again at the end.
     EXPECT_EQ(shown, (QList<TTreeNode*>{station, station, station}));
     EXPECT_FALSE(shown.contains(ch));
@@ -559,7 +564,9 @@ TEST_F(ConfigCheckTest, CommunicationCheckFindingsUseTheirSeverity)
     TTreeNode* conn = t.nodes.AddObject(nullptr, "Connection", Block(224));
     TTreeNode* dev = t.nodes.AddObject(nullptr, "Device", Block(227));
     t.plainChannel("0001", "A");
-    ConfigCheckHooks.CheckIPCommunicationConfig = [](int kind, TTreeNode*) {
+    TestCommChecks hooks;
+    ConfigCheckHooks = &hooks;
+    hooks.Check = [](int kind, TTreeNode*) {
         TCommCheckResult r;
         if (kind == 224 || kind == 227) {
             r.Text = "problem " + QByteArray::number(kind);
@@ -599,7 +606,9 @@ TEST_F(ConfigCheckTest, GatewayInputSetsItsInterfaceAndWritesItsTerminals)
         t.add(b, VirtSensor, {{2, 6}});
         t.add(b, VirtTerminal, {{2, 5}});
         t.add(b, Store);
-        ConfigCheckHooks.CheckIPCommunicationConfig = [finding](int kind, TTreeNode*) {
+        TestCommChecks hooks;
+        ConfigCheckHooks = &hooks;
+        hooks.Check = [finding](int kind, TTreeNode*) {
             TCommCheckResult r;
             if (finding && kind == 115) {
                 r.Text = "interface taken";
@@ -608,7 +617,7 @@ TEST_F(ConfigCheckTest, GatewayInputSetsItsInterfaceAndWritesItsTerminals)
             }
             return r;
         };
-        ConfigCheckHooks.InterfaceDescription = [](int nr) {
+        hooks.Description = [](int nr) {
             return nr == 2 ? QByteArray("Unigate  []") : QByteArray("[1]  Modem");
         };
         QByteArray result;

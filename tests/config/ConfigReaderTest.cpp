@@ -694,16 +694,28 @@ TEST_F(ConfigReader, WindowTakesOverTimesAndLayoutBeforeThePagesAreShown)
         tree.OnChange = [&](TTreeNode* n) {
             events << QString("%1%2").arg(TreeOnlyShow ? "S:" : "").arg(QString::fromLatin1(n->Text()));
         };
-        TConfigReadView view;
-        view.AfterWalk = [&](const TConfigReadResult& r) {
-            events << QString("after ok=%1 times=%2/%3 vrq=%4 language=%5 showOnly=%6")
-                          .arg(r.ok)
-                          .arg(r.ZeitLastConfig)
-                          .arg(r.ZeitLastParam)
-                          .arg(r.vrqRead)
-                          .arg(LanguageOffset)
-                          .arg(TreeOnlyShow);
-        };
+        struct View : TConfigReadView
+        {
+            QStringList& events;
+            bool treeShown = true;  // what the window answers after the walk
+            bool leaveTree = false; // the family layout leaves the tree during AfterWalk
+            explicit View(QStringList& e) : events(e) {}
+            void SetTreeOnlyShow(bool on) override { TreeOnlyShow = on; }
+            void SetTreeQuickReDisp(bool on) override { TreeQuickReDisp = on; }
+            void AfterWalk(const TConfigReadResult& r) override
+            {
+                events << QString("after ok=%1 times=%2/%3 vrq=%4 language=%5 showOnly=%6")
+                              .arg(r.ok)
+                              .arg(r.ZeitLastConfig)
+                              .arg(r.ZeitLastParam)
+                              .arg(r.vrqRead)
+                              .arg(LanguageOffset)
+                              .arg(TreeOnlyShow);
+                if (leaveTree)
+                    treeShown = false;
+            }
+            bool PagesShown() override { return treeShown; }
+        } view(events);
         FuncTreeItems = &tree;
         AcceptingDialogs dialogs;
         const int languageBefore = LanguageOffset;
@@ -730,18 +742,14 @@ TEST_F(ConfigReader, WindowTakesOverTimesAndLayoutBeforeThePagesAreShown)
         events.clear();
         tree.Clear();
         FreeSysKomSubFuncs();
+        view.treeShown = false;
         ReadConfigBinData(tree, f, false, &view);
         EXPECT_EQ(events.count(after), 1) << events.join("|").toStdString();
 
         // The layout left the tree for the basic-operation page: no page walk,
         // only the first node is selected at the end.
-        bool treeShown = true;
-        const auto takeOver = view.AfterWalk;
-        view.AfterWalk = [&](const TConfigReadResult& r) {
-            takeOver(r);
-            treeShown = false;
-        };
-        view.PagesShown = [&] { return treeShown; };
+        view.treeShown = true;
+        view.leaveTree = true;
         events.clear();
         tree.Clear();
         FreeSysKomSubFuncs();
@@ -750,8 +758,6 @@ TEST_F(ConfigReader, WindowTakesOverTimesAndLayoutBeforeThePagesAreShown)
         // (Cut short at the station, the first node is still the selected one.)
         const QStringList rest = events.mid(events.indexOf(after) + 1);
         EXPECT_EQ(rest, damaged ? QStringList{} : QStringList{"Function 1"}) << rest.join("|").toStdString();
-        view.PagesShown = nullptr;
-        view.AfterWalk = takeOver;
     }
 }
 

@@ -6,6 +6,30 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+// Each library's reset of the program-wide state it owns. A test program has
+// those of the libraries it links (a library makes every program that links
+// it take its reset: tavik_state_reset in CMakeLists.txt); the others stay null.
+void ResetAppState() __attribute__((weak));
+void ResetConfigState() __attribute__((weak));
+void ResetCommonState() __attribute__((weak));
+void ResetPlatformState() __attribute__((weak));
+
+namespace {
+
+// Before every test: what an earlier test left changed cannot reach it.
+class TStateResetListener : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        // Upper libraries first: they may still point into the lower ones.
+        for (void (*reset)() : {ResetAppState, ResetConfigState, ResetCommonState, ResetPlatformState})
+            if (reset != nullptr)
+                reset();
+    }
+};
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -20,5 +44,6 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new TStateResetListener);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,25 @@
+#include "app/AppState.h"
+
+#include "app/FrmLP.h"
+#include "app/FrmLPBase.h"
+#include "app/Instances.h"
+#include "app/OnlineServices.h"
+#include "app/ProgramStart.h"
+
+void ResetAppState()
+{
+    ResetStartupState();
+    StartupFoldersOverride = {};
+    InstanceLockFolder.clear();
+    SettingsStore = nullptr;
+    KanalXLHook = nullptr;
+    FrmLP = nullptr;
+
+    AdvancedOp = 1;
+    RuvServiceItemsFlag = false;
+    BootloaderItemFlag = false;
+    ExchangeIDKindStored.clear();
+    ExchangeIDKindInstant.clear();
+    ExchangeIDKindObserver.clear();
+    ResetOnlineServices();
+}

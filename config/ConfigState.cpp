@@ -1,0 +1,62 @@
+#include "config/ConfigState.h"
+
+#include "config/CheckParams.h"
+#include "config/ConfigCheck.h"
+#include "config/ConfigReader.h"
+#include "config/ConfigWriter.h"
+#include "config/CoreGroupBoxes.h"
+#include "config/EngineeringUnits.h"
+#include "config/FuncFactory.h"
+#include "config/FuncFrame.h"
+#include "config/FuncObj.h"
+#include "config/FuncTree.h"
+#include "config/KanalFunc.h"
+#include "config/MesstaktFunc.h"
+#include "config/SensorTypes.h"
+#include "config/SlotInfo.h"
+#include "config/StationServices.h"
+#include "config/SystemFunc.h"
+
+void ResetConfigState()
+{
+    ResetFuncTreeState();
+    FuncTreeItems = nullptr;
+    PCheckErrorLst.Clear();
+    ResetConfigCheckState();
+    SensorBlockInfoSource = nullptr;
+
+    ResetFuncCreators();
+    ResetBlockParamSetters();
+
+    ParamWriter = nullptr;
+    ReadParamNr = 0;
+    ReadInstanzNr = 0;
+    ReadParamVariant = ParamVariant();
+    ReadArrayParamVariant = ParamVariant();
+    ReadParamDatentyp = 0;
+    ReadRawParamVariant = ParamVariant();
+    ReadLinkTaskID = -1;
+    WriteFuncNode = nullptr;
+
+    StationUTCLag = 0;
+    XMLPrintMode = false;
+    XMLPrintNested = false;
+    XMLStoreInterval = 0;
+    XMLExchangeIDChannels.clear();
+    XMLTransmittedChannels.clear();
+    TemplateFuncObj = nullptr;
+    ZelDLSlotInfoString.clear();
+    BubblerPurgeInterval = 86400;
+
+    FreeSysKomSubFuncs();
+    ClearX31AddRufNrLists();
+    ClearIPNameLists();
+    AlarmAdressArray.clear();
+
+    PageHost = nullptr;
+    SystemPageHost = nullptr;
+    SystemGroupBox = nullptr;
+    ZMLExchangeIDsActive = false;
+    CoreGroupBoxes = nullptr;
+    FreeEngineeringUnits();
+}
