@@ -19,9 +19,7 @@
 
 TEST(CoreGroupBoxesInWindow, SelectingABlockShowsItsBoxWithTheFamilysLists)
 {
-    ResetProgramState();
     TestTempDir dir;
-    const QString oldDataDir = DataDir;
     {
         TQueuedDialogService dialogs;
         TFrmLP w;
@@ -53,16 +51,11 @@ TEST(CoreGroupBoxesInWindow, SelectingABlockShowsItsBoxWithTheFamilysLists)
         w.Items()->Clear();
     }
     EXPECT_EQ(CoreGroupBoxes, nullptr);
-    FreeSysKomSubFuncs();
-    DataDir = oldDataDir;
-    ResetProgramState();
 }
 
 TEST(CoreGroupBoxesInWindow, TheWindowTextsReachTheBoxLabels)
 {
-    ResetProgramState();
     TestTempDir dir;
-    const QString oldDataDir = DataDir;
     {
         TQueuedDialogService dialogs;
         TFrmLP w;
@@ -84,7 +77,4 @@ TEST(CoreGroupBoxesInWindow, TheWindowTextsReachTheBoxLabels)
         w.SetDeviceGUI(true);
         EXPECT_EQ(w.CoreBoxes->ChkBoxSkal2PktNurPositiv->text(), LangText(849));
     }
-    FreeSysKomSubFuncs();
-    DataDir = oldDataDir;
-    ResetProgramState();
 }

@@ -7,6 +7,7 @@
 #include "common/Win1252.h"
 #include "config/StationServices.h"
 #include "support/QueuedDialogService.h"
+#include "support/StateReset.h"
 #include "support/TempDir.h"
 
 #include <QAction>
@@ -73,24 +74,19 @@ class FamilySwitch : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetProgramState();
-        ResetFuncTreeState();
-        AdvancedOp = 1;
-        RuvServiceItemsFlag = false;
         DataDir = temp.path() + "/";
         w = std::make_unique<TFrmLPBase>();
         w->KomLink = &link;
         w->SetDeviceGUI(true);
         w->show();
     }
-    void TearDown() override
+    void TearDown() override { w.reset(); }
+    // Each case of a table runs as a test of its own would.
+    void StartCase()
     {
         w.reset();
-        ResetProgramState();
-        ResetFuncTreeState();
-        AdvancedOp = 1;
-        AlarmAdressArray.clear();
-        DataDir.clear();
+        ResetLinkedLibraries();
+        SetUp();
     }
 
     // Station with the two serial ports of the older families.
@@ -148,7 +144,7 @@ TEST_F(FamilySwitch, EachDeviceMenuItemSetsCaptionAndLists)
         {&TFrmLPBase::MnuRA500Click, "02801", "Korvo 500", "MnuRA500", 6, 8, "D 1-2", 0},
     };
     for (const Case& c : cases) {
-        SetUp();
+        StartCase();
         auto* pulse = new QComboBox;
         pulse->setObjectName("CmbBoxImpulseingangKlemme");
         auto* box = new QGroupBox;
@@ -179,7 +175,7 @@ TEST_F(FamilySwitch, RuvEntersTheBasicOperationPageAndEveryWayOutLeavesIt)
     using Handler = void (TFrmLPBase::*)();
     for (Handler out : {&TFrmLPBase::MnuBrixomat1Click, &TFrmLPBase::MnuZelvaneClick,
                         &TFrmLPBase::MnuKX1000Click, &TFrmLPBase::MnuRA500Click}) {
-        SetUp();
+        StartCase();
         TQueuedDialogService dialogs;
         dialogs.MessageAnswers.enqueue(mrOk); // release warning
         w->MnuZelvaneRUVClick();
@@ -337,7 +333,7 @@ TEST_F(FamilySwitch, FamilyItemsByFamily)
         {&TFrmLPBase::MnuKX1000Click, false, true, true, true, false, true, false, true, true},
     };
     for (const Case& c : cases) {
-        SetUp();
+        StartCase();
         ServiceMode = c.service;
         (w.get()->*c.handler)();
         const QByteArray code = SelDeviceNo;
@@ -500,7 +496,7 @@ TEST_F(FamilySwitch, FamilyFromTheConfigFileHeader)
         {QByteArray(), "027", false, "027"},
     };
     for (const Case& c : cases) {
-        SetUp();
+        StartCase();
         SetFamilyFlagsFromSelDeviceNo(c.startCode);
         w->SetDeviceGUI(true);
         if (!c.file.isEmpty())

@@ -34,20 +34,6 @@ TTreeNode* addChannel(TTreeNodes& tree, const QByteArray& nr, const QByteArray& 
 
 class FrmLPCheckTest : public ::testing::Test
 {
-protected:
-    void SetUp() override
-    {
-        ResetProgramState();
-        ResetFuncTreeState();
-        ResetConfigCheckState();
-    }
-    void TearDown() override
-    {
-        PCheckErrorLst.Clear();
-        ResetConfigCheckState();
-        ResetFuncTreeState();
-        ResetProgramState();
-    }
 };
 
 TEST_F(FrmLPCheckTest, MarksTheTreeAndShowsTheTextOfASelectedBlock)

@@ -28,10 +28,8 @@ QByteArray stationFile()
 
 TEST(FrmLPConfigBin, ReadsTheLocalFileIntoTheTree)
 {
-    ResetProgramState();
     DeviceType27Flag = true;
     TestTempDir dir;
-    const QString oldDataDir = DataDir;
     {
         TFrmLP w; // start-up sets the data folder and the family
         DataDir = dir.path() + "/";
@@ -46,17 +44,12 @@ TEST(FrmLPConfigBin, ReadsTheLocalFileIntoTheTree)
         EXPECT_NE(w.SuchNodeTyp(2, 1), nullptr);
         EXPECT_EQ(w.SuchNodeTyp(2, 2), nullptr);
     }
-    FreeSysKomSubFuncs();
-    DataDir = oldDataDir;
-    ResetProgramState();
 }
 
 TEST(FrmLPConfigBin, LoggerValuesOfTheStationPageAreResetWhenReading)
 {
-    ResetProgramState();
     DeviceType27Flag = true;
     TestTempDir dir;
-    const QString oldDataDir = DataDir;
     {
         TFrmLP w;
         DataDir = dir.path() + "/";
@@ -68,16 +61,11 @@ TEST(FrmLPConfigBin, LoggerValuesOfTheStationPageAreResetWhenReading)
         EXPECT_TRUE(w.ReadConfigBin());
         EXPECT_EQ(mac->text(), QStringLiteral("---"));
     }
-    FreeSysKomSubFuncs();
-    DataDir = oldDataDir;
-    ResetProgramState();
 }
 
 TEST(FrmLPConfigBin, WritesTheTreeIntoTheLocalFile)
 {
-    ResetProgramState();
     TestTempDir dir;
-    const QString oldDataDir = DataDir;
     {
         TQueuedDialogService dialogs;
         TFrmLP w;
@@ -112,14 +100,10 @@ TEST(FrmLPConfigBin, WritesTheTreeIntoTheLocalFile)
         EXPECT_EQ(h.ZeitLastConfig, int32_t(w.ZeitLastConfig));
         EXPECT_TRUE(w.ZeitLastConfigAufLoggerZeit);
     }
-    FreeSysKomSubFuncs();
-    DataDir = oldDataDir;
-    ResetProgramState();
 }
 
 TEST(FrmLPConfigBin, RawTemplateModeTakesTheParametersInsteadOfTheFile)
 {
-    ResetProgramState();
     {
         TFrmLP w;
         ASSERT_NE(TemplateFuncObj, nullptr);
@@ -135,7 +119,6 @@ TEST(FrmLPConfigBin, RawTemplateModeTakesTheParametersInsteadOfTheFile)
         w.WriteParam(2, 4, ParamVariant(5));
         EXPECT_EQ(w.Config.Encoder.entryCount(), 1) << "outside raw mode the record goes to the file";
     }
-    ResetProgramState();
 }
 
 // Sub-functions read on the IP family must not outlive their configuration:
@@ -143,9 +126,7 @@ TEST(FrmLPConfigBin, RawTemplateModeTakesTheParametersInsteadOfTheFile)
 // again when the next file, without one, was read.
 TEST(FrmLPConfigBin, ClearingTheConfigurationFreesSubFunctionsOnEveryFamily)
 {
-    ResetProgramState();
     TestTempDir dir;
-    const QString oldDataDir = DataDir;
     auto korvoFile = [](bool withTelemetry) {
         ConfigBinEncoder enc;
         enc.KonfigElement = {1, 1, -1, 0, -1};
@@ -174,7 +155,4 @@ TEST(FrmLPConfigBin, ClearingTheConfigurationFreesSubFunctionsOnEveryFamily)
         EXPECT_TRUE(w.ReadConfigBin());
         EXPECT_EQ(LanguageOffset, 10000);
     }
-    FreeSysKomSubFuncs();
-    DataDir = oldDataDir;
-    ResetProgramState();
 }

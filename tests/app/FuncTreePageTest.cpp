@@ -17,20 +17,11 @@ class FuncTreePage : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetProgramState();
-        ResetFuncTreeState();
-        PCheckErrorLst.Clear();
         w = std::make_unique<TFrmLPBase>();
         w->resize(1000, 700);
         w->show();
     }
-    void TearDown() override
-    {
-        w.reset();
-        PCheckErrorLst.Clear();
-        ResetProgramState();
-        ResetFuncTreeState();
-    }
+    void TearDown() override { w.reset(); }
 
     // Station, a channel with two blocks, a separator.
     void buildTree()

@@ -153,7 +153,6 @@ TEST(IsSensorFuncTyp, AgreesWithTheCoreBlocks)
         }
         EXPECT_GT(blocks, 0) << family;
     }
-    ResetProgramState();
 }
 
 TEST(IsSensorFuncTyp, CardAndSwitchingOutputBlocksByTheirParameters)

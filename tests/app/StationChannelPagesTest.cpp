@@ -22,8 +22,6 @@ class StationChannelPages : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetProgramState();
-        ResetFuncTreeState();
         SetFamilyFlagsFromSelDeviceNo("02800");
         w = std::make_unique<TFrmLPBase>();
         BuildSystemGroupBox(w->GrpBoxSystem);
@@ -35,8 +33,6 @@ protected:
     {
         w.reset();
         SystemGroupBox = nullptr;
-        ResetFuncTreeState();
-        ResetProgramState();
     }
     std::unique_ptr<TFrmLPBase> w;
     TQueuedDialogService dialogs;

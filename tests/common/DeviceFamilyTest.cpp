@@ -30,12 +30,10 @@ TEST(DeviceFamily, NamesByCode)
         EXPECT_TRUE(VirtualTerminalNameList().endsWith(c.lastTerminal)) << c.code;
         EXPECT_TRUE(VirtualTerminalNameList().startsWith("V01\r\nV02\r\n")) << c.code;
     }
-    ResetProgramState();
 }
 
 TEST(DeviceFamily, IntervalListStarts)
 {
-    ResetProgramState();
     SetFamilyFlagsFromSelDeviceNo("0271");
     EXPECT_TRUE(MeasuringIntervalList().startsWith("00:01:00\r\n00:02:00\r\n"));
     SetFamilyFlagsFromSelDeviceNo("027");
@@ -43,14 +41,11 @@ TEST(DeviceFamily, IntervalListStarts)
     SetFamilyFlagsFromSelDeviceNo("02801");
     EXPECT_TRUE(
         MeasuringIntervalList().startsWith("00:00:01\r\n00:00:02\r\n00:00:03\r\n00:00:04\r\n00:00:05\r\n"));
-    ResetProgramState();
 }
 
 TEST(DeviceFamily, ConfigBinFileNameFollowsDisplayOnlyMode)
 {
-    ResetProgramState();
     EXPECT_EQ(ConfigBinFileName(), "BRIXCNF.BIN");
     DisplayOnlyMode = true;
     EXPECT_EQ(ConfigBinFileName(), "BRIXCNF2.BIN");
-    ResetProgramState();
 }

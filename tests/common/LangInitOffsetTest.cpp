@@ -13,7 +13,6 @@ TEST(LangInitOffsetChild, DISABLED_Report)
 {
     LangInitOffset();
     std::printf("@@OFFSET %d\n", LanguageOffset);
-    ResetProgramState();
 }
 
 TEST(LangInitOffset, FollowsTheUsersLanguage)

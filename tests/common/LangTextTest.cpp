@@ -19,7 +19,6 @@ class LangTextTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetProgramState();
         TLangTable& t = override_.table();
         t.SetTexts(1, "Nur Deutsch");
         t.SetTexts(2, "&Datei", "&File", "&Fichier", "&Archivo");
@@ -34,8 +33,6 @@ protected:
         t.SetTexts(102, "hundertzwei", "hundred two");
         t.SetTexts(110, "Seite", "Page");
     }
-    void TearDown() override { ResetProgramState(); }
-
     TLangTableOverride override_{TLangTable()};
 };
 } // namespace

@@ -41,12 +41,10 @@ TEST(MessageDlgLang, TitlesAndButtonsPerLanguage)
         EXPECT_EQ(r.HelpContext, 12);
         EXPECT_EQ(r.Text, "text");
     }
-    ResetProgramState();
 }
 
 TEST(MessageDlgLang, OtherButtonsAndCustomKind)
 {
-    ResetProgramState();
     LanguageOffset = 30000;
     TQueuedDialogService dialogs;
     dialogs.MessageAnswers.enqueue(mrRetry);
@@ -59,5 +57,4 @@ TEST(MessageDlgLang, OtherButtonsAndCustomKind)
     // Abort and Retry keep the toolkit's captions.
     EXPECT_FALSE(r.ButtonCaptions.contains(mbRetry));
     EXPECT_FALSE(r.ButtonCaptions.contains(mbAbort));
-    ResetProgramState();
 }

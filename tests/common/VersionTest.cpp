@@ -30,7 +30,6 @@ TEST(CompareFirmwareVersion, ThresholdsPerFamily)
         SetFamilyFlagsFromSelDeviceNo(c.family);
         EXPECT_EQ(CompareFirmwareVersion(c.version), c.expected) << c.family << " " << c.version;
     }
-    ResetProgramState();
 }
 
 TEST(FileVersionInfo, RunningProgramAndOtherFiles)
@@ -49,7 +48,6 @@ TEST(FileVersionInfo, RunningProgramAndOtherFiles)
 
 TEST(FrmInfo, TextsAndHotKeys)
 {
-    ResetProgramState();
     TLangTable table;
     table.SetTexts(1101, "Version", "Version");
     table.SetTexts(46, "OK", "OK");
@@ -69,5 +67,4 @@ TEST(FrmInfo, TextsAndHotKeys)
     EXPECT_EQ(spy[1][1].toInt(), int(Qt::Key_S));
     EXPECT_EQ(spy[1][2].value<Qt::KeyboardModifiers>(), Qt::ControlModifier | Qt::AltModifier);
     EXPECT_EQ(spy[0][0].value<QObject*>(), info);
-    ResetProgramState();
 }

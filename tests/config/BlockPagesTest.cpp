@@ -30,8 +30,6 @@ class StationPageTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetProgramState();
-        ResetFuncTreeState();
         box = std::make_unique<QGroupBox>();
         box->setObjectName("GrpBoxSystem");
         BuildSystemGroupBox(box.get());
@@ -41,9 +39,6 @@ protected:
     {
         SystemGroupBox = nullptr;
         SystemPageHost = nullptr;
-        IPTransmissionNameList.clear();
-        ResetFuncTreeState();
-        ResetProgramState();
     }
     template <class T> T* ctl(const char* name) { return box->findChild<T*>(name); }
     std::unique_ptr<QGroupBox> box;
@@ -291,8 +286,6 @@ TEST_F(StationPageTest, PrintoutAndStationDescription)
     // One coordinate of zero writes neither.
     f.Latitude = 0;
     EXPECT_FALSE(f.XMLPrintParams().contains("COORDINATE"));
-    XMLPrintMode = false;
-    XMLExchangeIDChannels.clear();
 }
 
 class ChannelPageTest : public ::testing::Test
@@ -300,24 +293,13 @@ class ChannelPageTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetProgramState();
-        ResetFuncTreeState();
         node = tree.Add(nullptr, "old");
         CurrentFuncNode = node;
         CurrentFuncObj = &f;
         frame = std::make_unique<TFrameKanal>();
         f.Frame = frame.get();
     }
-    void TearDown() override
-    {
-        f.Frame = nullptr;
-        FreeEngineeringUnits();
-        XMLTransmittedChannels.clear();
-        XMLExchangeIDChannels.clear();
-        XMLPrintMode = false;
-        ResetFuncTreeState();
-        ResetProgramState();
-    }
+    void TearDown() override { f.Frame = nullptr; }
     void loadUnits()
     {
         for (const char* name : {"subclasses.properties", "eunits.xml"}) {

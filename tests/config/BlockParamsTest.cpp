@@ -282,18 +282,6 @@ std::vector<BlockParamsCase> cases()
 
 class BlockParamsTest : public ::testing::Test
 {
-protected:
-    void SetUp() override
-    {
-        ResetProgramState();
-        ResetFuncTreeState();
-    }
-    void TearDown() override
-    {
-        ResetFuncTreeState();
-        ResetProgramState();
-        StationUTCLag = 0;
-    }
 };
 
 TEST_F(BlockParamsTest, WrittenPerFamilyAndReadBack)
@@ -367,7 +355,6 @@ TEST_F(BlockParamsTest, ConfigurationFileStaysTheSameWhenReadAndWrittenAgain)
         cfgtest::Writer w3;
         EXPECT_EQ(w3.write(back2), second);
     }
-    ResetFuncCreators();
 }
 
 } // namespace

@@ -21,17 +21,10 @@ class BlockTemplatesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetProgramState();
-        ResetFuncTreeState();
         SetFamilyFlagsFromSelDeviceNo("02800");
         TemplateFuncObj = &t;
     }
-    void TearDown() override
-    {
-        TemplateFuncObj = nullptr;
-        ResetFuncTreeState();
-        ResetProgramState();
-    }
+    void TearDown() override { TemplateFuncObj = nullptr; }
     static std::unique_ptr<TFuncObj> create(int32_t type, int32_t)
     {
         if (type == 16)

@@ -1,6 +1,5 @@
 #pragma once
-// Common frame of the plausibility-check tests: program and check state are
-// reset around every test, and the error list reads back as text.
+// Common frame of the plausibility-check tests: the error list reads back as text.
 #include "common/LangText.h"
 #include "common/ProgramState.h"
 #include "config/ConfigCheck.h"
@@ -32,19 +31,6 @@ struct TestCommChecks : TConfigCheckHooks
 class CheckStateTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ResetProgramState();
-        ResetConfigCheckState();
-        PCheckErrorLst.Clear();
-    }
-    void TearDown() override
-    {
-        PCheckErrorLst.Clear();
-        ResetConfigCheckState();
-        ResetProgramState();
-    }
-
     // The error list's lines as they stand.
     static std::vector<std::string> lines()
     {

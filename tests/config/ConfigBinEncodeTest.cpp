@@ -62,9 +62,6 @@ struct MessageCapture
 
 class ConfigBinEncode : public ::testing::Test
 {
-protected:
-    void SetUp() override { ResetProgramState(); }
-    void TearDown() override { ResetProgramState(); }
 };
 
 } // namespace

@@ -136,12 +136,7 @@ template <class T> T* makeSub(int funcNr, int inst, int task, TKeptParams params
 class ConfigReader : public ::testing::Test
 {
 protected:
-    void SetUp() override { clearAll(); }
-    void TearDown() override
-    {
-        tree.Clear();
-        clearAll();
-    }
+    void TearDown() override { tree.Clear(); }
     static void clearAll() { ResetConfigFileState(); }
     // Reads into a fresh tree (the sub-function tables cleared as the main window does).
     TConfigReadResult read(const QByteArray& bytes, bool pagesShown = false)

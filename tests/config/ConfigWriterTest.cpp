@@ -208,23 +208,12 @@ class ConfigWriterTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        clearAll();
-        LanguageOffset = 10000;
         DecimalSeparator = '.';
         writer.FilePath = dir.file("BRIXCNF.BIN");
         writer.ProgVersion = "3.16.5";
         writer.NowUtcMSecs = [] { return qint64(1700000000000); };
     }
-    void TearDown() override
-    {
-        host.Tree.Clear();
-        clearAll();
-    }
-    static void clearAll()
-    {
-        cfgtest::ResetConfigFileState();
-        PCheckErrorLst.Clear();
-    }
+    void TearDown() override { host.Tree.Clear(); }
     QByteArray file() const { return dir.read("BRIXCNF.BIN"); }
     bool fileExists() const { return QFile::exists(writer.FilePath); }
     // The window state every write leaves behind.
@@ -639,7 +628,6 @@ TEST_F(ConfigWriterTest, FailedWriteLeavesNoFileAndReportsIt)
 
 TEST(SatVolume, SlotCapacityAndChannelVolume)
 {
-    ResetProgramState();
     EXPECT_EQ(SatMaxChars(30, SatTiming(1, 1, false)), 1095);
     struct Timing
     {

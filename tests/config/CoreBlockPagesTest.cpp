@@ -56,12 +56,6 @@ class CoreBlockPages : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetProgramState();
-        ResetFuncTreeState();
-        XMLPrintMode = false;
-        XMLPrintNested = false;
-        XMLStoreInterval = 0;
-        BubblerPurgeInterval = 86400;
         PageHost = &host;
         pages = std::make_unique<TCoreGroupBoxes>(&window);
     }
@@ -70,11 +64,6 @@ protected:
         tree.Clear();
         pages.reset();
         PageHost = nullptr;
-        ResetProgramState();
-        ResetFuncTreeState();
-        XMLPrintMode = false;
-        XMLStoreInterval = 0;
-        BubblerPurgeInterval = 86400;
     }
 
     void family(const char* code)

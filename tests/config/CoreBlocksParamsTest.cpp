@@ -72,8 +72,6 @@ struct ParamsCase
 class CoreBlocksParams : public ::testing::Test
 {
 protected:
-    void SetUp() override { reset(); }
-    void TearDown() override { reset(); }
     static void reset()
     {
         cfgtest::ResetConfigFileState();

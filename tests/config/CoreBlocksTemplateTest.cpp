@@ -17,20 +17,8 @@ namespace {
 class CoreBlocksTemplate : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ResetProgramState();
-        ResetFuncTreeState();
-        BubblerPurgeInterval = 86400;
-        TemplateFuncObj = &t;
-    }
-    void TearDown() override
-    {
-        TemplateFuncObj = nullptr;
-        ResetProgramState();
-        ResetFuncTreeState();
-        BubblerPurgeInterval = 86400;
-    }
+    void SetUp() override { TemplateFuncObj = &t; }
+    void TearDown() override { TemplateFuncObj = nullptr; }
 
     QByteArray write(const std::vector<TFuncObj*>& blocks)
     {

@@ -12,21 +12,6 @@ namespace {
 
 class FuncObjTest : public ::testing::Test
 {
-protected:
-    void SetUp() override
-    {
-        ResetProgramState();
-        ResetFuncTreeState();
-        XMLPrintMode = false;
-        XMLPrintNested = false;
-    }
-    void TearDown() override
-    {
-        ResetProgramState();
-        ResetFuncTreeState();
-        XMLPrintMode = false;
-        XMLPrintNested = false;
-    }
 };
 
 class RecordingWriter : public TParamWriter

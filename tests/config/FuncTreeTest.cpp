@@ -72,7 +72,6 @@ TEST(FuncTree, NodesOwnTheirBlocks)
 
 TEST(FuncTree, DeletingTheCurrentNodeClearsTheSelectionState)
 {
-    ResetFuncTreeState();
     TTreeNodes t;
     TTreeNode* k = t.AddObject(nullptr, "K", std::make_unique<TFuncObj>());
     TTreeNode* m = t.AddChildObject(k, "M", std::make_unique<TFuncObj>());

@@ -20,17 +20,6 @@ QByteArray withCrc(const QByteArray& records)
 
 class SlotInfoTest : public checktest::CheckStateTest
 {
-protected:
-    void SetUp() override
-    {
-        CheckStateTest::SetUp();
-        ZelDLSlotInfoString.clear();
-    }
-    void TearDown() override
-    {
-        ZelDLSlotInfoString.clear();
-        CheckStateTest::TearDown();
-    }
 };
 
 TEST_F(SlotInfoTest, ChecksAndParsesTheSlotText)

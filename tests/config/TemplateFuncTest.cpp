@@ -11,19 +11,8 @@ namespace {
 class TemplateFuncTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ResetProgramState();
-        ResetFuncTreeState();
-        TemplateFuncObj = &t;
-    }
-    void TearDown() override
-    {
-        TemplateFuncObj = nullptr;
-        ParamWriter = nullptr;
-        ResetFuncTreeState();
-        ResetProgramState();
-    }
+    void SetUp() override { TemplateFuncObj = &t; }
+    void TearDown() override { TemplateFuncObj = nullptr; }
     TTemplateFunc t;
     TQueuedDialogService dialogs;
 };

@@ -1,5 +1,7 @@
 // One main for every test executable: a QApplication exists for widget tests
 // (offscreen platform), and each test starts from a clean global state.
+#include "StateReset.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -14,18 +16,20 @@ void ResetConfigState() __attribute__((weak));
 void ResetCommonState() __attribute__((weak));
 void ResetPlatformState() __attribute__((weak));
 
+void ResetLinkedLibraries()
+{
+    // Upper libraries first: they may still point into the lower ones.
+    for (void (*reset)() : {ResetAppState, ResetConfigState, ResetCommonState, ResetPlatformState})
+        if (reset != nullptr)
+            reset();
+}
+
 namespace {
 
 // Before every test: what an earlier test left changed cannot reach it.
 class TStateResetListener : public ::testing::EmptyTestEventListener
 {
-    void OnTestStart(const ::testing::TestInfo&) override
-    {
-        // Upper libraries first: they may still point into the lower ones.
-        for (void (*reset)() : {ResetAppState, ResetConfigState, ResetCommonState, ResetPlatformState})
-            if (reset != nullptr)
-                reset();
-    }
+    void OnTestStart(const ::testing::TestInfo&) override { ResetLinkedLibraries(); }
 };
 
 } // namespace
