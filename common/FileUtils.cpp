@@ -122,6 +122,19 @@ qint64 FileSizeByName(const QString& path)
     return f.size();
 }
 
+void SeedFolder(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString src = it.next();
+        const QString dst = QDir(to).filePath(QDir(from).relativeFilePath(src));
+        if (QFileInfo::exists(dst))
+            continue;
+        QDir().mkpath(QFileInfo(dst).absolutePath());
+        QFile::copy(src, dst);
+    }
+}
+
 QString WritableProgramFolder(const QString& exeDir, const QString& shareName, const QString& userFolder)
 {
     if (QFileInfo(exeDir).isWritable()) {
@@ -132,16 +145,6 @@ QString WritableProgramFolder(const QString& exeDir, const QString& shareName, c
     QString own = userFolder;
     AddBackslash(own);
     QDir().mkpath(own);
-    // Copies the installed files that the per-user folder lacks.
-    const QString from = QDir(exeDir).filePath(QStringLiteral("../share/") + shareName);
-    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString src = it.next();
-        const QString dst = QDir(own).filePath(QDir(from).relativeFilePath(src));
-        if (QFileInfo::exists(dst))
-            continue;
-        QDir().mkpath(QFileInfo(dst).absolutePath());
-        QFile::copy(src, dst);
-    }
+    SeedFolder(QDir(exeDir).filePath(QStringLiteral("../share/") + shareName), own);
     return own;
 }
