@@ -67,26 +67,6 @@ QString RawText(int textId)
     return t;
 }
 
-QTabWidget* TabWidgetOfPage(QWidget* w)
-{
-    auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
-    if (!stack)
-        return nullptr;
-    auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget());
-    return tabs && tabs->indexOf(w) >= 0 ? tabs : nullptr;
-}
-
-// A separate window below the container (a dialog it owns) translates itself.
-bool BelongsToContainer(const QObject* o, const QObject* container)
-{
-    for (const QObject* p = o->parent(); p && p != container; p = p->parent()) {
-        const auto* w = qobject_cast<const QWidget*>(p);
-        if (w && w->isWindow() && !qobject_cast<const QMenu*>(w))
-            return false;
-    }
-    return true;
-}
-
 void TranslateOne(QObject* o, int tag)
 {
     if (auto* group = qobject_cast<QButtonGroup*>(o)) {
@@ -144,7 +124,7 @@ void TranslateOne(QObject* o, int tag)
     if (w && w->isWindow())
         w->setWindowTitle(t);
     if (w) {
-        if (QTabWidget* tabs = TabWidgetOfPage(w))
+        if (QTabWidget* tabs = LangTabWidgetOfPage(w))
             tabs->setTabText(tabs->indexOf(w), t);
     }
 }
@@ -207,7 +187,7 @@ void TranslateComponentTexts(QObject* container)
         const int tag = LangTag(o);
         if (tag == 0 && !qobject_cast<QAbstractItemView*>(o))
             continue;
-        if (o != container && !BelongsToContainer(o, container))
+        if (o != container && !LangBelongsToForm(o, container))
             continue;
         TranslateOne(o, tag);
     }

@@ -1,6 +1,7 @@
 // The sensor tool's own text table: well-formed, compiled in, and holding
 // every id the sensor tool's sources use in all four languages.
 #include "sensortool/model/WideLanguageHandler.h"
+#include "support/TextIdUses.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -13,7 +14,7 @@
 namespace {
 QString SourceRoot()
 {
-    return QDir::cleanPath(QStringLiteral(TAVIK_TEST_DATA_DIR "/../.."));
+    return SourceRootDir();
 }
 
 QByteArray TableBytes()
@@ -33,25 +34,7 @@ QMap<int, QString> UsedTextIds()
     static const QRegularExpression uses(QStringLiteral(
         R"(\b(?:GetLanguageText|GetMenuLanguageText)\s*\(\s*(\d+)\s*\))"
         R"(|\b(?:SetLangTag|TranslateItemTexts)\s*\([^,;()]+(?:\([^()]*\))?\s*,\s*(\d+)\s*\))"));
-    QMap<int, QString> ids;
-    QDirIterator it(SourceRoot() + QStringLiteral("/sensortool"), {"*.cpp", "*.h"}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        const QString text = QString::fromUtf8(f.readAll());
-        auto m = uses.globalMatch(text);
-        while (m.hasNext()) {
-            const auto match = m.next();
-            const int id = (match.captured(1).isEmpty() ? match.captured(2) : match.captured(1)).toInt();
-            const int line = int(text.left(match.capturedStart()).count(u'\n')) + 1;
-            if (id != 0 && !ids.contains(id))
-                ids.insert(id, QDir(SourceRoot()).relativeFilePath(path) + u':' + QString::number(line));
-        }
-    }
-    return ids;
+    return ScanTextIdUses({"sensortool"}, uses);
 }
 } // namespace
 
