@@ -68,7 +68,7 @@ QString DetermineProgDir()
 {
     if (!StartupFoldersOverride.ProgramFolder.isEmpty())
         return WithSlash(StartupFoldersOverride.ProgramFolder);
-    // Installed read-only: work in a per-user copy of the installed files.
+    // Installed read-only, the program works in a per-user copy of its files.
     return WritableProgramFolder(QCoreApplication::applicationDirPath(), QStringLiteral("tavik0"),
                                  QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                                      QStringLiteral("/ZAV/TAVIK0/Program/"));

@@ -37,7 +37,8 @@ QString TimeStamp()
 
 TLogFile::TLogFile()
 {
-    folderPath_ = QDir(SensorToolProgDir).filePath(QStringLiteral("LOGS"));
+    const QString progDir = SensorToolProgDir.isEmpty() ? DetermineSensorToolProgDir() : SensorToolProgDir;
+    folderPath_ = QDir(progDir).filePath(QStringLiteral("LOGS"));
     folderReady_ = QFileInfo(folderPath_).isDir() || QDir().mkdir(folderPath_);
     if (!folderReady_)
         return;
