@@ -110,7 +110,7 @@ int entries(const QByteArray& file)
 double readTime(const QByteArray& file)
 {
     double best = 0;
-    for (int run = 0; run < 300; ++run) {
+    for (int run = 0; run < 9; ++run) {
         TTreeNodes tree;
         FreeSysKomSubFuncs();
         ClearX31AddRufNrLists();
