@@ -98,6 +98,7 @@ QByteArray largest(const std::function<QByteArray(int)>& build, int most)
     return build(lo);
 }
 
+// Directory entries of a file.
 int entries(const QByteArray& file)
 {
     ConfigBinHeader h;
@@ -131,7 +132,7 @@ int main(int argc, char** argv)
     // Freed memory stays with the program, so that the reads after the first
     // time the reader and not the kernel handing out fresh pages.
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_MMAP_THRESHOLD, 16 << 20);
     // The second family's pointers end at 32 kB: no normal file of this size.
     for (int dt : {25, 28}) {
         selectFamily(dt);
