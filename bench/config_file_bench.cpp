@@ -8,6 +8,7 @@
 #include "config/ConfigReader.h"
 #include "config/FuncTree.h"
 #include "config/StationServices.h"
+#include "tests/support/CraftedConfigBin.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -68,19 +69,6 @@ QByteArray normalFile(int channels)
     return enc.Assemble(ConfigBinFamily::current(), 1000, 2000, "bench");
 }
 
-// n channel records, then n records of a function no block takes.
-QByteArray craftedFile(int n)
-{
-    ConfigBinEncoder enc;
-    enc.KonfigElement = {16, 1, -1, 0, -1};
-    for (int i = 0; i < n; ++i)
-        enc.WriteParam(1, ConfigBin::TagUInt16, ParamVariant(1));
-    enc.KonfigElement = {200, 1, -1, 0, -1};
-    for (int i = 0; i < n; ++i)
-        enc.WriteParam(2, ConfigBin::TagUInt16, ParamVariant(1));
-    return enc.Assemble(ConfigBinFamily::current(), 1000, 2000, "bench");
-}
-
 // The largest file of the shape that stays within TargetSize (an empty file:
 // the encoder refused that many entries).
 QByteArray largest(const std::function<QByteArray(int)>& build, int most)
@@ -138,7 +126,7 @@ int main(int argc, char** argv)
         selectFamily(dt);
         // Instances are one byte: at most 255 channels.
         const QByteArray normal = largest(normalFile, 255);
-        const QByteArray crafted = largest(craftedFile, ConfigBin::KonfigListeSize / 2);
+        const QByteArray crafted = largest(ManyNodesConfigBin, ConfigBin::KonfigListeSize / 2);
         const double n = readTime(normal);
         const double c = readTime(crafted);
         std::printf(

@@ -5,6 +5,7 @@
 #include "common/MessageDlg.h"
 #include "config/CoreFuncFactory.h"
 #include "config/SystemFunc.h"
+#include "support/CraftedConfigBin.h"
 #include "support/QueuedDialogService.h"
 #include "support/TempDir.h"
 
@@ -143,6 +144,14 @@ protected:
         clearAll();
     }
     static void clearAll() { ResetConfigFileState(); }
+    // A family whose station, channel and core blocks are the real ones.
+    static void selectWithRealBlocks(int dt)
+    {
+        clearAll();
+        SelectFamily(dt);
+        RegisterCoreFuncCreators();
+        RegisterStationChannelFuncCreators();
+    }
     // Reads into a fresh tree (the sub-function tables cleared as the main window does).
     TConfigReadResult read(const QByteArray& bytes, bool pagesShown = false)
     {
@@ -214,20 +223,6 @@ QByteArray mutated(const QByteArray& file, int entries, QRandomGenerator& rng)
     if (rng.bounded(10) == 0)
         g.truncate(int(rng.bounded(int(g.size()))));
     return g;
-}
-
-// n channel records, then n records of a function no block takes, in the
-// selected family's layout.
-QByteArray manyNodesFile(int n)
-{
-    ConfigBinEncoder enc;
-    enc.KonfigElement = {16, 1, -1, 0, -1};
-    for (int i = 0; i < n; ++i)
-        enc.WriteParam(1, ConfigBin::TagUInt16, ParamVariant(1));
-    enc.KonfigElement = {200, 1, -1, 0, -1};
-    for (int i = 0; i < n; ++i)
-        enc.WriteParam(2, ConfigBin::TagUInt16, ParamVariant(1));
-    return enc.Assemble(ConfigBinFamily::current(), 1000, 2000, "3.16.5");
 }
 
 // Builds the test configuration of one family into t.
@@ -902,10 +897,7 @@ TEST_F(ConfigReader, MutatedFilesWithTheRealBlocksNeverCrash)
     // survivable for them too.
     for (int dt : {25, 27, 28}) {
         SCOPED_TRACE(dt);
-        clearAll();
-        SelectFamily(dt);
-        RegisterCoreFuncCreators();
-        RegisterStationChannelFuncCreators();
+        selectWithRealBlocks(dt);
         TTreeNodes t;
         buildFamilyConfig(dt, t);
         Builder b(t);
@@ -937,11 +929,8 @@ TEST_F(ConfigReader, CraftedDirectoriesOfManyNodesReadWhole)
     constexpr int n = 400;
     for (int dt : {25, 27, 28}) {
         SCOPED_TRACE(dt);
-        clearAll();
-        SelectFamily(dt);
-        RegisterCoreFuncCreators();
-        RegisterStationChannelFuncCreators();
-        const QByteArray file = manyNodesFile(n);
+        selectWithRealBlocks(dt);
+        const QByteArray file = ManyNodesConfigBin(n);
         ASSERT_FALSE(file.isEmpty());
         AcceptingDialogs dialogs;
         const TConfigReadResult r = read(file);
