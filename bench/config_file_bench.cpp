@@ -117,8 +117,8 @@ double readTime(const QByteArray& file)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    // Freed memory stays with the program, so that the reads after the first
-    // time the reader and not the kernel handing out fresh pages.
+    // Freed memory stays with the program: each read after the first then
+    // measures the reader, not the kernel handing out fresh pages.
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
     mallopt(M_MMAP_THRESHOLD, 16 << 20);
     // The second family's pointers end at 32 kB: no normal file of this size.
