@@ -1,0 +1,92 @@
+// Every registered block class, on each of the six families: the encoded
+// tree matches its golden file byte for byte, and a file read back encodes
+// to the same bytes.
+#include "ConfigFileTestState.h"
+#include "common/DeviceFamily.h"
+#include "config/CoreFuncFactory.h"
+#include "config/SystemFunc.h"
+#include "support/GoldenTree.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+
+class GoldenRoundTrip : public ::testing::Test
+{
+protected:
+    void SetUp() override { cfgtest::ResetConfigFileState(); }
+    void TearDown() override
+    {
+        tree.Clear();
+        cfgtest::ResetConfigFileState();
+    }
+
+    // Selects the family and registers every creator the config library has.
+    static void select(const golden::Family& f)
+    {
+        cfgtest::ResetConfigFileState();
+        SetFamilyFlagsFromSelDeviceNo(f.code);
+        RegisterCoreFuncCreators();
+        RegisterStationChannelFuncCreators();
+    }
+
+    TTreeNodes tree;
+};
+
+} // namespace
+
+TEST_F(GoldenRoundTrip, EveryFamilyEncodesItsGoldenBytes)
+{
+    const QByteArray writeGroup = qgetenv("TAVIK_WRITE_GOLDEN");
+    for (const golden::Family& fam : golden::Families) {
+        SCOPED_TRACE(fam.code);
+        select(fam);
+        const std::vector<int> registered = golden::registeredTypes();
+        QSet<int> covered;
+        for (const golden::Fixture& fx : golden::fixturesOf(fam.code)) {
+            SCOPED_TRACE(fx.path.toStdString());
+            ASSERT_FALSE(fx.types.empty());
+            tree.Clear();
+            golden::buildTree(tree, fam.deviceType, fx.types);
+            const QByteArray bytes = golden::encode(tree);
+            ASSERT_FALSE(bytes.isEmpty());
+            EXPECT_EQ(bytes.toHex().toStdString(), fx.bytes.toHex().toStdString());
+            for (int t : fx.types)
+                covered.insert(t);
+        }
+        std::vector<int> missing;
+        for (int t : registered)
+            if (!covered.contains(t))
+                missing.push_back(t);
+        if (!missing.empty() && !writeGroup.isEmpty()) {
+            tree.Clear();
+            golden::buildTree(tree, fam.deviceType, missing);
+            QFile out(golden::fixtureDir() + "/" + QString::fromLatin1(writeGroup) + "-" + fam.code + ".hex");
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(golden::fixtureText(missing, golden::encode(tree)));
+            continue;
+        }
+        for (int t : missing)
+            ADD_FAILURE() << "block " << t << " has no golden file (set TAVIK_WRITE_GOLDEN to a group name)";
+    }
+}
+
+TEST_F(GoldenRoundTrip, AFileReadBackEncodesTheSameBytes)
+{
+    for (const golden::Family& fam : golden::Families) {
+        SCOPED_TRACE(fam.code);
+        select(fam);
+        const std::vector<int> types = golden::registeredTypes();
+        tree.Clear();
+        golden::buildTree(tree, fam.deviceType, types);
+        const QByteArray file = golden::encode(tree);
+        ASSERT_FALSE(file.isEmpty());
+        tree.Clear();
+        FreeSysKomSubFuncs();
+        ClearX31AddRufNrLists();
+        const TConfigReadResult r = ReadConfigBinData(tree, file, false);
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(golden::encode(tree).toHex().toStdString(), file.toHex().toStdString());
+    }
+}
