@@ -99,6 +99,11 @@ public:
 // The boxes in use; nullptr while none exist.
 extern TCoreGroupBoxes* CoreGroupBoxes;
 
+// The box of that object name among the boxes in use; nullptr while none
+// exist. Blocks take their GrpBox from here; their binders find the box's
+// controls by name.
+QGroupBox* CoreGroupBox(const char* name);
+
 // Handlers of the main window for two of these boxes. A nullptr sender
 // refreshes the controls without counting an edit.
 // Interval of the measuring cycle: on Ruv a normal cycle is at least one minute.

@@ -12,6 +12,9 @@
 // set by the export (a single "0000" means all channels).
 extern QByteArrayList XMLTransmittedChannels;
 
+// The channel's page class TFrameKanal (config/FrameKanal.h).
+extern const TFrameClassInfo FrameKanalClass;
+
 class TKanalFunc : public TFuncObj
 {
 public:
