@@ -41,19 +41,15 @@ ParamVariant intArrayOut(uint16_t tag, const QVector<int32_t>& v)
 {
     QVector<ParamVariant> e;
     e.reserve(v.size());
-    ParamVariant::Type type = ParamVariant::Type::Int32;
     for (int32_t x : v) {
         switch (tag) {
         case ConfigBin::TagArrayInt16:
-            type = ParamVariant::Type::Int16;
             e.append(ParamVariant::fromInt16(int16_t(x)));
             break;
         case ConfigBin::TagArrayUInt16:
-            type = ParamVariant::Type::UInt16;
             e.append(ParamVariant::fromUInt16(uint16_t(x)));
             break;
         case ConfigBin::TagArrayUInt32:
-            type = ParamVariant::Type::UInt32;
             e.append(ParamVariant::fromUInt32(uint32_t(x)));
             break;
         default:
@@ -61,6 +57,10 @@ ParamVariant intArrayOut(uint16_t tag, const QVector<int32_t>& v)
             break;
         }
     }
+    const ParamVariant::Type type = tag == ConfigBin::TagArrayInt16    ? ParamVariant::Type::Int16
+                                    : tag == ConfigBin::TagArrayUInt16 ? ParamVariant::Type::UInt16
+                                    : tag == ConfigBin::TagArrayUInt32 ? ParamVariant::Type::UInt32
+                                                                       : ParamVariant::Type::Int32;
     return ParamVariant::fromArray(type, e);
 }
 

@@ -1,14 +1,16 @@
 // Every registered block class, on each of the six families: the encoded
-// tree matches its golden file byte for byte, and a file read back encodes
-// to the same bytes.
+// tree matches its golden file byte for byte, a clone stores what its
+// original stores, and a file read back encodes to the same bytes.
 #include "ConfigFileTestState.h"
 #include "common/DeviceFamily.h"
 #include "config/CoreFuncFactory.h"
+#include "config/FuncTypes.h"
 #include "config/SystemFunc.h"
 #include "support/GoldenTree.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
+#include <typeinfo>
 
 namespace {
 
@@ -69,6 +71,26 @@ TEST_F(GoldenRoundTrip, EveryFamilyEncodesItsGoldenBytes)
         }
         for (int t : missing)
             ADD_FAILURE() << "block " << t << " has no golden file (set TAVIK_WRITE_GOLDEN to a group name)";
+    }
+}
+
+TEST_F(GoldenRoundTrip, ClonesStoreWhatTheirOriginalsStore)
+{
+    for (const golden::Family& fam : golden::Families) {
+        SCOPED_TRACE(fam.code);
+        select(fam);
+        for (int typNr : golden::registeredTypes()) {
+            // The station is one per configuration and never copied.
+            if (typNr == TypStation)
+                continue;
+            SCOPED_TRACE(typNr);
+            std::unique_ptr<TFuncObj> f = golden::pokedBlock(typNr);
+            f->Clone();
+            ASSERT_TRUE(f->CloneObj);
+            const TFuncObj& copy = *f->CloneObj;
+            EXPECT_EQ(typeid(copy), typeid(*f));
+            EXPECT_EQ(CaptureWriteParams(*f->CloneObj), CaptureWriteParams(*f));
+        }
     }
 }
 
