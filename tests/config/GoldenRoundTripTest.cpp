@@ -8,7 +8,6 @@
 #include "config/SystemFunc.h"
 #include "support/GoldenTree.h"
 
-#include <QSet>
 #include <gtest/gtest.h>
 #include <typeinfo>
 
@@ -24,14 +23,13 @@ protected:
         cfgtest::ResetConfigFileState();
     }
 
-    // Selects the family and registers every creator the config library has.
-    static void select(const golden::Family& f)
+    // Every creator the config library has.
+    static void registerCreators()
     {
-        cfgtest::ResetConfigFileState();
-        SetFamilyFlagsFromSelDeviceNo(f.code);
         RegisterCoreFuncCreators();
         RegisterStationChannelFuncCreators();
     }
+    static void select(const golden::Family& f) { golden::selectFamily(f, registerCreators); }
 
     TTreeNodes tree;
 };
@@ -40,38 +38,7 @@ protected:
 
 TEST_F(GoldenRoundTrip, EveryFamilyEncodesItsGoldenBytes)
 {
-    const QByteArray writeGroup = qgetenv("TAVIK_WRITE_GOLDEN");
-    for (const golden::Family& fam : golden::Families) {
-        SCOPED_TRACE(fam.code);
-        select(fam);
-        const std::vector<int> registered = golden::registeredTypes();
-        QSet<int> covered;
-        for (const golden::Fixture& fx : golden::fixturesOf(fam.code)) {
-            SCOPED_TRACE(fx.path.toStdString());
-            ASSERT_FALSE(fx.types.empty());
-            tree.Clear();
-            golden::buildTree(tree, fam.deviceType, fx.types);
-            const QByteArray bytes = golden::encode(tree);
-            ASSERT_FALSE(bytes.isEmpty());
-            EXPECT_EQ(bytes.toHex().toStdString(), fx.bytes.toHex().toStdString());
-            for (int t : fx.types)
-                covered.insert(t);
-        }
-        std::vector<int> missing;
-        for (int t : registered)
-            if (!covered.contains(t))
-                missing.push_back(t);
-        if (!missing.empty() && !writeGroup.isEmpty()) {
-            tree.Clear();
-            golden::buildTree(tree, fam.deviceType, missing);
-            QFile out(golden::fixtureDir() + "/" + QString::fromLatin1(writeGroup) + "-" + fam.code + ".hex");
-            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            out.write(golden::fixtureText(missing, golden::encode(tree)));
-            continue;
-        }
-        for (int t : missing)
-            ADD_FAILURE() << "block " << t << " has no golden file (set TAVIK_WRITE_GOLDEN to a group name)";
-    }
+    golden::CheckGoldenFiles({"blocks"}, registerCreators);
 }
 
 TEST_F(GoldenRoundTrip, ClonesStoreWhatTheirOriginalsStore)

@@ -9,9 +9,11 @@
 //
 // A fixture starts with "# types" and the function numbers it holds; the
 // tree is built from that list, so that a new block class gets a fixture of
-// its own and the existing ones stay as they are. Setting the environment
-// variable TAVIK_WRITE_GOLDEN to a group name writes "<group>-<code>.hex"
-// for every registered block class no fixture holds yet.
+// its own and the existing ones stay as they are. Each test program checks
+// the groups of the libraries it registers (CheckGoldenFiles). Setting the
+// environment variable TAVIK_WRITE_GOLDEN to a group name writes
+// "<group>-<code>.hex" for every registered block class no fixture holds yet.
+#include "config/ConfigFileTestState.h"
 #include "config/ConfigReader.h"
 #include "config/ConfigTestDriver.h"
 #include "config/FuncFactory.h"
@@ -20,7 +22,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QStringList>
+#include <functional>
+#include <gtest/gtest.h>
 #include <map>
 #include <vector>
 
@@ -202,6 +208,56 @@ inline std::vector<Fixture> fixturesOf(const char* code)
     for (const QString& name : dir.entryList({QString("*-%1.hex").arg(QLatin1String(code))}, QDir::Files))
         list.push_back(parseFixture(dir.filePath(name)));
     return list;
+}
+
+// Selects the family of f and registers the creators the test program has.
+inline void selectFamily(const Family& f, const std::function<void()>& registerCreators)
+{
+    cfgtest::ResetConfigFileState();
+    SetFamilyFlagsFromSelDeviceNo(f.code);
+    registerCreators();
+}
+
+// On every family: each fixture of the groups encodes its bytes, and every
+// registered block class is in a fixture of some group.
+inline void CheckGoldenFiles(const QStringList& groups, const std::function<void()>& registerCreators)
+{
+    const QByteArray writeGroup = qgetenv("TAVIK_WRITE_GOLDEN");
+    TTreeNodes tree;
+    for (const Family& fam : Families) {
+        SCOPED_TRACE(fam.code);
+        selectFamily(fam, registerCreators);
+        QSet<int> covered;
+        for (const Fixture& fx : fixturesOf(fam.code)) {
+            for (int t : fx.types)
+                covered.insert(t);
+            if (!groups.contains(QFileInfo(fx.path).fileName().section('-', 0, -2)))
+                continue;
+            SCOPED_TRACE(fx.path.toStdString());
+            ASSERT_FALSE(fx.types.empty());
+            tree.Clear();
+            buildTree(tree, fam.deviceType, fx.types);
+            const QByteArray bytes = encode(tree);
+            ASSERT_FALSE(bytes.isEmpty());
+            EXPECT_EQ(bytes.toHex().toStdString(), fx.bytes.toHex().toStdString());
+        }
+        std::vector<int> missing;
+        for (int t : registeredTypes())
+            if (!covered.contains(t))
+                missing.push_back(t);
+        if (!missing.empty() && !writeGroup.isEmpty()) {
+            tree.Clear();
+            buildTree(tree, fam.deviceType, missing);
+            QFile out(fixtureDir() + "/" + QString::fromLatin1(writeGroup) + "-" + fam.code + ".hex");
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(fixtureText(missing, encode(tree)));
+            continue;
+        }
+        for (int t : missing)
+            ADD_FAILURE() << "block " << t << " has no golden file (set TAVIK_WRITE_GOLDEN to a group name)";
+    }
+    tree.Clear();
+    cfgtest::ResetConfigFileState();
 }
 
 } // namespace golden
