@@ -157,7 +157,7 @@ constexpr const char* KeptChannelsProperty = "ZMLxchIDChannels";
 
 template <class T> T* ctl(const char* name)
 {
-    return SystemGroupBox ? SystemGroupBox->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+    return FindControl<T>(SystemGroupBox, name);
 }
 
 QByteArray text(QLineEdit* e)
