@@ -321,7 +321,7 @@ void TConfigWriter::encodeTree(bool& satellite)
 
         f->WriteParams();
 
-        if (dt28 && f->TypNr == TypSatellite28)
+        if (dt28 && f->TypNr == TypSatelliteTransmission)
             satellite = true;
         if (!dt28 && f->TypNr == TypSerialPort)
             writeSubFuncs(f, f->Instanz, x31Instanz, satellite);

@@ -34,7 +34,7 @@ const TParamSpec<TKanalFunc> KanalParams[] = {
      .TextIn = TTextIn::Trimmed},
     {.Nr = 5, .Tag = ConfigBin::TagUInt16, .Field = &TKanalFunc::Wertbreite},
     {.Nr = 6, .Tag = ConfigBin::TagUInt16, .Field = &TKanalFunc::Nachkommas},
-    // Ruv shows its supply-voltage channel on the display.
+    // On Ruv, channel 0250 carries the terminal text "A1/4".
     {.Nr = 7,
      .Tag = ConfigBin::TagStringNul,
      .When = OnRuv,

@@ -157,7 +157,7 @@ TSatVolumeData SatVolumeCollect(TTreeNodes& tree, bool deviceType28,
                 d.satSlots[2] = portSlot(f, n, 2);
             continue;
         }
-        if (deviceType28 && typ == TypSatellite28) {
+        if (deviceType28 && typ == TypSatelliteTransmission) {
             const ParamCapture p = capture(f, n);
             const int32_t satComNr = p.Int(2, -1);
             if (satComNr == 0 || satComNr == 1)
