@@ -4,7 +4,6 @@
 #include "common/ProgramState.h"
 #include "common/StrUtils.h"
 #include "common/Win1252.h"
-#include "config/ConfigReader.h"
 #include "config/FuncTypes.h"
 #include "config/ParamTable.h"
 #include "config/TemplateFunc.h"

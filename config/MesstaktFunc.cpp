@@ -1,10 +1,7 @@
 #include "config/MesstaktFunc.h"
 
-#include "common/DateUtils.h"
-#include "common/DeviceFamily.h"
 #include "common/LangText.h"
 #include "common/ProgramState.h"
-#include "common/StrUtils.h"
 #include "common/Win1252.h"
 #include "config/CoreGroupBoxes.h"
 #include "config/FuncTypes.h"

@@ -4,15 +4,10 @@
 #include "common/NumUtils.h"
 #include "common/ProgramState.h"
 #include "common/StrUtils.h"
-#include "config/ConfigReader.h"
 #include "config/FuncFactory.h"
-#include "config/FuncTree.h"
 #include "config/FuncTypes.h"
 #include "config/KanalFunc.h"
 #include "config/ParamTable.h"
-#include "config/StationServices.h"
-
-#include <cmath>
 
 TSystemPageHost* SystemPageHost = nullptr;
 QGroupBox* SystemGroupBox = nullptr;
