@@ -12,6 +12,7 @@
 #include "common/MessageDlg.h"
 #include "common/ProgramState.h"
 #include "common/Win1252.h"
+#include "config/FuncTypes.h"
 #include "config/StationServices.h"
 
 #include <QAction>
@@ -358,7 +359,7 @@ void TFrmLPBase::SetDeviceGUI(bool keepIndexes)
             FuncTreeNodes.SetSelected(root);
             TTreeNode* com1 = nullptr;
             for (TTreeNode* n = root; n; n = n->GetNext())
-                if (n->Data() && n->Data()->TypNr == 2 && n->Data()->Instanz == 1) {
+                if (n->Data() && n->Data()->TypNr == TypSerialPort && n->Data()->Instanz == 1) {
                     com1 = n;
                     break;
                 }

@@ -6,6 +6,7 @@
 #include "common/DialogService.h"
 #include "common/ProgramState.h"
 #include "common/Win1252.h"
+#include "config/FuncTypes.h"
 #include "config/StationServices.h"
 #include "config/SysKomSubFuncs.h"
 
@@ -20,7 +21,6 @@
 namespace {
 
 constexpr int DefaultHelpCtx = 111;
-constexpr int ChannelTypNr = 16;
 
 struct CheckLine
 {
@@ -49,7 +49,7 @@ CheckLine parseCheckLine(const QByteArray& line)
 
 bool isWrapper(TFuncObj* block)
 {
-    return block && block->TypNr == ChannelTypNr && KanalXLHook.KanalXLFrameClass &&
+    return block && block->TypNr == TypChannel && KanalXLHook.KanalXLFrameClass &&
            block->FrameClass == KanalXLHook.KanalXLFrameClass && KanalXLHook.Unwrap;
 }
 
@@ -220,7 +220,7 @@ void TFrmLPBase::FuncTreeChange(TTreeNode* node)
         return;
     }
 
-    if (DeviceType28Flag && block->TypNr == ChannelTypNr && CurrentFrame && !isWrapper(block) &&
+    if (DeviceType28Flag && block->TypNr == TypChannel && CurrentFrame && !isWrapper(block) &&
         frameClass == KanalXLHook.KanalXLFrameClass && KanalXLHook.Wrap) {
         std::unique_ptr<TFuncObj> wrapper = KanalXLHook.Wrap(node->TakeData(), CurrentFrame);
         wrapper->Frame = CurrentFrame;
@@ -394,13 +394,13 @@ void TFrmLPBase::ButFuncTreeF8Click()
 
 void TFrmLPBase::FuncTreeCollapsed(TTreeNode* node)
 {
-    if (node && node == FuncTreeNodes.Selected() && node->Data() && node->Data()->TypNr == ChannelTypNr)
+    if (node && node == FuncTreeNodes.Selected() && node->Data() && node->Data()->TypNr == TypChannel)
         FuncTreeChange(node);
 }
 
 void TFrmLPBase::FuncTreeExpanded(TTreeNode* node)
 {
-    if (node && node == FuncTreeNodes.Selected() && node->Data() && node->Data()->TypNr == ChannelTypNr)
+    if (node && node == FuncTreeNodes.Selected() && node->Data() && node->Data()->TypNr == TypChannel)
         FuncTreeChange(node);
 }
 
