@@ -270,7 +270,7 @@ QByteArray TKomObj::UsbDeviceSerial(int number)
     if (USBDeviceHndl && USBCom->ReserveUsbInterface(USBDeviceHndl, error)) {
         char drop[65536];
         PortRead(drop, -1, 20, int(sizeof drop));
-        if (BrixCommand("SN/R", -1, -1, false, true, "OK", 0) || !BrixCommandErg.isEmpty()) {
+        if (BrixCommand("SN/R", -1, -1, false, true, "OK", 0)) {
             const qsizetype cr = BrixCommandErg.indexOf('\r');
             serial = cr >= 0 ? BrixCommandErg.left(cr) : BrixCommandErg;
         }

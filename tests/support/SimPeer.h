@@ -121,7 +121,7 @@ public:
     QMap<QByteArray, QByteArray> Results;
     QByteArray DialResult = "CONNECT 19200";
     // The modem says nothing at all.
-    bool Silent = false;
+    std::atomic<bool> Silent{false};
     // Pause before a result, as a modem takes time to dial.
     int ResultPauseMs = 0;
     // Data mode: the far end's answer to a line.
