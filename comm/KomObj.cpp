@@ -64,6 +64,11 @@ void SetDialDefaults()
     PCOnlineTimeout = 60;
 }
 
+QByteArray TraceStamp()
+{
+    return QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss:zzz").toLatin1();
+}
+
 bool ContainsModemFailure(const QByteArray& answer)
 {
     for (const char* word : {"ERROR", "NO CARRIER", "BUSY", "NO ANSWER", "NO DIALTONE", "NO DIAL TONE"})
@@ -248,12 +253,10 @@ int TKomObj::PortRead(char* buffer, int wanted, int timeoutMs, int max)
     return std::max(ComPort->Vread(buffer, n), 0);
 }
 
+// On USB the three writers only write; on the library port they differ in
+// the controls around the write.
 void TKomObj::ComStrWrite(const QByteArray& s)
 {
-    if (KomTypUSBConnect) {
-        PortWrite(s.constData(), int(s.size()));
-        return;
-    }
     PortWrite(s.constData(), int(s.size()));
     PortCtl(commlib::CtlWaitSent, 100);
     PortCtl(commlib::CtlDiscardInput, 0);
@@ -261,10 +264,6 @@ void TKomObj::ComStrWrite(const QByteArray& s)
 
 void TKomObj::ComStrWritePreFlush(const QByteArray& s)
 {
-    if (KomTypUSBConnect) {
-        PortWrite(s.constData(), int(s.size()));
-        return;
-    }
     PortCtl(commlib::CtlDiscardInput, 0);
     PortWrite(s.constData(), int(s.size()));
     PortCtl(commlib::CtlWaitSent, 100);
@@ -273,8 +272,7 @@ void TKomObj::ComStrWritePreFlush(const QByteArray& s)
 void TKomObj::ComStrWriteNoFlush(const QByteArray& s)
 {
     PortWrite(s.constData(), int(s.size()));
-    if (!KomTypUSBConnect)
-        PortCtl(commlib::CtlWaitSent, 100);
+    PortCtl(commlib::CtlWaitSent, 100);
 }
 
 QByteArray TKomObj::ComStrRead()
@@ -394,9 +392,8 @@ void TKomObj::OpenUsbTrace(int busses, int devices)
     if (!file->open(QIODevice::WriteOnly | QIODevice::Append))
         return;
     TraceFileLANUSB = std::move(file);
-    const QByteArray stamp = QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss:zzz").toLatin1();
-    TraceFileLANUSB->write("\r\n\r\n" + stamp + " -- Open USB RAW (" + QByteArray::number(busses) + "/" +
-                           QByteArray::number(devices) + ")  " + QByteArray(60, '-') + "\r\n");
+    TraceFileLANUSB->write("\r\n\r\n" + TraceStamp() + " -- Open USB RAW (" + QByteArray::number(busses) +
+                           "/" + QByteArray::number(devices) + ")  " + QByteArray(60, '-') + "\r\n");
     TraceFileLANUSB->flush();
 }
 
@@ -404,8 +401,7 @@ void TKomObj::WriteUsbTrace(const char* tag, const QByteArray& bytes)
 {
     if (!TraceFileLANUSB)
         return;
-    const QByteArray stamp = QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss:zzz").toLatin1();
-    TraceFileLANUSB->write(stamp + tag + commlib::MaskTraceSecrets(bytes) + "\r\n");
+    TraceFileLANUSB->write(TraceStamp() + tag + commlib::MaskTraceSecrets(bytes) + "\r\n");
     TraceFileLANUSB->flush();
 }
 
@@ -413,8 +409,7 @@ void TKomObj::CloseTrace()
 {
     if (!TraceFileLANUSB)
         return;
-    const QByteArray stamp = QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss:zzz").toLatin1();
-    TraceFileLANUSB->write(stamp + " -- Close " + QByteArray(74, '-') + "\r\n");
+    TraceFileLANUSB->write(TraceStamp() + " -- Close " + QByteArray(74, '-') + "\r\n");
     TraceFileLANUSB->close();
     TraceFileLANUSB.reset();
 }

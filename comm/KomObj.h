@@ -277,6 +277,8 @@ private:
     bool OpenVerbindungUSB();
     bool ChooseUsbDevice();
     QByteArray UsbDeviceSerial(int number);
+    // Reads and drops what a newly reserved device still holds.
+    void DropUsbInput();
     bool OpenVerbindungDialUp();
     bool OpenLibraryPort(const QByteArray& identifier);
     void ShowPortRefused(const QByteArray& name);

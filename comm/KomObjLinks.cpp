@@ -262,14 +262,19 @@ bool TKomObj::OpenVerbindungDialUp()
     return VerbindungIsOpen;
 }
 
+void TKomObj::DropUsbInput()
+{
+    QByteArray drop(65536, '\0');
+    PortRead(drop.data(), -1, 20, int(drop.size()));
+}
+
 QByteArray TKomObj::UsbDeviceSerial(int number)
 {
     QByteArray serial;
     USBDeviceHndl = USBCom->OpenUSBDeviceByVIDPID(UsbLoggerVendorId, UsbLoggerProductId, number - 1);
     int error = 0;
     if (USBDeviceHndl && USBCom->ReserveUsbInterface(USBDeviceHndl, error)) {
-        char drop[65536];
-        PortRead(drop, -1, 20, int(sizeof drop));
+        DropUsbInput();
         if (BrixCommand("SN/R", -1, -1, false, true, "OK", 0)) {
             const qsizetype cr = BrixCommandErg.indexOf('\r');
             serial = cr >= 0 ? BrixCommandErg.left(cr) : BrixCommandErg;
@@ -345,10 +350,8 @@ bool TKomObj::OpenVerbindungUSB()
     int error = 0;
     if (USBCom->ReserveUsbInterface(USBDeviceHndl, error)) {
         VerbindungIsOpen = true;
-        if (USBCom->ModeNewZT) {
-            char drop[65536];
-            PortRead(drop, -1, 20, int(sizeof drop));
-        }
+        if (USBCom->ModeNewZT)
+            DropUsbInput();
     } else {
         ErrorText = "USB: Error reserving device (" + QByteArray::number(error) + ": " +
                     USBCom->UsbErrorString().toLocal8Bit() + ")";

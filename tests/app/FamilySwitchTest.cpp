@@ -586,3 +586,28 @@ TEST_F(FamilySwitch, EditsAndMenuHandlersRestartTheIdleCountdown)
     w->MnuZelvaneClick();
     EXPECT_EQ(kom.ModemVerbindungsTimer, 90);
 }
+
+TEST_F(FamilySwitch, CommunicationStatusReachesAnOpenVoiceWindow)
+{
+    TFrmVoiceMain voice(w.get());
+    FrmVoiceMain = &voice;
+    kom.WriteStatusBarText("Reading", 1);
+    kom.WriteStatusBarText("block 3", 2);
+    EXPECT_EQ(w->StatusText(0), "Reading  -  block 3");
+    EXPECT_EQ(voice.StatusPanelText(0), "Reading  -  block 3");
+
+    // Hanging up empties the link panels of both and gives the controls back.
+    w->SetKomStatusText(1, "Modem");
+    w->SetKomStatusText(2, "00:30");
+    w->ButBedienEnde->setText("Cancel");
+    QAction* bios = w->Ctl<QAction>("MnuProgramDownloadBIOS");
+    bios->setVisible(true); // a hidden action never counts as enabled
+    bios->setEnabled(false);
+    kom.ModemVerbindungAktiv = true;
+    kom.BreakModemVerbindung();
+    EXPECT_EQ(w->StatusText(1), "");
+    EXPECT_EQ(voice.StatusPanelText(2), "");
+    EXPECT_EQ(w->ButBedienEnde->text(), LangText(69));
+    EXPECT_TRUE(bios->isEnabled());
+    FrmVoiceMain = nullptr;
+}

@@ -169,3 +169,22 @@ TEST(BrixCommandUsb, StxBlockGivesTheTextBetween)
     kom.ClosePort();
     EXPECT_FALSE(logger->Open);
 }
+
+TEST_F(BrixCommandTest, WaitWhileBusyShowsTheLoggerOutputUntilItIsQuiet)
+{
+    MakeLogger();
+    logger->Script["ERASE/ALL"] = {
+        {0, "OK\r\n"}, {300, "-\r\n"}, {300, "Erasing block 7\r\n"}, {300, "|\r\n"}};
+    Connect();
+    ASSERT_TRUE(kom->BrixCommand("ERASE/ALL", 1, -1, false, false, "", 0));
+    window.StatusHistory.clear();
+    kom->WaitWhileBusy();
+    const QList<QByteArray>& shown = window.StatusHistory;
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.first(), "Waiting for end of command execution...");
+    // Short busy lines go in as detail, longer ones replace the main text.
+    EXPECT_TRUE(shown.contains("Waiting for end of command execution...  -  -\r"));
+    EXPECT_TRUE(shown.contains("Erasing block 7\r"));
+    EXPECT_TRUE(shown.contains("Erasing block 7\r  -  |\r"));
+    EXPECT_EQ(shown.last(), "");
+}

@@ -101,7 +101,7 @@ TEST_F(KomObjTest, PortTextsAndModelNames)
     {
         int typ, sub;
         const char* name;
-    } models[] = {{25, 0, "Brixomat"}, {27, 1, "Ruv"},        {27, 0, "Zelvane"},
+    } models[] = {{25, 0, "Brixomat"},  {27, 1, "Ruv"},        {27, 0, "Zelvane"},
                   {28, 1, "Korvo 500"}, {28, 0, "Korvo 1000"}, {26, 0, ""}};
     for (const auto& m : models) {
         kom.KomPar.MsTypNr = m.typ;
