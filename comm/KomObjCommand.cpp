@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <functional>
 
 namespace {
 
@@ -310,13 +311,31 @@ int TKomObj::ScanV24Baud(bool MitCL, bool& CTS_ON)
         return phaseCL ? t.contains("\r\n") : (t.contains('*') || t.contains('?')) && t.contains('\r');
     };
 
+    // The wake phase and then the command phase; `phase` runs one and says
+    // whether the logger answered.
+    auto runPhases = [&](const std::function<bool()>& phase) {
+        for (;;) {
+            if (phase()) {
+                result = 0;
+                if (!MitCL)
+                    return;
+                if (phaseCL) {
+                    result = 1;
+                    return;
+                }
+            }
+            if (phaseCL)
+                return;
+            phaseCL = true;
+        }
+    };
+
     if (SelectedBaudrate < 1) {
         const int preferred = BaudratePrefered >= 1 ? BaudratePrefered : KomPar.Port.Baudrate;
         QList<int> candidates{preferred, preferred, 19200, 57600, 2400, 115200, 9600, 38400, 4800};
         if (IsFirstFamily())
             candidates.append(1200);
-        for (;;) {
-            bool found = false;
+        runPhases([&] {
             for (int rate : std::as_const(candidates)) {
                 KomPar.Port.Baudrate = rate;
                 PortSetPar("SPEED=" + QByteArray::number(rate));
@@ -328,24 +347,13 @@ int TKomObj::ScanV24Baud(bool MitCL, bool& CTS_ON)
                 WriteStatusBarText(lineText(), 1);
                 if (answered) {
                     WriteStatusBarText({}, 0);
-                    found = true;
-                    break;
+                    // The command phase starts at the rate that answered.
+                    candidates[0] = candidates[1] = rate;
+                    return true;
                 }
             }
-            if (found) {
-                result = 0;
-                if (!MitCL)
-                    break;
-                if (phaseCL) {
-                    result = 1;
-                    break;
-                }
-                candidates[0] = candidates[1] = KomPar.Port.Baudrate;
-            }
-            if (phaseCL)
-                break;
-            phaseCL = true;
-        }
+            return false;
+        });
     } else {
         const int rate = KomPar.Port.Baudrate;
         PortSetPar("SPEED=" + QByteArray::number(rate));
@@ -354,23 +362,12 @@ int TKomObj::ScanV24Baud(bool MitCL, bool& CTS_ON)
         PortWrite(wake.constData(), int(wake.size()));
         Pause(100);
         ProbeCTS(CTS_ON);
-        for (;;) {
-            bool found = false;
-            for (int i = 0; i < 5 && !found; ++i)
-                found = probe(rate <= 4800);
-            if (found) {
-                result = 0;
-                if (!MitCL)
-                    break;
-                if (phaseCL) {
-                    result = 1;
-                    break;
-                }
-            }
-            if (phaseCL)
-                break;
-            phaseCL = true;
-        }
+        runPhases([&] {
+            for (int i = 0; i < 5; ++i)
+                if (probe(rate <= 4800))
+                    return true;
+            return false;
+        });
     }
 
     if (result < 0) {

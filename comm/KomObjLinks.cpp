@@ -86,29 +86,14 @@ bool TKomObj::OpenPort()
     const int n = KomPar.Port.ComNr;
     const QByteArray comName = "COM:" + QByteArray::number(n);
 
-    if (KomPar.Port.KomTyp == KomTypATModem || KomPar.Port.KomTyp == KomTypISDN) {
-        const bool isdn = KomPar.Port.KomTyp == KomTypISDN;
-        const QByteArray name = isdn ? QByteArray("CAPI") : comName;
-        // ISDN: only a test that the interface exists; the call opens its own link.
-        const bool ok = OpenLibraryPort(isdn ? QByteArray("X.75/CAPI:*") : ComLinkIdentifier(n, ServiceMode));
-        if (!ok || isdn) {
-            if (!ok)
-                ShowPortRefused(name);
-            ComPort->Vclose();
-        }
-        if (!ok) {
-            ComPort.reset();
-            return false;
-        }
-        PortIsOpen = true;
-        if (ServiceMode)
-            QApplication::beep();
-        return true;
-    }
-
-    if (!OpenLibraryPort(ComLinkIdentifier(n, ServiceMode))) {
-        ShowPortRefused(comName);
+    // ISDN: only a test that the interface exists; the call opens its own link.
+    const bool isdn = KomPar.Port.KomTyp == KomTypISDN;
+    const bool ok = OpenLibraryPort(isdn ? QByteArray("X.75/CAPI:*") : ComLinkIdentifier(n, ServiceMode));
+    if (!ok)
+        ShowPortRefused(isdn ? QByteArray("CAPI") : comName);
+    if (!ok || isdn)
         ComPort->Vclose();
+    if (!ok) {
         ComPort.reset();
         return false;
     }

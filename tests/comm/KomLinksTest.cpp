@@ -3,6 +3,7 @@
 #include "KomTestFixture.h"
 #include "common/FrmMultiSelector.h"
 #include "common/MessageDlg.h"
+#include "platform/CommLibrary.h"
 #include "support/FakeUsb.h"
 #include "support/QueuedDialogService.h"
 #include "support/TempDir.h"
@@ -122,11 +123,12 @@ TEST_F(KomPtyTest, RefusedPortsNameTheReason)
         int komTyp;
         int comNr;
         QString text;
+        commlib::ErrorCode reason;
     };
     const Case cases[] = {
-        {"serial port without a device", KomTypRS232, 42, "COM:42 cannot be opened!"},
-        {"AT modem without a device", KomTypATModem, 42, "COM:42 cannot be opened!"},
-        {"ISDN", KomTypISDN, PortNr, "CAPI cannot be opened!"},
+        {"serial port without a device", KomTypRS232, 42, "COM:42 cannot be opened!", commlib::VErrNoDevice},
+        {"AT modem without a device", KomTypATModem, 42, "COM:42 cannot be opened!", commlib::VErrNoDevice},
+        {"ISDN", KomTypISDN, PortNr, "CAPI cannot be opened!", commlib::VErrNotAvailable},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,7 +143,8 @@ TEST_F(KomPtyTest, RefusedPortsNameTheReason)
         const QString shown = dialogs.Messages.last().Text;
         EXPECT_TRUE(shown.startsWith(c.text + "\r\n")) << shown.toStdString();
         // The link layer's reason follows on its own line.
-        EXPECT_GT(shown.size(), c.text.size() + 2);
+        EXPECT_TRUE(shown.mid(c.text.size() + 2).startsWith(commlib::ErrorCodeText(c.reason)))
+            << shown.toStdString();
     }
 }
 
@@ -162,6 +165,52 @@ TEST_F(KomPtyTest, SerialLineSetUp)
     kom->ClosePort();
     EXPECT_FALSE(kom->PortIsOpen);
     EXPECT_EQ(kom->ComPort, nullptr);
+}
+
+TEST_F(KomPtyTest, IrDAAdaptersAreSetUpOnTheLine)
+{
+    struct Case
+    {
+        const char* name;
+        int komTyp;
+        QByteArray atOpen;
+        int nulsAtClose;
+    };
+    const Case cases[] = {
+        {"ZelLink", KomTypZelLink, QByteArray(10, '\0') + 's', 0},
+        {"IrDA-Plon", KomTypIrDAPlon, QByteArray(10, '\0') + 's', 0},
+        {"Trevit", KomTypTrevit, QByteArray(1, '\0'), 1000},
+        {"built-in", KomTypIrDABuiltIn, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenSerial(c.komTyp, 19200);
+        ASSERT_TRUE(kom->OpenVerbindung(false));
+        EXPECT_EQ(pty.readCount(int(c.atOpen.size()) + 1, 300), c.atOpen);
+        QByteArray speed;
+        kom->ComPort->Vgetpar("SPEED", speed);
+        EXPECT_EQ(speed, "19200");
+        kom->CloseVerbindung();
+        EXPECT_EQ(pty.readCount(c.nulsAtClose + 1, 300), QByteArray(c.nulsAtClose, '\0'));
+        kom->ClosePort();
+    }
+}
+
+TEST_F(KomPtyTest, KorvoOnASerialLineIsWokenWithHandshake)
+{
+    DeviceType28Flag = true;
+    OpenSerial(KomTypRS232, 115200);
+    ASSERT_TRUE(kom->OpenVerbindung(false));
+    kom->WakeupKorvoatCTS();
+    EXPECT_EQ(pty.readCount(2, 300), " ");
+    QByteArray flow;
+    kom->ComPort->Vgetpar("FLOW", flow);
+    EXPECT_EQ(flow, "RTSCTS");
+
+    // Not on the other families.
+    DeviceType28Flag = false;
+    kom->WakeupKorvoatCTS();
+    EXPECT_EQ(pty.readCount(1, 300), "");
 }
 
 TEST_F(KomPtyTest, FirstFamilyLoggerFoundAt1200)
