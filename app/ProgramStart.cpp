@@ -312,6 +312,8 @@ void TFrmLP::FormCreate()
         ipAdr->setEditText(controls.IPAddressText);
     }
     CmbBoxPCComTypIndexOld = controls.ComTypIndexOld;
+    // The dial dialog offers the number once.
+    PCRufNrPending = PhoneNrArg;
 
     // 18. The channel tools are in front; the basic-operation button is the
     // bubbler family's business.

@@ -280,7 +280,6 @@ private:
     // Reads and drops what a newly reserved device still holds.
     void DropUsbInput();
     bool OpenVerbindungDialUp();
-    bool OpenLibraryPort(const QByteArray& identifier);
     void ShowPortRefused(const QByteArray& name);
     void SetupLine(const QByteArray& parameters);
     void ProbeCTS(bool& CTS_ON);

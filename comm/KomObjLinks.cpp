@@ -67,11 +67,6 @@ void TKomObj::ShowPortRefused(const QByteArray& name)
     ShowError(text);
 }
 
-bool TKomObj::OpenLibraryPort(const QByteArray& identifier)
-{
-    return ComPort->Vopen(identifier) >= 0;
-}
-
 bool TKomObj::OpenPort()
 {
     PortIsOpen = false;
@@ -88,7 +83,7 @@ bool TKomObj::OpenPort()
 
     // ISDN: only a test that the interface exists; the call opens its own link.
     const bool isdn = KomPar.Port.KomTyp == KomTypISDN;
-    const bool ok = OpenLibraryPort(isdn ? QByteArray("X.75/CAPI:*") : ComLinkIdentifier(n, ServiceMode));
+    const bool ok = ComPort->Vopen(isdn ? QByteArray("X.75/CAPI:*") : ComLinkIdentifier(n, ServiceMode)) >= 0;
     if (!ok)
         ShowPortRefused(isdn ? QByteArray("CAPI") : comName);
     if (!ok || isdn)

@@ -68,6 +68,7 @@ protected:
     {
         ResetProgramState();
         ResetStartupState();
+        ResetCommState();
         ProgramArguments = args;
         // As the settings would have restored them.
         SelDeviceNo = selDeviceNo;
@@ -177,6 +178,10 @@ TEST_F(StartupTest, CommandLineReachesTheWindow)
     EXPECT_EQ(w->findChild<QComboBox*>("CmbBoxPCComNr")->itemText(98), "COM99:");
     EXPECT_FALSE(ServiceMode);
     w.reset();
+
+    std::unique_ptr<TFrmLP> d = Start({"-", "030 1234", "COM2", "MODEM"}, "025");
+    EXPECT_EQ(PCRufNrPending, "0301234");
+    d.reset();
 
     std::unique_ptr<TFrmLP> s = Start({"SERVICEMODE", "-", "COM4", "MODEM"}, "02801");
     EXPECT_TRUE(ServiceMode);
