@@ -429,3 +429,21 @@ TEST_F(KomUsbTest, LongWritesAreSplitAndTheTraceMasksThePassword)
     EXPECT_FALSE(text.contains("SECRET"));
     EXPECT_TRUE(text.contains(" -- Close " + QByteArray(74, '-')));
 }
+
+TEST_F(KomPtyTest, IrDAScanAndModemWakeUp)
+{
+    TSimLogger& sim = MakeLogger();
+    // Answers come a little later, as over the infrared adapter.
+    sim.WakeAnswer = {{30, "*\r\n"}};
+    sim.Script["COMPILE"] = {{30, "V1.20\r\n"}};
+    OpenSerial(KomTypIrDABuiltIn, 9600);
+    ASSERT_TRUE(kom->OpenVerbindung(false));
+    sim.Start();
+
+    EXPECT_EQ(kom->ScanIrDA(true), 1);
+    EXPECT_EQ(window.Panels[0], QByteArray(20, '!') + "  -  CL OK");
+    EXPECT_EQ(sim.Requests(), (QByteArrayList{"A", "CL/COMPILE"}));
+
+    EXPECT_TRUE(kom->WakeupOnlyModem());
+    EXPECT_TRUE(sim.Received().endsWith("\x18\xE7" "A\r"));
+}
