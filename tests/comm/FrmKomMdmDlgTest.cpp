@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -179,4 +180,17 @@ TEST_F(DialDialogTest, PendingNumberAndPhoneBook)
     EXPECT_EQ(book.Given, "0049301");
     dlg->ButOKClick();
     EXPECT_EQ(PCRufNr, (QByteArrayList{"888", "777"}));
+}
+
+TEST_F(DialDialogTest, EnterInTheNumberTakesItAndDials)
+{
+    PCRufNr = {"111"};
+    auto dlg = Open();
+    dlg->show();
+    Type(dlg->CmbBoxRufNr, "");
+    QTest::keyClicks(dlg->CmbBoxRufNr->lineEdit(), "0 30/55");
+    QTest::keyClick(dlg->CmbBoxRufNr->lineEdit(), Qt::Key_Return);
+    EXPECT_TRUE(dlg->DlgResult);
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    EXPECT_EQ(PCRufNr, (QByteArrayList{"03055", "111"}));
 }

@@ -37,6 +37,7 @@ class TSimPeer
 {
 public:
     explicit TSimPeer(PtyPair& pty);
+    // Derived peers stop the thread in their own destructor.
     virtual ~TSimPeer();
     TSimPeer(const TSimPeer&) = delete;
     TSimPeer& operator=(const TSimPeer&) = delete;
@@ -86,11 +87,14 @@ private:
 
 // A logger: "A" + CR answers the prompt, "CL/" + command + CR the script's
 // answer for the command (the default for commands not in the script), a
-// bare CR the answer for "". CAN and its complement wake it up.
+// bare CR the answer for "". CAN and its complement wake it up. Scripts are
+// set before Start: the peer's thread reads them.
 class TSimLogger : public TSimPeer
 {
 public:
     using TSimPeer::TSimPeer;
+    // The thread stops before the script goes.
+    ~TSimLogger() override { Stop(); }
 
     // Answer per command (without "CL/").
     QMap<QByteArray, TSimAnswer> Script;
@@ -100,7 +104,7 @@ public:
     TSimAnswer WakeAnswer = SimAnswer("*\r\n");
     // The rate the logger listens at; 0 any.
     int Baudrate = 0;
-    // Set before Start.
+    // CAN bytes and their complements received.
     std::atomic<int> WakeBytes{0};
 
 protected:
@@ -115,6 +119,7 @@ class TSimModem : public TSimPeer
 {
 public:
     using TSimPeer::TSimPeer;
+    ~TSimModem() override { Stop(); }
 
     // Result per command ("OK" when not listed); a dial command matches the
     // key "ATD" by its prefix "ATX?DT".
