@@ -5,6 +5,7 @@
 #include "common/AnsiStrings.h"
 #include "common/DeviceFamily.h"
 #include "common/DialogService.h"
+#include "common/FileUtils.h"
 #include "common/ProgramState.h"
 #include "config/CoreFuncFactory.h"
 #include "config/CoreGroupBoxes.h"
@@ -47,20 +48,6 @@ QString WithSlash(QString dir)
     return dir;
 }
 
-// Copies the files of a folder tree into another where they are missing.
-void SeedFolder(const QString& from, const QString& to)
-{
-    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString src = it.next();
-        const QString dst = QDir(to).filePath(QDir(from).relativeFilePath(src));
-        if (QFileInfo::exists(dst))
-            continue;
-        QDir().mkpath(QFileInfo(dst).absolutePath());
-        QFile::copy(src, dst);
-    }
-}
-
 const char* const xlsxMimeType = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
 
 bool MimeAppsListNamesXlsx(const QString& path)
@@ -81,15 +68,10 @@ QString DetermineProgDir()
 {
     if (!StartupFoldersOverride.ProgramFolder.isEmpty())
         return WithSlash(StartupFoldersOverride.ProgramFolder);
-    const QString exeDir = QCoreApplication::applicationDirPath();
-    if (QFileInfo(exeDir).isWritable())
-        return WithSlash(exeDir);
-    // Installed read-only: work in a per-user copy of the installed files.
-    const QString own = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                        QStringLiteral("/ZAV/TAVIK0/Program/");
-    QDir().mkpath(own);
-    SeedFolder(QDir(exeDir).filePath(QStringLiteral("../share/tavik0")), own);
-    return own;
+    // Installed read-only, the program works in a per-user copy of its files.
+    return WritableProgramFolder(QCoreApplication::applicationDirPath(), QStringLiteral("tavik0"),
+                                 QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                                     QStringLiteral("/ZAV/TAVIK0/Program/"));
 }
 
 QString DetermineDataDir()
