@@ -443,7 +443,7 @@ void TFrmLPBase::SetZelvaneItemsVisible(bool v)
 
 void TFrmLPBase::UpdateGUI()
 {
-    if (!(KomLink && KomLink->ModemVerbindungAktiv()))
+    if (!(KomObj && KomObj->ModemVerbindungAktiv))
         LangTranslateForm(this);
     SetWindowCaption(QByteArray());
 
@@ -771,8 +771,7 @@ void TFrmLPBase::SetProgressBar(int position)
 void TFrmLPBase::ButBedienEndeClick()
 {
     if (ButEndeModeCancel) {
-        if (KomLink)
-            KomLink->SetKomAbortFlag();
+        KomAbortFlag = true;
         if (FrameManualInput) {
             DTRefreshTimerEnabled = false;
             QWidget* page = FrameManualInput;
@@ -782,8 +781,8 @@ void TFrmLPBase::ButBedienEndeClick()
         return;
     }
     // -1: no countdown runs, so no dial-up line is held open.
-    if (KomLink && KomLink->ModemVerbindungsTimer() >= 0) {
-        KomLink->BreakModemVerbindung();
+    if (KomObj && KomObj->ModemVerbindungsTimer >= 0) {
+        KomObj->BreakModemVerbindung();
         return;
     }
     close();

@@ -66,8 +66,8 @@ int indexByName(const QList<QWidget*>& list, const QByteArray& name)
 
 void TFrmLPBase::refreshModemTimer()
 {
-    if (KomLink)
-        KomLink->RefreshModemVerbindungsTimer(0);
+    if (KomObj)
+        KomObj->RefreshModemVerbindungsTimer(0);
 }
 
 void TFrmLPBase::hideMarkers()

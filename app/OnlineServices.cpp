@@ -7,6 +7,7 @@
 
 TFrameRUVBasicOp* FrameRUVBasicOp = nullptr;
 QWidget* FrameManualInput = nullptr;
+TFrmVoiceMain* FrmVoiceMain = nullptr;
 
 std::function<TFrameRUVBasicOp*(QWidget* owner)> CreateFrameRUVBasicOp = [](QWidget* owner) {
     return new TFrameRUVBasicOp(owner);
@@ -21,6 +22,28 @@ TFrameRUVBasicOp::~TFrameRUVBasicOp()
 {
     if (FrameRUVBasicOp == this)
         FrameRUVBasicOp = nullptr;
+}
+
+TFrmVoiceMain::TFrmVoiceMain(QWidget* owner) : QDialog(owner)
+{
+    setObjectName("FrmVoiceMain");
+}
+
+TFrmVoiceMain::~TFrmVoiceMain()
+{
+    if (FrmVoiceMain == this)
+        FrmVoiceMain = nullptr;
+}
+
+void TFrmVoiceMain::SetStatusPanelText(int panel, const QByteArray& text)
+{
+    if (panel >= 0 && panel < 3)
+        panels_[panel] = text;
+}
+
+QByteArray TFrmVoiceMain::StatusPanelText(int panel) const
+{
+    return panel >= 0 && panel < 3 ? panels_[panel] : QByteArray();
 }
 
 bool ReadManualSensorCaption(QByteArray& caption)

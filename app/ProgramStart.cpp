@@ -241,7 +241,13 @@ void TFrmLP::FormCreate()
     for (int i = 1; i <= 99; ++i)
         comNr->addItem(QStringLiteral("COM%1:").arg(i));
 
-    // 9. The tree and block pages are shown (not the bubbler basic operation).
+    // 9. The one communication object; it reports on this window.
+    if (!komObj_) {
+        komObj_ = std::make_unique<TKomObj>();
+        komObj_->Window = this;
+        KomObj = komObj_.get();
+    }
+    // The tree and block pages are shown (not the bubbler basic operation).
     AdvancedOp = 1;
 
     // 10. Registry settings.
@@ -288,6 +294,8 @@ void TFrmLP::FormCreate()
         ipAdr->setEditText(controls.IPAddressText);
     }
     CmbBoxPCComTypIndexOld = controls.ComTypIndexOld;
+    // The dial dialog offers the number once.
+    PCRufNrPending = PhoneNrArg;
 
     // 18. The channel tools are in front; the basic-operation button is the
     // bubbler family's business.
@@ -364,15 +372,23 @@ void TFrmLP::FormClose()
     // that still run.
     if (StartRefused)
         return;
-    // A dial-up line still held open is hung up; the program ends regardless.
-    try {
-        if (KomLink && KomLink->ModemVerbindungAktiv())
-            KomLink->BreakModemVerbindung();
-    } catch (...) {
+    // A kept HTTPS connection is closed and a dial-up line still held open
+    // is hung up; the program ends regardless.
+    if (komObj_) {
+        if (komObj_->HTTPSVerbindungAktiv)
+            komObj_->CloseHTTPSVerbindung();
+        try {
+            if (komObj_->ModemVerbindungAktiv)
+                komObj_->BreakModemVerbindung();
+        } catch (...) {
+        }
     }
     // Blocks, pages and nodes go; the bubbler page is left.
     ClearConfiguration(true);
     if (!DisplayOnlyMode)
         SaveSettings(*this);
+    if (KomObj == komObj_.get())
+        KomObj = nullptr;
+    komObj_.reset();
     DeleteTempFiles(DataDir);
 }
