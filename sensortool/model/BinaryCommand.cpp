@@ -30,11 +30,7 @@ bool IsHexText(const QByteArray& text)
 
 QByteArray ReversePairs(const QByteArray& hex)
 {
-    QByteArray out;
-    out.reserve(hex.size());
-    for (qsizetype i = hex.size() - 2; i >= 0; i -= 2)
-        out += hex.mid(i, 2);
-    return out;
+    return ReverseBytePairs(QString::fromLatin1(hex)).toLatin1();
 }
 
 bool IsIntegerType(quint8 type)

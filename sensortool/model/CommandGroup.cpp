@@ -74,7 +74,7 @@ TValue* TParameter::Slot(int number)
     if (!slots_ || !IsSlotNumber(number))
         return nullptr;
     TValue& slot = (*slots_)[size_t(number)];
-    slot.Name = ToAnsi(LangTextOrName(TextId, Name));
+    slot.Name = ToAnsi(DisplayName());
     return &slot;
 }
 
@@ -121,6 +121,21 @@ void TAnswer::SetType(const QByteArray& keyword)
 
 // ---- TSubCommand
 
+template <class T>
+bool TSubCommand::ParseElements(TDefinitionReader& reader, const char* tag, QByteArray& containerText,
+                                std::vector<std::unique_ptr<T>>& list)
+{
+    for (QByteArray text = reader.Text(tag, containerText); !text.isEmpty();
+         text = reader.Text(tag, containerText)) {
+        auto element = std::make_unique<T>();
+        if (!element->Parse(reader, text))
+            return false;
+        element->SetSharedSlots(slots_);
+        list.push_back(std::move(element));
+    }
+    return !reader.Failed();
+}
+
 bool TSubCommand::Parse(TDefinitionReader& reader, QByteArray elementText, quint8 commandType)
 {
     if (commandType == ctBoth) {
@@ -149,15 +164,7 @@ bool TSubCommand::Parse(TDefinitionReader& reader, QByteArray elementText, quint
 
 bool TSubCommand::ParseParameters(TDefinitionReader& reader, QByteArray containerText)
 {
-    for (QByteArray text = reader.Text("PARAMETER", containerText); !text.isEmpty();
-         text = reader.Text("PARAMETER", containerText)) {
-        auto parameter = std::make_unique<TParameter>();
-        if (!parameter->Parse(reader, text))
-            return false;
-        parameter->SetSharedSlots(slots_);
-        Parameters.push_back(std::move(parameter));
-    }
-    return !reader.Failed();
+    return ParseElements(reader, "PARAMETER", containerText, Parameters);
 }
 
 void TSubCommand::ParseMessage(QByteArray messageText)
@@ -180,15 +187,7 @@ void TSubCommand::ParseMessage(QByteArray messageText)
 
 bool TSubCommand::ParseAnswers(TDefinitionReader& reader, QByteArray containerText)
 {
-    for (QByteArray text = reader.Text("ANSWER", containerText); !text.isEmpty();
-         text = reader.Text("ANSWER", containerText)) {
-        auto answer = std::make_unique<TAnswer>();
-        if (!answer->Parse(reader, text))
-            return false;
-        answer->SetSharedSlots(slots_);
-        Answers.push_back(std::move(answer));
-    }
-    return !reader.Failed();
+    return ParseElements(reader, "ANSWER", containerText, Answers);
 }
 
 QString TSubCommand::GetMessageText() const
@@ -218,6 +217,14 @@ void TSubCommand::SetValue(int index, const QByteArray& text)
     values_[size_t(index)].Value = text;
     values_[size_t(index)].Set = true;
     ValueCount = int(values_.size());
+}
+
+const TValue& TSubCommand::Value(int index) const
+{
+    static const TValue none;
+    if (index < 0 || index >= int(values_.size()))
+        return none;
+    return values_[size_t(index)];
 }
 
 QByteArray TSubCommand::GetValue(int index) const

@@ -72,6 +72,7 @@ public:
     bool Parse(TDefinitionReader& reader, QByteArray elementText);
     void SetType(const QByteArray& keyword);
     void SetGuiElement(const QByteArray& keyword);
+    QString DisplayName() const { return LangTextOrName(TextId, Name); }
     void SetSharedSlots(TSharedSlots* shared) { slots_ = shared; }
 
     // Stores the entered value and, when WRITEVIRTUAL names a slot, the slot.
@@ -98,6 +99,7 @@ public:
     bool Parse(TDefinitionReader& reader, QByteArray elementText);
     void SetType(const QByteArray& keyword);
     void SetSharedSlots(TSharedSlots* shared) { slots_ = shared; }
+    QString DisplayName() const { return LangTextOrName(TextId, Name); }
 
 private:
     TSharedSlots* slots_ = nullptr;
@@ -126,6 +128,7 @@ public:
     void SetSharedSlots(TSharedSlots* shared) { slots_ = shared; }
     TSharedSlots* SharedSlots() const { return slots_; }
 
+    QString DisplayName() const { return LangTextOrName(TextId, Name); }
     // The confirmation text asked before sending.
     QString GetMessageText() const;
 
@@ -138,7 +141,8 @@ public:
     QStringList GetValueList() const;
     void SetValueInfo(int index, const QByteArray& text);
     QByteArray GetValueInfo(int index) const;
-    const TValue& Value(int index) const { return values_.at(size_t(index)); }
+    // Value i of the last answer; an empty value beyond the list.
+    const TValue& Value(int index) const;
 
     void SetStatusValue(const QByteArray& text, bool crcCorrect);
     bool GetStatusFlag() const;
@@ -154,6 +158,10 @@ public:
     QList<QByteArray> SplitAnswer(const QByteArray& answer);
 
 private:
+    template <class T>
+    bool ParseElements(TDefinitionReader& reader, const char* tag, QByteArray& containerText,
+                       std::vector<std::unique_ptr<T>>& list);
+
     TSharedSlots* slots_ = nullptr;
     std::vector<TValue> values_;
     std::unique_ptr<TValue> statusValue_;
