@@ -129,8 +129,9 @@ float TDefinitionReader::Float(const QByteArray& tag, QByteArray& source, float 
 
 void TDefinitionReader::Fail(const QString& message)
 {
+    // The first error stays; an error never reads as success.
     if (error_.isEmpty())
-        error_ = message;
+        error_ = message.isEmpty() ? QStringLiteral("Command definition error") : message;
 }
 
 void TDefinitionReader::FailValue(const QByteArray& tag, const QByteArray& value)
