@@ -219,6 +219,28 @@ TEST_F(CommandModel, FixtureBuildsItsSectionsCommandsAndFields)
     EXPECT_EQ(m.Basic->Commands[3]->CommandType, ctValue);
 }
 
+TEST_F(CommandModel, SectionsAreReadInTheirOrderAndNeverTwice)
+{
+    // The basic section is read before the service section that holds it;
+    // binary commands come from what is left at the end.
+    TCommandModel m = Build("<SERVICECOMMANDS><COMMAND><NAME>S1</NAME></COMMAND>"
+                            "<BASICCOMMANDS><COMMAND><NAME>B1</NAME></COMMAND></BASICCOMMANDS>"
+                            "</SERVICECOMMANDS>"
+                            "<CALIBRATIONCOMMANDS><COMMAND><NAME>K1</NAME></COMMAND></CALIBRATIONCOMMANDS>"
+                            "<BINARYCOMMANDS><COMMAND><NAME>Blk1</NAME></COMMAND>"
+                            "<COMMAND><NAME>Blk2</NAME></COMMAND></BINARYCOMMANDS>");
+    ASSERT_TRUE(m.Basic && m.Service && m.Calibration);
+    ASSERT_EQ(m.Basic->Commands.size(), 1u);
+    EXPECT_EQ(m.Basic->Commands[0]->Name, QByteArray("B1"));
+    ASSERT_EQ(m.Service->Commands.size(), 1u);
+    EXPECT_EQ(m.Service->Commands[0]->Name, QByteArray("S1"));
+    EXPECT_EQ(m.Service->Commands[0]->SectionKind, skService);
+    EXPECT_EQ(m.Group(skCalibration), m.Calibration.get());
+    ASSERT_EQ(m.BinaryGroups.size(), 2u);
+    EXPECT_EQ(m.BinaryGroups[1]->GroupName, QByteArray("Blk2"));
+    EXPECT_EQ(m.BinaryGroups[1]->SectionKind, skBinary);
+}
+
 TEST_F(CommandModel, ParametersClosedByTheWrongTagYieldNoneAndTheRestIsRead)
 {
     // PARAMETERS closed by "</PARAMETER>": the container has no closing tag of
