@@ -71,6 +71,8 @@ protected:
 
 private:
     bool shown_ = false;
+    // The communication object, from the create handler to the close handler.
+    std::unique_ptr<TKomObj> komObj_;
 };
 
 extern TFrmLP* FrmLP;

@@ -1,6 +1,7 @@
 #include "app/FrmLPBase.h"
 
 #include "app/FuncTreeModel.h"
+#include "app/OnlineServices.h"
 #include "app/ProgramStart.h"
 #include "common/LangText.h"
 #include "common/Splitter.h"
@@ -567,6 +568,49 @@ void TFrmLPBase::SetStatusText(int panel, const QByteArray& text)
 {
     if (auto* l = findChild<QLabel*>(QString("StatusBarPanel%1").arg(panel)))
         l->setText(FromAnsi(text));
+}
+
+QByteArray TFrmLPBase::KomStatusText(int panel) const
+{
+    return StatusText(panel);
+}
+
+void TFrmLPBase::SetKomStatusText(int panel, const QByteArray& text)
+{
+    SetStatusText(panel, text);
+    if (FrmVoiceMain)
+        FrmVoiceMain->SetStatusPanelText(panel, text);
+    if (auto* l = findChild<QLabel*>(QString("StatusBarPanel%1").arg(panel)))
+        l->repaint();
+}
+
+bool TFrmLPBase::KomEndButtonEnabled() const
+{
+    return ButBedienEnde->isEnabled();
+}
+
+void TFrmLPBase::SetKomEndButtonEnabled(bool on)
+{
+    ButBedienEnde->setEnabled(on);
+}
+
+void TFrmLPBase::SetKomEndButtonText(const QString& text)
+{
+    ButBedienEnde->setText(text);
+}
+
+void TFrmLPBase::SetKomConnectionControlsEnabled(bool on)
+{
+    CmbBoxPCKomTyp->setEnabled(on);
+    if (on)
+        CmbBoxPCKomTypChange(CmbBoxPCKomTyp);
+}
+
+void TFrmLPBase::SetKomBiosItemsEnabled(bool on)
+{
+    for (const char* name : {"MnuProgramDownloadBIOS", "MnuBiosTestDownloadBIOS"})
+        if (auto* a = findChild<QAction*>(QString::fromLatin1(name)))
+            a->setEnabled(on);
 }
 
 void TFrmLPBase::SetFuncTreeImages(bool on)

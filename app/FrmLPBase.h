@@ -3,6 +3,7 @@
 // set-up for the selected logger family: menus, tool-button pages, tree
 // panel, page host, status bar and connection group. TFrmLP adds start-up,
 // the logger commands and the configuration files on top of it.
+#include "comm/KomObj.h"
 #include "config/FuncFrame.h"
 #include "config/FuncObj.h"
 #include "config/FuncTree.h"
@@ -24,21 +25,6 @@ class QTabWidget;
 class QToolButton;
 class QTreeView;
 class TFuncTreeModel;
-
-// What the window needs of the communication object's dial-up state.
-class TDialUpState
-{
-public:
-    virtual ~TDialUpState() = default;
-    // Seconds until an open dial-up line is hung up; -1 while no countdown runs.
-    virtual int ModemVerbindungsTimer() const = 0;
-    virtual bool ModemVerbindungAktiv() const = 0;
-    // Reloads a running countdown (0: the configured idle time).
-    virtual void RefreshModemVerbindungsTimer(int seconds) = 0;
-    virtual void BreakModemVerbindung() = 0;
-    // Asks a running logger operation to stop at its next check.
-    virtual void SetKomAbortFlag() = 0;
-};
 
 // The extended channel page of the Korvo loggers: while a collapsed
 // channel with modules is selected, its node carries a wrapper block that
@@ -65,7 +51,7 @@ extern QByteArray ExchangeIDKindStored;
 extern QByteArray ExchangeIDKindInstant;
 extern QByteArray ExchangeIDKindObserver;
 
-class TFrmLPBase : public QMainWindow, public TPageHost
+class TFrmLPBase : public QMainWindow, public TPageHost, public TKomWindow
 {
     Q_OBJECT
 public:
@@ -108,8 +94,6 @@ public:
     // Shows the check results (node images, status text in bold) or hides
     // them: without them the error list and status panel 0 are emptied.
     void ShowCheckErrorMarks(bool on);
-
-    TDialUpState* KomLink = nullptr;
 
     // ---- the tree ----
     TTreeNodes FuncTreeNodes;
@@ -178,6 +162,17 @@ public:
     // ---- status bar ----
     QByteArray StatusText(int panel) const;
     void SetStatusText(int panel, const QByteArray& text);
+
+    // ---- what the communication object shows ----
+    QByteArray KomStatusText(int panel) const override;
+    void SetKomStatusText(int panel, const QByteArray& text) override;
+    bool KomEndButtonEnabled() const override;
+    void SetKomEndButtonEnabled(bool on) override;
+    void SetKomEndButtonText(const QString& text) override;
+    void SetKomConnectionControlsEnabled(bool on) override;
+    void SetKomBiosItemsEnabled(bool on) override;
+    void KomEnableProgressBar(bool on) override { EnableProgressBar(on); }
+    void KomSetProgressBar(int position) override { SetProgressBar(position); }
 
     // Controls by objectName (menus are actions, tabs are tab pages).
     QObject* Control(const char* name) const;

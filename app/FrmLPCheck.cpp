@@ -3,6 +3,7 @@
 // and switches the markers of the tree and the status bar.
 #include "app/FrmLP.h"
 #include "app/FuncTreeModel.h"
+#include "comm/KomObj.h"
 #include "common/Win1252.h"
 #include "config/ConfigCheck.h"
 
@@ -66,10 +67,10 @@ void TFrmLP::CheckErrorLst_Add(int pctTyp, const QByteArray& CompName, const QBy
 
 QByteArray TFrmLP::CheckSlotInfoCRC(TSlotInfoArray& SlotInfoData)
 {
-    return ::CheckSlotInfoCRC(SlotInfoData);
+    return ::CheckSlotInfoCRC(KomObj ? KomObj->ZelDLSlotInfoString : QByteArray(), SlotInfoData);
 }
 
 QByteArray TFrmLP::CheckSlotAssignment()
 {
-    return ::CheckSlotAssignment();
+    return ::CheckSlotAssignment(KomObj ? KomObj->ZelDLSlotInfoString : QByteArray());
 }

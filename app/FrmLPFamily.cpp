@@ -12,6 +12,7 @@
 #include "common/MessageDlg.h"
 #include "common/ProgramState.h"
 #include "common/Win1252.h"
+#include "config/FuncTypes.h"
 #include "config/StationServices.h"
 
 #include <QAction>
@@ -358,7 +359,7 @@ void TFrmLPBase::SetDeviceGUI(bool keepIndexes)
             FuncTreeNodes.SetSelected(root);
             TTreeNode* com1 = nullptr;
             for (TTreeNode* n = root; n; n = n->GetNext())
-                if (n->Data() && n->Data()->TypNr == 2 && n->Data()->Instanz == 1) {
+                if (n->Data() && n->Data()->TypNr == TypSerialPort && n->Data()->Instanz == 1) {
                     com1 = n;
                     break;
                 }
@@ -442,7 +443,7 @@ void TFrmLPBase::SetZelvaneItemsVisible(bool v)
 
 void TFrmLPBase::UpdateGUI()
 {
-    if (!(KomLink && KomLink->ModemVerbindungAktiv()))
+    if (!(KomObj && KomObj->ModemVerbindungAktiv))
         LangTranslateForm(this);
     SetWindowCaption(QByteArray());
 
@@ -770,8 +771,7 @@ void TFrmLPBase::SetProgressBar(int position)
 void TFrmLPBase::ButBedienEndeClick()
 {
     if (ButEndeModeCancel) {
-        if (KomLink)
-            KomLink->SetKomAbortFlag();
+        KomAbortFlag = true;
         if (FrameManualInput) {
             DTRefreshTimerEnabled = false;
             QWidget* page = FrameManualInput;
@@ -781,8 +781,8 @@ void TFrmLPBase::ButBedienEndeClick()
         return;
     }
     // -1: no countdown runs, so no dial-up line is held open.
-    if (KomLink && KomLink->ModemVerbindungsTimer() >= 0) {
-        KomLink->BreakModemVerbindung();
+    if (KomObj && KomObj->ModemVerbindungsTimer >= 0) {
+        KomObj->BreakModemVerbindung();
         return;
     }
     close();

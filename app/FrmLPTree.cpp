@@ -6,6 +6,7 @@
 #include "common/DialogService.h"
 #include "common/ProgramState.h"
 #include "common/Win1252.h"
+#include "config/FuncTypes.h"
 #include "config/StationServices.h"
 #include "config/SysKomSubFuncs.h"
 
@@ -20,7 +21,6 @@
 namespace {
 
 constexpr int DefaultHelpCtx = 111;
-constexpr int ChannelTypNr = 16;
 
 struct CheckLine
 {
@@ -49,7 +49,7 @@ CheckLine parseCheckLine(const QByteArray& line)
 
 bool isWrapper(TFuncObj* block)
 {
-    return block && block->TypNr == ChannelTypNr && KanalXLHook && KanalXLHook->KanalXLFrameClass() &&
+    return block && block->TypNr == TypChannel && KanalXLHook && KanalXLHook->KanalXLFrameClass() &&
            block->FrameClass == KanalXLHook->KanalXLFrameClass();
 }
 
@@ -66,8 +66,8 @@ int indexByName(const QList<QWidget*>& list, const QByteArray& name)
 
 void TFrmLPBase::refreshModemTimer()
 {
-    if (KomLink)
-        KomLink->RefreshModemVerbindungsTimer(0);
+    if (KomObj)
+        KomObj->RefreshModemVerbindungsTimer(0);
 }
 
 void TFrmLPBase::hideMarkers()
@@ -220,8 +220,8 @@ void TFrmLPBase::FuncTreeChange(TTreeNode* node)
         return;
     }
 
-    if (DeviceType28Flag && block->TypNr == ChannelTypNr && CurrentFrame && !isWrapper(block) &&
-        KanalXLHook && frameClass == KanalXLHook->KanalXLFrameClass()) {
+    if (DeviceType28Flag && block->TypNr == TypChannel && CurrentFrame && !isWrapper(block) && KanalXLHook &&
+        frameClass == KanalXLHook->KanalXLFrameClass()) {
         std::unique_ptr<TFuncObj> wrapper = KanalXLHook->Wrap(node->TakeData(), CurrentFrame);
         wrapper->Frame = CurrentFrame;
         CurrentFuncObj = wrapper.get();
@@ -394,13 +394,13 @@ void TFrmLPBase::ButFuncTreeF8Click()
 
 void TFrmLPBase::FuncTreeCollapsed(TTreeNode* node)
 {
-    if (node && node == FuncTreeNodes.Selected() && node->Data() && node->Data()->TypNr == ChannelTypNr)
+    if (node && node == FuncTreeNodes.Selected() && node->Data() && node->Data()->TypNr == TypChannel)
         FuncTreeChange(node);
 }
 
 void TFrmLPBase::FuncTreeExpanded(TTreeNode* node)
 {
-    if (node && node == FuncTreeNodes.Selected() && node->Data() && node->Data()->TypNr == ChannelTypNr)
+    if (node && node == FuncTreeNodes.Selected() && node->Data() && node->Data()->TypNr == TypChannel)
         FuncTreeChange(node);
 }
 

@@ -7,6 +7,7 @@
 
 TFrameRUVBasicOp* FrameRUVBasicOp = nullptr;
 QWidget* FrameManualInput = nullptr;
+TFrmVoiceMain* FrmVoiceMain = nullptr;
 
 namespace {
 TFrameRUVBasicOp* CreatePlainFrameRUVBasicOp(QWidget* owner)
@@ -22,6 +23,7 @@ void ResetOnlineServices()
     FrameRUVBasicOp = nullptr;
     CreateFrameRUVBasicOp = CreatePlainFrameRUVBasicOp;
     FrameManualInput = nullptr;
+    FrmVoiceMain = nullptr;
 }
 
 TFrameRUVBasicOp::TFrameRUVBasicOp(QWidget* owner) : QFrame(owner)
@@ -33,6 +35,28 @@ TFrameRUVBasicOp::~TFrameRUVBasicOp()
 {
     if (FrameRUVBasicOp == this)
         FrameRUVBasicOp = nullptr;
+}
+
+TFrmVoiceMain::TFrmVoiceMain(QWidget* owner) : QDialog(owner)
+{
+    setObjectName("FrmVoiceMain");
+}
+
+TFrmVoiceMain::~TFrmVoiceMain()
+{
+    if (FrmVoiceMain == this)
+        FrmVoiceMain = nullptr;
+}
+
+void TFrmVoiceMain::SetStatusPanelText(int panel, const QByteArray& text)
+{
+    if (panel >= 0 && panel < 3)
+        panels_[panel] = text;
+}
+
+QByteArray TFrmVoiceMain::StatusPanelText(int panel) const
+{
+    return panel >= 0 && panel < 3 ? panels_[panel] : QByteArray();
 }
 
 bool ReadManualSensorCaption(QByteArray& caption)

@@ -4,6 +4,7 @@
 // page, and the caption of the manual-input menu item. The windows
 // themselves live with the online operations and install their page here.
 #include <QByteArray>
+#include <QDialog>
 #include <QFrame>
 #include <functional>
 
@@ -29,9 +30,27 @@ extern std::function<TFrameRUVBasicOp*(QWidget* owner)> CreateFrameRUVBasicOp;
 // The manual-input page while the manual-input operation shows it, else nullptr.
 extern QWidget* FrameManualInput;
 
-// Forgets the pages and puts the plain page's creator back (used by tests).
+// Forgets the pages and windows and puts the plain page's creator back (used by tests).
 void ResetOnlineServices();
 
 // False when "MANUALSENSOR.INI" is missing in the data folder; otherwise
 // true and caption := value CAPTION of section GENERAL.
 bool ReadManualSensorCaption(QByteArray& caption);
+
+// The voice announcer window while it is open, else nullptr. It shows the
+// main window's status panels 0 to 2 in its own status bar; the online
+// windows derive the window from this class.
+class TFrmVoiceMain : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFrmVoiceMain(QWidget* owner);
+    ~TFrmVoiceMain() override;
+
+    virtual void SetStatusPanelText(int panel, const QByteArray& text);
+    QByteArray StatusPanelText(int panel) const;
+
+private:
+    QByteArray panels_[3];
+};
+extern TFrmVoiceMain* FrmVoiceMain;

@@ -5,6 +5,7 @@
 #include "common/AnsiStrings.h"
 #include "common/DeviceFamily.h"
 #include "common/DialogService.h"
+#include "common/FileUtils.h"
 #include "common/ProgramState.h"
 #include "config/CoreFuncFactory.h"
 #include "config/CoreGroupBoxes.h"
@@ -46,20 +47,6 @@ QString WithSlash(QString dir)
     return dir;
 }
 
-// Copies the files of a folder tree into another where they are missing.
-void SeedFolder(const QString& from, const QString& to)
-{
-    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString src = it.next();
-        const QString dst = QDir(to).filePath(QDir(from).relativeFilePath(src));
-        if (QFileInfo::exists(dst))
-            continue;
-        QDir().mkpath(QFileInfo(dst).absolutePath());
-        QFile::copy(src, dst);
-    }
-}
-
 const char* const xlsxMimeType = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
 
 bool MimeAppsListNamesXlsx(const QString& path)
@@ -80,15 +67,10 @@ QString DetermineProgDir()
 {
     if (!StartupFoldersOverride.ProgramFolder.isEmpty())
         return WithSlash(StartupFoldersOverride.ProgramFolder);
-    const QString exeDir = QCoreApplication::applicationDirPath();
-    if (QFileInfo(exeDir).isWritable())
-        return WithSlash(exeDir);
-    // Installed read-only: work in a per-user copy of the installed files.
-    const QString own = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                        QStringLiteral("/ZAV/TAVIK0/Program/");
-    QDir().mkpath(own);
-    SeedFolder(QDir(exeDir).filePath(QStringLiteral("../share/tavik0")), own);
-    return own;
+    // Installed read-only, the program works in a per-user copy of its files.
+    return WritableProgramFolder(QCoreApplication::applicationDirPath(), QStringLiteral("tavik0"),
+                                 QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                                     QStringLiteral("/ZAV/TAVIK0/Program/"));
 }
 
 QString DetermineDataDir()
@@ -258,7 +240,13 @@ void TFrmLP::FormCreate()
     for (int i = 1; i <= 99; ++i)
         comNr->addItem(QStringLiteral("COM%1:").arg(i));
 
-    // 9. The tree and block pages are shown (not the bubbler basic operation).
+    // 9. The one communication object; it reports on this window.
+    if (!komObj_) {
+        komObj_ = std::make_unique<TKomObj>();
+        komObj_->Window = this;
+        KomObj = komObj_.get();
+    }
+    // The tree and block pages are shown (not the bubbler basic operation).
     AdvancedOp = 1;
 
     // 10. Registry settings.
@@ -306,6 +294,8 @@ void TFrmLP::FormCreate()
         ipAdr->setEditText(controls.IPAddressText);
     }
     CmbBoxPCComTypIndexOld = controls.ComTypIndexOld;
+    // The dial dialog offers the number once.
+    PCRufNrPending = PhoneNrArg;
 
     // 18. The channel tools are in front; the basic-operation button is the
     // bubbler family's business.
@@ -382,15 +372,23 @@ void TFrmLP::FormClose()
     // that still run.
     if (StartRefused)
         return;
-    // A dial-up line still held open is hung up; the program ends regardless.
-    try {
-        if (KomLink && KomLink->ModemVerbindungAktiv())
-            KomLink->BreakModemVerbindung();
-    } catch (...) {
+    // A kept HTTPS connection is closed and a dial-up line still held open
+    // is hung up; the program ends regardless.
+    if (komObj_) {
+        if (komObj_->HTTPSVerbindungAktiv)
+            komObj_->CloseHTTPSVerbindung();
+        try {
+            if (komObj_->ModemVerbindungAktiv)
+                komObj_->BreakModemVerbindung();
+        } catch (...) {
+        }
     }
     // Blocks, pages and nodes go; the bubbler page is left.
     ClearConfiguration(true);
     if (!DisplayOnlyMode && SettingsStore)
         SettingsStore->SaveSettings(*this);
+    if (KomObj == komObj_.get())
+        KomObj = nullptr;
+    komObj_.reset();
     DeleteTempFiles(DataDir);
 }

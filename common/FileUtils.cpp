@@ -3,6 +3,8 @@
 #include "common/AnsiStrings.h"
 #include "common/StrUtils.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -118,4 +120,31 @@ qint64 FileSizeByName(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         throw FileIOError("Cannot open file " + path.toStdString() + ": " + f.errorString().toStdString());
     return f.size();
+}
+
+void SeedFolder(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString src = it.next();
+        const QString dst = QDir(to).filePath(QDir(from).relativeFilePath(src));
+        if (QFileInfo::exists(dst))
+            continue;
+        QDir().mkpath(QFileInfo(dst).absolutePath());
+        QFile::copy(src, dst);
+    }
+}
+
+QString WritableProgramFolder(const QString& exeDir, const QString& shareName, const QString& userFolder)
+{
+    if (QFileInfo(exeDir).isWritable()) {
+        QString dir = exeDir;
+        AddBackslash(dir);
+        return dir;
+    }
+    QString own = userFolder;
+    AddBackslash(own);
+    QDir().mkpath(own);
+    SeedFolder(QDir(exeDir).filePath(QStringLiteral("../share/") + shareName), own);
+    return own;
 }

@@ -34,3 +34,12 @@ QString ReplaceFileExt(const QString& name, const QString& ext);
 QString FreeFileName(const QString& name);
 // Throws FileIOError when the file cannot be opened for reading.
 qint64 FileSizeByName(const QString& path);
+
+// Copies the files of the folder tree from into to where to lacks them; files
+// already there are kept.
+void SeedFolder(const QString& from, const QString& to);
+// The program folder of an executable, ending with '/': its own folder when
+// writable (build tree, portable install), else the per-user folder
+// userFolder (created when missing), seeded with the files of the installed
+// "../share/<shareName>" that it lacks.
+QString WritableProgramFolder(const QString& exeDir, const QString& shareName, const QString& userFolder);

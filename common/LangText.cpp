@@ -73,8 +73,14 @@ QString ReplaceFirstTilde(QString text, const QString& arg)
     return text;
 }
 
+QString LabelCaption(const QString& current, const QString& t)
+{
+    return !current.isEmpty() && current.endsWith(u':') ? t + u':' : t;
+}
+} // namespace
+
 // The page of a QTabWidget stands for a tab sheet.
-QTabWidget* TabWidgetOfPage(QWidget* w)
+QTabWidget* LangTabWidgetOfPage(QWidget* w)
 {
     auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
     if (!stack)
@@ -85,7 +91,7 @@ QTabWidget* TabWidgetOfPage(QWidget* w)
 
 // Controls of a separate window below the form (a dialog it owns) are that
 // window's business; menus are pop-up windows but part of the form.
-bool BelongsToForm(const QObject* o, const QObject* form)
+bool LangBelongsToForm(const QObject* o, const QObject* form)
 {
     for (const QObject* p = o->parent(); p && p != form; p = p->parent()) {
         const auto* w = qobject_cast<const QWidget*>(p);
@@ -94,12 +100,6 @@ bool BelongsToForm(const QObject* o, const QObject* form)
     }
     return true;
 }
-
-QString LabelCaption(const QString& current, const QString& t)
-{
-    return !current.isEmpty() && current.endsWith(u':') ? t + u':' : t;
-}
-} // namespace
 
 void SetLangTag(QObject* control, int textId)
 {
@@ -190,7 +190,7 @@ void LangTranslateForm(QObject* form)
     const QList<QObject*> all = form->findChildren<QObject*>();
     for (QObject* o : all) {
         const int tag = LangTag(o);
-        if (tag == 0 || !BelongsToForm(o, form))
+        if (tag == 0 || !LangBelongsToForm(o, form))
             continue;
         const QString t = LangText(tag);
         if (auto* b = qobject_cast<QPushButton*>(o); b && !t.isEmpty())
@@ -209,7 +209,7 @@ void LangTranslateForm(QObject* form)
         if (auto* g = qobject_cast<QGroupBox*>(o); g && !t.isEmpty())
             g->setTitle(u' ' + t + u' ');
         if (w && !t.isEmpty()) {
-            if (QTabWidget* tabs = TabWidgetOfPage(w))
+            if (QTabWidget* tabs = LangTabWidgetOfPage(w))
                 tabs->setTabText(tabs->indexOf(w), t);
         }
         if (auto* a = qobject_cast<QAction*>(o)) {

@@ -10,6 +10,8 @@
 
 class QComboBox;
 class QObject;
+class QTabWidget;
+class QWidget;
 
 // Name of the dynamic property that holds a control's text id.
 inline constexpr const char* LangTagProperty = "Tag";
@@ -25,6 +27,12 @@ QString LangText(int textId);
 QString LangMenuText(int textId);
 QString LangTextSubst1(int textId, const QString& arg1);
 QString LangTextSubst2(int textId, const QString& arg1, const QString& arg2);
+
+// The tab widget whose page w is (a page stands for a tab sheet), or nullptr.
+QTabWidget* LangTabWidgetOfPage(QWidget* w);
+// False when o lies in a separate window below form (a dialog the form
+// owns translates itself); menus are pop-up windows but part of the form.
+bool LangBelongsToForm(const QObject* o, const QObject* form);
 
 // Sets the captions of every control of a window or frame from its text id.
 void LangTranslateForm(QObject* form);

@@ -213,6 +213,15 @@ QByteArray ExtractToken(QByteArray& s, char delimiter)
     return token;
 }
 
+QByteArray TokenAt(const QByteArray& s, int index, char delimiter)
+{
+    QByteArray rest = s;
+    QByteArray token;
+    for (int i = 0; i <= index; ++i)
+        token = ExtractToken(rest, delimiter);
+    return token;
+}
+
 QList<QByteArray> SplitTextLines(const QByteArray& text)
 {
     QList<QByteArray> lines;

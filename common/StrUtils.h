@@ -37,6 +37,9 @@ void ReplaceFirst(QByteArray& s, const QByteArray& oldText, const QByteArray& ne
 void ReplaceAll(QByteArray& s, const QByteArray& oldText, const QByteArray& newText);
 
 QByteArray ExtractToken(QByteArray& s, char delimiter);
+// The token at index (0-based) of a text split at delimiter, as
+// ExtractToken takes them; empty past the last one.
+QByteArray TokenAt(const QByteArray& s, int index, char delimiter);
 
 // Lines split at CR, LF or CR LF (a CR followed by LF counts once); a text
 // ending in a line break gives no empty last line. Unlike a byte-string

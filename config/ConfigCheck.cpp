@@ -6,6 +6,7 @@
 #include "common/StrUtils.h"
 #include "common/Win1252.h"
 #include "config/ConfigCheckWalk.h"
+#include "config/FuncTypes.h"
 #include "config/SensorTypes.h"
 
 TPChkKlData PChkKlData;
@@ -19,23 +20,6 @@ TConfigCheckHooks* ConfigCheckHooks = nullptr;
 namespace {
 
 constexpr const char* LineBreak = "\r\n";
-
-enum : int {
-    TypStation = 1,
-    TypAlarm = 3,
-    TypDisplay = 11,
-    TypChannel = 16,
-    TypMeasCycle = 32,
-    TypExtTrigger = 33,
-    TypIPSensorExternal = 116,
-    TypIPTransmission = 14,
-    TypMaintenanceWindow = 228,
-    TypIPDevice = 227,
-    TypIPConnection = 224,
-    TypIPInterface = 226,
-    TypTimeSync = 229,
-    TypPLCTransmission = 230,
-};
 
 // The PLC word as the PLC transmission block stores it: two trailing blanks.
 QByteArray spsWord()
@@ -341,7 +325,7 @@ void TConfigCheckRun::stationLevel(TFuncObj* f)
                             treeHasTyp(tree_, 12) || treeHasTyp(tree_, 230) || treeHasTyp(tree_, 232);
         TTreeNode* prev = node_->getPrevSibling();
         TTreeNode* list = prev ? prev->getPrevSibling() : nullptr;
-        if (devices && !transmissions && !others && list && list->Data() && list->Data()->TypNr == 0)
+        if (devices && !transmissions && !others && list && list->Data() && list->Data()->TypNr == TypLister)
             Line(2, {}, CheckText(6810) + " / " + CheckText(6808) + CheckText(6935), list);
         break;
     }

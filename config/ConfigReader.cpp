@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <map>
+#include <utility>
 
 uint16_t ReadParamDatentyp = 0;
 ParamVariant ReadRawParamVariant;
@@ -28,6 +29,32 @@ TTreeNode* SuchNodeTyp(TTreeNodes& tree, int32_t TypNr, int32_t InstanzNr)
 }
 
 namespace {
+
+// Whether a comes before b in tree order.
+bool precedes(const TTreeNode* a, const TTreeNode* b)
+{
+    const TTreeNode* x = a;
+    const TTreeNode* y = b;
+    int la = a->Level();
+    int lb = b->Level();
+    for (; la > lb; --la)
+        x = x->Parent();
+    for (; lb > la; --lb)
+        y = y->Parent();
+    if (x == y)
+        return x == a && a != b; // an ancestor comes before its descendants
+    while (x->Parent() != y->Parent()) {
+        x = x->Parent();
+        y = y->Parent();
+    }
+    return x->Index() < y->Index();
+}
+
+// The one of two nodes (either may be nullptr) that comes first in tree order.
+TTreeNode* earlier(TTreeNode* a, TTreeNode* b)
+{
+    return a && (!b || precedes(a, b)) ? a : b;
+}
 
 QString where(const TPARAM_ELEMENT& e)
 {
@@ -59,6 +86,8 @@ private:
     TTreeNode* factory(const TPARAM_ELEMENT& e);
     TTreeNode* addNode(TTreeNode* parent, std::unique_ptr<TFuncObj> obj);
     void registerNode(TTreeNode* node, const TPARAM_ELEMENT& e);
+    void note(TTreeNode* node);
+    TTreeNode* first(int32_t typNr, int32_t instanz) const;
     TTreeNode* locate(const TPARAM_ELEMENT& e);
     TFuncObj* subFunc(int funcNr, int instNr);
     bool subFuncAccepts(const TPARAM_ELEMENT& e);
@@ -75,6 +104,11 @@ private:
     const uint16_t deviceType_;
     const bool service_;
     QHash<quint32, TTreeNode*> index_;
+    // What a walk over the tree would find first for a block's function and
+    // instance, and for the alarm block; kept as nodes are added, since a
+    // walk per directory record makes a damaged file take minutes.
+    QHash<std::pair<int32_t, int32_t>, TTreeNode*> first_;
+    TTreeNode* firstAlarm_ = nullptr;
     TTreeNode* channel_ = nullptr;
     std::map<int, TTreeNode*> lists_;
     TConfigReadResult result_;
@@ -105,7 +139,24 @@ void Walk::registerNode(TTreeNode* node, const TPARAM_ELEMENT& e)
     if (!index_.contains(key))
         index_.insert(key, node);
     node->SetText(obj->TypText);
+    note(node);
     result_.ok = true;
+}
+
+void Walk::note(TTreeNode* node)
+{
+    const TFuncObj* f = node->Data();
+    if (!f)
+        return;
+    TTreeNode*& slot = first_[{f->TypNr, f->Instanz}];
+    slot = earlier(node, slot);
+    if (f->TypNr == 3)
+        firstAlarm_ = earlier(node, firstAlarm_);
+}
+
+TTreeNode* Walk::first(int32_t typNr, int32_t instanz) const
+{
+    return first_.value({typNr, instanz});
 }
 
 TTreeNode* Walk::factory(const TPARAM_ELEMENT& e)
@@ -125,7 +176,9 @@ TTreeNode* Walk::factory(const TPARAM_ELEMENT& e)
         auto fixed = [&](int typNr, int arg, int instanz) {
             std::unique_ptr<TFuncObj> obj = CreateFuncObj(typNr, false, arg);
             obj->Instanz = instanz;
-            return addNode(nullptr, std::move(obj));
+            TTreeNode* node = addNode(nullptr, std::move(obj));
+            note(node);
+            return node;
         };
         if (deviceType_ == 25) {
             fixed(2, 1, 1);
@@ -183,7 +236,7 @@ TTreeNode* Walk::factory(const TPARAM_ELEMENT& e)
     // A function of a block the station created: a stand-in takes the logger
     // task of its link entry, so that it is written back as it was.
     if (task >= 0 && e.FuncNr != 3 && e.FuncNr != 4)
-        if (TTreeNode* n = SuchNodeTyp(tree_, e.FuncNr, e.InstNr))
+        if (TTreeNode* n = first(e.FuncNr, e.InstNr))
             if (auto* p = dynamic_cast<TPlaceholderFunc*>(n->Data()))
                 p->TaskID = task;
     return nullptr;
@@ -193,16 +246,11 @@ TTreeNode* Walk::locate(const TPARAM_ELEMENT& e)
 {
     if (TTreeNode* n = index_.value(quint32(e.FuncNr) << 8 | e.InstNr))
         return n;
-    for (TTreeNode* n = tree_.GetFirstNode(); n; n = n->GetNext()) {
-        const TFuncObj* f = n->Data();
-        if (!f)
-            continue;
-        // Address and group records belong to the alarm management block.
-        if ((f->TypNr == e.FuncNr && f->Instanz == e.InstNr) ||
-            ((e.FuncNr == 3 || e.FuncNr == 4) && f->TypNr == 3))
-            return n;
-    }
-    return nullptr;
+    TTreeNode* n = first(e.FuncNr, e.InstNr);
+    // Address and group records belong to the alarm management block.
+    if (e.FuncNr == 3 || e.FuncNr == 4)
+        n = earlier(n, firstAlarm_);
+    return n;
 }
 
 TFuncObj* Walk::subFunc(int funcNr, int instNr)
@@ -268,7 +316,7 @@ void Walk::handOver(TTreeNode* node, const TPARAM_ELEMENT& e)
 void Walk::applySerialPortFlags()
 {
     for (int inst = 1; inst <= 2; ++inst) {
-        TTreeNode* node = SuchNodeTyp(tree_, 2, inst);
+        TTreeNode* node = first(2, inst);
         if (!node)
             return;
         TFuncObj* block = node->Data();
@@ -346,6 +394,8 @@ TConfigReadResult Walk::run(bool pagesShown)
         result_.ZeitLastParam = header.ZeitLastParam;
     }
     setTreeOnlyShow(true);
+    for (TTreeNode* n = tree_.GetFirstNode(); n; n = n->GetNext())
+        note(n);
     bool aborted = false;
     for (qint64 pos = ConfigBin::HeaderSize;; pos += ConfigBin::EntrySize) {
         TPARAM_ELEMENT e;

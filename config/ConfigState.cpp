@@ -13,7 +13,6 @@
 #include "config/KanalFunc.h"
 #include "config/MesstaktFunc.h"
 #include "config/SensorTypes.h"
-#include "config/SlotInfo.h"
 #include "config/StationServices.h"
 #include "config/SystemFunc.h"
 
@@ -45,7 +44,6 @@ void ResetConfigState()
     XMLExchangeIDChannels.clear();
     XMLTransmittedChannels.clear();
     TemplateFuncObj = nullptr;
-    ZelDLSlotInfoString.clear();
     BubblerPurgeInterval = 86400;
 
     FreeSysKomSubFuncs();

@@ -6,6 +6,7 @@
 #include "common/ProgramState.h"
 #include "common/Win1252.h"
 #include "config/ConfigCheck.h"
+#include "config/FuncTypes.h"
 #include "config/PlaceholderFunc.h"
 #include "config/SatVolumeCheck.h"
 #include "config/StationServices.h"
@@ -122,7 +123,7 @@ bool TConfigWriter::WriteConfigBin(bool SkipWarningQuestion)
         if (!alarmText.isEmpty()) {
             TTreeNode* alarmNode = nullptr;
             for (TTreeNode* n = tree.GetFirstNode(); n && !alarmNode; n = n->GetNext())
-                if (n->Data() && n->Data()->TypNr == 3)
+                if (n->Data() && n->Data()->TypNr == TypAlarm)
                     alarmNode = n;
             if (alarmNode) {
                 const char kind = alarmText.at(0);
@@ -270,12 +271,12 @@ void TConfigWriter::encodeTree(bool& satellite)
         WriteFuncNode = n;
 
         // The first Brixomat has one serial port only.
-        if (dt == 25 && !Subtype0252Flag && f->TypNr == 2 && f->Instanz == 2)
+        if (dt == 25 && !Subtype0252Flag && f->TypNr == TypSerialPort && f->Instanz == 2)
             continue;
 
         enc.KonfigElement = TPARAM_ELEMENT{uint8_t(f->TypNr), uint8_t(f->Instanz), -1, 0, -1};
         if (ConfigWriterStationLevel(f->TypNr, dt28)) {
-            if (f->TypNr == 3) {
+            if (f->TypNr == TypAlarm) {
                 // The alarm block itself is no function: its addresses and groups are.
                 if (auto* alarm = dynamic_cast<TAlarmParamsWriter*>(f)) {
                     for (int i = 0; i < alarm->AlarmAdressCount(); ++i) {
@@ -291,9 +292,9 @@ void TConfigWriter::encodeTree(bool& satellite)
                 }
                 continue;
             }
-            if (f->TypNr == 0)
+            if (f->TypNr == TypLister)
                 continue; // list nodes of the IP family are never stored
-            const bool link = (dt == 27 && f->TypNr == 2) ||
+            const bool link = (dt == 27 && f->TypNr == TypSerialPort) ||
                               (dt28 && (f->TypNr == 6 || f->TypNr == 8 || f->TypNr == 10 || f->TypNr == 12 ||
                                         f->TypNr == 14 || f->TypNr >= 224));
             if (link) {
@@ -301,28 +302,28 @@ void TConfigWriter::encodeTree(bool& satellite)
                 Config.AddLinkList(TADDRINFO{addr(f->TaskID, f->TypNr, f->Instanz), TADDRI{}});
             }
             Config.WriteParam(1, ConfigBin::TagUInt16, ParamVariant(1));
-            if (f->TypNr == 16)
+            if (f->TypNr == TypChannel)
                 enc.AktKanalInstanz = f->Instanz;
         } else {
             TADDRINFO info{addr(f->TaskID, f->TypNr, f->Instanz), TADDRI{}};
             TTreeNode* next = n->GetNext();
-            if (next && next->Data() && next->Data()->TypNr > 16) {
+            if (next && next->Data() && next->Data()->TypNr > TypChannel) {
                 const TFuncObj* nf = next->Data();
                 info.Next = addr(nf->TaskID, nf->TypNr, nf->Instanz);
             }
             enc.KonfigElement.AddrInfoPtr = enc.LinkListPtr;
             Config.AddLinkList(info);
             Config.WriteParam(1, ConfigBin::TagUInt16,
-                              ParamVariant(f->TypNr == 16 ? 1 : enc.AktKanalInstanz));
-            if (f->TypNr == 16)
+                              ParamVariant(f->TypNr == TypChannel ? 1 : enc.AktKanalInstanz));
+            if (f->TypNr == TypChannel)
                 enc.AktKanalInstanz = f->Instanz;
         }
 
         f->WriteParams();
 
-        if (dt28 && f->TypNr == 6)
+        if (dt28 && f->TypNr == TypSatelliteTransmission)
             satellite = true;
-        if (!dt28 && f->TypNr == 2)
+        if (!dt28 && f->TypNr == TypSerialPort)
             writeSubFuncs(f, f->Instanz, x31Instanz, satellite);
         if (enc.failed())
             break;

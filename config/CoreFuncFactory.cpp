@@ -4,43 +4,47 @@
 #include "config/CoreProcessingFuncs.h"
 #include "config/CoreSensorFuncs.h"
 #include "config/FuncFactory.h"
+#include "config/FuncTypes.h"
 #include "config/MesstaktFunc.h"
 
 namespace {
-constexpr int CoreTypNrs[] = {32, 48, 53, 54, 55, 81, 128, 144, 145, 146, 161, 162, 165};
+constexpr int CoreTypNrs[] = {TypMeasCycle,     TypSupplyVoltage, TypPt100,    TypSupplyVoltage25,
+                              TypNTC,           TypPulseInput,    TypStore,    TypVirtualTerminal,
+                              TypVirtualSensor, TypManualSensor,  TypScaleAXB, TypScale2Point,
+                              TypStoreDelta};
 } // namespace
 
 std::unique_ptr<TFuncObj> CreateCoreFuncObj(int typNr)
 {
     switch (typNr) {
-    case 32:
+    case TypMeasCycle:
         return TMesstaktFunc::CreateExt(0);
-    case 48:
+    case TypSupplyVoltage:
         // On the Brixomat loggers 48 is the 0-10 V input.
         if (!DeviceType27Flag && !DeviceType28Flag)
             return nullptr;
         return TSsUSupplyFunc::CreateExt(0);
-    case 54:
+    case TypSupplyVoltage25:
         return TSsUSupplyFunc::CreateExt(0);
-    case 53:
+    case TypPt100:
         return std::make_unique<TSsPt100Func>();
-    case 55:
+    case TypNTC:
         return std::make_unique<TSsNTC6kFunc>();
-    case 81:
+    case TypPulseInput:
         return std::make_unique<TSsImpulseingangFunc>();
-    case 128:
+    case TypStore:
         return std::make_unique<TSpeichernFunc>();
-    case 144:
+    case TypVirtualTerminal:
         return std::make_unique<TVirtKlemmeFunc>();
-    case 145:
+    case TypVirtualSensor:
         return std::make_unique<TSsVirtualFunc>();
-    case 146:
+    case TypManualSensor:
         return std::make_unique<TSsManualInFunc>();
-    case 161:
+    case TypScaleAXB:
         return std::make_unique<TSkalierAXBFunc>();
-    case 162:
+    case TypScale2Point:
         return std::make_unique<TSkalier2PktFunc>();
-    case 165:
+    case TypStoreDelta:
         return std::make_unique<TSpeicherDeltaFunc>();
     default:
         return nullptr;

@@ -210,6 +210,16 @@ QList<QGroupBox*> TCoreGroupBoxes::GroupBoxes() const
             GrpBoxSpeichern,       GrpBoxVirtKlemme, GrpBoxSsVirtSs};
 }
 
+QGroupBox* CoreGroupBox(const char* name)
+{
+    if (!CoreGroupBoxes)
+        return nullptr;
+    for (QGroupBox* box : CoreGroupBoxes->GroupBoxes())
+        if (box->objectName() == QLatin1String(name))
+            return box;
+    return nullptr;
+}
+
 void TCoreGroupBoxes::SetFamilyItems()
 {
     refill(CmbBoxImpulseingangKlemme, toStrings(ImpulseingangKlemmeNames()));

@@ -6,9 +6,12 @@
 //
 // The main window builds them once (TCoreGroupBoxes on its station panel),
 // refills the family lists when the family changes and shows the box of the
-// selected block. The blocks find the controls through CoreGroupBoxes; while
-// no boxes exist (reading a file, tests of the encoding) they work on their
-// fields alone.
+// selected block. A block takes its box (GrpBox) from CoreGroupBox by name;
+// its binder (config/CoreSensorBoxes.cpp, CoreProcessingBoxes.cpp,
+// MesstaktBox.cpp) finds the box's controls by name. While no boxes exist
+// (reading a file, tests of the encoding) blocks work on their fields alone.
+// The set of boxes is closed: blocks added later edit in pages of their own
+// (TFuncFrame subclasses), not on new boxes here.
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -98,6 +101,11 @@ public:
 
 // The boxes in use; nullptr while none exist.
 extern TCoreGroupBoxes* CoreGroupBoxes;
+
+// The box of that object name among the boxes in use; nullptr while none
+// exist. Blocks take their GrpBox from here; their binders find the box's
+// controls by name.
+QGroupBox* CoreGroupBox(const char* name);
 
 // Handlers of the main window for two of these boxes. A nullptr sender
 // refreshes the controls without counting an edit.

@@ -2,7 +2,8 @@
 // Processing and storing blocks of a channel that belong to the
 // configuration model: scaling y = a x + b, two-point scaling, store,
 // storage delta and virtual terminal. They edit on group boxes of the main
-// window (config/CoreGroupBoxes.h).
+// window (config/CoreGroupBoxes.h); their DispParams and ReDispParams are in
+// config/CoreProcessingBoxes.cpp.
 #include "config/FuncObj.h"
 
 class TSkalierAXBFunc : public TFuncObj

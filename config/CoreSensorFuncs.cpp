@@ -5,44 +5,15 @@
 #include "common/ProgramState.h"
 #include "common/Win1252.h"
 #include "config/CoreGroupBoxes.h"
-#include "config/FuncFrame.h"
-#include "config/FuncTree.h"
+#include "config/FuncTypes.h"
+#include "config/ParamTable.h"
 #include "config/TemplateFunc.h"
-
-#include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QSpinBox>
 
 namespace {
 
 bool isType25()
 {
     return !DeviceType27Flag && !DeviceType28Flag;
-}
-
-QGroupBox* box(QGroupBox* TCoreGroupBoxes::*member)
-{
-    return CoreGroupBoxes ? CoreGroupBoxes->*member : nullptr;
-}
-
-void setCaption(const QByteArray& caption)
-{
-    if (CurrentFuncNode)
-        CurrentFuncNode->SetText(caption);
-}
-
-// Selects item i, or nothing when the list has no such item.
-void selectItem(QComboBox* c, int i)
-{
-    c->setCurrentIndex(i >= 0 && i < c->count() ? i : -1);
-}
-
-// The list's index, or `keep` while nothing is selected.
-int selectedItem(const QComboBox* c, int keep)
-{
-    return c->currentIndex() >= 0 ? c->currentIndex() : keep;
 }
 
 QByteArray letter(int klemme)
@@ -55,16 +26,53 @@ void header(QByteArray& s, const QByteArray& typText, const ParamVariant& value)
     ParamPrintLine(s, 1, "", 1, value, "", typText);
 }
 
+const TParamSpec<TSsPt100Func> Pt100Params[] = {
+    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &TSsPt100Func::Klemme},
+};
+
+const TParamSpec<TSsNTC6kFunc> NTCParams[] = {
+    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &TSsNTC6kFunc::Klemme},
+    {.Nr = 3, .Tag = ConfigBin::TagUInt16, .Field = &TSsNTC6kFunc::NTCTyp},
+};
+
+// The terminal is fixed by the family: stored, never taken back.
+const TParamSpec<TSsUSupplyFunc> USupplyParams[] = {
+    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &TSsUSupplyFunc::Klemme, .WriteOnly = true},
+    {.Nr = 3,
+     .Tag = ConfigBin::TagUInt16,
+     .Field = &TSsUSupplyFunc::ModeKX1000,
+     .When = OnFamily28,
+     .In =
+         [](TSsUSupplyFunc& f, const ParamVariant& v) {
+             f.ModeKX1000 = v.toInt32();
+             f.SetModeKX1000();
+         },
+     .ReadAnyFamily = true},
+};
+
+const TParamSpec<TSsImpulseingangFunc> ImpulseingangParams[] = {
+    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &TSsImpulseingangFunc::Klemme},
+    {.Nr = 3, .Tag = ConfigBin::TagFloat, .Field = &TSsImpulseingangFunc::Impulsfaktor},
+    {.Nr = 4,
+     .Tag = ConfigBin::TagUInt16,
+     .Field = &TSsImpulseingangFunc::ImpulsEntprellung,
+     .When = OnFamily28},
+};
+
+const TParamSpec<TSsVirtualFunc> VirtualParams[] = {
+    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &TSsVirtualFunc::Klemme},
+};
+
 } // namespace
 
 // ---- Pt100 ----
 
 TSsPt100Func::TSsPt100Func()
 {
-    TypNr = 53;
+    TypNr = TypPt100;
     TypText = "Pt100";
     ImageNr = 3;
-    GrpBox = box(&TCoreGroupBoxes::GrpBoxSsPt100);
+    GrpBox = CoreGroupBox("GrpBoxSsPt100");
     HelpCtx = 0;
     TaskID = 2;
     Klemme = 0;
@@ -72,38 +80,17 @@ TSsPt100Func::TSsPt100Func()
 
 void TSsPt100Func::Clone()
 {
-    if (!CloneObj)
-        CloneObj = std::make_unique<TSsPt100Func>();
-    TSensorFunc::Clone();
-}
-
-void TSsPt100Func::DispParams()
-{
-    if (!CoreGroupBoxes)
-        return;
-    PageSaveParamsChanged();
-    selectItem(CoreGroupBoxes->CmbBoxSsPt100Klemme, Klemme);
-    PageRestoreParamsChanged(false);
-}
-
-void TSsPt100Func::ReDispParams()
-{
-    // The caption shows the terminal as it was before this edit.
-    TSensorFunc::ReDispParams();
-    if (TreeQuickReDisp || !CoreGroupBoxes)
-        return;
-    Klemme = selectedItem(CoreGroupBoxes->CmbBoxSsPt100Klemme, Klemme);
+    CloneByParamTable<TSensorFunc>(*this, Pt100Params);
 }
 
 void TSsPt100Func::WriteParams()
 {
-    WriteParam(2, 3, ParamVariant::fromInt32(Klemme));
+    WriteParamTable(*this, Pt100Params);
 }
 
 void TSsPt100Func::ReadParams()
 {
-    if (ReadParamNr == 2)
-        Klemme = ReadParamVariant.toInt32();
+    ReadParamTable(*this, Pt100Params);
 }
 
 QByteArray TSsPt100Func::XMLPrintParams()
@@ -118,10 +105,10 @@ QByteArray TSsPt100Func::XMLPrintParams()
 
 TSsNTC6kFunc::TSsNTC6kFunc()
 {
-    TypNr = 55;
+    TypNr = TypNTC;
     TypText = "NTC";
     ImageNr = 7;
-    GrpBox = box(&TCoreGroupBoxes::GrpBoxSsNTC6k);
+    GrpBox = CoreGroupBox("GrpBoxSsNTC6k");
     HelpCtx = 0;
     TaskID = 2;
     Klemme = 0;
@@ -129,44 +116,17 @@ TSsNTC6kFunc::TSsNTC6kFunc()
 
 void TSsNTC6kFunc::Clone()
 {
-    if (!CloneObj)
-        CloneObj = std::make_unique<TSsNTC6kFunc>();
-    TSensorFunc::Clone();
-    if (auto* c = dynamic_cast<TSsNTC6kFunc*>(CloneObj.get()))
-        c->NTCTyp = NTCTyp;
-}
-
-void TSsNTC6kFunc::DispParams()
-{
-    if (!CoreGroupBoxes)
-        return;
-    PageSaveParamsChanged();
-    selectItem(CoreGroupBoxes->CmbBoxSsNTC6kKlemme, Klemme);
-    selectItem(CoreGroupBoxes->CmbBoxSsNTC6kTyp, NTCTyp);
-    PageRestoreParamsChanged(false);
-}
-
-void TSsNTC6kFunc::ReDispParams()
-{
-    TSensorFunc::ReDispParams();
-    if (TreeQuickReDisp || !CoreGroupBoxes)
-        return;
-    Klemme = selectedItem(CoreGroupBoxes->CmbBoxSsNTC6kKlemme, Klemme);
-    NTCTyp = selectedItem(CoreGroupBoxes->CmbBoxSsNTC6kTyp, NTCTyp);
+    CloneByParamTable<TSensorFunc>(*this, NTCParams);
 }
 
 void TSsNTC6kFunc::WriteParams()
 {
-    WriteParam(2, 3, ParamVariant::fromInt32(Klemme));
-    WriteParam(3, 3, ParamVariant::fromInt32(NTCTyp));
+    WriteParamTable(*this, NTCParams);
 }
 
 void TSsNTC6kFunc::ReadParams()
 {
-    if (ReadParamNr == 2)
-        Klemme = ReadParamVariant.toInt32();
-    else if (ReadParamNr == 3)
-        NTCTyp = ReadParamVariant.toInt32();
+    ReadParamTable(*this, NTCParams);
 }
 
 QByteArray TSsNTC6kFunc::XMLPrintParams()
@@ -187,17 +147,17 @@ std::unique_ptr<TSsUSupplyFunc> TSsUSupplyFunc::CreateExt(int Mode)
     auto f = std::make_unique<TSsUSupplyFunc>();
     f->TaskID = 2;
     f->ImageNr = -1;
-    f->GrpBox = box(&TCoreGroupBoxes::GrpBoxEmpty);
-    f->TypNr = 54;
+    f->GrpBox = CoreGroupBox("GrpBoxEmpty");
+    f->TypNr = TypSupplyVoltage25;
     f->TypText = ToAnsi(LangText(5741));
     f->HelpCtx = 306;
     f->Klemme = 16;
     if (DeviceType27Flag) {
-        f->TypNr = 48;
+        f->TypNr = TypSupplyVoltage;
         f->Klemme = 15;
     } else if (DeviceType28Flag) {
         f->ModeKX1000 = Mode;
-        f->TypNr = 48;
+        f->TypNr = TypSupplyVoltage;
         f->SetModeKX1000();
         f->Klemme = 7;
     }
@@ -225,36 +185,17 @@ void TSsUSupplyFunc::SetModeKX1000()
 
 void TSsUSupplyFunc::Clone()
 {
-    if (!CloneObj)
-        CloneObj = std::make_unique<TSsUSupplyFunc>();
-    TSensorFunc::Clone();
-    if (auto* c = dynamic_cast<TSsUSupplyFunc*>(CloneObj.get()))
-        c->ModeKX1000 = ModeKX1000;
-}
-
-void TSsUSupplyFunc::ReDispParams()
-{
-    TSensorFunc::ReDispParams();
-    if (DeviceType27Flag)
-        setCaption((Subtype0271Flag ? "[A 1/4]  " : "[L]  ") + TypText);
-    else if (DeviceType28Flag)
-        setCaption((ModeKX1000 == 0 ? "[N]  " : "[]  ") + TypText);
+    CloneByParamTable<TSensorFunc>(*this, USupplyParams);
 }
 
 void TSsUSupplyFunc::WriteParams()
 {
-    WriteParam(2, 3, ParamVariant::fromInt32(Klemme));
-    if (DeviceType28Flag)
-        WriteParam(3, 3, ParamVariant::fromInt32(ModeKX1000));
+    WriteParamTable(*this, USupplyParams);
 }
 
 void TSsUSupplyFunc::ReadParams()
 {
-    // The terminal is fixed by the family; only the mode is taken back.
-    if (ReadParamNr == 3) {
-        ModeKX1000 = ReadParamVariant.toInt32();
-        SetModeKX1000();
-    }
+    ReadParamTable(*this, USupplyParams);
 }
 
 QByteArray TSsUSupplyFunc::XMLPrintParams()
@@ -271,27 +212,24 @@ void TSsUSupplyFunc::WriteTemplate()
     if (!TemplateFuncObj)
         return;
     TemplateFuncObj->WrModulStart("", true);
-    if (DeviceType28Flag)
-        TemplateFuncObj->WrParam1(3, ParamVariant::fromInt32(ModeKX1000));
+    WriteTemplateParamTable(*this, USupplyParams);
     TemplateFuncObj->WrModulStore("", true, "");
 }
 
 void TSsUSupplyFunc::ReadTemplate()
 {
-    if (!TemplateFuncObj || !DeviceType28Flag)
-        return;
-    ModeKX1000 = TemplateFuncObj->RdParam(3, ParamVariant::fromInt32(ModeKX1000)).toInt32();
-    SetModeKX1000();
+    if (TemplateFuncObj)
+        ReadTemplateParamTable(*this, USupplyParams);
 }
 
 // ---- pulse input ----
 
 TSsImpulseingangFunc::TSsImpulseingangFunc()
 {
-    TypNr = 81;
+    TypNr = TypPulseInput;
     TypText = ToAnsi(LangText(5761));
     ImageNr = 4;
-    GrpBox = box(&TCoreGroupBoxes::GrpBoxSsImpulseingang);
+    GrpBox = CoreGroupBox("GrpBoxSsImpulseingang");
     HelpCtx = 309;
     TaskID = 2;
     // G, the first pulse terminal of the Brixomat loggers.
@@ -307,74 +245,17 @@ QByteArray TSsImpulseingangFunc::KlemmeName() const
 
 void TSsImpulseingangFunc::Clone()
 {
-    if (!CloneObj)
-        CloneObj = std::make_unique<TSsImpulseingangFunc>();
-    TSensorFunc::Clone();
-    if (auto* c = dynamic_cast<TSsImpulseingangFunc*>(CloneObj.get())) {
-        c->Impulsfaktor = Impulsfaktor;
-        c->ImpulsEntprellung = ImpulsEntprellung;
-    }
-}
-
-void TSsImpulseingangFunc::DispParams()
-{
-    if (!CoreGroupBoxes)
-        return;
-    TCoreGroupBoxes& g = *CoreGroupBoxes;
-    PageSaveParamsChanged();
-    selectItem(g.CmbBoxImpulseingangKlemme, isType25() ? Klemme - 6 : Klemme);
-    g.EditSsImpulsfaktor->setText(FromAnsi(FloatToStrDec(5, Impulsfaktor)));
-    g.SpinEditSsImpulsEntprellung->setValue(ImpulsEntprellung);
-    // The debounce delay exists on the Korvo loggers only; elsewhere the
-    // box ends above its line.
-    const int labelTop = g.LblSsImpulsEntprellung->y();
-    g.SpinEditSsImpulsEntprellung->setVisible(DeviceType28Flag);
-    g.GrpBoxSsImpulseingang->resize(g.GrpBoxSsImpulseingang->width(),
-                                    DeviceType28Flag ? labelTop + 25 : labelTop - 1);
-    PageRestoreParamsChanged(false);
-}
-
-void TSsImpulseingangFunc::ReDispParams()
-{
-    const bool fromPage = !TreeQuickReDisp && CoreGroupBoxes;
-    if (fromPage) {
-        const int i =
-            selectedItem(CoreGroupBoxes->CmbBoxImpulseingangKlemme, isType25() ? Klemme - 6 : Klemme);
-        Klemme = isType25() ? i + 6 : i;
-    }
-    TSensorFunc::ReDispParams();
-    if (!isType25())
-        TreeNodeAddTerminalTag(-1, KlemmeName(), false);
-    if (!fromPage)
-        return;
-    Impulsfaktor = float(TextToFloatLimited(ToAnsi(CoreGroupBoxes->EditSsImpulsfaktor->text()), 5, 1.0));
-    ImpulsEntprellung = CoreGroupBoxes->SpinEditSsImpulsEntprellung->value();
+    CloneByParamTable<TSensorFunc>(*this, ImpulseingangParams);
 }
 
 void TSsImpulseingangFunc::WriteParams()
 {
-    WriteParam(2, 3, ParamVariant::fromInt32(Klemme));
-    WriteParam(3, 6, ParamVariant::fromSingle(Impulsfaktor));
-    if (DeviceType28Flag)
-        WriteParam(4, 3, ParamVariant::fromInt32(ImpulsEntprellung));
+    WriteParamTable(*this, ImpulseingangParams);
 }
 
 void TSsImpulseingangFunc::ReadParams()
 {
-    switch (ReadParamNr) {
-    case 2:
-        Klemme = ReadParamVariant.toInt32();
-        break;
-    case 3:
-        Impulsfaktor = float(ReadParamVariant.toDouble());
-        break;
-    case 4:
-        if (DeviceType28Flag)
-            ImpulsEntprellung = ReadParamVariant.toInt32();
-        break;
-    default:
-        break;
-    }
+    ReadParamTable(*this, ImpulseingangParams);
 }
 
 QByteArray TSsImpulseingangFunc::XMLPrintParams()
@@ -393,31 +274,24 @@ void TSsImpulseingangFunc::WriteTemplate()
     if (!TemplateFuncObj)
         return;
     TemplateFuncObj->WrModulStart("", true);
-    TemplateFuncObj->WrParam2(2, ParamVariant::fromInt32(Klemme), 3, ParamVariant::fromSingle(Impulsfaktor));
-    if (DeviceType28Flag)
-        TemplateFuncObj->WrParam1(4, ParamVariant::fromInt32(ImpulsEntprellung));
+    WriteTemplateParamTable(*this, ImpulseingangParams);
     TemplateFuncObj->WrModulStore("", true, "");
 }
 
 void TSsImpulseingangFunc::ReadTemplate()
 {
-    if (!TemplateFuncObj)
-        return;
-    TTemplateFunc& t = *TemplateFuncObj;
-    Klemme = t.RdParam(2, ParamVariant::fromInt32(Klemme)).toInt32();
-    Impulsfaktor = float(t.RdParam(3, ParamVariant::fromSingle(Impulsfaktor)).toDouble());
-    if (DeviceType28Flag)
-        ImpulsEntprellung = t.RdParam(4, ParamVariant::fromInt32(ImpulsEntprellung)).toInt32();
+    if (TemplateFuncObj)
+        ReadTemplateParamTable(*this, ImpulseingangParams);
 }
 
 // ---- virtual sensor ----
 
 TSsVirtualFunc::TSsVirtualFunc()
 {
-    TypNr = 145;
+    TypNr = TypVirtualSensor;
     TypText = ToAnsi(LangText(5792));
     ImageNr = -1;
-    GrpBox = box(&TCoreGroupBoxes::GrpBoxSsVirtSs);
+    GrpBox = CoreGroupBox("GrpBoxSsVirtSs");
     HelpCtx = 342;
     TaskID = 2;
     Klemme = 1;
@@ -425,37 +299,17 @@ TSsVirtualFunc::TSsVirtualFunc()
 
 void TSsVirtualFunc::Clone()
 {
-    if (!CloneObj)
-        CloneObj = std::make_unique<TSsVirtualFunc>();
-    TSensorFunc::Clone();
-}
-
-void TSsVirtualFunc::DispParams()
-{
-    if (!CoreGroupBoxes)
-        return;
-    PageSaveParamsChanged();
-    selectItem(CoreGroupBoxes->CmbBoxSsVirtSsVirtKlNr, Klemme - 1);
-    PageRestoreParamsChanged(false);
-}
-
-void TSsVirtualFunc::ReDispParams()
-{
-    TSensorFunc::ReDispParams();
-    if (TreeQuickReDisp || !CoreGroupBoxes)
-        return;
-    Klemme = selectedItem(CoreGroupBoxes->CmbBoxSsVirtSsVirtKlNr, Klemme - 1) + 1;
+    CloneByParamTable<TSensorFunc>(*this, VirtualParams);
 }
 
 void TSsVirtualFunc::WriteParams()
 {
-    WriteParam(2, 3, ParamVariant::fromInt32(Klemme));
+    WriteParamTable(*this, VirtualParams);
 }
 
 void TSsVirtualFunc::ReadParams()
 {
-    if (ReadParamNr == 2)
-        Klemme = ReadParamVariant.toInt32();
+    ReadParamTable(*this, VirtualParams);
 }
 
 QByteArray TSsVirtualFunc::XMLPrintParams()
@@ -477,24 +331,24 @@ void TSsVirtualFunc::WriteTemplate()
     if (!TemplateFuncObj)
         return;
     TemplateFuncObj->WrModulStart("", true);
-    TemplateFuncObj->WrParam1(2, ParamVariant::fromInt32(Klemme));
+    WriteTemplateParamTable(*this, VirtualParams);
     TemplateFuncObj->WrModulStore("", true, "");
 }
 
 void TSsVirtualFunc::ReadTemplate()
 {
     if (TemplateFuncObj)
-        Klemme = TemplateFuncObj->RdParam(2, ParamVariant::fromInt32(Klemme)).toInt32();
+        ReadTemplateParamTable(*this, VirtualParams);
 }
 
 // ---- manual sensor ----
 
 TSsManualInFunc::TSsManualInFunc()
 {
-    TypNr = 146;
+    TypNr = TypManualSensor;
     TypText = ToAnsi(LangText(5980));
     ImageNr = -1;
-    GrpBox = box(&TCoreGroupBoxes::GrpBoxEmpty);
+    GrpBox = CoreGroupBox("GrpBoxEmpty");
     HelpCtx = 343;
     TaskID = 2;
 }
@@ -504,14 +358,6 @@ void TSsManualInFunc::Clone()
     if (!CloneObj)
         CloneObj = std::make_unique<TSsManualInFunc>();
     TSensorFunc::Clone();
-}
-
-void TSsManualInFunc::DispParams()
-{
-    if (!CoreGroupBoxes)
-        return;
-    QGroupBox* b = CoreGroupBoxes->GrpBoxEmpty;
-    b->setTitle(b->title() + u'(' + LangText(5981) + u')');
 }
 
 QByteArray TSsManualInFunc::XMLPrintParams()

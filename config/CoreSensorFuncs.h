@@ -1,7 +1,8 @@
 #pragma once
 // The sensor inputs of a channel that belong to the configuration model:
 // Pt100, NTC, supply voltage, pulse input, virtual sensor and manual sensor.
-// They edit on group boxes of the main window (config/CoreGroupBoxes.h).
+// They edit on group boxes of the main window (config/CoreGroupBoxes.h);
+// their DispParams and ReDispParams are in config/CoreSensorBoxes.cpp.
 #include "config/FuncObj.h"
 
 #include <memory>

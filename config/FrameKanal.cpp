@@ -2,8 +2,11 @@
 
 #include "common/ControlUtils.h"
 #include "common/LangText.h"
+#include "common/ProgramState.h"
+#include "common/StrUtils.h"
 #include "config/EngineeringUnits.h"
 #include "config/FuncTree.h"
+#include "config/KanalFunc.h"
 #include "config/SystemFunc.h"
 
 #include <QCheckBox>
@@ -23,6 +26,30 @@ QLabel* label(QWidget* parent, const char* name, int x, int y, int textId, const
 TFuncFrame* createFrameKanal(QWidget* owner)
 {
     return new TFrameKanal(owner);
+}
+
+QByteArray text(const QLineEdit* e)
+{
+    return e ? e->text().toLatin1() : QByteArray();
+}
+
+void setText(QLineEdit* e, const QByteArray& s)
+{
+    e->setText(QString::fromLatin1(s));
+}
+
+// The trimmed text with its first ',' as '.', keeping only + - . and digits.
+QByteArray numberText(const QByteArray& s)
+{
+    QByteArray t = TrimBytes(s);
+    const qsizetype p = t.indexOf(',');
+    if (p >= 0)
+        t[p] = '.';
+    QByteArray r;
+    for (char c : t)
+        if ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.')
+            r += c;
+    return r;
 }
 
 } // namespace
@@ -99,4 +126,124 @@ void TFrameKanal::CmbBoxTreskonOutputTypeChange(QObject* sender)
     for (const TTreskonUnitItem& item : TreskonUnitItems(CmbBoxTreskonOutputType->currentText().toLatin1()))
         CmbBoxTreskonOutputUnit->addItem(QString::fromLatin1(item.Text), item.ID);
     CmbBoxTreskonOutputUnit->setCurrentIndex(CmbBoxTreskonOutputUnit->findData(preselect));
+}
+
+// ---- the channel block on this page ----
+
+void TKanalFunc::DispParams()
+{
+    auto* f = dynamic_cast<TFrameKanal*>(Frame);
+    if (!f)
+        return;
+    PageSaveParamsChanged();
+    setText(f->EditKanalNr, Nr);
+    setText(f->EditKanalName, Name);
+    setText(f->EditKanalDimension, Dimension);
+    f->SpinEditKanalWertbreite->setValue(Wertbreite);
+    f->SpinEditKanalNachkommas->setValue(Nachkommas);
+
+    const bool listsLoaded = SubclassList && EUnitList;
+    if (!DeviceType28Flag) {
+        f->ChkBoxTreskonAktiv->hide();
+        f->PanelTreskon->hide();
+        for (int i = 0; i < 3; ++i) {
+            f->LblKanalUUID[i]->hide();
+            f->EditKanalUUID[i]->hide();
+        }
+        f->GrpBoxKanal->resize(f->GrpBoxKanal->width(), 120);
+        PageRestoreParamsChanged(false);
+        return;
+    }
+    const bool customer1 = SystemPage().CustomerMode() == 1;
+    for (int i = 0; i < 3; ++i) {
+        f->LblKanalUUID[i]->setVisible(!customer1);
+        f->EditKanalUUID[i]->setVisible(!customer1);
+        setText(f->EditKanalUUID[i], TokenAt(UUIDStr, i, '\r'));
+    }
+    f->ChkBoxTreskonAktiv->setChecked(!TreskonStr.isEmpty());
+    const QByteArray outputType = TokenAt(TreskonStr, 2, '$');
+    const QByteArray unitName = TokenAt(TreskonStr, 3, '$');
+    QByteArray unitID = TokenAt(TreskonStr, 4, '$');
+    if (!TreskonStr.isEmpty()) {
+        setText(f->EditTreskonScaleMax, TokenAt(TreskonStr, 0, '$'));
+        setText(f->EditTreskonScaleMin, TokenAt(TreskonStr, 1, '$'));
+        bool ok = false;
+        f->TreskonUnitID = unitID.toInt(&ok);
+        if (!ok)
+            f->TreskonUnitID = 0;
+    }
+    if (listsLoaded) {
+        f->CmbBoxTreskonOutputType->clear();
+        f->CmbBoxTreskonOutputType->addItem(" ---");
+        for (int i = 0; i < SubclassList->Count(); ++i)
+            f->CmbBoxTreskonOutputType->addItem(QString::fromLatin1(SubclassList->Names(i)));
+        const int idx =
+            f->CmbBoxTreskonOutputType->findText(QString::fromLatin1(outputType), Qt::MatchExactly);
+        f->CmbBoxTreskonOutputType->setCurrentIndex(idx > 0 ? idx : 0);
+        f->CmbBoxTreskonOutputTypeChange(nullptr);
+        f->ChkBoxTreskonAktivClick();
+    } else if (TreskonStr.isEmpty()) {
+        f->ChkBoxTreskonAktiv->hide();
+        f->PanelTreskon->hide();
+        f->GrpBoxKanal->resize(f->GrpBoxKanal->width(), 210);
+    } else {
+        // Settings from a file without the unit lists: shown, not editable.
+        f->CmbBoxTreskonOutputType->setEditable(true);
+        f->CmbBoxTreskonOutputUnit->setEditable(true);
+        f->CmbBoxTreskonOutputType->setEditText(QString::fromLatin1(outputType));
+        f->CmbBoxTreskonOutputUnit->setEditText(QString::fromLatin1(unitName + " (" + unitID + ")"));
+        for (QWidget* w :
+             {static_cast<QWidget*>(f->ChkBoxTreskonAktiv), static_cast<QWidget*>(f->CmbBoxTreskonOutputType),
+              static_cast<QWidget*>(f->CmbBoxTreskonOutputUnit),
+              static_cast<QWidget*>(f->EditTreskonScaleMax), static_cast<QWidget*>(f->EditTreskonScaleMin),
+              static_cast<QWidget*>(f->LblTreskonOutputType), static_cast<QWidget*>(f->LblTreskonOutputUnit),
+              static_cast<QWidget*>(f->LblTreskonScaleMax), static_cast<QWidget*>(f->LblTreskonScaleMin)})
+            w->setEnabled(false);
+        f->ChkBoxTreskonAktivClick();
+    }
+    PageRestoreParamsChanged(false);
+}
+
+void TKanalFunc::ReDispParams()
+{
+    auto* f = dynamic_cast<TFrameKanal*>(Frame);
+    if (!TreeQuickReDisp && f) {
+        Nr = SanitizeStationID(text(f->EditKanalNr), 4);
+        if (Nr == "0000")
+            Nr = "0001";
+        setText(f->EditKanalNr, Nr);
+        Name = RemoveInvalidFileChars(TrimBytes(text(f->EditKanalName)));
+        setText(f->EditKanalName, Name);
+        Dimension = TrimBytes(text(f->EditKanalDimension));
+        Wertbreite = f->SpinEditKanalWertbreite->value();
+        Nachkommas = f->SpinEditKanalNachkommas->value();
+        if (DeviceType28Flag) {
+            UUIDStr.clear();
+            for (int i = 0; i < 3; ++i)
+                UUIDStr += TrimBytes(text(f->EditKanalUUID[i])) + '\r';
+            if (SubclassList && EUnitList) {
+                if (f->ChkBoxTreskonAktiv->isChecked()) {
+                    QByteArray unit;
+                    QComboBox* units = f->CmbBoxTreskonOutputUnit;
+                    if (units->currentIndex() < 0) {
+                        unit = TrimBytes(units->currentText().toLatin1()) + "$0";
+                    } else {
+                        const int id = units->currentData().toInt();
+                        unit = TrimBytes(units->currentText().toLatin1()) + "$" + QByteArray::number(id);
+                    }
+                    TreskonStr =
+                        numberText(text(f->EditTreskonScaleMax)) + "$" +
+                        numberText(text(f->EditTreskonScaleMin)) + "$" +
+                        AnsiUpperCase(TrimBytes(f->CmbBoxTreskonOutputType->currentText().toLatin1())) + "$" +
+                        unit;
+                } else {
+                    TreskonStr.clear();
+                }
+            }
+        } else {
+            TreskonStr.clear();
+        }
+    }
+    if (CurrentFuncNode)
+        CurrentFuncNode->SetText(Caption());
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Settings page of a channel.
 #include "config/FuncFrame.h"
-#include "config/FuncObj.h"
+#include "config/KanalFunc.h"
 
 class QCheckBox;
 class QComboBox;
@@ -43,5 +43,3 @@ public:
     // unit selected so far stays selected when the new list has it.
     void CmbBoxTreskonOutputTypeChange(QObject* sender);
 };
-
-extern const TFrameClassInfo FrameKanalClass;

@@ -34,11 +34,11 @@ bool isChannelModule(int f)
 std::unique_ptr<TFuncObj> createPlaceholder(int typNr, bool subFunc, int arg)
 {
     switch (typNr) {
-    case 0:
+    case TypLister:
         return std::make_unique<TPlaceholderListerFunc>(arg);
-    case 2:
+    case TypSerialPort:
         return std::make_unique<TPlaceholderSysKomFunc>(arg);
-    case 3:
+    case TypAlarm:
         return std::make_unique<TPlaceholderAlarmFunc>();
     case 15:
         if (subFunc)
@@ -56,9 +56,9 @@ TFuncRoute FuncFactoryRoute(int f, int deviceType, int instNr)
 {
     const bool ip = deviceType == 28;
     switch (f) {
-    case 1:
+    case TypStation:
         return TFuncRoute::Station;
-    case 2:
+    case TypSerialPort:
         return TFuncRoute::SerialPort;
     case 6:
     case 10:
@@ -76,20 +76,20 @@ TFuncRoute FuncFactoryRoute(int f, int deviceType, int instNr)
         if (instNr >= 3 && instNr <= 12)
             return TFuncRoute::X31;
         return TFuncRoute::Nothing;
-    case 14:
+    case TypIPTransmission:
         return TFuncRoute::ListNode14;
-    case 16:
+    case TypChannel:
         return TFuncRoute::Channel;
-    case 224:
-    case 225:
-    case 226:
-    case 227:
-    case 228:
-    case 233:
+    case TypIPConnection:
+    case TypIPServer:
+    case TypIPInterface:
+    case TypIPDevice:
+    case TypMaintenanceWindow:
+    case TypExternalIPDevice:
         return ip ? TFuncRoute::ListNodeOwnKind : TFuncRoute::Nothing;
-    case 230:
-    case 231:
-    case 232:
+    case TypPLCTransmission:
+    case TypGatewayTransmission:
+    case TypStorageTransmission:
         return ip ? TFuncRoute::ListNode14 : TFuncRoute::Nothing;
     default:
         return isChannelModule(f) ? TFuncRoute::ChannelModule : TFuncRoute::Nothing;

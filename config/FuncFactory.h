@@ -4,6 +4,7 @@
 // creator by function number; until one is registered the factory creates
 // a placeholder that keeps the function's parameters as read.
 #include "config/FuncObj.h"
+#include "config/FuncTypes.h"
 
 #include <functional>
 #include <memory>
@@ -32,4 +33,6 @@ void ResetFuncCreators();
 std::unique_ptr<TFuncObj> CreateFuncObj(int typNr, bool subFunc, int arg);
 
 // The kinds of the list nodes of the IP family, in tree order.
-inline constexpr int IPListerKinds[7] = {226, 227, 224, 225, 14, 228, 233};
+inline constexpr int IPListerKinds[7] = {TypIPInterface,     TypIPDevice,       TypIPConnection,
+                                         TypIPServer,        TypIPTransmission, TypMaintenanceWindow,
+                                         TypExternalIPDevice};

@@ -43,3 +43,10 @@ public:
 
 // Installs the same signal wiring on any widget tree (main-window group boxes).
 void ConnectPageProtocol(QWidget* root);
+
+// A control of a block's editor (its page or group box) by its object name;
+// nullptr when root is nullptr or has no such control of that class.
+template <class W> W* FindControl(const QWidget* root, const char* name)
+{
+    return root ? root->findChild<W*>(QString::fromLatin1(name)) : nullptr;
+}

@@ -6,6 +6,7 @@
 #include "common/ProgramState.h"
 #include "common/Win1252.h"
 #include "config/FuncTree.h"
+#include "config/FuncTypes.h"
 #include "config/TemplateFunc.h"
 
 #include <QDate>
@@ -30,9 +31,6 @@ QByteArray XMLExchangeIDChannels;
 TTemplateFunc* TemplateFuncObj = nullptr;
 
 namespace {
-
-// Virtual sensors show their virtual terminal instead of a terminal letter.
-constexpr int32_t VirtualSensorTypNr = 145;
 
 bool isType25Family()
 {
@@ -215,7 +213,8 @@ void TSensorFunc::ReDispParams()
     if (!CurrentFuncNode)
         return;
     const TFuncObj* onNode = CurrentFuncNode->Data();
-    if (onNode && onNode->TypNr == VirtualSensorTypNr)
+    // Virtual sensors show their virtual terminal instead of a terminal letter.
+    if (onNode && onNode->TypNr == TypVirtualSensor)
         setCurrentCaption("[V" + twoDigits(Klemme) + "]  " + TypText);
     else if (isType25Family())
         setCurrentCaption(QByteArray("[") + KlemmeNrToLetter(Klemme) + "]  " + TypText);

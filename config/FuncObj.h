@@ -3,19 +3,9 @@
 // hand-over to the configuration file writer and reader, and the small
 // helpers every block uses for its tree caption and its printout lines.
 //
-// How a block stores and reads its parameters:
-//   void TMyFunc::WriteParams()
-//   {
-//       WriteParam(2, 4, ParamVariant::fromInt32(Intervall));   // ParamNr from 2 upward
-//       WriteParam(3, 10, ParamVariant::fromString(Name));
-//   }
-//   void TMyFunc::ReadParams()
-//   {
-//       switch (ReadParamNr) {
-//       case 2: Intervall = ReadParamVariant.toInt32(); break;
-//       case 3: Name = ReadParamVariant.toString(); break;
-//       }
-//   }
+// A block declares its stored parameters once, in a table of
+// config/ParamTable.h, from which WriteParams, ReadParams and the field copy
+// of Clone are done; docs/adding-a-block.md shows a whole block.
 // WriteParam forwards to the writer installed in ParamWriter (the
 // configuration file writer or the raw template writer installs itself
 // while it walks the tree). The reader fills ReadParamNr, ReadInstanzNr and

@@ -62,15 +62,6 @@ TTreeNode* TTreeNode::Item(int i) const
     return i >= 0 && i < Count() ? children_[size_t(i)].get() : nullptr;
 }
 
-int TTreeNode::Index() const
-{
-    const auto& sib = owner_->siblingsOf(parent_);
-    for (size_t i = 0; i < sib.size(); ++i)
-        if (sib[i].get() == this)
-            return int(i);
-    return -1;
-}
-
 int TTreeNode::Level() const
 {
     int l = 0;
@@ -101,15 +92,12 @@ TTreeNode* TTreeNode::GetLastChild() const
 TTreeNode* TTreeNode::getNextSibling() const
 {
     const auto& sib = owner_->siblingsOf(parent_);
-    const int i = Index();
-    return i >= 0 && size_t(i + 1) < sib.size() ? sib[size_t(i + 1)].get() : nullptr;
+    return size_t(index_) + 1 < sib.size() ? sib[size_t(index_) + 1].get() : nullptr;
 }
 
 TTreeNode* TTreeNode::getPrevSibling() const
 {
-    const auto& sib = owner_->siblingsOf(parent_);
-    const int i = Index();
-    return i > 0 ? sib[size_t(i - 1)].get() : nullptr;
+    return index_ > 0 ? owner_->siblingsOf(parent_)[size_t(index_) - 1].get() : nullptr;
 }
 
 TTreeNode* TTreeNode::GetNext() const
@@ -208,6 +196,12 @@ const std::vector<std::unique_ptr<TTreeNode>>& TTreeNodes::siblingsOf(TTreeNode*
     return parent ? parent->children_ : roots_;
 }
 
+void TTreeNodes::renumber(std::vector<std::unique_ptr<TTreeNode>>& siblings, int from)
+{
+    for (size_t i = size_t(from); i < siblings.size(); ++i)
+        siblings[i]->index_ = int(i);
+}
+
 TTreeNode* TTreeNodes::insertNode(TTreeNode* parent, int index, const QByteArray& text,
                                   std::unique_ptr<TFuncObj> data)
 {
@@ -219,6 +213,7 @@ TTreeNode* TTreeNodes::insertNode(TTreeNode* parent, int index, const QByteArray
     node->parent_ = parent;
     TTreeNode* raw = node.get();
     sib.insert(sib.begin() + index, std::move(node));
+    renumber(sib, index);
     if (observer_)
         observer_->NodeInserted(raw);
     return raw;
@@ -285,8 +280,10 @@ bool TTreeNodes::MoveTo(TTreeNode* node, TTreeNode* parent, int index)
         observer_->NodeAboutToBeMoved(node, parent, before);
     std::unique_ptr<TTreeNode> owned = std::move(from[size_t(oldIndex)]);
     from.erase(from.begin() + oldIndex);
+    renumber(from, oldIndex);
     owned->parent_ = parent;
     to.insert(to.begin() + index, std::move(owned));
+    renumber(to, index);
     if (observer_)
         observer_->NodeMoved();
     return true;
@@ -307,13 +304,14 @@ void TTreeNodes::Delete(TTreeNode* node)
         return;
     auto& sib = siblingsOf(node->parent_);
     const int i = node->Index();
-    if (i < 0)
+    if (size_t(i) >= sib.size() || sib[size_t(i)].get() != node)
         return;
     forgetSelection(node);
     if (observer_)
         observer_->NodeAboutToBeRemoved(node);
     std::unique_ptr<TTreeNode> owned = std::move(sib[size_t(i)]);
     sib.erase(sib.begin() + i);
+    renumber(sib, i);
     owned.reset();
     if (observer_)
         observer_->NodeRemoved();

@@ -40,10 +40,10 @@ public:
     TTreeNode* Parent() const { return parent_; }
     int Count() const { return int(children_.size()); }
     bool HasChildren() const { return !children_.empty(); }
-    TTreeNode* Item(int i) const; // child i, nullptr when out of range
-    int Index() const;            // position among its siblings
-    int Level() const;            // 0 for top-level nodes
-    int AbsoluteIndex() const;    // position in tree order
+    TTreeNode* Item(int i) const;        // child i, nullptr when out of range
+    int Index() const { return index_; } // position among its siblings
+    int Level() const;                   // 0 for top-level nodes
+    int AbsoluteIndex() const;           // position in tree order
 
     TTreeNode* getFirstChild() const;
     TTreeNode* GetLastChild() const;
@@ -75,6 +75,8 @@ private:
     QByteArray text_;
     std::unique_ptr<TFuncObj> data_;
     std::vector<std::unique_ptr<TTreeNode>> children_;
+    // Kept current by every edit, so that walking the tree never searches a sibling list.
+    int index_ = 0;
     bool expanded_ = false;
 };
 
@@ -150,6 +152,7 @@ private:
     const std::vector<std::unique_ptr<TTreeNode>>& siblingsOf(TTreeNode* parent) const;
     TTreeNode* insertNode(TTreeNode* parent, int index, const QByteArray& text,
                           std::unique_ptr<TFuncObj> data);
+    static void renumber(std::vector<std::unique_ptr<TTreeNode>>& siblings, int from);
     void forgetSelection(TTreeNode* node);
 
     std::vector<std::unique_ptr<TTreeNode>> roots_;

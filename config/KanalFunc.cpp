@@ -4,63 +4,65 @@
 #include "common/ProgramState.h"
 #include "common/StrUtils.h"
 #include "common/Win1252.h"
-#include "config/ConfigReader.h"
-#include "config/EngineeringUnits.h"
-#include "config/FrameKanal.h"
-#include "config/FuncTree.h"
-#include "config/SystemFunc.h"
+#include "config/FuncTypes.h"
+#include "config/ParamTable.h"
 #include "config/TemplateFunc.h"
 #include "config/TemplateKeywords.h"
-
-#include <QCheckBox>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QSpinBox>
 
 QByteArrayList XMLTransmittedChannels;
 
 namespace {
 
-QByteArray text(const QLineEdit* e)
-{
-    return e ? e->text().toLatin1() : QByteArray();
-}
-
-void setText(QLineEdit* e, const QByteArray& s)
-{
-    e->setText(QString::fromLatin1(s));
-}
-
-QByteArray field(const QByteArray& all, int index, char sep)
-{
-    QByteArray rest = all;
-    QByteArray part;
-    for (int i = 0; i <= index; ++i)
-        part = ExtractToken(rest, sep);
-    return part;
-}
-
-// The trimmed text with its first ',' as '.', keeping only + - . and digits.
-QByteArray numberText(const QByteArray& s)
-{
-    QByteArray t = TrimBytes(s);
-    const qsizetype p = t.indexOf(',');
-    if (p >= 0)
-        t[p] = '.';
-    QByteArray r;
-    for (char c : t)
-        if ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.')
-            r += c;
-    return r;
-}
+// Identifiers and telemetry settings exist on the Korvo loggers only; a
+// file of another family that has them still hands them over.
+const TParamSpec<TKanalFunc> KanalParams[] = {
+    {.Nr = 2,
+     .Tag = ConfigBin::TagString,
+     .Field = &TKanalFunc::Nr,
+     .TextIn = TTextIn::StationID,
+     .Digits = 4},
+    {.Nr = 3,
+     .Tag = ConfigBin::TagString,
+     .Field = &TKanalFunc::Name,
+     .Width = 40,
+     .TextIn = TTextIn::Trimmed},
+    {.Nr = 4,
+     .Tag = ConfigBin::TagString,
+     .Field = &TKanalFunc::Dimension,
+     .Width = 10,
+     .TextIn = TTextIn::Trimmed},
+    {.Nr = 5, .Tag = ConfigBin::TagUInt16, .Field = &TKanalFunc::Wertbreite},
+    {.Nr = 6, .Tag = ConfigBin::TagUInt16, .Field = &TKanalFunc::Nachkommas},
+    // On Ruv, channel 0250 carries the terminal text "A1/4".
+    {.Nr = 7,
+     .Tag = ConfigBin::TagStringNul,
+     .When = OnRuv,
+     .Out = [](const TKanalFunc& f) { return ParamVariant::fromString(f.Nr == "0250" ? "A1/4" : ""); },
+     .WriteOnly = true},
+    {.Nr = 7,
+     .Tag = ConfigBin::TagStringNul,
+     .When = OnFamily28,
+     .Out = [](const TKanalFunc&) { return ParamVariant::fromString(QByteArray(1, '\x04')); },
+     .WriteOnly = true},
+    {.Nr = 8,
+     .Tag = ConfigBin::TagStringNul,
+     .Field = &TKanalFunc::TreskonStr,
+     .When = OnFamily28,
+     .TextIn = TTextIn::Trimmed,
+     .ReadAnyFamily = true},
+    {.Nr = 9,
+     .Tag = ConfigBin::TagStringNul,
+     .Field = &TKanalFunc::UUIDStr,
+     .When = OnFamily28,
+     .TextIn = TTextIn::NoTerminator,
+     .ReadAnyFamily = true},
+};
 
 } // namespace
 
 TKanalFunc::TKanalFunc()
 {
-    TypNr = 16;
+    TypNr = TypChannel;
     TypText = ToAnsi(LangText(5721));
     Name = ToAnsi(LangText(5722));
     FrameClass = &FrameKanalClass;
@@ -70,18 +72,7 @@ TKanalFunc::TKanalFunc()
 
 void TKanalFunc::Clone()
 {
-    if (!CloneObj)
-        CloneObj = std::make_unique<TKanalFunc>();
-    TFuncObj::Clone();
-    if (auto* c = dynamic_cast<TKanalFunc*>(CloneObj.get())) {
-        c->Nr = Nr;
-        c->Name = Name;
-        c->Dimension = Dimension;
-        c->Wertbreite = Wertbreite;
-        c->Nachkommas = Nachkommas;
-        c->UUIDStr = UUIDStr;
-        c->TreskonStr = TreskonStr;
-    }
+    CloneByParamTable<TFuncObj>(*this, KanalParams);
 }
 
 QByteArray TKanalFunc::Caption() const
@@ -92,168 +83,14 @@ QByteArray TKanalFunc::Caption() const
     return c;
 }
 
-void TKanalFunc::DispParams()
-{
-    auto* f = dynamic_cast<TFrameKanal*>(Frame);
-    if (!f)
-        return;
-    PageSaveParamsChanged();
-    setText(f->EditKanalNr, Nr);
-    setText(f->EditKanalName, Name);
-    setText(f->EditKanalDimension, Dimension);
-    f->SpinEditKanalWertbreite->setValue(Wertbreite);
-    f->SpinEditKanalNachkommas->setValue(Nachkommas);
-
-    const bool listsLoaded = SubclassList && EUnitList;
-    if (!DeviceType28Flag) {
-        f->ChkBoxTreskonAktiv->hide();
-        f->PanelTreskon->hide();
-        for (int i = 0; i < 3; ++i) {
-            f->LblKanalUUID[i]->hide();
-            f->EditKanalUUID[i]->hide();
-        }
-        f->GrpBoxKanal->resize(f->GrpBoxKanal->width(), 120);
-        PageRestoreParamsChanged(false);
-        return;
-    }
-    const bool customer1 = SystemPage().CustomerMode() == 1;
-    for (int i = 0; i < 3; ++i) {
-        f->LblKanalUUID[i]->setVisible(!customer1);
-        f->EditKanalUUID[i]->setVisible(!customer1);
-        setText(f->EditKanalUUID[i], field(UUIDStr, i, '\r'));
-    }
-    f->ChkBoxTreskonAktiv->setChecked(!TreskonStr.isEmpty());
-    const QByteArray outputType = field(TreskonStr, 2, '$');
-    const QByteArray unitName = field(TreskonStr, 3, '$');
-    QByteArray unitID = field(TreskonStr, 4, '$');
-    if (!TreskonStr.isEmpty()) {
-        setText(f->EditTreskonScaleMax, field(TreskonStr, 0, '$'));
-        setText(f->EditTreskonScaleMin, field(TreskonStr, 1, '$'));
-        bool ok = false;
-        f->TreskonUnitID = unitID.toInt(&ok);
-        if (!ok)
-            f->TreskonUnitID = 0;
-    }
-    if (listsLoaded) {
-        f->CmbBoxTreskonOutputType->clear();
-        f->CmbBoxTreskonOutputType->addItem(" ---");
-        for (int i = 0; i < SubclassList->Count(); ++i)
-            f->CmbBoxTreskonOutputType->addItem(QString::fromLatin1(SubclassList->Names(i)));
-        const int idx =
-            f->CmbBoxTreskonOutputType->findText(QString::fromLatin1(outputType), Qt::MatchExactly);
-        f->CmbBoxTreskonOutputType->setCurrentIndex(idx > 0 ? idx : 0);
-        f->CmbBoxTreskonOutputTypeChange(nullptr);
-        f->ChkBoxTreskonAktivClick();
-    } else if (TreskonStr.isEmpty()) {
-        f->ChkBoxTreskonAktiv->hide();
-        f->PanelTreskon->hide();
-        f->GrpBoxKanal->resize(f->GrpBoxKanal->width(), 210);
-    } else {
-        // Settings from a file without the unit lists: shown, not editable.
-        f->CmbBoxTreskonOutputType->setEditable(true);
-        f->CmbBoxTreskonOutputUnit->setEditable(true);
-        f->CmbBoxTreskonOutputType->setEditText(QString::fromLatin1(outputType));
-        f->CmbBoxTreskonOutputUnit->setEditText(QString::fromLatin1(unitName + " (" + unitID + ")"));
-        for (QWidget* w :
-             {static_cast<QWidget*>(f->ChkBoxTreskonAktiv), static_cast<QWidget*>(f->CmbBoxTreskonOutputType),
-              static_cast<QWidget*>(f->CmbBoxTreskonOutputUnit),
-              static_cast<QWidget*>(f->EditTreskonScaleMax), static_cast<QWidget*>(f->EditTreskonScaleMin),
-              static_cast<QWidget*>(f->LblTreskonOutputType), static_cast<QWidget*>(f->LblTreskonOutputUnit),
-              static_cast<QWidget*>(f->LblTreskonScaleMax), static_cast<QWidget*>(f->LblTreskonScaleMin)})
-            w->setEnabled(false);
-        f->ChkBoxTreskonAktivClick();
-    }
-    PageRestoreParamsChanged(false);
-}
-
-void TKanalFunc::ReDispParams()
-{
-    auto* f = dynamic_cast<TFrameKanal*>(Frame);
-    if (!TreeQuickReDisp && f) {
-        Nr = SanitizeStationID(text(f->EditKanalNr), 4);
-        if (Nr == "0000")
-            Nr = "0001";
-        setText(f->EditKanalNr, Nr);
-        Name = RemoveInvalidFileChars(TrimBytes(text(f->EditKanalName)));
-        setText(f->EditKanalName, Name);
-        Dimension = TrimBytes(text(f->EditKanalDimension));
-        Wertbreite = f->SpinEditKanalWertbreite->value();
-        Nachkommas = f->SpinEditKanalNachkommas->value();
-        if (DeviceType28Flag) {
-            UUIDStr.clear();
-            for (int i = 0; i < 3; ++i)
-                UUIDStr += TrimBytes(text(f->EditKanalUUID[i])) + '\r';
-            if (SubclassList && EUnitList) {
-                if (f->ChkBoxTreskonAktiv->isChecked()) {
-                    QByteArray unit;
-                    QComboBox* units = f->CmbBoxTreskonOutputUnit;
-                    if (units->currentIndex() < 0) {
-                        unit = TrimBytes(units->currentText().toLatin1()) + "$0";
-                    } else {
-                        const int id = units->currentData().toInt();
-                        unit = TrimBytes(units->currentText().toLatin1()) + "$" + QByteArray::number(id);
-                    }
-                    TreskonStr =
-                        numberText(text(f->EditTreskonScaleMax)) + "$" +
-                        numberText(text(f->EditTreskonScaleMin)) + "$" +
-                        AnsiUpperCase(TrimBytes(f->CmbBoxTreskonOutputType->currentText().toLatin1())) + "$" +
-                        unit;
-                } else {
-                    TreskonStr.clear();
-                }
-            }
-        } else {
-            TreskonStr.clear();
-        }
-    }
-    if (CurrentFuncNode)
-        CurrentFuncNode->SetText(Caption());
-}
-
 void TKanalFunc::WriteParams()
 {
-    WriteParam(2, 10, ParamVariant::fromString(Nr));
-    WriteParam(3, 10, ParamVariant::fromString(PadRightCut(Name, 40, ' ')));
-    WriteParam(4, 10, ParamVariant::fromString(PadRightCut(Dimension, 10, ' ')));
-    WriteParam(5, 3, ParamVariant::fromInt32(Wertbreite));
-    WriteParam(6, 3, ParamVariant::fromInt32(Nachkommas));
-    if (DeviceType27Flag && Subtype0271Flag)
-        WriteParam(7, 20, ParamVariant::fromString(Nr == "0250" ? "A1/4" : ""));
-    if (DeviceType28Flag) {
-        WriteParam(7, 20, ParamVariant::fromString(QByteArray(1, '\x04')));
-        WriteParam(8, 20, ParamVariant::fromString(TreskonStr));
-        WriteParam(9, 20, ParamVariant::fromString(UUIDStr));
-    }
+    WriteParamTable(*this, KanalParams);
 }
 
 void TKanalFunc::ReadParams()
 {
-    const ParamVariant& v = ReadParamVariant;
-    switch (ReadParamNr) {
-    case 2:
-        Nr = SanitizeStationID(v.toString(), 4);
-        break;
-    case 3:
-        Name = TrimBytes(v.toString());
-        break;
-    case 4:
-        Dimension = TrimBytes(v.toString());
-        break;
-    case 5:
-        Wertbreite = v.toInt32();
-        break;
-    case 6:
-        Nachkommas = v.toInt32();
-        break;
-    case 8:
-        TreskonStr = TrimBytes(v.toString());
-        break;
-    case 9:
-        UUIDStr = TextWithoutTerminator(v.toString());
-        break;
-    default:
-        break;
-    }
+    ReadParamTable(*this, KanalParams);
 }
 
 QByteArray TKanalFunc::XMLPrintParams()
@@ -284,10 +121,10 @@ QByteArray TKanalFunc::XMLPrintParams()
         }
     }
     if (DeviceType28Flag && !TreskonStr.isEmpty()) {
-        ParamPrintLine(s, 2, "YMAX", 0, ParamVariant(), field(TreskonStr, 0, '$'), ParamVariant());
-        ParamPrintLine(s, 2, "YMIN", 0, ParamVariant(), field(TreskonStr, 1, '$'), ParamVariant());
-        ParamPrintLine(s, 2, "OUTPUTTYPE", 0, ParamVariant(), field(TreskonStr, 2, '$'), ParamVariant());
-        ParamPrintLine(s, 2, "OUTPUTUNITID", 0, ParamVariant(), field(TreskonStr, 4, '$'), ParamVariant());
+        ParamPrintLine(s, 2, "YMAX", 0, ParamVariant(), TokenAt(TreskonStr, 0, '$'), ParamVariant());
+        ParamPrintLine(s, 2, "YMIN", 0, ParamVariant(), TokenAt(TreskonStr, 1, '$'), ParamVariant());
+        ParamPrintLine(s, 2, "OUTPUTTYPE", 0, ParamVariant(), TokenAt(TreskonStr, 2, '$'), ParamVariant());
+        ParamPrintLine(s, 2, "OUTPUTUNITID", 0, ParamVariant(), TokenAt(TreskonStr, 4, '$'), ParamVariant());
     }
     return s;
 }

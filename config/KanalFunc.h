@@ -2,7 +2,8 @@
 // The channel block: a top-level node whose children are the channel's
 // modules. It holds the channel's number, name, unit and display format,
 // and on the Korvo loggers up to three identifiers and the telemetry
-// settings. It edits in its own page TFrameKanal (config/FrameKanal.h).
+// settings. It edits in its own page TFrameKanal (config/FrameKanal.h),
+// whose file also holds the channel's DispParams and ReDispParams.
 #include "config/FuncObj.h"
 
 #include <QByteArray>
@@ -11,6 +12,9 @@
 // Channels whose data a transmission sends, for the station description;
 // set by the export (a single "0000" means all channels).
 extern QByteArrayList XMLTransmittedChannels;
+
+// The channel's page class TFrameKanal (config/FrameKanal.h).
+extern const TFrameClassInfo FrameKanalClass;
 
 class TKanalFunc : public TFuncObj
 {

@@ -3,6 +3,7 @@
 #include "common/MessageDlg.h"
 #include "common/NumUtils.h"
 #include "common/ProgramState.h"
+#include "config/FuncTypes.h"
 #include "config/StationServices.h"
 #include "config/SysKomSubFuncs.h"
 #include "config/TemplateFunc.h"
@@ -149,21 +150,21 @@ TSatVolumeData SatVolumeCollect(TTreeNodes& tree, bool deviceType28,
         if (!f)
             continue;
         const int typ = f->TypNr;
-        if (!deviceType28 && typ == 2) {
+        if (!deviceType28 && typ == TypSerialPort) {
             if (f->Instanz == 1)
                 d.satSlots[1] = portSlot(f, n, 1);
             else if (f->Instanz == 2 && Subtype0252Flag)
                 d.satSlots[2] = portSlot(f, n, 2);
             continue;
         }
-        if (deviceType28 && typ == 6) {
+        if (deviceType28 && typ == TypSatelliteTransmission) {
             const ParamCapture p = capture(f, n);
             const int32_t satComNr = p.Int(2, -1);
             if (satComNr == 0 || satComNr == 1)
                 d.satSlots[satComNr + 3] = ipSlot(p);
             continue;
         }
-        if (typ == 16) {
+        if (typ == TypChannel) {
             closeChannel();
             d.hasChannel = true;
             current = nullptr;
@@ -181,35 +182,35 @@ TSatVolumeData SatVolumeCollect(TTreeNodes& tree, bool deviceType28,
             continue;
         const ParamCapture p = capture(f, n);
         switch (typ) {
-        case 32: // measuring cycle; the bubbler's daily purge cycle does not count
+        case TypMeasCycle: // measuring cycle; the bubbler's daily purge cycle does not count
             if (p.Int(5, 0) == 0)
                 current->interval = p.Int(2, -1);
             break;
-        case 163: // mean
-        case 164: // total
+        case TypMean:
+        case TypTotal:
             raiseInterval(*current, p.Int(2, -1));
             break;
-        case 171: // wind mean
+        case TypWindMean:
             raiseInterval(*current, p.Int(8, -1));
             break;
-        case 172: // extrema; mode 2 has no interval of its own
+        case TypExtrema: // mode 2 has no interval of its own
             if (p.Int(2, 2) != 2) {
                 raiseInterval(*current, p.Int(3, -1));
                 current->withTime = true;
             }
             current->parallelTerminal = p.Int(6, 0);
             break;
-        case 128: // store
+        case TypStore:
             current->stored = true;
             if (current->interval == -1)
                 current->interval = 86400;
             if (p.Int(2, 0) == 1)
                 current->withTime = true;
             break;
-        case 165: // storage delta
+        case TypStoreDelta:
             current->withTime = true;
             break;
-        case 145: // virtual sensor
+        case TypVirtualSensor:
             current->virtualSensor = p.Int(2, -1);
             break;
         default:

@@ -1,6 +1,7 @@
 #include "config/SensorTypes.h"
 
 #include "config/CheckParams.h"
+#include "config/FuncTypes.h"
 
 namespace {
 // Until a block class says otherwise, its values are taken from what it
@@ -10,11 +11,11 @@ namespace {
 TSensorBlockInfo BlockInfoFromParams(const TFuncObj* block)
 {
     TSensorBlockInfo info;
-    if (block->TypNr != 101 && block->TypNr != 130)
+    if (block->TypNr != TypIOCard && block->TypNr != TypSwitchingOutput)
         return info;
     // Encoding only rebuilds what the fields already hold.
     const TBlockParams p(const_cast<TFuncObj*>(block));
-    if (block->TypNr == 101) {
+    if (block->TypNr == TypIOCard) {
         info.ModulTyp = p.Int(3, -1);
         info.CardTypInOut = p.Int(6, 1);
     } else {

@@ -5,8 +5,6 @@
 #include "config/ConfigCheck.h"
 #include "config/ConfigCheckWalk.h"
 
-QByteArray ZelDLSlotInfoString;
-
 namespace {
 
 constexpr const char* LineBreak = "\r\n";
@@ -75,16 +73,11 @@ QByteArray CheckSlotInfoCRC(const QByteArray& slotInfo, TSlotInfoArray& SlotInfo
     return result;
 }
 
-QByteArray CheckSlotInfoCRC(TSlotInfoArray& SlotInfoData)
-{
-    return CheckSlotInfoCRC(ZelDLSlotInfoString, SlotInfoData);
-}
-
-QByteArray CheckSlotAssignment()
+QByteArray CheckSlotAssignment(const QByteArray& slotInfo)
 {
     QByteArray report;
     TSlotInfoArray slotTable{};
-    const QByteArray crcResult = CheckSlotInfoCRC(slotTable);
+    const QByteArray crcResult = CheckSlotInfoCRC(slotInfo, slotTable);
     if (!crcResult.isEmpty() && crcResult != "X")
         return crcResult;
     if (crcResult == "X")

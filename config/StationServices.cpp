@@ -1,6 +1,7 @@
 #include "config/StationServices.h"
 
 #include "config/FuncTree.h"
+#include "config/FuncTypes.h"
 
 QVector<AlarmAdressRec> AlarmAdressArray;
 QByteArray IPTransmissionNameList;
@@ -10,14 +11,14 @@ QVector<STTX31AddRufNrRec> STTX31AddRufNrCom2;
 
 TSystemKomFunc::TSystemKomFunc(int instance)
 {
-    TypNr = 2;
+    TypNr = TypSerialPort;
     TaskID = 9;
     Instanz = instance;
 }
 
 TSystemAlarmFunc::TSystemAlarmFunc()
 {
-    TypNr = 3;
+    TypNr = TypAlarm;
 }
 
 TSysNIPSatComFunc::TSysNIPSatComFunc(int, int typNr)
@@ -27,7 +28,7 @@ TSysNIPSatComFunc::TSysNIPSatComFunc(int, int typNr)
 
 TSystemIPIFunc::TSystemIPIFunc()
 {
-    TypNr = 226;
+    TypNr = TypIPInterface;
     TaskID = 9;
     HelpCtx = 201;
     IndexNr = 1;
@@ -58,10 +59,10 @@ void SelectIPCommunicationNodes()
     if (!tree)
         return;
     TTreeNode* n = tree->GetFirstNode();
-    while (n && !(n->Data() && n->Data()->TypNr == 0))
+    while (n && !(n->Data() && n->Data()->TypNr == TypLister))
         n = n->GetNext();
     for (; n; n = n->GetNext()) {
-        if (n->Data() && n->Data()->TypNr == 229)
+        if (n->Data() && n->Data()->TypNr == TypTimeSync)
             break;
         tree->SetSelected(n);
     }

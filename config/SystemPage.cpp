@@ -2,11 +2,17 @@
 
 #include "common/ControlUtils.h"
 #include "common/LangText.h"
+#include "common/NumUtils.h"
+#include "common/ProgramState.h"
+#include "common/StrUtils.h"
 #include "config/FuncFrame.h"
+#include "config/FuncTree.h"
+#include "config/StationServices.h"
 #include "config/SystemFunc.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +20,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <cmath>
 
 namespace {
 
@@ -138,4 +145,317 @@ void BuildSystemGroupBox(QGroupBox* box)
     QObject::connect(calc, &QPushButton::clicked, box, [calc] { SystemPage().ButSysLatLongCalcClick(calc); });
     QObject::connect(pages, &QTabWidget::currentChanged, box,
                      [pages] { SystemPage().PageControlSystemChange(pages); });
+}
+
+// ---- the station block on this box: controls found by name ----
+
+namespace {
+
+// The page keeps the identifier text on its tree while no exchange-ID tree
+// of the main window shows it.
+constexpr const char* KeptChannelsProperty = "ZMLxchIDChannels";
+
+template <class T> T* ctl(const char* name)
+{
+    return FindControl<T>(SystemGroupBox, name);
+}
+
+QByteArray text(QLineEdit* e)
+{
+    return e ? e->text().toLatin1() : QByteArray();
+}
+
+void setText(QLineEdit* e, const QByteArray& s)
+{
+    if (e)
+        e->setText(QString::fromLatin1(s));
+}
+
+void setVisible(QWidget* w, bool on)
+{
+    if (w)
+        w->setVisible(on);
+}
+
+void setChecked(const char* name, bool on)
+{
+    if (auto* b = ctl<QCheckBox>(name))
+        b->setChecked(on);
+}
+
+int32_t checked(const char* name)
+{
+    auto* b = ctl<QCheckBox>(name);
+    return b && b->isChecked() ? 1 : 0;
+}
+
+// "0.0####" in the program's number format.
+QByteArray coordText(double v)
+{
+    QByteArray s = FloatToStrDec(5, v);
+    if (!s.contains(DecimalSeparator))
+        s += DecimalSeparator + QByteArray("0");
+    return s;
+}
+
+double coordFromText(const QByteArray& s, double limit)
+{
+    // A text that is no number (an emptied edit) is 0, i.e. no position;
+    // only a value that is out of range is pulled to the limit.
+    const double v = StrToFloatTolDef(LocaleDecimalSep(TrimBytes(s)), 0);
+    if (std::isnan(v) || v > limit)
+        return limit;
+    return v < -limit ? -limit : v;
+}
+
+QString timeText(double seconds)
+{
+    const QDateTime base(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
+    const QDateTime t = seconds == -9999999 ? base : base.addSecs(qint64(seconds));
+    return t.toString("dd.MM.yyyy hh:mm:ss");
+}
+
+void updateExchangeIDsActive(const TSystemFunc& f)
+{
+    ZMLExchangeIDsActive = DeviceType28Flag && (!f.ZMLxchIDChannels.isEmpty() || !f.ZMLxchIDSystem.isEmpty());
+    if (auto* box = ctl<QCheckBox>("ChkBoxSysZAVML")) {
+        const QSignalBlocker block(box);
+        box->setChecked(ZMLExchangeIDsActive);
+    }
+    if (auto* pages = ctl<QTabWidget>("PageControlSystem"))
+        if (auto* tab = ctl<QWidget>("TabSheetSystemZAVML"))
+            pages->setTabVisible(pages->indexOf(tab), ZMLExchangeIDsActive);
+}
+
+} // namespace
+
+void TSystemPageHost::BuildZMLxchIDTree(const QByteArray& channels)
+{
+    if (auto* tree = ctl<QTreeWidget>("TreeSysZMLxchID"))
+        tree->setProperty(KeptChannelsProperty, channels);
+}
+
+void TSystemPageHost::RebuildZMLxchIDTree(QByteArray& channels)
+{
+    if (auto* tree = ctl<QTreeWidget>("TreeSysZMLxchID")) {
+        const QVariant kept = tree->property(KeptChannelsProperty);
+        if (kept.isValid())
+            channels = kept.toByteArray();
+    }
+}
+
+void TSystemPageHost::PasswordEditChange(QObject* sender)
+{
+    auto* pw = ctl<QLineEdit>("PasswordEdit");
+    if (!pw)
+        return;
+    const QByteArray before = TrimBytes(text(pw)).left(8);
+    QByteArray kept;
+    for (char c : before) {
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))
+            kept += c;
+        else if (c >= 'a' && c <= 'z')
+            kept += char(c - 'a' + 'A');
+    }
+    if (kept != text(pw)) {
+        const QSignalBlocker block(pw);
+        setText(pw, kept);
+        pw->setCursorPosition(std::min<int>(int(before.size()), int(kept.size())));
+    }
+    if (sender)
+        PageAnyParameterChange(sender);
+}
+
+namespace {
+
+// Steps of 0.1 V, computed in double and stored as single.
+void stepModemThreshold(QObject* sender, double step)
+{
+    auto* f = dynamic_cast<TSystemFunc*>(CurrentFuncObj);
+    if (!f)
+        return;
+    const double v = double(f->ModemThreshold);
+    if (sender && ((step > 0 && v < 28.0) || (step < 0 && v > 5.0))) {
+        f->ModemThreshold = float(v + step);
+        PageAnyParameterChange(sender);
+    }
+    if (auto* l = ctl<QLabel>("LblSystemModemThresholdValue"))
+        l->setText(QString::number(double(f->ModemThreshold), 'f', 1) + " V");
+}
+
+} // namespace
+
+void TSystemPageHost::SpinButtonSystemModemThresholdUpClick(QObject* sender)
+{
+    stepModemThreshold(sender, 0.1);
+}
+
+void TSystemPageHost::SpinButtonSystemModemThresholdDownClick(QObject* sender)
+{
+    stepModemThreshold(sender, -0.1);
+}
+
+void TSystemPageHost::ChkBoxSysZAVMLClick(QObject* sender)
+{
+    if (sender)
+        PageAnyParameterChange(sender);
+    auto* box = ctl<QCheckBox>("ChkBoxSysZAVML");
+    const bool on = box && box->isChecked();
+    ZMLExchangeIDsActive = on;
+    if (auto* pages = ctl<QTabWidget>("PageControlSystem"))
+        if (auto* tab = ctl<QWidget>("TabSheetSystemZAVML"))
+            pages->setTabVisible(pages->indexOf(tab), on);
+}
+
+void TSystemFunc::DispParams()
+{
+    if (!SystemGroupBox)
+        return;
+    TSystemPageHost& host = SystemPage();
+    PageSaveParamsChanged();
+
+    setText(ctl<QLineEdit>("EditSysNr"), Nr);
+    if (auto* e = ctl<QLineEdit>("EditSysNr"))
+        e->setEnabled(!(DeviceType28Flag && !host.Jx3netStationID().isEmpty()));
+    setText(ctl<QLineEdit>("EditSysName"), Name);
+    if (auto* utc = ctl<QComboBox>("CmbBoxSysUTC"))
+        utc->setCurrentIndex(utc->findText(QString::fromLatin1(UTCLagToItem(UTCLag)), Qt::MatchExactly));
+    setChecked("ChkBoxSysDSTActive", DSTActive == 1);
+    setText(ctl<QLineEdit>("MaskEditSystemGeraetAdresse"), GeraetAdresseKX1k);
+    setText(ctl<QLineEdit>("PasswordEdit"), BedienCodeKX1k);
+    setText(ctl<QLineEdit>("EditSysLatitude"), coordText(Latitude));
+    setText(ctl<QLineEdit>("EditSysLongitude"), coordText(Longitude));
+    if (auto* l = ctl<QLabel>("LblSysLastCfgWert"))
+        l->setText(timeText(host.ZeitLastConfig()));
+    if (auto* l = ctl<QLabel>("LblSysLastParWert"))
+        l->setText(timeText(host.ZeitLastParam()));
+
+    // On the other families the General tab ends after the version lines.
+    if (auto* mac = ctl<QLabel>("LblSysMACAdresse"))
+        SystemGroupBox->resize(SystemGroupBox->width(), mac->y() + (DeviceType28Flag ? 190 : 55));
+    setVisible(ctl<QLabel>("LblSysMACAdresse"), DeviceType28Flag);
+    setVisible(ctl<QLabel>("LblSysMACAdrWert"), DeviceType28Flag);
+    auto* pages = ctl<QTabWidget>("PageControlSystem");
+    if (pages)
+        if (auto* tab = ctl<QWidget>("TabSheetSystemCommunication"))
+            pages->setTabVisible(pages->indexOf(tab), DeviceType28Flag);
+
+    if (auto* l = ctl<QLabel>("LblSystemModemThresholdValue"))
+        l->setText(QString::number(double(ModemThreshold), 'f', 1) + " V");
+    setVisible(ctl<QWidget>("SpinButtonSystemModemThreshold"), ServiceMode);
+    if (auto* usb = ctl<QComboBox>("CmbBoxSystemUSBHostDriveMode"))
+        usb->setCurrentIndex(USBHostDriveMode);
+
+    if (auto* names = ctl<QComboBox>("CmbBoxSystemMirroringTransmissionName")) {
+        names->clear();
+        names->addItem("---");
+        const QList<QByteArray> list = SplitTextLines(IPTransmissionNameList);
+        for (const QByteArray& n : list)
+            names->addItem(QString::fromLatin1(n));
+        int idx = MirroringTransmissionInstanzNr;
+        if (!MirroringTransmissionName.isEmpty()) {
+            idx = 0;
+            for (int i = 0; i < list.size(); ++i)
+                if (AnsiUpperCase(list[i]) == AnsiUpperCase(MirroringTransmissionName)) {
+                    idx = i + 1;
+                    break;
+                }
+        }
+        names->setCurrentIndex(idx < names->count() ? idx : -1);
+    }
+    if (auto* type = ctl<QComboBox>("CmbBoxSystemMirroringTransmissionType")) {
+        type->setCurrentIndex(MirroringTransmissionType);
+        type->setEnabled(MirroringTransmissionType != 1);
+    }
+
+    setChecked("ChkBoxSystemWebUIdeactivate", WebUIdeactivate == 1);
+    const bool customer1 = host.CustomerMode() == 1;
+    static const char* flags[] = {"ChkBoxSystemSendDataAfterConfigChange", "ChkBoxSystemMeasErrorEventLog",
+                                  "ChkBoxSystemLimitSettingsInXMLData"};
+    const int32_t flagValues[] = {SendDataAfterConfigChange, MeasErrorEventLog, LimitSettingsInXMLData};
+    for (int i = 0; i < 3; ++i) {
+        auto* b = ctl<QCheckBox>(flags[i]);
+        setVisible(b, customer1);
+        if (b && customer1) {
+            b->move(b->x(), 200 + 25 * i);
+            b->setChecked(flagValues[i] == 1);
+        }
+    }
+    for (int i = 1; i <= 3; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        setVisible(ctl<QLabel>(("LblSystemUUID" + n).constData()), !customer1);
+        auto* e = ctl<QLineEdit>(("EditSystemUUID" + n).constData());
+        setVisible(e, !customer1);
+        if (!customer1)
+            setText(e, TokenAt(UUIDStr, i - 1, '\r'));
+    }
+
+    updateExchangeIDsActive(*this);
+    setText(ctl<QLineEdit>("EditSysZMLxchID"), ZMLxchIDSystem);
+    host.BuildZMLxchIDTree(ZMLxchIDChannels);
+    if (pages)
+        pages->setCurrentIndex(0);
+
+    PageRestoreParamsChanged(false);
+}
+
+void TSystemFunc::ReDispParams()
+{
+    if (SystemGroupBox && ctl<QLineEdit>("EditSysNr")) {
+        QByteArray nr = SanitizeStationID(text(ctl<QLineEdit>("EditSysNr")), 10);
+        if (nr == "0000000000")
+            nr = "0000000001";
+        Nr = nr;
+        setText(ctl<QLineEdit>("EditSysNr"), Nr);
+        Name = RemoveInvalidFileChars(TrimBytes(text(ctl<QLineEdit>("EditSysName"))));
+        setText(ctl<QLineEdit>("EditSysName"), Name);
+        // An offset that is not in the list keeps its value.
+        if (auto* utc = ctl<QComboBox>("CmbBoxSysUTC"); utc && utc->currentIndex() >= 0)
+            UTCLag = UTCItemToLag(utc->currentText().toLatin1());
+        StationUTCLag = UTCLag;
+        DSTActive = checked("ChkBoxSysDSTActive");
+        if (auto* adr = ctl<QLineEdit>("MaskEditSystemGeraetAdresse")) {
+            GeraetAdresseKX1k = SanitizeStationID(text(adr), 4);
+            setText(adr, GeraetAdresseKX1k);
+        }
+        if (auto* pw = ctl<QLineEdit>("PasswordEdit")) {
+            const QByteArray t = TrimBytes(text(pw));
+            BedienCodeKX1k = t.isEmpty() ? QByteArray() : AnsiUpperCase(SanitizeStationID(t, int(t.size())));
+            setText(pw, BedienCodeKX1k);
+        }
+        Longitude = coordFromText(text(ctl<QLineEdit>("EditSysLongitude")), 180.0);
+        Latitude = coordFromText(text(ctl<QLineEdit>("EditSysLatitude")), 90.0);
+        setText(ctl<QLineEdit>("EditSysLongitude"), coordText(Longitude));
+        setText(ctl<QLineEdit>("EditSysLatitude"), coordText(Latitude));
+        if (auto* names = ctl<QComboBox>("CmbBoxSystemMirroringTransmissionName");
+            names && names->currentIndex() >= 0) {
+            MirroringTransmissionInstanzNr = names->currentIndex();
+            MirroringTransmissionName = names->currentText().toLatin1();
+        }
+        if (auto* type = ctl<QComboBox>("CmbBoxSystemMirroringTransmissionType");
+            type && type->currentIndex() >= 0)
+            MirroringTransmissionType = type->currentIndex();
+        WebUIdeactivate = checked("ChkBoxSystemWebUIdeactivate");
+        SendDataAfterConfigChange = checked("ChkBoxSystemSendDataAfterConfigChange");
+        MeasErrorEventLog = checked("ChkBoxSystemMeasErrorEventLog");
+        LimitSettingsInXMLData = checked("ChkBoxSystemLimitSettingsInXMLData");
+        if (auto* usb = ctl<QComboBox>("CmbBoxSystemUSBHostDriveMode"); usb && usb->currentIndex() >= 0)
+            USBHostDriveMode = usb->currentIndex();
+        UUIDStr.clear();
+        for (int i = 1; i <= 3; ++i)
+            UUIDStr +=
+                TrimBytes(text(ctl<QLineEdit>(("EditSystemUUID" + QByteArray::number(i)).constData()))) +
+                '\r';
+        ZMLxchIDSystem = FileNameSafeStr(text(ctl<QLineEdit>("EditSysZMLxchID")), 64);
+        setText(ctl<QLineEdit>("EditSysZMLxchID"), ZMLxchIDSystem);
+        if (checked("ChkBoxSysZAVML")) {
+            SystemPage().RebuildZMLxchIDTree(ZMLxchIDChannels);
+        } else {
+            ZMLxchIDSystem.clear();
+            ZMLxchIDChannels.clear();
+        }
+        updateExchangeIDsActive(*this);
+    }
+    if (CurrentFuncNode)
+        CurrentFuncNode->SetText(TypText + ": " + Nr + " / " + Name);
 }

@@ -7,6 +7,7 @@
 #include "common/XmlText.h"
 #include "config/FuncObj.h"
 #include "config/FuncTree.h"
+#include "config/FuncTypes.h"
 #include "config/TemplateKeywords.h"
 
 #include <QMap>
@@ -545,7 +546,7 @@ QByteArray BuildTemplateText(TTemplateFunc& t, const QByteArray& deviceFamilyNam
         if (!b)
             continue;
         t.ModuleType = b->TypNr;
-        t.IsChannel = b->TypNr == 16;
+        t.IsChannel = b->TypNr == TypChannel;
         t.ModuleType2 = moduleType2 ? moduleType2(*b) : -1;
         // Each block's text on its own: the channel appends to WrStr.
         t.WrStr.clear();

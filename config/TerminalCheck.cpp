@@ -3,6 +3,7 @@
 // cards, the card instance limits and the serial settings of a slot pair.
 #include "common/ProgramState.h"
 #include "config/ConfigCheckWalk.h"
+#include "config/FuncTypes.h"
 #include "config/PlaceholderFunc.h"
 #include "config/StationServices.h"
 
@@ -363,11 +364,11 @@ void TConfigCheckRun::IPDeviceControlTerminals()
         TFuncObj* f = n->Data();
         if (!f)
             continue;
-        if (f->TypNr == 224) {
+        if (f->TypNr == TypIPConnection) {
             ipDeviceWalkStop_ = n;
             break;
         }
-        if (f->TypNr != 227 || !DeviceType28Flag)
+        if (f->TypNr != TypIPDevice || !DeviceType28Flag)
             continue;
         const int ctrl = TBlockParams(f).Int(7);
         if (ctrl != 1 && ctrl != 2)

@@ -21,26 +21,6 @@
 
 namespace {
 
-class FakeDialUp : public TDialUpState
-{
-public:
-    int Timer = -1;
-    bool Aktiv = false;
-    int Breaks = 0;
-    int Refreshes = 0;
-    bool Abort = false;
-    int ModemVerbindungsTimer() const override { return Timer; }
-    bool ModemVerbindungAktiv() const override { return Aktiv; }
-    void RefreshModemVerbindungsTimer(int) override { ++Refreshes; }
-    void BreakModemVerbindung() override
-    {
-        ++Breaks;
-        Timer = -1;
-        Aktiv = false;
-    }
-    void SetKomAbortFlag() override { Abort = true; }
-};
-
 // A pulse input that edits on a group box with the terminal combo.
 class TTestPulseFunc : public TSensorFunc
 {
@@ -76,11 +56,19 @@ protected:
     {
         DataDir = temp.path() + "/";
         w = std::make_unique<TFrmLPBase>();
-        w->KomLink = &link;
+        // A dial-up line without a port: hanging it up only resets the state.
+        kom.Window = w.get();
+        kom.KomPar.Port.KomTyp = KomTypISDN;
+        kom.DeriveKomTypFlags();
+        KomObj = &kom;
         w->SetDeviceGUI(true);
         w->show();
     }
-    void TearDown() override { w.reset(); }
+    void TearDown() override
+    {
+        w.reset();
+        KomObj = nullptr;
+    }
     // Each case of a table runs as a test of its own would.
     void StartCase()
     {
@@ -108,7 +96,7 @@ protected:
     void write(const QByteArray& bytes) { ASSERT_TRUE(temp.write(FromAnsi(ConfigBinFileName()), bytes)); }
 
     TestTempDir temp;
-    FakeDialUp link;
+    TKomObj kom;
     std::unique_ptr<TFrmLPBase> w;
 };
 
@@ -370,7 +358,6 @@ TEST_F(FamilySwitch, TreeAndTemplateListShareTheGripSplitter)
 
 TEST_F(FamilySwitch, ComposedWindowTexts)
 {
-    link.Aktiv = false;
     w->UpdateGUI();
     w->UpdateGUI(); // suffixes go on once
     EXPECT_EQ(w->Ctl<QAction>("MnuPrintKlemmenplan")->text(), LangText(81) + " " + LangText(5703));
@@ -520,28 +507,35 @@ TEST_F(FamilySwitch, EndButtonHangsUpOnlyWhileACountdownRuns)
     QObject::connect(w.get(), &QObject::destroyed, [&] { closed = true; });
     w->setAttribute(Qt::WA_DeleteOnClose, false);
 
-    link.Timer = 30;
-    link.Aktiv = true;
+    const auto holdLine = [&](int seconds) {
+        kom.ModemVerbindungsTimer = seconds;
+        kom.ModemVerbindungAktiv = true;
+        w->CmbBoxPCKomTyp->setEnabled(false);
+    };
+    const auto hungUp = [&] {
+        return !kom.ModemVerbindungAktiv && kom.ModemVerbindungsTimer == -1 && w->CmbBoxPCKomTyp->isEnabled();
+    };
+    holdLine(30);
     w->ButBedienEndeClick();
-    EXPECT_EQ(link.Breaks, 1);
+    EXPECT_TRUE(hungUp());
     EXPECT_TRUE(w->isVisible());
 
     // 0 is the last second of a running countdown.
-    link.Timer = 0;
+    holdLine(0);
     w->ButBedienEndeClick();
-    EXPECT_EQ(link.Breaks, 2);
+    EXPECT_TRUE(hungUp());
     EXPECT_TRUE(w->isVisible());
 
     // While an operation runs the button cancels it.
     w->ButEndeModeCancel = true;
     w->ButBedienEndeClick();
-    EXPECT_TRUE(link.Abort);
+    EXPECT_TRUE(KomAbortFlag);
     EXPECT_TRUE(w->isVisible());
     w->ButEndeModeCancel = false;
 
-    link.Timer = -1;
+    holdLine(-1);
     w->ButBedienEndeClick();
-    EXPECT_EQ(link.Breaks, 2);
+    EXPECT_TRUE(kom.ModemVerbindungAktiv);
     EXPECT_FALSE(w->isVisible());
     EXPECT_FALSE(closed);
 }
@@ -582,8 +576,36 @@ TEST_F(FamilySwitch, GaugeTakesThePlaceOfTheOperationButton)
 
 TEST_F(FamilySwitch, EditsAndMenuHandlersRestartTheIdleCountdown)
 {
-    const int before = link.Refreshes;
+    PCOnlineTimeout = 90;
+    kom.ModemVerbindungsTimer = 5;
     w->AnyParameterChange(nullptr);
+    EXPECT_EQ(kom.ModemVerbindungsTimer, 90);
+    kom.ModemVerbindungsTimer = 5;
     w->MnuZelvaneClick();
-    EXPECT_GE(link.Refreshes, before + 2);
+    EXPECT_EQ(kom.ModemVerbindungsTimer, 90);
+}
+
+TEST_F(FamilySwitch, CommunicationStatusReachesAnOpenVoiceWindow)
+{
+    TFrmVoiceMain voice(w.get());
+    FrmVoiceMain = &voice;
+    kom.WriteStatusBarText("Reading", 1);
+    kom.WriteStatusBarText("block 3", 2);
+    EXPECT_EQ(w->StatusText(0), "Reading  -  block 3");
+    EXPECT_EQ(voice.StatusPanelText(0), "Reading  -  block 3");
+
+    // Hanging up empties the link panels of both and gives the controls back.
+    w->SetKomStatusText(1, "Modem");
+    w->SetKomStatusText(2, "00:30");
+    w->ButBedienEnde->setText("Cancel");
+    QAction* bios = w->Ctl<QAction>("MnuProgramDownloadBIOS");
+    bios->setVisible(true); // a hidden action never counts as enabled
+    bios->setEnabled(false);
+    kom.ModemVerbindungAktiv = true;
+    kom.BreakModemVerbindung();
+    EXPECT_EQ(w->StatusText(1), "");
+    EXPECT_EQ(voice.StatusPanelText(2), "");
+    EXPECT_EQ(w->ButBedienEnde->text(), LangText(69));
+    EXPECT_TRUE(bios->isEnabled());
+    FrmVoiceMain = nullptr;
 }

@@ -61,6 +61,7 @@ protected:
     {
         ResetProgramState();
         ResetStartupState();
+        ResetCommState();
         ProgramArguments = args;
         // As the settings would have restored them.
         SelDeviceNo = selDeviceNo;
@@ -171,6 +172,10 @@ TEST_F(StartupTest, CommandLineReachesTheWindow)
     EXPECT_FALSE(ServiceMode);
     w.reset();
 
+    std::unique_ptr<TFrmLP> d = Start({"-", "030 1234", "COM2", "MODEM"}, "025");
+    EXPECT_EQ(PCRufNrPending, "0301234");
+    d.reset();
+
     std::unique_ptr<TFrmLP> s = Start({"SERVICEMODE", "-", "COM4", "MODEM"}, "02801");
     EXPECT_TRUE(ServiceMode);
     EXPECT_EQ(s->findChild<QComboBox*>("CmbBoxPCComNr")->currentIndex(), 3);
@@ -186,25 +191,6 @@ TEST_F(StartupTest, CommandLineReachesTheWindow)
     EXPECT_FALSE(Subtype0252Flag);
 }
 
-namespace {
-// A dial-up line the window finds open when it closes.
-class TOpenModemLine final : public TDialUpState
-{
-public:
-    int ModemVerbindungsTimer() const override { return open ? 60 : -1; }
-    bool ModemVerbindungAktiv() const override { return open; }
-    void RefreshModemVerbindungsTimer(int) override {}
-    void BreakModemVerbindung() override
-    {
-        ++hangUps;
-        open = false;
-    }
-    void SetKomAbortFlag() override {}
-    bool open = true;
-    int hangUps = 0;
-};
-} // namespace
-
 TEST_F(StartupTest, StartStateAndCloseHangsUpAndClearsTheTree)
 {
     std::unique_ptr<TFrmLP> w = Start();
@@ -216,13 +202,19 @@ TEST_F(StartupTest, StartStateAndCloseHangsUpAndClearsTheTree)
     EXPECT_EQ(w->PageControlFunctions->currentWidget()->objectName(), "TabSheetKanal");
 
     w->FuncTreeNodes.AddObject(nullptr, "Station", std::make_unique<TFuncObj>());
-    TOpenModemLine line;
-    w->KomLink = &line;
+    // A dial-up line without a port: hanging it up gives the controls back.
+    ASSERT_NE(KomObj, nullptr);
+    EXPECT_EQ(KomObj->Window, w.get());
+    KomObj->KomPar.Port.KomTyp = KomTypISDN;
+    KomObj->DeriveKomTypFlags();
+    KomObj->ModemVerbindungAktiv = true;
+    KomObj->ModemVerbindungsTimer = 60;
+    w->CmbBoxPCKomTyp->setEnabled(false);
     EXPECT_TRUE(w->close());
-    EXPECT_EQ(line.hangUps, 1);
+    EXPECT_TRUE(w->CmbBoxPCKomTyp->isEnabled());
+    EXPECT_EQ(KomObj, nullptr);
     EXPECT_EQ(w->FuncTreeNodes.Count(), 0);
     EXPECT_EQ(saves, 1);
-    w->KomLink = nullptr;
 }
 
 TEST_F(StartupTest, CustomizeFile)

@@ -1,6 +1,7 @@
 // Every text id the program's sources use must exist in all four languages
 // of the compiled-in table.
 #include "common/LangText.h"
+#include "support/TextIdUses.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -12,7 +13,7 @@
 namespace {
 QString SourceRoot()
 {
-    return QDir::cleanPath(QStringLiteral(TAVIK_TEST_DATA_DIR "/../.."));
+    return SourceRootDir();
 }
 
 QString TextTablePath()
@@ -27,30 +28,8 @@ QMap<int, QString> UsedTextIds()
         R"(\bLang(?:Text|MenuText|TextSubst1|TextSubst2)\s*\(\s*(\d+)\s*[,)])"
         R"(|\b(?:SetLangTag|LangTranslateItems)\s*\([^,;()]+(?:\([^()]*\))?\s*,\s*(\d+)\s*\))"));
     // The sensor tool keeps texts of its own.
-    const QStringList folders = {"platform", "common", "config",     "comm",
-                                 "app",      "blocks", "operations", "data"};
-    QMap<int, QString> ids;
-    for (const QString& folder : folders) {
-        QDirIterator it(SourceRoot() + u'/' + folder, {"*.cpp", "*.h"}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            QFile f(path);
-            if (!f.open(QIODevice::ReadOnly))
-                continue;
-            const QString text = QString::fromUtf8(f.readAll());
-            auto m = uses.globalMatch(text);
-            while (m.hasNext()) {
-                const auto match = m.next();
-                const QString number = match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
-                const int id = number.toInt();
-                const int line = int(text.left(match.capturedStart()).count(u'\n')) + 1;
-                if (id != 0 && !ids.contains(id))
-                    ids.insert(id, QDir(SourceRoot()).relativeFilePath(path) + u':' + QString::number(line));
-            }
-        }
-    }
-    return ids;
+    return ScanTextIdUses({"platform", "common", "config", "comm", "app", "blocks", "operations", "data"},
+                          uses);
 }
 } // namespace
 

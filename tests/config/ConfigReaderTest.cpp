@@ -5,6 +5,7 @@
 #include "common/MessageDlg.h"
 #include "config/CoreFuncFactory.h"
 #include "config/SystemFunc.h"
+#include "support/CraftedConfigBin.h"
 #include "support/QueuedDialogService.h"
 #include "support/TempDir.h"
 
@@ -138,6 +139,14 @@ class ConfigReader : public ::testing::Test
 protected:
     void TearDown() override { tree.Clear(); }
     static void clearAll() { ResetConfigFileState(); }
+    // A family whose station, channel and core blocks are the real ones.
+    static void selectWithRealBlocks(int dt)
+    {
+        clearAll();
+        SelectFamily(dt);
+        RegisterCoreFuncCreators();
+        RegisterStationChannelFuncCreators();
+    }
     // Reads into a fresh tree (the sub-function tables cleared as the main window does).
     TConfigReadResult read(const QByteArray& bytes, bool pagesShown = false)
     {
@@ -175,6 +184,40 @@ int32_t paramPointer(const QByteArray& f, int entry)
     const int o = 256 + 12 * entry + 8;
     return int32_t(uint32_t(uint8_t(f[o])) | uint32_t(uint8_t(f[o + 1])) << 8 |
                    uint32_t(uint8_t(f[o + 2])) << 16 | uint32_t(uint8_t(f[o + 3])) << 24);
+}
+
+// A copy of a file with a few of the changes damaged storage or an attacker
+// makes in the header and in the directory's first `entries` entries.
+QByteArray mutated(const QByteArray& file, int entries, QRandomGenerator& rng)
+{
+    const uint32_t base = ConfigBinFamily::current().pointerBase;
+    auto put32 = [](QByteArray& g, int at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            g[at + i] = char((v >> (8 * i)) & 0xFF);
+    };
+    QByteArray g = file;
+    const int changes = 1 + int(rng.bounded(6));
+    for (int i = 0; i < changes; ++i) {
+        const int entry = 256 + 12 * int(rng.bounded(entries));
+        switch (rng.bounded(4)) {
+        case 0: // any byte
+            g[int(rng.bounded(int(g.size())))] = char(rng.bounded(256));
+            break;
+        case 1: // a value pointer to anywhere in the file
+            put32(g, entry + 8, base + rng.bounded(uint32_t(g.size())));
+            break;
+        case 2: // a parameter number the block may not know
+            g[entry + 6] = char(2 + rng.bounded(60));
+            g[entry + 7] = char(rng.bounded(8) ? 0 : rng.bounded(256));
+            break;
+        default: // a function or instance number of another block
+            g[entry + int(rng.bounded(2))] = char(rng.bounded(256));
+            break;
+        }
+    }
+    if (rng.bounded(10) == 0)
+        g.truncate(int(rng.bounded(int(g.size()))));
+    return g;
 }
 
 // Builds the test configuration of one family into t.
@@ -855,10 +898,7 @@ TEST_F(ConfigReader, MutatedFilesWithTheRealBlocksNeverCrash)
     // survivable for them too.
     for (int dt : {25, 27, 28}) {
         SCOPED_TRACE(dt);
-        clearAll();
-        SelectFamily(dt);
-        RegisterCoreFuncCreators();
-        RegisterStationChannelFuncCreators();
+        selectWithRealBlocks(dt);
         TTreeNodes t;
         buildFamilyConfig(dt, t);
         Builder b(t);
@@ -878,35 +918,38 @@ TEST_F(ConfigReader, MutatedFilesWithTheRealBlocksNeverCrash)
 
         AcceptingDialogs dialogs;
         QRandomGenerator rng{uint32_t(1000 + dt)};
-        auto put32 = [](QByteArray& g, int at, uint32_t v) {
-            for (int i = 0; i < 4; ++i)
-                g[at + i] = char((v >> (8 * i)) & 0xFF);
-        };
-        for (int round = 0; round < 300; ++round) {
-            QByteArray g = file;
-            const int changes = 1 + int(rng.bounded(6));
-            for (int i = 0; i < changes; ++i) {
-                const int entry = 256 + 12 * int(rng.bounded(entries));
-                switch (rng.bounded(4)) {
-                case 0: // any byte
-                    g[int(rng.bounded(int(g.size())))] = char(rng.bounded(256));
-                    break;
-                case 1: // a value pointer to anywhere in the file
-                    put32(g, entry + 8, base + rng.bounded(uint32_t(g.size())));
-                    break;
-                case 2: // a parameter number the block may not know
-                    g[entry + 6] = char(2 + rng.bounded(60));
-                    g[entry + 7] = char(rng.bounded(8) ? 0 : rng.bounded(256));
-                    break;
-                default: // a function or instance number of another block
-                    g[entry + int(rng.bounded(2))] = char(rng.bounded(256));
-                    break;
-                }
-            }
-            if (rng.bounded(10) == 0)
-                g.truncate(int(rng.bounded(int(g.size()))));
-            read(g);
+        for (int round = 0; round < 300; ++round)
+            read(mutated(file, entries, rng));
+    }
+}
+
+TEST_F(ConfigReader, CraftedDirectoriesOfManyNodesReadWhole)
+{
+    // Each channel record adds a top-level node; the records that follow
+    // belong to no block, so every one of them is looked up and missed.
+    constexpr int n = 400;
+    for (int dt : {25, 27, 28}) {
+        SCOPED_TRACE(dt);
+        selectWithRealBlocks(dt);
+        const QByteArray file = ManyNodesConfigBin(n);
+        ASSERT_FALSE(file.isEmpty());
+        AcceptingDialogs dialogs;
+        const TConfigReadResult r = read(file);
+        EXPECT_TRUE(r.ok);
+        EXPECT_FALSE(r.damaged);
+        EXPECT_TRUE(dialogs.Texts.isEmpty()) << dialogs.Texts.join("\n").toStdString();
+        ASSERT_EQ(tree.TopCount(), n);
+        EXPECT_EQ(tree.Count(), n);
+        for (TTreeNode* node = tree.GetFirstNode(); node; node = node->GetNext()) {
+            ASSERT_NE(node->Data(), nullptr);
+            EXPECT_EQ(node->Data()->TypNr, 16);
+            EXPECT_EQ(node->Data()->Instanz, 1);
         }
+        EXPECT_EQ(tree.Selected(), tree.GetFirstNode());
+
+        QRandomGenerator rng{uint32_t(2000 + dt)};
+        for (int round = 0; round < 20; ++round)
+            read(mutated(file, 2 * n, rng));
     }
 }
 

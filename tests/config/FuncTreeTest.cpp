@@ -1,6 +1,9 @@
 #include "config/FuncTree.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -128,4 +131,155 @@ TEST(FuncTree, ExpandCollapseAndMove)
     EXPECT_FALSE(t.MoveTo(k2, m, 0)); // never below itself
     EXPECT_TRUE(t.MoveTo(k2, nullptr, 0));
     EXPECT_EQ(order(t), "K20 M1 K10");
+}
+
+namespace {
+
+// Tree order by recursion over the child lists, independent of the sibling
+// positions the nodes keep.
+void plainWalk(TTreeNode* n, std::vector<TTreeNode*>& out)
+{
+    out.push_back(n);
+    for (int i = 0; i < n->Count(); ++i)
+        plainWalk(n->Item(i), out);
+}
+
+std::vector<TTreeNode*> plainOrder(const TTreeNodes& t)
+{
+    std::vector<TTreeNode*> out;
+    for (int i = 0; i < t.TopCount(); ++i)
+        plainWalk(t.TopItem(i), out);
+    return out;
+}
+
+// Every navigation step of every node against the plain walk.
+void expectNavigationMatches(const TTreeNodes& t, const char* when)
+{
+    const std::vector<TTreeNode*> all = plainOrder(t);
+    for (size_t p = 0; p < all.size(); ++p) {
+        TTreeNode* n = all[p];
+        SCOPED_TRACE(std::string(when) + ": node " + n->Text().toStdString());
+        TTreeNode* parent = n->Parent();
+        const int count = parent ? parent->Count() : t.TopCount();
+        auto sibling = [&](int i) { return parent ? parent->Item(i) : t.TopItem(i); };
+        const int i = n->Index();
+        ASSERT_TRUE(i >= 0 && i < count);
+        EXPECT_EQ(sibling(i), n);
+        EXPECT_EQ(n->getPrevSibling(), sibling(i - 1));
+        EXPECT_EQ(n->getNextSibling(), sibling(i + 1));
+        EXPECT_EQ(n->GetNext(), p + 1 < all.size() ? all[p + 1] : nullptr);
+        EXPECT_EQ(n->GetPrev(), p > 0 ? all[p - 1] : nullptr);
+        EXPECT_EQ(n->AbsoluteIndex(), int(p));
+        EXPECT_EQ(t.Item(int(p)), n);
+    }
+    EXPECT_EQ(t.Count(), int(all.size()));
+}
+
+// Views ask for positions while they are told of an edit.
+class CheckingObserver final : public TTreeNodesObserver
+{
+public:
+    explicit CheckingObserver(const TTreeNodes& t) : t_(t) {}
+    void NodeAboutToBeInserted(TTreeNode*, int) override { expectNavigationMatches(t_, "before insert"); }
+    void NodeInserted(TTreeNode*) override { expectNavigationMatches(t_, "inserted"); }
+    void NodeAboutToBeRemoved(TTreeNode*) override { expectNavigationMatches(t_, "before delete"); }
+    void NodeRemoved() override { expectNavigationMatches(t_, "deleted"); }
+    void NodeAboutToBeMoved(TTreeNode*, TTreeNode*, int) override
+    {
+        expectNavigationMatches(t_, "before move");
+    }
+    void NodeMoved() override { expectNavigationMatches(t_, "moved"); }
+    void NodeChanged(TTreeNode*) override {}
+    void NodeExpandedChanged(TTreeNode*) override {}
+    void SelectionChanged(TTreeNode*) override {}
+    void TreeAboutToBeCleared() override {}
+    void TreeCleared() override {}
+
+private:
+    const TTreeNodes& t_;
+};
+
+} // namespace
+
+TEST(FuncTree, EditsKeepNavigationInStep)
+{
+    using Find = std::function<TTreeNode*(const char*)>;
+    struct Case
+    {
+        const char* name;
+        std::function<void(TTreeNodes&, const Find&)> edit;
+        const char* order;
+    };
+    const std::vector<Case> cases = {
+        {"insert before the first node", [](TTreeNodes& t, const Find& n) { t.Insert(n("A"), "X"); },
+         "X0 A0 A11 A21 A2a2 A31 B0 C0 C11"},
+        {"insert between children", [](TTreeNodes& t, const Find& n) { t.Insert(n("A2"), "X"); },
+         "A0 A11 X1 A21 A2a2 A31 B0 C0 C11"},
+        {"add a sibling of a child", [](TTreeNodes& t, const Find& n) { t.Add(n("A1"), "X"); },
+         "A0 A11 A21 A2a2 A31 X1 B0 C0 C11"},
+        {"add a last top-level node", [](TTreeNodes& t, const Find&) { t.Add(nullptr, "X"); },
+         "A0 A11 A21 A2a2 A31 B0 C0 C11 X0"},
+        {"add a child to a leaf", [](TTreeNodes& t, const Find& n) { t.AddChild(n("B"), "X"); },
+         "A0 A11 A21 A2a2 A31 B0 X1 C0 C11"},
+        {"insert at clamped positions",
+         [](TTreeNodes& t, const Find& n) {
+             t.InsertAt(n("A"), -5, "X", nullptr);
+             t.InsertAt(n("A"), 99, "Y", nullptr);
+             t.InsertAt(nullptr, 1, "Z", nullptr);
+         },
+         "A0 X1 A11 A21 A2a2 A31 Y1 Z0 B0 C0 C11"},
+        {"move a child forward among its siblings",
+         [](TTreeNodes& t, const Find& n) { t.MoveTo(n("A1"), n("A"), 2); }, "A0 A21 A2a2 A31 A11 B0 C0 C11"},
+        {"move a child backward among its siblings",
+         [](TTreeNodes& t, const Find& n) { t.MoveTo(n("A3"), n("A"), 0); }, "A0 A31 A11 A21 A2a2 B0 C0 C11"},
+        {"move a subtree below another node",
+         [](TTreeNodes& t, const Find& n) { t.MoveTo(n("A2"), n("C"), 0); }, "A0 A11 A31 B0 C0 A21 A2a2 C11"},
+        {"move a child to the top level",
+         [](TTreeNodes& t, const Find& n) { t.MoveTo(n("A2a"), nullptr, 1); },
+         "A0 A11 A21 A31 A2a0 B0 C0 C11"},
+        {"move a top-level node below a grandchild",
+         [](TTreeNodes& t, const Find& n) { t.MoveTo(n("B"), n("A2a"), 0); },
+         "A0 A11 A21 A2a2 B3 A31 C0 C11"},
+        {"delete the first child", [](TTreeNodes& t, const Find& n) { t.Delete(n("A1")); },
+         "A0 A21 A2a2 A31 B0 C0 C11"},
+        {"delete a child with children", [](TTreeNodes& t, const Find& n) { t.Delete(n("A2")); },
+         "A0 A11 A31 B0 C0 C11"},
+        {"delete the only child", [](TTreeNodes& t, const Find& n) { t.Delete(n("C1")); },
+         "A0 A11 A21 A2a2 A31 B0 C0"},
+        {"delete the first top-level node", [](TTreeNodes& t, const Find& n) { t.Delete(n("A")); },
+         "B0 C0 C11"},
+        {"edits in a row",
+         [](TTreeNodes& t, const Find& n) {
+             t.Delete(n("B"));
+             t.Insert(n("C1"), "X");
+             t.MoveTo(n("A"), nullptr, 9);
+             t.AddChild(n("X"), "Y");
+             t.MoveTo(n("A1"), n("X"), 0);
+             t.Delete(n("A3"));
+         },
+         "C0 X1 A12 Y2 C11 A0 A21 A2a2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTreeNodes t;
+        TTreeNode* a = t.Add(nullptr, "A");
+        t.AddChild(a, "A1");
+        t.AddChild(t.AddChild(a, "A2"), "A2a");
+        t.AddChild(a, "A3");
+        t.Add(a, "B");
+        t.AddChild(t.Add(a, "C"), "C1");
+        CheckingObserver observer(t);
+        t.SetObserver(&observer);
+        const Find find = [&t](const char* text) {
+            for (TTreeNode* n : plainOrder(t))
+                if (n->Text() == text)
+                    return n;
+            ADD_FAILURE() << "no node " << text;
+            return static_cast<TTreeNode*>(nullptr);
+        };
+        c.edit(t, find);
+        EXPECT_EQ(order(t), c.order);
+        expectNavigationMatches(t, "after the edit");
+        t.SetObserver(nullptr);
+    }
 }

@@ -20,6 +20,9 @@ QByteArray withCrc(const QByteArray& records)
 
 class SlotInfoTest : public checktest::CheckStateTest
 {
+protected:
+    // The slot information of the identified logger.
+    QByteArray ZelDLSlotInfoString;
 };
 
 TEST_F(SlotInfoTest, ChecksAndParsesTheSlotText)
@@ -61,7 +64,7 @@ TEST_F(SlotInfoTest, AssignmentOnTheIPFamily)
     // Indexes past the six table are never compared.
     PChkKlData[30] = {KlAnalog, 1, 0, analog, "", ""};
     ZelDLSlotInfoString = withCrc("S001M105;S002M001;S003M002;S004M008;S005M003;");
-    const QByteArray report = CheckSlotAssignment();
+    const QByteArray report = CheckSlotAssignment(ZelDLSlotInfoString);
     const QByteArray finding =
         text(6406) + " G !  " + text(6407) + " ANALOG  <>  " + text(6408) + " SERIAL RS232";
     EXPECT_EQ(report, finding + "\r\n\r\n" + text(6408) +
@@ -88,18 +91,18 @@ TEST_F(SlotInfoTest, MainboardAndInternalModem)
     ZelDLSlotInfoString = withCrc("S001M103;");
     QByteArray gsm = text(6960);
     gsm.replace("~", text(6847));
-    EXPECT_TRUE(CheckSlotAssignment().startsWith(gsm + "\r\n"));
+    EXPECT_TRUE(CheckSlotAssignment(ZelDLSlotInfoString).startsWith(gsm + "\r\n"));
     EXPECT_EQ(PCheckErrorLst.Strings(iface->Data()->CheckErrorListIdx), CheckErrorLine(1, -1, "", gsm));
     ZelDLSlotInfoString = withCrc("S001M104;");
     PCheckErrorLst.Clear();
-    EXPECT_EQ(CheckSlotAssignment(), QByteArray());
+    EXPECT_EQ(CheckSlotAssignment(ZelDLSlotInfoString), QByteArray());
 
     // An unknown mainboard in service mode: a warning, no report.
     ServiceMode = true;
     CheckDisplayRefNode = display;
     ZelDLSlotInfoString = withCrc("S002M001;");
     PCheckErrorLst.Clear();
-    EXPECT_EQ(CheckSlotAssignment(), QByteArray());
+    EXPECT_EQ(CheckSlotAssignment(ZelDLSlotInfoString), QByteArray());
     ASSERT_EQ(PCheckErrorLst.Count(), 1);
     EXPECT_EQ(PCheckErrorLst.Strings(0),
               CheckErrorLine(2, -1, "", "Unknown Korvo Mainboard/Display type (0)"));
@@ -111,13 +114,13 @@ TEST_F(SlotInfoTest, AssignmentOnTheOlderFamiliesAndDamagedText)
     DeviceType27Flag = true;
     PChkKlData[0] = {KlSerialRS232, 0, 0, nullptr, "", ""};
     ZelDLSlotInfoString = withCrc("S000M001;S007M001;");
-    const QByteArray report = CheckSlotAssignment();
+    const QByteArray report = CheckSlotAssignment(ZelDLSlotInfoString);
     EXPECT_EQ(report, text(6405) + "\r\n" + text(6406) + " C !  " + text(6407) + " SERIAL RS232  <>  " +
                           text(6408) + " ANALOG\r\n\r\nC-D  =>  ANALOG\r\nE-F  =>   -----\r\n");
     EXPECT_EQ(PCheckErrorLst.Count(), 0);
 
     ZelDLSlotInfoString = "S000M001;CRC1";
-    EXPECT_EQ(CheckSlotAssignment(), "CRC error in SLOT info!");
+    EXPECT_EQ(CheckSlotAssignment(ZelDLSlotInfoString), "CRC error in SLOT info!");
 }
 
 } // namespace

@@ -11,7 +11,9 @@
 // Each library's reset of the program-wide state it owns. A test program has
 // those of the libraries it links (a library makes every program that links
 // it take its reset: tavik_state_reset in CMakeLists.txt); the others stay null.
+void ResetSensorToolState() __attribute__((weak));
 void ResetAppState() __attribute__((weak));
+void ResetCommState() __attribute__((weak));
 void ResetConfigState() __attribute__((weak));
 void ResetCommonState() __attribute__((weak));
 void ResetPlatformState() __attribute__((weak));
@@ -19,7 +21,8 @@ void ResetPlatformState() __attribute__((weak));
 void ResetLinkedLibraries()
 {
     // Upper libraries first: they may still point into the lower ones.
-    for (void (*reset)() : {ResetAppState, ResetConfigState, ResetCommonState, ResetPlatformState})
+    for (void (*reset)() : {ResetSensorToolState, ResetAppState, ResetCommState, ResetConfigState,
+                            ResetCommonState, ResetPlatformState})
         if (reset != nullptr)
             reset();
 }

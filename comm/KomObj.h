@@ -1,0 +1,293 @@
+#pragma once
+// The communication object: the one object through which the program talks
+// to a logger. It holds the link settings, opens and closes every kind of
+// link, speaks the logger's command language and wakes the logger up.
+// Everything runs in the main thread; every wait sleeps in short steps and
+// lets window messages through, so the user's Cancel arrives.
+#include "comm/UsbComm.h"
+#include "platform/Vport.h"
+
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QString>
+#include <memory>
+
+class QFile;
+
+// What the communication object needs of the main window. The window
+// installs itself; without one (tests, start-up) the object shows nothing.
+class TKomWindow
+{
+public:
+    virtual ~TKomWindow() = default;
+    // Panels 0 (status text), 1 (link state) and 2 (idle countdown) of the
+    // status bar.
+    virtual QByteArray KomStatusText(int panel) const = 0;
+    // Shows the text in the panel, and in the same panel of an open voice
+    // announcer window, and repaints.
+    virtual void SetKomStatusText(int panel, const QByteArray& text) = 0;
+    virtual bool KomEndButtonEnabled() const = 0;
+    virtual void SetKomEndButtonEnabled(bool on) = 0;
+    virtual void SetKomEndButtonText(const QString& text) = 0;
+    // The connection-type list; enabling it runs its change handler.
+    virtual void SetKomConnectionControlsEnabled(bool on) = 0;
+    // The two BIOS download menu items.
+    virtual void SetKomBiosItemsEnabled(bool on) = 0;
+    virtual void KomEnableProgressBar(bool on) = 0;
+    virtual void KomSetProgressBar(int position) = 0;
+};
+
+struct TKomMsParameter
+{
+    QByteArray Nr;           // 10 characters
+    QByteArray Name;         // 40
+    QByteArray RufNr;        // 30
+    QByteArray ModemPraefix; // 30
+    QByteArray AdressNr;     // 4
+    QByteArray SchluesselNr; // 4
+    qint32 TypAlarm = 0, TypAusgabe = 0, TypImage = 0, TypKomm = 0, TypZavGeraet = 0, TypProtokoll = 0;
+    QByteArray Schnittstelle;
+    qint32 NrLastKomweg = 0, Baudrate = 0, Datenbits = 0;
+    char Parity = 'N';
+    qint32 Stopbits = 0;
+};
+
+struct TKomPortParameter
+{
+    QByteArray Name;
+    qint32 IndexNr = 0;
+    qint32 KomTyp = 0;
+    qint32 ComNr = 1;
+    qint32 Baudrate = 19200;
+    qint32 Datenbits = 8;
+    char Parity = 'N';
+    qint32 Stopbits = 1;
+    bool FlowXONXOFF = false, FlowRTSCTS = false;
+    QByteArray MdmName, MdmInit, MdmTest, MdmCmdOk, MdmCmdError;
+    // The hang-up command; it is sent even after the user cancelled.
+    QByteArray MdmEnde = "ATH";
+    QByteArray MdmRing, MdmRufannahme, MdmAnwahl, MdmAnwahlPost, MdmVerbindungOk, MdmVerbindungError;
+    qint32 MdmTimeOut = 0;
+};
+
+struct TOP1Parameter
+{
+    QByteArray F0000Str;
+};
+
+struct TKomParameter
+{
+    QByteArray WSPfad;
+    QByteArray MsTypText;
+    qint32 MsTypNr = 0; // 25 first family, 27 second, 28 IP family
+    qint32 MsTypNrSub = 0;
+    QByteArray MsProgVersion;
+    QByteArray MsRufnummer;
+    qint32 MsProtokollTyp = 0;
+    bool AlleSs = false;
+    QByteArray SsList;
+    QByteArray SSDoList;
+    bool AlleDaten = false;
+    double StartDatum = -9999999, EndDatum = -9999999;
+    qint32 Aktion = 0;
+    TKomMsParameter Ms;
+    TKomPortParameter Port;
+    TOP1Parameter OP1;
+    double StartDatumGelesen = -9999999, EndDatumGelesen = -9999999;
+    QByteArray MsNrGelesen, SsNrGelesen;
+};
+
+// Link kinds (KomPar.Port.KomTyp).
+enum : qint32 {
+    KomTypRS232 = 0,
+    KomTypZelLink = 7,
+    KomTypTrevit = 8,
+    KomTypIrDABuiltIn = 9,
+    KomTypATModem = 13,
+    KomTypISDN = 14,
+    KomTypIrDAPlon = 15,
+    KomTypIP = 16,
+    KomTypIPSecure = 17,
+    KomTypUSB = 18,
+};
+constexpr int KomTypCount = 19;
+// The name of a link kind as messages show it; empty beyond the table.
+QByteArray KomTypName(int komTyp);
+// The link kind of an item of the main window's connection-type list; -1
+// when the item leaves the kind unchanged.
+int KomTypByItemIndex(int itemIndex, bool ipFamily);
+// The rate of an item of the baud-rate list (item 0 "automatic": the rate the
+// scan starts at); `current` for an item beyond the list.
+int BaudrateByItemIndex(int itemIndex, bool ipFamily, bool secondFamily, int current);
+// The byte of the PCPortGroup setting that remembers the COM number of a
+// connection type; -1 for the types not remembered.
+int PCPortGroupSlot(int itemIndex, bool ipFamily);
+
+// Settings of the communication unit (kept in the registry by the settings
+// unit, edited by the dial dialog).
+extern QByteArrayList PCRufNr; // dialled numbers, the first one is dialled
+extern bool ATMdmPBX;
+extern QByteArray ATMdmDialPrefix;
+extern bool CAPIPBX;
+extern QByteArray CAPIDialPrefix;
+extern bool ATMdmDefault;
+extern QByteArrayList ATMdmInit; // the first line is used
+extern qint32 ATMdmFlowCtrl;     // 0 none, 1 RTS/CTS
+extern qint32 PCOnlineTimeout;   // seconds
+extern QByteArrayList PCIPAdr;   // at most 10 lines
+extern bool PCRufNrListClrByPBSel;
+// A number given on the command line, offered once by the dial dialog.
+extern QByteArray PCRufNrPending;
+// Set by the main window's Cancel while an operation runs.
+extern bool KomAbortFlag;
+// COM number of the USB IrDA-Plon adapter; -1 = none found.
+extern qint32 IrDAPlonComNr;
+
+class TKomObj;
+// The one communication object while the main window lives, else nullptr.
+extern TKomObj* KomObj;
+
+// Puts the unit's globals back to their start values.
+void ResetCommState();
+
+// Hourglass cursor while a link step runs.
+class THourglass
+{
+public:
+    THourglass();
+    ~THourglass();
+    THourglass(const THourglass&) = delete;
+    THourglass& operator=(const THourglass&) = delete;
+};
+
+// Control characters of the command language.
+constexpr char ChrCAN = 0x18;
+constexpr char ChrCANInverted = char(0xE7); // sent after CAN to the second family
+constexpr char ChrSTX = 0x02;
+constexpr char ChrETX = 0x03;
+
+class TKomObj
+{
+public:
+    TKomObj();
+    ~TKomObj();
+    TKomObj(const TKomObj&) = delete;
+    TKomObj& operator=(const TKomObj&) = delete;
+
+    // The main window (non-owning); nullptr: nothing is shown.
+    TKomWindow* Window = nullptr;
+    // The USB bus the USB links use (non-owning); nullptr: libusb.
+    UsbBus* UsbBusInUse = nullptr;
+
+    std::unique_ptr<Vport> ComPort;
+    std::unique_ptr<TUsbCommClass> USBCom;
+    bool BreakFlag = false;
+    qint32 SelectedBaudrate = 0; // item of the baud-rate list; 0 automatic
+    qint32 BaudratePrefered = -1;
+    bool ModemVerbindungFirstTime = true;
+    qint32 K23BlockCntr = -1;
+    bool OP1TimeoutInc10s = false;
+    UsbDeviceHandle* USBDeviceHndl = nullptr;
+    qint32 USBSelectedDeviceAufruf2 = 0;
+    bool USBAufruf2 = false;
+    qint32 XModemBlocksize = 128;
+    QByteArray XModemBlocksizeStr = "128";
+    qint32 USBSerialSelection = 0;
+    bool PortIsOpen = false;
+    bool VerbindungIsOpen = false;
+    bool ModemVerbindungAktiv = false;
+    qint32 ModemVerbindungsTimer = -1; // -1: no countdown runs
+    bool HTTPSVerbindungAktiv = false;
+    bool ProtokollIsOpen = false;
+    bool OP1AbbruchFlag = false;
+    QByteArray OP1Statustext;
+    bool F0035Aktiv = false, F0037Aktiv = false;
+    bool KomTypIrDAxxx = false;
+    bool KomTypModemxxx = false;
+    bool KomTypIPConnect = false;
+    bool KomTypIPConHTTPS = false;
+    bool KomTypUSBConnect = false;
+    TKomParameter KomPar;
+    bool FlagStartWithS = false;
+    bool VoiceCheckForMP3Codec = false;
+    QByteArray ErrorText;
+    QByteArray BrixCommandErg;
+    bool AllesINFO = false;
+    QByteArray DeviceString;
+    qint32 DeviceTypInCfg = 0, DeviceSubtypInCfg = 0;
+    QByteArray ZelDLSlotInfoString;
+    double KX1kDeviceDateTime = -9999999;
+    QByteArray KX1kDeviceMsNr;
+    bool HTTPProgressEnabled = false;
+    QByteArray PCIPAdrAktiv;
+    QByteArray HTTPPortContentType;
+    std::unique_ptr<QFile> TraceFileLANUSB;
+    bool isSSLConnectionOpened = false;
+
+    // Sets the KomTyp... flags from KomPar.Port.KomTyp.
+    void DeriveKomTypFlags();
+
+    // ---- abort, port primitives, status line ----
+    bool NoAbbruchFlag();
+    void PortSetPar(const QByteArray& parameter);
+    void PortCtl(qint32 code, qint32 value);
+    void PortWrite(const char* buffer, int count);
+    int PortRead(char* buffer, int wanted, int timeoutMs, int max);
+    void ComStrWrite(const QByteArray& s);
+    void ComStrWritePreFlush(const QByteArray& s);
+    void ComStrWriteNoFlush(const QByteArray& s);
+    QByteArray ComStrRead();
+    void GetPortStrings(QByteArray& portName, QByteArray& speed, QByteArray& frame) const;
+    void WriteStatusBarText(const QByteArray& s, int index);
+    QByteArray LoggerNameByMsTyp() const;
+    void RefreshModemVerbindungsTimer(int seconds);
+    bool ModemCommand(const QByteArray& command, const QByteArray& expected, int timeoutMs, int tries);
+    bool WaitModemAnswer(const QByteArray& expected, int timeoutMs);
+
+    // ---- opening and closing links ----
+    bool OpenPort();
+    bool OpenVerbindung(bool AktionIPPassword);
+    void CloseVerbindung();
+    void ClosePort();
+    void BreakModemVerbindung();
+    void CloseHTTPSVerbindung();
+    void InitZavZelLink(bool first);
+    void InitTrevit(bool first);
+
+    // ---- command language ----
+    bool BrixCommand(const QByteArray& ToSend, int Versuche, int TimeoutNeu, bool WithCanCr, bool MehrAlsOK,
+                     const QByteArray& CmdResEndeStr, int Mehrzeilig);
+    bool CheckBrixCommandErgForBusyOrPropeller() const;
+    void BrixCommandError(const QByteArray& command);
+    void WaitWhileBusy();
+    int ScanV24Baud(bool MitCL, bool& CTS_ON);
+    int ScanIrDA(bool MitCL);
+    bool WakeupOnlyModem();
+    void WakeupKorvoatCTS();
+
+private:
+    // The IP links (HTTP client) plug in here.
+    bool OpenPortIP();
+    bool OpenVerbindungIP(bool AktionIPPassword);
+    void CloseVerbindungIP();
+    void ClosePortIP();
+    bool HTTPPortGet(const QByteArray& request, int timeoutMs, QByteArray& answer);
+
+    bool OpenPortUSB();
+    bool OpenVerbindungUSB();
+    bool ChooseUsbDevice();
+    QByteArray UsbDeviceSerial(int number);
+    // Reads and drops what a newly reserved device still holds.
+    void DropUsbInput();
+    bool OpenVerbindungDialUp();
+    void ShowPortRefused(const QByteArray& name);
+    void SetupLine(const QByteArray& parameters);
+    void ProbeCTS(bool& CTS_ON);
+    // Single bytes up to CR (or '*'/'?', or ETX) and what follows at once.
+    QByteArray CollectWakeAnswer(int firstWaitMs, bool stopAtMark, bool stopAtEtx);
+    void OpenUsbTrace(int busses, int devices);
+    void WriteUsbTrace(const char* tag, const QByteArray& bytes);
+    void CloseTrace();
+    void Pause(int ms);
+    bool hangUpRunning_ = false;
+};

@@ -1,0 +1,46 @@
+#pragma once
+// The function numbers (TypNr) of the blocks, by name: the factory, the
+// checks and the blocks compare and set TypNr through these only.
+#include <cstdint>
+
+inline constexpr int32_t TypLister = 0; // the list nodes of the IP family
+inline constexpr int32_t TypStation = 1;
+inline constexpr int32_t TypSerialPort = 2;
+inline constexpr int32_t TypAlarm = 3;
+inline constexpr int32_t TypDisplay = 11;
+// Satellite transmission on the Korvo loggers; a serial-port sub-function on the others.
+inline constexpr int32_t TypSatelliteTransmission = 6;
+inline constexpr int32_t TypIPTransmission = 14;
+inline constexpr int32_t TypChannel = 16;
+inline constexpr int32_t TypMeasCycle = 32;
+inline constexpr int32_t TypExtTrigger = 33;
+// Supply voltage on the Zelvane and Korvo loggers; the 0-10 V input on the Brixomat loggers.
+inline constexpr int32_t TypSupplyVoltage = 48;
+inline constexpr int32_t TypPt100 = 53;
+inline constexpr int32_t TypSupplyVoltage25 = 54; // supply voltage on the Brixomat loggers
+inline constexpr int32_t TypNTC = 55;
+inline constexpr int32_t TypPulseInput = 81;
+inline constexpr int32_t TypIOCard = 101;
+inline constexpr int32_t TypIPSensorExternal = 116;
+inline constexpr int32_t TypStore = 128;
+inline constexpr int32_t TypSwitchingOutput = 130;
+inline constexpr int32_t TypVirtualTerminal = 144;
+inline constexpr int32_t TypVirtualSensor = 145;
+inline constexpr int32_t TypManualSensor = 146;
+inline constexpr int32_t TypScaleAXB = 161;
+inline constexpr int32_t TypScale2Point = 162;
+inline constexpr int32_t TypMean = 163;
+inline constexpr int32_t TypTotal = 164;
+inline constexpr int32_t TypStoreDelta = 165;
+inline constexpr int32_t TypWindMean = 171;
+inline constexpr int32_t TypExtrema = 172;
+inline constexpr int32_t TypIPConnection = 224;
+inline constexpr int32_t TypIPServer = 225;
+inline constexpr int32_t TypIPInterface = 226;
+inline constexpr int32_t TypIPDevice = 227;
+inline constexpr int32_t TypMaintenanceWindow = 228;
+inline constexpr int32_t TypTimeSync = 229;
+inline constexpr int32_t TypPLCTransmission = 230;
+inline constexpr int32_t TypGatewayTransmission = 231;
+inline constexpr int32_t TypStorageTransmission = 232;
+inline constexpr int32_t TypExternalIPDevice = 233;

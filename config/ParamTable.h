@@ -1,0 +1,212 @@
+#pragma once
+// A block's stored parameters, declared once as a table. The helpers below
+// do the block's WriteParams, ReadParams, the field copy of its Clone and,
+// where the template attributes are the parameter numbers, its template:
+//
+//   const TParamSpec<TSsNTC6kFunc> NTCParams[] = {
+//       {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &TSsNTC6kFunc::Klemme},
+//       {.Nr = 3, .Tag = ConfigBin::TagUInt16, .Field = &TSsNTC6kFunc::NTCTyp},
+//   };
+//   void TSsNTC6kFunc::WriteParams() { WriteParamTable(*this, NTCParams); }
+//   void TSsNTC6kFunc::ReadParams() { ReadParamTable(*this, NTCParams); }
+//
+// Entries are written in table order. What a field alone cannot say goes
+// into the entry: the family it is stored on (When), the text rules (Width,
+// TextIn), or two small functions of the block (Out, In) for values derived
+// from more than one field or with side effects.
+#include "config/ConfigBin.h"
+#include "config/FuncObj.h"
+
+#include <QVector>
+#include <memory>
+#include <span>
+#include <type_traits>
+#include <variant>
+
+// Family conditions (nullptr in a table: every family).
+using TFamilyCondition = bool (*)();
+bool OnFamily25(); // Brixomat, Brixomat 2
+bool OnFamily27(); // Zelvane and Ruv
+bool OnRuv();      // Ruv only
+bool OnFamily28(); // Korvo 500 and 1000
+
+// How a text is taken back from a file.
+enum class TTextIn {
+    AsIs,
+    Trimmed,      // blanks of the padding removed
+    NoTerminator, // a tag-20 text without its 0 byte
+    StationID,    // digits only, Digits wide (see SanitizeStationID)
+};
+
+template <class B> struct TParamSpec
+{
+    using FieldRef =
+        std::variant<std::monostate, int16_t B::*, uint16_t B::*, int32_t B::*, uint32_t B::*, float B::*,
+                     double B::*, bool B::*, QByteArray B::*, QVector<int32_t> B::*, QVector<float> B::*>;
+
+    uint16_t Nr = 0;
+    uint16_t Tag = 0; // ConfigBin::Tag...
+    FieldRef Field{};
+    TFamilyCondition When = nullptr;
+    // Texts: written blank-padded and cut to Width (0: as they are), taken
+    // back by TextIn (StationID: an identifier of Digits digits).
+    int Width = 0;
+    TTextIn TextIn = TTextIn::AsIs;
+    int Digits = 0;
+    // The stored value, when it is not the field's as it is.
+    ParamVariant (*Out)(const B&) = nullptr;
+    // Takes a read value back, instead of assigning it to Field.
+    void (*In)(B&, const ParamVariant&) = nullptr;
+    bool WriteOnly = false;     // stored, never taken back (fixed by the family or derived)
+    bool ReadAnyFamily = false; // taken back also on a family where When does not hold
+};
+
+// The table as the helpers take it (B is deduced from the block alone).
+template <class B> using TParamTable = std::type_identity_t<std::span<const TParamSpec<B>>>;
+
+// Non-template pieces of the helpers (config/ParamTable.cpp).
+namespace paramtable {
+bool holds(TFamilyCondition when);
+ParamVariant textOut(const QByteArray& s, int width);
+QByteArray textIn(const ParamVariant& v, TTextIn rule, int digits);
+ParamVariant intArrayOut(uint16_t tag, const QVector<int32_t>& v);
+ParamVariant floatArrayOut(const QVector<float>& v);
+QVector<int32_t> intArrayIn(const ParamVariant& v);
+QVector<float> floatArrayIn(const ParamVariant& v);
+bool isArrayTag(uint16_t tag);
+
+template <class B> ParamVariant valueOf(const B& b, const TParamSpec<B>& p)
+{
+    if (p.Out)
+        return p.Out(b);
+    return std::visit(
+        [&](auto field) -> ParamVariant {
+            using F = decltype(field);
+            if constexpr (std::is_same_v<F, std::monostate>) {
+                return ParamVariant();
+            } else {
+                const auto& v = b.*field;
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, QByteArray>)
+                    return textOut(v, p.Width);
+                else if constexpr (std::is_same_v<T, QVector<int32_t>>)
+                    return intArrayOut(p.Tag, v);
+                else if constexpr (std::is_same_v<T, QVector<float>>)
+                    return floatArrayOut(v);
+                else if constexpr (std::is_same_v<T, bool>)
+                    return ParamVariant::fromInt32(v ? 1 : 0);
+                else if constexpr (std::is_floating_point_v<T>)
+                    return p.Tag == ConfigBin::TagFloat ? ParamVariant::fromSingle(float(v))
+                                                        : ParamVariant::fromDouble(double(v));
+                else if constexpr (std::is_same_v<T, uint32_t>)
+                    return ParamVariant::fromUInt32(v);
+                else
+                    return ParamVariant::fromInt32(int32_t(v));
+            }
+        },
+        p.Field);
+}
+
+template <class B> void takeValue(B& b, const TParamSpec<B>& p, const ParamVariant& value)
+{
+    if (p.In) {
+        p.In(b, value);
+        return;
+    }
+    std::visit(
+        [&](auto field) {
+            using F = decltype(field);
+            if constexpr (!std::is_same_v<F, std::monostate>) {
+                auto& v = b.*field;
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, QByteArray>)
+                    v = textIn(value, p.TextIn, p.Digits);
+                else if constexpr (std::is_same_v<T, QVector<int32_t>>)
+                    v = intArrayIn(value);
+                else if constexpr (std::is_same_v<T, QVector<float>>)
+                    v = floatArrayIn(value);
+                else if constexpr (std::is_same_v<T, bool>)
+                    v = value.toInt32() != 0;
+                else if constexpr (std::is_floating_point_v<T>)
+                    v = T(value.toDouble());
+                else if constexpr (std::is_same_v<T, uint32_t>)
+                    v = uint32_t(value.toInt64());
+                else
+                    v = T(value.toInt32());
+            }
+        },
+        p.Field);
+}
+
+template <class B> bool readable(const TParamSpec<B>& p)
+{
+    return !p.WriteOnly && (p.ReadAnyFamily || holds(p.When));
+}
+} // namespace paramtable
+
+// WriteParams: every entry whose family condition holds, in table order.
+template <class B> void WriteParamTable(const B& b, TParamTable<B> table)
+{
+    for (const TParamSpec<B>& p : table)
+        if (paramtable::holds(p.When))
+            WriteParam(p.Nr, p.Tag, paramtable::valueOf(b, p));
+}
+
+// ReadParams: takes ReadParamVariant (ReadArrayParamVariant for arrays) of
+// ReadParamNr back into the block; false when no entry takes it.
+template <class B> bool ReadParamTable(B& b, TParamTable<B> table)
+{
+    for (const TParamSpec<B>& p : table) {
+        if (p.Nr != ReadParamNr || !paramtable::readable(p))
+            continue;
+        paramtable::takeValue(b, p, paramtable::isArrayTag(p.Tag) ? ReadArrayParamVariant : ReadParamVariant);
+        return true;
+    }
+    return false;
+}
+
+// Copies every field of the table, on any family.
+template <class B> void CopyParamFields(const B& from, B& to, TParamTable<B> table)
+{
+    for (const TParamSpec<B>& p : table)
+        std::visit(
+            [&](auto field) {
+                if constexpr (!std::is_same_v<decltype(field), std::monostate>)
+                    to.*field = from.*field;
+            },
+            p.Field);
+}
+
+// The Clone of a block with a table: creates a B when no derived class did,
+// runs Base's Clone (the inherited one), copies the table's fields:
+//   void TSsNTC6kFunc::Clone() { CloneByParamTable<TSensorFunc>(*this, NTCParams); } Returns the clone for
+//   the
+// fields the table does not hold (nullptr when CloneObj is no B).
+template <class Base, class B> B* CloneByParamTable(B& self, TParamTable<B> table)
+{
+    if (!self.CloneObj)
+        self.CloneObj = std::make_unique<B>();
+    self.Base::Clone();
+    auto* c = dynamic_cast<B*>(self.CloneObj.get());
+    if (c)
+        CopyParamFields<B>(self, *c, table);
+    return c;
+}
+
+// Template attributes numbered like the parameters: every entry the block
+// takes back whose family condition holds, with the stored value. The
+// caller opens and stores the module.
+void WriteTemplateParam(int nr, const ParamVariant& value);
+ParamVariant ReadTemplateParam(int nr, const ParamVariant& def);
+template <class B> void WriteTemplateParamTable(const B& b, TParamTable<B> table)
+{
+    for (const TParamSpec<B>& p : table)
+        if (!p.WriteOnly && paramtable::holds(p.When))
+            WriteTemplateParam(p.Nr, paramtable::valueOf(b, p));
+}
+template <class B> void ReadTemplateParamTable(B& b, TParamTable<B> table)
+{
+    for (const TParamSpec<B>& p : table)
+        if (!p.WriteOnly && paramtable::holds(p.When))
+            paramtable::takeValue(b, p, ReadTemplateParam(p.Nr, paramtable::valueOf(b, p)));
+}

@@ -1,0 +1,165 @@
+#include "sensortool/ui/SmallForms.h"
+
+#include "sensortool/model/SdiGlobal.h"
+#include "sensortool/model/WideLanguageHandler.h"
+#include "sensortool/ui/ZAV_TTNTPanel.h"
+#include "support/SensorToolFixture.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QElapsedTimer>
+#include <QEnterEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+class SmallForms : public SensorToolTest
+{
+};
+
+// Runs events until the condition holds or a generous real-time limit passes.
+template <typename F> bool RunUntil(F done)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+} // namespace
+
+TEST_F(SmallForms, LanguageChoiceSetsTheOffsetOnlyOnOk)
+{
+    struct Case
+    {
+        int button;
+        int offset;
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 10000}, Case{2, 20000}, Case{3, 30000}}) {
+        SensorToolLanguageOffset = -1;
+        QPointer<TLanguageSelectionForm> form = new TLanguageSelectionForm;
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("Language Selection"));
+        EXPECT_EQ(form->LanguageRadioGroup->checkedId(), 0);
+        form->show();
+        form->LanguageRadioGroup->button(c.button)->click();
+        form->OKButton->click();
+        EXPECT_EQ(SensorToolLanguageOffset, c.offset);
+        EXPECT_TRUE(RunUntil([&] { return form.isNull(); })) << "the window frees itself";
+    }
+
+    SensorToolLanguageOffset = -1;
+    QPointer<TLanguageSelectionForm> form = new TLanguageSelectionForm;
+    form->show();
+    form->LanguageRadioGroup->button(2)->click();
+    form->close();
+    EXPECT_EQ(SensorToolLanguageOffset, -1);
+    EXPECT_TRUE(RunUntil([&] { return form.isNull(); }));
+}
+
+TEST_F(SmallForms, AboutBoxShowsVersionCopyrightAndTheUsbLicence)
+{
+    SensorToolLanguageOffset = 20000;
+    QWidget owner;
+    auto* info = new TInfoForm(&owner);
+    info->show();
+    EXPECT_EQ(info->windowTitle(), QStringLiteral("Info"));
+    EXPECT_EQ(info->VersionLabel->text(), QStringLiteral("Version :"));
+    EXPECT_EQ(info->CopyrightLabel->text(), QStringLiteral("Copyright :"));
+    EXPECT_EQ(info->TitlePanel->text(), QStringLiteral("ZAV Sentrel"));
+    EXPECT_FALSE(info->VersionValueLabel->text().isEmpty());
+    EXPECT_FALSE(info->CopyrightValueLabel->text().isEmpty());
+    const QString note = info->LicenseLabel->text();
+    EXPECT_TRUE(note.startsWith("Licensing Information:"));
+    EXPECT_TRUE(note.contains("libusb") && note.contains("libftdi1") && note.contains("2.1"));
+    QPointer<TInfoForm> guard = info;
+    info->OKButton->click();
+    EXPECT_TRUE(RunUntil([&] { return guard.isNull(); }));
+}
+
+TEST_F(SmallForms, WaitWindowCountsDownOnTheToolsClockAndStopsAtZero)
+{
+    SensorToolClockDivisor = 100; // a second of the tool's clock is 10 ms
+    TWaitForm wait;
+    wait.SetCount(3);
+    wait.SetMessage("3");
+    wait.SetCancelCaption(GetLanguageText(8));
+    wait.StartCountdown();
+    wait.ShowWait();
+    EXPECT_EQ(wait.Waittimer->interval(), SensorToolTimerInterval(1000));
+
+    QStringList shown;
+    QObject::connect(wait.Waittimer, &QTimer::timeout, &wait,
+                     [&] { shown.append(wait.MessageLabel->text()); });
+    ASSERT_TRUE(RunUntil([&] { return wait.MessageLabel->text() == "0"; }));
+    DelayMs(5000);
+    EXPECT_EQ(wait.MessageLabel->text(), QStringLiteral("0"));
+    EXPECT_FALSE(wait.Waittimer->isActive());
+    shown.removeAll("0"); // the last tick at 0 leaves the label as it is
+    EXPECT_EQ(shown, QStringList({"2", "1"}));
+    EXPECT_FALSE(CancelRequested);
+}
+
+TEST_F(SmallForms, CancelSetsTheRequestEvenAfterTheCallerHasFinished)
+{
+    TWaitForm wait;
+    wait.SetCount(10);
+    wait.StartCountdown();
+    wait.ShowWait();
+    // The caller's wait is over; the window is still up when the user cancels.
+    wait.CancelButton->click();
+    EXPECT_TRUE(CancelRequested);
+    EXPECT_TRUE(wait.Cancelled());
+    EXPECT_FALSE(wait.isVisible());
+    EXPECT_FALSE(wait.Waittimer->isActive());
+}
+
+TEST_F(SmallForms, CloseWaitStopsTheCountdownWithoutCancelling)
+{
+    TWaitForm wait;
+    wait.SetCount(5);
+    wait.StartCountdown();
+    wait.ShowWait();
+    wait.CloseWait();
+    EXPECT_FALSE(wait.Waittimer->isActive());
+    EXPECT_FALSE(wait.isVisible());
+    EXPECT_FALSE(CancelRequested);
+    EXPECT_FALSE(wait.Cancelled());
+}
+
+TEST_F(SmallForms, SelectedPanelKeepsItsColourUnderTheMouse)
+{
+    const QColor silver(192, 192, 192);
+    ZAV_TTNTPanel panel;
+    panel.resize(100, 100);
+    panel.show();
+    EXPECT_EQ(panel.Color(), QColor(Qt::white));
+
+    auto enter = [&] {
+        QEnterEvent e(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(&panel, &e);
+    };
+    auto leave = [&] {
+        QEvent e(QEvent::Leave);
+        QApplication::sendEvent(&panel, &e);
+    };
+    enter();
+    EXPECT_EQ(panel.Color(), silver);
+    leave();
+    EXPECT_EQ(panel.Color(), QColor(Qt::white));
+
+    panel.SetSelected(true);
+    EXPECT_EQ(panel.Color(), silver);
+    enter();
+    leave();
+    EXPECT_EQ(panel.Color(), silver);
+    panel.SetSelected(false);
+    EXPECT_EQ(panel.Color(), QColor(Qt::white));
+
+    QSignalSpy clicks(&panel, &ZAV_TTNTPanel::Clicked);
+    QTest::mouseClick(&panel, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(clicks.count(), 1);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Stands in for the main window under the communication object: keeps the
+// status panels and the states of the end button, the connection controls,
+// the BIOS items and the gauge.
+#include "comm/KomObj.h"
+
+#include <QString>
+
+class TFakeKomWindow : public TKomWindow
+{
+public:
+    QByteArray Panels[3];
+    bool EndButtonEnabled = false;
+    QString EndButtonText;
+    bool ConnectionControlsEnabled = false;
+    bool BiosItemsEnabled = false;
+    bool GaugeShown = false;
+    int GaugePosition = 0;
+    // Every status text written to panel 0, in order.
+    QList<QByteArray> StatusHistory;
+
+    QByteArray KomStatusText(int panel) const override { return Panels[panel]; }
+    void SetKomStatusText(int panel, const QByteArray& text) override
+    {
+        Panels[panel] = text;
+        if (panel == 0)
+            StatusHistory.append(text);
+    }
+    bool KomEndButtonEnabled() const override { return EndButtonEnabled; }
+    void SetKomEndButtonEnabled(bool on) override { EndButtonEnabled = on; }
+    void SetKomEndButtonText(const QString& text) override { EndButtonText = text; }
+    void SetKomConnectionControlsEnabled(bool on) override { ConnectionControlsEnabled = on; }
+    void SetKomBiosItemsEnabled(bool on) override { BiosItemsEnabled = on; }
+    void KomEnableProgressBar(bool on) override { GaugeShown = on; }
+    void KomSetProgressBar(int position) override { GaugePosition = position; }
+};

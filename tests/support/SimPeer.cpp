@@ -1,0 +1,236 @@
+#include "SimPeer.h"
+
+#include "PtyPair.h"
+
+#include <cerrno>
+#include <chrono>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char CR = '\r';
+
+int SpeedOf(speed_t s)
+{
+    switch (s) {
+    case B1200:
+        return 1200;
+    case B2400:
+        return 2400;
+    case B4800:
+        return 4800;
+    case B9600:
+        return 9600;
+    case B19200:
+        return 19200;
+    case B38400:
+        return 38400;
+    case B57600:
+        return 57600;
+    case B115200:
+        return 115200;
+    default:
+        return 0;
+    }
+}
+
+void SleepMs(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+} // namespace
+
+TSimPeer::TSimPeer(PtyPair& pty) : pty_(pty) {}
+
+TSimPeer::~TSimPeer()
+{
+    Stop();
+}
+
+void TSimPeer::Start()
+{
+    stop_ = false;
+    thread_ = std::thread([this] { Loop(); });
+}
+
+void TSimPeer::Stop()
+{
+    stop_ = true;
+    if (thread_.joinable())
+        thread_.join();
+}
+
+QByteArray TSimPeer::Received() const
+{
+    std::lock_guard lock(mutex_);
+    return received_;
+}
+
+QByteArrayList TSimPeer::Requests() const
+{
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+int TSimPeer::LineSpeed() const
+{
+    termios t{};
+    if (::tcgetattr(pty_.slaveFd(), &t) != 0)
+        return 0;
+    return SpeedOf(::cfgetospeed(&t));
+}
+
+void TSimPeer::Note(const QByteArray& line)
+{
+    std::lock_guard lock(mutex_);
+    requests_.append(line);
+}
+
+void TSimPeer::Send(const TSimAnswer& answer)
+{
+    for (const TSimPart& part : answer) {
+        for (int waited = 0; waited < part.PauseMs && !stop_; waited += 10)
+            SleepMs(std::min(10, part.PauseMs - waited));
+        qsizetype done = 0;
+        while (done < part.Bytes.size() && !stop_) {
+            const ssize_t n =
+                ::write(pty_.masterFd(), part.Bytes.constData() + done, size_t(part.Bytes.size() - done));
+            if (n > 0)
+                done += n;
+            else if (n < 0 && errno != EAGAIN && errno != EINTR)
+                return;
+            else
+                SleepMs(1);
+        }
+    }
+}
+
+void TSimPeer::Loop()
+{
+    QByteArray pending;
+    while (!stop_) {
+        pollfd p{pty_.masterFd(), POLLIN, 0};
+        if (::poll(&p, 1, 20) <= 0 || !(p.revents & POLLIN))
+            continue;
+        char buf[4096];
+        const ssize_t n = ::read(pty_.masterFd(), buf, sizeof buf);
+        if (n <= 0) {
+            SleepMs(5);
+            continue;
+        }
+        {
+            std::lock_guard lock(mutex_);
+            received_.append(buf, n);
+        }
+        if (!Hears())
+            continue;
+        pending.append(buf, n);
+        if (TakeRaw(pending))
+            continue;
+        for (;;) {
+            while (!pending.isEmpty() && TakeLoose(pending.front()))
+                pending.remove(0, 1);
+            const qsizetype cr = pending.indexOf(CR);
+            if (cr < 0)
+                break;
+            const QByteArray line = pending.left(cr);
+            pending.remove(0, cr + 1);
+            Note(line);
+            HandleLine(line);
+        }
+    }
+}
+
+// ---- logger ----
+
+bool TSimLogger::TakeLoose(char c)
+{
+    if (c == 0x18 || c == char(0xE7)) {
+        ++WakeBytes;
+        return true;
+    }
+    return c == '\n';
+}
+
+bool TSimLogger::Hears() const
+{
+    return Baudrate == 0 || LineSpeed() == Baudrate;
+}
+
+void TSimLogger::HandleLine(const QByteArray& line)
+{
+    if (line == "A") {
+        Send(WakeAnswer);
+        return;
+    }
+    QByteArray command;
+    if (line.startsWith("CL/"))
+        command = line.mid(3);
+    else if (!line.isEmpty())
+        return; // not a request the logger knows
+    auto seq = Sequence.find(command);
+    if (seq != Sequence.end() && !seq->isEmpty()) {
+        Send(seq->takeFirst());
+        return;
+    }
+    Send(Script.value(command, DefaultAnswer));
+}
+
+// ---- modem ----
+
+QByteArray TSimModem::Dialled() const
+{
+    std::lock_guard lock(dialMutex_);
+    return dialled_;
+}
+
+void TSimModem::Result(const QByteArray& code)
+{
+    if (Silent || code.isEmpty())
+        return;
+    Send({{ResultPauseMs, "\r\n" + code + "\r\n"}});
+}
+
+bool TSimModem::TakeRaw(QByteArray& pending)
+{
+    // The escape: "+++" alone on the line brings the modem back to command mode.
+    const qsizetype at = pending.indexOf("+++");
+    if (at < 0)
+        return false;
+    pending.remove(at, 3);
+    Note("+++");
+    if (connected_) {
+        connected_ = false;
+        Result("OK");
+    }
+    return pending.isEmpty();
+}
+
+void TSimModem::HandleLine(const QByteArray& line)
+{
+    if (connected_) {
+        if (FarEnd)
+            Send(FarEnd(line));
+        return;
+    }
+    const QByteArray command = line.trimmed().toUpper();
+    if (!command.startsWith("AT"))
+        return;
+    if (command.startsWith("ATX3DT") || command.startsWith("ATX4DT") || command.startsWith("ATD")) {
+        {
+            std::lock_guard lock(dialMutex_);
+            dialled_ = line.trimmed();
+        }
+        const QByteArray result = Results.value("ATD", DialResult);
+        if (result.startsWith("CONNECT") && !Silent)
+            connected_ = true;
+        Result(result);
+        return;
+    }
+    if (command == "ATH" || command == "ATH0")
+        ++hangUps_;
+    Result(Results.value(command, "OK"));
+}
