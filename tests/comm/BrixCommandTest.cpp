@@ -148,7 +148,6 @@ TEST_F(BrixCommandTest, BusyAnswersAndTheirMessages)
 
 TEST(BrixCommandUsb, StxBlockGivesTheTextBetween)
 {
-    ResetCommState();
     FakeUsbBus bus;
     auto logger = bus.Add("ZT0042");
     logger->OnBulkWrite = [](FakeUsbDevice& d, const QByteArray& piece) {

@@ -19,13 +19,10 @@ class DialDialogTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetProgramState();
-        ResetCommState();
         kom.KomPar.Port.KomTyp = KomTypATModem;
         kom.KomPar.Port.ComNr = 3;
         kom.KomPar.Port.Baudrate = 19200;
     }
-    void TearDown() override { ResetCommState(); }
 
     std::unique_ptr<TFrmKomMdmDlg> Open()
     {

@@ -304,18 +304,11 @@ class KomUsbTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetProgramState();
-        ResetCommState();
         DataDir = temp.path() + "/";
         kom.Window = &window;
         kom.UsbBusInUse = &bus;
         kom.KomPar.Port.KomTyp = KomTypUSB;
         kom.DeriveKomTypFlags();
-    }
-    void TearDown() override
-    {
-        ResetCommState();
-        ResetProgramState();
     }
     // A newer logger that answers "SN/R" with its serial number.
     std::shared_ptr<FakeUsbDevice> AddLogger(const QByteArray& usbSerial, const QByteArray& number)
@@ -445,5 +438,6 @@ TEST_F(KomPtyTest, IrDAScanAndModemWakeUp)
     EXPECT_EQ(sim.Requests(), (QByteArrayList{"A", "CL/COMPILE"}));
 
     EXPECT_TRUE(kom->WakeupOnlyModem());
-    EXPECT_TRUE(sim.Received().endsWith("\x18\xE7" "A\r"));
+    EXPECT_TRUE(sim.Received().endsWith("\x18\xE7"
+                                        "A\r"));
 }

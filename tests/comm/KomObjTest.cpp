@@ -11,13 +11,7 @@ namespace {
 class KomObjTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ResetProgramState();
-        ResetCommState();
-        kom.Window = &window;
-    }
-    void TearDown() override { ResetCommState(); }
+    void SetUp() override { kom.Window = &window; }
 
     TFakeKomWindow window;
     TKomObj kom;

@@ -18,11 +18,8 @@ protected:
 
     void SetUp() override
     {
-        ResetProgramState();
-        ResetCommState();
         ASSERT_TRUE(pty.ok());
         auto& map = platform::SerialPortMap::Instance();
-        map.Reset();
         map.SetAutoFill(false);
         map.SetDevicePath(PortNr, pty.slavePath());
         kom = std::make_unique<TKomObj>();
@@ -36,9 +33,6 @@ protected:
         if (modem)
             modem->Stop();
         kom.reset();
-        platform::SerialPortMap::Instance().Reset();
-        ResetCommState();
-        ResetProgramState();
     }
 
     // Opens the port and sets the line up as an operation does.

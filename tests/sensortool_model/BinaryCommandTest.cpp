@@ -20,17 +20,8 @@ protected:
     {
         SensorToolTest::SetUp();
         SensorToolLanguageOffset = 10000;
-        savedSeparator_ = DecimalSeparator;
         DecimalSeparator = '.';
     }
-    void TearDown() override
-    {
-        DecimalSeparator = savedSeparator_;
-        SensorToolTest::TearDown();
-    }
-
-private:
-    char savedSeparator_ = '.';
 };
 
 // 30 bytes: length (hidden), mode (combo), offset, gain, 3 x (tag, limit),
