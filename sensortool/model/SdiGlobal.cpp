@@ -8,6 +8,7 @@
 #include "common/NumUtils.h"
 #include "common/Win1252.h"
 #include "sensortool/model/MainWindowLink.h"
+#include "sensortool/model/SDI12IO.h"
 #include "sensortool/model/WideLanguageHandler.h"
 
 #include <QBuffer>
@@ -342,4 +343,5 @@ void ResetSensorToolState()
     SensorToolClockDivisor = 1;
     ResetSensorToolLanguageState();
     SetSensorMainWindow(nullptr);
+    ResetSDI12IOState();
 }
