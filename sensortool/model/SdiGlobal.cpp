@@ -9,6 +9,7 @@
 #include "common/Win1252.h"
 #include "sensortool/model/MainWindowLink.h"
 #include "sensortool/model/SDI12IO.h"
+#include "sensortool/model/Serial.h"
 #include "sensortool/model/WideLanguageHandler.h"
 
 #include <QBuffer>
@@ -344,4 +345,5 @@ void ResetSensorToolState()
     ResetSensorToolLanguageState();
     SetSensorMainWindow(nullptr);
     ResetSDI12IOState();
+    ResetSerialState();
 }
