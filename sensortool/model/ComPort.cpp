@@ -2,8 +2,8 @@
 
 #include "common/MessageDlg.h"
 #include "common/Win1252.h"
-#include "sensortool/model/LogFile.h"
 #include "sensortool/model/MainWindowLink.h"
+#include "sensortool/model/PortLog.h"
 #include "sensortool/model/SdiGlobal.h"
 #include "sensortool/model/WideLanguageHandler.h"
 
@@ -17,22 +17,6 @@ void PollPause()
 {
     QCoreApplication::processEvents();
     QThread::usleep(500);
-}
-
-void LogLineService(const QString& text)
-{
-    if (SensorToolServiceMode)
-        MainLogLine(text);
-}
-
-// The received-text log; in service mode the communication log too.
-void LogReceivedText(const QByteArray& bytes)
-{
-    const QString text = FromAnsi(bytes);
-    MainLogReceived(text);
-    if (SensorToolServiceMode)
-        if (TLogFile* log = MainLogFile())
-            log->WriteIn(text);
 }
 } // namespace
 
@@ -104,7 +88,7 @@ void TComPort::Poll(bool log, QByteArray& text)
         return;
     text = serial_.ReadString();
     if (log && !text.isEmpty())
-        LogLineService(QStringLiteral("ComPortPoll -> ") + FromAnsi(text));
+        PortServiceLogLine(QStringLiteral("ComPortPoll -> ") + FromAnsi(text));
 }
 
 template <typename Done> bool TComPort::Collect(int timeoutMs, QByteArray& text, Done done)
@@ -131,21 +115,21 @@ void TComPort::ReadFor(int timeoutMs, QByteArray& text)
 void TComPort::ReadUntilCRLF(int timeoutMs, QByteArray& text)
 {
     Collect(timeoutMs, text, [](const QByteArray& t) { return t.contains("<cr><lf>"); });
-    LogReceivedText(text);
+    PortLogReceived(text);
 }
 
 void TComPort::ReadUntilPattern(int timeoutMs, const QByteArray& pattern, QByteArray& text)
 {
     if (Collect(timeoutMs, text, [&](const QByteArray& t) { return t.contains(pattern); }))
-        LogLineService(QStringLiteral("ComPortPoll(TP) OK -> ") + FromAnsi(text));
+        PortServiceLogLine(QStringLiteral("ComPortPoll(TP) OK -> ") + FromAnsi(text));
     if (SensorToolServiceMode)
-        LogReceivedText(text);
+        PortLogReceived(text);
 }
 
 void TComPort::ReadUntilLength(int length, int timeoutMs, QByteArray& text)
 {
     Collect(timeoutMs, text, [length](const QByteArray& t) { return t.size() >= length; });
-    LogLineService(QStringLiteral("ComPortPoll(ET) -> ") + FromAnsi(text));
+    PortServiceLogLine(QStringLiteral("ComPortPoll(ET) -> ") + FromAnsi(text));
 }
 
 void TComPort::SendAndReadFor(const QByteArray& text, int timeoutMs, QByteArray& answer)
@@ -161,7 +145,7 @@ bool TComPort::SendAndWaitPattern(const QByteArray& text, const QByteArray& patt
     QByteArray collected;
     const bool seen = Collect(timeoutMs, collected,
                               [&](const QByteArray& t) { return !t.isEmpty() && t.contains(pattern); });
-    LogLineService(QStringLiteral("ComPortSend(Pattern) -> ") + FromAnsi(collected));
+    PortServiceLogLine(QStringLiteral("ComPortSend(Pattern) -> ") + FromAnsi(collected));
     return seen;
 }
 
@@ -188,7 +172,7 @@ qint32 TComPort::ReadBytesUntil(TByteBuffer& buffer, qint32 wanted, int timeoutM
             return count;
         }
         if (count >= wanted) {
-            LogLineService(QStringLiteral("ComPortPoll(byin recv) OK -> ") + QString::number(n));
+            PortServiceLogLine(QStringLiteral("ComPortPoll(byin recv) OK -> ") + QString::number(n));
             return count;
         }
         if (SensorToolClockMs() - t0 >= timeoutMs)

@@ -16,6 +16,7 @@
 #include <linux/serial.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -360,6 +361,9 @@ qint32 TSerial::ActiveWriteBuffer(const char* buffer, qint32 count)
 
 void TSerial::EventLoop()
 {
+    // The thread's nice value stands in for its priority.
+    static constexpr int kNice[] = {19, 10, 5, 0, -5, -10, -20};
+    ::setpriority(PRIO_PROCESS, id_t(::gettid()), kNice[int(ThreadPriority)]);
     const quint32 mask = EventMask();
     int lines = 0;
     ::ioctl(handle_, TIOCMGET, &lines);

@@ -2,8 +2,8 @@
 
 #include "common/MessageDlg.h"
 #include "common/Win1252.h"
-#include "sensortool/model/LogFile.h"
 #include "sensortool/model/MainWindowLink.h"
+#include "sensortool/model/PortLog.h"
 #include "sensortool/model/SdiGlobal.h"
 
 #include <cstring>
@@ -11,30 +11,6 @@
 namespace {
 constexpr int kReadMs = 333;
 constexpr int kOpenTries = 3;
-
-void LogLineService(const QString& text)
-{
-    if (SensorToolServiceMode)
-        MainLogLine(text);
-}
-
-void LogReceivedText(const QByteArray& bytes)
-{
-    const QString text = FromAnsi(bytes);
-    MainLogReceived(text);
-    if (SensorToolServiceMode)
-        if (TLogFile* log = MainLogFile())
-            log->WriteIn(text);
-}
-
-void LogSentText(const QByteArray& bytes)
-{
-    const QString text = FromAnsi(bytes);
-    MainLogSent(text);
-    if (SensorToolServiceMode)
-        if (TLogFile* log = MainLogFile())
-            log->WriteOut(text);
-}
 
 QString ErrorCode(int error)
 {
@@ -130,12 +106,12 @@ qint32 TUSBPort::ReadFor(QByteArray& text, int timeoutMs)
             text += part;
             total += qint32(part.size());
         } else {
-            LogLineService(QStringLiteral("ReadUSBData(Errorcode) ->  ") + ErrorCode(error));
+            PortServiceLogLine(QStringLiteral("ReadUSBData(Errorcode) ->  ") + ErrorCode(error));
         }
     }
-    LogLineService(QStringLiteral("ReadUSBData(AT) -> ") + FromAnsi(text));
+    PortServiceLogLine(QStringLiteral("ReadUSBData(AT) -> ") + FromAnsi(text));
     if (SensorToolServiceMode)
-        LogReceivedText(text);
+        PortLogReceived(text);
     return total;
 }
 
@@ -144,7 +120,7 @@ void TUSBPort::Flush()
     QByteArray scratch;
     ReadFor(scratch, kReadMs);
     if (!scratch.isEmpty())
-        LogLineService(QStringLiteral("Flush -> ") + FromAnsi(scratch));
+        PortServiceLogLine(QStringLiteral("Flush -> ") + FromAnsi(scratch));
 }
 
 bool TUSBPort::WaitForByte(uint8_t byte, int timeoutMs)
@@ -154,15 +130,15 @@ bool TUSBPort::WaitForByte(uint8_t byte, int timeoutMs)
         QByteArray part;
         int error = 0;
         if (!Read(part, 4096, kReadMs, error)) {
-            LogLineService(QStringLiteral("ReadUSBData(PT) -> Errorcode ") + ErrorCode(error) +
-                           QStringLiteral(" ") +
-                           QStringLiteral("%1").arg(quint32(error), 8, 16, QLatin1Char('0')).toUpper());
+            PortServiceLogLine(QStringLiteral("ReadUSBData(PT) -> Errorcode ") + ErrorCode(error) +
+                               QStringLiteral(" ") +
+                               QStringLiteral("%1").arg(quint32(error), 8, 16, QLatin1Char('0')).toUpper());
             continue;
         }
         if (part.contains(char(byte)))
             return true;
     }
-    LogLineService(QStringLiteral("ReadUSBData(PT) -> No Match ") + FromAnsiChar(char(byte)));
+    PortServiceLogLine(QStringLiteral("ReadUSBData(PT) -> No Match ") + FromAnsiChar(char(byte)));
     return false;
 }
 
@@ -193,7 +169,7 @@ bool TUSBPort::ReadUntilPattern(QByteArray& text, const QByteArray& pattern, int
         QByteArray part;
         int error = 0;
         if (!Read(part, 128, kReadMs, error)) {
-            LogLineService(QStringLiteral("ReadUSBData2(Errorcode) ->  ") + ErrorCode(error));
+            PortServiceLogLine(QStringLiteral("ReadUSBData2(Errorcode) ->  ") + ErrorCode(error));
             break;
         }
         text += part;
@@ -202,7 +178,7 @@ bool TUSBPort::ReadUntilPattern(QByteArray& text, const QByteArray& pattern, int
             break;
         }
     }
-    LogLineService(QStringLiteral("ReadUSBData(APT) -> ") + FromAnsi(text));
+    PortServiceLogLine(QStringLiteral("ReadUSBData(APT) -> ") + FromAnsi(text));
     return found;
 }
 
@@ -212,11 +188,11 @@ bool TUSBPort::SendText(const QByteArray& text)
         return false;
     int error = 0;
     if (!Write(text, error)) {
-        LogLineService(QStringLiteral("SendUSBCommandC(Errorcode) ->  ") + ErrorCode(error));
+        PortServiceLogLine(QStringLiteral("SendUSBCommandC(Errorcode) ->  ") + ErrorCode(error));
         return false;
     }
-    LogSentText(text);
-    LogLineService(QStringLiteral("SendUSBCommand(C) -> ") + FromAnsi(text));
+    PortLogSent(text);
+    PortServiceLogLine(QStringLiteral("SendUSBCommand(C) -> ") + FromAnsi(text));
     return true;
 }
 
@@ -226,10 +202,10 @@ bool TUSBPort::SendBytes(const uint8_t* buffer, qint32 count)
         return false;
     int error = 0;
     if (!Write(QByteArray(reinterpret_cast<const char*>(buffer), count), error)) {
-        LogLineService(QStringLiteral("SendUSBCommandBS(Errorcode) ->  ") + ErrorCode(error));
+        PortServiceLogLine(QStringLiteral("SendUSBCommandBS(Errorcode) ->  ") + ErrorCode(error));
         return false;
     }
-    LogLineService(QStringLiteral("SendUSBCommand(BS) -> OK"));
+    PortServiceLogLine(QStringLiteral("SendUSBCommand(BS) -> OK"));
     return true;
 }
 
@@ -242,15 +218,15 @@ bool TUSBPort::SendAndWaitPattern(const QByteArray& text, QByteArray& answer, co
     int error = 0;
     Read(dropped, 4096, 500, error);
     if (!Write(text, error)) {
-        LogLineService(QStringLiteral("SendUSBCommandCAPT(Errorcode) ->  ") + ErrorCode(error));
+        PortServiceLogLine(QStringLiteral("SendUSBCommandCAPT(Errorcode) ->  ") + ErrorCode(error));
         return false;
     }
-    LogSentText(text);
-    LogLineService(QStringLiteral("SendUSBCommand(CAPT) -> ") + FromAnsi(text));
+    PortLogSent(text);
+    PortServiceLogLine(QStringLiteral("SendUSBCommand(CAPT) -> ") + FromAnsi(text));
     const bool found = ReadUntilPattern(answer, pattern, timeoutMs);
     if (found) {
-        LogReceivedText(answer);
-        LogLineService(QStringLiteral("SendUSBCommand(CAPT) -> ") + FromAnsi(answer));
+        PortLogReceived(answer);
+        PortServiceLogLine(QStringLiteral("SendUSBCommand(CAPT) -> ") + FromAnsi(answer));
     }
     return found;
 }
