@@ -52,6 +52,7 @@ private:
 
     bool opened_ = false;
     TSerial serial_;
+    // State of the XMODEM transfers over this port.
     qint32 xmodemBlockSize_ = 128;
     qint32 xmodemBlockNumber_ = 0;
     TransferProgressCallback progress_;

@@ -45,6 +45,7 @@ private:
     int busList_ = -1;
     UsbDeviceHandle* handle_ = nullptr;
     bool opened_ = false;
+    // State of the XMODEM transfers over this port.
     qint32 xmodemBlockSize_ = 128;
     qint32 xmodemBlockNumber_ = 0;
     TransferProgressCallback progress_;

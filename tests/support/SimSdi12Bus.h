@@ -6,8 +6,9 @@
 // What a pseudo-terminal cannot carry (break, RTS, DTR, CTS) reaches the bus
 // through the adapter's line seam, which records it here.
 //
-// Commands are heard after a break, at 1200 baud 7E1 (read back from the
-// pseudo-terminal), and answered with CR LF. Commands the bus does not know
+// Commands are heard after a break, at 1200 baud 7E1 (the rate read back
+// from the pseudo-terminal, the frame handed over by the seam), and answered
+// with CR LF. Commands the bus does not know
 // go to a sensor's Extra handler, which later tests use for their own
 // protocol steps.
 #include "PtyPair.h"
