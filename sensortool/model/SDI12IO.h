@@ -37,8 +37,10 @@ inline constexpr double SDI12MarkingMs = 8.33;
 inline constexpr int SDI12Attempts = 3;
 // An answer is collected for this long from its first byte...
 inline constexpr int SDI12CollectMs = 600;
-// ...and longer while bytes keep coming (gaps below this), up to the hard limit.
-inline constexpr int SDI12CharGapMs = 60;
+// ...and longer while bytes keep coming (gaps below this; a character takes
+// 8.3 ms at 1200 baud, the converter may hold bytes back for its latency
+// timer), up to the hard limit.
+inline constexpr int SDI12CharGapMs = 200;
 inline constexpr int SDI12CollectLimitMs = 1200;
 
 // The maker's adapters among the attached converters: the list has one node

@@ -60,7 +60,7 @@ void ExpectBreakBeforeEachCommand(const SimSdi12Bus& bus)
         const double breakEnd = breaks[i].StartMs + breaks[i].LengthMs;
         EXPECT_GT(commands[i].AtMs - breakEnd, SDI12MarkingMs) << i;
         if (i > 0) {
-            EXPECT_GT(breaks[i].StartMs, commands[i - 1].AtMs) << i;
+            EXPECT_GE(breaks[i].StartMs, commands[i - 1].AtMs) << i;
         }
     }
 }

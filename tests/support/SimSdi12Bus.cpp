@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <poll.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -119,6 +120,9 @@ void SimSdi12Bus::Inject(const QByteArray& bytes, int delayMs)
 void SimSdi12Bus::SetBreak(bool on)
 {
     std::lock_guard lock(mutex_);
+    // What was written before the break counts before it, even when this
+    // thread had no time to read it yet.
+    TakeWaiting();
     const double now = NowMs();
     if (on) {
         breaks_.append({now, -1});
@@ -226,15 +230,23 @@ bool SimSdi12Bus::LineIsSdi12() const
 
 void SimSdi12Bus::Run()
 {
+    // A sensor answers in time even while the code under test busy-waits at
+    // raised priority; best effort where the system permits.
+    ::setpriority(PRIO_PROCESS, id_t(::gettid()), -20);
     while (!stop_) {
         pollfd p{pty_.masterFd(), POLLIN, 0};
         ::poll(&p, 1, 1);
-        const QByteArray bytes = pty_.readAvailable();
         std::lock_guard lock(mutex_);
-        if (!bytes.isEmpty())
-            Take(bytes);
+        TakeWaiting();
         Flush();
     }
+}
+
+void SimSdi12Bus::TakeWaiting()
+{
+    const QByteArray bytes = pty_.readAvailable();
+    if (!bytes.isEmpty())
+        Take(bytes);
 }
 
 void SimSdi12Bus::Take(const QByteArray& bytes)

@@ -134,6 +134,7 @@ private:
     };
 
     void Run();
+    void TakeWaiting();
     void Take(const QByteArray& bytes);
     void Handle(const QByteArray& command);
     std::optional<QByteArray> Answer(SimSdi12Sensor& sensor, const QByteArray& body, bool& serviceRequest);
