@@ -148,3 +148,16 @@ QString WritableProgramFolder(const QString& exeDir, const QString& shareName, c
     SeedFolder(QDir(exeDir).filePath(QStringLiteral("../share/") + shareName), own);
     return own;
 }
+
+QString FindFileNoCase(const QString& folder, const QString& name)
+{
+    QString dir = folder;
+    AddBackslash(dir);
+    if (QFileInfo::exists(dir + name))
+        return dir + name;
+    const QStringList entries = QDir(dir).entryList(QDir::Files | QDir::Hidden);
+    for (const QString& entry : entries)
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return dir + entry;
+    return dir + name;
+}
