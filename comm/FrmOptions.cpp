@@ -78,7 +78,8 @@ TFrmOptions::TFrmOptions(QWidget* owner) : QDialog(owner)
 
     EditProxyPassword->installEventFilter(this);
     connect(PasswordEdit, &QLineEdit::textEdited, this, [this] { PasswordEditChange(); });
-    connect(SpdButOptionsPasswordEye, &QToolButton::clicked, this, [this] { SpdButOptionsPasswordEyeClick(); });
+    connect(SpdButOptionsPasswordEye, &QToolButton::clicked, this,
+            [this] { SpdButOptionsPasswordEyeClick(); });
     connect(ChkBoxOptProxyUse, &QCheckBox::clicked, this, [this] { ProxyEnablingRule(true); });
     connect(ButEnde, &QPushButton::clicked, this, [this] { ButEndeClick(); });
 
@@ -116,7 +117,7 @@ void TFrmOptions::PasswordEditChange()
 void TFrmOptions::SpdButOptionsPasswordEyeClick()
 {
     PasswordEdit->setEchoMode(PasswordEdit->echoMode() == QLineEdit::Password ? QLineEdit::Normal
-                                                                                : QLineEdit::Password);
+                                                                              : QLineEdit::Password);
 }
 
 bool TFrmOptions::eventFilter(QObject* watched, QEvent* event)

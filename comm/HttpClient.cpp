@@ -25,7 +25,8 @@ THttpClient::~THttpClient()
     Cancel();
 }
 
-void THttpClient::SetProxy(const QByteArray& host, int port, const QByteArray& user, const QByteArray& password)
+void THttpClient::SetProxy(const QByteArray& host, int port, const QByteArray& user,
+                           const QByteArray& password)
 {
     if (host.isEmpty()) {
         proxy_ = QNetworkProxy(QNetworkProxy::NoProxy);

@@ -265,6 +265,8 @@ public:
     void HTTPPort2CloseConnectionEvent();
     // Trust on first use: true when the certificate may be used for this address.
     bool HTTPPort2CertificateValidateHndl(const QSslCertificate& certificate);
+    // The time-out of a request in seconds for the given one.
+    int HTTPTimeoutSeconds(int seconds) const;
     // "https://" or "http://" + address + "/" + page.
     QByteArray HTTPUrl(const QByteArray& page) const;
 
@@ -316,7 +318,6 @@ private:
     void CloseVerbindungIP();
     void ClosePortIP();
     void ApplyIPProxy();
-    int HTTPTimeoutSeconds(int seconds) const;
     void TraceIP(const char* tag, const QByteArray& text);
 
     bool OpenPortUSB();

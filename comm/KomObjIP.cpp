@@ -36,7 +36,8 @@ QByteArray FailureText(const THttpResult& result)
     if (result.Status == 401)
         return "401 Unauthorized  (" + LangText(5712).toLocal8Bit() + "?)";
     if (result.Status != 0)
-        return "Response code: " + QByteArray::number(result.Status) + "\r\n" + result.Body.trimmed().left(200);
+        return "Response code: " + QByteArray::number(result.Status) + "\r\n" +
+               result.Body.trimmed().left(200);
     return result.Error.toLocal8Bit();
 }
 
@@ -81,16 +82,16 @@ bool TKomObj::OpenPortIP()
         };
     } catch (const std::exception& e) {
         HTTPPort2.reset();
-        MessageDlgLang(QStringLiteral("HTTP Connection can't be established!\r\n(") + QString::fromLocal8Bit(e.what()) +
-                           u')',
+        MessageDlgLang(QStringLiteral("HTTP Connection can't be established!\r\n(") +
+                           QString::fromLocal8Bit(e.what()) + u')',
                        mtError, mbOK, 0);
         return false;
     }
     PortIsOpen = true;
     if (ServiceMode) {
         QApplication::beep();
-        OpenLinkTrace(QStringLiteral("TAVIK0KTraceIP") + QString::fromLatin1(MakeWindowsName(HostOf(PCIPAdrAktiv))) +
-                          QStringLiteral(".LOG"),
+        OpenLinkTrace(QStringLiteral("TAVIK0KTraceIP") +
+                          QString::fromLatin1(MakeWindowsName(HostOf(PCIPAdrAktiv))) + QStringLiteral(".LOG"),
                       " -- Open IP (" + PCIPAdrAktiv + ")  " + QByteArray(55, '-'));
     }
     return true;
@@ -157,7 +158,8 @@ bool TKomObj::HTTPPortGet(const QByteArray& ToSend, QByteArray& Erg, int GetTime
     } else {
         RefreshModemVerbindungsTimer(600);
         HTTPPort2->SocketTimeoutMs = HTTPTimeoutSeconds(GetTimeout) * 1000;
-        const THttpResult result = HTTPPort2->Get(QUrl(QString::fromLatin1(HTTPUrl(ToSend)), QUrl::TolerantMode));
+        const THttpResult result =
+            HTTPPort2->Get(QUrl(QString::fromLatin1(HTTPUrl(ToSend)), QUrl::TolerantMode));
         ok = result.Status == 200;
         if (ok) {
             Erg = result.Body;
@@ -171,11 +173,13 @@ bool TKomObj::HTTPPortGet(const QByteArray& ToSend, QByteArray& Erg, int GetTime
     }
     TraceIP(" << ", Erg);
     if (!ok && Erg.contains("HTTP/") && Erg.toLower().contains("401 unauthorized"))
-        MessageDlgLang(LangText(6100) + QStringLiteral("!\r\n") + QString::fromLatin1(Erg), mtInformation, mbOK, 0);
+        MessageDlgLang(LangText(6100) + QStringLiteral("!\r\n") + QString::fromLatin1(Erg), mtInformation,
+                       mbOK, 0);
     return ok;
 }
 
-bool TKomObj::HTTPPortPost(const QByteArray& page, const QByteArray& body, QByteArray& Erg, int timeoutSeconds)
+bool TKomObj::HTTPPortPost(const QByteArray& page, const QByteArray& body, QByteArray& Erg,
+                           int timeoutSeconds)
 {
     Erg.clear();
     if (!HTTPPort2) {
@@ -184,8 +188,8 @@ bool TKomObj::HTTPPortPost(const QByteArray& page, const QByteArray& body, QByte
     }
     RefreshModemVerbindungsTimer(600);
     HTTPPort2->SocketTimeoutMs = HTTPTimeoutSeconds(timeoutSeconds) * 1000;
-    const THttpResult result =
-        HTTPPort2->Post(QUrl(QString::fromLatin1(HTTPUrl(page)), QUrl::TolerantMode), body, "application/octet-stream");
+    const THttpResult result = HTTPPort2->Post(QUrl(QString::fromLatin1(HTTPUrl(page)), QUrl::TolerantMode),
+                                               body, "application/octet-stream");
     RefreshModemVerbindungsTimer(0);
     const bool ok = result.Status == 200;
     Erg = ok ? result.Body : FailureText(result);
@@ -205,7 +209,9 @@ void TKomObj::HTTPPort2ProgressEvent(qint64 Total, qint64 Current, bool& Cancel)
     if (!HTTPProgressEnabled)
         return;
     WriteStatusBarText(QByteArray::number(Current), 2);
-    const int percent = Total == 0 ? -1 : int(qBound(qint64(0), qRound64(double(Current) * 100 / double(Total)), qint64(100)));
+    const int percent =
+        Total == 0 ? -1
+                   : int(qBound(qint64(0), qRound64(double(Current) * 100 / double(Total)), qint64(100)));
     if (Window) {
         Window->KomSetProgressBar(percent);
         Window->KomSetDataProgressBar(percent);
@@ -233,9 +239,10 @@ bool TKomObj::HTTPPort2CertificateValidateHndl(const QSslCertificate& certificat
     const QString address = QString::fromLatin1(PCIPAdrAktiv);
     QString text;
     if (known.isEmpty())
-        text = QStringLiteral("The logger at %1 presents a certificate that no known authority has signed.\r\n"
-                              "SHA-256 fingerprint:\r\n%2\r\n\r\nTrust this certificate?")
-                   .arg(address, QString::fromLatin1(fingerprint));
+        text =
+            QStringLiteral("The logger at %1 presents a certificate that no known authority has signed.\r\n"
+                           "SHA-256 fingerprint:\r\n%2\r\n\r\nTrust this certificate?")
+                .arg(address, QString::fromLatin1(fingerprint));
     else
         text = QStringLiteral("The certificate of the logger at %1 has changed!\r\n"
                               "Accepted SHA-256 fingerprint:\r\n%2\r\nNew SHA-256 fingerprint:\r\n%3\r\n\r\n"

@@ -14,9 +14,8 @@ bool SameName(const QByteArray& a, const QByteArray& b)
 } // namespace
 
 TIniFile::TIniFile(const QString& fileName)
-    : fileName_(fileName),
-      permissions_(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                   QFileDevice::ReadOther)
+    : fileName_(fileName), permissions_(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                        QFileDevice::ReadGroup | QFileDevice::ReadOther)
 {
 }
 
