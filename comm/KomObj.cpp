@@ -424,9 +424,9 @@ void TKomObj::OpenLinkTrace(const QString& fileName, const QByteArray& title)
 
 void TKomObj::OpenUsbTrace(int busses, int devices)
 {
-    OpenLinkTrace(QStringLiteral("TAVIK0KTraceUSB.LOG"), " -- Open USB RAW (" + QByteArray::number(busses) + "/" +
-                                                            QByteArray::number(devices) + ")  " +
-                                                            QByteArray(60, '-'));
+    OpenLinkTrace(QStringLiteral("TAVIK0KTraceUSB.LOG"), " -- Open USB RAW (" + QByteArray::number(busses) +
+                                                             "/" + QByteArray::number(devices) + ")  " +
+                                                             QByteArray(60, '-'));
 }
 
 void TKomObj::WriteLinkTrace(const char* tag, const QByteArray& bytes)

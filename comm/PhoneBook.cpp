@@ -52,7 +52,7 @@ void RemoveNoCase(QByteArrayList& list, const QByteArray& id)
 
 QString PhoneBookPath()
 {
-    return FindFileNoCase(ProgDir, QString::fromLatin1(PhoneBookFileName));
+    return PathNoCase(ProgDir, QString::fromLatin1(PhoneBookFileName));
 }
 
 TPhoneBookIniFile::TPhoneBookIniFile() : IniFile(std::make_unique<TIniFile>(PhoneBookPath()))

@@ -151,13 +151,19 @@ QString WritableProgramFolder(const QString& exeDir, const QString& shareName, c
 
 QString FindFileNoCase(const QString& folder, const QString& name)
 {
-    QString dir = folder;
-    AddBackslash(dir);
-    if (QFileInfo::exists(dir + name))
-        return dir + name;
-    const QStringList entries = QDir(dir).entryList(QDir::Files | QDir::Hidden);
-    for (const QString& entry : entries)
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return dir + entry;
-    return dir + name;
+    const QDir dir(folder);
+    if (dir.exists(name))
+        return dir.filePath(name);
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& e : entries) {
+        if (e.compare(name, Qt::CaseInsensitive) == 0)
+            return dir.filePath(e);
+    }
+    return {};
+}
+
+QString PathNoCase(const QString& folder, const QString& name)
+{
+    const QString found = FindFileNoCase(folder, name);
+    return found.isEmpty() ? QDir(folder).filePath(name) : found;
 }

@@ -36,8 +36,10 @@ QString FreeFileName(const QString& name);
 qint64 FileSizeByName(const QString& path);
 
 // The path of the file in the folder whose name matches without regard to
-// case; folder + name when there is none.
+// case; empty when there is none.
 QString FindFileNoCase(const QString& folder, const QString& name);
+// The same, or folder + name (where a new file goes) when there is none.
+QString PathNoCase(const QString& folder, const QString& name);
 
 // Copies the files of the folder tree from into to where to lacks them; files
 // already there are kept.

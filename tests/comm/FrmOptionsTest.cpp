@@ -3,10 +3,10 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QToolButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,9 +27,10 @@ TEST_F(FrmOptionsTest, ProxyEnablingRule)
     EXPECT_FALSE(dlg.ChkBoxOptionsHTTPChunked->isChecked());
 
     QTest::mouseClick(dlg.ChkBoxOptProxyUse, Qt::LeftButton, {}, QPoint(5, 10));
-    for (QWidget* w : {static_cast<QWidget*>(dlg.EditProxyAdresse), static_cast<QWidget*>(dlg.EditProxyPort),
-                       static_cast<QWidget*>(dlg.EditProxyUserName), static_cast<QWidget*>(dlg.EditProxyPassword),
-                       static_cast<QWidget*>(dlg.EditProxyExceptions), static_cast<QWidget*>(dlg.LblProxyAdresse)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(dlg.EditProxyAdresse), static_cast<QWidget*>(dlg.EditProxyPort),
+          static_cast<QWidget*>(dlg.EditProxyUserName), static_cast<QWidget*>(dlg.EditProxyPassword),
+          static_cast<QWidget*>(dlg.EditProxyExceptions), static_cast<QWidget*>(dlg.LblProxyAdresse)})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     EXPECT_TRUE(dlg.ChkBoxOptionsHTTPChunked->isChecked());
 

@@ -1,7 +1,7 @@
 // The phone book store: scrambled passwords, the directory section, the
 // updates after a connection and the IP look-up.
-#include "comm/KomObj.h"
 #include "comm/PhoneBook.h"
+#include "comm/KomObj.h"
 #include "common/ProgramState.h"
 #include "support/TempDir.h"
 
@@ -66,7 +66,8 @@ TEST(PhoneBookScramble, EmptyAndDamagedStoredTexts)
         QByteArray stored;
         QByteArray password;
     };
-    for (const Case& c : {Case{"", ""}, Case{"X1abc", ""}, Case{"1", ""}, Case{"1Xabc", ""}, Case{"00", ""}}) {
+    for (const Case& c :
+         {Case{"", ""}, Case{"X1abc", ""}, Case{"1", ""}, Case{"1Xabc", ""}, Case{"00", ""}}) {
         EXPECT_EQ(PhoneBookUnscramblePwd(c.stored), c.password) << c.stored.constData();
     }
     EXPECT_EQ(PhoneBookScramblePwd(""), "");
@@ -104,7 +105,8 @@ TEST_F(PhoneBookTest, WriteReadDeleteAndTheDirectory)
 
     // A section not listed in the directory is not part of the phone book;
     // the record keeps what it had.
-    ASSERT_TRUE(temp.write(PhoneBookFileName, "[STATIONID]\r\n[0000000009]\r\nNAME=Hidden\r\nID=0000000009\r\n"));
+    ASSERT_TRUE(
+        temp.write(PhoneBookFileName, "[STATIONID]\r\n[0000000009]\r\nNAME=Hidden\r\nID=0000000009\r\n"));
     TPhoneBookRec kept;
     kept.MsNr = "old";
     kept.MsName = "keep";
@@ -116,9 +118,9 @@ TEST_F(PhoneBookTest, WriteReadDeleteAndTheDirectory)
 
 TEST_F(PhoneBookTest, NamesMatchWithoutRegardToCase)
 {
-    ASSERT_TRUE(temp.write("tavik0phonebook.ini",
-                           "[stationid]\nst1=\n[St1]\nname=Lower\nid=St1\nhttps=1\npwd=" +
-                               PhoneBookScramblePwdWith("ABC", 2, 5) + "\n"));
+    ASSERT_TRUE(
+        temp.write("tavik0phonebook.ini", "[stationid]\nst1=\n[St1]\nname=Lower\nid=St1\nhttps=1\npwd=" +
+                                              PhoneBookScramblePwdWith("ABC", 2, 5) + "\n"));
     const TPhoneBookRec rec = Read("ST1");
     EXPECT_EQ(rec.MsName, "Lower");
     EXPECT_TRUE(rec.HTTPS);
@@ -158,11 +160,11 @@ TEST_F(PhoneBookTest, UpdateAfterDialUpConnection)
         QByteArray wantNr1, wantNr2;
     };
     const Case cases[] = {
-        {"111", "", "222", "111", "222"},  // second number filled
+        {"111", "", "222", "111", "222"},    // second number filled
         {"111", "222", "333", "111", "222"}, // a third is not stored
-        {"", "222", "333", "333", "222"},  // first filled
-        {"", "222", "222", "", "222"},     // already the second
-        {"111", "", "111", "111", ""},     // already the first
+        {"", "222", "333", "333", "222"},    // first filled
+        {"", "222", "222", "", "222"},       // already the second
+        {"111", "", "111", "111", ""},       // already the first
     };
     for (const Case& c : cases) {
         QFile::remove(temp.file(PhoneBookFileName));
@@ -206,7 +208,8 @@ TEST_F(PhoneBookTest, UpdateAfterConnectAddsNewStations)
 TEST_F(PhoneBookTest, LookupIP)
 {
     ASSERT_TRUE(temp.write(PhoneBookFileName, "[STATIONID]\r\nA=\r\nB=\r\nC=\r\n"
-                                              "[A]\r\nPWD=" + PhoneBookScramblePwdWith("PWA", 1, 2) +
+                                              "[A]\r\nPWD=" +
+                                                  PhoneBookScramblePwdWith("PWA", 1, 2) +
                                                   "\r\nHTTPS=1\r\nIPADR=10.0.0.1\r\n"
                                                   "[B]\r\nIPADR=10.0.0.2:90\r\nHTTPS=0\r\nPWD=" +
                                                   PhoneBookScramblePwdWith("PWB", 8, 0) +
@@ -220,10 +223,10 @@ TEST_F(PhoneBookTest, LookupIP)
         QByteArray password;
     };
     const Case cases[] = {
-        {"10.0.0.1", false, true, "PWA"},  // keys before the address line
+        {"10.0.0.1", false, true, "PWA"},    // keys before the address line
         {"10.0.0.2:90", true, false, "PWB"}, // HTTPS turned off
-        {"10.0.0.3", true, true, ""},      // empty flag leaves the preset
-        {"10.0.0.2", true, true, ""},      // exact match only
+        {"10.0.0.3", true, true, ""},        // empty flag leaves the preset
+        {"10.0.0.2", true, true, ""},        // exact match only
     };
     for (const Case& c : cases) {
         bool https = c.preset;

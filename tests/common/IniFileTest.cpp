@@ -18,8 +18,9 @@ TEST(IniFile, KeepsOrderMatchesWithoutCaseKeepsBytes)
     ASSERT_TRUE(ini.WriteString("ZETA", "B", QByteArray("\xe9\xfc=x", 4)));
     ASSERT_TRUE(ini.WriteString("New", "k", "v"));
     ASSERT_TRUE(ini.DeleteKey("alpha", "x"));
-    EXPECT_EQ(temp.read("a.ini"), QByteArray("; head\r\n[Zeta]\r\nb=\xe9\xfc=x\r\n; note\r\nA=1\r\n[alpha]\r\n"
-                                             "[New]\r\nk=v\r\n"));
+    EXPECT_EQ(temp.read("a.ini"),
+              QByteArray("; head\r\n[Zeta]\r\nb=\xe9\xfc=x\r\n; note\r\nA=1\r\n[alpha]\r\n"
+                         "[New]\r\nk=v\r\n"));
     ASSERT_TRUE(ini.EraseSection("zeta"));
     EXPECT_EQ(ini.ReadSections(), (QByteArrayList{"alpha", "New"}));
 }
