@@ -33,6 +33,7 @@ TFrmOptions::TFrmOptions(QWidget* owner) : QDialog(owner)
     setModal(true);
     setFixedSize(420, 330);
     SetLangTag(this, 68);
+    setProperty("HelpContext", 105);
 
     GrpBoxOptIPConnection = MakeControl<QGroupBox>(this, "GrpBoxOptIPConnection", 8, 8, 404, 270);
     QWidget* g = GrpBoxOptIPConnection;
