@@ -43,7 +43,7 @@ public:
     ~TSimHttpWorker() override
     {
         // The sockets go while this object is whole: their handlers use it.
-        for (QTcpSocket* s : findChildren<QTcpSocket*>()) {
+        for (QTcpSocket* s : findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly)) {
             s->disconnect();
             delete s;
         }
@@ -181,7 +181,7 @@ bool TSimHttpServer::Start(const TSimCertificate& certificate)
             // The server ends by itself, whatever the test does.
             QTimer::singleShot(LifetimeMs, worker_, [this] {
                 worker_->close();
-                for (QTcpSocket* s : worker_->findChildren<QTcpSocket*>())
+                for (QTcpSocket* s : worker_->findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly))
                     s->abort();
             });
         },
