@@ -122,15 +122,21 @@ bool RunXModem(TKomObj& kom, Engine& x, const QString& fileName, bool receive, q
         QSaveFile file(fileName);
         bool fileOk = file.open(QIODevice::WriteOnly);
         uint8_t buffer[1535];
+        // A length from the header also cuts off the padding of the last block.
+        qint64 exact = -1;
         while (fileOk) {
             last = x.ReadBlock(buffer);
             if (last <= 0 || !kom.NoAbbruchFlag())
                 break;
-            if (count == 0 && fsize <= 0)
-                fsize = ConfigTransferSize(ConfigHeaderLength(QByteArray(reinterpret_cast<char*>(buffer), last)),
-                                           DeviceType27Flag);
-            fileOk = file.write(reinterpret_cast<char*>(buffer), last) == last;
-            count += last;
+            if (count == 0 && fsize <= 0) {
+                const qint32 length = ConfigHeaderLength(QByteArray(reinterpret_cast<char*>(buffer), last));
+                fsize = ConfigTransferSize(length, DeviceType27Flag);
+                if (fsize == length)
+                    exact = length;
+            }
+            const qint64 n = exact < 0 ? last : std::min<qint64>(last, exact - count);
+            fileOk = file.write(reinterpret_cast<char*>(buffer), n) == n;
+            count += n;
             progress();
         }
         ok = fileOk && kom.NoAbbruchFlag() && count > 0 && last >= 0;
