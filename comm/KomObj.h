@@ -36,17 +36,11 @@ public:
     virtual void SetKomBiosItemsEnabled(bool on) = 0;
     virtual void KomEnableProgressBar(bool on) = 0;
     virtual void KomSetProgressBar(int position) = 0;
+    // The data progress bar of the open stored-data read-out window, when
+    // that window exists and the bar is visible.
+    virtual void KomSetDataProgressBar(int position) { Q_UNUSED(position); }
     // Caption of the menu item that loads a new BIOS (named in a message).
     virtual QString KomBiosMenuCaption() const { return {}; }
-};
-
-// The stored-data read-out window, while it is open: the block exchange sets
-// its data progress bar.
-class TKomReadoutView
-{
-public:
-    virtual ~TKomReadoutView() = default;
-    virtual void SetDataProgress(int percent) = 0;
 };
 
 struct TKomMsParameter
@@ -195,8 +189,6 @@ public:
 
     // The main window (non-owning); nullptr: nothing is shown.
     TKomWindow* Window = nullptr;
-    // The open read-out window (non-owning); nullptr when none is open.
-    TKomReadoutView* ReadoutView = nullptr;
     // The USB bus the USB links use (non-owning); nullptr: libusb.
     UsbBus* UsbBusInUse = nullptr;
 

@@ -210,9 +210,9 @@ QByteArray TKomObj::OP1Kommando(const QByteArray& OP1Cmd, const QByteArray& OP1A
             if (!k30.isEmpty()) {
                 lastDate = k30.mid(4, 8);
                 const double date = DateStrToDate(lastDate);
-                if (ReadoutView && date != Op1NoDate) {
+                if (Window && date != Op1NoDate) {
                     const double span = KomPar.EndDatum - KomPar.StartDatum;
-                    ReadoutView->SetDataProgress(
+                    Window->KomSetDataProgressBar(
                         span == 0 ? 100
                                   : int(std::lround((std::floor(date) - KomPar.StartDatum + 1) / (span + 1) * 100)));
                 }

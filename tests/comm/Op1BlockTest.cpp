@@ -269,8 +269,11 @@ TEST_F(Op1ExchangeTest, SumModeBadCheckAndBusyAnswer)
     const QByteArray last = SimOp1Block("K30002.02.26", 0, true, false);
     logger->BlockAnswers["F0004"] = {first, SimOp1Block("K30001.02.26", 0, false, false, 7), good, "?22\r", last};
     Connect(false);
+    kom->KomPar.StartDatum = EncodeDate(2026, 2, 1);
+    kom->KomPar.EndDatum = EncodeDate(2026, 2, 10);
 
     EXPECT_EQ(kom->OP1Kommando("F0004", "K23", "0001", -1, 0, nullptr), first + good + last);
+    EXPECT_EQ(window.DataProgress, 10);
     EXPECT_EQ(BlockRequests(), (QByteArrayList{"F0004", "*", "?", "*", "*"}));
     EXPECT_TRUE(window.StatusHistory.contains("0001  -  2 (01.02.26)"));
 }
