@@ -1,6 +1,7 @@
 // Configuration, firmware, boot-loader and voice transfers against a
 // simulated logger whose XMODEM side runs on the program's own engines.
 #include "KomTestFixture.h"
+#include "common/Crc16.h"
 #include "common/DeviceFamily.h"
 #include "common/LangText.h"
 #include "common/MessageDlg.h"
@@ -307,4 +308,93 @@ TEST_F(KomTransferTest, FirmwareUpdateCommandAndTransfer)
     EXPECT_TRUE(kom->FirmwareDownload(dir.file("fw.bin")));
     EXPECT_EQ(Received().left(700), code);
     EXPECT_EQ(window.GaugePosition, 768 * 100 / 131072);
+}
+
+TEST_F(KomTransferTest, FirstFamilyAddressCommandByVersion)
+{
+    struct Case
+    {
+        const char* compile;
+        const char* command;
+    };
+    // 0xFE0000 less a file of 0x20001 bytes; "/2" from V1.06 on RS-232.
+    const Case cases[] = {{"Brixomat V1.05\r\n", "CL/SOFTWARE/ADDR/FBFFFF"},
+                          {"Brixomat V1.06\r\n", "CL/SOFTWARE/ADDR/FBFFFF/2"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.compile);
+        TearDown();
+        SetUp();
+        MakeLogger();
+        logger->Script["DEVICE"] = SimAnswer("Brixomat\r\n");
+        logger->Script["COMPILE"] = SimAnswer(c.compile);
+        Connect();
+        ASSERT_TRUE(dir.write("fw.bin", QByteArray(0x20001, 'x')));
+        TQueuedDialogService dialogs;
+        dialogs.MessageAnswers.enqueue(mrOk);
+
+        EXPECT_FALSE(kom->FirmwareDownload(dir.file("fw.bin")));
+        EXPECT_TRUE(logger->Requests().contains(c.command)) << logger->Requests().join("|").toStdString();
+        ASSERT_EQ(dialogs.Messages.size(), 1);
+        EXPECT_TRUE(dialogs.Messages[0].Text.contains("can't be loaded in this way"));
+        EXPECT_EQ(logger->LineSpeed(), 19200);
+    }
+}
+
+TEST_F(KomTransferTest, BiosLoaderOfTheFirstFamily)
+{
+    MakeLogger();
+    logger->Script[""] = {{100, "?\r"}};
+    logger->RawScript["sup"] = {{100, "A?"}};
+    logger->RawScript["FD0000"] = SimAnswer("");
+    ReceiveAfter("FD0000", TSimXModemOptions{false, false, -1, 1});
+    Connect();
+    const QByteArray code(500, 'q');
+    ASSERT_TRUE(dir.write("bios.bin", code));
+    TQueuedDialogService dialogs;
+    dialogs.MessageAnswers << mrOk << mrOk;
+
+    EXPECT_TRUE(kom->NewProgramBIOS(dir.file("bios.bin")));
+    EXPECT_EQ(Received().left(500), code);
+    const QByteArrayList requests = logger->Requests();
+    const qsizetype sup = requests.indexOf("sup");
+    ASSERT_GT(sup, 0);
+    EXPECT_EQ(requests.value(sup + 1), "FD0000"); // 0xFE0000 - 500, at most 0xFD0000
+    ASSERT_EQ(dialogs.Messages.size(), 2);
+    EXPECT_EQ(dialogs.Messages[1].Kind, mtInformation);
+
+    // Cancelled at the first dialog: nothing is sent.
+    const int sent = int(logger->Requests().size());
+    dialogs.MessageAnswers << mrCancel;
+    EXPECT_FALSE(kom->NewProgramBIOS(dir.file("bios.bin")));
+    EXPECT_EQ(logger->Requests().size(), sent);
+}
+
+TEST_F(KomTransferTest, VoiceWriteNeedsTheGsmModule)
+{
+    auto withCrc = [](const QByteArray& records) {
+        const QByteArray framed = "\x02" + records;
+        const uint16_t crc = CalcCRC16Str(framed, int(framed.size()));
+        return records + "CRC" + QByteArray::number(uint16_t((crc >> 8) | (crc << 8)));
+    };
+    for (const auto& [records, proceeds] : {std::pair{QByteArray("S001M105;"), false},
+                                            std::pair{QByteArray("S001M107;S002M001;"), true}}) {
+        SCOPED_TRACE(records.toStdString());
+        TearDown();
+        SetUp();
+        DeviceType28Flag = true;
+        MakeLogger();
+        logger->Script["SLOT/INFO/ALL"] = SimAnswer(withCrc(records) + "\r\n");
+        logger->Script["VOICE/SET/300"] = SimAnswer("OK\r\n");
+        ReceiveAfter("VOICE/SET/300");
+        Connect(115200);
+        kom->VoiceCheckForMP3Codec = true;
+        ASSERT_TRUE(dir.write("v.img", QByteArray(300, 'm')));
+
+        EXPECT_EQ(kom->VoiceImage(dir.file("v.img"), true), proceeds);
+        EXPECT_EQ(logger->Requests().contains("CL/VOICE/SET/300"), proceeds);
+        EXPECT_EQ(kom->ErrorText.contains("GSM"), !proceeds);
+        if (proceeds) {
+            EXPECT_EQ(Received().left(300), QByteArray(300, 'm'));
+        }
+    }
 }
