@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSaveFile>
+#include <type_traits>
 
 namespace {
 
@@ -169,6 +170,33 @@ bool RunXModem(TKomObj& kom, Engine& x, const QString& fileName, bool receive, q
     return ok;
 }
 
+// Runs `f` on the engine of the link: the complement variant for the second
+// family, else the plain one on the port or the USB device (with its trace).
+template <class F>
+void WithXModemEngine(TKomObj& kom, F&& f)
+{
+    auto common = [&](auto& x) {
+        x.CRCMode = true;
+        x.TimeDivisor = kom.XModemTimeDivisor;
+        f(x);
+    };
+    if (DeviceType27Flag) {
+        VportByteStream line(kom.ComPort.get());
+        TXModem2i x(&line);
+        common(x);
+    } else if (kom.KomTypUSBConnect) {
+        TXModem x(nullptr, kom.USBCom.get());
+        x.USBMode = true;
+        x.USBDeviceHndl = kom.USBDeviceHndl;
+        x.USBTraceFile = kom.TraceFileLANUSB.get();
+        common(x);
+    } else {
+        VportByteStream line(kom.ComPort.get());
+        TXModem x(&line, nullptr);
+        common(x);
+    }
+}
+
 } // namespace
 
 bool TKomObj::FileIOXModem(const QString& Filename, char Direction, qint32 Fsize, bool XMdm1Kallow,
@@ -185,47 +213,25 @@ bool TKomObj::FileIOXModem(const QString& Filename, char Direction, qint32 Fsize
     if (Window)
         Window->KomEnableProgressBar(true);
     bool ok = false;
-    if (DeviceType27Flag) {
-        VportByteStream line(ComPort.get());
-        TXModem2i x(&line);
+    WithXModemEngine(*this, [&](auto& x) {
         x.DirectionRead = receive;
         x.Blocksize128 = !oneK;
-        x.CRCMode = true;
         x.OpenTimeout = 6000;
         x.ReceiveTimeout = 5000;
-        x.ModemVerbindungAktiv = ModemVerbindungAktiv;
-        x.TimeDivisor = XModemTimeDivisor;
-        ok = RunXModem(*this, x, Filename, receive, Fsize);
-    } else {
-        auto setUp = [&](TXModem& x) {
-            x.DirectionRead = receive;
-            x.Blocksize128 = !oneK;
-            x.CRCMode = true;
-            x.OpenTimeout = 6000;
+        if constexpr (std::is_same_v<std::decay_t<decltype(x)>, TXModem2i>) {
+            x.ModemVerbindungAktiv = ModemVerbindungAktiv;
+        } else {
             if (DeviceType28Flag && ModemVerbindungAktiv) {
                 x.OpenTimeout = 15000;
                 x.GSMModemMode = true;
             }
             if (OpenTimeout60s)
                 x.OpenTimeout = 60000;
-            x.ReceiveTimeout = KomTypUSBConnect ? 2000 : 5000;
-            x.TimeDivisor = XModemTimeDivisor;
-        };
-        if (KomTypUSBConnect) {
-            // The engine reads the USB device itself, with the link's trace.
-            TXModem x(nullptr, USBCom.get());
-            x.USBMode = true;
-            x.USBDeviceHndl = USBDeviceHndl;
-            x.USBTraceFile = TraceFileLANUSB.get();
-            setUp(x);
-            ok = RunXModem(*this, x, Filename, receive, Fsize);
-        } else {
-            VportByteStream line(ComPort.get());
-            TXModem x(&line, nullptr);
-            setUp(x);
-            ok = RunXModem(*this, x, Filename, receive, Fsize);
+            if (KomTypUSBConnect)
+                x.ReceiveTimeout = 2000;
         }
-    }
+        ok = RunXModem(*this, x, Filename, receive, Fsize);
+    });
     if (Window)
         Window->KomEnableProgressBar(false);
     return ok;
@@ -247,14 +253,13 @@ void TKomObj::GetDeviceTypeAusConfig()
 {
     if (!BrixCommand("PARAMETER/GET", -1, -1, false, false, "", 0))
         return;
-    VportByteStream line(ComPort.get());
-    auto readHeader = [this](auto& x) {
+    WithXModemEngine(*this, [this](auto& x) {
         x.DirectionRead = true;
         x.Blocksize128 = true;
-        x.CRCMode = true;
         x.OpenTimeout = 6000;
         x.ReceiveTimeout = 5000;
-        x.TimeDivisor = XModemTimeDivisor;
+        if constexpr (std::is_same_v<std::decay_t<decltype(x)>, TXModem2i>)
+            x.ReadBlockOhneACK = true;
         if (x.Open([this] { return NoAbbruchFlag(); })) {
             uint8_t buffer[1535];
             const int n = x.ReadBlock(buffer);
@@ -265,15 +270,7 @@ void TKomObj::GetDeviceTypeAusConfig()
         Pause(300);
         x.Close(false); // the rest of the file is not wanted
         Pause(50);
-    };
-    if (DeviceType27Flag) {
-        TXModem2i x(&line);
-        x.ReadBlockOhneACK = true;
-        readHeader(x);
-    } else {
-        TXModem x(&line, nullptr);
-        readHeader(x);
-    }
+    });
 }
 
 void TKomObj::SetTransferRate(int rate)
