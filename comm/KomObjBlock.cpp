@@ -152,8 +152,9 @@ QByteArray TKomObj::OP1ReceiveBlock(const QByteArray& OP1Antwort, int TimeoutCmd
     return result;
 }
 
-QByteArray TKomObj::OP1Kommando(const QByteArray& OP1Cmd, const QByteArray& OP1Antwort, const QByteArray& SsNr,
-                                int Versuche, int TimeoutCmd, QStatusBar* ExtStatusBar)
+QByteArray TKomObj::OP1Kommando(const QByteArray& OP1Cmd, const QByteArray& OP1Antwort,
+                                const QByteArray& SsNr, int Versuche, int TimeoutCmd,
+                                QStatusBar* ExtStatusBar)
 {
     if (!ProtokollIsOpen)
         return {};
@@ -192,7 +193,8 @@ QByteArray TKomObj::OP1Kommando(const QByteArray& OP1Cmd, const QByteArray& OP1A
             continue;
         }
 
-        const bool inSequence = K23BlockCntr == previousCounter + 1 || (previousCounter == 9 && K23BlockCntr == 1);
+        const bool inSequence =
+            K23BlockCntr == previousCounter + 1 || (previousCounter == 9 && K23BlockCntr == 1);
         if (crc && !inSequence)
             block = block.left(Op1ItemLen);
         if (block.size() > Op1ItemLen && !HasQuery(block)) {
@@ -214,11 +216,13 @@ QByteArray TKomObj::OP1Kommando(const QByteArray& OP1Cmd, const QByteArray& OP1A
                     const double span = KomPar.EndDatum - KomPar.StartDatum;
                     Window->KomSetDataProgressBar(
                         span == 0 ? 100
-                                  : int(std::lround((std::floor(date) - KomPar.StartDatum + 1) / (span + 1) * 100)));
+                                  : int(std::lround((std::floor(date) - KomPar.StartDatum + 1) / (span + 1) *
+                                                    100)));
                 }
             }
             if (!SsNr.isEmpty())
-                WriteStatusBarText(QByteArray::number(blocks) + (lastDate.isEmpty() ? "" : " (" + lastDate + ")"), 2);
+                WriteStatusBarText(
+                    QByteArray::number(blocks) + (lastDate.isEmpty() ? "" : " (" + lastDate + ")"), 2);
             continue;
         }
 
@@ -300,12 +304,12 @@ QString TKomObj::RohdateiAblegen(const QByteArray& MsNr, const QByteArray& SsNr,
     const QByteArray sensor = SanitizeStationID(SsNr, 4);
     const QByteArray dates = DateField(VonDat) + DateField(BisDat);
     if (dates == QByteArray(16, '0')) {
-        MessageDlgLang(QString::fromLatin1(LanguageOffset == 0
-                                               ? "Rohdaten ohne Datum werden nicht abgelegt (" + station +
-                                                     " / " + sensor + ")."
-                                               : "Raw data without dates are not stored (" + station + " / " +
-                                                     sensor + ")."),
-                       mtWarning, mbOK, 0);
+        MessageDlgLang(
+            QString::fromLatin1(
+                LanguageOffset == 0
+                    ? "Rohdaten ohne Datum werden nicht abgelegt (" + station + " / " + sensor + ")."
+                    : "Raw data without dates are not stored (" + station + " / " + sensor + ")."),
+            mtWarning, mbOK, 0);
         return {};
     }
     QString folder = ZielPfad.isEmpty() ? ProgDir + QStringLiteral("RAWDATA/") : ZielPfad;

@@ -72,16 +72,17 @@ bool CheckFirmwareVersion(const QByteArray& newVersion, const QByteArray& logger
         return false;
     }
     if ((newVersion.isEmpty() || newVersion < "0271") && loggerVersion >= "0271") {
-        QString text = ByLanguage("Eine Firmware-Version mit neuer DB (>=V2.71.0) kann nicht auf eine alte DB "
-                                  "(< V 2.71.0) zurückgesetzt werden!",
-                                  "Firmware version with new DB (>=V2.71.0) cannot be downgraded to old DB "
-                                  "(< V2.71.0)!");
+        QString text =
+            ByLanguage("Eine Firmware-Version mit neuer DB (>=V2.71.0) kann nicht auf eine alte DB "
+                       "(< V 2.71.0) zurückgesetzt werden!",
+                       "Firmware version with new DB (>=V2.71.0) cannot be downgraded to old DB "
+                       "(< V2.71.0)!");
         if (!ServiceMode) {
             MessageDlgLang(text, mtError, mbCancel, 0);
             return false;
         }
         text += QStringLiteral("\r\n") + ByLanguage("Service Mode!  Möchten Sie trotzdem updaten?",
-                                                     "Service Mode!  Do you want to update anyhow?");
+                                                    "Service Mode!  Do you want to update anyhow?");
         return MessageDlgLang(text, mtWarning, mbYes | mbCancel, 0) == mrYes;
     }
     return true;
@@ -106,8 +107,10 @@ bool RunXModem(TKomObj& kom, Engine& x, const QString& fileName, bool receive, q
     const NoAbortFunc noAbort = [&kom] { return kom.NoAbbruchFlag(); };
     TKomWindow* window = kom.Window;
     bool ok = false;
-    if (!x.Open(noAbort))
-        return x.Close(false) && false;
+    if (!x.Open(noAbort)) {
+        x.Close(false);
+        return false;
+    }
 
     qint64 count = 0;
     int last = 0;
@@ -172,8 +175,7 @@ bool RunXModem(TKomObj& kom, Engine& x, const QString& fileName, bool receive, q
 
 // Runs `f` on the engine of the link: the complement variant for the second
 // family, else the plain one on the port or the USB device (with its trace).
-template <class F>
-void WithXModemEngine(TKomObj& kom, F&& f)
+template <class F> void WithXModemEngine(TKomObj& kom, F&& f)
 {
     auto common = [&](auto& x) {
         x.CRCMode = true;
@@ -299,7 +301,8 @@ bool TKomObj::FirmwareDownload(const QString& PathFileName)
     // The logger must be of the family the program is set to.
     QByteArray marker = "X";
     DeviceString.clear();
-    if (BrixCommand(KomTypIPConnect ? "terminal.html?command=cldevice" : "DEVICE", -1, -1, false, true, "", 0)) {
+    if (BrixCommand(KomTypIPConnect ? "terminal.html?command=cldevice" : "DEVICE", -1, -1, false, true, "",
+                    0)) {
         marker.clear();
         DeviceString = BrixCommandErg;
         const QByteArray head = DeviceString.left(10);
@@ -320,20 +323,21 @@ bool TKomObj::FirmwareDownload(const QString& PathFileName)
         else if (DeviceString.isEmpty())
             MessageDlgLang(LangText(6401), mtError, mbOK, 0);
         else
-            MessageDlgLang(LangTextSubst1(5870, Family() + QStringLiteral(" (") + QString::fromLatin1(DeviceString) +
-                                                    u')'),
+            MessageDlgLang(LangTextSubst1(5870, Family() + QStringLiteral(" (") +
+                                                    QString::fromLatin1(DeviceString) + u')'),
                            mtError, mbOK, 0);
         return false;
     }
 
     if (DeviceType28Flag) {
-        if (!BrixCommand(KomTypIPConnect ? "terminal.html?command=clcompile" : "COMPILE", -1, -1, false, true, "",
-                         0)) {
+        if (!BrixCommand(KomTypIPConnect ? "terminal.html?command=clcompile" : "COMPILE", -1, -1, false, true,
+                         "", 0)) {
             if (BrixCommandErg == "BUSY" || BrixCommandErg == "ACCESS DENIED")
                 BrixCommandError("COMPILE");
             return false;
         }
-        if (!CheckFirmwareVersion(FirmwareVersionOfFileName(fileName), FirmwareVersionOfCompile(BrixCommandErg)))
+        if (!CheckFirmwareVersion(FirmwareVersionOfFileName(fileName),
+                                  FirmwareVersionOfCompile(BrixCommandErg)))
             return false;
         if (KomTypIPConnect)
             return FirmwareUploadHttp(PathFileName);
@@ -441,7 +445,8 @@ bool TKomObj::NewProgramBIOS(const QString& PathFileName)
             Pause(1500);
             if (ComStrRead().contains("A?")) {
                 WriteStatusBarText("TxD: " + fileName, 1);
-                const qint64 address = DeviceType27Flag ? 0xFC0000 : std::min<qint64>(0xFE0000 - size, 0xFD0000);
+                const qint64 address =
+                    DeviceType27Flag ? 0xFC0000 : std::min<qint64>(0xFE0000 - size, 0xFD0000);
                 ComStrWrite(Hex6(address) + "\r");
                 ok = FileIOXModem(PathFileName, 'W', qint32(size), true, false);
             }
@@ -472,9 +477,10 @@ bool TKomObj::NewTestBiosFirmware(const QString& PathFileName)
 
 bool TKomObj::NewKX1kBootloader2(const QString& PathFileName)
 {
-    if (!Confirmed(QStringLiteral("Korvo Second step Bootloader update!\r\n\r\nDisconnect power from Korvo and "
-                                  "wait 10 seconds.\r\nClick here 'OK' and connect power again.\r\nFollow "
-                                  "further instructions.\r\n")))
+    if (!Confirmed(
+            QStringLiteral("Korvo Second step Bootloader update!\r\n\r\nDisconnect power from Korvo and "
+                           "wait 10 seconds.\r\nClick here 'OK' and connect power again.\r\nFollow "
+                           "further instructions.\r\n")))
         return false;
     const QByteArray input = WaitBootPrompt(500, true);
     if (input == "C") {
@@ -502,14 +508,15 @@ bool TKomObj::VoiceImage(const QString& PathFileName, bool write)
     const qint64 size = QFileInfo(PathFileName).size();
     if (write && DeviceType28Flag && VoiceCheckForMP3Codec) {
         ZelDLSlotInfoString.clear();
-        if (BrixCommand(KomTypIPConnect ? "terminal.html?command=clslot" : "SLOT/INFO/ALL", -1, -1, false, true, "",
-                        0) &&
+        if (BrixCommand(KomTypIPConnect ? "terminal.html?command=clslot" : "SLOT/INFO/ALL", -1, -1, false,
+                        true, "", 0) &&
             BrixCommandErg.contains("CRC"))
             ZelDLSlotInfoString = BrixCommandErg;
         TSlotInfoArray slotTable{};
-        if (CheckSlotInfoCRC(ZelDLSlotInfoString, slotTable).isEmpty() && slotTable[1] != 102 && slotTable[1] != 107 &&
-            slotTable[1] != 110) {
-            ErrorText = (Family() + QStringLiteral(":  GSM ") + LangText(6300) + LangText(6935) + u'!').toLocal8Bit();
+        if (CheckSlotInfoCRC(ZelDLSlotInfoString, slotTable).isEmpty() && slotTable[1] != 102 &&
+            slotTable[1] != 107 && slotTable[1] != 110) {
+            ErrorText =
+                (Family() + QStringLiteral(":  GSM ") + LangText(6300) + LangText(6935) + u'!').toLocal8Bit();
             return false;
         }
     }
@@ -560,7 +567,8 @@ bool TKomObj::ConfigFileIOHttp(const QString& Filename, char Direction, const QB
         QByteArray body;
         if (HttpGetPage(page, body, error)) {
             if (ServiceMode)
-                WriteUsbTrace(" << ", "/// Configuration received - size: " + QByteArray::number(body.size()));
+                WriteUsbTrace(" << ",
+                              "/// Configuration received - size: " + QByteArray::number(body.size()));
             // Written beside the old file; the old one goes only when the new one is complete.
             QSaveFile file(Filename);
             ok = file.open(QIODevice::WriteOnly) && file.write(body) == body.size() && file.commit();
@@ -576,7 +584,7 @@ bool TKomObj::ConfigFileIOHttp(const QString& Filename, char Direction, const QB
         } else {
             if (ServiceMode)
                 WriteUsbTrace(" >> ", "http://" + PCIPAdrAktiv + "/" + page +
-                              " /// sending configuration file: " + Filename.toLocal8Bit());
+                                          " /// sending configuration file: " + Filename.toLocal8Bit());
             if (HttpPostPage(page, file.readAll(), answer, error)) {
                 if (ServiceMode)
                     WriteUsbTrace(" << ", answer);
@@ -616,12 +624,13 @@ bool TKomObj::FirmwareUploadHttp(const QString& PathFileName)
     } else {
         if (ServiceMode)
             WriteUsbTrace(" >> ", "http://" + PCIPAdrAktiv + "/setfirmware.html /// sending firmware file: " +
-                          PathFileName.toLocal8Bit());
+                                      PathFileName.toLocal8Bit());
         if (HttpPostPage("setfirmware.html", file.readAll(), answer, error) && ServiceMode)
             WriteUsbTrace(" << ", answer);
     }
     if (!error.isEmpty()) {
-        MessageDlgLang(QStringLiteral("POST command exception (setfirmware.html):\r\n") + error, mtError, mbOK, 0);
+        MessageDlgLang(QStringLiteral("POST command exception (setfirmware.html):\r\n") + error, mtError,
+                       mbOK, 0);
         return false;
     }
     QByteArray status, text;
@@ -634,8 +643,8 @@ bool TKomObj::FirmwareUploadHttp(const QString& PathFileName)
                        mtInformation, mbOK, 0);
         return true;
     }
-    MessageDlgLang(name + u' ' + LangText(6538) + QStringLiteral("!\r\n") + QString::fromLatin1(text), mtError,
-                   mbCancel, 0);
+    MessageDlgLang(name + u' ' + LangText(6538) + QStringLiteral("!\r\n") + QString::fromLatin1(text),
+                   mtError, mbCancel, 0);
     return false;
 }
 

@@ -53,7 +53,7 @@ QByteArray FirmwareVersionOfCompile(const QByteArray& answer);
 QByteArray FirmwareVersionOfFileName(const QByteArray& name);
 
 // Configuration header fields (bytes counted from 0).
-qint32 ConfigHeaderLength(const QByteArray& block);       // bytes 22-25, -1 when short
+qint32 ConfigHeaderLength(const QByteArray& block);                             // bytes 22-25, -1 when short
 bool ConfigHeaderDeviceType(const QByteArray& block, qint32& typ, qint32& sub); // 26-27, 28-29
 // The size a transfer's progress runs against, from the header's length:
 // values outside 1001..32768 (second family) or 1001..131072 become 4096 or 8192.

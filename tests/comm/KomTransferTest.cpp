@@ -376,8 +376,8 @@ TEST_F(KomTransferTest, VoiceWriteNeedsTheGsmModule)
         const uint16_t crc = CalcCRC16Str(framed, int(framed.size()));
         return records + "CRC" + QByteArray::number(uint16_t((crc >> 8) | (crc << 8)));
     };
-    for (const auto& [records, proceeds] : {std::pair{QByteArray("S001M105;"), false},
-                                            std::pair{QByteArray("S001M107;S002M001;"), true}}) {
+    for (const auto& [records, proceeds] :
+         {std::pair{QByteArray("S001M105;"), false}, std::pair{QByteArray("S001M107;S002M001;"), true}}) {
         SCOPED_TRACE(records.toStdString());
         TearDown();
         SetUp();

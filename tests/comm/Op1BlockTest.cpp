@@ -112,7 +112,7 @@ TEST(Op1Parsers, CompletenessAndBinaryItems)
         {"*\r", true, 2, false},
         {"K01000012345", false, 0, false},
         {"K01000\r12345K\r", true, 14, false}, // a CR inside an item does not end the block
-        {binary.left(26), false, 0, true},   // data still missing
+        {binary.left(26), false, 0, true},     // data still missing
         {binary + "100000001\rjunk", true, int(binary.size()) + 10, true},
     };
     for (const Case& c : cases) {
@@ -143,8 +143,9 @@ TEST(Op1Parsers, FirmwareVersionsAndHeaderSizes)
         bool second;
         qint32 size;
     };
-    const Size sizes[] = {{5000, false, 5000}, {900, false, 8192}, {900, true, 4096},    {1001, true, 1001},
-                          {32768, true, 32768}, {32769, true, 4096}, {131072, false, 131072}, {131073, false, 8192}};
+    const Size sizes[] = {{5000, false, 5000},     {900, false, 8192},   {900, true, 4096},
+                          {1001, true, 1001},      {32768, true, 32768}, {32769, true, 4096},
+                          {131072, false, 131072}, {131073, false, 8192}};
     for (const Size& s : sizes)
         EXPECT_EQ(ConfigTransferSize(s.header, s.second), s.size) << s.header << " " << s.second;
 
@@ -173,12 +174,10 @@ TEST(Op1Parsers, BlockLimitFromTheRate)
         int limit;
     };
     const Case cases[] = {
-        {9600, false, 0, KomTypRS232, 2391},
-        {19200, false, 0, KomTypRS232, 2195},
-        {19200, true, 0, KomTypATModem, 4000},   // dial-up: at least 4 s
+        {9600, false, 0, KomTypRS232, 2391},      {19200, false, 0, KomTypRS232, 2195},
+        {19200, true, 0, KomTypATModem, 4000},    // dial-up: at least 4 s
         {19200, true, 2400, KomTypATModem, 4000}, // station rate on dial-up: 3563, raised
-        {19200, true, 1200, KomTypATModem, 5125},
-        {19200, false, 0, 10, 7000}, // radio modem at 750
+        {19200, true, 1200, KomTypATModem, 5125}, {19200, false, 0, 10, 7000}, // radio modem at 750
     };
     for (const Case& c : cases) {
         kom.KomPar.Port.Baudrate = c.rate;
@@ -209,8 +208,8 @@ protected:
         MakeLogger();
         QList<QByteArray> blocks;
         for (int i = 0; i < counters.size(); ++i)
-            blocks.append(
-                SimOp1Block("K0100001234" + QByteArray::number(i), counters[i], i == counters.size() - 1, true));
+            blocks.append(SimOp1Block("K0100001234" + QByteArray::number(i), counters[i],
+                                      i == counters.size() - 1, true));
         logger->BlockAnswers["F0003"] = blocks;
         Connect(true);
         QByteArray expected;
@@ -267,7 +266,8 @@ TEST_F(Op1ExchangeTest, SumModeBadCheckAndBusyAnswer)
     const QByteArray first = SimOp1Block("K01000012345", 0, false, false);
     const QByteArray good = SimOp1Block("K30001.02.26", 0, false, false);
     const QByteArray last = SimOp1Block("K30002.02.26", 0, true, false);
-    logger->BlockAnswers["F0004"] = {first, SimOp1Block("K30001.02.26", 0, false, false, 7), good, "?22\r", last};
+    logger->BlockAnswers["F0004"] = {first, SimOp1Block("K30001.02.26", 0, false, false, 7), good, "?22\r",
+                                     last};
     Connect(false);
     kom->KomPar.StartDatum = EncodeDate(2026, 2, 1);
     kom->KomPar.EndDatum = EncodeDate(2026, 2, 10);
@@ -308,12 +308,10 @@ TEST_F(Op1ExchangeTest, AbortDuringTheWaitClosesTheExchange)
 TEST_F(Op1ExchangeTest, OpeningHeaderAndOneSensor)
 {
     MakeLogger();
-    logger->BlockAnswers["F0000"] = {
-        SimOp1Block("K01000012345K012000000AB" + K06('0', "000A") + K06('1', "000B") + "K80027010316", 1, true,
-                    true)};
-    logger->BlockAnswers["F0001G000A"] = {
-        SimOp1Block(K06('0', "000a") + K30("02.03.26"), 1, false, true),
-        SimOp1Block(K30("01.03.26") + "K32004.03.26", 2, true, true)};
+    logger->BlockAnswers["F0000"] = {SimOp1Block(
+        "K01000012345K012000000AB" + K06('0', "000A") + K06('1', "000B") + "K80027010316", 1, true, true)};
+    logger->BlockAnswers["F0001G000A"] = {SimOp1Block(K06('0', "000a") + K30("02.03.26"), 1, false, true),
+                                          SimOp1Block(K30("01.03.26") + "K32004.03.26", 2, true, true)};
     Connect(true);
     kom->ProtokollIsOpen = false;
     EXPECT_EQ(kom->OP1Kommando("S", "*", "", -1, 0, nullptr), ""); // not open: nothing sent

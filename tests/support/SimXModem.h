@@ -18,8 +18,7 @@ struct TSimXModemOptions
 };
 
 namespace simxmodem_detail {
-template <class Engine>
-void SetUp(Engine& x, bool read, const TSimXModemOptions& o)
+template <class Engine> void SetUp(Engine& x, bool read, const TSimXModemOptions& o)
 {
     x.DirectionRead = read;
     x.Blocksize128 = !o.OneK;
@@ -27,8 +26,7 @@ void SetUp(Engine& x, bool read, const TSimXModemOptions& o)
     x.TimeDivisor = o.TimeDivisor;
 }
 
-template <class Engine>
-bool Send(Engine& x, const QByteArray& data, const TSimXModemOptions& o)
+template <class Engine> bool Send(Engine& x, const QByteArray& data, const TSimXModemOptions& o)
 {
     if (!x.Open([] { return true; }))
         return false;
@@ -44,8 +42,7 @@ bool Send(Engine& x, const QByteArray& data, const TSimXModemOptions& o)
     return x.Close(true);
 }
 
-template <class Engine>
-QByteArray Receive(Engine& x)
+template <class Engine> QByteArray Receive(Engine& x)
 {
     QByteArray data;
     if (!x.Open([] { return true; }))
