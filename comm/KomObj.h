@@ -321,8 +321,9 @@ private:
     bool FirmwareUploadHttp(const QString& PathFileName);
     // One GET or POST (content type "application/octet-stream") of a page of
     // the logger; false with the failure's text in `error`.
-    bool HttpGetPage(const QByteArray& page, QByteArray& body, QString& error);
-    bool HttpPostPage(const QByteArray& page, const QByteArray& body, QByteArray& answer, QString& error);
+    bool HttpGetPage(const QByteArray& page, int timeoutSeconds, QByteArray& body, QString& error);
+    bool HttpPostPage(const QByteArray& page, const QByteArray& body, int timeoutSeconds, QByteArray& answer,
+                      QString& error);
 
     // The IP links (HTTP client) plug in here.
     bool OpenPortIP();

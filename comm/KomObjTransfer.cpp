@@ -565,7 +565,7 @@ bool TKomObj::ConfigFileIOHttp(const QString& Filename, char Direction, const QB
         if (ServiceMode)
             WriteUsbTrace(" >> ", "http://" + PCIPAdrAktiv + "/" + page);
         QByteArray body;
-        if (HttpGetPage(page, body, error)) {
+        if (HttpGetPage(page, KomTypIPConHTTPS ? 90 : 30, body, error)) {
             if (ServiceMode)
                 WriteUsbTrace(" << ",
                               "/// Configuration received - size: " + QByteArray::number(body.size()));
@@ -585,7 +585,7 @@ bool TKomObj::ConfigFileIOHttp(const QString& Filename, char Direction, const QB
             if (ServiceMode)
                 WriteUsbTrace(" >> ", "http://" + PCIPAdrAktiv + "/" + page +
                                           " /// sending configuration file: " + Filename.toLocal8Bit());
-            if (HttpPostPage(page, file.readAll(), answer, error)) {
+            if (HttpPostPage(page, file.readAll(), KomTypIPConHTTPS ? 90 : 30, answer, error)) {
                 if (ServiceMode)
                     WriteUsbTrace(" << ", answer);
                 QByteArray status, text;
@@ -625,7 +625,7 @@ bool TKomObj::FirmwareUploadHttp(const QString& PathFileName)
         if (ServiceMode)
             WriteUsbTrace(" >> ", "http://" + PCIPAdrAktiv + "/setfirmware.html /// sending firmware file: " +
                                       PathFileName.toLocal8Bit());
-        if (HttpPostPage("setfirmware.html", file.readAll(), answer, error) && ServiceMode)
+        if (HttpPostPage("setfirmware.html", file.readAll(), 600, answer, error) && ServiceMode)
             WriteUsbTrace(" << ", answer);
     }
     if (!error.isEmpty()) {
@@ -649,16 +649,19 @@ bool TKomObj::FirmwareUploadHttp(const QString& PathFileName)
 }
 
 // The HTTP client of the IP links plugs in here; until it does, no page moves.
-bool TKomObj::HttpGetPage(const QByteArray& page, QByteArray& body, QString& error)
+bool TKomObj::HttpGetPage(const QByteArray& page, int timeoutSeconds, QByteArray& body, QString& error)
 {
+    Q_UNUSED(timeoutSeconds);
     Q_UNUSED(page);
     body.clear();
     error = QStringLiteral("No HTTP client");
     return false;
 }
 
-bool TKomObj::HttpPostPage(const QByteArray& page, const QByteArray& body, QByteArray& answer, QString& error)
+bool TKomObj::HttpPostPage(const QByteArray& page, const QByteArray& body, int timeoutSeconds,
+                           QByteArray& answer, QString& error)
 {
+    Q_UNUSED(timeoutSeconds);
     Q_UNUSED(page);
     Q_UNUSED(body);
     answer.clear();
