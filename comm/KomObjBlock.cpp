@@ -179,7 +179,7 @@ QByteArray TKomObj::OP1Kommando(const QByteArray& OP1Cmd, const QByteArray& OP1A
         --tries;
         K23BlockCntr = -1;
         if (!OP1Statustext.isEmpty() && OP1Cmd.startsWith('F'))
-            WriteStatusBarText(OP1Cmd, 1);
+            WriteStatusBarText(OP1Statustext, 1);
         OP1SendRequest(request);
         QByteArray block = OP1ReceiveBlock(OP1Antwort, TimeoutCmd, ExtStatusBar);
 

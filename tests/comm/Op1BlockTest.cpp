@@ -318,7 +318,12 @@ TEST_F(Op1ExchangeTest, OpeningHeaderAndOneSensor)
     kom->ProtokollIsOpen = true;
     EXPECT_EQ(kom->OP1Kommando("S0001", "*", "", -1, 0, nullptr), "*\r");
 
+    kom->OP1Statustext = "Reading header";
+    window.Panels[0] = "Idle";
     const QByteArray header = kom->OP1Kommando("F0000", "K23", "", -1, 0, nullptr);
+    EXPECT_TRUE(window.StatusHistory.contains("Reading header"));
+    EXPECT_EQ(window.Panels[0], "Idle");
+    kom->OP1Statustext.clear();
     EXPECT_EQ(kom->KomPar.OP1.F0000Str, header);
     EXPECT_EQ(kom->KomPar.MsTypNr, 27);
     EXPECT_EQ(kom->KomPar.MsTypNrSub, 1);
