@@ -1,6 +1,7 @@
 #pragma once
 // Main window of TAVIK0.
 #include "app/FrmLPBase.h"
+#include "common/IniFile.h"
 #include "config/Configuration.h"
 #include "config/SlotInfo.h"
 
@@ -61,6 +62,12 @@ public:
                            TTreeNode* ErrNode);
     QByteArray CheckSlotInfoCRC(TSlotInfoArray& SlotInfoData);
     QByteArray CheckSlotAssignment();
+
+    // "BrixCnf.INI" of the program folder, from the show handler to the
+    // close handler.
+    std::unique_ptr<TIniFile> BrixIniFile;
+    // A user-given name made usable as a file name.
+    static QByteArray MakeWindowsName(const QByteArray& name);
 
     // Whether a block type counts as a sensor (app/MainHelpers.h).
     bool IsSensorFuncTyp(int typ, const TFuncObj* block, int mode) const;

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -604,6 +605,13 @@ void TFrmLPBase::SetKomConnectionControlsEnabled(bool on)
     CmbBoxPCKomTyp->setEnabled(on);
     if (on)
         CmbBoxPCKomTypChange(CmbBoxPCKomTyp);
+}
+
+void TFrmLPBase::SetKomConnectionTypeItem(int itemIndex)
+{
+    // The link already follows the new kind: no change handler.
+    const QSignalBlocker blocker(CmbBoxPCKomTyp);
+    CmbBoxPCKomTyp->setCurrentIndex(itemIndex);
 }
 
 void TFrmLPBase::SetKomBiosItemsEnabled(bool on)

@@ -167,6 +167,7 @@ public:
     void SetKomEndButtonEnabled(bool on) override;
     void SetKomEndButtonText(const QString& text) override;
     void SetKomConnectionControlsEnabled(bool on) override;
+    void SetKomConnectionTypeItem(int itemIndex) override;
     void SetKomBiosItemsEnabled(bool on) override;
     void KomEnableProgressBar(bool on) override { EnableProgressBar(on); }
     void KomSetProgressBar(int position) override { SetProgressBar(position); }

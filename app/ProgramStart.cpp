@@ -7,6 +7,7 @@
 #include "common/DialogService.h"
 #include "common/FileUtils.h"
 #include "common/ProgramState.h"
+#include "common/StrUtils.h"
 #include "config/CoreFuncFactory.h"
 #include "config/CoreGroupBoxes.h"
 #include "config/EngineeringUnits.h"
@@ -80,19 +81,6 @@ QString DetermineDataDir()
         return WithSlash(StartupFoldersOverride.DataFolder);
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
            QStringLiteral("/ZAV/TAVIK0/");
-}
-
-QString FindFileNoCase(const QString& folder, const QString& name)
-{
-    const QDir dir(folder);
-    if (dir.exists(name))
-        return dir.filePath(name);
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& e : entries) {
-        if (e.compare(name, Qt::CaseInsensitive) == 0)
-            return dir.filePath(e);
-    }
-    return {};
 }
 
 TCustomize ReadCustomizeFile(const QString& path)
@@ -332,12 +320,18 @@ void TFrmLP::FormCreate()
     ExcelExists = SpreadsheetViewerRegistered();
 }
 
+QByteArray TFrmLP::MakeWindowsName(const QByteArray& name)
+{
+    return ::MakeWindowsName(name);
+}
+
 void TFrmLP::FormShow()
 {
     UpdateGUI();
     // New configuration for the VRQ2000 central system: French Brixomat users only.
     if (auto* vrq = findChild<QAction*>(QStringLiteral("MnuNeueKonfigVRQ")))
         vrq->setVisible(LanguageOffset == 20000 && !DeviceType27Flag && !DeviceType28Flag);
+    BrixIniFile = std::make_unique<TIniFile>(PathNoCase(ProgDir, QStringLiteral("BrixCnf.INI")));
     DisplayOnlyMode = false;
     if (SecondInstanceFlag) {
         if (CreateSecondInstanceMutex()) {
@@ -390,5 +384,6 @@ void TFrmLP::FormClose()
     if (KomObj == komObj_.get())
         KomObj = nullptr;
     komObj_.reset();
+    BrixIniFile.reset();
     DeleteTempFiles(DataDir);
 }

@@ -3,6 +3,7 @@
 // data folders, the side files, CUSTOMIZE.TXT, the instance check and the
 // temporary files.
 #include "app/CommandLine.h"
+#include "common/FileUtils.h"
 
 #include <QByteArray>
 #include <QString>
@@ -47,9 +48,6 @@ extern std::function<void(TFrmLP&)> SaveSettings;
 QString DetermineProgDir();
 // The per-user data folder ".../ZAV/TAVIK0/", ending with '/'.
 QString DetermineDataDir();
-
-// Finds a file in a folder without regard to the case of its name; empty when none.
-QString FindFileNoCase(const QString& folder, const QString& name);
 
 struct TCustomize
 {

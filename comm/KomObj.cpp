@@ -1,6 +1,7 @@
 #include "comm/KomObj.h"
 
 #include "comm/FrmKomMdmDlg.h"
+#include "comm/HttpClient.h"
 #include "common/ProgramState.h"
 #include "platform/CommLibrary.h"
 #include "platform/Platform.h"
@@ -79,8 +80,33 @@ bool ContainsModemFailure(const QByteArray& answer)
 
 } // namespace
 
+QByteArray OptIPPassword;
+bool OptIPProxyUse = false;
+QByteArray OptIPProxyAddress;
+qint32 OptIPProxyPort = 8080;
+QByteArray OptIPProxyUsername;
+QByteArray OptIPProxyPassword;
+QByteArray OptIPProxyExceptions;
+bool OptIPHTTPChunked = true;
+QByteArray IPUserName = "tavik";
+QByteArray IPPasswordInUse;
+bool KomUnattended = false;
+QString TrustedCertificatesFile;
+
 void ResetCommState()
 {
+    OptIPPassword.clear();
+    OptIPProxyUse = false;
+    OptIPProxyAddress.clear();
+    OptIPProxyPort = 8080;
+    OptIPProxyUsername.clear();
+    OptIPProxyPassword.clear();
+    OptIPProxyExceptions.clear();
+    OptIPHTTPChunked = true;
+    IPUserName = "tavik";
+    IPPasswordInUse.clear();
+    KomUnattended = false;
+    TrustedCertificatesFile.clear();
     PCRufNr.clear();
     PCIPAdr.clear();
     SetDialDefaults();
@@ -222,7 +248,7 @@ void TKomObj::PortWrite(const char* buffer, int count)
         std::copy(buffer + at, buffer + at + n, data.begin());
         int error = 0;
         const bool ok = USBCom && USBCom->BulkWrite(USBDeviceHndl, n, data, error);
-        WriteUsbTrace(ok ? " >> " : " >X ", QByteArray(buffer + at, n));
+        WriteLinkTrace(ok ? " >> " : " >X ", QByteArray(buffer + at, n));
         at += n;
     }
 }
@@ -241,7 +267,7 @@ int TKomObj::PortRead(char* buffer, int wanted, int timeoutMs, int max)
         got = std::clamp(got, 0, limit);
         std::copy(data.begin(), data.begin() + got, buffer);
         if (got > 0)
-            WriteUsbTrace(" << ", QByteArray(buffer, got));
+            WriteLinkTrace(" << ", QByteArray(buffer, got));
         return got;
     }
     if (!ComPort || max <= 0)
@@ -385,19 +411,25 @@ bool TKomObj::WaitModemAnswer(const QByteArray& expected, int timeoutMs)
     return ok;
 }
 
-void TKomObj::OpenUsbTrace(int busses, int devices)
+void TKomObj::OpenLinkTrace(const QString& fileName, const QByteArray& title)
 {
     CloseTrace();
-    auto file = std::make_unique<QFile>(DataDir + QStringLiteral("TAVIK0KTraceUSB.LOG"));
+    auto file = std::make_unique<QFile>(DataDir + fileName);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Append))
         return;
     TraceFileLANUSB = std::move(file);
-    TraceFileLANUSB->write("\r\n\r\n" + TraceStamp() + " -- Open USB RAW (" + QByteArray::number(busses) +
-                           "/" + QByteArray::number(devices) + ")  " + QByteArray(60, '-') + "\r\n");
+    TraceFileLANUSB->write("\r\n\r\n" + TraceStamp() + title + "\r\n");
     TraceFileLANUSB->flush();
 }
 
-void TKomObj::WriteUsbTrace(const char* tag, const QByteArray& bytes)
+void TKomObj::OpenUsbTrace(int busses, int devices)
+{
+    OpenLinkTrace(QStringLiteral("TAVIK0KTraceUSB.LOG"), " -- Open USB RAW (" + QByteArray::number(busses) +
+                                                             "/" + QByteArray::number(devices) + ")  " +
+                                                             QByteArray(60, '-'));
+}
+
+void TKomObj::WriteLinkTrace(const char* tag, const QByteArray& bytes)
 {
     if (!TraceFileLANUSB)
         return;

@@ -13,7 +13,9 @@
 #include <memory>
 
 class QFile;
+class QSslCertificate;
 class QStatusBar;
+class THttpClient;
 
 // What the communication object needs of the main window. The window
 // installs itself; without one (tests, start-up) the object shows nothing.
@@ -36,6 +38,9 @@ public:
     virtual void SetKomBiosItemsEnabled(bool on) = 0;
     virtual void KomEnableProgressBar(bool on) = 0;
     virtual void KomSetProgressBar(int position) = 0;
+    // Selects an item of the connection-type list without running its
+    // change handler (an IP link switched between HTTP and HTTPS).
+    virtual void SetKomConnectionTypeItem(int itemIndex) { Q_UNUSED(itemIndex); }
     // The data progress bar of the open stored-data read-out window, when
     // that window exists and the bar is visible.
     virtual void KomSetDataProgressBar(int position) { Q_UNUSED(position); }
@@ -144,6 +149,25 @@ extern QByteArrayList PCIPAdr;   // at most 10 lines
 extern bool PCRufNrListClrByPBSel;
 // A number given on the command line, offered once by the dial dialog.
 extern QByteArray PCRufNrPending;
+// IP options (edited by the options dialog, kept with the settings).
+extern QByteArray OptIPPassword; // at most 8 of "0"-"9", "A"-"Z"
+extern bool OptIPProxyUse;
+extern QByteArray OptIPProxyAddress;
+extern qint32 OptIPProxyPort;
+extern QByteArray OptIPProxyUsername;
+extern QByteArray OptIPProxyPassword;
+extern QByteArray OptIPProxyExceptions;
+extern bool OptIPHTTPChunked;
+// The user name of the loggers' basic authentication.
+extern QByteArray IPUserName;
+// The logger password sent when the phone book knows none for the address.
+extern QByteArray IPPasswordInUse;
+// Set while no user watches (scheduled runs): nothing is asked, so an
+// unknown or changed logger certificate is refused.
+extern bool KomUnattended;
+// Where the accepted certificates of the IP loggers are kept; empty: in the
+// data folder.
+extern QString TrustedCertificatesFile;
 // Set by the main window's Cancel while an operation runs.
 extern bool KomAbortFlag;
 // COM number of the USB IrDA-Plon adapter; -1 = none found.
@@ -236,6 +260,25 @@ public:
     QByteArray HTTPPortContentType;
     std::unique_ptr<QFile> TraceFileLANUSB;
     bool isSSLConnectionOpened = false;
+    // The HTTP(S) client of the IP links; created at the first IP opening.
+    std::unique_ptr<THttpClient> HTTPPort2;
+
+    // ---- HTTP access to the IP loggers ----
+    // One GET of page and query; Erg is the body or an error text. Time-out
+    // in seconds (0 or less: the default; HTTPS never below 90).
+    bool HTTPPortGet(const QByteArray& ToSend, QByteArray& Erg, int GetTimeout);
+    // One POST of the body to the page; Erg as for HTTPPortGet. False with
+    // the failure's message in Erg when no answer with status 200 came.
+    bool HTTPPortPost(const QByteArray& page, const QByteArray& body, QByteArray& Erg, int timeoutSeconds);
+    void HTTPPort_Cancel();
+    void HTTPPort2ProgressEvent(qint64 Total, qint64 Current, bool& Cancel);
+    void HTTPPort2CloseConnectionEvent();
+    // Trust on first use: true when the certificate may be used for this address.
+    bool HTTPPort2CertificateValidateHndl(const QSslCertificate& certificate);
+    // The time-out of a request in seconds for the given one.
+    int HTTPTimeoutSeconds(int seconds) const;
+    // "https://" or "http://" + address + "/" + page.
+    QByteArray HTTPUrl(const QByteArray& page) const;
 
     // Sets the KomTyp... flags from KomPar.Port.KomTyp.
     void DeriveKomTypFlags();
@@ -330,7 +373,8 @@ private:
     bool OpenVerbindungIP(bool AktionIPPassword);
     void CloseVerbindungIP();
     void ClosePortIP();
-    bool HTTPPortGet(const QByteArray& request, int timeoutMs, QByteArray& answer);
+    void ApplyIPProxy();
+    void TraceIP(const char* tag, const QByteArray& text);
 
     bool OpenPortUSB();
     bool OpenVerbindungUSB();
@@ -344,8 +388,9 @@ private:
     void ProbeCTS(bool& CTS_ON);
     // Single bytes up to CR (or '*'/'?', or ETX) and what follows at once.
     QByteArray CollectWakeAnswer(int firstWaitMs, bool stopAtMark, bool stopAtEtx);
+    void OpenLinkTrace(const QString& fileName, const QByteArray& title);
     void OpenUsbTrace(int busses, int devices);
-    void WriteUsbTrace(const char* tag, const QByteArray& bytes);
+    void WriteLinkTrace(const char* tag, const QByteArray& bytes);
     void CloseTrace();
     void Pause(int ms);
     bool hangUpRunning_ = false;

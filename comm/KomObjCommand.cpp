@@ -52,7 +52,7 @@ bool TKomObj::BrixCommand(const QByteArray& ToSend, int Versuche, int TimeoutNeu
 
     if (KomTypIPConnect) {
         QByteArray text;
-        if (HTTPPortGet(ToSend, TimeoutNeu, text)) {
+        if (HTTPPortGet(ToSend, text, TimeoutNeu)) {
             answer = text;
         } else if (!(text.contains("HTTP/") && text.toLower().contains("401 unauthorized"))) {
             // A 401 was answered by the password request already.

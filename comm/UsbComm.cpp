@@ -469,7 +469,7 @@ void TSentrelUsbComm::CloseUsbDeviceByHandle(UsbDeviceHandle* usb_dev_handle)
     Release(usb_dev_handle); // closes it, without releasing the interface first
 }
 
-bool TSentrelUsbComm::CheckUsbInterface(UsbDeviceHandle* usb_dev_handle)
+bool TSentrelUsbComm::CheckInterfaceClaim(UsbDeviceHandle* usb_dev_handle)
 {
     if (usb_dev_handle == nullptr)
         return false;
@@ -483,7 +483,7 @@ bool TSentrelUsbComm::CheckUsbInterface(UsbDeviceHandle* usb_dev_handle)
     return usb_dev_handle->ReleaseInterface(0) >= 0;
 }
 
-QString TSentrelUsbComm::UsbVersionText()
+QString TSentrelUsbComm::LibUSBVersionText()
 {
     int library[4] = {};
     int driver[4] = {};

@@ -81,7 +81,7 @@ public:
     void CloseUsbDeviceByHandle(UsbDeviceHandle* usb_dev_handle) override;
 
     // True when interface 0 could be claimed and released again.
-    bool CheckUsbInterface(UsbDeviceHandle* usb_dev_handle);
+    bool CheckInterfaceClaim(UsbDeviceHandle* usb_dev_handle);
     // "libUSB Version: a.b.c.d Driver: a.b.c.d", empty when the library gives none.
-    QString UsbVersionText();
+    QString LibUSBVersionText();
 };

@@ -148,3 +148,22 @@ QString WritableProgramFolder(const QString& exeDir, const QString& shareName, c
     SeedFolder(QDir(exeDir).filePath(QStringLiteral("../share/") + shareName), own);
     return own;
 }
+
+QString FindFileNoCase(const QString& folder, const QString& name)
+{
+    const QDir dir(folder);
+    if (dir.exists(name))
+        return dir.filePath(name);
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& e : entries) {
+        if (e.compare(name, Qt::CaseInsensitive) == 0)
+            return dir.filePath(e);
+    }
+    return {};
+}
+
+QString PathNoCase(const QString& folder, const QString& name)
+{
+    const QString found = FindFileNoCase(folder, name);
+    return found.isEmpty() ? QDir(folder).filePath(name) : found;
+}

@@ -35,6 +35,12 @@ QString FreeFileName(const QString& name);
 // Throws FileIOError when the file cannot be opened for reading.
 qint64 FileSizeByName(const QString& path);
 
+// The path of the file in the folder whose name matches without regard to
+// case; empty when there is none.
+QString FindFileNoCase(const QString& folder, const QString& name);
+// The same, or folder + name (where a new file goes) when there is none.
+QString PathNoCase(const QString& folder, const QString& name);
+
 // Copies the files of the folder tree from into to where to lacks them; files
 // already there are kept.
 void SeedFolder(const QString& from, const QString& to);

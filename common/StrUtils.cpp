@@ -297,6 +297,24 @@ QByteArray RemoveInvalidFileChars(const QByteArray& s)
     return r;
 }
 
+QByteArray MakeWindowsName(const QByteArray& s)
+{
+    static const QByteArray invalid = "\"*/:<>?\\|";
+    qsizetype from = 0, to = s.size();
+    while (from < to && static_cast<unsigned char>(s[from]) <= ' ')
+        ++from;
+    while (to > from && static_cast<unsigned char>(s[to - 1]) <= ' ')
+        --to;
+    QByteArray r;
+    r.reserve(to - from);
+    for (qsizetype i = from; i < to; ++i)
+        if (!invalid.contains(s[i]))
+            r += s[i];
+    if (r.endsWith('.'))
+        r.chop(1);
+    return r.left(250);
+}
+
 QByteArray FileNameSafeStr(const QByteArray& s, int n)
 {
     return StrLeft(keepOnly(s, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz-_(){}"), n);

@@ -56,6 +56,10 @@ void ReplaceTextLine(QByteArray& text, const QByteArray& oldLine, const QByteArr
 QByteArray DigitsOnly(const QByteArray& s, int n);
 QByteArray SanitizeStationID(const QByteArray& s, int n);
 QByteArray RemoveInvalidFileChars(const QByteArray& s);
+// A user-given name made usable as a file name: blanks and control
+// characters trimmed at both ends, the characters " * / : < > ? \ | removed,
+// one trailing '.' dropped, at most 250 characters.
+QByteArray MakeWindowsName(const QByteArray& s);
 QByteArray FileNameSafeStr(const QByteArray& s, int n);
 
 // Decodes "&#66;" and "&#x42;"; codes above 255 become '?'.

@@ -8,6 +8,8 @@
 #include "common/NumUtils.h"
 #include "common/Win1252.h"
 #include "sensortool/model/MainWindowLink.h"
+#include "sensortool/model/SDI12IO.h"
+#include "sensortool/model/Serial.h"
 #include "sensortool/model/WideLanguageHandler.h"
 
 #include <QBuffer>
@@ -342,4 +344,6 @@ void ResetSensorToolState()
     SensorToolClockDivisor = 1;
     ResetSensorToolLanguageState();
     SetSensorMainWindow(nullptr);
+    ResetSDI12IOState();
+    ResetSerialState();
 }

@@ -445,5 +445,6 @@ TEST_F(KomPtyTest, IrDAScanAndModemWakeUp)
     EXPECT_EQ(sim.Requests(), (QByteArrayList{"A", "CL/COMPILE"}));
 
     EXPECT_TRUE(kom->WakeupOnlyModem());
-    EXPECT_TRUE(sim.Received().endsWith("\x18\xE7" "A\r"));
+    EXPECT_TRUE(sim.Received().endsWith("\x18\xE7"
+                                        "A\r"));
 }

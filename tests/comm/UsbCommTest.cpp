@@ -350,8 +350,8 @@ TEST(SentrelUsbComm, NewFramingOnlyWithClaimAroundEveryTransfer)
     dev->ConfigFailures = 1;
     EXPECT_FALSE(usb.ReserveUsbInterface(h, error)) << "the sensor tool tries once";
 
-    EXPECT_TRUE(usb.CheckUsbInterface(h));
-    EXPECT_EQ(usb.UsbVersionText(), QString());
+    EXPECT_TRUE(usb.CheckInterfaceClaim(h));
+    EXPECT_EQ(usb.LibUSBVersionText(), QString());
 
     dev->Log.clear();
     usb.CloseUsbDeviceByHandle(h);

@@ -136,6 +136,11 @@ TEST(StrUtils, StationIdAndFileNameFilters)
         {"DigitsOnly", [] { return DigitsOnly(" +49 (0)89-12 ", 6); }, "490891"},
         {"RemoveInvalidFileChars", [] { return RemoveInvalidFileChars("a\"*/:<>?\\|\tb\x7f\xe9"); },
          "ab\x7f\xe9"},
+        {"MakeWindowsName", [] { return MakeWindowsName("Level/Rain: first."); }, "LevelRain first"},
+        {"MakeWindowsName trims controls, drops one dot",
+         [] { return MakeWindowsName(" \t\"a<b>|c?*\\..\r\n"); }, "abc."},
+        {"MakeWindowsName keeps 250", [] { return MakeWindowsName(QByteArray(300, 'n')); },
+         QByteArray(250, 'n')},
         {"FileNameSafeStr", [] { return FileNameSafeStr("St. 1 {x}/(y)_\xe4", 20); }, "St1{x}(y)_"},
         {"FileNameSafeStr cuts", [] { return FileNameSafeStr("abcdef", 3); }, "abc"},
     });

@@ -55,7 +55,9 @@ TEST(SentrelTextTable, RowsAreWellFormedUniqueAndFilled)
         ASSERT_EQ(f.size(), 5) << "line " << n + 2;
         bool ok = false;
         const int id = f[0].toInt(&ok);
-        EXPECT_TRUE(ok && id >= 1 && id <= 1402) << "line " << n + 2;
+        // The program's own ids run to 1402; ours (the basic command
+        // definition's names, model messages) follow below the next language.
+        EXPECT_TRUE(ok && id >= 1 && id < 10000) << "line " << n + 2;
         EXPECT_FALSE(seen.contains(id)) << "id " << id << " twice";
         seen.insert(id);
         EXPECT_FALSE(lines[n].contains(u'\r')) << "line " << n + 2;

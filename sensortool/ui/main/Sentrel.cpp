@@ -1,8 +1,12 @@
+#include "platform/SerialPortMap.h"
 #include "sensortool/model/SdiGlobal.h"
+#include "sensortool/model/Serial.h"
 #include "sensortool/model/WideLanguageHandler.h"
 #include "sensortool/ui/SDI_MainForm.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 
 int main(int argc, char** argv)
 {
@@ -11,6 +15,11 @@ int main(int argc, char** argv)
     SensorToolProgDir = DetermineSensorToolProgDir();
     // The Chinese texts are read once, before any window exists.
     LoadChineseTexts(SensorToolProgDir);
+    // A port number handed over by TAVIK0 names the same device here.
+    const QString portMap = TAVIK0SerialPortMapFile();
+    QDir().mkpath(QFileInfo(portMap).path());
+    platform::SerialPortMap::Instance().SetConfigFile(portMap);
+    COMManager();
     TSDI_MainForm w;
     w.show();
     return app.exec();

@@ -1,0 +1,45 @@
+#pragma once
+// The options dialog: the IP connection settings (logger password, proxy,
+// chunked transfer).
+#include <QDialog>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+class TFrmOptions : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFrmOptions(QWidget* owner);
+
+    QPushButton* ButEnde = nullptr;
+    QGroupBox* GrpBoxOptIPConnection = nullptr;
+    QLabel* LblOptionsPassword = nullptr;
+    QLineEdit* PasswordEdit = nullptr;
+    QToolButton* SpdButOptionsPasswordEye = nullptr;
+    QCheckBox* ChkBoxOptProxyUse = nullptr;
+    QLabel* LblProxyAdresse = nullptr;
+    QLineEdit* EditProxyAdresse = nullptr;
+    QLineEdit* EditProxyPort = nullptr;
+    QLabel* LblProxyUserName = nullptr;
+    QLineEdit* EditProxyUserName = nullptr;
+    QLabel* LblProxyPassword = nullptr;
+    QLineEdit* EditProxyPassword = nullptr;
+    QLabel* LblProxyExceptions = nullptr;
+    QLineEdit* EditProxyExceptions = nullptr;
+    QCheckBox* ChkBoxOptionsHTTPChunked = nullptr;
+
+    // Enables the proxy fields while "Proxy" is checked; a click that
+    // unchecks it also turns chunked transfer on.
+    void ProxyEnablingRule(bool byClick);
+    void PasswordEditChange();
+    void SpdButOptionsPasswordEyeClick();
+    void ButEndeClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};

@@ -1,0 +1,285 @@
+#include "comm/PhoneBook.h"
+
+#include "comm/KomObj.h"
+#include "common/FileUtils.h"
+#include "common/ProgramState.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+
+const char* const PhoneBookFileName = "TAVIK0PhoneBook.INI";
+
+namespace {
+
+const QByteArray DirectorySection = "STATIONID";
+
+int ScrambleOffset(int i, int a, int b)
+{
+    switch (i % 9) {
+    case 0:
+        return a;
+    case 1:
+        return b;
+    case 2:
+        return 27 - a - b;
+    case 3:
+        return 3;
+    case 4:
+        return a + b;
+    case 5:
+        return 27 - b;
+    case 6:
+        return a + 6;
+    case 7:
+        return b + 7;
+    default:
+        return 20 - a;
+    }
+}
+
+bool ContainsNoCase(const QByteArrayList& list, const QByteArray& id)
+{
+    return std::any_of(list.cbegin(), list.cend(),
+                       [&](const QByteArray& s) { return s.compare(id, Qt::CaseInsensitive) == 0; });
+}
+
+void RemoveNoCase(QByteArrayList& list, const QByteArray& id)
+{
+    list.removeIf([&](const QByteArray& s) { return s.compare(id, Qt::CaseInsensitive) == 0; });
+}
+
+} // namespace
+
+QString PhoneBookPath()
+{
+    return PathNoCase(ProgDir, QString::fromLatin1(PhoneBookFileName));
+}
+
+TPhoneBookIniFile::TPhoneBookIniFile() : IniFile(std::make_unique<TIniFile>(PhoneBookPath()))
+{
+    IniFile->SetFilePermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    SLMsNr = IniFile->ReadSection(DirectorySection);
+    listedAtStart_ = SLMsNr;
+}
+
+TPhoneBookIniFile::~TPhoneBookIniFile()
+{
+    if (!IniFile)
+        return;
+    // Another store may have added or deleted entries since this one read
+    // the directory: keep theirs as well as ours.
+    const QByteArrayList onDisk = IniFile->ReadSection(DirectorySection);
+    QByteArrayList merged;
+    for (const QByteArray& id : SLMsNr) {
+        const bool goneMeanwhile = ContainsNoCase(listedAtStart_, id) && !ContainsNoCase(onDisk, id);
+        if (!goneMeanwhile || ContainsNoCase(written_, id))
+            merged.append(id);
+    }
+    for (const QByteArray& id : onDisk)
+        if (!ContainsNoCase(merged, id) && !ContainsNoCase(deleted_, id))
+            merged.append(id);
+    QList<QPair<QByteArray, QByteArray>> keys;
+    for (const QByteArray& id : merged)
+        keys.append({id, {}});
+    IniFile->ReplaceSection(DirectorySection, keys);
+}
+
+int TPhoneBookIniFile::IndexOf(const QByteArray& id) const
+{
+    for (int i = 0; i < SLMsNr.size(); ++i)
+        if (SLMsNr[i].compare(id, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void TPhoneBookIniFile::ReadPB(const QByteArray& id, TPhoneBookRec& rec)
+{
+    rec.MsNr.clear();
+    if (IndexOf(id) < 0 || !IniFile)
+        return;
+    rec.MsName = IniFile->ReadString(id, "NAME");
+    rec.MsNr = IniFile->ReadString(id, "ID");
+    rec.Nr1 = IniFile->ReadString(id, "NO1");
+    rec.Nr2 = IniFile->ReadString(id, "NO2");
+    rec.IPAdr = IniFile->ReadString(id, "IPADR");
+    rec.HTTPS = IniFile->ReadBool(id, "HTTPS", false);
+    rec.Password = PhoneBookUnscramblePwd(IniFile->ReadString(id, "PWD"));
+    rec.Notiz = IniFile->ReadString(id, "NOTE");
+}
+
+void TPhoneBookIniFile::WritePB(const QByteArray& id, const TPhoneBookRec& rec)
+{
+    if (IndexOf(id) < 0)
+        SLMsNr.append(id);
+    if (!ContainsNoCase(written_, id))
+        written_.append(id);
+    RemoveNoCase(deleted_, id);
+    if (!IniFile)
+        return;
+    IniFile->WriteStrings(id, {{"NAME", rec.MsName},
+                               {"ID", rec.MsNr},
+                               {"NO1", rec.Nr1},
+                               {"NO2", rec.Nr2},
+                               {"IPADR", rec.IPAdr},
+                               {"HTTPS", rec.HTTPS ? "1" : "0"},
+                               {"PWD", PhoneBookScramblePwd(rec.Password)},
+                               {"NOTE", rec.Notiz}});
+}
+
+void TPhoneBookIniFile::DeletePB(const QByteArray& id)
+{
+    const int i = IndexOf(id);
+    if (i < 0)
+        return;
+    if (IniFile)
+        IniFile->EraseSection(id);
+    SLMsNr.removeAt(i);
+    RemoveNoCase(written_, id);
+    if (!ContainsNoCase(deleted_, id))
+        deleted_.append(id);
+}
+
+QByteArray PhoneBookScramblePwdWith(const QByteArray& password, int a, int b)
+{
+    if (password.isEmpty())
+        return {};
+    QByteArray r;
+    r.reserve(password.size() + 2);
+    r += char('0' + a);
+    r += char('0' + b);
+    for (qsizetype n = 0; n < password.size(); ++n) {
+        const int c = static_cast<unsigned char>(password[n]);
+        const int i = int(n) + 1;
+        if (c >= 32 && c <= 126)
+            r += char(c + ScrambleOffset(i, a, b));
+        else if (c == '\r')
+            r += char(158);
+        else if (c == '\n')
+            r += char(159);
+        else
+            r += char(c);
+    }
+    return r;
+}
+
+QByteArray PhoneBookScramblePwd(const QByteArray& password)
+{
+    auto* random = QRandomGenerator::global();
+    return PhoneBookScramblePwdWith(password, int(random->bounded(9)), int(random->bounded(9)));
+}
+
+QByteArray PhoneBookUnscramblePwd(const QByteArray& stored)
+{
+    // Anything else than two leading digits is not a stored password: it
+    // reads as none rather than as garbage.
+    if (stored.size() < 2 || !std::isdigit(static_cast<unsigned char>(stored[0])) ||
+        !std::isdigit(static_cast<unsigned char>(stored[1])))
+        return {};
+    const int a = stored[0] - '0';
+    const int b = stored[1] - '0';
+    QByteArray r;
+    r.reserve(stored.size() - 2);
+    for (qsizetype n = 2; n < stored.size(); ++n) {
+        const int c = static_cast<unsigned char>(stored[n]);
+        const int i = int(n) - 1;
+        if (c >= 32 && c <= 156)
+            r += char(c - ScrambleOffset(i, a, b));
+        else if (c == 158)
+            r += '\r';
+        else if (c == 159)
+            r += '\n';
+        else
+            r += char(c);
+    }
+    return r;
+}
+
+void PhoneBookUpdateAfterConnect(const QByteArray& stationId, const QByteArray& stationName, bool ipLink,
+                                 const QByteArray& password, bool https)
+{
+    QByteArray address;
+    if (ipLink)
+        address = KomObj ? KomObj->PCIPAdrAktiv : QByteArray();
+    else if (KomObj && KomObj->ModemVerbindungAktiv)
+        address = PCRufNr.value(0);
+    if (address.isEmpty())
+        return;
+
+    TPhoneBookIniFile store;
+    TPhoneBookRec rec;
+    store.ReadPB(stationId, rec);
+    if (rec.MsNr.isEmpty()) {
+        rec = TPhoneBookRec();
+        rec.MsNr = stationId;
+        rec.MsName = stationName;
+        if (!password.isEmpty())
+            rec.Password = password;
+        if (ipLink) {
+            rec.IPAdr = address;
+            rec.HTTPS = https;
+        } else {
+            rec.Nr1 = address;
+        }
+        store.WritePB(stationId, rec);
+        return;
+    }
+    if (!password.isEmpty())
+        rec.Password = password;
+    if (ipLink) {
+        rec.HTTPS = https;
+        if (rec.IPAdr.isEmpty()) {
+            rec.IPAdr = address;
+            store.WritePB(stationId, rec);
+        }
+    } else if (rec.Nr1.isEmpty() && rec.Nr2 != address) {
+        rec.Nr1 = address;
+        store.WritePB(stationId, rec);
+    } else if (rec.Nr2.isEmpty() && rec.Nr1 != address) {
+        rec.Nr2 = address;
+        store.WritePB(stationId, rec);
+    }
+}
+
+namespace {
+
+// The value of the first line from `from` in direction `step` that begins
+// with the key, up to the next section header; at most 100 characters.
+QByteArray LookupValue(const QByteArrayList& lines, qsizetype from, int step, const QByteArray& key)
+{
+    for (qsizetype i = from; i >= 0 && i < lines.size(); i += step) {
+        if (lines[i].startsWith('['))
+            break;
+        if (!lines[i].startsWith(key))
+            continue;
+        const qsizetype eq = lines[i].indexOf('=', key.size());
+        return eq < 0 ? QByteArray() : lines[i].mid(eq + 1, 100);
+    }
+    return {};
+}
+
+QByteArray LookupEntryValue(const QByteArrayList& lines, qsizetype found, const QByteArray& key)
+{
+    const QByteArray after = LookupValue(lines, found + 1, 1, key);
+    return after.isEmpty() ? LookupValue(lines, found - 1, -1, key) : after;
+}
+
+} // namespace
+
+void PhoneBookLookupIP(const QByteArray& address, bool& https, QByteArray& password)
+{
+    password.clear();
+    QFile file(PhoneBookPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    QByteArrayList lines = file.readAll().split('\n');
+    for (QByteArray& line : lines)
+        if (line.endsWith('\r'))
+            line.chop(1);
+    const qsizetype found = lines.indexOf("IPADR=" + address);
+    if (found < 0)
+        return;
+    password = PhoneBookUnscramblePwd(LookupEntryValue(lines, found, "PWD"));
+    const QByteArray flag = LookupEntryValue(lines, found, "HTTPS");
+    if (!flag.isEmpty())
+        https = flag == "1";
+}

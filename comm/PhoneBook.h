@@ -1,0 +1,71 @@
+#pragma once
+// The phone book: per logger station its name, two dial numbers, the IP
+// address with the HTTPS choice, the logger password and a note, kept in
+// "TAVIK0PhoneBook.INI" in the program folder. The password is stored
+// scrambled, which hides it from a glance but is no encryption; the file is
+// readable by its owner only.
+#include "common/IniFile.h"
+
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QSet>
+#include <memory>
+
+struct TPhoneBookRec
+{
+    QByteArray MsName;
+    QByteArray MsNr;
+    QByteArray Nr1;
+    QByteArray Nr2;
+    QByteArray IPAdr;
+    bool HTTPS = false;
+    QByteArray Notiz;
+    QByteArray Password;
+};
+
+extern const char* const PhoneBookFileName;
+// The phone book's path in the program folder (found without regard to case).
+QString PhoneBookPath();
+
+class TPhoneBookIniFile
+{
+public:
+    TPhoneBookIniFile();
+    // Rewrites the directory section from SLMsNr, merged with what other
+    // stores put into the file meanwhile.
+    ~TPhoneBookIniFile();
+    TPhoneBookIniFile(const TPhoneBookIniFile&) = delete;
+    TPhoneBookIniFile& operator=(const TPhoneBookIniFile&) = delete;
+
+    // nullptr: the store writes nothing when freed.
+    std::unique_ptr<TIniFile> IniFile;
+    // Station IDs in file order.
+    QByteArrayList SLMsNr;
+
+    void ReadPB(const QByteArray& id, TPhoneBookRec& rec);
+    void WritePB(const QByteArray& id, const TPhoneBookRec& rec);
+    void DeletePB(const QByteArray& id);
+    // Index of the ID in SLMsNr, compared without regard to case; -1 when absent.
+    int IndexOf(const QByteArray& id) const;
+
+private:
+    QByteArrayList listedAtStart_;
+    QByteArrayList written_;
+    QByteArrayList deleted_;
+};
+
+// Stored form of a password; the two leading digits are drawn at random.
+QByteArray PhoneBookScramblePwd(const QByteArray& password);
+// The same with the two digits given (0..8 each).
+QByteArray PhoneBookScramblePwdWith(const QByteArray& password, int a, int b);
+// The password of a stored text; a text not beginning with two digits gives
+// an empty password.
+QByteArray PhoneBookUnscramblePwd(const QByteArray& stored);
+
+// Adds the station after a successful connection, or completes its entry
+// with the address or number just used.
+void PhoneBookUpdateAfterConnect(const QByteArray& stationId, const QByteArray& stationName, bool ipLink,
+                                 const QByteArray& password, bool https);
+// The password and HTTPS choice stored for an IP address; HTTPS stays as
+// preset when the entry does not say.
+void PhoneBookLookupIP(const QByteArray& address, bool& https, QByteArray& password);

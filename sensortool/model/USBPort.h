@@ -1,0 +1,52 @@
+#pragma once
+// A logger's byte stream over its own USB port (the IP logger family), through
+// the raw USB transfer. One logger at a time: opening fails while two are
+// attached.
+#include "comm/UsbComm.h"
+#include "sensortool/model/TransferProgress.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+
+class TUSBPort
+{
+public:
+    explicit TUSBPort(UsbBus& bus = LibUsbBus());
+    ~TUSBPort();
+    TUSBPort(const TUSBPort&) = delete;
+    TUSBPort& operator=(const TUSBPort&) = delete;
+
+    bool Open();
+    void Close();
+    // The device's interface can be claimed and released.
+    bool IsPresent();
+    void Flush();
+    bool SendText(const QByteArray& text);
+    bool SendBytes(const uint8_t* buffer, qint32 count);
+    bool SendAndWaitPattern(const QByteArray& text, QByteArray& answer, const QByteArray& pattern,
+                            int timeoutMs);
+    // Appends what arrives within the time-out; returns the bytes read.
+    qint32 ReadFor(QByteArray& text, int timeoutMs);
+    bool ReadUntilPattern(QByteArray& text, const QByteArray& pattern, int timeoutMs);
+    bool WaitForByte(uint8_t byte, int timeoutMs);
+    // Copies into buffer[0 .. highestIndex] until `wanted` bytes came.
+    qint32 ReadBytesUntil(uint8_t* buffer, qint32 highestIndex, qint32 wanted, int timeoutMs);
+    void SetProgressCallback(TransferProgressCallback callback) { progress_ = std::move(callback); }
+
+    bool Opened() const { return opened_; }
+
+private:
+    // One bulk read of up to maxLength bytes; false with the error code.
+    bool Read(QByteArray& bytes, int maxLength, int timeoutMs, int& error);
+    bool Write(const QByteArray& bytes, int& error);
+
+    TSentrelUsbComm usb_;
+    int busList_ = -1;
+    UsbDeviceHandle* handle_ = nullptr;
+    bool opened_ = false;
+    // State of the XMODEM transfers over this port.
+    qint32 xmodemBlockSize_ = 128;
+    qint32 xmodemBlockNumber_ = 0;
+    TransferProgressCallback progress_;
+};
