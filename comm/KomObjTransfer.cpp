@@ -562,13 +562,10 @@ bool TKomObj::ConfigFileIOHttp(const QString& Filename, char Direction, const QB
     bool ok = false;
     if (Direction == 'R') {
         WriteStatusBarText("Download configuration...", 1);
-        if (ServiceMode)
-            WriteUsbTrace(" >> ", "http://" + PCIPAdrAktiv + "/" + page);
+        TraceIP(" >> ", "http://" + PCIPAdrAktiv + "/" + page);
         QByteArray body;
         if (HttpGetPage(page, KomTypIPConHTTPS ? 90 : 30, body, error)) {
-            if (ServiceMode)
-                WriteUsbTrace(" << ",
-                              "/// Configuration received - size: " + QByteArray::number(body.size()));
+            TraceIP(" << ", "/// Configuration received - size: " + QByteArray::number(body.size()));
             // Written beside the old file; the old one goes only when the new one is complete.
             QSaveFile file(Filename);
             ok = file.open(QIODevice::WriteOnly) && file.write(body) == body.size() && file.commit();
@@ -582,12 +579,10 @@ bool TKomObj::ConfigFileIOHttp(const QString& Filename, char Direction, const QB
         if (!file.open(QIODevice::ReadOnly)) {
             error = file.errorString();
         } else {
-            if (ServiceMode)
-                WriteUsbTrace(" >> ", "http://" + PCIPAdrAktiv + "/" + page +
-                                          " /// sending configuration file: " + Filename.toLocal8Bit());
+            TraceIP(" >> ", "http://" + PCIPAdrAktiv + "/" + page +
+                                " /// sending configuration file: " + Filename.toLocal8Bit());
             if (HttpPostPage(page, file.readAll(), KomTypIPConHTTPS ? 90 : 30, answer, error)) {
-                if (ServiceMode)
-                    WriteUsbTrace(" << ", answer);
+                TraceIP(" << ", answer);
                 QByteArray status, text;
                 XMLGetAttribute("Ack", "status", answer, status, false);
                 XMLGetTag("Ack", answer, false, text);
@@ -622,11 +617,10 @@ bool TKomObj::FirmwareUploadHttp(const QString& PathFileName)
     if (!file.open(QIODevice::ReadOnly)) {
         error = file.errorString();
     } else {
-        if (ServiceMode)
-            WriteUsbTrace(" >> ", "http://" + PCIPAdrAktiv + "/setfirmware.html /// sending firmware file: " +
-                                      PathFileName.toLocal8Bit());
-        if (HttpPostPage("setfirmware.html", file.readAll(), 600, answer, error) && ServiceMode)
-            WriteUsbTrace(" << ", answer);
+        TraceIP(" >> ", "http://" + PCIPAdrAktiv +
+                            "/setfirmware.html /// sending firmware file: " + PathFileName.toLocal8Bit());
+        if (HttpPostPage("setfirmware.html", file.readAll(), 600, answer, error))
+            TraceIP(" << ", answer);
     }
     if (!error.isEmpty()) {
         MessageDlgLang(QStringLiteral("POST command exception (setfirmware.html):\r\n") + error, mtError,
@@ -648,23 +642,23 @@ bool TKomObj::FirmwareUploadHttp(const QString& PathFileName)
     return false;
 }
 
-// The HTTP client of the IP links plugs in here; until it does, no page moves.
 bool TKomObj::HttpGetPage(const QByteArray& page, int timeoutSeconds, QByteArray& body, QString& error)
 {
-    Q_UNUSED(timeoutSeconds);
-    Q_UNUSED(page);
-    body.clear();
-    error = QStringLiteral("No HTTP client");
+    QByteArray answer;
+    if (HTTPPortGet(page, answer, timeoutSeconds)) {
+        body = answer;
+        return true;
+    }
+    error = QString::fromLatin1(answer);
     return false;
 }
 
 bool TKomObj::HttpPostPage(const QByteArray& page, const QByteArray& body, int timeoutSeconds,
                            QByteArray& answer, QString& error)
 {
-    Q_UNUSED(timeoutSeconds);
-    Q_UNUSED(page);
-    Q_UNUSED(body);
+    if (HTTPPortPost(page, body, answer, timeoutSeconds))
+        return true;
+    error = QString::fromLatin1(answer);
     answer.clear();
-    error = QStringLiteral("No HTTP client");
     return false;
 }
