@@ -14,6 +14,7 @@
 
 class QFile;
 class QSslCertificate;
+class QStatusBar;
 class THttpClient;
 
 // What the communication object needs of the main window. The window
@@ -43,6 +44,8 @@ public:
     // The data progress bar of the open stored-data read-out window, when
     // that window exists and the bar is visible.
     virtual void KomSetDataProgressBar(int position) { Q_UNUSED(position); }
+    // Caption of the menu item that loads a new BIOS (named in a message).
+    virtual QString KomBiosMenuCaption() const { return {}; }
 };
 
 struct TKomMsParameter
@@ -176,6 +179,13 @@ extern TKomObj* KomObj;
 
 // Puts the unit's globals back to their start values.
 void ResetCommState();
+
+// The firmware version gate: new and logger versions as 4-digit texts.
+// Refusals are shown; a downgrade below the new database may go on in
+// service mode after Yes.
+bool CheckFirmwareVersion(const QByteArray& newVersion, const QByteArray& loggerVersion);
+// Information "~ successfully set!" or error "~ NOT successfully set!".
+void ShowSetResult(bool success, const QString& name);
 
 // Hourglass cursor while a link step runs.
 class THourglass
@@ -311,7 +321,53 @@ public:
     bool WakeupOnlyModem();
     void WakeupKorvoatCTS();
 
+    // ---- block protocol of the older loggers ----
+    QByteArray OP1Kommando(const QByteArray& OP1Cmd, const QByteArray& OP1Antwort, const QByteArray& SsNr,
+                           int Versuche, int TimeoutCmd, QStatusBar* ExtStatusBar);
+    bool ASCIISumCRCofOP1StringOK(const QByteArray& S);
+    bool ASCIISumCRCofOP1ArrayOK(QByteArray& bytes);
+    QByteArray OP1GetMsNr(const QByteArray& answer) const;
+    void OP1SetSsList(const QByteArray& answer, QByteArray& list) const;
+    void OP1ExtractDatumVonBis(const QByteArray& answer, const QByteArray& sensor, double& first,
+                               double& last) const;
+    void OP1TimeoutCmdInc10s() { OP1TimeoutInc10s = true; }
+    QByteArray OP1F0001(const QByteArray& sensor, int Versuche);
+    // The block limit for a wait without TimeoutCmd, from the line's rate.
+    int OP1BlockLimitMs() const;
+    // Stores read-out raw data; returns the file written, empty when none was.
+    QString RohdateiAblegen(const QByteArray& MsNr, const QByteArray& SsNr, double VonDat, double BisDat,
+                            const QByteArray& Daten, const QString& ZielPfad, bool IsZML);
+
+    // ---- configuration, firmware and voice transfers ----
+    bool BrixConfigFileIO(const QString& Filename, char Direction, const QByteArray& HTTPExtension);
+    bool FileIOXModem(const QString& Filename, char Direction, qint32 Fsize, bool XMdm1Kallow,
+                      bool OpenTimeout60s);
+    void GetDeviceTypeAusConfig();
+    bool FirmwareDownload(const QString& PathFileName);
+    bool NewProgramBIOS(const QString& PathFileName);
+    bool NewTestBiosFirmware(const QString& PathFileName);
+    bool NewKX1kBootloader2(const QString& PathFileName);
+    bool VoiceImage(const QString& PathFileName, bool write);
+    // Every wait and polling step of the XMODEM engines is divided by this
+    // (tests run transfers faster); 1 in the program.
+    int XModemTimeDivisor = 1;
+
 private:
+    QByteArray OP1ReceiveBlock(const QByteArray& OP1Antwort, int TimeoutCmd, QStatusBar* ExtStatusBar);
+    void OP1SendRequest(const QByteArray& request);
+    // Sets the port rate for a "/2" transfer and back ("SPEED=" or the adapter's set-up).
+    void SetTransferRate(int rate);
+    // "\r" until the boot loader prompts; the input that stopped it, empty on abort or none.
+    QByteArray WaitBootPrompt(int pauseMs, bool acceptC);
+    bool ConfirmBootUpdate(const QString& text);
+    bool ConfigFileIOHttp(const QString& Filename, char Direction, const QByteArray& HTTPExtension);
+    bool FirmwareUploadHttp(const QString& PathFileName);
+    // One GET or POST (content type "application/octet-stream") of a page of
+    // the logger; false with the failure's text in `error`.
+    bool HttpGetPage(const QByteArray& page, int timeoutSeconds, QByteArray& body, QString& error);
+    bool HttpPostPage(const QByteArray& page, const QByteArray& body, int timeoutSeconds, QByteArray& answer,
+                      QString& error);
+
     // The IP links (HTTP client) plug in here.
     bool OpenPortIP();
     bool OpenVerbindungIP(bool AktionIPPassword);

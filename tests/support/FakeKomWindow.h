@@ -16,6 +16,7 @@ public:
     bool BiosItemsEnabled = false;
     bool GaugeShown = false;
     int GaugePosition = 0;
+    int DataProgress = -1; // the read-out window's data progress bar
     // Every status text written to panel 0, in order.
     QList<QByteArray> StatusHistory;
 
@@ -33,4 +34,5 @@ public:
     void SetKomBiosItemsEnabled(bool on) override { BiosItemsEnabled = on; }
     void KomEnableProgressBar(bool on) override { GaugeShown = on; }
     void KomSetProgressBar(int position) override { GaugePosition = position; }
+    void KomSetDataProgressBar(int position) override { DataProgress = position; }
 };

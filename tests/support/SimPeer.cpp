@@ -1,6 +1,7 @@
 #include "SimPeer.h"
 
 #include "PtyPair.h"
+#include "common/Crc16.h"
 
 #include <cerrno>
 #include <chrono>
@@ -160,23 +161,67 @@ bool TSimLogger::Hears() const
     return Baudrate == 0 || LineSpeed() == Baudrate;
 }
 
+QByteArray SimOp1Block(const QByteArray& body, int counter, bool last, bool crcMode, int checkDelta)
+{
+    QByteArray block = body + "K23" + QByteArray::number(counter % 10) + "      0" + (last ? '1' : '0');
+    int value = 0;
+    if (crcMode) {
+        const uint16_t crc = CalcCRC16Str(block, int(block.size()));
+        value = ((crc & 0xFF) << 8) | (crc >> 8);
+    } else {
+        for (char c : block)
+            value = (value + uint8_t(c)) & 0xFFFF;
+    }
+    value += checkDelta;
+    block.replace(block.size() - 8, 6, QByteArray::number(value).rightJustified(6, '0'));
+    return block + '\r';
+}
+
+void TSimLogger::SendNextBlock()
+{
+    if (!pendingBlocks_.isEmpty())
+        lastBlock_ = pendingBlocks_.takeFirst();
+    Send(SimAnswer(lastBlock_));
+}
+
 void TSimLogger::HandleLine(const QByteArray& line)
 {
     if (line == "A") {
         Send(WakeAnswer);
         return;
     }
-    QByteArray command;
-    if (line.startsWith("CL/"))
-        command = line.mid(3);
-    else if (!line.isEmpty())
-        return; // not a request the logger knows
-    auto seq = Sequence.find(command);
-    if (seq != Sequence.end() && !seq->isEmpty()) {
-        Send(seq->takeFirst());
+    if (line == "S" || line == "S0001") {
+        Send(SimAnswer("*\r"));
         return;
     }
-    Send(Script.value(command, DefaultAnswer));
+    if (BlockAnswers.contains(line)) {
+        pendingBlocks_ = BlockAnswers.value(line);
+        lastBlock_.clear();
+        SendNextBlock();
+        return;
+    }
+    if ((line == "*" || line == "?") && !lastBlock_.isEmpty()) {
+        SendNextBlock();
+        return;
+    }
+    QByteArray command;
+    if (line.startsWith("CL/")) {
+        command = line.mid(3);
+    } else if (RawScript.contains(line)) {
+        Send(RawScript.value(line));
+        if (AfterAnswer)
+            AfterAnswer(line);
+        return;
+    } else if (!line.isEmpty()) {
+        return; // not a request the logger knows
+    }
+    auto seq = Sequence.find(command);
+    if (seq != Sequence.end() && !seq->isEmpty())
+        Send(seq->takeFirst());
+    else
+        Send(Script.value(command, DefaultAnswer));
+    if (AfterAnswer)
+        AfterAnswer(command);
 }
 
 // ---- modem ----

@@ -85,6 +85,13 @@ private:
     QByteArrayList requests_;
 };
 
+// One block of the older block protocol as a logger sends it: the body's
+// items, then the K23 check item (block counter, check value over the block
+// with the value blanked: 16-bit sum, or the byte-swapped CRC-16 in CRC
+// mode; `checkDelta` spoils it) and CR. The last block carries "1" before
+// the CR.
+QByteArray SimOp1Block(const QByteArray& body, int counter, bool last, bool crcMode, int checkDelta = 0);
+
 // A logger: "A" + CR answers the prompt, "CL/" + command + CR the script's
 // answer for the command (the default for commands not in the script), a
 // bare CR the answer for "". CAN and its complement wake it up. Scripts are
@@ -107,10 +114,25 @@ public:
     // CAN bytes and their complements received.
     std::atomic<int> WakeBytes{0};
 
+    // Block protocol: "S" and "S0001" answer "*"; a request listed here
+    // starts its answer, and every "*" or "?" after it gets the next entry
+    // (the last one again once the list is used up).
+    QMap<QByteArray, QList<QByteArray>> BlockAnswers;
+    // Answers to lines without "CL/" (boot loaders, addresses).
+    QMap<QByteArray, TSimAnswer> RawScript;
+    // Runs on the peer's thread after a command (without "CL/") or a raw
+    // line was answered: the transfers that follow a command run here.
+    std::function<void(const QByteArray& line)> AfterAnswer;
+
 protected:
     void HandleLine(const QByteArray& line) override;
     bool TakeLoose(char c) override;
     bool Hears() const override;
+
+private:
+    void SendNextBlock();
+    QList<QByteArray> pendingBlocks_;
+    QByteArray lastBlock_;
 };
 
 // An AT modem: result codes in verbose form, "+++" back to command mode,

@@ -1,0 +1,85 @@
+#pragma once
+// The simulated logger's side of an XMODEM transfer, run on the program's
+// own engines over the pty's master side (on the peer's thread). Included
+// only by tests that link the communication library.
+#include "comm/ByteStream.h"
+#include "comm/XModem.h"
+
+#include <QByteArray>
+#include <algorithm>
+
+struct TSimXModemOptions
+{
+    bool Complement = false; // the second family's variant
+    bool OneK = false;
+    // Sending stops after this many blocks without ending the transfer; -1 never.
+    int CutAfterBlocks = -1;
+    int TimeDivisor = 10;
+};
+
+namespace simxmodem_detail {
+template <class Engine> void SetUp(Engine& x, bool read, const TSimXModemOptions& o)
+{
+    x.DirectionRead = read;
+    x.Blocksize128 = !o.OneK;
+    x.CRCMode = true;
+    x.TimeDivisor = o.TimeDivisor;
+}
+
+template <class Engine> bool Send(Engine& x, const QByteArray& data, const TSimXModemOptions& o)
+{
+    if (!x.Open([] { return true; }))
+        return false;
+    const int size = o.OneK ? 1024 : 128;
+    int blocks = 0;
+    for (qsizetype at = 0; at < data.size(); at += size) {
+        if (blocks++ == o.CutAfterBlocks)
+            return true; // the line goes quiet
+        const int n = int(std::min<qsizetype>(size, data.size() - at));
+        if (x.WriteBlock(reinterpret_cast<const uint8_t*>(data.constData()) + at, n) != n)
+            return x.Close(false) && false;
+    }
+    return x.Close(true);
+}
+
+template <class Engine> QByteArray Receive(Engine& x)
+{
+    QByteArray data;
+    if (!x.Open([] { return true; }))
+        return data;
+    uint8_t buffer[1100];
+    int n = 0;
+    while ((n = x.ReadBlock(buffer)) > 0)
+        data.append(reinterpret_cast<char*>(buffer), n);
+    x.Close(n == 0);
+    return data;
+}
+} // namespace simxmodem_detail
+
+// Sends `data` to the program; true when the transfer ended well.
+inline bool SimXModemSend(int fd, const QByteArray& data, const TSimXModemOptions& o = {})
+{
+    FdByteStream line(fd);
+    if (o.Complement) {
+        TXModem2i x(&line);
+        simxmodem_detail::SetUp(x, false, o);
+        return simxmodem_detail::Send(x, data, o);
+    }
+    TXModem x(&line, nullptr);
+    simxmodem_detail::SetUp(x, false, o);
+    return simxmodem_detail::Send(x, data, o);
+}
+
+// Receives a file from the program; the data as they came (padded blocks).
+inline QByteArray SimXModemReceive(int fd, const TSimXModemOptions& o = {})
+{
+    FdByteStream line(fd);
+    if (o.Complement) {
+        TXModem2i x(&line);
+        simxmodem_detail::SetUp(x, true, o);
+        return simxmodem_detail::Receive(x);
+    }
+    TXModem x(&line, nullptr);
+    simxmodem_detail::SetUp(x, true, o);
+    return simxmodem_detail::Receive(x);
+}
