@@ -11,7 +11,7 @@
 #include "common/MessageDlg.h"
 #include "common/ProgramState.h"
 #include "common/XmlText.h"
-#include "config/SlotInfo.h"
+#include "common/SlotInfoCrc.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -187,14 +187,13 @@ template <class F> void WithXModemEngine(TKomObj& kom, F&& f)
         TXModem2i x(&line);
         common(x);
     } else if (kom.KomTypUSBConnect) {
-        TXModem x(nullptr, kom.USBCom.get());
-        x.USBMode = true;
-        x.USBDeviceHndl = kom.USBDeviceHndl;
-        x.USBTraceFile = kom.TraceFileLANUSB.get();
+        UsbByteStream line(kom.USBCom.get(), kom.USBDeviceHndl);
+        line.TraceFile = kom.TraceFileLANUSB.get();
+        TXModem x(&line);
         common(x);
     } else {
         VportByteStream line(kom.ComPort.get());
-        TXModem x(&line, nullptr);
+        TXModem x(&line);
         common(x);
     }
 }

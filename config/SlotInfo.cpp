@@ -8,7 +8,6 @@
 namespace {
 
 constexpr const char* LineBreak = "\r\n";
-constexpr char STX = 0x02;
 
 // Terminal names of the IP family from terminal index 4 on.
 constexpr const char* KorvoTerminalNames[20] = {"E", "F", "G", "H", "J", "K", "L", "M", "N5-8", "N1-4",
@@ -25,53 +24,7 @@ QByteArray terminalName(int i)
     return DeviceType28Flag ? korvoTerminalName(i) : QByteArray(1, KlemmeNrToLetterByFamily(i));
 }
 
-// Three decimal digits, -1 when they are none.
-int number3(const QByteArray& s)
-{
-    if (s.size() != 3)
-        return -1;
-    for (char c : s)
-        if (c < '0' || c > '9')
-            return -1;
-    return s.toInt();
-}
-
 } // namespace
-
-QByteArray CheckSlotInfoCRC(const QByteArray& slotInfo, TSlotInfoArray& SlotInfoData)
-{
-    SlotInfoData.fill(0);
-    const int crcPos = slotInfo.lastIndexOf("CRC");
-    if (crcPos < 0)
-        return CheckText(6404);
-
-    QByteArray digits;
-    for (int i = crcPos + 3; i < slotInfo.size() && slotInfo[i] >= '0' && slotInfo[i] <= '9'; ++i)
-        digits += slotInfo[i];
-    bool ok = false;
-    const qlonglong given = digits.isEmpty() ? -1 : digits.toLongLong(&ok);
-    const QByteArray covered = slotInfo.left(crcPos);
-    const QByteArray framed = covered.startsWith(STX) ? covered : QByteArray(1, STX) + covered;
-    const uint16_t crc = CalcCRC16Str(framed, int(framed.size()));
-    const uint16_t swapped = uint16_t((crc >> 8) | (crc << 8));
-    if (!ok || given != qlonglong(swapped))
-        return "CRC error in SLOT info!";
-
-    QByteArray result;
-    const int first = covered.indexOf('S');
-    QByteArray rest = first >= 0 ? covered.mid(first) : QByteArray();
-    while (!rest.isEmpty() && rest[0] == 'S') {
-        const int slot = number3(rest.mid(1, 3));
-        const int module = number3(rest.mid(5, 3));
-        if (rest.size() >= 9 && rest[4] == 'M' && rest[8] == ';' && slot >= 0 && slot <= 5 && module >= 1 &&
-            module <= 255)
-            SlotInfoData[slot] = module;
-        else
-            result = "X";
-        rest.remove(0, 9);
-    }
-    return result;
-}
 
 QByteArray CheckSlotAssignment(const QByteArray& slotInfo)
 {

@@ -65,7 +65,7 @@ inline bool SimXModemSend(int fd, const QByteArray& data, const TSimXModemOption
         simxmodem_detail::SetUp(x, false, o);
         return simxmodem_detail::Send(x, data, o);
     }
-    TXModem x(&line, nullptr);
+    TXModem x(&line);
     simxmodem_detail::SetUp(x, false, o);
     return simxmodem_detail::Send(x, data, o);
 }
@@ -79,7 +79,7 @@ inline QByteArray SimXModemReceive(int fd, const TSimXModemOptions& o = {})
         simxmodem_detail::SetUp(x, true, o);
         return simxmodem_detail::Receive(x);
     }
-    TXModem x(&line, nullptr);
+    TXModem x(&line);
     simxmodem_detail::SetUp(x, true, o);
     return simxmodem_detail::Receive(x);
 }

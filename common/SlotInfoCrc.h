@@ -1,0 +1,16 @@
+#pragma once
+// The slot information of the modular loggers (which module sits in which
+// card slot) as the logger reports it: its CRC check and parsing. Both the
+// link layer (GSM module check) and the plausibility check read it.
+#include <QByteArray>
+#include <array>
+#include <cstdint>
+
+// Module identifier per slot 0..5; 0 when the slot was not reported.
+using TSlotInfoArray = std::array<int32_t, 6>;
+
+// Checks the CRC of `slotInfo` and parses its records into `SlotInfoData`.
+// Result: empty when correct; "X" when the CRC was right but a record was
+// malformed (the others are stored); "CRC error in SLOT info!" on a CRC
+// mismatch; text 6404 when the text holds no "CRC".
+QByteArray CheckSlotInfoCRC(const QByteArray& slotInfo, TSlotInfoArray& SlotInfoData);
