@@ -621,6 +621,13 @@ void TFrmLPBase::SetKomBiosItemsEnabled(bool on)
             a->setEnabled(on);
 }
 
+QString TFrmLPBase::KomBiosMenuCaption() const
+{
+    // The menu text without its accelerator, as the user finds it.
+    const auto* a = findChild<QAction*>(QStringLiteral("MnuProgramDownloadBIOS"));
+    return a ? QString(a->text()).remove(QLatin1Char('&')) : QString();
+}
+
 void TFrmLPBase::SetFuncTreeImages(bool on)
 {
     FuncTreeImagesOn = on;

@@ -172,6 +172,7 @@ public:
     void SetKomConnectionControlsEnabled(bool on) override;
     void SetKomConnectionTypeItem(int itemIndex) override;
     void SetKomBiosItemsEnabled(bool on) override;
+    QString KomBiosMenuCaption() const override;
     void KomEnableProgressBar(bool on) override { EnableProgressBar(on); }
     void KomSetProgressBar(int position) override { SetProgressBar(position); }
 

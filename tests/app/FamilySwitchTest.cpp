@@ -608,4 +608,8 @@ TEST_F(FamilySwitch, CommunicationStatusReachesAnOpenVoiceWindow)
     EXPECT_EQ(w->ButBedienEnde->text(), LangText(69));
     EXPECT_TRUE(bios->isEnabled());
     FrmVoiceMain = nullptr;
+
+    // The firmware hint names the menu item as the user reads it.
+    bios->setText("&Firmware download (BIOS)");
+    EXPECT_EQ(w->KomBiosMenuCaption(), "Firmware download (BIOS)");
 }
