@@ -43,8 +43,6 @@ TEST(MainWindowIP, ClosingTheWindowClosesTheKeptHttpsConnection)
         QThread::msleep(10);
     }
     EXPECT_EQ(logger.ConnectionsOpen(), 0);
-    TrustedCertificatesFile.clear();
-    ResetCommState();
 }
 
 TEST(MainWindowIP, MakeWindowsNameForwards)

@@ -13,9 +13,6 @@ namespace {
 
 class FrmOptionsTest : public ::testing::Test
 {
-protected:
-    void SetUp() override { ResetCommState(); }
-    void TearDown() override { ResetCommState(); }
 };
 
 TEST_F(FrmOptionsTest, ProxyEnablingRule)

@@ -21,8 +21,6 @@ class IPLinkTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetProgramState();
-        ResetCommState();
         ProgDir = temp.path() + "/";
         DataDir = ProgDir;
         kom = std::make_unique<TKomObj>();
@@ -32,8 +30,6 @@ protected:
     void TearDown() override
     {
         kom.reset();
-        ResetCommState();
-        ResetProgramState();
     }
 
     // Opens the port and the connection as an operation does.

@@ -34,8 +34,6 @@ class KomTransferIPTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetProgramState();
-        ResetCommState();
         SetFamilyFlagsFromSelDeviceNo("02800");
         kom = std::make_unique<TKomObj>();
         kom->Window = &window;
@@ -49,8 +47,6 @@ protected:
     {
         kom.reset();
         logger.Stop();
-        ResetCommState();
-        ResetProgramState();
     }
     TSimHttpRequest LastRequest() const
     {

@@ -15,8 +15,6 @@ class PhoneBookTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetProgramState();
-        ResetCommState();
         ProgDir = temp.path() + "/";
         kom = std::make_unique<TKomObj>();
         KomObj = kom.get();
@@ -24,8 +22,6 @@ protected:
     void TearDown() override
     {
         kom.reset();
-        ResetCommState();
-        ResetProgramState();
     }
     TPhoneBookRec Read(const QByteArray& id)
     {

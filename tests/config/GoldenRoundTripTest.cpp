@@ -16,12 +16,7 @@ namespace {
 class GoldenRoundTrip : public ::testing::Test
 {
 protected:
-    void SetUp() override { cfgtest::ResetConfigFileState(); }
-    void TearDown() override
-    {
-        tree.Clear();
-        cfgtest::ResetConfigFileState();
-    }
+    void TearDown() override { tree.Clear(); }
 
     // Every creator the config library has.
     static void registerCreators()

@@ -114,9 +114,6 @@ QString fields(const TAllKinds& b)
 
 class ParamTable : public ::testing::Test
 {
-protected:
-    void SetUp() override { ResetProgramState(); }
-    void TearDown() override { ResetProgramState(); }
 };
 
 } // namespace
