@@ -658,7 +658,7 @@ void TFrmLPBase::AddBlockGroupBox(QGroupBox* box)
 bool TFrmLPBase::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == FuncTree && event->type() == QEvent::KeyRelease)
-        FuncTreeKeyUp(static_cast<QKeyEvent*>(event)->key());
+        FuncTreeKeyUp(static_cast<QKeyEvent*>(event)->key(), static_cast<QKeyEvent*>(event)->modifiers());
     if (event->type() == QEvent::KeyPress) {
         if (auto* combo = qobject_cast<QComboBox*>(watched)) {
             const QVariant mode = combo->property(VirtSearchModeProperty);

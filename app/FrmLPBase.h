@@ -115,7 +115,23 @@ public:
     void ButFuncTreeF8Click();
     void FuncTreeCollapsed(TTreeNode* node);
     void FuncTreeExpanded(TTreeNode* node);
-    void FuncTreeKeyUp(int key);
+    void FuncTreeKeyUp(int key, Qt::KeyboardModifiers shift = {});
+
+    // ---- tree editing (drag and drop, Del) ----
+    // Keys held when a drag of a tree node began; Shift makes the drop a move.
+    Qt::KeyboardModifiers ButShiftAtMouseDown;
+    // The node a drop lands on; the view's drag-over sets it, tests set it directly.
+    TTreeNode* FuncTreeDropTarget = nullptr;
+    // Node the 100 ms timer selects at its next tick.
+    TTreeNode* JumpToNewFuncTreeNode = nullptr;
+    // Begins a drag of the selected node when the press is on it.
+    bool FuncTreeMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, TTreeNode* nodeAt);
+    bool DragAcceptable(QObject* source) const;
+    bool AllToolButtonsDragOver(QObject* sender, QObject* source) const { return sender == source; }
+    // source: the tree view, or a tool button of the tool pages.
+    void FuncTreeDragDrop(QObject* sender, QObject* source);
+    void DeleteFuncNode(TTreeNode* node);
+    void TimerJumpStep();
     // Key presses in the virtual-terminal combos of block pages jump into the
     // virtual search: of a terminal the block writes, or one it reads.
     void CmbBoxVirtKlemmeNrKeyPress(QComboBox* sender, int key);
@@ -243,6 +259,12 @@ private:
     // dropped and ends the bubbler mode; false when the user keeps it.
     bool confirmLeaveFamily();
     bool isRuvSelected() const;
+    // Tree editing.
+    TTreeNode* dropChannel(QObject* source, TTreeNode* target);
+    TTreeNode* dropModule(QObject* source, TTreeNode* target);
+    bool channelAllowsInsert(const QByteArray& button, int dragTyp, TTreeNode* target, bool fromTree);
+    std::unique_ptr<TFuncObj> createBlockForButton(const QByteArray& button) const;
+    void deleteSelectedWithKey(Qt::KeyboardModifiers shift);
 
     QWidget* markerHolder_ = nullptr; // parent of the markers while they are not shown
     std::unique_ptr<TFuncTreeModel> funcTreeModel_;

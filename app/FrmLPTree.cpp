@@ -404,12 +404,16 @@ void TFrmLPBase::FuncTreeExpanded(TTreeNode* node)
         FuncTreeChange(node);
 }
 
-void TFrmLPBase::FuncTreeKeyUp(int key)
+void TFrmLPBase::FuncTreeKeyUp(int key, Qt::KeyboardModifiers shift)
 {
+    if (!FuncTreeNodes.GetFirstNode())
+        return;
     if (key == Qt::Key_F7)
         ButFuncTreeF7Click();
     else if (key == Qt::Key_F8)
         ButFuncTreeF8Click();
+    else if (key == Qt::Key_Delete)
+        deleteSelectedWithKey(shift);
 }
 
 void TFrmLPBase::ButFuncTreeSearchVirtualClick()

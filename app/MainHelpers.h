@@ -3,12 +3,20 @@
 
 #include "config/SensorTypes.h"
 
+#include <QByteArray>
+
 class TFuncObj;
 class TTreeNode;
 
 // The sensor rule of config/SensorTypes.h under the main window's name.
 // The block may be nullptr (then mode is the sub-type of a template module).
 bool IsSensorFuncTyp(int typ, const TFuncObj* block, int mode);
+
+// Number for a new channel: the proposal with its last digit incremented,
+// or the first of "0001", "0002", ... no channel of the tree uses.
+QByteArray NextFreeChannelNr(const QByteArray& proposal);
+// Name for a copied channel: its number suffix counted up.
+QByteArray IncrementNameSuffix(const QByteArray& name);
 
 // First node of the main window's function tree (FuncTreeItems), in tree
 // order, whose block has the type number; nullptr when none or no tree.

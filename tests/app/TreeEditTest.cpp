@@ -1,0 +1,217 @@
+#include "app/FrmLPBase.h"
+#include "app/MainHelpers.h"
+#include "common/ProgramState.h"
+#include "config/FuncFactory.h"
+#include "config/FuncTypes.h"
+#include "config/KanalFunc.h"
+#include "config/MesstaktFunc.h"
+#include "support/QueuedDialogService.h"
+
+#include <QToolButton>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TreeEdit : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        w = std::make_unique<TFrmLPBase>();
+        TTreeNodes& t = w->FuncTreeNodes;
+        station = t.AddObject(nullptr, "Station", CreateFuncObj(TypStation, false, 0));
+    }
+    TTreeNode* addChannel(const QByteArray& nr, const QByteArray& name = "Level 1")
+    {
+        auto k = std::make_unique<TKanalFunc>();
+        k->Nr = nr;
+        k->Name = name;
+        return w->FuncTreeNodes.AddChildObject(station, "Channel", std::move(k));
+    }
+    TTreeNode* addModule(TTreeNode* channel, int typ)
+    {
+        std::unique_ptr<TFuncObj> b =
+            typ == TypMeasCycle ? TMesstaktFunc::CreateExt(0) : CreateFuncObj(typ, false, 0);
+        const QByteArray text = b->TypText;
+        return w->FuncTreeNodes.AddChildObject(channel, text, std::move(b));
+    }
+    QToolButton* button(const char* name) { return w->Ctl<QToolButton>(name); }
+    void drop(QObject* source, TTreeNode* target)
+    {
+        w->FuncTreeDropTarget = target;
+        w->FuncTreeDragDrop(w->FuncTree, source);
+    }
+    static TKanalFunc* kanal(TTreeNode* n) { return dynamic_cast<TKanalFunc*>(n->Data()); }
+    static QList<int> typs(TTreeNode* channel)
+    {
+        QList<int> r;
+        for (TTreeNode* c = channel->getFirstChild(); c; c = c->getNextSibling())
+            r.append(c->Data()->TypNr);
+        return r;
+    }
+
+    TQueuedDialogService dialogs;
+    std::unique_ptr<TFrmLPBase> w;
+    TTreeNode* station = nullptr;
+};
+
+} // namespace
+
+TEST_F(TreeEdit, NewChannelOnTheStationGoesFirstWithTheNextFreeNumber)
+{
+    TTreeNode* c1 = addChannel("0001");
+    TTreeNode* c2 = addChannel("0002");
+    TTreeNode* m = addModule(c1, TypMean);
+    drop(button("ToolButtonKanalNeu"), station);
+    TTreeNode* n = station->getFirstChild();
+    ASSERT_NE(n, c1);
+    EXPECT_EQ(kanal(n)->Nr, "0003");
+    EXPECT_EQ(kanal(n)->Name, "CHANNEL 0003");
+    EXPECT_EQ(w->FuncTreeNodes.Selected(), n);
+    EXPECT_TRUE(w->BrixConfigChanged);
+
+    drop(button("ToolButtonKanalNeu"), m); // on a module: right after its channel
+    EXPECT_EQ(c1->getNextSibling()->Data()->TypNr, TypChannel);
+    EXPECT_EQ(kanal(c1->getNextSibling())->Nr, "0004");
+    EXPECT_EQ(c1->getNextSibling()->getNextSibling(), c2);
+}
+
+TEST_F(TreeEdit, CopyingAnExpandedChannelClonesItsModulesAndCountsTheName)
+{
+    TTreeNode* c1 = addChannel("0001", "Level 1");
+    addModule(c1, TypMeasCycle);
+    addModule(c1, TypStore);
+    w->FuncTreeNodes.SetSelected(c1);
+
+    // Collapsed, the channel cannot be dragged.
+    w->FuncTreeDropTarget = station;
+    EXPECT_FALSE(w->DragAcceptable(w->FuncTree));
+
+    c1->Expand(false);
+    w->FuncTreeNodes.SetSelected(c1);
+    w->ButShiftAtMouseDown = Qt::ShiftModifier; // a channel copy ignores Shift
+    drop(w->FuncTree, c1->getFirstChild());
+    TTreeNode* copy = c1->getNextSibling();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(kanal(copy)->Nr, "0002");
+    EXPECT_EQ(kanal(copy)->Name, "Level 2");
+    EXPECT_EQ(typs(copy), (QList<int>{TypMeasCycle, TypStore}));
+    EXPECT_NE(copy->getFirstChild()->Data(), c1->getFirstChild()->Data());
+    EXPECT_EQ(typs(c1), (QList<int>{TypMeasCycle, TypStore}));
+}
+
+TEST_F(TreeEdit, ChannelLimitDependsOnTheFamily)
+{
+    struct Case
+    {
+        bool type28;
+        int channels;
+        bool added;
+        QString message;
+    };
+    for (const Case& c : {Case{false, 30, false, "Max. 30 channels possible!"}, Case{true, 30, true, ""},
+                          Case{true, 120, false, "Max. 120 channels possible!"}}) {
+        SCOPED_TRACE(c.channels);
+        SetUp();
+        DeviceType28Flag = c.type28;
+        for (int i = 1; i <= c.channels; ++i)
+            addChannel(QByteArray::number(i).rightJustified(4, '0'));
+        if (!c.added)
+            dialogs.MessageAnswers.enqueue(mrOk);
+        dialogs.Messages.clear();
+        drop(button("ToolButtonKanalNeu"), station);
+        EXPECT_EQ(station->Count(), c.channels + (c.added ? 1 : 0));
+        if (c.added)
+            EXPECT_TRUE(dialogs.Messages.isEmpty());
+        else
+            EXPECT_EQ(dialogs.Messages.value(0).Text, c.message);
+    }
+}
+
+TEST_F(TreeEdit, InsertRulesOfAChannel)
+{
+    TTreeNode* c1 = addChannel("0001");
+    TTreeNode* cycle = addModule(c1, TypMeasCycle);
+    TTreeNode* mean = addModule(c1, TypMean);
+    TTreeNode* store = addModule(c1, TypStore);
+
+    // A second store selects the existing one, silently.
+    drop(button("ToolButtonSpeichern"), c1);
+    EXPECT_EQ(c1->Count(), 3);
+    EXPECT_EQ(w->FuncTreeNodes.Selected(), store);
+
+    // The other kind of cycle is refused with a message.
+    dialogs.MessageAnswers.enqueue(mrOk);
+    drop(button("ToolButtonMesstaktExtern"), mean);
+    EXPECT_EQ(c1->Count(), 3);
+    EXPECT_EQ(dialogs.Messages.value(0).Text, "Meas. cycle internal already exists!");
+
+    // A sensor lands right after the cycle.
+    drop(button("ToolButtonUSupply"), store);
+    ASSERT_EQ(c1->Count(), 4);
+    TTreeNode* sensor = cycle->getNextSibling();
+    EXPECT_TRUE(IsSensorFuncTyp(sensor->Data()->TypNr, sensor->Data(), 0));
+
+    // A second sensor asks; Yes replaces the block in the same node.
+    TFuncObj* old = sensor->Data();
+    dialogs.MessageAnswers.enqueue(mrYes);
+    drop(button("ToolButtonSsVirtual"), mean);
+    EXPECT_EQ(dialogs.Messages.last().Text, "A sensor is still existing! Replace?");
+    EXPECT_EQ(c1->Count(), 4);
+    EXPECT_NE(sensor->Data(), old);
+    EXPECT_EQ(sensor->Data()->TypNr, TypVirtualSensor);
+    EXPECT_EQ(w->FuncTreeNodes.Selected(), sensor);
+
+    // A module dropped on the store block lands before it.
+    drop(button("ToolButtonSumme"), store);
+    EXPECT_EQ(typs(c1), (QList<int>{TypMeasCycle, TypVirtualSensor, TypMean, TypTotal, TypStore}));
+}
+
+TEST_F(TreeEdit, DraggedModuleIsCopiedOrWithShiftMoved)
+{
+    TTreeNode* c1 = addChannel("0001");
+    TTreeNode* c2 = addChannel("0002");
+    TTreeNode* mean = addModule(c1, TypMean);
+    TTreeNode* store2 = addModule(c2, TypStore);
+
+    w->FuncTreeNodes.SetSelected(mean);
+    EXPECT_TRUE(w->FuncTreeMouseDown(Qt::LeftButton, Qt::NoModifier, mean));
+    drop(w->FuncTree, store2);
+    EXPECT_EQ(typs(c1), (QList<int>{TypMean}));
+    EXPECT_EQ(typs(c2), (QList<int>{TypMean, TypStore}));
+
+    w->FuncTreeNodes.SetSelected(mean);
+    EXPECT_TRUE(w->FuncTreeMouseDown(Qt::LeftButton, Qt::ShiftModifier, mean));
+    drop(w->FuncTree, store2);
+    EXPECT_EQ(typs(c1), QList<int>{});
+    EXPECT_EQ(typs(c2), (QList<int>{TypMean, TypMean, TypStore}));
+}
+
+TEST_F(TreeEdit, DelOnAModuleSelectsItsNextSibling)
+{
+    TTreeNode* c1 = addChannel("0001");
+    TTreeNode* mean = addModule(c1, TypMean);
+    TTreeNode* store = addModule(c1, TypStore);
+    w->FuncTreeNodes.SetSelected(mean);
+    w->FuncTreeKeyUp(Qt::Key_Delete);
+    EXPECT_EQ(typs(c1), (QList<int>{TypStore}));
+    EXPECT_EQ(w->FuncTreeNodes.Selected(), store);
+
+    // A channel with modules asks first; Cancel keeps it.
+    w->FuncTreeNodes.SetSelected(c1);
+    dialogs.MessageAnswers.enqueue(mrCancel);
+    w->FuncTreeKeyUp(Qt::Key_Delete);
+    EXPECT_EQ(station->Count(), 1);
+    dialogs.MessageAnswers.enqueue(mrYes);
+    w->FuncTreeKeyUp(Qt::Key_Delete);
+    EXPECT_EQ(station->Count(), 0);
+}
+
+TEST(TreeEditNames, IncrementNameSuffix)
+{
+    const std::pair<const char*, const char*> cases[] = {{"A8", "A9"},  {"A19", "A20"}, {"A99", "A990"},
+                                                         {"A9", "A10"}, {"9", "90"},    {"Level", "Level0"}};
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(IncrementNameSuffix(in), QByteArray(out)) << in;
+}
