@@ -181,6 +181,7 @@ TFrmLPBase::~TFrmLPBase()
     // tree state that points at it.
     FuncTreeNodes.OnChange = nullptr;
     FuncTreeNodes.OnExpanded = nullptr;
+    FuncTreeNodes.OnDeletion = nullptr;
     FuncTreeNodes.OnCollapsed = nullptr;
     ClearFuncTree();
     if (FuncTreeItems == &FuncTreeNodes)
@@ -412,6 +413,10 @@ void TFrmLPBase::buildTreePanel()
     EditFuncTreeSearchVirtual->setObjectName("EditFuncTreeSearchVirtual");
     EditFuncTreeSearchVirtual->setMaxLength(3);
     search->addWidget(EditFuncTreeSearchVirtual);
+    connect(EditFuncTreeSearchChannel, &QLineEdit::textChanged, this,
+            [this] { EditFuncTreeSearchChannelChange(EditFuncTreeSearchChannel); });
+    connect(EditFuncTreeSearchVirtual, &QLineEdit::textChanged, this,
+            [this] { EditFuncTreeSearchVirtualChange(EditFuncTreeSearchVirtual); });
     ButFuncTreeSearchVirtual = new QPushButton("Sensor", GrpBoxFuncTreeSearch);
     ButFuncTreeSearchVirtual->setObjectName("ButFuncTreeSearchVirtual");
     search->addWidget(ButFuncTreeSearchVirtual);
@@ -442,6 +447,7 @@ void TFrmLPBase::buildTreePanel()
                              severityIcon(Qt::blue)};
     FuncTreeNodes.OnChange = [this](TTreeNode* n) { FuncTreeChange(n); };
     FuncTreeNodes.OnExpanded = [this](TTreeNode* n) { FuncTreeExpanded(n); };
+    FuncTreeNodes.OnDeletion = [this](TTreeNode* n) { ForgetDeletedNode(n); };
     FuncTreeNodes.OnCollapsed = [this](TTreeNode* n) { FuncTreeCollapsed(n); };
 }
 

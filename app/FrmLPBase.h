@@ -132,6 +132,8 @@ public:
     void FuncTreeDragDrop(QObject* sender, QObject* source);
     void DeleteFuncNode(TTreeNode* node);
     void TimerJumpStep();
+    // Drops the search hit and the pending jump when their node goes (nullptr: the whole tree).
+    void ForgetDeletedNode(TTreeNode* node);
     // Key presses in the virtual-terminal combos of block pages jump into the
     // virtual search: of a terminal the block writes, or one it reads.
     void CmbBoxVirtKlemmeNrKeyPress(QComboBox* sender, int key);
@@ -140,6 +142,10 @@ public:
     void AttachVirtKlemmeNrKeyPress(QComboBox* combo);
     void AttachVirtSsKlNrKeyPress(QComboBox* combo);
     void ButFuncTreeSearchVirtualClick();
+    // Last hit of either search; a repeat (sender nullptr, as F3 calls it) goes on after it.
+    TTreeNode* FuncTreeSearchSuchNode = nullptr;
+    void EditFuncTreeSearchChannelChange(QObject* sender);
+    void EditFuncTreeSearchVirtualChange(QObject* sender);
     // Image of a node: the severity of its block's check line, -1 for none.
     int FuncTreeNodeImage(const TTreeNode* node) const;
     int FindFormComponentIndex(const QByteArray& name) const;

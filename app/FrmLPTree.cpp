@@ -420,6 +420,7 @@ void TFrmLPBase::ButFuncTreeSearchVirtualClick()
 {
     ButFuncTreeSearchVirtual->setText(ButFuncTreeSearchVirtual->text().startsWith('S') ? "Terminal"
                                                                                        : "Sensor");
+    EditFuncTreeSearchVirtualChange(this);
 }
 
 void TFrmLPBase::virtualSearchShortcut(QComboBox* sender, int key, bool wantSensorMode)

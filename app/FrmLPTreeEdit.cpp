@@ -534,3 +534,17 @@ void TFrmLPBase::TimerJumpStep()
         JumpToNewFuncTreeNode = nullptr;
     }
 }
+
+void TFrmLPBase::ForgetDeletedNode(TTreeNode* node)
+{
+    auto within = [node](TTreeNode* n) {
+        for (; n; n = n->Parent())
+            if (!node || n == node)
+                return true;
+        return false;
+    };
+    if (within(FuncTreeSearchSuchNode))
+        FuncTreeSearchSuchNode = nullptr;
+    if (within(JumpToNewFuncTreeNode))
+        JumpToNewFuncTreeNode = nullptr;
+}

@@ -4,6 +4,7 @@
 #include "config/SensorTypes.h"
 
 #include <QByteArray>
+#include <QList>
 
 class TFuncObj;
 class TTreeNode;
@@ -17,6 +18,10 @@ bool IsSensorFuncTyp(int typ, const TFuncObj* block, int mode);
 QByteArray NextFreeChannelNr(const QByteArray& proposal);
 // Name for a copied channel: its number suffix counted up.
 QByteArray IncrementNameSuffix(const QByteArray& name);
+
+// Adds the 3-digit numbers ("001".."255") of the virtual terminals the
+// node's block writes and reads.
+void GetVirtualTerminalUse(const TTreeNode* node, QList<QByteArray>& written, QList<QByteArray>& read);
 
 // First node of the main window's function tree (FuncTreeItems), in tree
 // order, whose block has the type number; nullptr when none or no tree.

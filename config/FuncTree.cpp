@@ -307,6 +307,8 @@ void TTreeNodes::Delete(TTreeNode* node)
     if (size_t(i) >= sib.size() || sib[size_t(i)].get() != node)
         return;
     forgetSelection(node);
+    if (OnDeletion)
+        OnDeletion(node);
     if (observer_)
         observer_->NodeAboutToBeRemoved(node);
     std::unique_ptr<TTreeNode> owned = std::move(sib[size_t(i)]);
@@ -319,6 +321,8 @@ void TTreeNodes::Delete(TTreeNode* node)
 
 void TTreeNodes::Clear()
 {
+    if (OnDeletion)
+        OnDeletion(nullptr);
     if (observer_)
         observer_->TreeAboutToBeCleared();
     selected_ = nullptr;

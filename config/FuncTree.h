@@ -139,6 +139,8 @@ public:
 
     // Fired after the selection changed (the tree's change handler).
     std::function<void(TTreeNode*)> OnChange;
+    // Fired before a node and its children are deleted; with nullptr before the tree is cleared.
+    std::function<void(TTreeNode*)> OnDeletion;
     // Fired after a node was expanded or collapsed.
     std::function<void(TTreeNode*)> OnExpanded;
     std::function<void(TTreeNode*)> OnCollapsed;
