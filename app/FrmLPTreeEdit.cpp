@@ -172,9 +172,9 @@ QByteArray NextFreeChannelNr(const QByteArray& proposal)
         result = prop;
     }
     QList<QByteArray> used;
-    TTreeNode* root = FuncTreeItems ? FuncTreeItems->GetFirstNode() : nullptr;
-    for (TTreeNode* n = root ? root->getFirstChild() : nullptr; n; n = n->getNextSibling())
-        if (auto* k = dynamic_cast<TKanalFunc*>(n->Data()))
+    // Channels are top-level nodes beside the station block.
+    for (TTreeNode* n = FuncTreeItems ? FuncTreeItems->GetFirstNode() : nullptr; n; n = n->GetNext())
+        if (auto* k = dynamic_cast<TKanalFunc*>(n->Data()); k && k->TypNr == TypChannel)
             used.append(k->Nr);
     if (used.isEmpty())
         return result;
@@ -289,7 +289,7 @@ TTreeNode* TFrmLPBase::dropChannel(QObject* source, TTreeNode* target)
     TTreeNode* after = nullptr;  // or right after this one
     TTreeNode* appendParent = nullptr;
     if (isStationPartTyp(typOf(target))) {
-        TTreeNode* n = target == root ? target->getFirstChild() : target->GetNext();
+        TTreeNode* n = target->GetNext();
         while (n && typOf(n) != TypChannel)
             n = n->GetNext();
         before = n;

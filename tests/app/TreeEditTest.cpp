@@ -27,7 +27,7 @@ protected:
         auto k = std::make_unique<TKanalFunc>();
         k->Nr = nr;
         k->Name = name;
-        return w->FuncTreeNodes.AddChildObject(station, "Channel", std::move(k));
+        return w->FuncTreeNodes.AddObject(nullptr, "Channel", std::move(k));
     }
     TTreeNode* addModule(TTreeNode* channel, int typ)
     {
@@ -64,7 +64,7 @@ TEST_F(TreeEdit, NewChannelOnTheStationGoesFirstWithTheNextFreeNumber)
     TTreeNode* c2 = addChannel("0002");
     TTreeNode* m = addModule(c1, TypMean);
     drop(button("ToolButtonKanalNeu"), station);
-    TTreeNode* n = station->getFirstChild();
+    TTreeNode* n = station->getNextSibling();
     ASSERT_NE(n, c1);
     EXPECT_EQ(kanal(n)->Nr, "0003");
     EXPECT_EQ(kanal(n)->Name, "CHANNEL 0003");
@@ -121,7 +121,7 @@ TEST_F(TreeEdit, ChannelLimitDependsOnTheFamily)
             dialogs.MessageAnswers.enqueue(mrOk);
         dialogs.Messages.clear();
         drop(button("ToolButtonKanalNeu"), station);
-        EXPECT_EQ(station->Count(), c.channels + (c.added ? 1 : 0));
+        EXPECT_EQ(w->FuncTreeNodes.TopCount(), 1 + c.channels + (c.added ? 1 : 0));
         if (c.added)
             EXPECT_TRUE(dialogs.Messages.isEmpty());
         else
@@ -202,10 +202,10 @@ TEST_F(TreeEdit, DelOnAModuleSelectsItsNextSibling)
     w->FuncTreeNodes.SetSelected(c1);
     dialogs.MessageAnswers.enqueue(mrCancel);
     w->FuncTreeKeyUp(Qt::Key_Delete);
-    EXPECT_EQ(station->Count(), 1);
+    EXPECT_EQ(w->FuncTreeNodes.TopCount(), 2);
     dialogs.MessageAnswers.enqueue(mrYes);
     w->FuncTreeKeyUp(Qt::Key_Delete);
-    EXPECT_EQ(station->Count(), 0);
+    EXPECT_EQ(w->FuncTreeNodes.TopCount(), 1);
 }
 
 TEST(TreeEditNames, IncrementNameSuffix)

@@ -32,7 +32,7 @@ protected:
         auto k = std::make_unique<TKanalFunc>();
         k->Nr = nr;
         k->Name = name;
-        return w->FuncTreeNodes.AddChildObject(station, "Channel", std::move(k));
+        return w->FuncTreeNodes.AddObject(nullptr, "Channel", std::move(k));
     }
     TTreeNode* sel() const { return w->FuncTreeNodes.Selected(); }
 
