@@ -250,6 +250,8 @@ void TFrmLPBase::buildMenus()
     QMenuBar* bar = menuBar();
     QMenu* file = bar->addMenu("&File");
     file->menuAction()->setObjectName("MnuDatei");
+    connect(addItem(file, "MnuNeueKonfig", "New configuration"), &QAction::triggered, this,
+            [this] { MnuNeueKonfigClick(); });
     addItem(file, "MnuNeueKonfigVRQ", "New configuration VRQ");
     addItem(file, "MnuParamentrieren", "Program");
     addItem(file, "MnuSpeichern", "Save");

@@ -134,6 +134,8 @@ public:
     void TimerJumpStep();
     // Drops the search hit and the pending jump when their node goes (nullptr: the whole tree).
     void ForgetDeletedNode(TTreeNode* node);
+    // File > New configuration: the default tree of the selected family.
+    void MnuNeueKonfigClick();
     // Key presses in the virtual-terminal combos of block pages jump into the
     // virtual search: of a terminal the block writes, or one it reads.
     void CmbBoxVirtKlemmeNrKeyPress(QComboBox* sender, int key);
