@@ -25,6 +25,7 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -450,6 +451,10 @@ void TFrmLPBase::buildTreePanel()
     FuncTreeNodes.OnChange = [this](TTreeNode* n) { FuncTreeChange(n); };
     FuncTreeNodes.OnExpanded = [this](TTreeNode* n) { FuncTreeExpanded(n); };
     FuncTreeNodes.OnDeletion = [this](TTreeNode* n) { ForgetDeletedNode(n); };
+    auto* timer1 = new QTimer(this);
+    timer1->setObjectName("Timer1");
+    connect(timer1, &QTimer::timeout, this, [this] { TimerJumpStep(); });
+    timer1->start(100);
     FuncTreeNodes.OnCollapsed = [this](TTreeNode* n) { FuncTreeCollapsed(n); };
 }
 

@@ -215,3 +215,19 @@ TEST(TreeEditNames, IncrementNameSuffix)
     for (const auto& [in, out] : cases)
         EXPECT_EQ(IncrementNameSuffix(in), QByteArray(out)) << in;
 }
+
+TEST_F(TreeEdit, TimerSelectsTheNewNodeUnlessItWasDeleted)
+{
+    TTreeNode* c1 = addChannel("0001");
+    TTreeNode* c2 = addChannel("0002");
+    w->JumpToNewFuncTreeNode = c1;
+    w->TimerJumpStep();
+    EXPECT_EQ(w->FuncTreeNodes.Selected(), c1);
+    EXPECT_EQ(w->JumpToNewFuncTreeNode, nullptr);
+
+    w->JumpToNewFuncTreeNode = c2;
+    w->FuncTreeNodes.Delete(c2);
+    EXPECT_EQ(w->JumpToNewFuncTreeNode, nullptr);
+    w->TimerJumpStep();
+    EXPECT_EQ(w->FuncTreeNodes.Selected(), c1);
+}
