@@ -136,8 +136,11 @@ bool isChannel(const TTreeNode* n)
     return n && n->Data() && n->Data()->TypNr == TypChannel;
 }
 
-void focusAtEnd(QLineEdit* edit)
+// A hit is remembered and selected; the edit gets the focus back with the caret at its end.
+void showHit(TFrmLPBase& w, TTreeNode* hit, QLineEdit* edit)
 {
+    w.FuncTreeSearchSuchNode = hit;
+    w.FuncTreeNodes.SetSelected(hit);
     if (edit->isVisible())
         edit->setFocus();
     QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
@@ -167,9 +170,7 @@ void TFrmLPBase::EditFuncTreeSearchChannelChange(QObject* sender)
     do {
         if (auto* k = dynamic_cast<TKanalFunc*>(n->Data()); k && isChannel(n)) {
             if (AnsiUpperCase(k->Nr).contains(s) || AnsiUpperCase(k->Name).contains(s)) {
-                FuncTreeSearchSuchNode = n;
-                FuncTreeNodes.SetSelected(n);
-                focusAtEnd(EditFuncTreeSearchChannel);
+                showHit(*this, n, EditFuncTreeSearchChannel);
                 return;
             }
         }
@@ -201,9 +202,7 @@ void TFrmLPBase::EditFuncTreeSearchVirtualChange(QObject* sender)
         QList<QByteArray> written, read;
         GetVirtualTerminalUse(n, written, read);
         if ((readers ? read : written).contains(key)) {
-            FuncTreeSearchSuchNode = n;
-            FuncTreeNodes.SetSelected(n);
-            focusAtEnd(EditFuncTreeSearchVirtual);
+            showHit(*this, n, EditFuncTreeSearchVirtual);
             return;
         }
         n = n->GetNext();
