@@ -197,13 +197,8 @@ template <typename Step> auto TComPort::WithXModem(Step step)
         return WriteBytes(bytes.constData(), qint32(bytes.size()));
     };
     transport.Clear = [this] { Purge(); };
-    TXModemEngine engine(transport, TXModemSettings::SerialLine());
-    engine.SetProgressCallback(progress_);
-    engine.Restore(xmodemBlockSize_, xmodemBlockNumber_);
-    auto result = step(engine);
-    xmodemBlockSize_ = engine.BlockSize();
-    xmodemBlockNumber_ = engine.BlockNumber();
-    return result;
+    return RunXModemStep(transport, TXModemSettings::SerialLine(), progress_, xmodemBlockSize_,
+                         xmodemBlockNumber_, step);
 }
 
 bool TComPort::XModemStart(int cycles)

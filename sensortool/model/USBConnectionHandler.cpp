@@ -50,6 +50,19 @@ void LogReceivedText(const QString& text)
     if (SensorToolServiceMode)
         MainLogReceived(text);
 }
+
+// The text in the main window's log and, behind its prefix, in the log file.
+void LogSentLine(const QString& prefix, const QString& text)
+{
+    LogSentText(text);
+    LogFileLine(prefix + text);
+}
+
+void LogReceivedLine(const QString& prefix, const QString& text)
+{
+    LogReceivedText(text);
+    LogFileLine(prefix + text);
+}
 } // namespace
 
 QString MaskFirmwareAccessCode(const QString& text)
@@ -130,8 +143,7 @@ bool TUSBConnectionHandler::SendSDICommand(const QByteArray& command, QByteArray
     QByteArray text = address + command;
     if (!text.contains('!'))
         text += '!';
-    LogSentText(FromAnsi(text));
-    LogFileLine(QStringLiteral("USB: SendSDICommand: ") + FromAnsi(text));
+    LogSentLine(QStringLiteral("USB: SendSDICommand: "), FromAnsi(text));
     QByteArray reply;
     if (SDI12SendCommand(text, reply, 950) != 0) {
         LogReceivedText(FromAnsi(reply));
@@ -145,8 +157,7 @@ bool TUSBConnectionHandler::SendSDICommand(const QByteArray& command, QByteArray
     if (reply != address && reply.size() > 1)
         reply.remove(0, 1);
     answer = reply;
-    LogReceivedText(FromAnsi(reply));
-    LogFileLine(QStringLiteral("USB: Recieved: ") + FromAnsi(reply));
+    LogReceivedLine(QStringLiteral("USB: Recieved: "), FromAnsi(reply));
     return true;
 }
 
@@ -159,14 +170,12 @@ bool TUSBConnectionHandler::SendTerminalCommand(const QByteArray& command, QByte
     QByteArray reply;
     if (SDI12SendCommand(text, reply, 750) != 0)
         return false;
-    LogSentText(FromAnsi(text));
-    LogFileLine(QStringLiteral("USB: SendTerminal: ") + FromAnsi(text));
+    LogSentLine(QStringLiteral("USB: SendTerminal: "), FromAnsi(text));
     if (reply.size() < 3)
         return false;
     reply.replace(kCrLf, QByteArrayLiteral("<cr><lf>"));
     answer = reply;
-    LogReceivedText(FromAnsi(reply));
-    LogFileLine(QStringLiteral("USB: Receive Terminal: ") + FromAnsi(reply));
+    LogReceivedLine(QStringLiteral("USB: Receive Terminal: "), FromAnsi(reply));
     return true;
 }
 
@@ -179,12 +188,10 @@ qint32 TUSBConnectionHandler::StartMeasurement(const QByteArray& command, qint32
     QByteArray reply;
     if (SDI12SendCommand(text, reply, 750) != 0)
         return -1;
-    LogSentText(FromAnsi(text));
-    LogFileLine(QStringLiteral("USB: Send measurement: ") + FromAnsi(text));
+    LogSentLine(QStringLiteral("USB: Send measurement: "), FromAnsi(text));
     if (reply.size() < 4)
         return -1;
-    LogReceivedText(FromAnsi(reply));
-    LogFileLine(QStringLiteral("USB: Receive measurement: ") + FromAnsi(reply));
+    LogReceivedLine(QStringLiteral("USB: Receive measurement: "), FromAnsi(reply));
     // Address, three digits of seconds, one digit of values, CR LF.
     bool timeOk = false;
     bool countOk = false;
@@ -286,8 +293,7 @@ bool TUSBConnectionHandler::UpdateFirmware(const QByteArray& command, const QByt
         QByteArray reply;
         if (SDI12SendCommand(text, reply, 300) == 0) {
             const QString shown = MaskFirmwareAccessCode(FromAnsi(text));
-            LogSentText(shown);
-            LogFileLine(QStringLiteral("USB: SendFWUpdate: ") + shown);
+            LogSentLine(QStringLiteral("USB: SendFWUpdate: "), shown);
             result = reply == address + kCrLf;
         }
         LogSentText(QStringLiteral("Update Baudrate is ") + QString::number(baudRate));
@@ -327,8 +333,7 @@ bool TUSBConnectionHandler::StartBootloader(const QByteArray& command)
                 wait->SetMessage(GetLanguageText(784));
             first = false;
             collected += reply;
-            LogReceivedText(FromAnsi(reply));
-            LogFileLine(QStringLiteral("USB: Bootloader Answer ") + FromAnsi(reply));
+            LogReceivedLine(QStringLiteral("USB: Bootloader Answer "), FromAnsi(reply));
         }
         if (collected.contains("LOADER")) {
             if (wait)

@@ -248,13 +248,8 @@ template <typename Step> auto TUSBPort::WithXModem(Step step)
     transport.Send = [this](const QByteArray& bytes) {
         return SendBytes(reinterpret_cast<const uint8_t*>(bytes.constData()), qint32(bytes.size()));
     };
-    TXModemEngine engine(transport, TXModemSettings::LoggerUsb());
-    engine.SetProgressCallback(progress_);
-    engine.Restore(xmodemBlockSize_, xmodemBlockNumber_);
-    auto result = step(engine);
-    xmodemBlockSize_ = engine.BlockSize();
-    xmodemBlockNumber_ = engine.BlockNumber();
-    return result;
+    return RunXModemStep(transport, TXModemSettings::LoggerUsb(), progress_, xmodemBlockSize_,
+                         xmodemBlockNumber_, step);
 }
 
 bool TUSBPort::XModemStart(int cycles)

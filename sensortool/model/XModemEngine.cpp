@@ -30,7 +30,7 @@ TXModemSettings TXModemSettings::UsbAdapter()
 {
     TXModemSettings s;
     s.StartCycleMs = 1000;
-    s.SendShowsStartText = true;
+    s.AdapterQueues = true;
     s.BlockAckMs = 10000;
     s.FinalProgress = true;
     s.ReplyPurge = true;
@@ -115,20 +115,19 @@ char TXModemEngine::WaitForReply(char expected, int timeoutMs, bool acceptOnSeco
 
 bool TXModemEngine::Start(int cycles)
 {
-    if (settings_.SendShowsStartText || !settings_.StartShowsProgress)
-        ShowTransferStatus(progress_, GetLanguageText(15));
-    if (settings_.SendShowsStartText) {
-        // The adapter's wait: a fixed range, the queues cleared first.
+    if (settings_.AdapterQueues) {
         SetTransferRange(progress_, 100);
-        transport_.Purge();
-    } else if (settings_.StartShowsProgress) {
         ShowTransferStatus(progress_, GetLanguageText(15));
-        ShowTransferProgress(progress_, GetLanguageText(15), 0);
+        transport_.Purge();
+    } else {
+        ShowTransferStatus(progress_, GetLanguageText(15));
+        if (settings_.StartShowsProgress)
+            ShowTransferProgress(progress_, GetLanguageText(15), 0);
     }
     bool started = false;
     QByteArray collected;
     for (int cycle = 0; cycle < cycles && !started; ++cycle) {
-        if (settings_.SendShowsStartText) {
+        if (settings_.AdapterQueues) {
             const char reply = WaitForReply(CrcRequest, settings_.StartCycleMs, true);
             ShowTransferStatus(progress_, QStringLiteral("Xmodem received: ") + ReplyText(reply));
             started = reply == CrcRequest || reply == NAK;
@@ -190,7 +189,7 @@ bool TXModemEngine::SendStream(QBuffer& stream, qint32 size, qint32 blockSize)
 {
     blockSize_ = blockSize;
     blockNumber_ = 1;
-    if (settings_.SendShowsStartText) {
+    if (settings_.AdapterQueues) {
         ShowTransferStatus(progress_, QStringLiteral("Start X-Modem transmission"));
         transport_.Purge();
     }

@@ -54,9 +54,11 @@ public:
 struct TXModemSettings
 {
     int StartCycleMs = 1000;
-    bool StartAcceptsAck = false;    // an ACK also counts as the receiver's start
-    bool StartShowsProgress = true;  // text 15 and 16 also as progress captions
-    bool SendShowsStartText = false; // "Start X-Modem transmission" and a purge
+    bool StartAcceptsAck = false;   // an ACK also counts as the receiver's start
+    bool StartShowsProgress = true; // text 15 and 16 also as progress captions
+    // The adapter: queues purged at the start of a wait or send, the start
+    // waits for the "C" seen twice, "Start X-Modem transmission" shown.
+    bool AdapterQueues = false;
     int BlockAckMs = 5000;
     bool AckWaitKnowsNak = true; // false: only the ACK ends the wait
     int RetryPauseMs = 0;
@@ -128,3 +130,19 @@ private:
     qint32 blockSize_ = 128;
     qint32 blockNumber_ = 1;
 };
+
+// One step of a transfer over a port that keeps its block size and number
+// between transfers.
+template <typename Step>
+auto RunXModemStep(TXModemTransport& transport, const TXModemSettings& settings,
+                   const TransferProgressCallback& progress, qint32& blockSize, qint32& blockNumber,
+                   Step step)
+{
+    TXModemEngine engine(transport, settings);
+    engine.SetProgressCallback(progress);
+    engine.Restore(blockSize, blockNumber);
+    auto result = step(engine);
+    blockSize = engine.BlockSize();
+    blockNumber = engine.BlockNumber();
+    return result;
+}
