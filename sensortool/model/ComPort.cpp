@@ -5,7 +5,10 @@
 #include "sensortool/model/MainWindowLink.h"
 #include "sensortool/model/PortLog.h"
 #include "sensortool/model/SdiGlobal.h"
+#include "sensortool/model/XModemEngine.h"
+
 #include "sensortool/model/WideLanguageHandler.h"
+#include <QBuffer>
 
 #include <QCoreApplication>
 #include <QThread>
@@ -180,4 +183,45 @@ qint32 TComPort::ReadBytesUntil(TByteBuffer& buffer, qint32 wanted, int timeoutM
         if (n == 0)
             PollPause();
     }
+}
+
+template <typename Step> auto TComPort::WithXModem(Step step)
+{
+    TXModemCallTransport transport;
+    transport.Read = [this](QByteArray& text) {
+        QByteArray part;
+        Poll(false, part);
+        text += part;
+    };
+    transport.Send = [this](const QByteArray& bytes) {
+        return WriteBytes(bytes.constData(), qint32(bytes.size()));
+    };
+    transport.Clear = [this] { Purge(); };
+    return RunXModemStep(transport, TXModemSettings::SerialLine(), progress_, xmodemBlockSize_,
+                         xmodemBlockNumber_, step);
+}
+
+bool TComPort::XModemStart(int cycles)
+{
+    return WithXModem([cycles](TXModemEngine& e) { return e.Start(cycles); });
+}
+
+bool TComPort::XModemSendStream(QBuffer& stream, qint32 size, qint32 blockSize)
+{
+    return WithXModem([&](TXModemEngine& e) { return e.SendStream(stream, size, blockSize); });
+}
+
+bool TComPort::XModemSendBlock(const QByteArray& data)
+{
+    return WithXModem([&](TXModemEngine& e) { return e.SendBlock(data); });
+}
+
+bool TComPort::XModemReceive(QBuffer& stream, qint32& received, qint32 expectedSize)
+{
+    return WithXModem([&](TXModemEngine& e) { return e.Receive(stream, received, expectedSize); });
+}
+
+char TComPort::XModemWaitForReply(char expected, int timeoutMs, bool acceptOnSecond)
+{
+    return WithXModem([&](TXModemEngine& e) { return e.WaitForReply(expected, timeoutMs, acceptOnSecond); });
 }

@@ -5,11 +5,16 @@
 #include "sensortool/model/MainWindowLink.h"
 #include "sensortool/model/PortLog.h"
 #include "sensortool/model/SdiGlobal.h"
+#include "sensortool/model/XModemEngine.h"
+
+#include <QBuffer>
 
 #include <cstring>
 
 namespace {
 constexpr int kReadMs = 333;
+// XMODEM polls the port in short reads so that its own waits stay exact.
+constexpr int kXModemPollMs = 10;
 constexpr int kOpenTries = 3;
 
 QString ErrorCode(int error)
@@ -229,4 +234,40 @@ bool TUSBPort::SendAndWaitPattern(const QByteArray& text, QByteArray& answer, co
         PortServiceLogLine(QStringLiteral("SendUSBCommand(CAPT) -> ") + FromAnsi(answer));
     }
     return found;
+}
+
+template <typename Step> auto TUSBPort::WithXModem(Step step)
+{
+    TXModemCallTransport transport;
+    transport.Read = [this](QByteArray& text) {
+        QByteArray part;
+        int error = 0;
+        if (opened_ && Read(part, 4096, kXModemPollMs, error))
+            text += part;
+    };
+    transport.Send = [this](const QByteArray& bytes) {
+        return SendBytes(reinterpret_cast<const uint8_t*>(bytes.constData()), qint32(bytes.size()));
+    };
+    return RunXModemStep(transport, TXModemSettings::LoggerUsb(), progress_, xmodemBlockSize_,
+                         xmodemBlockNumber_, step);
+}
+
+bool TUSBPort::XModemStart(int cycles)
+{
+    return WithXModem([cycles](TXModemEngine& e) { return e.Start(cycles); });
+}
+
+bool TUSBPort::XModemSendStream(QBuffer& stream, qint32 size, qint32 blockSize)
+{
+    return WithXModem([&](TXModemEngine& e) { return e.SendStream(stream, size, blockSize); });
+}
+
+bool TUSBPort::XModemSendBlock(const QByteArray& data)
+{
+    return WithXModem([&](TXModemEngine& e) { return e.SendBlock(data); });
+}
+
+bool TUSBPort::XModemReceive(QBuffer& stream, qint32& received, qint32 expectedSize)
+{
+    return WithXModem([&](TXModemEngine& e) { return e.Receive(stream, received, expectedSize); });
 }

@@ -7,6 +7,8 @@
 
 #include <QByteArray>
 
+class QBuffer;
+
 #include <cstdint>
 
 class TUSBPort
@@ -34,6 +36,12 @@ public:
     qint32 ReadBytesUntil(uint8_t* buffer, qint32 highestIndex, qint32 wanted, int timeoutMs);
     void SetProgressCallback(TransferProgressCallback callback) { progress_ = std::move(callback); }
 
+    // XMODEM over this port (the caller sets the line up first).
+    bool XModemStart(int cycles);
+    bool XModemSendStream(QBuffer& stream, qint32 size, qint32 blockSize);
+    bool XModemSendBlock(const QByteArray& data);
+    bool XModemReceive(QBuffer& stream, qint32& received, qint32 expectedSize);
+
     bool Opened() const { return opened_; }
 
 private:
@@ -49,4 +57,7 @@ private:
     qint32 xmodemBlockSize_ = 128;
     qint32 xmodemBlockNumber_ = 0;
     TransferProgressCallback progress_;
+
+    // Runs one step of a transfer with this port's XMODEM state.
+    template <typename Step> auto WithXModem(Step step);
 };

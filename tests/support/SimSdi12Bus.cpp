@@ -249,8 +249,20 @@ void SimSdi12Bus::TakeWaiting()
         Take(bytes);
 }
 
+void SimSdi12Bus::SetRawHandler(std::function<QByteArray(const QByteArray& bytes)> handler)
+{
+    std::lock_guard lock(mutex_);
+    rawHandler_ = std::move(handler);
+}
+
 void SimSdi12Bus::Take(const QByteArray& bytes)
 {
+    if (rawHandler_ && !LineIsSdi12()) {
+        const QByteArray reply = rawHandler_(bytes);
+        if (!reply.isEmpty())
+            Queue(NowMs(), reply);
+        return;
+    }
     for (const char c : bytes) {
         received_.append(c);
         if (c == '!') {

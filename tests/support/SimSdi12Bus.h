@@ -80,6 +80,10 @@ public:
     void SetRequireBreak(bool on);
     // Paces answers: each character after this many ms (0: all at once).
     void SetCharDelayMs(double ms);
+    // While the line is away from the sensor bus's settings (a transfer at
+    // 8N1), what arrives goes to this handler and its result goes back on
+    // the line: a bootloader, an XMODEM peer.
+    void SetRawHandler(std::function<QByteArray(const QByteArray& bytes)> handler);
     // Writes bytes on the line as a sensor would, unasked.
     void Inject(const QByteArray& bytes, int delayMs = 0);
 
@@ -160,6 +164,7 @@ private:
     bool requireBreak_ = true;
     bool breakSinceCommand_ = false;
     double charDelayMs_ = 0;
+    std::function<QByteArray(const QByteArray&)> rawHandler_;
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };
