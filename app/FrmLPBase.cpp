@@ -224,10 +224,10 @@ void TFrmLPBase::buildWindow()
     GrpBoxBedienKonfig->setObjectName("GrpBoxBedienKonfig");
     lower->addWidget(GrpBoxBedienKonfig);
     auto* konfig = new QHBoxLayout(GrpBoxBedienKonfig);
-    for (const char* name : {"ButParametrieren", "ButSpeichern"}) {
+    for (const char* name : {"ButEinlesen", "ButParametrieren", "ButSpeichern"}) {
         auto* b = new QPushButton(QString::fromLatin1(name).mid(3), GrpBoxBedienKonfig);
         b->setObjectName(QString::fromLatin1(name));
-        b->setEnabled(false);
+        b->setEnabled(QByteArray(name) == "ButEinlesen");
         konfig->addWidget(b);
     }
     ButBedienEnde = new QPushButton(central);
@@ -285,6 +285,7 @@ void TFrmLPBase::buildMenus()
 
     QMenu* logger = bar->addMenu("&Logger");
     logger->menuAction()->setObjectName("MnuLogger");
+    addItem(logger, "MnuEinlesen", "Read");
     addItem(logger, "MnuBeobachtung", "Observer");
     addItem(logger, "MnuManualInput", "Manual input");
     addItem(logger, "MnuKorvoDataReadStorage", "Read Storage (NAND)");
