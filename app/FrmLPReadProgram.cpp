@@ -27,9 +27,10 @@
 
 namespace {
 
-const char* const LockedMenus[] = {"MnuDatei",           "MnuDevice", "MnuGeraet", "MnuDevicename",
-                                   "MnuKonfigurationen", "MnuLogger", "MnuVoice",  "MnuWizards",
-                                   "MnuTools",           "MnuHelp"};
+// The Logger menu holds the voice and wizard menus and the logger commands.
+const char* const LockedMenus[] = {"MnuDatei",           "MnuDevice", "MnuDevicename",
+                                   "MnuKonfigurationen", "MnuLogger", "MnuVoice",
+                                   "MnuWizards",         "MnuTools",  "MnuHelp"};
 
 QString ConfigFilePath()
 {

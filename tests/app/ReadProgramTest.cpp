@@ -4,6 +4,7 @@
 #include "app/FrmLP.h"
 #include "comm/KomObj.h"
 #include "common/DeviceFamily.h"
+#include "common/LangText.h"
 #include "common/MessageDlg.h"
 #include "common/ProgramState.h"
 #include "config/ConfigBin.h"
@@ -16,6 +17,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -146,4 +148,40 @@ TEST_F(ReadProgramTest, ProgramAfterAParameterEditSendsTheLocalFile)
     ASSERT_FALSE(local.isEmpty());
     EXPECT_EQ(Kept().left(local.size()), local);
     EXPECT_FALSE(w->BrixParamsChanged);
+}
+
+TEST_F(ReadProgramTest, LockDisablesTheTopMenusAndTurnsExitIntoCancel)
+{
+    const char* const menus[] = {"MnuDatei", "MnuDevice", "MnuLogger", "MnuVoice", "MnuWizards"};
+    QMap<QByteArray, bool> before;
+    for (const char* name : menus)
+        before[name] = w->Ctl<QAction>(name)->isEnabled();
+    EXPECT_TRUE(before.value("MnuDevice"));
+    w->DisableForm();
+    for (const char* name : menus)
+        EXPECT_FALSE(w->Ctl<QAction>(name)->isEnabled()) << name;
+    EXPECT_TRUE(w->ButEndeModeCancel);
+    EXPECT_EQ(w->ButBedienEnde->text(), LangText(90));
+    EXPECT_TRUE(w->GrpBoxBedienKonfig->isHidden());
+    w->EnableForm();
+    for (const char* name : menus)
+        EXPECT_EQ(w->Ctl<QAction>(name)->isEnabled(), before.value(name)) << name;
+    EXPECT_FALSE(w->ButEndeModeCancel);
+    EXPECT_EQ(w->ButBedienEnde->text(), LangText(69));
+    EXPECT_FALSE(w->GrpBoxBedienKonfig->isHidden());
+}
+
+TEST_F(ReadProgramTest, UnknownDeviceLeavesAnEmptyTree)
+{
+    logger.Stop();
+    logger.Script["DEVICE"] = SimAnswer("031/Other\r\n");
+    logger.Start();
+    TQueuedDialogService dialogs;
+    dialogs.MessageAnswers.enqueue(mrOk);
+    w->ButEinlesenClick();
+    ASSERT_EQ(dialogs.Messages.size(), 1);
+    EXPECT_EQ(dialogs.Messages[0].Text, LangText(6401));
+    EXPECT_EQ(w->Items()->GetFirstNode(), nullptr);
+    EXPECT_FALSE(Commands().contains("PARAMETER/GET"));
+    EXPECT_FALSE(w->ButEndeModeCancel);
 }
