@@ -185,3 +185,13 @@ TEST_F(ReadProgramTest, UnknownDeviceLeavesAnEmptyTree)
     EXPECT_FALSE(Commands().contains("PARAMETER/GET"));
     EXPECT_FALSE(w->ButEndeModeCancel);
 }
+
+TEST_F(ReadProgramTest, BasicOperationPageMakesTheWindowFixedSize)
+{
+    AdvancedOp = 1;
+    w->ButOpModeClick(nullptr);
+    EXPECT_EQ(w->minimumSize(), QSize(903, 665));
+    EXPECT_EQ(w->maximumSize(), QSize(903, 665));
+    w->ButOpModeClick(nullptr);
+    EXPECT_NE(w->minimumSize(), w->maximumSize());
+}
