@@ -6,8 +6,11 @@
 #include "app/OnlineServices.h"
 #include "app/ProgramStart.h"
 
+int EmptyPWReminder = 0;
+
 void ResetAppState()
 {
+    EmptyPWReminder = 0;
     ResetStartupState();
     StartupFoldersOverride = {};
     InstanceLockFolder.clear();

@@ -6,3 +6,6 @@
 // store and channel hook, the window's globals and the online pages (used by
 // tests). A new global of this library gets its start value here as well.
 void ResetAppState();
+
+// Countdown of the empty-password reminder (kept with the settings).
+extern int EmptyPWReminder;

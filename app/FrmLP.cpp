@@ -1,5 +1,8 @@
 #include "app/FrmLP.h"
 
+#include <QAction>
+#include <QPushButton>
+
 #include "app/MainHelpers.h"
 #include "config/CoreGroupBoxes.h"
 #include "config/EngineeringUnits.h"
@@ -31,6 +34,12 @@ TFrmLP::TFrmLP(QWidget* parent) : TFrmLPBase(parent)
     templateFunc = std::make_unique<TTemplateFunc>();
     TemplateFuncObj = templateFunc.get();
     FormCreate();
+    connect(Ctl<QPushButton>("ButEinlesen"), &QPushButton::clicked, this, [this] { ButEinlesenClick(); });
+    connect(Ctl<QAction>("MnuEinlesen"), &QAction::triggered, this, [this] { ButEinlesenClick(); });
+    connect(Ctl<QPushButton>("ButParametrieren"), &QPushButton::clicked, this,
+            [this] { ButParametrierenClick(); });
+    connect(Ctl<QAction>("MnuParamentrieren"), &QAction::triggered, this,
+            [this] { ButParametrierenClick(); });
 }
 
 TFrmLP::~TFrmLP()

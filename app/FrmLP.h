@@ -36,6 +36,10 @@ public:
     void RefreshTemplateList();
     // The production end test, looked for at the end of start-up.
     void RunProductionEndTest();
+    // Read the logger's configuration into the tree; program the tree into
+    // the logger (app/FrmLPReadProgram.cpp).
+    void ButEinlesenClick();
+    void ButParametrierenClick();
 
     // Configuration file (app/FrmLPConfigBin.cpp). The encoding state and the
     // header times live in Config; these forward to it.

@@ -226,10 +226,19 @@ void TFrmLPBase::buildWindow()
     GrpBoxBedienKonfig->setObjectName("GrpBoxBedienKonfig");
     lower->addWidget(GrpBoxBedienKonfig);
     auto* konfig = new QHBoxLayout(GrpBoxBedienKonfig);
-    for (const char* name : {"ButParametrieren", "ButSpeichern"}) {
-        auto* b = new QPushButton(QString::fromLatin1(name).mid(3), GrpBoxBedienKonfig);
+    // The command captions have text ids of their own.
+    const struct
+    {
+        const char* name;
+        const char* caption;
+        int textId;
+    } commands[] = {
+        {"ButEinlesen", "Read", 7005}, {"ButParametrieren", "Program", 7006}, {"ButSpeichern", "Save", 7008}};
+    for (const auto& [name, caption, textId] : commands) {
+        auto* b = new QPushButton(QString::fromLatin1(caption), GrpBoxBedienKonfig);
         b->setObjectName(QString::fromLatin1(name));
-        b->setEnabled(false);
+        SetLangTag(b, textId);
+        b->setEnabled(QByteArray(name) == "ButEinlesen");
         konfig->addWidget(b);
     }
     ButBedienEnde = new QPushButton(central);
@@ -254,8 +263,8 @@ void TFrmLPBase::buildMenus()
     connect(addItem(file, "MnuNeueKonfig", "New configuration"), &QAction::triggered, this,
             [this] { MnuNeueKonfigClick(); });
     addItem(file, "MnuNeueKonfigVRQ", "New configuration VRQ");
-    addItem(file, "MnuParamentrieren", "Program");
-    addItem(file, "MnuSpeichern", "Save");
+    SetLangTag(addItem(file, "MnuParamentrieren", "Program"), 7006);
+    SetLangTag(addItem(file, "MnuSpeichern", "Save"), 7008);
     addItem(file, "MnuExportKonfigTextfile", "Export text file");
     addItem(file, "MnuExportUSBdrive", "Export to USB drive");
     addItem(file, "MnuExportKonfigExcelCSV", "Export Excel");
@@ -270,7 +279,7 @@ void TFrmLPBase::buildMenus()
     connect(MnuEnde, &QAction::triggered, this, [this] { MnuEndeClick(); });
 
     QMenu* device = bar->addMenu("&Device");
-    device->menuAction()->setObjectName("MnuGeraet");
+    device->menuAction()->setObjectName("MnuDevice");
     MnuBrixomat1 = addItem(device, "MnuBrixomat1", "Brixomat");
     MnuBrixomat2 = addItem(device, "MnuBrixomat2", "Brixomat 2");
     MnuZelvane = addItem(device, "MnuZelvane", "Zelvane");
@@ -289,6 +298,7 @@ void TFrmLPBase::buildMenus()
 
     QMenu* logger = bar->addMenu("&Logger");
     logger->menuAction()->setObjectName("MnuLogger");
+    SetLangTag(addItem(logger, "MnuEinlesen", "Read"), 7005);
     addItem(logger, "MnuBeobachtung", "Observer");
     addItem(logger, "MnuManualInput", "Manual input");
     addItem(logger, "MnuKorvoDataReadStorage", "Read Storage (NAND)");

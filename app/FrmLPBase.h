@@ -182,6 +182,14 @@ public:
     void ButOpModeClick(QObject* sender);
     void CmbBoxPCKomTypChange(QObject* sender);
     void SetProgramSaveEnabled(bool on);
+    // The lock around a logger command; always used as a pair.
+    void DisableForm();
+    void EnableForm();
+    // Sizeable border, or a fixed 903 x 665 window.
+    void SetFormSizeable(bool on);
+    bool PanelTreeTemplateVisible = true;
+    bool ButOpModeVisible = false;
+    bool PageControlFunctionsVisible = true;
 
     // ---- status bar ----
     QByteArray StatusText(int panel) const;
@@ -199,6 +207,16 @@ public:
     QString KomBiosMenuCaption() const override;
     void KomEnableProgressBar(bool on) override { EnableProgressBar(on); }
     void KomSetProgressBar(int position) override { SetProgressBar(position); }
+    int KomConnectionTypeIndex() const override;
+    int KomComIndex() const override;
+    int KomBaudIndex() const override;
+    void SelectKomComIndex(int index) override;
+    void KomConnectionTypeClick() override;
+    QByteArrayList KomAddressLines() const override;
+    void SetKomAddressFirstLine(const QByteArray& line) override;
+    void SetKomDeviceInfo(TKomDeviceInfo which, const QByteArray& value) override;
+    QString KomSatMenuCaption() const override;
+    void SetKomHelpContext(int context) override { HelpContext = context; }
 
     // Controls by objectName (menus are actions, tabs are tab pages).
     QObject* Control(const char* name) const;
@@ -274,6 +292,7 @@ private:
     std::unique_ptr<TFuncObj> createBlockForButton(const QByteArray& button) const;
     void deleteSelectedWithKey(Qt::KeyboardModifiers shift);
 
-    QWidget* markerHolder_ = nullptr; // parent of the markers while they are not shown
+    QGroupBox* lockHiddenGrpBox_ = nullptr; // the block group box the lock hid
+    QWidget* markerHolder_ = nullptr;       // parent of the markers while they are not shown
     std::unique_ptr<TFuncTreeModel> funcTreeModel_;
 };

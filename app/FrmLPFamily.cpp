@@ -568,6 +568,7 @@ void TFrmLPBase::ButOpModeClick(QObject* sender)
             FrameRUVBasicOp->setGeometry(PanelTreeTemplate->geometry());
         FrameRUVBasicOp->show();
         FrameRUVBasicOp->BasicOpRead();
+        SetFormSizeable(false);
     } else {
         if (sender && FrameRUVBasicOp) {
             FrameRUVBasicOp->BasicOpWrite();
@@ -578,6 +579,7 @@ void TFrmLPBase::ButOpModeClick(QObject* sender)
         FrameRUVBasicOp = nullptr;
         PanelTreeTemplate->show();
         PageControlFunctions->setVisible(!DisplayOnlyMode);
+        SetFormSizeable(true);
     }
     AdvancedOp = AdvancedOp ? 0 : 1;
 }

@@ -10,12 +10,18 @@
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QString>
+#include <QVariant>
 #include <memory>
 
 class QFile;
 class QSslCertificate;
 class QStatusBar;
 class THttpClient;
+
+class TKomObj;
+
+// The main window's texts that reading the configuration fills.
+enum class TKomDeviceInfo { Version, Factory, DateTime, MACAddress };
 
 // What the communication object needs of the main window. The window
 // installs itself; without one (tests, start-up) the object shows nothing.
@@ -46,6 +52,51 @@ public:
     virtual void KomSetDataProgressBar(int position) { Q_UNUSED(position); }
     // Caption of the menu item that loads a new BIOS (named in a message).
     virtual QString KomBiosMenuCaption() const { return {}; }
+
+    // ---- what the numbered operations take from the window ----
+    // Items of the connection-type, COM and baud-rate lists.
+    virtual int KomConnectionTypeIndex() const { return 0; }
+    virtual int KomComIndex() const { return 0; }
+    virtual int KomBaudIndex() const { return 0; }
+    virtual void SelectKomComIndex(int index) { Q_UNUSED(index); }
+    // The connection-type click handler: looks for the USB IrDA-Plon adapter.
+    virtual void KomConnectionTypeClick() {}
+    // The lines of the IP address box; the first one is put back normalised.
+    virtual QByteArrayList KomAddressLines() const { return {}; }
+    virtual void SetKomAddressFirstLine(const QByteArray& line) { Q_UNUSED(line); }
+    // The dial dialog before a dial-up link; false when it was cancelled.
+    virtual bool KomDialDialog(TKomObj& kom);
+    // The modal window of an operation that has one (1, 12, 13, 16, 17, 23,
+    // 25, 27 to 31); shown while the link is up.
+    virtual void KomOperationWindow(int aktion, bool usbTransparent)
+    {
+        Q_UNUSED(aktion);
+        Q_UNUSED(usbTransparent);
+    }
+    // The texts operation 4 leaves in the window.
+    virtual void SetKomDeviceInfo(TKomDeviceInfo which, const QByteArray& value)
+    {
+        Q_UNUSED(which);
+        Q_UNUSED(value);
+    }
+    // The bubbler's basic-operation page, while it is shown.
+    virtual bool KomBasicOpShown() const { return false; }
+    virtual void KomBasicOpWriteWertaenderung() {}
+    virtual QByteArray KomBasicOpOP1Command(const QByteArray& command)
+    {
+        Q_UNUSED(command);
+        return {};
+    }
+    virtual QByteArray KomSDITranspRequest(const QByteArray& command)
+    {
+        Q_UNUSED(command);
+        return {};
+    }
+    virtual void KomManualInputSendData() {}
+    // Caption of the satellite transmitter menu item (the input dialog's caption).
+    virtual QString KomSatMenuCaption() const { return {}; }
+    // The window's help context while a dialog runs.
+    virtual void SetKomHelpContext(int context) { Q_UNUSED(context); }
 };
 
 struct TKomMsParameter
@@ -173,7 +224,6 @@ extern bool KomAbortFlag;
 // COM number of the USB IrDA-Plon adapter; -1 = none found.
 extern qint32 IrDAPlonComNr;
 
-class TKomObj;
 // The one communication object while the main window lives, else nullptr.
 extern TKomObj* KomObj;
 
@@ -282,6 +332,12 @@ public:
 
     // Sets the KomTyp... flags from KomPar.Port.KomTyp.
     void DeriveKomTypFlags();
+
+    // ---- the numbered logger operations ----
+    // Opens the link set on the window, wakes and identifies the logger as
+    // far as the operation needs, runs it and closes or keeps the link. The
+    // result is false unless the operation gives a text or true.
+    QVariant DoBrixKommunikation(qint32 Aktion, const QByteArray& AktionVar, bool USBAufruf2Arg);
 
     // ---- abort, port primitives, status line ----
     bool NoAbbruchFlag();
@@ -394,4 +450,24 @@ private:
     void CloseTrace();
     void Pause(int ms);
     bool hangUpRunning_ = false;
+
+    // The steps of DoBrixKommunikation.
+    bool PrepareLinkSettings(qint32 Aktion);
+    bool ReadyLink();
+    bool WakeForOperation(qint32 Aktion, bool& CTS_ON);
+    QVariant RunOperation(qint32 Aktion, const QByteArray& AktionVar, bool CTS_ON, bool& forceClose);
+    QVariant Identify();
+    void AfterConfigRead();
+    bool WriteConfiguration(qint32 Aktion, const QString& file);
+    bool EraseDataStorage();
+    void EnterPassword();
+    void VoiceState();
+    QByteArray BlockProtocolCommand(const QByteArray& command);
+    void SatelliteTransmitter();
+    void ReadIPConfiguration();
+    // The logger clock from "TIME/GET"; -9999999 when the command failed.
+    double ReadLoggerClock(QByteArray* stationId);
+    // Sends `serial` on serial links, `ip` on IP links.
+    bool FamilyCommand(const QByteArray& serial, const QByteArray& ip, int tries, bool collect,
+                       const QByteArray& endStr = {}, int mode = 0);
 };

@@ -11,6 +11,8 @@
 
 TPChkKlData PChkKlData;
 int MaxChannelsCounter = 0;
+QByteArray MaintenanceSecureIPHTTPSActivated;
+QByteArray AServerIsMQTT;
 int MaxStoresCounter = 0;
 int MaxVirtSsKlemmeUsed = 0;
 TTreeNode* CheckDisplayRefNode = nullptr;
@@ -809,6 +811,8 @@ void ResetConfigCheckState()
     MaxChannelsCounter = 0;
     MaxStoresCounter = 0;
     MaxVirtSsKlemmeUsed = 0;
+    MaintenanceSecureIPHTTPSActivated.clear();
+    AServerIsMQTT.clear();
     CheckDisplayRefNode = nullptr;
     CheckGsmModuleRefNode = nullptr;
     ConfigCheckHooks = nullptr;

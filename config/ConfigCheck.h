@@ -53,6 +53,10 @@ extern TPChkKlData PChkKlData;
 extern int MaxChannelsCounter;
 extern int MaxStoresCounter;
 extern int MaxVirtSsKlemmeUsed;
+// Name of the first maintenance window that uses SSL/TLS, of the first
+// server that uses MQTT(S); empty when there is none.
+extern QByteArray MaintenanceSecureIPHTTPSActivated;
+extern QByteArray AServerIsMQTT;
 // Slot references for the slot assignment check: the display block that
 // uses manual or extended observer values, the logger interface with the
 // internal GSM module.

@@ -38,6 +38,7 @@ void ResetConfigState()
     WriteFuncNode = nullptr;
 
     StationUTCLag = 0;
+    SatTransmissionPeriod = -1;
     XMLPrintMode = false;
     XMLPrintNested = false;
     XMLStoreInterval = 0;

@@ -102,6 +102,9 @@ void ClearX31AddRufNrLists();
 // Names of the IP transmission blocks in list order, one per line (CR LF);
 // kept by the IP list nodes.
 extern QByteArray IPTransmissionNameList;
+// Data period in seconds of the satellite transmitter of the first serial
+// port block: 0 with its send interval off, -1 when it is not active.
+extern int SatTransmissionPeriod;
 
 // The name lists the communication list nodes keep (names of the IP
 // interfaces, devices, connections, servers, transmissions, maintenance

@@ -67,6 +67,8 @@ void BuildSystemGroupBox(QGroupBox* box)
     MakeControl<QLabel>(general, "LblSysLastParWert", 180, 127, 200, 20);
     label(general, "LblSysMACAdresse", 10, 152, 0, "MAC address");
     MakeControl<QLabel>(general, "LblSysMACAdrWert", 180, 152, 200, 20);
+    label(general, "LblSysVersion", 10, 177, 0, "Version");
+    MakeControl<QLabel>(general, "LblSysVersionWert", 180, 177, 400, 20);
 
     QWidget* kom = tab(pages, "TabSheetSystemCommunication", 72, "Communication");
     label(kom, "LblSystemGeraetAdresse", 10, 12, 436, "Address no.");

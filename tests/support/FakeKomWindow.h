@@ -4,6 +4,7 @@
 // the BIOS items and the gauge.
 #include "comm/KomObj.h"
 
+#include <QMap>
 #include <QString>
 
 class TFakeKomWindow : public TKomWindow
@@ -19,6 +20,37 @@ public:
     int DataProgress = -1; // the read-out window's data progress bar
     // Every status text written to panel 0, in order.
     QList<QByteArray> StatusHistory;
+
+    // The connection controls the operations read.
+    int ConnectionTypeIndex = 0, ComIndex = 0, BaudIndex = 0;
+    QByteArrayList AddressLines;
+    bool DialAccepted = true;
+    int DialDialogs = 0;
+    // Operations whose window was shown, in order.
+    QList<int> OperationWindows;
+    QMap<TKomDeviceInfo, QByteArray> DeviceInfo;
+
+    int KomConnectionTypeIndex() const override { return ConnectionTypeIndex; }
+    int KomComIndex() const override { return ComIndex; }
+    int KomBaudIndex() const override { return BaudIndex; }
+    QByteArrayList KomAddressLines() const override { return AddressLines; }
+    void SetKomAddressFirstLine(const QByteArray& line) override
+    {
+        if (AddressLines.isEmpty())
+            AddressLines.append(line);
+        else
+            AddressLines[0] = line;
+    }
+    bool KomDialDialog(TKomObj&) override
+    {
+        ++DialDialogs;
+        return DialAccepted;
+    }
+    void KomOperationWindow(int aktion, bool) override { OperationWindows.append(aktion); }
+    void SetKomDeviceInfo(TKomDeviceInfo which, const QByteArray& value) override
+    {
+        DeviceInfo[which] = value;
+    }
 
     QByteArray KomStatusText(int panel) const override { return Panels[panel]; }
     void SetKomStatusText(int panel, const QByteArray& text) override
