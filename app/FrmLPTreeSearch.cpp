@@ -147,6 +147,15 @@ void showHit(TFrmLPBase& w, TTreeNode* hit, QLineEdit* edit)
     QApplication::sendEvent(edit, &end);
 }
 
+// A typed change starts a new search (the last hit is forgotten); a repeat,
+// called without a sender as F3 does, goes on after the last hit.
+TTreeNode* resumeAfter(TTreeNode*& lastHit, QObject* sender)
+{
+    if (sender)
+        lastHit = nullptr;
+    return lastHit;
+}
+
 } // namespace
 
 void TFrmLPBase::EditFuncTreeSearchChannelChange(QObject* sender)
@@ -157,15 +166,8 @@ void TFrmLPBase::EditFuncTreeSearchChannelChange(QObject* sender)
     TTreeNode* first = FindFirstNodeOfTyp(TypChannel);
     if (!first)
         return;
-    TTreeNode* start;
-    if (sender || !FuncTreeSearchSuchNode) {
-        start = first;
-        FuncTreeSearchSuchNode = nullptr;
-    } else {
-        start = FuncTreeSearchSuchNode->getNextSibling();
-        if (!start)
-            start = first;
-    }
+    TTreeNode* const last = resumeAfter(FuncTreeSearchSuchNode, sender);
+    TTreeNode* const start = last && last->getNextSibling() ? last->getNextSibling() : first;
     TTreeNode* n = start;
     do {
         if (auto* k = dynamic_cast<TKanalFunc*>(n->Data()); k && isChannel(n)) {
@@ -191,13 +193,8 @@ void TFrmLPBase::EditFuncTreeSearchVirtualChange(QObject* sender)
     TTreeNode* first = FindFirstNodeOfTyp(TypChannel);
     if (!first)
         return;
-    TTreeNode* start;
-    if (sender || !FuncTreeSearchSuchNode) {
-        start = first;
-        FuncTreeSearchSuchNode = nullptr;
-    } else {
-        start = FuncTreeSearchSuchNode;
-    }
+    TTreeNode* const last = resumeAfter(FuncTreeSearchSuchNode, sender);
+    TTreeNode* const start = last ? last : first;
     for (TTreeNode* n = start->GetNext() ? start->GetNext() : first; n != start;) {
         QList<QByteArray> written, read;
         GetVirtualTerminalUse(n, written, read);

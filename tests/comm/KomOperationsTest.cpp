@@ -45,26 +45,8 @@ protected:
         l.Script["MAC/GET/"] = SimAnswer("00:11:22:33:44:55\r\n");
         return l;
     }
-    // The logger keeps what arrives by XMODEM after `line`.
-    void KeepConfigAfter(const QByteArray& line)
-    {
-        logger->AfterAnswer = [this, line](const QByteArray& got) {
-            if (got != "CL/" + line && got != line)
-                return;
-            const QByteArray data = SimXModemReceive(pty.masterFd(), {});
-            std::lock_guard lock(mutex);
-            kept = data;
-        };
-    }
-    QByteArray Kept()
-    {
-        std::lock_guard lock(mutex);
-        return kept;
-    }
 
     TestTempDir dir;
-    std::mutex mutex;
-    QByteArray kept;
 };
 
 } // namespace
@@ -137,13 +119,13 @@ TEST_F(KomOperationsTest, WriteSendsStartCommandThenTheFile)
         for (const char* start : {"LOGGING/STARTC", "LOGGING/STARTS", "BUSY/GET"})
             logger->Script[start] = SimAnswer("OK\r\n");
         logger->Script["PARAMETER/SET"] = SimAnswer("OK\r\n");
-        KeepConfigAfter("PARAMETER/SET");
+        ReceiveAfter("PARAMETER/SET");
         logger->Start();
         ServiceMode = c.serviceWithS;
         kom->FlagStartWithS = c.serviceWithS;
         EXPECT_TRUE(kom->DoBrixKommunikation(c.aktion, {}, false).toBool());
         EXPECT_TRUE(logger->Requests().contains(c.start));
-        EXPECT_EQ(Kept().left(data.size()), data);
+        EXPECT_EQ(Received().left(data.size()), data);
         EXPECT_FALSE(kom->FlagStartWithS);
     }
 }

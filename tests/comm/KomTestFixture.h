@@ -7,9 +7,11 @@
 #include "support/FakeKomWindow.h"
 #include "support/PtyPair.h"
 #include "support/SimPeer.h"
+#include "support/SimXModem.h"
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <mutex>
 
 class KomPtyTest : public ::testing::Test
 {
@@ -53,10 +55,28 @@ protected:
         modem = std::make_unique<TSimModem>(pty);
         return *modem;
     }
+    // After `line` (with or without "CL/") the logger receives a file by XMODEM.
+    void ReceiveAfter(const QByteArray& line, TSimXModemOptions options = {})
+    {
+        logger->AfterAnswer = [this, line, options](const QByteArray& got) {
+            if (got != line && got != "CL/" + line)
+                return;
+            const QByteArray data = SimXModemReceive(pty.masterFd(), options);
+            std::lock_guard lock(mutex);
+            received = data;
+        };
+    }
+    QByteArray Received()
+    {
+        std::lock_guard lock(mutex);
+        return received;
+    }
 
     PtyPair pty;
     TFakeKomWindow window;
     std::unique_ptr<TKomObj> kom;
     std::unique_ptr<TSimLogger> logger;
     std::unique_ptr<TSimModem> modem;
+    std::mutex mutex; // guards what the logger's thread hands over
+    QByteArray received;
 };

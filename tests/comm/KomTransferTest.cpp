@@ -59,26 +59,8 @@ protected:
             speedDuringTransfer = logger->LineSpeed();
         };
     }
-    // After `line` the logger receives a file by XMODEM.
-    void ReceiveAfter(const QByteArray& line, TSimXModemOptions options = {})
-    {
-        logger->AfterAnswer = [this, line, options](const QByteArray& got) {
-            if (got != line)
-                return;
-            const QByteArray data = SimXModemReceive(pty.masterFd(), options);
-            std::lock_guard lock(mutex);
-            received = data;
-        };
-    }
-    QByteArray Received()
-    {
-        std::lock_guard lock(mutex);
-        return received;
-    }
 
     TestTempDir dir;
-    std::mutex mutex;
-    QByteArray received;
     bool sentOk = false;
     int speedDuringTransfer = 0;
 };
