@@ -1,5 +1,6 @@
 #include "app/AppState.h"
 
+#include "app/DataServices.h"
 #include "app/FrmLP.h"
 #include "app/FrmLPBase.h"
 #include "app/Instances.h"
@@ -25,4 +26,5 @@ void ResetAppState()
     ExchangeIDKindInstant.clear();
     ExchangeIDKindObserver.clear();
     ResetOnlineServices();
+    ResetDataServices();
 }

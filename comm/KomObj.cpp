@@ -22,6 +22,7 @@ QByteArrayList ATMdmInit{"ATE0Q0V1S0=0"};
 qint32 ATMdmFlowCtrl = 1;
 qint32 PCOnlineTimeout = 60;
 QByteArrayList PCIPAdr;
+QByteArray PhoneBookInfo;
 bool PCRufNrListClrByPBSel = false;
 QByteArray PCRufNrPending;
 bool KomAbortFlag = false;
@@ -109,6 +110,7 @@ void ResetCommState()
     TrustedCertificatesFile.clear();
     PCRufNr.clear();
     PCIPAdr.clear();
+    PhoneBookInfo.clear();
     SetDialDefaults();
     PCRufNrListClrByPBSel = false;
     PCRufNrPending.clear();

@@ -197,6 +197,8 @@ extern QByteArrayList ATMdmInit; // the first line is used
 extern qint32 ATMdmFlowCtrl;     // 0 none, 1 RTS/CTS
 extern qint32 PCOnlineTimeout;   // seconds
 extern QByteArrayList PCIPAdr;   // at most 10 lines
+// The phone-book window's sizes and column widths, kept with the settings.
+extern QByteArray PhoneBookInfo;
 extern bool PCRufNrListClrByPBSel;
 // A number given on the command line, offered once by the dial dialog.
 extern QByteArray PCRufNrPending;

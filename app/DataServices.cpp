@@ -1,0 +1,5 @@
+#include "app/DataServices.h"
+
+void ResetDataServices()
+{
+}
