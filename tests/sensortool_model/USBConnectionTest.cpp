@@ -12,6 +12,7 @@
 #include "support/QueuedDialogService.h"
 #include "support/SensorToolFixture.h"
 #include "support/SimSdi12Bus.h"
+#include "support/SimSensorXModem.h"
 #include "support/TempDir.h"
 
 #include <QBuffer>
@@ -61,42 +62,6 @@ protected:
     TGlobalConnectionHandler facade_{0, {}, 0, 0};
 };
 
-// A sensor in its update mode: acknowledges XMODEM blocks and keeps their data.
-struct SimXModemReceiver
-{
-    std::mutex Mutex;
-    QByteArray Pending, Data;
-    QList<int> Numbers;
-    bool Ended = false;
-
-    QByteArray Take(const QByteArray& bytes)
-    {
-        std::lock_guard lock(Mutex);
-        Pending += bytes;
-        QByteArray reply;
-        while (!Pending.isEmpty()) {
-            const char h = Pending.at(0);
-            if (h == 0x04) {
-                Pending.remove(0, 1);
-                Ended = true;
-                reply += '\x06';
-                continue;
-            }
-            const int size = h == 0x02 ? 1024 : h == 0x01 ? 128 : -1;
-            if (size < 0) {
-                Pending.remove(0, 1);
-                continue;
-            }
-            if (Pending.size() < size + 5)
-                break;
-            Numbers.append(uchar(Pending.at(1)));
-            Data += Pending.mid(3, size);
-            Pending.remove(0, size + 5);
-            reply += '\x06';
-        }
-        return reply;
-    }
-};
 } // namespace
 
 TEST_F(USBConnection, CrcCommandChecksTheAnswerAndCutsTheCrc)

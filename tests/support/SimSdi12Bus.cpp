@@ -238,6 +238,11 @@ void SimSdi12Bus::Run()
         ::poll(&p, 1, 1);
         std::lock_guard lock(mutex_);
         TakeWaiting();
+        if (rawIdle_ && !LineIsSdi12()) {
+            const QByteArray bytes = rawIdle_();
+            if (!bytes.isEmpty())
+                Queue(NowMs(), bytes);
+        }
         Flush();
     }
 }
@@ -255,9 +260,26 @@ void SimSdi12Bus::SetRawHandler(std::function<QByteArray(const QByteArray& bytes
     rawHandler_ = std::move(handler);
 }
 
+void SimSdi12Bus::SetRawIdle(std::function<QByteArray()> idle)
+{
+    std::lock_guard lock(mutex_);
+    rawIdle_ = std::move(idle);
+}
+
+QList<SimSdi12Bus::Line> SimSdi12Bus::RawLines() const
+{
+    std::lock_guard lock(mutex_);
+    return rawLines_;
+}
+
 void SimSdi12Bus::Take(const QByteArray& bytes)
 {
     if (rawHandler_ && !LineIsSdi12()) {
+        const Line line = LineLocked();
+        if (rawLines_.isEmpty() || rawLines_.last().Baud != line.Baud ||
+            rawLines_.last().DataBits != line.DataBits || rawLines_.last().Parity != line.Parity ||
+            rawLines_.last().StopBits != line.StopBits)
+            rawLines_.append(line);
         const QByteArray reply = rawHandler_(bytes);
         if (!reply.isEmpty())
             Queue(NowMs(), reply);

@@ -84,6 +84,9 @@ public:
     // 8N1), what arrives goes to this handler and its result goes back on
     // the line: a bootloader, an XMODEM peer.
     void SetRawHandler(std::function<QByteArray(const QByteArray& bytes)> handler);
+    // Asked on every turn of the bus while the line is away from the sensor
+    // bus's settings; what it returns goes on the line (a receiver's "C").
+    void SetRawIdle(std::function<QByteArray()> idle);
     // Writes bytes on the line as a sensor would, unasked.
     void Inject(const QByteArray& bytes, int delayMs = 0);
 
@@ -127,6 +130,8 @@ public:
     QList<bool> DtrHistory() const;
     // The line settings the code under test left on the tty.
     Line LineSettings() const;
+    // The settings under which the raw handler took bytes, each change once.
+    QList<Line> RawLines() const;
     // ms on the bus's clock (the same for every record).
     static double NowMs();
 
@@ -165,6 +170,8 @@ private:
     bool breakSinceCommand_ = false;
     double charDelayMs_ = 0;
     std::function<QByteArray(const QByteArray&)> rawHandler_;
+    std::function<QByteArray()> rawIdle_;
+    QList<Line> rawLines_;
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };
