@@ -94,17 +94,17 @@ private:
             }
             return NextChunk();
         }
-        if (body == Store) {
+        if (!Store.isEmpty() && body == Store) {
             stored_ = !RefuseStore;
             return QByteArray(RefuseStore ? "0" : "1");
         }
-        if (body.startsWith(Append)) {
+        if (!Append.isEmpty() && body.startsWith(Append)) {
             const QByteArray chunk = body.mid(Append.size());
             if (chunk.isEmpty())
                 return NextChunk();
             return Take(chunk);
         }
-        if (body.startsWith(Set)) {
+        if (!Set.isEmpty() && body.startsWith(Set)) {
             written_.clear();
             stored_ = false;
             if (XModem) {
