@@ -39,7 +39,8 @@ const QString HexPlaceholder = QStringLiteral(" - - - ");
 const QString SettingPlaceholder = QStringLiteral("- - -");
 const QString BcaFilter = QStringLiteral("Binary Configuration Files (*.bca *.BCA)");
 const QString TxtFilter = QStringLiteral("ASCII Configuration Files (*.txt *.TXT);; All Files (*)");
-const QString BcaFormatError = QStringLiteral("Binary calibration format not correct, could not read values!");
+const QString BcaFormatError =
+    QStringLiteral("Binary calibration format not correct, could not read values!");
 const QString TxtFormatError = QStringLiteral("Text configuration file not correct, could not read values!");
 const QString WriteError = QStringLiteral("Fehler beim schreiben der Parameter!");
 
@@ -121,7 +122,8 @@ TBinaryParameterFrame::TBinaryParameterFrame(QWidget* parent) : QWidget(parent)
     layout->addWidget(BinaryStringGrid, 1);
     connect(BinaryStringGrid, &QTableWidget::currentCellChanged, this,
             [this](int row, int column) { BinaryStringGridSelectCell(row, column); });
-    connect(BinaryStringGrid, &QTableWidget::cellClicked, this, &TBinaryParameterFrame::BinaryStringGridClick);
+    connect(BinaryStringGrid, &QTableWidget::cellClicked, this,
+            &TBinaryParameterFrame::BinaryStringGridClick);
 
     auto* combo = new TInPlaceComboBox(BinaryStringGrid->viewport());
     combo->OnCloseUp = [this] { BinaryFieldComboBoxCloseUp(); };
@@ -153,15 +155,16 @@ TBinaryParameterFrame::TBinaryParameterFrame(QWidget* parent) : QWidget(parent)
         connect(b, &QPushButton::clicked, this, handler);
         return b;
     };
-    BinaryCalibrationExportToASCIIButton = button("BinaryCalibrationExportToASCIIButton", 76,
-                                                  &TBinaryParameterFrame::BinaryCalibrationExportToASCIIButtonClick);
-    BinaryCalibrationExportButton =
-        button("BinaryCalibrationExportButton", 74, &TBinaryParameterFrame::BinaryCalibrationExportButtonClick);
+    BinaryCalibrationExportToASCIIButton =
+        button("BinaryCalibrationExportToASCIIButton", 76,
+               &TBinaryParameterFrame::BinaryCalibrationExportToASCIIButtonClick);
+    BinaryCalibrationExportButton = button("BinaryCalibrationExportButton", 74,
+                                           &TBinaryParameterFrame::BinaryCalibrationExportButtonClick);
     BinaryCalibrationImportFromASCIIButton =
         button("BinaryCalibrationImportFromASCIIButton", 77,
                &TBinaryParameterFrame::BinaryCalibrationImportFromASCIIButtonClick);
-    BinaryCalibrationImportButton =
-        button("BinaryCalibrationImportButton", 75, &TBinaryParameterFrame::BinaryCalibrationImportButtonClick);
+    BinaryCalibrationImportButton = button("BinaryCalibrationImportButton", 75,
+                                           &TBinaryParameterFrame::BinaryCalibrationImportButtonClick);
 
     ProgressPanel = new QFrame(BottomPanel);
     ProgressPanel->setObjectName("ProgressPanel");
@@ -411,7 +414,8 @@ void TBinaryParameterFrame::WriteBlockByCommands(const QList<QByteArray>& chunks
     }
     if (!Send(current_->StoreCommand, answer) || answer != "1")
         return fail();
-    ShowTranslatedMessageDialog(QStringLiteral("Binäre Parameter erfolgreich übertragen"), mtInformation, mbOK);
+    ShowTranslatedMessageDialog(QStringLiteral("Binäre Parameter erfolgreich übertragen"), mtInformation,
+                                mbOK);
     ProgressBar->setValue(0);
 }
 
@@ -431,8 +435,8 @@ bool TBinaryParameterFrame::WriteBlockByXModem(const QByteArray& blockText)
             bytes.append(QByteArray(current_->DataSize - bytes.size(), '\xFF'));
         QBuffer stream(&bytes);
         stream.open(QIODevice::ReadOnly);
-        written = connection_ &&
-                  connection_->WriteBinaryBlock(stream, BaudRate(), qint32(bytes.size()), current_->BlockSize);
+        written = connection_ && connection_->WriteBinaryBlock(stream, BaudRate(), qint32(bytes.size()),
+                                                               current_->BlockSize);
     }
     RemoveProgress();
     LogAndLabel(written ? 1119 : 1118);
@@ -464,7 +468,8 @@ QByteArray TBinaryParameterFrame::BytesToHex(const QByteArray& bytes)
     return ::BytesToHex(bytes);
 }
 
-void TBinaryParameterFrame::TransferProgress(quint8 kind, const QString& text, qint32 number, const QString& label)
+void TBinaryParameterFrame::TransferProgress(quint8 kind, const QString& text, qint32 number,
+                                             const QString& label)
 {
     switch (kind) {
     case 0:
@@ -519,7 +524,8 @@ void TBinaryParameterFrame::BinaryCalibrationExportButtonClick()
     const QByteArray block = GetBlockHexText();
     if (block.isEmpty())
         return;
-    QString fileName = DialogService().SaveFileName(BinaryCalibrationExportButton->text(), folder_, BcaFilter);
+    QString fileName =
+        DialogService().SaveFileName(BinaryCalibrationExportButton->text(), folder_, BcaFilter);
     if (fileName.isEmpty())
         return;
     fileName = WithSuffix(fileName, QStringLiteral(".bca"));
@@ -529,7 +535,8 @@ void TBinaryParameterFrame::BinaryCalibrationExportButtonClick()
 
 void TBinaryParameterFrame::BinaryCalibrationImportButtonClick()
 {
-    const QString fileName = DialogService().OpenFileName(BinaryCalibrationImportButton->text(), folder_, BcaFilter);
+    const QString fileName =
+        DialogService().OpenFileName(BinaryCalibrationImportButton->text(), folder_, BcaFilter);
     if (fileName.isEmpty())
         return;
     folder_ = QFileInfo(fileName).absolutePath();
@@ -577,8 +584,8 @@ void TBinaryParameterFrame::BinaryCalibrationExportToASCIIButtonClick()
 
 void TBinaryParameterFrame::BinaryCalibrationImportFromASCIIButtonClick()
 {
-    const QString fileName =
-        DialogService().OpenFileName(BinaryCalibrationImportFromASCIIButton->text(), SensorToolProgDir, TxtFilter);
+    const QString fileName = DialogService().OpenFileName(BinaryCalibrationImportFromASCIIButton->text(),
+                                                          SensorToolProgDir, TxtFilter);
     if (fileName.isEmpty())
         return;
     QList<QByteArray> lines;
@@ -602,7 +609,8 @@ void TBinaryParameterFrame::BinaryCalibrationImportFromASCIIButtonClick()
     QString problem;
     for (size_t i = 0; i < command.Fields.size() && problem.isEmpty(); ++i) {
         if (qsizetype(i) + 1 >= lines.size()) {
-            problem = QStringLiteral("The file ends before the field %1.").arg(FromAnsi(command.Fields[i]->Name));
+            problem =
+                QStringLiteral("The file ends before the field %1.").arg(FromAnsi(command.Fields[i]->Name));
             break;
         }
         QByteArray line = lines[qsizetype(i) + 1];

@@ -89,7 +89,8 @@ QString FormatDateTimePattern(const QString& pattern, const QDateTime& dt, QChar
         const bool wide = run >= 2;
         switch (c.unicode()) {
         case u'Y':
-            out += run <= 2 ? TwoDigits(date.year() % 100) : QString::number(date.year()).rightJustified(4, u'0');
+            out += run <= 2 ? TwoDigits(date.year() % 100)
+                            : QString::number(date.year()).rightJustified(4, u'0');
             break;
         case u'M':
             if (afterHour)
@@ -119,7 +120,8 @@ QString FormatDateTimePattern(const QString& pattern, const QDateTime& dt, QChar
             out += wide ? TwoDigits(time.second()) : QString::number(time.second());
             break;
         case u'Z':
-            out += run >= 3 ? QString::number(time.msec()).rightJustified(3, u'0') : QString::number(time.msec());
+            out += run >= 3 ? QString::number(time.msec()).rightJustified(3, u'0')
+                            : QString::number(time.msec());
             break;
         }
         afterHour = c == u'H';
@@ -450,7 +452,8 @@ void TParameterQueryForm::OKButtonClick()
 {
     ParameterString.clear();
     bool close = true;
-    const qsizetype count = SubCommand ? qMin<qsizetype>(InputControls.size(), SubCommand->Parameters.size()) : 0;
+    const qsizetype count =
+        SubCommand ? qMin<qsizetype>(InputControls.size(), SubCommand->Parameters.size()) : 0;
     for (qsizetype i = 0; i < count; ++i) {
         TParameter& parameter = *SubCommand->Parameters[size_t(i)];
         QWidget* control = InputControls[i];

@@ -29,9 +29,9 @@ public:
     QPushButton* CancelButton = nullptr;
     QTimer* Timer1 = nullptr;
 
-    TSubCommand* SubCommand = nullptr;     // not owned
-    QList<QWidget*> InputControls;         // one per parameter, in parameter order
-    QList<QFrame*> ParameterPanels;        // the rows, top to bottom
+    TSubCommand* SubCommand = nullptr; // not owned
+    QList<QWidget*> InputControls;     // one per parameter, in parameter order
+    QList<QFrame*> ParameterPanels;    // the rows, top to bottom
     qint32 NextPanelTop = 0;
     QByteArray ParameterString;
 

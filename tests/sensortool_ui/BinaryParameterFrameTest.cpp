@@ -141,9 +141,9 @@ protected:
         SensorToolLanguageOffset = 10000;
         DecimalSeparator = '.';
         SensorToolProgDir = dir_.path() + QStringLiteral("/");
-        ASSERT_TRUE(BuildCommandModel(StripCommentLines("<BINARYCOMMANDS><COMMAND>" + QByteArray(xmodemCommand) +
-                                                        "</COMMAND><COMMAND>" + chunkedCommand +
-                                                        "</COMMAND></BINARYCOMMANDS>"),
+        ASSERT_TRUE(BuildCommandModel(StripCommentLines("<BINARYCOMMANDS><COMMAND>" +
+                                                        QByteArray(xmodemCommand) + "</COMMAND><COMMAND>" +
+                                                        chunkedCommand + "</COMMAND></BINARYCOMMANDS>"),
                                       model_))
             << model_.Error.toStdString();
         ASSERT_EQ(model_.BinaryGroups.size(), 2u);
@@ -337,7 +337,8 @@ TEST_F(BinaryPage, TextFileWrittenAndLoadedRestoresEverySettingInEitherCase)
         QByteArray firstLines;
     };
     const Case cases[] = {
-        {&XModemCmd(), TBinaryParameterFrame::BytesToHex(XModemBlockBytes()), "Type=XGC\r\nLength=26\r\nMode=Fast\r\n"},
+        {&XModemCmd(), TBinaryParameterFrame::BytesToHex(XModemBlockBytes()),
+         "Type=XGC\r\nLength=26\r\nMode=Fast\r\n"},
         {&ChunkedCmd(), chunkedBlock, "Type=XBg\r\nSerial=AB12\r\nMode=Fast\r\nLimit<=Max=-5\r\n"},
     };
     for (const Case& c : cases) {
@@ -389,8 +390,8 @@ TEST_F(BinaryPage, FilesThatDoNotFitTheLayoutChangeNothing)
     const QByteArray good = "Type=XBg\r\nSerial=AB12\r\nMode=Slow\r\nLimit<=Max=7\r\nGain=2\r\nEnabled=0\r\n"
                             "P>=0=1\r\nP>=0=2\r\n";
     const QByteArray txt[] = {
-        good,                                             // the hidden reserve's line is missing
-        good + "Reserve 5\r\n",                           // no "=" or ";"
+        good,                   // the hidden reserve's line is missing
+        good + "Reserve 5\r\n", // no "=" or ";"
         QByteArray(good).replace("Gain=2", "Gain=abc") + "Reserve=5\r\n", // no number
     };
     for (const QByteArray& content : txt) {
@@ -435,8 +436,10 @@ TEST_F(BinaryPage, FindGroupTakesTheLastOfEqualGetCommands)
     TCommandModel twins;
     const QByteArray a = "<FIELDS><FIELD><NAME>A</NAME><FIELDTYPE>UINT8</FIELDTYPE></FIELD></FIELDS>";
     ASSERT_TRUE(BuildCommandModel(
-        StripCommentLines("<BINARYCOMMANDS><COMMAND>" + a + "<NAME>First</NAME><GETCOMMAND>XQ</GETCOMMAND></COMMAND>"
-                          "<COMMAND>" + a + "<NAME>Second</NAME><GETCOMMAND>XQ</GETCOMMAND></COMMAND></BINARYCOMMANDS>"),
+        StripCommentLines("<BINARYCOMMANDS><COMMAND>" + a +
+                          "<NAME>First</NAME><GETCOMMAND>XQ</GETCOMMAND></COMMAND>"
+                          "<COMMAND>" +
+                          a + "<NAME>Second</NAME><GETCOMMAND>XQ</GETCOMMAND></COMMAND></BINARYCOMMANDS>"),
         twins));
     TBinaryParameterFrame frame;
     for (const auto& g : twins.BinaryGroups)
@@ -573,7 +576,8 @@ TEST_F(BinaryPageBus, WritingByCommandsSendsEveryChunkThenStores)
     EXPECT_EQ(written[1], expected.mid(16, 16) + "1");
     EXPECT_EQ(written[2], expected.mid(32) + "FFFFFF0");
     EXPECT_TRUE(sensor_.Stored());
-    EXPECT_EQ(sensor_.Heard(), (QList<QByteArray>{"XBs" + written[0], "XBa" + written[1], "XBa" + written[2], "XBw"}));
+    EXPECT_EQ(sensor_.Heard(),
+              (QList<QByteArray>{"XBs" + written[0], "XBa" + written[1], "XBa" + written[2], "XBw"}));
     ASSERT_EQ(dialogs_.Messages.size(), 1);
     EXPECT_EQ(dialogs_.Messages[0].Text, QStringLiteral("Binäre Parameter erfolgreich übertragen"));
     EXPECT_EQ(dialogs_.Messages[0].Kind, mtInformation);
@@ -651,6 +655,8 @@ TEST_F(BinaryPageBus, XModemWriteSetsTheCrcAndFillsTheDataSize)
     EXPECT_EQ(received.at(3), '\x05');
     EXPECT_TRUE(XModemCmd().VerifyChecksum(received.left(30))) << "the CRC follows the new offset";
     EXPECT_EQ(received.mid(30), QByteArray(98, '\xFF'));
+    ASSERT_FALSE(bus_.RawLines().isEmpty());
+    EXPECT_EQ(bus_.RawLines().first().Baud, 9600);
     EXPECT_TRUE(Logged(1119));
     EXPECT_EQ(Label(), QStringLiteral("Showing Calibration"));
 }

@@ -234,7 +234,8 @@ TEST_F(ParameterQuery, FloatOutsideItsRangeKeepsTheDialogOpenAndTheSlotUntouched
          "Invalid data entered!\r\nValue out of Range: Min: 0.5\r\nValue out of Range: Max: 2"},
         {"Float", "abc", "Invalid data entered! Value XX.YYY!"},
         // Without a PRECISION the entry is compared as typed.
-        {"Plain", "10.04", "Invalid data entered!\r\nValue out of Range: Min: 0\r\nValue out of Range: Max: 10"},
+        {"Plain", "10.04",
+         "Invalid data entered!\r\nValue out of Range: Min: 0\r\nValue out of Range: Max: 10"},
         {"Plain", "1e", "Invalid data entered! Value XX.YYY!"},
     };
     for (const Case& c : refused) {
