@@ -280,10 +280,10 @@ void TBinaryParameterFrame::WriteToSensor(TBinaryCommand* command, const QByteAr
     ShowBinaryCommand(command, address);
     if (!command)
         return;
-    if (command->XModem && command->ChecksumPresent)
-        setCRC();
     // A block that lacks a field would overwrite the sensor's layout.
-    const QByteArray block = GetBlockHexText();
+    QByteArray block = GetBlockHexText();
+    if (!block.isEmpty() && command->XModem && command->ChecksumPresent && setCRC())
+        block = GetBlockHexText();
     if (!block.isEmpty() && block.size() == command->Width) {
         if (command->XModem) {
             WriteBlockByXModem(block);

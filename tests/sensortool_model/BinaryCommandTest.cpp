@@ -6,61 +6,15 @@
 #include "common/NumUtils.h"
 #include "sensortool/model/CommandGroup.h"
 #include "sensortool/model/WideLanguageHandler.h"
+#include "support/CalibrationBlockFixture.h"
 #include "support/FakeSensorMainWindow.h"
 #include "support/QueuedDialogService.h"
 #include "support/SensorToolFixture.h"
 
-#include <zlib.h>
-
 namespace {
-class BinaryBlock : public SensorToolTest
+class BinaryBlock : public SensorToolEnglishTest
 {
-protected:
-    void SetUp() override
-    {
-        SensorToolTest::SetUp();
-        SensorToolLanguageOffset = 10000;
-        DecimalSeparator = '.';
-    }
 };
-
-// 30 bytes: length (hidden), mode (combo), offset, gain, 3 x (tag, limit),
-// CRC (hidden) over bytes 1 to 25 at byte 26.
-const char* const fixtureCommand = R"(
-  <FIELDS>
-    <FIELD><NAME>Length</NAME><FIELDTYPE>UINT8</FIELDTYPE><GUIELEMENT>HIDDEN</GUIELEMENT></FIELD>
-    <FIELD><NAME>Mode</NAME><FIELDTYPE>UINT16</FIELDTYPE><GUIELEMENT>COMBOBOX</GUIELEMENT>
-      <VALUETABLE>
-        <ITEM><NAME>Slow</NAME><VALUE>1</VALUE></ITEM>
-        <ITEM><NAME>Fast</NAME><VALUE>4660</VALUE></ITEM>
-        <ITEM><NAME>Other</NAME><LANGUAGETAG>13</LANGUAGETAG><VALUE>2</VALUE></ITEM>
-      </VALUETABLE>
-    </FIELD>
-    <FIELD><NAME>Offset</NAME><FIELDTYPE>INT8</FIELDTYPE></FIELD>
-    <FIELD><NAME>Gain</NAME><FIELDTYPE>FLOAT</FIELDTYPE><PRECISION>3</PRECISION></FIELD>
-    <FIELD><NAME>Table</NAME><FIELDTYPE>STRUCT</FIELDTYPE><ITEMCOUNT>3</ITEMCOUNT>
-      <ITEMS>
-        <ITEM><NAME>Tag</NAME><FIELDTYPE>STRING</FIELDTYPE><STRINGLENGTH>4</STRINGLENGTH></ITEM>
-        <ITEM><NAME>Limit</NAME><FIELDTYPE>INT16</FIELDTYPE></ITEM>
-      </ITEMS>
-    </FIELD>
-    <FIELD><NAME>CRC</NAME><FIELDTYPE>UINT32</FIELDTYPE><GUIELEMENT>HIDDEN</GUIELEMENT></FIELD>
-  </FIELDS>
-  <NAME>Calibration</NAME>
-  <LANGUAGETAG>-1</LANGUAGETAG>
-  <GETCOMMAND>XGC</GETCOMMAND>
-  <SETCOMMAND>XSC</SETCOMMAND>
-  <APPENDCOMMAND>XAC</APPENDCOMMAND>
-  <STORECOMMAND>XST</STORECOMMAND>
-  <COMMTYPE>xmodem</COMMTYPE>
-  <BAUDRATE>9600</BAUDRATE>
-  <DATASIZE>128</DATASIZE>
-  <BLOCKSIZE>1024</BLOCKSIZE>
-  <CHECKSUM>
-    <CRCTYPE>CRC32</CRCTYPE><POSITION>26</POSITION><LENGTHPOSITION>0</LENGTHPOSITION>
-    <LENGTHTYPE>UINT8</LENGTHTYPE><DATASTARTPOSITION>1</DATASTARTPOSITION>
-  </CHECKSUM>
-)";
 
 std::unique_ptr<TCommandGroup> BuildGroup(const QByteArray& commandText, QString* error = nullptr)
 {
@@ -73,33 +27,11 @@ std::unique_ptr<TCommandGroup> BuildGroup(const QByteArray& commandText, QString
         return nullptr;
     return std::move(model.BinaryGroups.front());
 }
-
-quint32 Crc32(const QByteArray& bytes, int from, int to)
-{
-    return quint32(crc32(0L, reinterpret_cast<const Bytef*>(bytes.constData()) + from, uInt(to - from)));
-}
-
-// The fixture's block with its CRC in place.
-QByteArray FixtureBlock()
-{
-    QByteArray b = QByteArray::fromHex("1A"       // length: the checked range ends at 26
-                                       "3412"     // mode 0x1234 = 4660
-                                       "FF"       // offset -1
-                                       "0000C03F" // gain 1.5
-                                       "41420000FEFF"
-                                       "43000000E803"
-                                       "00000000FF7F"
-                                       "00000000"); // CRC
-    const quint32 crc = Crc32(b, 1, 26);
-    for (int i = 0; i < 4; ++i)
-        b[26 + i] = char(crc >> (24 - 8 * i));
-    return b;
-}
 } // namespace
 
 TEST_F(BinaryBlock, DefinitionGivesFieldsWidthAndChecksum)
 {
-    auto group = BuildGroup(fixtureCommand);
+    auto group = BuildGroup(CalibrationCommandXml);
     ASSERT_TRUE(group);
     EXPECT_EQ(group->GroupName, QByteArray("Calibration"));
     EXPECT_TRUE(group->Commands.empty());
@@ -150,10 +82,10 @@ TEST_F(BinaryBlock, DefinitionGivesFieldsWidthAndChecksum)
 
 TEST_F(BinaryBlock, DecodingFillsEveryFieldAndLeavesSurplusDigitsUnread)
 {
-    auto group = BuildGroup(fixtureCommand);
+    auto group = BuildGroup(CalibrationCommandXml);
     ASSERT_TRUE(group);
     TBinaryCommand& b = *group->BinaryCommand;
-    const QByteArray block = BytesToHex(FixtureBlock());
+    const QByteArray block = BytesToHex(CalibrationBlock());
     ASSERT_TRUE(b.DecodeBlock(block + "ABCDEF"));
 
     struct Case
@@ -292,7 +224,7 @@ TEST_F(BinaryBlock, SettingsThatAreNoNumbers)
 
 TEST_F(BinaryBlock, ComboFieldsEncodeTheItemValue)
 {
-    auto group = BuildGroup(fixtureCommand);
+    auto group = BuildGroup(CalibrationCommandXml);
     ASSERT_TRUE(group);
     TBinaryField& mode = *group->BinaryCommand->Fields[1];
     TQueuedDialogService dialogs;
@@ -313,9 +245,9 @@ TEST_F(BinaryBlock, ComboFieldsEncodeTheItemValue)
     EXPECT_EQ(dialogs.Messages[0].Kind, mtWarning);
 
     // Decoding a number that no item has keeps the number.
-    auto fresh = BuildGroup(fixtureCommand);
+    auto fresh = BuildGroup(CalibrationCommandXml);
     TBinaryCommand& b = *fresh->BinaryCommand;
-    QByteArray block = FixtureBlock();
+    QByteArray block = CalibrationBlock();
     block[1] = 7;
     block[2] = 0;
     ASSERT_TRUE(b.DecodeBlock(BytesToHex(block)));
@@ -324,10 +256,10 @@ TEST_F(BinaryBlock, ComboFieldsEncodeTheItemValue)
 
 TEST_F(BinaryBlock, ChecksumVerifiesAndSetCrcRepairsAnEditedBlock)
 {
-    auto group = BuildGroup(fixtureCommand);
+    auto group = BuildGroup(CalibrationCommandXml);
     ASSERT_TRUE(group);
     TBinaryCommand& b = *group->BinaryCommand;
-    const QByteArray block = FixtureBlock();
+    const QByteArray block = CalibrationBlock();
     EXPECT_TRUE(b.VerifyChecksum(block));
     for (int pos : {1, 13, 25}) {
         QByteArray changed = block;
@@ -338,7 +270,7 @@ TEST_F(BinaryBlock, ChecksumVerifiesAndSetCrcRepairsAnEditedBlock)
     // CRC most significant byte first.
     quint32 checksum = 0;
     ASSERT_TRUE(b.ComputeChecksum(block, checksum));
-    EXPECT_EQ(checksum, SwapBytes32(Crc32(block, 1, 26)));
+    EXPECT_EQ(checksum, SwapBytes32(CalibrationCrc32(block, 1, 26)));
 
     ASSERT_TRUE(b.DecodeBlock(BytesToHex(block)));
     ASSERT_TRUE(b.Fields[2]->SetSetting(QStringLiteral("5")));
@@ -362,7 +294,7 @@ TEST_F(BinaryBlock, UnusableChecksumsAndRangesChangeNothing)
     for (const char* checksum :
          {"<CRCTYPE>CRC16</CRCTYPE><POSITION>26</POSITION><LENGTHTYPE>UINT8</LENGTHTYPE>",
           "<CRCTYPE>MD5</CRCTYPE>", "<CRCTYPE>CRC32</CRCTYPE><POSITION>26</POSITION>"}) {
-        QByteArray text(fixtureCommand);
+        QByteArray text(CalibrationCommandXml);
         const qsizetype a = text.indexOf("<CHECKSUM>"), e = text.indexOf("</CHECKSUM>");
         text.replace(a, e - a, "<CHECKSUM>" + QByteArray(checksum));
         window.Lines.clear();
@@ -371,17 +303,17 @@ TEST_F(BinaryBlock, UnusableChecksumsAndRangesChangeNothing)
         TBinaryCommand& b = *group->BinaryCommand;
         EXPECT_FALSE(b.ChecksumPresent) << checksum;
         EXPECT_EQ(window.Lines.size(), 1) << checksum;
-        ASSERT_TRUE(b.DecodeBlock(BytesToHex(FixtureBlock())));
-        EXPECT_FALSE(b.VerifyChecksum(FixtureBlock()));
+        ASSERT_TRUE(b.DecodeBlock(BytesToHex(CalibrationBlock())));
+        EXPECT_FALSE(b.VerifyChecksum(CalibrationBlock()));
         EXPECT_FALSE(b.setCRC());
     }
 
     // Length fields that put the range past the block, before its start or
     // above the limit fail; setCRC then leaves the block alone.
-    auto group = BuildGroup(fixtureCommand);
+    auto group = BuildGroup(CalibrationCommandXml);
     TBinaryCommand& b = *group->BinaryCommand;
     for (const quint8 length : {quint8(31), quint8(0)}) {
-        QByteArray block = FixtureBlock();
+        QByteArray block = CalibrationBlock();
         block[0] = char(length);
         EXPECT_FALSE(b.VerifyChecksum(block)) << int(length);
         ASSERT_TRUE(b.DecodeBlock(BytesToHex(block)));
@@ -391,7 +323,7 @@ TEST_F(BinaryBlock, UnusableChecksumsAndRangesChangeNothing)
     }
     // A block too short to hold the length field or the checksum.
     EXPECT_FALSE(b.VerifyChecksum(QByteArray()));
-    EXPECT_FALSE(b.VerifyChecksum(FixtureBlock().left(27)));
+    EXPECT_FALSE(b.VerifyChecksum(CalibrationBlock().left(27)));
 
     QByteArray big(5000, '\0');
     TBinaryCommand wide;
@@ -412,7 +344,7 @@ TEST_F(BinaryBlock, UnusableChecksumsAndRangesChangeNothing)
 
 TEST_F(BinaryBlock, BlocksAreNeverAssembledShort)
 {
-    auto group = BuildGroup(fixtureCommand);
+    auto group = BuildGroup(CalibrationCommandXml);
     TBinaryCommand& b = *group->BinaryCommand;
     TQueuedDialogService dialogs;
     dialogs.MessageAnswers.enqueue(mrOk);
@@ -427,10 +359,10 @@ TEST_F(BinaryBlock, BlocksAreNeverAssembledShort)
 
 TEST_F(BinaryBlock, DecodeErrorsAreReportedPerField)
 {
-    auto group = BuildGroup(fixtureCommand);
+    auto group = BuildGroup(CalibrationCommandXml);
     TBinaryCommand& b = *group->BinaryCommand;
     TQueuedDialogService dialogs;
-    QByteArray text = BytesToHex(FixtureBlock());
+    QByteArray text = BytesToHex(CalibrationBlock());
     text.replace(2, 4, "12G4"); // the mode field
     dialogs.MessageAnswers.enqueue(mrOk);
     EXPECT_FALSE(b.DecodeBlock(text));
@@ -443,10 +375,10 @@ TEST_F(BinaryBlock, DecodeErrorsAreReportedPerField)
     EXPECT_EQ(b.Fields[9]->GetSetting(), QStringLiteral("32767"));
 
     // A short block: one box, the fields beyond are not touched.
-    auto other = BuildGroup(fixtureCommand);
+    auto other = BuildGroup(CalibrationCommandXml);
     TBinaryCommand& o = *other->BinaryCommand;
     dialogs.MessageAnswers.enqueue(mrOk);
-    EXPECT_FALSE(o.DecodeBlock(BytesToHex(FixtureBlock()).left(20)));
+    EXPECT_FALSE(o.DecodeBlock(BytesToHex(CalibrationBlock()).left(20)));
     EXPECT_EQ(dialogs.Messages.size(), 2);
     EXPECT_EQ(o.Fields[3]->GetSetting(), QStringLiteral("1.5"));
     EXPECT_TRUE(o.Fields[4]->GetRawHex().isEmpty());

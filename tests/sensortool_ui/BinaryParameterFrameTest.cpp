@@ -11,6 +11,7 @@
 #include "sensortool/model/D2XXDriver.h"
 #include "sensortool/model/GlobalConnectionHandler.h"
 #include "sensortool/model/WideLanguageHandler.h"
+#include "support/CalibrationBlockFixture.h"
 #include "support/FakeAdapterLines.h"
 #include "support/FakeSensorMainWindow.h"
 #include "support/QueuedDialogService.h"
@@ -27,42 +28,14 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include <zlib.h>
-
 namespace {
-// 30 bytes: length (hidden), mode (combo), offset, gain, 3 x (tag, limit),
-// CRC-32 (hidden) over bytes 1 to 25 at byte 26.
-const char* const xmodemCommand = R"(
-  <FIELDS>
-    <FIELD><NAME>Length</NAME><FIELDTYPE>UINT8</FIELDTYPE><GUIELEMENT>HIDDEN</GUIELEMENT></FIELD>
-    <FIELD><NAME>Mode</NAME><FIELDTYPE>UINT16</FIELDTYPE><GUIELEMENT>COMBOBOX</GUIELEMENT>
-      <VALUETABLE>
-        <ITEM><NAME>Slow</NAME><VALUE>1</VALUE></ITEM>
-        <ITEM><NAME>Fast</NAME><VALUE>4660</VALUE></ITEM>
-      </VALUETABLE>
-    </FIELD>
-    <FIELD><NAME>Offset</NAME><FIELDTYPE>INT8</FIELDTYPE></FIELD>
-    <FIELD><NAME>Gain</NAME><FIELDTYPE>FLOAT</FIELDTYPE><PRECISION>3</PRECISION></FIELD>
-    <FIELD><NAME>Table</NAME><FIELDTYPE>STRUCT</FIELDTYPE><ITEMCOUNT>3</ITEMCOUNT>
-      <ITEMS>
-        <ITEM><NAME>Tag</NAME><FIELDTYPE>STRING</FIELDTYPE><STRINGLENGTH>4</STRINGLENGTH></ITEM>
-        <ITEM><NAME>Limit</NAME><FIELDTYPE>INT16</FIELDTYPE></ITEM>
-      </ITEMS>
-    </FIELD>
-    <FIELD><NAME>CRC</NAME><FIELDTYPE>UINT32</FIELDTYPE><GUIELEMENT>HIDDEN</GUIELEMENT></FIELD>
-  </FIELDS>
-  <NAME>Calibration</NAME>
-  <GETCOMMAND>XGC</GETCOMMAND>
-  <SETCOMMAND>XSC</SETCOMMAND>
-  <COMMTYPE>XMODEM</COMMTYPE>
-  <BAUDRATE>9600</BAUDRATE>
-  <DATASIZE>128</DATASIZE>
-  <BLOCKSIZE>128</BLOCKSIZE>
-  <CHECKSUM>
-    <CRCTYPE>CRC32</CRCTYPE><POSITION>26</POSITION><LENGTHPOSITION>0</LENGTHPOSITION>
-    <LENGTHTYPE>UINT8</LENGTHTYPE><DATASTARTPOSITION>1</DATASTARTPOSITION>
-  </CHECKSUM>
-)";
+// The shared calibration command in 128-byte XMODEM blocks, so that the
+// filling up to its data size shows.
+QByteArray XModemCommandXml()
+{
+    return QByteArray(CalibrationCommandXml)
+        .replace("<BLOCKSIZE>1024</BLOCKSIZE>", "<BLOCKSIZE>128</BLOCKSIZE>");
+}
 
 // 21 bytes in three chunks: serial, mode (combo), a limit and two points whose
 // names hold comparison signs, gain, a check box and a hidden reserve.
@@ -101,22 +74,6 @@ const QByteArray chunkedBlock = "41423132"
                                 "1400"
                                 "EFBEADDE";
 
-QByteArray XModemBlockBytes()
-{
-    QByteArray b = QByteArray::fromHex("1A"       // length: the checked range ends at 26
-                                       "3412"     // mode 0x1234 = 4660
-                                       "FF"       // offset -1
-                                       "0000C03F" // gain 1.5
-                                       "41420000FEFF"
-                                       "43000000E803"
-                                       "00000000FF7F"
-                                       "00000000");
-    const quint32 crc = quint32(crc32(0L, reinterpret_cast<const Bytef*>(b.constData()) + 1, 25));
-    for (int i = 0; i < 4; ++i)
-        b[26 + i] = char(crc >> (24 - 8 * i));
-    return b;
-}
-
 struct FieldState
 {
     QString Setting;
@@ -132,18 +89,16 @@ QList<FieldState> States(const TBinaryCommand& command)
     return states;
 }
 
-class BinaryPage : public SensorToolTest
+class BinaryPage : public SensorToolEnglishTest
 {
 protected:
     void SetUp() override
     {
-        SensorToolTest::SetUp();
-        SensorToolLanguageOffset = 10000;
-        DecimalSeparator = '.';
+        SensorToolEnglishTest::SetUp();
         SensorToolProgDir = dir_.path() + QStringLiteral("/");
-        ASSERT_TRUE(BuildCommandModel(StripCommentLines("<BINARYCOMMANDS><COMMAND>" +
-                                                        QByteArray(xmodemCommand) + "</COMMAND><COMMAND>" +
-                                                        chunkedCommand + "</COMMAND></BINARYCOMMANDS>"),
+        ASSERT_TRUE(BuildCommandModel(StripCommentLines("<BINARYCOMMANDS><COMMAND>" + XModemCommandXml() +
+                                                        "</COMMAND><COMMAND>" + chunkedCommand +
+                                                        "</COMMAND></BINARYCOMMANDS>"),
                                       model_))
             << model_.Error.toStdString();
         ASSERT_EQ(model_.BinaryGroups.size(), 2u);
@@ -301,7 +256,7 @@ TEST_F(BinaryPage, InPlaceEditorsApplyTheSettingToTheField)
 
 TEST_F(BinaryPage, BinaryFileWrittenAndLoadedRestoresEverySetting)
 {
-    const QByteArray hex = TBinaryParameterFrame::BytesToHex(XModemBlockBytes());
+    const QByteArray hex = TBinaryParameterFrame::BytesToHex(CalibrationBlock());
     ShowDecoded(XModemCmd(), hex);
     const QList<FieldState> original = States(XModemCmd());
     dialogs_.FileAnswers.enqueue(dir_.file("cal"));
@@ -337,7 +292,7 @@ TEST_F(BinaryPage, TextFileWrittenAndLoadedRestoresEverySettingInEitherCase)
         QByteArray firstLines;
     };
     const Case cases[] = {
-        {&XModemCmd(), TBinaryParameterFrame::BytesToHex(XModemBlockBytes()),
+        {&XModemCmd(), TBinaryParameterFrame::BytesToHex(CalibrationBlock()),
          "Type=XGC\r\nLength=26\r\nMode=Fast\r\n"},
         {&ChunkedCmd(), chunkedBlock, "Type=XBg\r\nSerial=AB12\r\nMode=Fast\r\nLimit<=Max=-5\r\n"},
     };
@@ -362,7 +317,7 @@ TEST_F(BinaryPage, TextFileWrittenAndLoadedRestoresEverySettingInEitherCase)
 
 TEST_F(BinaryPage, FilesThatDoNotFitTheLayoutChangeNothing)
 {
-    const QByteArray hex = TBinaryParameterFrame::BytesToHex(XModemBlockBytes());
+    const QByteArray hex = TBinaryParameterFrame::BytesToHex(CalibrationBlock());
     const QString bcaError = QStringLiteral("Binary calibration format not correct, could not read values!");
     const QByteArray bca[] = {
         "XGC;" + hex,
@@ -621,7 +576,7 @@ TEST_F(BinaryPageBus, BlockWithoutEveryFieldIsNeverWritten)
 TEST_F(BinaryPageBus, XModemReadChecksTheCrcBeforeDecoding)
 {
     AddSensor(true);
-    sensor_.SetBlock(TBinaryParameterFrame::BytesToHex(XModemBlockBytes()));
+    sensor_.SetBlock(TBinaryParameterFrame::BytesToHex(CalibrationBlock()));
     ASSERT_TRUE(frame_.ReadFromSensor(&XModemCmd(), "0"));
     EXPECT_EQ(sensor_.Heard(), QList<QByteArray>{"XGC"});
     ASSERT_FALSE(bus_.RawLines().isEmpty());
@@ -633,7 +588,7 @@ TEST_F(BinaryPageBus, XModemReadChecksTheCrcBeforeDecoding)
 
     // One byte changed inside the checked range: nothing is decoded.
     ASSERT_TRUE(XModemCmd().DecodeBlock(QByteArray(60, '0')));
-    QByteArray changed = XModemBlockBytes();
+    QByteArray changed = CalibrationBlock();
     changed[5] = char(changed[5] ^ 0x10);
     sensor_.SetBlock(TBinaryParameterFrame::BytesToHex(changed));
     window_.Lines.clear();
@@ -646,7 +601,7 @@ TEST_F(BinaryPageBus, XModemReadChecksTheCrcBeforeDecoding)
 TEST_F(BinaryPageBus, XModemWriteSetsTheCrcAndFillsTheDataSize)
 {
     AddSensor(true);
-    ASSERT_TRUE(XModemCmd().DecodeBlock(TBinaryParameterFrame::BytesToHex(XModemBlockBytes())));
+    ASSERT_TRUE(XModemCmd().DecodeBlock(TBinaryParameterFrame::BytesToHex(CalibrationBlock())));
     ASSERT_TRUE(XModemCmd().Fields[2]->SetSetting("5"));
     frame_.WriteToSensor(&XModemCmd(), "0");
     EXPECT_EQ(sensor_.Heard(), QList<QByteArray>{"XSC"});

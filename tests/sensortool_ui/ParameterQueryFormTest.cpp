@@ -75,14 +75,12 @@ const char* const fixtureDefinition = R"(
 </BASICCOMMANDS>
 )";
 
-class ParameterQuery : public SensorToolTest
+class ParameterQuery : public SensorToolEnglishTest
 {
 protected:
     void SetUp() override
     {
-        SensorToolTest::SetUp();
-        SensorToolLanguageOffset = 10000;
-        DecimalSeparator = '.';
+        SensorToolEnglishTest::SetUp();
         QByteArray text = fixtureDefinition;
         text.replace("&amp;", "&");
         ASSERT_TRUE(BuildCommandModel(StripCommentLines(text), model_)) << model_.Error.toStdString();

@@ -1,10 +1,25 @@
 #pragma once
 // The base of the sensor tool tests; like every test, each starts from the
 // program's start values (the test main resets them).
+#include "common/NumUtils.h"
 #include "sensortool/model/SdiGlobal.h"
+#include "sensortool/model/WideLanguageHandler.h"
 
 #include <gtest/gtest.h>
 
 class SensorToolTest : public ::testing::Test
 {
+};
+
+// English texts and the point as decimal separator, whatever the machine's
+// locale.
+class SensorToolEnglishTest : public SensorToolTest
+{
+protected:
+    void SetUp() override
+    {
+        SensorToolTest::SetUp();
+        SensorToolLanguageOffset = 10000;
+        DecimalSeparator = '.';
+    }
 };

@@ -45,28 +45,12 @@ public:
         std::lock_guard lock(mutex_);
         block_ = hex;
     }
-    QByteArray Block() const
-    {
-        std::lock_guard lock(mutex_);
-        return block_;
-    }
+    QByteArray Block() const { return Locked(block_); }
     // The chunks written since the last SETCOMMAND, flags included.
-    QList<QByteArray> Written() const
-    {
-        std::lock_guard lock(mutex_);
-        return written_;
-    }
-    bool Stored() const
-    {
-        std::lock_guard lock(mutex_);
-        return stored_;
-    }
+    QList<QByteArray> Written() const { return Locked(written_); }
+    bool Stored() const { return Locked(stored_); }
     // Every command body the sensor heard, in order.
-    QList<QByteArray> Heard() const
-    {
-        std::lock_guard lock(mutex_);
-        return heard_;
-    }
+    QList<QByteArray> Heard() const { return Locked(heard_); }
     // The data of the last XMODEM transfer into the sensor.
     QByteArray XModemReceived() const
     {
@@ -78,6 +62,12 @@ public:
     }
 
 private:
+    template <class T> T Locked(const T& member) const
+    {
+        std::lock_guard lock(mutex_);
+        return member;
+    }
+
     std::optional<QByteArray> Answer(const QByteArray& body)
     {
         std::lock_guard lock(mutex_);
