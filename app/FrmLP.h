@@ -35,7 +35,7 @@ public:
     // Group boxes of the core channel blocks, on the page panel.
     std::unique_ptr<TCoreGroupBoxes> CoreBoxes;
 
-    // Hot keys, import.
+    // Hot keys.
     void FormKeyDown(QObject* sender, int key, Qt::KeyboardModifiers shift);
 
     // Configuration files (app/FrmLPConfigFiles.cpp): Load and Save through
@@ -60,7 +60,6 @@ public:
     // (app/FrmLPExchange.cpp). The window's socket listens from the first
     // show on; WMCopyData answers one received record.
     void StartExchangeServer();
-    THostExchangeServer* ExchangeServer() const;
     quint32 WMCopyData(quint32 dwData, const QByteArray& message);
     void MnuExportKonfigJx3netClick();
     void MnuDateiClick();
@@ -120,11 +119,11 @@ protected:
 
 private:
     // Configuration files.
-    void LoadLocalConfigFile(bool countsAsSaved);
-    void CommitBasicOpPage();
+    void loadLocalConfigFile(bool countsAsSaved);
+    void commitBasicOpPage();
     TSystemFunc* stationBlock();
     // Copies the local file to the target; a failure is reported and keeps the change flags.
-    bool CopyLocalConfigTo(const QString& target);
+    bool copyLocalConfigTo(const QString& target);
     void exportToUsbDrive();
     void exportToCommunicationManager();
     void exportToFile();

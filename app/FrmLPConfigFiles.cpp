@@ -63,7 +63,7 @@ void TFrmLP::ButLadenClick()
         db->exec();
     }
     if (QFileInfo::exists(LocalConfigFile()))
-        LoadLocalConfigFile(false);
+        loadLocalConfigFile(false);
     FocusFuncTree();
 }
 
@@ -71,7 +71,7 @@ void TFrmLP::ButSpeichernClick()
 {
     if (!FuncTreeNodes.GetFirstNode())
         return;
-    CommitBasicOpPage();
+    commitBasicOpPage();
     if (WriteConfigBin(false)) {
         const TSystemFunc* station = stationBlock();
         StoreKonfigInDB(station ? station->Nr : QByteArray(), station ? station->Name : QByteArray());
@@ -108,12 +108,12 @@ bool TFrmLP::ImportConfigFile(const QString& source, bool countsAsSaved)
         MessageDlgLang(QStringLiteral("Can't import! File name unreadable!"), mtError, mbCancel, 0);
         return false;
     }
-    LoadLocalConfigFile(countsAsSaved);
+    loadLocalConfigFile(countsAsSaved);
     FocusFuncTree();
     return true;
 }
 
-void TFrmLP::LoadLocalConfigFile(bool countsAsSaved)
+void TFrmLP::loadLocalConfigFile(bool countsAsSaved)
 {
     PageControlFunctions->hide();
     PageControlFunctions->setEnabled(false);
@@ -139,7 +139,7 @@ void TFrmLP::LoadLocalConfigFile(bool countsAsSaved)
 
 // ---- Exports ----
 
-void TFrmLP::CommitBasicOpPage()
+void TFrmLP::commitBasicOpPage()
 {
     if (AdvancedOp == 0 && FrameRUVBasicOp) {
         FrameRUVBasicOp->BasicOpWrite();
@@ -158,7 +158,7 @@ void TFrmLP::MnuExportKonfigClick(QObject* sender)
     RestartIdleCountdown();
     if (!FuncTreeNodes.GetFirstNode())
         return;
-    CommitBasicOpPage();
+    commitBasicOpPage();
     if (!WriteConfigBin(false))
         return;
     if (sender == Control("MnuExportUSBdrive"))
@@ -170,7 +170,7 @@ void TFrmLP::MnuExportKonfigClick(QObject* sender)
     FocusFuncTree();
 }
 
-bool TFrmLP::CopyLocalConfigTo(const QString& target)
+bool TFrmLP::copyLocalConfigTo(const QString& target)
 {
     if (!CopyFileWhole(LocalConfigFile(), target)) {
         MessageDlgLang(LangTextSubst1(5331, QDir::toNativeSeparators(target)), mtError, mbOK, 0);
@@ -238,7 +238,7 @@ void TFrmLP::exportToUsbDrive()
     if (QFileInfo::exists(file) && MessageDlgLang(file + QStringLiteral("\r\n") + LangText(430),
                                                   mtConfirmation, mbYes | mbCancel, 0) != mrYes)
         return;
-    if (CopyLocalConfigTo(file))
+    if (copyLocalConfigTo(file))
         MessageDlgLang(LangTextSubst1(6679, file), mtInformation, mbOK, 0);
 }
 
@@ -272,7 +272,7 @@ void TFrmLP::exportToCommunicationManager()
         folder = info.absolutePath();
         if (info.fileName() == proposed) {
             ImExportTPX0DialogPath = folder;
-            CopyLocalConfigTo(chosen);
+            copyLocalConfigTo(chosen);
             return;
         }
         MessageDlgLang(QStringLiteral("The filename is not allowed to change!"), mtInformation, mbOK, 0);
@@ -299,5 +299,5 @@ void TFrmLP::exportToFile()
     if (target.isEmpty())
         return;
     ImExportDialogPath = QFileInfo(target).absolutePath();
-    CopyLocalConfigTo(target);
+    copyLocalConfigTo(target);
 }

@@ -49,11 +49,6 @@ void TFrmLP::StartExchangeServer()
     exchangeServer_->Listen(ExchangeSocketPath(QString::fromLatin1(TavikExchangeSocketName)));
 }
 
-THostExchangeServer* TFrmLP::ExchangeServer() const
-{
-    return exchangeServer_.get();
-}
-
 // ---- receiving ----
 
 quint32 TFrmLP::WMCopyData(quint32 dwData, const QByteArray& message)

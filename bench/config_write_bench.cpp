@@ -1,8 +1,9 @@
 // How long writing a configuration file takes against reading it back: an
 // IP logger's configuration of about 128 kB (120 channels of six blocks
-// each) is written by the configuration writer (encoding, assembly, file)
-// and read back into a tree. Prints both times and write / read.
+// each) is encoded and assembled by the configuration writer and read back
+// into a tree, both in memory. Prints both times and write / read.
 #include "common/ProgramState.h"
+#include "config/ConfigReader.h"
 #include "config/ConfigWriter.h"
 #include "config/Configuration.h"
 #include "config/CoreFuncFactory.h"
@@ -15,8 +16,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -82,33 +81,31 @@ int main(int argc, char** argv)
     DeviceType28Flag = true;
     RegisterStationChannelFuncCreators();
     RegisterCoreFuncCreators();
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("BRIXCNF.BIN"));
 
     TBenchHost host;
     BuildTree(host.Tree);
     TConfiguration config;
     double write = 0, read = 0;
-    qint64 size = 0;
-    for (int run = 0; run < 9; ++run) {
+    QByteArray file;
+    for (int run = 0; run < 15; ++run) {
         TConfigWriter writer(config, host);
-        writer.FilePath = path;
         writer.ProgVersion = "bench";
         writer.NowUtcMSecs = [] { return qint64(1765000000000); };
+        bool satellite = false, numbered = true;
         QElapsedTimer timer;
         timer.start();
-        if (!writer.WriteConfigBin(true)) {
-            std::fprintf(stderr, "writing failed\n");
+        file = writer.EncodeConfigBin(satellite, numbered);
+        const double w = double(timer.nsecsElapsed()) / 1e6;
+        if (file.isEmpty()) {
+            std::fprintf(stderr, "encoding failed\n");
             return 1;
         }
-        const double w = double(timer.nsecsElapsed()) / 1e6;
-        size = QFile(path).size();
 
         TTreeNodes tree;
         FreeSysKomSubFuncs();
         ClearX31AddRufNrLists();
         timer.restart();
-        const bool ok = config.ReadConfigBin(tree, path, false).ok;
+        const bool ok = ReadConfigBinData(tree, file, false).ok;
         const double r = double(timer.nsecsElapsed()) / 1e6;
         if (!ok) {
             std::fprintf(stderr, "reading failed\n");
@@ -118,6 +115,6 @@ int main(int argc, char** argv)
         read = run == 0 ? r : std::min(read, r);
     }
     std::printf("configuration %lld bytes: write %.2f ms, read %.2f ms, together %.2f ms, ratio %.2f\n",
-                static_cast<long long>(size), write, read, write + read, write / read);
+                static_cast<long long>(file.size()), write, read, write + read, write / read);
     return 0;
 }
