@@ -119,6 +119,8 @@ protected:
 
 private:
     // Configuration files.
+    static QString localConfigFile();
+    static void restartIdleCountdown();
     void loadLocalConfigFile(bool countsAsSaved);
     void commitBasicOpPage();
     TSystemFunc* stationBlock();

@@ -24,20 +24,9 @@
 
 namespace {
 
-QString LocalConfigFile()
-{
-    return DataDir + QString::fromLatin1(ConfigBinFileName());
-}
-
 QString FamilyName()
 {
     return QString::fromLatin1(DeviceFamilyName(false));
-}
-
-void RestartIdleCountdown()
-{
-    if (KomObj)
-        KomObj->RefreshModemVerbindungsTimer(0);
 }
 
 QString WithoutAmpersand(QString text)
@@ -47,22 +36,33 @@ QString WithoutAmpersand(QString text)
 
 } // namespace
 
+QString TFrmLP::localConfigFile()
+{
+    return DataDir + QString::fromLatin1(ConfigBinFileName());
+}
+
+void TFrmLP::restartIdleCountdown()
+{
+    if (KomObj)
+        KomObj->RefreshModemVerbindungsTimer(0);
+}
+
 // ---- Load and Save ----
 
 void TFrmLP::ButLadenClick()
 {
-    RestartIdleCountdown();
+    restartIdleCountdown();
     if ((BrixConfigChanged || BrixParamsChanged) &&
         MessageDlgLang(LangText(5840), mtConfirmation, mbYes | mbNo, 0) != mrYes) {
         FocusFuncTree();
         return;
     }
-    DeleteFileForced(LocalConfigFile());
+    DeleteFileForced(localConfigFile());
     {
         std::unique_ptr<TFrmKonfigDB> db(CreateFrmKonfigDB(this));
         db->exec();
     }
-    if (QFileInfo::exists(LocalConfigFile()))
+    if (QFileInfo::exists(localConfigFile()))
         loadLocalConfigFile(false);
     FocusFuncTree();
 }
@@ -89,7 +89,7 @@ void TFrmLP::MnuImportKonfigClick(QObject* sender)
     if (!sender && !ImportFileName.isEmpty()) {
         source = ImportFileName;
     } else {
-        RestartIdleCountdown();
+        restartIdleCountdown();
         source = DialogService().OpenFileName(
             FamilyName() + QStringLiteral("  -  ") + LangText(126) + u' ' + WithoutAmpersand(LangText(179)),
             ImExportDialogPath, QStringLiteral("*.BIN (*.BIN *.bin);;*.* (*)"));
@@ -102,9 +102,9 @@ void TFrmLP::MnuImportKonfigClick(QObject* sender)
 
 bool TFrmLP::ImportConfigFile(const QString& source, bool countsAsSaved)
 {
-    DeleteFileForced(LocalConfigFile());
-    CopyFileWhole(source, LocalConfigFile());
-    if (!QFileInfo::exists(LocalConfigFile())) {
+    DeleteFileForced(localConfigFile());
+    CopyFileWhole(source, localConfigFile());
+    if (!QFileInfo::exists(localConfigFile())) {
         MessageDlgLang(QStringLiteral("Can't import! File name unreadable!"), mtError, mbCancel, 0);
         return false;
     }
@@ -155,7 +155,7 @@ TSystemFunc* TFrmLP::stationBlock()
 
 void TFrmLP::MnuExportKonfigClick(QObject* sender)
 {
-    RestartIdleCountdown();
+    restartIdleCountdown();
     if (!FuncTreeNodes.GetFirstNode())
         return;
     commitBasicOpPage();
@@ -172,7 +172,7 @@ void TFrmLP::MnuExportKonfigClick(QObject* sender)
 
 bool TFrmLP::copyLocalConfigTo(const QString& target)
 {
-    if (!CopyFileWhole(LocalConfigFile(), target)) {
+    if (!CopyFileWhole(localConfigFile(), target)) {
         MessageDlgLang(LangTextSubst1(5331, QDir::toNativeSeparators(target)), mtError, mbOK, 0);
         return false;
     }

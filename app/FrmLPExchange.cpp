@@ -26,21 +26,6 @@
 #include <QTimeEdit>
 #include <QUrl>
 
-namespace {
-
-void RestartIdleCountdown()
-{
-    if (KomObj)
-        KomObj->RefreshModemVerbindungsTimer(0);
-}
-
-QString LocalConfigFile()
-{
-    return DataDir + QString::fromLatin1(ConfigBinFileName());
-}
-
-} // namespace
-
 void TFrmLP::StartExchangeServer()
 {
     if (!exchangeServer_)
@@ -53,7 +38,7 @@ void TFrmLP::StartExchangeServer()
 
 quint32 TFrmLP::WMCopyData(quint32 dwData, const QByteArray& message)
 {
-    RestartIdleCountdown();
+    restartIdleCountdown();
     if (!FuncTreeNodes.GetFirstNode())
         BrixConfigChanged = BrixParamsChanged = false;
     if ((BrixConfigChanged || BrixParamsChanged) &&
@@ -120,7 +105,7 @@ quint32 TFrmLP::WMCopyData(quint32 dwData, const QByteArray& message)
 
 void TFrmLP::MnuExportKonfigJx3netClick()
 {
-    RestartIdleCountdown();
+    restartIdleCountdown();
     if (!FuncTreeNodes.GetFirstNode())
         return;
     if (!WriteConfigBin(false))
@@ -157,7 +142,7 @@ void TFrmLP::MnuExportKonfigJx3netClick()
         FocusFuncTree();
         return;
     }
-    QFile local(LocalConfigFile());
+    QFile local(localConfigFile());
     const QByteArray bytes = local.open(QIODevice::ReadOnly) ? local.readAll() : QByteArray();
     const QByteArray message = "<EDITEDCONFIG><DEVICETYPE>ZAV Korvo</DEVICETYPE>" + body + "<BINARYCONFIG>" +
                                bytes + "</BINARYCONFIG></EDITEDCONFIG>" + QByteArray(1, '\0');
@@ -189,7 +174,7 @@ void TFrmLP::MnuDateiClick()
 
 void TFrmLP::WMDropFiles(const QStringList& paths)
 {
-    RestartIdleCountdown();
+    restartIdleCountdown();
     if (paths.isEmpty())
         return;
     const QString path = paths.first();
@@ -204,7 +189,7 @@ void TFrmLP::WMDropFiles(const QStringList& paths)
 
 void TFrmLP::ImportDroppedConfig(const QString& path)
 {
-    RestartIdleCountdown();
+    restartIdleCountdown();
     if (!FuncTreeNodes.GetFirstNode())
         BrixConfigChanged = BrixParamsChanged = false;
     if ((BrixConfigChanged || BrixParamsChanged) &&

@@ -191,22 +191,14 @@ void TFrmLongitudeLatitudeCalc::fieldsChanged(bool latitude)
                 a.Richtung->currentIndex() == 1};
     CarryDms(v, a.Limit);
     const double value = DmsToDecimal(v, a.Limit);
-    updating_ = true;
-    a.Grad->setValue(v.Grad);
-    a.Min->setValue(v.Min);
-    a.Sec->setValue(v.Sec);
-    a.SecDez->setValue(v.SecDez);
-    updating_ = false;
+    showFields(a, v);
     *a.Value = value;
     if (!a.Edit->hasFocus())
         a.Edit->setText(FormatCoordinate(value));
 }
 
-void TFrmLongitudeLatitudeCalc::decimalToFields(bool latitude)
+void TFrmLongitudeLatitudeCalc::showFields(const Axis& a, const TDmsValue& v)
 {
-    const Axis a = axis(latitude);
-    const double typed = StrToFloatTolDef(LocaleDecimalSep(a.Edit->text().toLatin1()), 0);
-    const TDmsValue v = DecimalToDms(typed, a.Limit);
     updating_ = true;
     a.Grad->setValue(v.Grad);
     a.Min->setValue(v.Min);
@@ -214,6 +206,14 @@ void TFrmLongitudeLatitudeCalc::decimalToFields(bool latitude)
     a.SecDez->setValue(v.SecDez);
     a.Richtung->setCurrentIndex(v.Negative ? 1 : 0);
     updating_ = false;
+}
+
+void TFrmLongitudeLatitudeCalc::decimalToFields(bool latitude)
+{
+    const Axis a = axis(latitude);
+    const double typed = StrToFloatTolDef(LocaleDecimalSep(a.Edit->text().toLatin1()), 0);
+    const TDmsValue v = DecimalToDms(typed, a.Limit);
+    showFields(a, v);
     fieldsChanged(latitude);
 }
 

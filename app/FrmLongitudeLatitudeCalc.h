@@ -75,6 +75,8 @@ private:
     };
     Axis axis(bool latitude) const;
     void fieldsChanged(bool latitude);
+    // Shows the fields without taking the change as the user's.
+    void showFields(const Axis& a, const TDmsValue& v);
     void decimalToFields(bool latitude);
     void reformat(bool latitude);
     bool updating_ = false;
