@@ -3,9 +3,11 @@
 #include "app/DataServices.h"
 #include "app/FrmLP.h"
 #include "app/FrmLPBase.h"
+#include "app/HostConfigExchange.h"
 #include "app/Instances.h"
 #include "app/OnlineServices.h"
 #include "app/ProgramStart.h"
+#include "app/SmallDialogs.h"
 
 int EmptyPWReminder = 0;
 
@@ -25,6 +27,8 @@ void ResetAppState()
     ExchangeIDKindStored.clear();
     ExchangeIDKindInstant.clear();
     ExchangeIDKindObserver.clear();
+    ConfirmCommandForm = nullptr;
+    LocalPeerUid = DefaultLocalPeerUid;
     ResetOnlineServices();
     ResetDataServices();
 }

@@ -1,5 +1,103 @@
 #include "app/DataServices.h"
 
+#include "app/ProgramStart.h"
+#include "common/DeviceFamily.h"
+#include "common/FileUtils.h"
+#include "common/LangText.h"
+#include "common/MessageDlg.h"
+#include "common/ProgramState.h"
+#include "common/StrUtils.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+// ---- stored configurations ----
+
+namespace {
+
+QString LocalConfigFile()
+{
+    return DataDir + QString::fromLatin1(ConfigBinFileName());
+}
+
+// A station number taken as a file name never leaves the folder.
+QString RecordFile(const QByteArray& nr)
+{
+    return StoredConfigFolder() + QString::fromLatin1(MakeWindowsName(nr)) + QStringLiteral(".BIN");
+}
+
+void PlainStoreKonfigInDB(const QByteArray& nr, const QByteArray&)
+{
+    QDir().mkpath(StoredConfigFolder());
+    const QString target = RecordFile(nr);
+    if (QFileInfo::exists(target) &&
+        MessageDlgLang(QString::fromLatin1(nr) + QStringLiteral("\r\n") + LangText(430), mtConfirmation,
+                       mbYes | mbNo, 0) != mrYes)
+        return;
+    if (!CopyFileWhole(LocalConfigFile(), target))
+        MessageDlgLang(LangTextSubst1(5331, target), mtError, mbOK, 0);
+}
+
+TFrmKonfigDB* CreatePlainFrmKonfigDB(QWidget* owner)
+{
+    return new TFrmKonfigDB(owner);
+}
+
+} // namespace
+
+std::function<TFrmKonfigDB*(QWidget* owner)> CreateFrmKonfigDB = CreatePlainFrmKonfigDB;
+std::function<void(const QByteArray& nr, const QByteArray& name)> StoreKonfigInDB = PlainStoreKonfigInDB;
+
+QString StoredConfigFolder()
+{
+    return DataDir + QStringLiteral("KonfigDB/") + QString::fromLatin1(DeviceFamilyName(true)) + u'/';
+}
+
+TFrmKonfigDB::TFrmKonfigDB(QWidget* owner) : QDialog(owner)
+{
+    setObjectName("FrmKonfigDB");
+    setWindowTitle(LangText(126));
+    auto* layout = new QVBoxLayout(this);
+    ListViewCnfDB = new QListWidget(this);
+    ListViewCnfDB->setObjectName("ListViewCnfDB");
+    layout->addWidget(ListViewCnfDB);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    layout->addWidget(buttons);
+
+    const QFileInfoList records =
+        QDir(StoredConfigFolder()).entryInfoList({QStringLiteral("*.BIN")}, QDir::Files, QDir::Name);
+    for (const QFileInfo& record : records) {
+        auto* item =
+            new QListWidgetItem(record.completeBaseName() + QStringLiteral("    ") +
+                                    record.lastModified().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
+                                ListViewCnfDB);
+        item->setData(Qt::UserRole, record.filePath());
+        if (record.completeBaseName() == StationIDArg)
+            ListViewCnfDB->setCurrentItem(item);
+    }
+    auto choose = [this] {
+        if (ChooseSelected())
+            accept();
+    };
+    connect(ListViewCnfDB, &QListWidget::itemDoubleClicked, this, choose);
+    connect(buttons, &QDialogButtonBox::accepted, this, choose);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+bool TFrmKonfigDB::ChooseSelected()
+{
+    const QListWidgetItem* item = ListViewCnfDB->currentItem();
+    return item && CopyFileWhole(item->data(Qt::UserRole).toString(), LocalConfigFile());
+}
+
+// ---- end of stored configurations ----
+
 void ResetDataServices()
 {
+    CreateFrmKonfigDB = CreatePlainFrmKonfigDB;
+    StoreKonfigInDB = PlainStoreKonfigInDB;
 }

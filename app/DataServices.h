@@ -3,6 +3,43 @@
 // stored configurations, exports). The windows live with the data
 // library, which installs its creators here; until then the plain forms
 // below stand in.
+#include <QByteArray>
+#include <QDialog>
+#include <QString>
+#include <functional>
+
+class QListWidget;
+
+// ---- stored configurations ----
+
+// The configuration database window: a modal pick list of the stored
+// configurations of the selected family. Choosing one (double click or OK)
+// writes it into the local configuration file and closes the window.
+// The plain form keeps one file per station number in StoredConfigFolder().
+class TFrmKonfigDB : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFrmKonfigDB(QWidget* owner);
+
+    QListWidget* ListViewCnfDB = nullptr;
+    // Writes the selected record into the local file; false when none is
+    // selected or the file cannot be written.
+    bool ChooseSelected();
+};
+
+// Creates the window on the main window (replaced by the data library).
+extern std::function<TFrmKonfigDB*(QWidget* owner)> CreateFrmKonfigDB;
+
+// Stores the local configuration file under the station number (and name),
+// asking before a stored record is overwritten (replaced by the data library).
+extern std::function<void(const QByteArray& nr, const QByteArray& name)> StoreKonfigInDB;
+
+// Folder of the plain form's stored configurations of the selected family,
+// ending with '/'.
+QString StoredConfigFolder();
+
+// ---- end of stored configurations ----
 
 // Forgets the windows and puts the plain creators back (used by tests).
 void ResetDataServices();

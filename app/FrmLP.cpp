@@ -1,9 +1,12 @@
 #include "app/FrmLP.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QPushButton>
 
+#include "app/HostConfigExchange.h"
 #include "app/MainHelpers.h"
+#include "app/SmallDialogs.h"
 #include "config/CoreGroupBoxes.h"
 #include "config/EngineeringUnits.h"
 #include "config/SystemFunc.h"
@@ -40,6 +43,21 @@ TFrmLP::TFrmLP(QWidget* parent) : TFrmLPBase(parent)
             [this] { ButParametrierenClick(); });
     connect(Ctl<QAction>("MnuParamentrieren"), &QAction::triggered, this,
             [this] { ButParametrierenClick(); });
+    connect(Ctl<QPushButton>("ButLaden"), &QPushButton::clicked, this, [this] { ButLadenClick(); });
+    connect(Ctl<QAction>("MnuLaden"), &QAction::triggered, this, [this] { ButLadenClick(); });
+    connect(Ctl<QPushButton>("ButSpeichern"), &QPushButton::clicked, this, [this] { ButSpeichernClick(); });
+    connect(Ctl<QAction>("MnuSpeichern"), &QAction::triggered, this, [this] { ButSpeichernClick(); });
+    QAction* import = Ctl<QAction>("MnuImportKonfig");
+    connect(import, &QAction::triggered, this, [this, import] { MnuImportKonfigClick(import); });
+    for (const char* name : {"MnuExportKonfig", "MnuExportUSBdrive", "MnuExportKonfigTPX0"}) {
+        QAction* item = Ctl<QAction>(name);
+        connect(item, &QAction::triggered, this, [this, item] { MnuExportKonfigClick(item); });
+    }
+    connect(Ctl<QAction>("MnuExportKonfigJx3net"), &QAction::triggered, this,
+            [this] { MnuExportKonfigJx3netClick(); });
+    if (auto* file = Ctl<QAction>("MnuDatei"); file && file->menu())
+        connect(file->menu(), &QMenu::aboutToShow, this, [this] { MnuDateiClick(); });
+    ConfirmCommandForm = new TConfirmCommandForm(this);
 }
 
 TFrmLP::~TFrmLP()
@@ -51,6 +69,8 @@ TFrmLP::~TFrmLP()
         templateFunc.reset();
     }
     FreeEngineeringUnits();
+    if (ConfirmCommandForm && ConfirmCommandForm->parent() == this)
+        ConfirmCommandForm = nullptr;
     if (FrmLP == this)
         FrmLP = nullptr;
 }
@@ -60,6 +80,8 @@ void TFrmLP::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (!shown_ && !event->spontaneous()) {
         shown_ = true;
+        setAcceptDrops(true);
+        StartExchangeServer();
         FormShow();
     }
 }

@@ -1,15 +1,21 @@
 #pragma once
 // Main window of TAVIK0.
 #include "app/FrmLPBase.h"
+#include "app/Volumes.h"
 #include "common/IniFile.h"
 #include "config/Configuration.h"
 #include "config/SlotInfo.h"
 
+#include <QDateTime>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class TCoreGroupBoxes;
 class TFuncObj;
+class TSystemFunc;
+class THostExchangeServer;
 
 class TFrmLP : public TFrmLPBase
 {
@@ -29,9 +35,38 @@ public:
     // Group boxes of the core channel blocks, on the page panel.
     std::unique_ptr<TCoreGroupBoxes> CoreBoxes;
 
-    // Hot keys, import.
+    // Hot keys.
     void FormKeyDown(QObject* sender, int key, Qt::KeyboardModifiers shift);
+
+    // Configuration files (app/FrmLPConfigFiles.cpp): Load and Save through
+    // the configuration database, Import, and the three exports, told apart
+    // by the sender.
+    void ButLadenClick();
+    void ButSpeichernClick();
     void MnuImportKonfigClick(QObject* sender);
+    void MnuExportKonfigClick(QObject* sender);
+    QString ImExportDialogPath;
+    QString ImExportTPX0DialogPath;
+    // Clock of the export file names, and the volumes offered to the USB
+    // export in place of the mounted ones (tests).
+    std::function<QDateTime()> ExportClock = [] { return QDateTime::currentDateTime(); };
+    std::optional<TVolumeList> VolumesOverride;
+    // Copies the file over the local file and reads it into the tree; a
+    // file counted as saved leaves the change flags cleared. False when
+    // nothing could be copied.
+    bool ImportConfigFile(const QString& source, bool countsAsSaved);
+
+    // Exchange with the data-management software and dropped files
+    // (app/FrmLPExchange.cpp). The window's socket listens from the first
+    // show on; WMCopyData answers one received record.
+    void StartExchangeServer();
+    quint32 WMCopyData(quint32 dwData, const QByteArray& message);
+    void MnuExportKonfigJx3netClick();
+    void MnuDateiClick();
+    void WMDropFiles(const QStringList& paths);
+    void ImportDroppedConfig(const QString& path);
+    // A block template dropped on an IP logger's configuration.
+    void ImportDroppedTemplate(const QString& path);
     // Template list, reloaded at start and after every change.
     void RefreshTemplateList();
     // The production end test, looked for at the end of start-up.
@@ -79,11 +114,26 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
+    // Configuration files.
+    static QString localConfigFile();
+    static void restartIdleCountdown();
+    void loadLocalConfigFile(bool countsAsSaved);
+    void commitBasicOpPage();
+    TSystemFunc* stationBlock();
+    // Copies the local file to the target; a failure is reported and keeps the change flags.
+    bool copyLocalConfigTo(const QString& target);
+    void exportToUsbDrive();
+    void exportToCommunicationManager();
+    void exportToFile();
+
     bool shown_ = false;
     // The communication object, from the create handler to the close handler.
     std::unique_ptr<TKomObj> komObj_;
+    std::unique_ptr<THostExchangeServer> exchangeServer_;
 };
 
 extern TFrmLP* FrmLP;

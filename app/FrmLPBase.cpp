@@ -232,13 +232,15 @@ void TFrmLPBase::buildWindow()
         const char* name;
         const char* caption;
         int textId;
-    } commands[] = {
-        {"ButEinlesen", "Read", 7005}, {"ButParametrieren", "Program", 7006}, {"ButSpeichern", "Save", 7008}};
+    } commands[] = {{"ButEinlesen", "Read", 7005},
+                    {"ButParametrieren", "Program", 7006},
+                    {"ButLaden", "Load", 7007},
+                    {"ButSpeichern", "Save", 7008}};
     for (const auto& [name, caption, textId] : commands) {
         auto* b = new QPushButton(QString::fromLatin1(caption), GrpBoxBedienKonfig);
         b->setObjectName(QString::fromLatin1(name));
         SetLangTag(b, textId);
-        b->setEnabled(QByteArray(name) == "ButEinlesen");
+        b->setEnabled(QByteArray(name) == "ButEinlesen" || QByteArray(name) == "ButLaden");
         konfig->addWidget(b);
     }
     ButBedienEnde = new QPushButton(central);
@@ -263,6 +265,9 @@ void TFrmLPBase::buildMenus()
     connect(addItem(file, "MnuNeueKonfig", "New configuration"), &QAction::triggered, this,
             [this] { MnuNeueKonfigClick(); });
     addItem(file, "MnuNeueKonfigVRQ", "New configuration VRQ");
+    SetLangTag(addItem(file, "MnuLaden", "Load"), 7007);
+    SetLangTag(addItem(file, "MnuImportKonfig", "&Import"), 179);
+    SetLangTag(addItem(file, "MnuExportKonfig", "Export"), 180);
     SetLangTag(addItem(file, "MnuParamentrieren", "Program"), 7006);
     SetLangTag(addItem(file, "MnuSpeichern", "Save"), 7008);
     addItem(file, "MnuExportKonfigTextfile", "Export text file");
@@ -270,6 +275,7 @@ void TFrmLPBase::buildMenus()
     addItem(file, "MnuExportKonfigExcelCSV", "Export Excel");
     addItem(file, "MnuExportKonfigJx3XML", "Export Solvyn 3 (XML)");
     addItem(file, "MnuExportKonfigTPX0", "Export ZAV Com. Manager");
+    addItem(file, "MnuExportKonfigJx3net", "Create/change station in Solvyn 3")->setVisible(false);
     addItem(file, "MnuPrintKlemmenplan", "Print terminal plan");
     addItem(file, "MnuPrintDeviceView", "Print device view");
     addItem(file, "MnuTemplates", "Templates");

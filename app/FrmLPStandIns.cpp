@@ -1,6 +1,5 @@
-// Least forms of main-window operations that the hot keys, configuration
-// files, template list and end test fill in; start-up and shut-down call
-// them already.
+// Least forms of main-window operations that the hot keys, template list
+// and end test fill in; start-up and shut-down call them already.
 #include "app/FrmLP.h"
 
 #include "common/ProgramState.h"
@@ -12,8 +11,8 @@ void TFrmLP::FormKeyDown(QObject*, int key, Qt::KeyboardModifiers shift)
         ServiceMode = !ServiceMode;
 }
 
-void TFrmLP::MnuImportKonfigClick(QObject*) {}
-
 void TFrmLP::RefreshTemplateList() {}
+
+void TFrmLP::ImportDroppedTemplate(const QString&) {}
 
 void TFrmLP::RunProductionEndTest() {}

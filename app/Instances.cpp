@@ -32,6 +32,11 @@ int Flock(int fd, int op)
 }
 } // namespace
 
+QString UserRuntimeFolder()
+{
+    return LockFolder({});
+}
+
 TNamedMutex::TNamedMutex(const QString& name, const QString& folder)
 {
     const QString dir = LockFolder(folder);

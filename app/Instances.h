@@ -39,6 +39,8 @@ TInstanceLocks& InstanceLocks();
 
 // Folder of the lock files (empty: the user's runtime folder); set by tests.
 extern QString InstanceLockFolder;
+// The user's runtime folder (InstanceLockFolder when set).
+QString UserRuntimeFolder();
 
 // Creates the first mutex and sets SecondInstanceFlag.
 void MainUnitInit();

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <algorithm>
 
@@ -166,4 +167,20 @@ QString PathNoCase(const QString& folder, const QString& name)
 {
     const QString found = FindFileNoCase(folder, name);
     return found.isEmpty() ? QDir(folder).filePath(name) : found;
+}
+
+bool CopyFileWhole(const QString& from, const QString& to)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        return false;
+    QSaveFile out(to);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
 }

@@ -49,3 +49,6 @@ void SeedFolder(const QString& from, const QString& to);
 // userFolder (created when missing), seeded with the files of the installed
 // "../share/<shareName>" that it lacks.
 QString WritableProgramFolder(const QString& exeDir, const QString& shareName, const QString& userFolder);
+// Copies the whole file through a temporary file renamed over the target,
+// so a failed copy leaves the target as it was. False on any failure.
+bool CopyFileWhole(const QString& from, const QString& to);

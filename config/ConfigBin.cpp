@@ -244,10 +244,13 @@ void ConfigBinEncoder::WriteParam(uint16_t ParamNr, uint16_t Datentyp, const Par
 
 bool ConfigBinEncoder::AddParamList(uint16_t Datentyp, const ParamVariant& Value)
 {
-    const QString where = QStringLiteral("(Function %1 Instanz %2 Parameter %3)")
-                              .arg(KonfigElement.FuncNr)
-                              .arg(KonfigElement.InstNr)
-                              .arg(KonfigElement.ParamNr);
+    // Built only for a failure: every stored parameter passes here.
+    const auto where = [this] {
+        return QStringLiteral("(Function %1 Instanz %2 Parameter %3)")
+            .arg(KonfigElement.FuncNr)
+            .arg(KonfigElement.InstNr)
+            .arg(KonfigElement.ParamNr);
+    };
     QByteArray payload;
     try {
         switch (Datentyp) {
@@ -263,7 +266,7 @@ bool ConfigBinEncoder::AddParamList(uint16_t Datentyp, const ParamVariant& Value
             const QByteArray s = Value.toString();
             const qint64 n = s.size() + (Datentyp == TagStringNul ? 1 : 0);
             if (n > 0xFFFF) {
-                recordFailure("Parameter value too long for the configuration file!\n" + where);
+                recordFailure("Parameter value too long for the configuration file!\n" + where());
                 return false;
             }
             put16(payload, uint16_t(n));
@@ -281,7 +284,7 @@ bool ConfigBinEncoder::AddParamList(uint16_t Datentyp, const ParamVariant& Value
                 throw ParamConversionError("not an array");
             const int c = Value.highBound();
             if (c > 0xFFFF) {
-                recordFailure("Parameter value too long for the configuration file!\n" + where);
+                recordFailure("Parameter value too long for the configuration file!\n" + where());
                 return false;
             }
             put16(payload, uint16_t(c));
@@ -298,8 +301,9 @@ bool ConfigBinEncoder::AddParamList(uint16_t Datentyp, const ParamVariant& Value
             return false;
         }
     } catch (const ParamConversionError&) {
-        MessageDlgLang(QString(InternalErrorText) + "\n" + where, mtError, mbOK, 0);
-        recordFailure(QString(InternalErrorText) + "\n" + where);
+        const QString text = QString(InternalErrorText) + "\n" + where();
+        MessageDlgLang(text, mtError, mbOK, 0);
+        recordFailure(text);
         return false;
     }
     if (qint64(ParamListPtr) + 2 + payload.size() > INT32_MAX / 2) {

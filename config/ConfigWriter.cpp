@@ -139,21 +139,13 @@ bool TConfigWriter::WriteConfigBin(bool SkipWarningQuestion)
     if (!decideOnFindings(SkipWarningQuestion, checkText))
         return false;
 
-    // 6./7. Instance numbers in tree order.
-    Config.Encoder.Reset();
-    Host.SetTreeOnlyShow(true);
-    if (!numberInstances())
-        return false;
-
-    // 8./9. Encoding.
-    bool satellite = false;
-    encodeTree(satellite);
-
-    // 10. Assembly with renewed header times, written through a temporary file.
-    // An encoding fault is told by the assembly, which then gives nothing.
+    // 6.-10. Numbering, encoding and assembly, written through a temporary file.
     const TConfigBinTimes timesBefore = Times;
-    const QByteArray bytes = Config.AssembleConfigBin(Times, Host.ConfigChanged(), Host.ParamsChanged(),
-                                                      ProgVersion, NowUtcMSecs(), StationUTCLag);
+    bool satellite = false;
+    bool numbered = true;
+    const QByteArray bytes = EncodeConfigBin(satellite, numbered);
+    if (!numbered)
+        return false;
     if (bytes.isEmpty() || !saveFile(bytes)) {
         Times = timesBefore; // no file carries the renewed times
         return fail();
@@ -174,6 +166,24 @@ bool TConfigWriter::WriteConfigBin(bool SkipWarningQuestion)
     }
     Host.SetBusyCursor(false);
     return result;
+}
+
+QByteArray TConfigWriter::EncodeConfigBin(bool& satellite, bool& numbered)
+{
+    // 6./7. Instance numbers in tree order.
+    Config.Encoder.Reset();
+    Host.SetTreeOnlyShow(true);
+    numbered = numberInstances();
+    if (!numbered)
+        return {};
+
+    // 8./9. Encoding.
+    encodeTree(satellite);
+
+    // 10. Assembly with renewed header times. An encoding fault is told by
+    // the assembly, which then gives nothing.
+    return Config.AssembleConfigBin(Times, Host.ConfigChanged(), Host.ParamsChanged(), ProgVersion,
+                                    NowUtcMSecs(), StationUTCLag);
 }
 
 bool TConfigWriter::decideOnFindings(bool SkipWarningQuestion, const QByteArray& checkText)

@@ -68,6 +68,11 @@ public:
     // True when the file was written or already up to date and the satellite
     // check, when it ran, agreed.
     bool WriteConfigBin(bool SkipWarningQuestion);
+    // The file's bytes from the tree as it stands (instance numbers, the
+    // encoding of every block, the assembly with renewed times), without the
+    // checks and without writing; empty on failure. numbered is false when
+    // the instance numbers ran out (the user has been told).
+    QByteArray EncodeConfigBin(bool& satellite, bool& numbered);
 
 private:
     bool decideOnFindings(bool SkipWarningQuestion, const QByteArray& checkText);

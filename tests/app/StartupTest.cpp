@@ -158,11 +158,15 @@ TEST_F(StartupTest, SecondInstanceShowsOnlyAndThirdIsRefused)
 
 TEST_F(StartupTest, CommandLineReachesTheWindow)
 {
+    // The file is not there: its import says so.
+    dialogs.MessageAnswers.enqueue(mrCancel);
     std::unique_ptr<TFrmLP> w = Start({"FILE:/Configs/Station.BIN", "192.168.0.7", "IP"}, "02800");
     EXPECT_EQ(StationIDArg, "");
     EXPECT_EQ(PortArg, -3);
     // Imported and cleared once the window is shown.
     EXPECT_EQ(ImportFileName, "");
+    ASSERT_EQ(dialogs.Messages.size(), 1);
+    EXPECT_EQ(dialogs.Messages[0].Text, "Can't import! File name unreadable!");
     auto* komTyp = w->findChild<QComboBox*>("CmbBoxPCKomTyp");
     ASSERT_NE(komTyp, nullptr);
     EXPECT_EQ(komTyp->currentIndex(), 3);

@@ -27,6 +27,7 @@ public:
     QStringList PlainMessages;
     QStringList InputPrompts;
     QStringList FileCaptions;
+    QStringList FileStarts; // start folder or proposed path of each file dialog
 
     int MessageDlg(const TMessageDlgRequest& request) override
     {
@@ -51,20 +52,24 @@ public:
         value = answer;
         return true;
     }
-    QString OpenFileName(const QString& caption, const QString&, const QString&) override
+    QString OpenFileName(const QString& caption, const QString& dir, const QString&) override
     {
-        return File(caption);
+        return File(caption, dir);
     }
-    QString SaveFileName(const QString& caption, const QString&, const QString&) override
+    QString SaveFileName(const QString& caption, const QString& dir, const QString&) override
     {
-        return File(caption);
+        return File(caption, dir);
     }
-    QString ExistingDirectory(const QString& caption, const QString&) override { return File(caption); }
+    QString ExistingDirectory(const QString& caption, const QString& dir) override
+    {
+        return File(caption, dir);
+    }
 
 private:
-    QString File(const QString& caption)
+    QString File(const QString& caption, const QString& start)
     {
         FileCaptions.append(caption);
+        FileStarts.append(start);
         if (FileAnswers.isEmpty()) {
             ADD_FAILURE() << "unexpected file dialog: " << caption.toStdString();
             return {};
