@@ -284,7 +284,6 @@ void TRegistrySettings::LoadSettings(TFrmLP& w)
     {
         TKeyReader first(s, QLatin1String(FirstFamilyGeneralKey));
         if (first.Exists()) {
-            SelDeviceNo = "02800";
             SelDeviceNo = first.Bytes("SelDeviceNo");
             SetFamilyFlagsFromSelDeviceNo(SelDeviceNo);
         }
