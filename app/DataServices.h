@@ -43,3 +43,47 @@ QString StoredConfigFolder();
 
 // Forgets the windows and puts the plain creators back (used by tests).
 void ResetDataServices();
+
+// ---- Values of the data-management windows kept with the settings ----
+#include <QByteArray>
+#include <QString>
+
+// Configuration database window: sort column and direction.
+extern int CnfDBSortIdx;
+extern bool CnfDBSortDesc;
+// Stored-data read-out window: its two options and the export folders of
+// the storage and disdrometer read-outs.
+extern bool ZMLKomTransmitINFO;
+extern bool ZMLKomDataFormat;
+extern QString DataReadStorageExportPath;
+extern QString DataReadFendralExportPath;
+// Configuration printouts and the station XML export.
+extern QString PrintTextPath;
+extern QString PrintXMLPath;
+// Exports of raw-data management.
+extern int ExportExcelTimeCol;
+extern int ExportExcelMultiCol;
+extern QString ExportPathCSV;
+extern QString ExportPathZAVQYS;
+extern QString ExportPathSOLVYN3;
+extern int ExportCSVFieldSep;   // 0 blank, 2 TAB, 3 ",", other ";"
+extern int ExportCSVDecimalSep; // 0 as formatted, 2 ",", other "."
+extern QByteArray ExportCSVDateFormat;
+extern QByteArray ExportCSVTimeFormat;
+extern int ExportQYSasLogger;
+// The export defaults; the folders lie in progDir's "Export/".
+void SetExportDefaults(const QString& progDir);
+
+// Brings the older configuration-database tables up to date at start when
+// the database driver is there. The data library installs it; without one
+// nothing is migrated.
+class TKonfigDBMigrator
+{
+public:
+    virtual ~TKonfigDBMigrator() = default;
+    virtual void MigrateKonfigDBTables() = 0;
+};
+extern TKonfigDBMigrator* KonfigDBMigrator;
+// Set by the settings when Qt's SQLite driver is available.
+extern bool DatabaseDriverInstalled;
+void ResetDataSettingsState();

@@ -29,7 +29,11 @@ public:
     void FormShow();
     void FormClose();
     bool StartRefused = false; // a third instance that closes again at once
-    int CmbBoxPCComTypIndexOld = 0;
+    // Start folders of the file dialogs, kept with the settings.
+    QString ImExportDialogPath;
+    QString ImExportTPX0DialogPath;
+    QString FirmwarePath;
+    QString TemplateImExportDialogPath;
     QLabel* LblDisplayOnlyMode = nullptr;
 
     // Group boxes of the core channel blocks, on the page panel.

@@ -512,7 +512,7 @@ void TFrmLPBase::buildLowerEdge()
                        static_cast<QWidget*>(CmbBoxPCBaudrate), static_cast<QWidget*>(CmbBoxPCIPAdr),
                        static_cast<QWidget*>(BitBtnIPAdrBook)})
         kom->addWidget(w);
-    connect(CmbBoxPCKomTyp, &QComboBox::activated, this, [this] { CmbBoxPCKomTypChange(CmbBoxPCKomTyp); });
+    connectConnectionControls();
 
     ButOpMode = new QPushButton("Basic operation...", PanelTreeTemplate->parentWidget());
     ButOpMode->setObjectName("ButOpMode");

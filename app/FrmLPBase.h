@@ -180,7 +180,17 @@ public:
     // Switches between the bubbler basic-operation page and the tree; without
     // a sender the page's values are not written back.
     void ButOpModeClick(QObject* sender);
+    // ---- PC connection controls and window size (app/FrmLPConnection.cpp) ----
     void CmbBoxPCKomTypChange(QObject* sender);
+    // Looks for the USB IrDA-Plon adapter when that type is chosen.
+    void CmbBoxPCKomTypClick();
+    // Moves the selected or typed address to the top of the list.
+    void CmbBoxPCIPAdrSelect();
+    void BitBtnIPAdrBookClick();
+    // Limits a new window size; false refuses it (basic-operation page shown).
+    bool FormCanResize(int& newWidth, int& newHeight) const;
+    // The type index seen at the previous change; -1 at start.
+    int CmbBoxPCComTypIndexOld = -1;
     void SetProgramSaveEnabled(bool on);
     // The lock around a logger command; always used as a pair.
     void DisableForm();
@@ -270,6 +280,7 @@ private:
     void buildTreePanel();
     void buildPageHost();
     void buildLowerEdge();
+    void connectConnectionControls();
     void setVisibleByName(const char* name, bool visible);
     void setCaptionByName(const char* name, const QString& text);
     QString captionByName(const char* name) const;

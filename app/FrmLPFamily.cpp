@@ -584,16 +584,6 @@ void TFrmLPBase::ButOpModeClick(QObject* sender)
     AdvancedOp = AdvancedOp ? 0 : 1;
 }
 
-void TFrmLPBase::CmbBoxPCKomTypChange(QObject*)
-{
-    const int i = CmbBoxPCKomTyp->currentIndex();
-    const bool ip = DeviceType28Flag && (i == 3 || i == 4 || i == 5);
-    CmbBoxPCComNr->setVisible(!ip);
-    CmbBoxPCBaudrate->setVisible(!ip);
-    CmbBoxPCIPAdr->setVisible(ip && i != 4);
-    BitBtnIPAdrBook->setVisible(ip && i != 4);
-}
-
 // ---- model change between Korvo 1000 and Korvo 500 ----
 
 namespace {

@@ -113,16 +113,6 @@ void TFrmLPBase::EnableForm()
     FocusFuncTree();
 }
 
-void TFrmLPBase::SetFormSizeable(bool on)
-{
-    if (on) {
-        setMinimumSize(0, 0);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    } else {
-        setFixedSize(903, 665);
-    }
-}
-
 // ---- what the communication object reads from the window ----
 
 int TFrmLPBase::KomConnectionTypeIndex() const
@@ -519,5 +509,5 @@ void TFrmLP::ButParametrierenClick()
 
 void TFrmLPBase::KomConnectionTypeClick()
 {
-    CmbBoxPCKomTypChange(CmbBoxPCKomTyp);
+    CmbBoxPCKomTypClick();
 }

@@ -1,5 +1,6 @@
 #include "app/ProgramStart.h"
 
+#include "app/DataServices.h"
 #include "app/FrmLP.h"
 #include "app/Instances.h"
 #include "common/AnsiStrings.h"
@@ -170,20 +171,6 @@ void ResetStartupState()
 
 // The main window's start-up and shut-down handlers.
 
-namespace {
-template <class T> T* ControlOrStandIn(TFrmLP* w, const char* name)
-{
-    // Connection controls belong to the window layout; until that exists the
-    // start-up keeps their state in hidden controls of the same names.
-    if (T* c = w->findChild<T*>(QString::fromLatin1(name)))
-        return c;
-    auto* c = new T(w);
-    c->setObjectName(QString::fromLatin1(name));
-    c->hide();
-    return c;
-}
-} // namespace
-
 void TFrmLP::FormCreate()
 {
     // 2. Command line.
@@ -218,9 +205,9 @@ void TFrmLP::FormCreate()
     }
 
     // 5. Connection controls with placeholder items until the family fills them.
-    QComboBox* komTyp = ControlOrStandIn<QComboBox>(this, "CmbBoxPCKomTyp");
-    QComboBox* comNr = ControlOrStandIn<QComboBox>(this, "CmbBoxPCComNr");
-    QComboBox* ipAdr = ControlOrStandIn<QComboBox>(this, "CmbBoxPCIPAdr");
+    QComboBox* komTyp = CmbBoxPCKomTyp;
+    QComboBox* comNr = CmbBoxPCComNr;
+    QComboBox* ipAdr = CmbBoxPCIPAdr;
     komTyp->clear();
     for (int i = 0; i <= 6; ++i)
         komTyp->addItem(QString::number(i));
@@ -268,8 +255,13 @@ void TFrmLP::FormCreate()
         comNr->setCurrentIndex(0);
     if (CmbBoxPCBaudrate && CmbBoxPCBaudrate->count() > 0 && CmbBoxPCBaudrate->currentIndex() < 0)
         CmbBoxPCBaudrate->setCurrentIndex(0);
+    ipAdr->clear();
+    for (const QByteArray& line : PCIPAdr)
+        ipAdr->addItem(QString::fromLatin1(line));
     if (ipAdr->count() > 0)
         ipAdr->setCurrentIndex(0);
+    else
+        ipAdr->setEditText(QStringLiteral("127.0.0.1"));
     TConnectionControls controls;
     controls.KomTypIndex = komTyp->currentIndex();
     controls.ComNrIndex = comNr->currentIndex();
@@ -282,6 +274,9 @@ void TFrmLP::FormCreate()
         ipAdr->setEditText(controls.IPAddressText);
     }
     CmbBoxPCComTypIndexOld = controls.ComTypIndexOld;
+    // 15. Controls for the type; the adapter's port is looked for anew.
+    CmbBoxPCKomTypChange(nullptr);
+    IrDAPlonComNr = -1;
     // The dial dialog offers the number once.
     PCRufNrPending = PhoneNrArg;
 
@@ -353,6 +348,8 @@ void TFrmLP::FormShow()
         SetWindowCaption({});
         move(pos() + QPoint(50, 50));
     }
+    if (DatabaseDriverInstalled && KonfigDBMigrator)
+        KonfigDBMigrator->MigrateKonfigDBTables();
     if (!ImportFileName.isEmpty()) {
         MnuImportKonfigClick(nullptr);
         ImportFileName.clear();

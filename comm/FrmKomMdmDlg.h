@@ -23,6 +23,16 @@ public:
     virtual ~TPhoneBookOpener() = default;
     virtual void OpenPhoneBook(QWidget* owner, const QByteArray& SelectedNo, QByteArray& SelectedNo2Out,
                                QByteArray& SelectedNoOut) = 0;
+    // In IP mode (the main window's address book): gives back the chosen IP
+    // address (empty: none) and whether that station wants HTTPS.
+    virtual void OpenPhoneBookIP(QWidget* owner, const QByteArray& SelectedNo, QByteArray& SelectedNoOut,
+                                 bool& HTTPSOut)
+    {
+        Q_UNUSED(owner);
+        Q_UNUSED(SelectedNo);
+        SelectedNoOut.clear();
+        HTTPSOut = false;
+    }
 };
 // Non-owning; nullptr: the phone book button does nothing.
 extern TPhoneBookOpener* PhoneBookOpener;

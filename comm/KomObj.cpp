@@ -2,6 +2,7 @@
 
 #include "comm/FrmKomMdmDlg.h"
 #include "comm/HttpClient.h"
+#include "comm/IrDAPlon.h"
 #include "common/ProgramState.h"
 #include "platform/CommLibrary.h"
 #include "platform/Platform.h"
@@ -27,6 +28,7 @@ bool PCRufNrListClrByPBSel = false;
 QByteArray PCRufNrPending;
 bool KomAbortFlag = false;
 qint32 IrDAPlonComNr = -1;
+qint32 PCPortGroup = 1;
 TKomObj* KomObj = nullptr;
 
 namespace {
@@ -116,6 +118,8 @@ void ResetCommState()
     PCRufNrPending.clear();
     KomAbortFlag = false;
     IrDAPlonComNr = -1;
+    PCPortGroup = 1;
+    ResetIrDAPlonState();
     KomObj = nullptr;
     PhoneBookOpener = nullptr;
 }
@@ -167,6 +171,15 @@ int PCPortGroupSlot(int itemIndex, bool ipFamily)
     default:
         return -1;
     }
+}
+
+void RememberPCPort(int itemIndex, bool ipFamily, int comNr)
+{
+    const int slot = PCPortGroupSlot(itemIndex, ipFamily);
+    if (slot < 0 || comNr < 1 || comNr > 99)
+        return;
+    const int shift = 8 * slot;
+    PCPortGroup = qint32((quint32(PCPortGroup) & ~(0xFFu << shift)) | (quint32(comNr) << shift));
 }
 
 TKomObj::TKomObj()

@@ -184,6 +184,11 @@ int BaudrateByItemIndex(int itemIndex, bool ipFamily, bool secondFamily, int cur
 // The byte of the PCPortGroup setting that remembers the COM number of a
 // connection type; -1 for the types not remembered.
 int PCPortGroupSlot(int itemIndex, bool ipFamily);
+// The COM numbers remembered per connection type, one byte a slot; below
+// 256 the slots have not been filled yet.
+extern qint32 PCPortGroup;
+// Remembers comNr in the slot of the connection type (types without a slot: nothing).
+void RememberPCPort(int itemIndex, bool ipFamily, int comNr);
 
 // Settings of the communication unit (kept in the registry by the settings
 // unit, edited by the dial dialog).

@@ -147,6 +147,7 @@ bool TKomObj::PrepareLinkSettings(qint32 Aktion)
 
     if (Window) {
         KomPar.Port.ComNr = Window->KomComIndex() + 1;
+        RememberPCPort(item, ipFamily, KomPar.Port.ComNr);
         SelectedBaudrate = Window->KomBaudIndex();
         KomPar.Port.Baudrate =
             BaudrateByItemIndex(SelectedBaudrate, ipFamily, DeviceType27Flag, KomPar.Port.Baudrate);

@@ -39,6 +39,7 @@ void ResetConfigState()
 
     StationUTCLag = 0;
     SatTransmissionPeriod = -1;
+    VRQAdrInHex = false;
     XMLPrintMode = false;
     XMLPrintNested = false;
     XMLStoreInterval = 0;

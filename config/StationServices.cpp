@@ -6,6 +6,7 @@
 QVector<AlarmAdressRec> AlarmAdressArray;
 QByteArray IPTransmissionNameList;
 int SatTransmissionPeriod = -1;
+bool VRQAdrInHex = false;
 std::array<std::array<std::unique_ptr<TFuncObj>, 5>, SysKomSubKindCount> SysKomSubFuncs;
 QVector<STTX31AddRufNrRec> STTX31AddRufNrCom1;
 QVector<STTX31AddRufNrRec> STTX31AddRufNrCom2;

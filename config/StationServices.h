@@ -34,6 +34,10 @@ public:
     int32_t STTGPRSFTP2RedundantSrv = 0;
 };
 
+// VRQ2000 addresses are shown and entered in hexadecimal on the serial-port
+// pages (kept with the settings).
+extern bool VRQAdrInHex;
+
 // Alarm and action management (function number 3): the address book.
 struct AlarmAdressRec
 {

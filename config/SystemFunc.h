@@ -33,6 +33,8 @@ public:
     // exchange tab; the coordinates calculator and the tab help are the
     // main window's own.
     virtual void PasswordEditChange(QObject* sender);
+    // The eye button: shows the password in plain text or masked again.
+    virtual void EyeSpeedButtonClick();
     virtual void SpinButtonSystemModemThresholdUpClick(QObject* sender);
     virtual void SpinButtonSystemModemThresholdDownClick(QObject* sender);
     virtual void ChkBoxSysZAVMLClick(QObject* sender);

@@ -77,6 +77,9 @@ void BuildSystemGroupBox(QGroupBox* box)
     label(kom, "LblSystemPassword", 260, 12, 5712, "Password");
     auto* pw = MakeLineEdit(kom, "PasswordEdit", 340, 10, 100, 8);
     pw->setEchoMode(QLineEdit::Password);
+    auto* eye = MakeControl<QToolButton>(kom, "EyeSpeedButton", 445, 10, 24, 22);
+    eye->setText(QStringLiteral("\u25C9"));
+    eye->setToolTip(QStringLiteral("Show password"));
     label(kom, "LblSysLatitude", 10, 42, 0, "Latitude");
     MakeLineEdit(kom, "EditSysLatitude", 180, 40, 90, 10);
     label(kom, "LblSysLongitude", 10, 67, 0, "Longitude");
@@ -135,6 +138,7 @@ void BuildSystemGroupBox(QGroupBox* box)
 
     // The main window's handlers (through the page host).
     QObject::connect(pw, &QLineEdit::textEdited, box, [pw] { SystemPage().PasswordEditChange(pw); });
+    QObject::connect(eye, &QToolButton::clicked, box, [] { SystemPage().EyeSpeedButtonClick(); });
     auto* up = spin->findChild<QToolButton*>("SpinButtonSystemModemThresholdUp");
     auto* down = spin->findChild<QToolButton*>("SpinButtonSystemModemThresholdDown");
     QObject::connect(up, &QToolButton::clicked, box,
@@ -244,6 +248,12 @@ void TSystemPageHost::RebuildZMLxchIDTree(QByteArray& channels)
         if (kept.isValid())
             channels = kept.toByteArray();
     }
+}
+
+void TSystemPageHost::EyeSpeedButtonClick()
+{
+    if (auto* pw = ctl<QLineEdit>("PasswordEdit"))
+        pw->setEchoMode(pw->echoMode() == QLineEdit::Password ? QLineEdit::Normal : QLineEdit::Password);
 }
 
 void TSystemPageHost::PasswordEditChange(QObject* sender)

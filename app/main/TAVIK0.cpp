@@ -1,6 +1,7 @@
 #include "app/FrmLP.h"
 #include "app/Instances.h"
 #include "app/ProgramStart.h"
+#include "app/Settings.h"
 
 #include <QApplication>
 
@@ -12,6 +13,9 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QString::fromLatin1(ApplicationTitle));
     ProgramArguments = app.arguments().mid(1);
     MainUnitInit();
+    TDesktopKeyring keyring;
+    TRegistrySettings settings(QString(), &keyring);
+    SettingsStore = &settings;
     TFrmLP w;
     w.show();
     return app.exec();
