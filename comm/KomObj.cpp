@@ -1,6 +1,7 @@
 #include "comm/KomObj.h"
 
 #include "comm/FrmKomMdmDlg.h"
+#include "comm/FrmTerminal.h"
 #include "comm/HttpClient.h"
 #include "common/ProgramState.h"
 #include "platform/CommLibrary.h"
@@ -118,6 +119,7 @@ void ResetCommState()
     IrDAPlonComNr = -1;
     KomObj = nullptr;
     PhoneBookOpener = nullptr;
+    ResetTerminalState();
 }
 
 QByteArray KomTypName(int komTyp)
