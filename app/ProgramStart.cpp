@@ -2,6 +2,7 @@
 
 #include "app/FrmLP.h"
 #include "app/Instances.h"
+#include "comm/FrmTerminal.h"
 #include "common/AnsiStrings.h"
 #include "common/DeviceFamily.h"
 #include "common/DialogService.h"
@@ -385,5 +386,6 @@ void TFrmLP::FormClose()
         KomObj = nullptr;
     komObj_.reset();
     BrixIniFile.reset();
+    FreeTerminalHistory();
     DeleteTempFiles(DataDir);
 }

@@ -38,9 +38,14 @@ const QString NoMoreConnection = QStringLiteral("!!! No more connection !!!");
 
 } // namespace
 
-void ResetTerminalState()
+void FreeTerminalHistory()
 {
     TerminalHistory.reset();
+}
+
+void ResetTerminalState()
+{
+    FreeTerminalHistory();
     TerminalCmdIndex = 0;
     ResetTerminalMdmState();
 }

@@ -20,6 +20,9 @@ class TKomObj;
 // window modally on the open link.
 void ShowTerminalWindow(QWidget* owner, TKomObj& kom, bool modemTerminal);
 
+// Frees the terminal window's command history (at program end).
+void FreeTerminalHistory();
+
 // Forgets the command histories and the remembered choices of both windows.
 void ResetTerminalState();
 
