@@ -364,18 +364,25 @@ void TFrmTerminalMdm::Disconnect()
     Memo(">>> Transparent mode closed!");
 }
 
-QByteArray TFrmTerminalMdm::TakePIN()
+QByteArray TFrmTerminalMdm::TakeDigits(QLineEdit* edit, int n)
 {
-    const QByteArray pin = DigitsOnly(ToAnsi(EditPIN->text()), 4);
-    EditPIN->setText(FromAnsi(pin));
-    return pin;
+    const QByteArray digits = DigitsOnly(ToAnsi(edit->text()), n);
+    edit->setText(FromAnsi(digits));
+    return digits;
 }
 
-QByteArray TFrmTerminalMdm::TakePUK()
+bool TFrmTerminalMdm::Refused(const QByteArray& digits, int least, const char* what)
 {
-    const QByteArray puk = DigitsOnly(ToAnsi(EditPUK->text()), 10);
-    EditPUK->setText(FromAnsi(puk));
-    return puk;
+    if (digits.size() >= least)
+        return false;
+    ErrorMessage(QString::fromLatin1(what) + QStringLiteral(" is not correct!"));
+    return true;
+}
+
+void TFrmTerminalMdm::SimCommand(const QByteArray& command, const QByteArray& failure)
+{
+    if (CommandExchange(command, "OK", 1, 3000).isEmpty())
+        Memo(failure);
 }
 
 void TFrmTerminalMdm::ButSetPINClick()
@@ -383,13 +390,9 @@ void TFrmTerminalMdm::ButSetPINClick()
     if (busy_)
         return;
     TBusy busy(busy_);
-    const QByteArray pin = TakePIN();
-    if (pin.size() != 4) {
-        ErrorMessage(QStringLiteral("PIN is not correct!"));
-        return;
-    }
-    if (CommandExchange("AT+CPIN=" + Quoted(pin), "OK", 1, 3000).isEmpty())
-        Memo(">>> PIN not set correctly!");
+    const QByteArray pin = TakeDigits(EditPIN, 4);
+    if (!Refused(pin, 4, "PIN"))
+        SimCommand("AT+CPIN=" + Quoted(pin), ">>> PIN not set correctly!");
 }
 
 void TFrmTerminalMdm::ButSetPUKClick()
@@ -397,18 +400,10 @@ void TFrmTerminalMdm::ButSetPUKClick()
     if (busy_)
         return;
     TBusy busy(busy_);
-    const QByteArray pin = TakePIN();
-    const QByteArray puk = TakePUK();
-    if (puk.size() < 8) {
-        ErrorMessage(QStringLiteral("PUK is not correct!"));
-        return;
-    }
-    if (pin.size() != 4) {
-        ErrorMessage(QStringLiteral("PIN is not correct!"));
-        return;
-    }
-    if (CommandExchange("AT+CPIN=" + Quoted(puk) + "," + Quoted(pin), "OK", 1, 3000).isEmpty())
-        Memo(">>> PUK / PIN not set correctly!");
+    const QByteArray pin = TakeDigits(EditPIN, 4);
+    const QByteArray puk = TakeDigits(EditPUK, 10);
+    if (!Refused(puk, 8, "PUK") && !Refused(pin, 4, "PIN"))
+        SimCommand("AT+CPIN=" + Quoted(puk) + "," + Quoted(pin), ">>> PUK / PIN not set correctly!");
 }
 
 void TFrmTerminalMdm::ButUnlockPINClick()
@@ -416,13 +411,9 @@ void TFrmTerminalMdm::ButUnlockPINClick()
     if (busy_)
         return;
     TBusy busy(busy_);
-    const QByteArray pin = TakePIN();
-    if (pin.size() != 4) {
-        ErrorMessage(QStringLiteral("PIN is not correct!"));
-        return;
-    }
-    if (CommandExchange("AT+CLCK=" + Quoted("SC") + ",0," + Quoted(pin), "OK", 1, 3000).isEmpty())
-        Memo(">>> PIN unlock not correct!");
+    const QByteArray pin = TakeDigits(EditPIN, 4);
+    if (!Refused(pin, 4, "PIN"))
+        SimCommand("AT+CLCK=" + Quoted("SC") + ",0," + Quoted(pin), ">>> PIN unlock not correct!");
 }
 
 void TFrmTerminalMdm::SendSMSButtonClick()

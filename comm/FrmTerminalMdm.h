@@ -65,8 +65,12 @@ private:
     int ChosenRelay() const;
     void Connect();
     void Disconnect();
-    QByteArray TakePIN();
-    QByteArray TakePUK();
+    // The digits of a PIN or PUK edit, cut to n and written back.
+    QByteArray TakeDigits(QLineEdit* edit, int n);
+    // Shows "<what> is not correct!" for fewer than `least` digits.
+    bool Refused(const QByteArray& digits, int least, const char* what);
+    // A SIM command; the memo gets `failure` when the modem did not say "OK".
+    void SimCommand(const QByteArray& command, const QByteArray& failure);
     void Memo(const QByteArray& line);
     // A button's work runs one at a time: its waits let other clicks through.
     bool busy_ = false;
