@@ -3,6 +3,7 @@
 #include "app/DataServices.h"
 #include "app/FrmLP.h"
 #include "app/Instances.h"
+#include "comm/FrmTerminal.h"
 #include "common/AnsiStrings.h"
 #include "common/DeviceFamily.h"
 #include "common/DialogService.h"
@@ -382,5 +383,6 @@ void TFrmLP::FormClose()
         KomObj = nullptr;
     komObj_.reset();
     BrixIniFile.reset();
+    FreeTerminalHistory();
     DeleteTempFiles(DataDir);
 }

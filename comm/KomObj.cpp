@@ -1,6 +1,7 @@
 #include "comm/KomObj.h"
 
 #include "comm/FrmKomMdmDlg.h"
+#include "comm/FrmTerminal.h"
 #include "comm/HttpClient.h"
 #include "comm/IrDAPlon.h"
 #include "common/ProgramState.h"
@@ -122,6 +123,7 @@ void ResetCommState()
     ResetIrDAPlonState();
     KomObj = nullptr;
     PhoneBookOpener = nullptr;
+    ResetTerminalState();
 }
 
 QByteArray KomTypName(int komTyp)

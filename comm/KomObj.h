@@ -67,12 +67,9 @@ public:
     // The dial dialog before a dial-up link; false when it was cancelled.
     virtual bool KomDialDialog(TKomObj& kom);
     // The modal window of an operation that has one (1, 12, 13, 16, 17, 23,
-    // 25, 27 to 31); shown while the link is up.
-    virtual void KomOperationWindow(int aktion, bool usbTransparent)
-    {
-        Q_UNUSED(aktion);
-        Q_UNUSED(usbTransparent);
-    }
+    // 25, 27 to 31); shown while the link is up. By default the terminal
+    // windows of 12 and 13 (comm/FrmTerminal.h) and nothing for the others.
+    virtual void KomOperationWindow(int aktion, bool usbTransparent);
     // The texts operation 4 leaves in the window.
     virtual void SetKomDeviceInfo(TKomDeviceInfo which, const QByteArray& value)
     {
