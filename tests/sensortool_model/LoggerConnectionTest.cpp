@@ -19,6 +19,7 @@
 #include "support/TempDir.h"
 
 #include <QBuffer>
+#include <QThread>
 
 #include <mutex>
 
@@ -488,4 +489,75 @@ TEST_F(LoggerConnection, FacadeRoutesLoggerConnections)
     EXPECT_EQ(logger.Core.CurrentMode(), TSimSensorLoggerCore::Mode::Sdi12);
     facade.Close();
     EXPECT_EQ(logger.Core.CurrentMode(), TSimSensorLoggerCore::Mode::Command);
+}
+
+TEST_F(LoggerConnection, BootloaderStartFindsASplitAnnouncement)
+{
+    for (const int family : {1, 3}) {
+        SCOPED_TRACE(family);
+        SDI12Mode = true;
+        SensorToolServiceMode = true;
+        // The bootloader's answer is looked for in 100 short rounds.
+        SensorToolClockDivisor = 2;
+        TSimSensorLogger& logger = StartLogger(family);
+        QByteArray sup;
+        std::mutex supMutex;
+        // The sensor's bootloader behind the pass-through: its announcement
+        // in two pieces, "#" after the program's "*", then the update command.
+        logger.Core.OnPassThrough = [&] {
+            QThread::msleep(800);
+            pty_.write("\r\nLOA");
+            QThread::msleep(60);
+            pty_.write("DER\r\n");
+            if (!pty_.readUntil("*", 5000).endsWith('*'))
+                return;
+            pty_.write("#");
+            const QByteArray line = pty_.readUntil("\r", 5000);
+            std::lock_guard lock(supMutex);
+            sup = line;
+        };
+        window_.Lines.clear();
+        window_.Sent.clear();
+        TSerialConnectionHandler handler(family, QStringLiteral("A"), kPort, 9600);
+        ASSERT_TRUE(handler.Open());
+        EXPECT_TRUE(handler.UpdateFirmware("OXU+1234", "0", family, true, 9600));
+        // The bootloader may still be reading the line.
+        QByteArray received;
+        for (int i = 0; i < 200 && received.isEmpty(); ++i) {
+            QThread::msleep(10);
+            std::lock_guard lock(supMutex);
+            received = sup;
+        }
+        EXPECT_EQ(received, "sup 1234\r");
+        ASSERT_EQ(window_.WaitWindows.size(), family == 1 ? 1 : 2);
+        const TFakeSensorWaitWindow& wait = *window_.WaitWindows.last();
+        EXPECT_EQ(wait.Title, GetLanguageText(780));
+        EXPECT_EQ(wait.Count, 50000);
+        EXPECT_FALSE(wait.Started);
+        EXPECT_TRUE(wait.Closed);
+        const QString prefix = family == 1 ? QStringLiteral("USB: ") : QStringLiteral("Korvo: ");
+        EXPECT_TRUE(window_.Lines.contains(prefix + "Bootloader Update  Answer OK:#"));
+        EXPECT_TRUE(window_.Sent.contains("sup ****\r"));
+        EXPECT_FALSE(window_.Sent.join('\n').contains("1234"));
+        EXPECT_EQ(logger.Core.CurrentMode(), TSimSensorLoggerCore::Mode::PassThrough);
+        SensorToolClockDivisor = 20; // the handler's way out of the pass-through
+        logger_->Stop();
+        logger_.reset();
+    }
+}
+
+TEST_F(LoggerConnection, ScanProgressOnlyWhileItsLabelIsVisible)
+{
+    AddSensor();
+    SDI12Mode = true;
+    StartLogger(1, TSimSensorLoggerCore::Mode::Sdi12);
+    TSerialConnectionHandler handler(1, QStringLiteral("A"), kPort, 9600);
+    ASSERT_TRUE(handler.Open());
+    QByteArray answer;
+    ASSERT_TRUE(handler.SendSDICommand("I", answer, "0"));
+    EXPECT_TRUE(window_.ScanProgress.isEmpty());
+    window_.ScanProgressShown = true;
+    ASSERT_TRUE(handler.SendSDICommand("I", answer, "0"));
+    EXPECT_EQ(window_.ScanProgress, QStringList({GetLanguageText(613) + " I"}));
+    EXPECT_EQ(window_.Sent.last(), "0I!");
 }
