@@ -561,3 +561,29 @@ TEST_F(LoggerConnection, ScanProgressOnlyWhileItsLabelIsVisible)
     EXPECT_EQ(window_.ScanProgress, QStringList({GetLanguageText(613) + " I"}));
     EXPECT_EQ(window_.Sent.last(), "0I!");
 }
+
+TEST_F(LoggerConnection, FailedFirmwareTransferLeavesThePassThrough)
+{
+    TestTempDir dir;
+    ASSERT_TRUE(dir.write("fw.bin", QByteArray(200, 'x')));
+    SensorToolClockDivisor = 50;
+    for (const int family : {2, 3}) {
+        SCOPED_TRACE(family);
+        SDI12Mode = false;
+        TSimSensorLogger& logger = StartLogger(family);
+        // The sensor asks for the file and then says nothing more.
+        logger.Core.OnPassThrough = [this] {
+            for (int i = 0; i < 5; ++i) {
+                pty_.write("C");
+                QThread::msleep(20);
+            }
+        };
+        auto handler = Family(family);
+        ASSERT_TRUE(handler->Open());
+        EXPECT_FALSE(handler->SendFirmwareFile(dir.file("fw.bin"), false, 128, 9600));
+        EXPECT_EQ(logger.Core.CurrentMode(), TSimSensorLoggerCore::Mode::Command);
+        handler.reset();
+        logger_->Stop();
+        logger_.reset();
+    }
+}
