@@ -936,15 +936,12 @@ bool TLoggerComHandler::SendFirmwareFile(const QString& fileName, bool bootloade
     return sent;
 }
 
-bool TLoggerComHandler::ReadBinaryBlock(QBuffer& stream, qint32 baudRate, qint32& received,
-                                        qint32 expectedSize)
+template <typename Transfer> bool TLoggerComHandler::BlockTransfer(qint32 baudRate, Transfer transfer)
 {
     if (!IsKorvo())
         return false;
     link_->SetProgressCallback(progress_);
-    bool ok = false;
-    if (PreparePassThrough(false, false, baudRate))
-        ok = link_->XModemReceive(stream, received, expectedSize);
+    const bool ok = PreparePassThrough(false, false, baudRate) && transfer();
     Progress(Text(977));
     if (progress_)
         progress_(2, QString(), Text(977), 0);
@@ -952,17 +949,14 @@ bool TLoggerComHandler::ReadBinaryBlock(QBuffer& stream, qint32 baudRate, qint32
     return ok;
 }
 
+bool TLoggerComHandler::ReadBinaryBlock(QBuffer& stream, qint32 baudRate, qint32& received,
+                                        qint32 expectedSize)
+{
+    return BlockTransfer(baudRate, [&] { return link_->XModemReceive(stream, received, expectedSize); });
+}
+
 bool TLoggerComHandler::WriteBinaryBlock(QBuffer& stream, qint32 baudRate, qint32 size, qint32 blockSize)
 {
-    if (!IsKorvo())
-        return false;
-    link_->SetProgressCallback(progress_);
-    bool ok = false;
-    if (PreparePassThrough(false, false, baudRate) && link_->XModemStart(5))
-        ok = link_->XModemSendStream(stream, size, blockSize);
-    Progress(Text(977));
-    if (progress_)
-        progress_(2, QString(), Text(977), 0);
-    StopPassThrough(3);
-    return ok;
+    return BlockTransfer(
+        baudRate, [&] { return link_->XModemStart(5) && link_->XModemSendStream(stream, size, blockSize); });
 }

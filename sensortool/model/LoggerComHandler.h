@@ -101,6 +101,8 @@ private:
     // Brings the logger into the pass-through of the bus in use.
     bool SwitchPassThrough(qint32 baudRate);
     bool LoadFirmware(const QString& fileName, QBuffer& stream, qint32& size);
+    // A binary block by XMODEM through the IP logger's pass-through, which is left afterwards.
+    template <typename Transfer> bool BlockTransfer(qint32 baudRate, Transfer transfer);
 
     TLoggerFamily family_;
     std::unique_ptr<TLoggerLink> link_;

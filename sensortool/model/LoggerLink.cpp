@@ -5,17 +5,43 @@
 #include "sensortool/model/USBPort.h"
 
 namespace {
-class TSerialLoggerLink final : public TLoggerLink
+// What both ports offer under the same names.
+template <typename Port> class TPortLoggerLink : public TLoggerLink
 {
 public:
-    TSerialLoggerLink(qint32 comPort, qint32 baudRate) : port_(comPort, baudRate) {}
+    template <typename... Args> explicit TPortLoggerLink(Args&&... args) : port_(std::forward<Args>(args)...)
+    {
+    }
 
     bool Open() override { return port_.Open(); }
     void Close() override { port_.Close(); }
     bool Opened() const override { return port_.Opened(); }
+    bool SendText(const QByteArray& text) override { return port_.SendText(text); }
+    void SetProgressCallback(TransferProgressCallback callback) override
+    {
+        port_.SetProgressCallback(std::move(callback));
+    }
+    bool XModemStart(int cycles) override { return port_.XModemStart(cycles); }
+    bool XModemSendStream(QBuffer& stream, qint32 size, qint32 blockSize) override
+    {
+        return port_.XModemSendStream(stream, size, blockSize);
+    }
+    bool XModemReceive(QBuffer& stream, qint32& received, qint32 expectedSize) override
+    {
+        return port_.XModemReceive(stream, received, expectedSize);
+    }
+
+protected:
+    Port port_;
+};
+
+class TSerialLoggerLink final : public TPortLoggerLink<TComPort>
+{
+public:
+    TSerialLoggerLink(qint32 comPort, qint32 baudRate) : TPortLoggerLink(comPort, baudRate) {}
+
     bool IsPresent() override { return true; }
     void Purge() override { port_.Purge(); }
-    bool SendText(const QByteArray& text) override { return port_.SendText(text); }
     bool SendTextSlow(const QByteArray& text) override { return port_.SendTextSlow(text); }
     QByteArray Poll() override
     {
@@ -45,35 +71,15 @@ public:
     {
         return port_.SendAndWaitPattern(text, pattern, ms);
     }
-    void SetProgressCallback(TransferProgressCallback callback) override
-    {
-        port_.SetProgressCallback(std::move(callback));
-    }
-    bool XModemStart(int cycles) override { return port_.XModemStart(cycles); }
-    bool XModemSendStream(QBuffer& stream, qint32 size, qint32 blockSize) override
-    {
-        return port_.XModemSendStream(stream, size, blockSize);
-    }
-    bool XModemReceive(QBuffer& stream, qint32& received, qint32 expectedSize) override
-    {
-        return port_.XModemReceive(stream, received, expectedSize);
-    }
-
-private:
-    TComPort port_;
 };
 
-class TUsbLoggerLink final : public TLoggerLink
+class TUsbLoggerLink final : public TPortLoggerLink<TUSBPort>
 {
 public:
-    explicit TUsbLoggerLink(UsbBus& bus) : port_(bus) {}
+    explicit TUsbLoggerLink(UsbBus& bus) : TPortLoggerLink(bus) {}
 
-    bool Open() override { return port_.Open(); }
-    void Close() override { port_.Close(); }
-    bool Opened() const override { return port_.Opened(); }
     bool IsPresent() override { return port_.IsPresent(); }
     void Purge() override { port_.Flush(); }
-    bool SendText(const QByteArray& text) override { return port_.SendText(text); }
     // The USB link takes a text in one piece.
     bool SendTextSlow(const QByteArray& text) override
     {
@@ -102,19 +108,6 @@ public:
         QByteArray answer;
         return port_.SendAndWaitPattern(text, answer, pattern, ms);
     }
-    void SetProgressCallback(TransferProgressCallback callback) override
-    {
-        port_.SetProgressCallback(std::move(callback));
-    }
-    bool XModemStart(int cycles) override { return port_.XModemStart(cycles); }
-    bool XModemSendStream(QBuffer& stream, qint32 size, qint32 blockSize) override
-    {
-        return port_.XModemSendStream(stream, size, blockSize);
-    }
-    bool XModemReceive(QBuffer& stream, qint32& received, qint32 expectedSize) override
-    {
-        return port_.XModemReceive(stream, received, expectedSize);
-    }
 
 private:
     static constexpr int kPollMs = 333;
@@ -130,8 +123,6 @@ private:
             port_.ReadFor(text, qMin<int>(100, ms));
         return text;
     }
-
-    TUSBPort port_;
 };
 } // namespace
 

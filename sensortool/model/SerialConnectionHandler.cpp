@@ -56,7 +56,9 @@ void TSerialConnectionHandler::Close()
     // A USB logger that is gone is not talked to.
     if (family_ == 3 && !handler_->IsPresent())
         return;
-    handler_->LeaveTransparent();
+    // A port that is not open has no logger to talk to.
+    if (handler_->Link().Opened())
+        handler_->LeaveTransparent();
     handler_->ClosePort();
 }
 

@@ -223,6 +223,7 @@ TEST_F(LoggerConnection, RetrieveValuesWithCrcChecksEveryAnswer)
         qint32 count = 0;
         EXPECT_EQ(handler->StartMeasurement("MC", count, "0"), 1000);
         EXPECT_EQ(count, 2);
+        DelayMs(3000); // the service request comes and goes
         QStringList values;
         EXPECT_EQ(handler->RetrieveValues(2, values, true, "0"), !wrong);
         EXPECT_EQ(values, QStringList({"+1.5", "-2.25"}));
