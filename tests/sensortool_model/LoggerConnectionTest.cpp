@@ -82,29 +82,12 @@ protected:
             list.append(c.Bytes);
         return list;
     }
-    // The text the logger's firmware receiver got, once the transfer ended.
-    void ReceiveFirmwareThroughPassThrough(TSimSensorLogger& logger)
-    {
-        logger.Core.OnPassThrough = [this] {
-            TSimXModemOptions o;
-            const QByteArray data = SimXModemReceive(pty_.masterFd(), o);
-            std::lock_guard lock(firmwareMutex_);
-            firmware_ = data;
-        };
-    }
-    QByteArray Firmware()
-    {
-        std::lock_guard lock(firmwareMutex_);
-        return firmware_;
-    }
-
     PtyPair pty_;
     SimSdi12Bus bus_;
     TQueuedDialogService dialogs_;
     TFakeSensorMainWindow window_;
     std::unique_ptr<TSimSensorLogger> logger_;
-    std::mutex firmwareMutex_;
-    QByteArray firmware_;
+    TSimXModemInbox firmware_;
 };
 } // namespace
 
@@ -362,17 +345,14 @@ TEST_F(LoggerConnection, DirectFirmwareUpdateReachesTheSensorThroughPassThrough)
             };
         });
         TSimSensorLogger& logger = StartLogger(family);
-        ReceiveFirmwareThroughPassThrough(logger);
-        {
-            std::lock_guard lock(firmwareMutex_);
-            firmware_.clear();
-        }
+        // The sensor's side of the transfer, behind the pass-through.
+        logger.Core.OnPassThrough = [this] { firmware_.ReceiveFrom(pty_.masterFd()); };
         TGlobalConnectionHandler facade(family, QStringLiteral("A"), kPort, 9600);
         ASSERT_TRUE(facade.Open());
         ASSERT_TRUE(facade.UpdateFirmware("OXU+1234!", "0", false, 9600, 128));
         EXPECT_TRUE(BusCommands().contains("0OXU+1234!"));
         EXPECT_TRUE(facade.SendFirmwareFile(dir.file("fw.bin"), false, 9600));
-        EXPECT_EQ(Firmware().left(file.size()), file);
+        EXPECT_EQ(firmware_.Data().left(file.size()), file);
         EXPECT_EQ(logger.Core.CurrentMode(), TSimSensorLoggerCore::Mode::Command);
         if (family == 3) {
             EXPECT_EQ(logger.Core.LastBaudCode(), 3);
