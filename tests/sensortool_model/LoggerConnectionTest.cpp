@@ -75,13 +75,6 @@ protected:
             return std::make_unique<TKorvoComHandler>(kPort, 9600, LibUsbBus());
         }
     }
-    QList<QByteArray> BusCommands() const
-    {
-        QList<QByteArray> list;
-        for (const SimSdi12Bus::Command& c : bus_.Commands())
-            list.append(c.Bytes);
-        return list;
-    }
     PtyPair pty_;
     SimSdi12Bus bus_;
     TQueuedDialogService dialogs_;
@@ -122,7 +115,7 @@ TEST_F(LoggerConnection, ScanCommandEntersTheTransparentModeOfTheBusInUse)
             s.BusSide = sdi12 ? SimSdi12Sensor::Side::Sdi12 : SimSdi12Sensor::Side::Rs485;
         });
         SDI12Mode = sdi12;
-        const qsizetype scansBefore = BusCommands().count("?!");
+        const qsizetype scansBefore = bus_.CommandTexts().count("?!");
         TSimSensorLogger& logger = StartLogger(1);
         TSerialConnectionHandler handler(1, QStringLiteral("A"), kPort, 9600);
         ASSERT_TRUE(handler.Open());
@@ -133,7 +126,7 @@ TEST_F(LoggerConnection, ScanCommandEntersTheTransparentModeOfTheBusInUse)
                   sdi12 ? TSimSensorLoggerCore::Mode::Sdi12 : TSimSensorLoggerCore::Mode::Vendor);
         // Sent once in command mode (not relayed), once more in the transparent mode.
         EXPECT_EQ(logger.Requests().count("?"), 2);
-        EXPECT_EQ(BusCommands().count("?!") - scansBefore, 1);
+        EXPECT_EQ(bus_.CommandTexts().count("?!") - scansBefore, 1);
         handler.Close();
         EXPECT_EQ(logger.Core.CurrentMode(), TSimSensorLoggerCore::Mode::Command);
         logger_->Stop();
@@ -186,7 +179,7 @@ TEST_F(LoggerConnection, RetrieveValuesRetryStartsFromTheListAsItCame)
     QStringList values = {"old"};
     EXPECT_FALSE(handler.RetrieveValues(4, values, false, "0"));
     EXPECT_EQ(values, QStringList({"old", "+1.5", "-2.25"}));
-    EXPECT_EQ(BusCommands().count("0D0!"), 2);
+    EXPECT_EQ(bus_.CommandTexts().count("0D0!"), 2);
 }
 
 TEST_F(LoggerConnection, RetrieveValuesWithCrcChecksEveryAnswer)
@@ -254,7 +247,7 @@ TEST_F(LoggerConnection, StartMeasurementRetriesOnceOnly)
     ASSERT_TRUE(handler.Open());
     qint32 count = 0;
     EXPECT_EQ(handler.StartMeasurement("M", count, "0"), 0);
-    EXPECT_EQ(BusCommands().count("0M!"), 2);
+    EXPECT_EQ(bus_.CommandTexts().count("0M!"), 2);
     EXPECT_EQ(logger.Core.CurrentMode(), TSimSensorLoggerCore::Mode::Sdi12);
 }
 
@@ -350,7 +343,7 @@ TEST_F(LoggerConnection, DirectFirmwareUpdateReachesTheSensorThroughPassThrough)
         TGlobalConnectionHandler facade(family, QStringLiteral("A"), kPort, 9600);
         ASSERT_TRUE(facade.Open());
         ASSERT_TRUE(facade.UpdateFirmware("OXU+1234!", "0", false, 9600, 128));
-        EXPECT_TRUE(BusCommands().contains("0OXU+1234!"));
+        EXPECT_TRUE(bus_.CommandTexts().contains("0OXU+1234!"));
         EXPECT_TRUE(facade.SendFirmwareFile(dir.file("fw.bin"), false, 9600));
         EXPECT_EQ(firmware_.Data().left(file.size()), file);
         EXPECT_EQ(logger.Core.CurrentMode(), TSimSensorLoggerCore::Mode::Command);

@@ -184,6 +184,14 @@ QList<SimSdi12Bus::Command> SimSdi12Bus::Commands() const
     return commands_;
 }
 
+QList<QByteArray> SimSdi12Bus::CommandTexts() const
+{
+    QList<QByteArray> texts;
+    for (const Command& c : Commands())
+        texts.append(c.Bytes);
+    return texts;
+}
+
 bool SimSdi12Bus::WaitForCommands(int count, int timeoutMs) const
 {
     std::unique_lock lock(mutex_);

@@ -133,6 +133,8 @@ public:
     };
     QList<Break> Breaks() const;
     QList<Command> Commands() const;
+    // The commands' bytes alone, in order.
+    QList<QByteArray> CommandTexts() const;
     // Waits until `count` commands came (or `timeoutMs` passed).
     bool WaitForCommands(int count, int timeoutMs = 5000) const;
     QList<bool> RtsHistory() const;
