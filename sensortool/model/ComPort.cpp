@@ -62,7 +62,7 @@ bool TComPort::SendText(const QByteArray& text)
         return false;
     const bool ok = serial_.WriteString(text) == text.size();
     if (SensorToolServiceMode)
-        MainLogSent(QStringLiteral("Out: ") + FromAnsi(text));
+        MainLogSent(QStringLiteral("Out: ") + MaskFirmwareAccessCode(FromAnsi(text)));
     return ok;
 }
 
@@ -75,7 +75,7 @@ bool TComPort::SendTextSlow(const QByteArray& text)
         DelayMs(3);
     }
     if (SensorToolServiceMode)
-        MainLogSent(FromAnsi(text));
+        MainLogSent(MaskFirmwareAccessCode(FromAnsi(text)));
     return true;
 }
 

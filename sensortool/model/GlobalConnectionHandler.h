@@ -13,7 +13,9 @@
 #include <memory>
 
 class QBuffer;
+class TSerialConnectionHandler;
 class TUSBConnectionHandler;
+class UsbBus;
 
 // Receives status texts; "DEVICE" asks for the connection text.
 using TStatusCallback = std::function<void(const QString& text)>;
@@ -24,6 +26,9 @@ public:
     // Type 0 USB adapter, 1 Brixomat, 2 Zelvane, 3 Korvo logger.
     TGlobalConnectionHandler(qint32 connectionType, const QString& terminalLetter, qint32 comPort,
                              qint32 baudRate);
+    // A logger connection whose IP logger is reached over the given USB bus.
+    TGlobalConnectionHandler(qint32 connectionType, const QString& terminalLetter, qint32 comPort,
+                             qint32 baudRate, UsbBus& usbBus);
     // Closes and frees its handler.
     ~TGlobalConnectionHandler();
     TGlobalConnectionHandler(const TGlobalConnectionHandler&) = delete;
@@ -63,9 +68,11 @@ public:
     TStatusCallback StatusCallback;
 
     TUSBConnectionHandler* USBHandler() const { return usbHandler_.get(); }
+    TSerialConnectionHandler* SerialHandler() const { return serialHandler_.get(); }
 
 private:
     bool IsLoggerLink() const { return ConnectionType >= 1 && ConnectionType <= 3; }
 
     std::unique_ptr<TUSBConnectionHandler> usbHandler_;
+    std::unique_ptr<TSerialConnectionHandler> serialHandler_;
 };

@@ -5,6 +5,8 @@
 #include "sensortool/model/MainWindowLink.h"
 #include "sensortool/model/SdiGlobal.h"
 
+#include <QRegularExpression>
+
 void PortServiceLogLine(const QString& text)
 {
     if (SensorToolServiceMode)
@@ -22,9 +24,24 @@ void PortLogReceived(const QByteArray& bytes)
 
 void PortLogSent(const QByteArray& bytes)
 {
-    const QString text = FromAnsi(bytes);
+    const QString text = MaskFirmwareAccessCode(FromAnsi(bytes));
     MainLogSent(text);
     if (SensorToolServiceMode)
         if (TLogFile* log = MainLogFile())
             log->WriteOut(text);
+}
+
+QString MaskFirmwareAccessCode(const QString& text)
+{
+    static const QRegularExpression code(QStringLiteral("(OXU\\+|sup )([0-9A-Za-z]{1,4})"));
+    QString masked = text;
+    qsizetype from = 0;
+    for (;;) {
+        const QRegularExpressionMatch m = code.match(masked, from);
+        if (!m.hasMatch())
+            return masked;
+        masked.replace(m.capturedStart(2), m.capturedLength(2),
+                       QString(m.capturedLength(2), QLatin1Char('*')));
+        from = m.capturedEnd(2);
+    }
 }

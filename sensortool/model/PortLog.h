@@ -8,3 +8,7 @@
 void PortServiceLogLine(const QString& text);
 void PortLogReceived(const QByteArray& bytes);
 void PortLogSent(const QByteArray& bytes);
+
+// The four-digit access code of a firmware command ("OXU+1234", or "sup 1234"
+// on its way to the bootloader) as stars, for logs and status texts.
+QString MaskFirmwareAccessCode(const QString& text);

@@ -12,7 +12,6 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <cstring>
 
@@ -64,21 +63,6 @@ void LogReceivedLine(const QString& prefix, const QString& text)
     LogFileLine(prefix + text);
 }
 } // namespace
-
-QString MaskFirmwareAccessCode(const QString& text)
-{
-    static const QRegularExpression code(QStringLiteral("(OXU\\+|sup )([0-9A-Za-z]{1,4})"));
-    QString masked = text;
-    qsizetype from = 0;
-    for (;;) {
-        const QRegularExpressionMatch m = code.match(masked, from);
-        if (!m.hasMatch())
-            return masked;
-        masked.replace(m.capturedStart(2), m.capturedLength(2),
-                       QString(m.capturedLength(2), QLatin1Char('*')));
-        from = m.capturedEnd(2);
-    }
-}
 
 void TUSBConnectionHandler::ShowStatus(const QString& text)
 {

@@ -3,6 +3,7 @@
 // adapter's line (address in front, "!" behind, answers cleaned), the
 // measurement steps, the overcurrent check, the sensor firmware update and
 // the XMODEM transfers of firmware files and binary blocks.
+#include "sensortool/model/PortLog.h"
 #include "sensortool/model/SdiGlobal.h"
 #include "sensortool/model/TransferProgress.h"
 
@@ -10,10 +11,6 @@
 #include <QStringList>
 
 class QBuffer;
-
-// The four-digit access code of a firmware command ("OXU+1234", or "sup 1234"
-// on its way to the bootloader) as stars, for logs and status texts.
-QString MaskFirmwareAccessCode(const QString& text);
 
 class TUSBConnectionHandler
 {

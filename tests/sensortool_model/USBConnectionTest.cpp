@@ -49,13 +49,6 @@ protected:
             change(s);
         bus_.AddSensor(s);
     }
-    QList<QByteArray> HeardCommands() const
-    {
-        QList<QByteArray> heard;
-        for (const SimSdi12Bus::Command& c : bus_.Commands())
-            heard.append(c.Bytes);
-        return heard;
-    }
 
     SimSdi12Bus bus_;
     TFakeAdapterLines lines_{&bus_};
@@ -104,7 +97,7 @@ TEST_F(USBConnection, SendOnANeverOpenedFacadeOpensTheAdapterButKeepsTheClosedFl
     // The acknowledge keeps its address: it is the whole answer.
     ASSERT_TRUE(facade_.SendSDICommand("", answer, "0"));
     EXPECT_EQ(answer, "0");
-    EXPECT_EQ(HeardCommands(), (QList<QByteArray>{"0I!", "0!"}));
+    EXPECT_EQ(bus_.CommandTexts(), (QList<QByteArray>{"0I!", "0!"}));
 }
 
 TEST_F(USBConnection, FacadeWithoutHandlerFailsQuietly)
@@ -195,7 +188,7 @@ TEST_F(USBConnection, RetrieveValuesCollectsOverDataCommands)
         QStringList values;
         EXPECT_EQ(facade_.RetrieveValues(3, values, c.WithCrc, "0"), c.Result) << c.Name;
         EXPECT_EQ(values, c.Values) << c.Name;
-        const QList<QByteArray> heard = HeardCommands().mid(before);
+        const QList<QByteArray> heard = bus_.CommandTexts().mid(before);
         EXPECT_EQ(heard.size(), c.DataCommands) << c.Name;
         if (heard.size() == 2) {
             EXPECT_EQ(heard[0], "0D0!");

@@ -184,6 +184,14 @@ QList<SimSdi12Bus::Command> SimSdi12Bus::Commands() const
     return commands_;
 }
 
+QList<QByteArray> SimSdi12Bus::CommandTexts() const
+{
+    QList<QByteArray> texts;
+    for (const Command& c : Commands())
+        texts.append(c.Bytes);
+    return texts;
+}
+
 bool SimSdi12Bus::WaitForCommands(int count, int timeoutMs) const
 {
     std::unique_lock lock(mutex_);
@@ -301,24 +309,46 @@ void SimSdi12Bus::Handle(const QByteArray& command)
     commands_.append({NowMs(), command, heard, rts_});
     breakSinceCommand_ = false;
     changed_.notify_all();
-    if (!heard || command.size() < 2)
+    if (!heard)
         return;
+    const SimSdi12Sensor::Side side = rts_ ? SimSdi12Sensor::Side::Sdi12 : SimSdi12Sensor::Side::Rs485;
+    const double now = NowMs();
+    if (const std::optional<Relayed> r = AnswerLocked(command, side)) {
+        Queue(now + r->DelayMs, r->Line);
+        if (r->ServiceRequestMs >= 0)
+            Queue(now + r->ServiceRequestMs, QByteArray(1, command[0]) + "\r\n");
+    }
+}
+
+std::optional<SimSdi12Bus::Relayed> SimSdi12Bus::Relay(const QByteArray& command, SimSdi12Sensor::Side side)
+{
+    std::lock_guard lock(mutex_);
+    commands_.append({NowMs(), command, true, side == SimSdi12Sensor::Side::Sdi12});
+    changed_.notify_all();
+    return AnswerLocked(command, side);
+}
+
+std::optional<SimSdi12Bus::Relayed> SimSdi12Bus::AnswerLocked(const QByteArray& command,
+                                                              SimSdi12Sensor::Side side)
+{
+    if (command.size() < 2)
+        return std::nullopt;
     const char address = command[0];
     const QByteArray body = command.mid(1, command.size() - 2);
-    const SimSdi12Sensor::Side side = rts_ ? SimSdi12Sensor::Side::Sdi12 : SimSdi12Sensor::Side::Rs485;
 
     // Every sensor that answers; more than one garble each other on the line.
     QList<QByteArray> answers;
-    double due = NowMs();
+    double delay = 0;
+    double serviceRequest = -1;
     for (SimSdi12Sensor& s : sensors_) {
         if (s.BusSide != side || (address != '?' && s.Address != address) ||
             (address == '?' && !body.isEmpty()))
             continue;
         if (s.Faults.Silent)
             continue;
-        bool serviceRequest = false;
+        bool wantsServiceRequest = false;
         const SimSdi12Sensor before = s;
-        std::optional<QByteArray> a = Answer(s, body, serviceRequest);
+        std::optional<QByteArray> a = Answer(s, body, wantsServiceRequest);
         if (!a)
             continue;
         char kind = 0;
@@ -327,14 +357,14 @@ void SimSdi12Bus::Handle(const QByteArray& command)
             (ParseIndexed(body, 'D', false, withCrc) >= 0 && crcNext_.value(before.Address)) ||
             (ParseIndexed(body, 'R', true, withCrc) >= 0 && withCrc);
         answers.append(Dress(before, *a, crcAnswer));
-        due = qMax(due, NowMs() + s.Faults.DelayMs);
+        delay = qMax(delay, double(s.Faults.DelayMs));
         if (ParseMeasure(body, kind, withCrc))
             crcNext_[s.Address] = withCrc;
-        if (serviceRequest)
-            Queue(due + s.MeasureSeconds * 1000.0, QByteArray(1, s.Address) + "\r\n");
+        if (wantsServiceRequest)
+            serviceRequest = delay + s.MeasureSeconds * 1000.0;
     }
     if (answers.isEmpty())
-        return;
+        return std::nullopt;
     QByteArray line = answers[0];
     for (qsizetype i = 1; i < answers.size(); ++i) {
         for (qsizetype k = 0; k < answers[i].size(); ++k) {
@@ -344,7 +374,7 @@ void SimSdi12Bus::Handle(const QByteArray& command)
                 line.append(answers[i][k]);
         }
     }
-    Queue(due, line);
+    return Relayed{line, delay, serviceRequest};
 }
 
 std::optional<QByteArray> SimSdi12Bus::Answer(SimSdi12Sensor& s, const QByteArray& body, bool& serviceRequest)
@@ -370,8 +400,11 @@ std::optional<QByteArray> SimSdi12Bus::Answer(SimSdi12Sensor& s, const QByteArra
         serviceRequest = kind != 'C';
         return a + time + QByteArray::number(s.ValueCount).rightJustified(width, '0').right(width);
     }
-    if (const int d = ParseIndexed(body, 'D', false, withCrc); d >= 0)
+    if (const int d = ParseIndexed(body, 'D', false, withCrc); d >= 0) {
+        if (d == s.Faults.SilentData)
+            return std::nullopt;
         return a + s.Data.value(d);
+    }
     if (const int r = ParseIndexed(body, 'R', true, withCrc); r >= 0)
         return a + s.Continuous.value(r);
     if (body.startsWith("IM_") && body.size() == 6)

@@ -34,6 +34,7 @@ struct SimSdi12Faults
     bool NoLineFeed = false;    // answers end with CR only
     bool Silent = false;        // no answer at all
     int DelayMs = 0;            // answers start this late after the command
+    int SilentData = -1;        // the data command of this index goes unanswered
 };
 
 struct SimSdi12Sensor
@@ -90,6 +91,17 @@ public:
     // Writes bytes on the line as a sensor would, unasked.
     void Inject(const QByteArray& bytes, int delayMs = 0);
 
+    // A command ("!" included) that reaches one side of the bus another way
+    // than through the adapter's line (a logger's transparent mode): the
+    // answer line as the sensors put it on the bus, when any.
+    struct Relayed
+    {
+        QByteArray Line;              // CR LF included
+        double DelayMs = 0;           // after the command
+        double ServiceRequestMs = -1; // the service request after the command; -1 none
+    };
+    std::optional<Relayed> Relay(const QByteArray& command, SimSdi12Sensor::Side side);
+
     // The seam's side of the line.
     void SetBreak(bool on);
     void SetRts(bool on);
@@ -124,6 +136,8 @@ public:
     };
     QList<Break> Breaks() const;
     QList<Command> Commands() const;
+    // The commands' bytes alone, in order.
+    QList<QByteArray> CommandTexts() const;
     // Waits until `count` commands came (or `timeoutMs` passed).
     bool WaitForCommands(int count, int timeoutMs = 5000) const;
     QList<bool> RtsHistory() const;
@@ -146,6 +160,7 @@ private:
     void TakeWaiting();
     void Take(const QByteArray& bytes);
     void Handle(const QByteArray& command);
+    std::optional<Relayed> AnswerLocked(const QByteArray& command, SimSdi12Sensor::Side side);
     std::optional<QByteArray> Answer(SimSdi12Sensor& sensor, const QByteArray& body, bool& serviceRequest);
     QByteArray Dress(const SimSdi12Sensor& sensor, QByteArray answer, bool withCrc) const;
     void Queue(double dueMs, const QByteArray& bytes);

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <algorithm>
+#include <mutex>
 
 struct TSimXModemOptions
 {
@@ -83,3 +84,24 @@ inline QByteArray SimXModemReceive(int fd, const TSimXModemOptions& o = {})
     simxmodem_detail::SetUp(x, true, o);
     return simxmodem_detail::Receive(x);
 }
+
+// A receiver's catch, filled on the peer's thread and read by the test's.
+class TSimXModemInbox
+{
+public:
+    void ReceiveFrom(int fd, const TSimXModemOptions& o = {})
+    {
+        const QByteArray data = SimXModemReceive(fd, o);
+        std::lock_guard lock(mutex_);
+        data_ = data;
+    }
+    QByteArray Data() const
+    {
+        std::lock_guard lock(mutex_);
+        return data_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    QByteArray data_;
+};
