@@ -49,8 +49,6 @@ public:
     void ButSpeichernClick();
     void MnuImportKonfigClick(QObject* sender);
     void MnuExportKonfigClick(QObject* sender);
-    QString ImExportDialogPath;
-    QString ImExportTPX0DialogPath;
     // Clock of the export file names, and the volumes offered to the USB
     // export in place of the mounted ones (tests).
     std::function<QDateTime()> ExportClock = [] { return QDateTime::currentDateTime(); };
