@@ -1,5 +1,6 @@
 #include "app/ProgramStart.h"
 
+#include "app/DataServices.h"
 #include "app/FrmLP.h"
 #include "app/Instances.h"
 #include "common/AnsiStrings.h"
@@ -200,6 +201,8 @@ void TFrmLP::FormCreate()
     // 4. Nothing is running yet.
     TreeOnlyShow = false;
     ButEndeModeCancel = false;
+    // The read-out windows propose the last seven days until a period is chosen.
+    DataReadPeriodStart = 0;
 
     // The configuration reader creates the core channel blocks, the station
     // and the channels.

@@ -8,6 +8,7 @@
 #include "common/MessageDlg.h"
 #include "common/ProgramState.h"
 #include "config/ConfigBin.h"
+#include "config/ConfigCheck.h"
 #include "platform/SerialPortMap.h"
 #include "support/PtyPair.h"
 #include "support/QueuedDialogService.h"
@@ -66,7 +67,9 @@ protected:
             logger.Script[start] = SimAnswer("OK\r\n");
         logger.AfterAnswer = [this](const QByteArray& line) {
             if (line == "PARAMETER/GET") {
-                SimXModemSend(pty.masterFd(), LoggerFile(fileType), {});
+                // The logger sends what it was last programmed with.
+                const QByteArray last = Kept();
+                SimXModemSend(pty.masterFd(), last.isEmpty() ? LoggerFile(fileType) : last, {});
             } else if (line == "PARAMETER/SET") {
                 const QByteArray data = SimXModemReceive(pty.masterFd(), {});
                 std::lock_guard lock(mutex);
@@ -84,6 +87,40 @@ protected:
     {
         std::lock_guard lock(mutex);
         return kept;
+    }
+    // A Brixomat 2, whose station and port alone pass the check.
+    void UseBrixomat2()
+    {
+        logger.Stop();
+        logger.Script["COMPILE"] = SimAnswer("V1.50.0 VI\r\n");
+        logger.Script["DEVICE"] = SimAnswer("025/Brixomat2\r\n");
+        fileType = 25;
+        logger.Start();
+    }
+    // Answers the logger gives from now on.
+    void Answer(const QByteArray& command, const QByteArray& answer)
+    {
+        logger.Stop();
+        logger.Script[command] = SimAnswer(answer);
+        logger.Start();
+    }
+    // Reads the logger into the tree without any message.
+    void ReadLogger()
+    {
+        TQueuedDialogService quiet;
+        w->ButEinlesenClick();
+        ASSERT_NE(w->Items()->GetFirstNode(), nullptr);
+        for (const TMessageDlgRequest& m : quiet.Messages)
+            ADD_FAILURE() << m.Text.toStdString();
+    }
+    // Replaces the local file by one of the size that the writer takes as up to date.
+    void LocalFileOfSize(int size)
+    {
+        QByteArray data = dir.read("BRIXCNF.BIN");
+        data.append(QByteArray(size - data.size(), '\0'));
+        ASSERT_TRUE(dir.write("BRIXCNF.BIN", data));
+        w->BrixConfigChanged = w->BrixParamsChanged = false;
+        w->BrixCnfBinFileIsOK = true;
     }
     QByteArrayList Commands() const
     {
@@ -125,16 +162,9 @@ TEST_F(ReadProgramTest, ReadIdentifiesTheKorvoAndShowsTheTree)
 
 TEST_F(ReadProgramTest, ProgramAfterAParameterEditSendsTheLocalFile)
 {
-    // A Brixomat 2, whose station and port alone pass the check.
-    logger.Stop();
-    logger.Script["COMPILE"] = SimAnswer("V1.50.0 VI\r\n");
-    logger.Script["DEVICE"] = SimAnswer("025/Brixomat2\r\n");
-    fileType = 25;
-    logger.Start();
+    UseBrixomat2();
+    ReadLogger();
     TQueuedDialogService dialogs;
-    w->ButEinlesenClick();
-    ASSERT_NE(w->Items()->GetFirstNode(), nullptr);
-    ASSERT_TRUE(dialogs.Messages.isEmpty());
 
     w->BrixParamsChanged = true;
     for (int answer : {mrNo, mrOk, mrOk, mrOk, mrOk})
@@ -194,4 +224,126 @@ TEST_F(ReadProgramTest, BasicOperationPageMakesTheWindowFixedSize)
     EXPECT_EQ(w->maximumSize(), QSize(903, 665));
     w->ButOpModeClick(nullptr);
     EXPECT_NE(w->minimumSize(), w->maximumSize());
+}
+
+TEST_F(ReadProgramTest, StructureChangeOffersOnlyYesAndRestartsWithClearing)
+{
+    UseBrixomat2();
+    ReadLogger();
+    w->BrixConfigChanged = true;
+    TQueuedDialogService dialogs;
+    for (int answer : {mrYes, mrOk, mrOk, mrOk})
+        dialogs.MessageAnswers.enqueue(answer);
+    w->ButParametrierenClick();
+    ASSERT_GE(dialogs.Messages.size(), 1);
+    EXPECT_EQ(dialogs.Messages[0].Text, LangText(5842) + QStringLiteral("\r\n") + LangText(5843));
+    EXPECT_EQ(dialogs.Messages[0].Buttons, mbYes | mbAbort);
+    EXPECT_TRUE(Commands().contains("LOGGING/STARTC"));
+    EXPECT_FALSE(Commands().contains("LOGGING/STARTS"));
+    EXPECT_FALSE(w->BrixConfigChanged);
+    EXPECT_EQ(Kept().left(dir.read("BRIXCNF.BIN").size()), dir.read("BRIXCNF.BIN"));
+}
+
+TEST_F(ReadProgramTest, ReadAfterProgramReturnsWhatWasProgrammed)
+{
+    UseBrixomat2();
+    ReadLogger();
+    w->BrixParamsChanged = true;
+    {
+        TQueuedDialogService dialogs;
+        for (int answer : {mrNo, mrOk, mrOk, mrOk})
+            dialogs.MessageAnswers.enqueue(answer);
+        w->ButParametrierenClick();
+        ASSERT_FALSE(w->BrixParamsChanged);
+    }
+    // The writer stamped new times: the logger now holds another file than at first.
+    const QByteArray programmed = dir.read("BRIXCNF.BIN");
+    ASSERT_NE(programmed, LoggerFile(25));
+    ReadLogger();
+    EXPECT_EQ(dir.read("BRIXCNF.BIN").left(programmed.size()), programmed);
+}
+
+TEST_F(ReadProgramTest, OversizedFileIsRefusedBeforeAnyConnection)
+{
+    struct Case
+    {
+        const char* family;
+        int size;
+        bool refused;
+    };
+    const Case cases[] = {{"Brixomat 2", 32769, true}, {"Korvo", 131072, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.family);
+        if (QByteArray(c.family) == "Brixomat 2")
+            UseBrixomat2();
+        else {
+            fileType = 28;
+            Answer("DEVICE", "028/Korvo1000 V2.72\r\n");
+        }
+        ReadLogger();
+        LocalFileOfSize(c.size);
+        const qsizetype before = logger.Requests().size();
+        TQueuedDialogService dialogs;
+        dialogs.MessageAnswers.enqueue(c.refused ? mrOk : mrCancel); // Cancel at the restart question
+        w->ButParametrierenClick();
+        ASSERT_EQ(dialogs.Messages.size(), 1);
+        EXPECT_EQ(dialogs.Messages[0].Text == QStringLiteral("Configuration is too big ( > 32kB )!"),
+                  c.refused);
+        EXPECT_EQ(logger.Requests().size(), before);
+    }
+}
+
+TEST_F(ReadProgramTest, OlderKorvoIsRefusedMoreThanThirtyChannels)
+{
+    struct Case
+    {
+        QByteArray version;
+        bool refused;
+    };
+    const QString message = QStringLiteral("Max. allowed channels for Korvo V2.70 is 30! (configured: 31)");
+    for (const Case& c : {Case{"V2.70.0 VIL\r\n", true}, Case{"V2.72.0 VIL\r\n", false}}) {
+        SCOPED_TRACE(c.version.constData());
+        Answer("COMPILE", c.version);
+        ReadLogger();
+        LocalFileOfSize(dir.read("BRIXCNF.BIN").size());
+        MaxChannelsCounter = 31;
+        TQueuedDialogService dialogs;
+        dialogs.MessageAnswers.enqueue(mrNo); // parameters only
+        dialogs.MessageAnswers.enqueue(mrOk); // the password reminder
+        for (int i = 0; i < 4; ++i)
+            dialogs.MessageAnswers.enqueue(mrCancel);
+        w->ButParametrierenClick();
+        bool shown = false;
+        for (const TMessageDlgRequest& m : dialogs.Messages)
+            shown = shown || m.Text == message;
+        EXPECT_EQ(shown, c.refused);
+        if (c.refused) {
+            EXPECT_EQ(dialogs.Messages.last().Buttons, mbCancel);
+            EXPECT_FALSE(Commands().contains("LOGGING/STARTS"));
+        }
+        EXPECT_FALSE(w->ButEndeModeCancel);
+    }
+}
+
+TEST_F(ReadProgramTest, EmptyPasswordReminderAtTheFirstProgrammingThenEveryHundredth)
+{
+    ReadLogger();
+    LocalFileOfSize(dir.read("BRIXCNF.BIN").size());
+    // An IP link without an address ends every Program right after the reminder.
+    w->CmbBoxPCKomTyp->setCurrentIndex(3);
+    w->CmbBoxPCIPAdr->clear();
+    w->CmbBoxPCIPAdr->setEditText({});
+    EmptyPWReminder = 0;
+    QList<int> shownAt;
+    for (int run = 1; run <= 101; ++run) {
+        TQueuedDialogService dialogs;
+        dialogs.MessageAnswers.enqueue(mrNo);
+        dialogs.MessageAnswers.enqueue(mrOk);
+        dialogs.MessageAnswers.enqueue(mrOk);
+        w->ButParametrierenClick();
+        for (const TMessageDlgRequest& m : dialogs.Messages)
+            if (m.Text == LangText(5713))
+                shownAt.append(run);
+    }
+    EXPECT_EQ(shownAt, (QList<int>{1, 101}));
 }
