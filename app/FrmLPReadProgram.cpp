@@ -551,10 +551,12 @@ void TFrmLP::ButParametrierenClick()
             if (ok) {
                 // The level setting after the write changed the scaling: send the parameters once more.
                 TFrameRUVBasicOp* page = ShownBasicOp();
-                if (Subtype0271Flag && page && page->SDIWertAenderungStr == "RUVPROG2" &&
-                    WriteConfigBin(true)) {
-                    page->SDIWertAenderungStr.clear();
-                    kom.DoBrixKommunikation(6, {}, false);
+                if (Subtype0271Flag && page && page->SDIWertAenderungStr == "RUVPROG2") {
+                    BrixCnfBinFileIsOK = false; // the file no longer matches the blocks
+                    if (WriteConfigBin(true)) {
+                        page->SDIWertAenderungStr.clear();
+                        kom.DoBrixKommunikation(6, {}, false);
+                    }
                 }
                 BrixConfigChanged = false;
                 BrixParamsChanged = false;

@@ -8,8 +8,8 @@
 #include "common/LangText.h"
 #include "common/MessageDlg.h"
 #include "common/ProgramState.h"
-#include "config/ConfigBin.h"
 #include "platform/SerialPortMap.h"
+#include "support/CraftedConfigBin.h"
 #include "support/PtyPair.h"
 #include "support/QueuedDialogService.h"
 #include "support/SimIPLogger.h"
@@ -29,15 +29,6 @@
 
 namespace {
 
-QByteArray LoggerFile(int deviceType)
-{
-    ConfigBinEncoder enc;
-    enc.KonfigElement = {1, 1, -1, 0, -1};
-    enc.WriteParam(1, 3, ParamVariant(1));
-    enc.WriteParam(2, 10, ParamVariant("Nord"));
-    return enc.Assemble(ConfigBinFamily::forDeviceType(deviceType), 11, 22, "3.16.5");
-}
-
 TSimHttpAnswer Page(const QByteArray& body, const QByteArray& type = "text/plain")
 {
     TSimHttpAnswer a = SimHttpStatus(200, "OK", body);
@@ -52,7 +43,7 @@ void ServeKorvo(TSimIPLogger& logger)
     logger.SetPage("terminal.html?command=cldevice", Page("028/Korvo1000 V2.72\r\n"));
     logger.SetPage("terminal.html?command=clslot", Page("S001M105;S002M001;CRC18220\r\n"));
     logger.SetPage("terminal.html?command=clmacget", Page("00:11:22:33:44:55\r\n"));
-    logger.SetPage("getconfig.html", Page(LoggerFile(28), "application/octet-stream"));
+    logger.SetPage("getconfig.html", Page(StationOnlyConfigBin(28), "application/octet-stream"));
     logger.SetPage("getdatetime.html", Page("<StationInfo time=\"2026-01-02T03:04:05\">"
                                             "<StationData stationId=\"0000000001\"/></StationInfo>",
                                             "text/xml"));
@@ -106,7 +97,7 @@ TEST_F(ReadProgramIPTest, ReadAndParametersOnlyWriteOverHttp)
     for (const TMessageDlgRequest& m : dialogs.Messages)
         ADD_FAILURE() << m.Text.toStdString();
     EXPECT_EQ(w->Ctl<QLabel>("LblSysVersionWert")->text(), QStringLiteral("V2.72.0 VIL"));
-    EXPECT_EQ(dir.read("BRIXCNF.BIN"), LoggerFile(28));
+    EXPECT_EQ(dir.read("BRIXCNF.BIN"), StationOnlyConfigBin(28));
 
     // The file just read is up to date: the writer leaves it as it is. The
     // logger's station number differs: Yes stamps the header with its clock.
@@ -125,7 +116,7 @@ TEST_F(ReadProgramIPTest, ReadAndParametersOnlyWriteOverHttp)
     const QByteArray stamp("\x25\xf2\xe9\x30", 4);
     EXPECT_EQ(programmed.mid(2, 4), stamp);
     EXPECT_EQ(programmed.mid(6, 4), stamp);
-    EXPECT_EQ(programmed.mid(10), LoggerFile(28).mid(10));
+    EXPECT_EQ(programmed.mid(10), StationOnlyConfigBin(28).mid(10));
 
     // The logger now sends what it was programmed with.
     ReadLogger();
@@ -249,7 +240,7 @@ protected:
                 return {};
             std::lock_guard lock(mutex);
             if (command == "PARAMETER/GET")
-                SimXModemSend(pty.masterFd(), kept.isEmpty() ? LoggerFile(25) : kept, {});
+                SimXModemSend(pty.masterFd(), kept.isEmpty() ? StationOnlyConfigBin(25) : kept, {});
             else
                 kept = SimXModemReceive(pty.masterFd(), {});
             return {};

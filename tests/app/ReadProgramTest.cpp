@@ -2,14 +2,15 @@
 // line; the simulated logger keeps the configuration it received.
 #include "app/AppState.h"
 #include "app/FrmLP.h"
+#include "app/OnlineServices.h"
 #include "comm/KomObj.h"
 #include "common/DeviceFamily.h"
 #include "common/LangText.h"
 #include "common/MessageDlg.h"
 #include "common/ProgramState.h"
-#include "config/ConfigBin.h"
 #include "config/ConfigCheck.h"
 #include "platform/SerialPortMap.h"
+#include "support/CraftedConfigBin.h"
 #include "support/PtyPair.h"
 #include "support/QueuedDialogService.h"
 #include "support/SimPeer.h"
@@ -17,6 +18,7 @@
 #include "support/TempDir.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -28,14 +30,22 @@ namespace {
 
 constexpr int PortNr = 7;
 
-QByteArray LoggerFile(int deviceType)
+// A bubbler page that notes its reads and, like the real one, changes the
+// scaling when it sets the level after a write.
+class TNotingBasicOp : public TFrameRUVBasicOp
 {
-    ConfigBinEncoder enc;
-    enc.KonfigElement = {1, 1, -1, 0, -1};
-    enc.WriteParam(1, 3, ParamVariant(1));
-    enc.WriteParam(2, 10, ParamVariant("Nord"));
-    return enc.Assemble(ConfigBinFamily::forDeviceType(deviceType), 11, 22, "3.16.5");
-}
+public:
+    using TFrameRUVBasicOp::TFrameRUVBasicOp;
+    void BasicOpRead() override { ++Reads; }
+    void BasicOpWriteWertaenderung() override
+    {
+        ++LevelSettings;
+        if (LevelSettings == 1)
+            SDIWertAenderungStr = "RUVPROG2";
+    }
+    int Reads = 0;
+    int LevelSettings = 0;
+};
 
 class ReadProgramTest : public ::testing::Test
 {
@@ -66,12 +76,15 @@ protected:
         for (const char* start : {"LOGGING/STARTC", "LOGGING/STARTS"})
             logger.Script[start] = SimAnswer("OK\r\n");
         logger.AfterAnswer = [this](const QByteArray& line) {
+            TSimXModemOptions xmodem;
+            xmodem.Complement = fileType == 27; // the second family's variant
             if (line == "PARAMETER/GET") {
                 // The logger sends what it was last programmed with.
                 const QByteArray last = Kept();
-                SimXModemSend(pty.masterFd(), last.isEmpty() ? LoggerFile(fileType) : last, {});
+                SimXModemSend(pty.masterFd(),
+                              last.isEmpty() ? StationOnlyConfigBin(fileType, fileSubtype) : last, xmodem);
             } else if (line == "PARAMETER/SET") {
-                const QByteArray data = SimXModemReceive(pty.masterFd(), {});
+                const QByteArray data = SimXModemReceive(pty.masterFd(), xmodem);
                 std::lock_guard lock(mutex);
                 kept = data;
             }
@@ -138,6 +151,7 @@ protected:
     std::mutex mutex;
     QByteArray kept;
     int fileType = 28;
+    int fileSubtype = 0;
 };
 
 } // namespace
@@ -154,7 +168,7 @@ TEST_F(ReadProgramTest, ReadIdentifiesTheKorvoAndShowsTheTree)
     EXPECT_FALSE(DeviceType27Flag);
     ASSERT_NE(w->Items()->GetFirstNode(), nullptr);
     EXPECT_EQ(w->Ctl<QLabel>("LblSysVersionWert")->text(), QStringLiteral("V2.72.0 VIL"));
-    EXPECT_EQ(dir.read("BRIXCNF.BIN"), LoggerFile(28));
+    EXPECT_EQ(dir.read("BRIXCNF.BIN"), StationOnlyConfigBin(28));
     EXPECT_TRUE(w->Ctl<QPushButton>("ButParametrieren")->isEnabled());
     EXPECT_FALSE(w->BrixConfigChanged || w->BrixParamsChanged);
     EXPECT_FALSE(w->ButEndeModeCancel);
@@ -258,7 +272,7 @@ TEST_F(ReadProgramTest, ReadAfterProgramReturnsWhatWasProgrammed)
     }
     // The writer stamped new times: the logger now holds another file than at first.
     const QByteArray programmed = dir.read("BRIXCNF.BIN");
-    ASSERT_NE(programmed, LoggerFile(25));
+    ASSERT_NE(programmed, StationOnlyConfigBin(25));
     ReadLogger();
     EXPECT_EQ(dir.read("BRIXCNF.BIN").left(programmed.size()), programmed);
 }
@@ -346,4 +360,50 @@ TEST_F(ReadProgramTest, EmptyPasswordReminderAtTheFirstProgrammingThenEveryHundr
                 shownAt.append(run);
     }
     EXPECT_EQ(shownAt, (QList<int>{1, 101}));
+}
+
+TEST_F(ReadProgramTest, BubblerPageIsFilledByReadAndSetsTheLevelAfterProgram)
+{
+    logger.Stop();
+    logger.Script["COMPILE"] = SimAnswer("V1.50.0 VIM\r\n");
+    logger.Script["DEVICE"] = SimAnswer("027/Ruv V1.50\r\n");
+    logger.Script["FACTORY"] = SimAnswer("Ruv SNR:4711-22\r\nBuilt 2026\r\n");
+    logger.Script["LOGGING/STARTP"] = SimAnswer("OK\r\n");
+    logger.Script["SLOT/INFO/ALL"] = SimAnswer("S001M105;S002M001;CRC18220\r\n");
+    fileType = 27;
+    fileSubtype = 1;
+    logger.Start();
+    CreateFrameRUVBasicOp = [](QWidget* owner) { return new TNotingBasicOp(owner); };
+    const QString ruvWarning = QStringLiteral("This program version is not an official release for Ruv!");
+    {
+        // Every set-up for the bubbler variant warns once: here and twice while reading.
+        TQueuedDialogService setUp;
+        setUp.MessageAnswers << mrOk << mrOk << mrOk;
+        SetFamilyFlagsFromSelDeviceNo("0271");
+        w->SetDeviceGUI(false);
+        w->ButEinlesenClick();
+        for (const TMessageDlgRequest& m : setUp.Messages)
+            EXPECT_TRUE(m.Text.startsWith(ruvWarning)) << m.Text.toStdString();
+    }
+    ASSERT_NE(w->Items()->GetFirstNode(), nullptr);
+    auto* page = dynamic_cast<TNotingBasicOp*>(FrameRUVBasicOp);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(AdvancedOp, 0);
+    EXPECT_GE(page->Reads, 1);
+    EXPECT_EQ(page->LblSeriennummer->text(), QStringLiteral("4711-22"));
+    EXPECT_TRUE(page->ButReadMom->isEnabled());
+
+    LocalFileOfSize(dir.read("BRIXCNF.BIN").size());
+    page->ChkBoxWertNeuDruck->setChecked(true);
+    TQueuedDialogService dialogs;
+    for (int i = 0; i < 6; ++i)
+        dialogs.MessageAnswers.enqueue(i == 0 ? mrNo : mrOk);
+    w->ButParametrierenClick();
+    for (const TMessageDlgRequest& m : dialogs.Messages.mid(1))
+        ADD_FAILURE() << m.Text.toStdString();
+    // The level setting changed the scaling: the parameters went a second time.
+    EXPECT_EQ(Commands().count("LOGGING/STARTP"), 2);
+    EXPECT_EQ(page->LevelSettings, 2);
+    EXPECT_TRUE(page->SDIWertAenderungStr.isEmpty());
+    EXPECT_FALSE(page->ChkBoxWertNeuDruck->isChecked());
 }
