@@ -99,6 +99,8 @@ TOnlineOpWindow::TOnlineOpWindow(QWidget* owner, const char* name) : QDialog(own
 
 int TOnlineOpWindow::exec()
 {
+    if (!plain_)
+        return QDialog::exec();
     OnlineWindowsShown.append(objectName().toLatin1());
     return QDialog::Rejected;
 }

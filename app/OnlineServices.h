@@ -89,8 +89,13 @@ class TOnlineOpWindow : public QDialog
     Q_OBJECT
 public:
     TOnlineOpWindow(QWidget* owner, const char* name);
-    // The plain form notes its name in OnlineWindowsShown and closes at once.
+    // A plain form notes its name in OnlineWindowsShown and closes at once;
+    // the real windows run modally.
     int exec() override;
+    void SetPlain() { plain_ = true; }
+
+private:
+    bool plain_ = false;
 };
 // Names of the plain windows shown, in order.
 extern QByteArrayList OnlineWindowsShown;
@@ -149,7 +154,9 @@ public:
 
 template <class W> W* CreatePlainOnlineWindow(QWidget* owner)
 {
-    return new W(owner);
+    W* window = new W(owner);
+    window->SetPlain();
+    return window;
 }
 
 extern TFrmDateTime* FrmDateTime;

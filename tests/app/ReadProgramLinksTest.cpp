@@ -197,7 +197,7 @@ protected:
         SetFamilyFlagsFromSelDeviceNo("02520");
         w->SetDeviceGUI(false);
         ASSERT_NE(KomObj, nullptr);
-        KomObj->XModemTimeDivisor = 5;
+        KomObj->XModemTimeDivisor = 2;
         w->CmbBoxPCKomTyp->setCurrentIndex(5); // AT modem
         w->CmbBoxPCComNr->setCurrentIndex(ModemPortNr - 1);
         PCRufNr = {"0123456"};
@@ -239,10 +239,13 @@ protected:
             if (::write(pty.masterFd(), ok.constData(), size_t(ok.size())) != ok.size())
                 return {};
             std::lock_guard lock(mutex);
+            // A loaded machine is slow to start a transfer: the logger waits as long as a real one.
+            TSimXModemOptions xmodem;
+            xmodem.TimeDivisor = 1;
             if (command == "PARAMETER/GET")
-                SimXModemSend(pty.masterFd(), kept.isEmpty() ? StationOnlyConfigBin(25) : kept, {});
+                SimXModemSend(pty.masterFd(), kept.isEmpty() ? StationOnlyConfigBin(25) : kept, xmodem);
             else
-                kept = SimXModemReceive(pty.masterFd(), {});
+                kept = SimXModemReceive(pty.masterFd(), xmodem);
             return {};
         }
         return SimAnswer("ERROR\r\n");

@@ -60,7 +60,7 @@ protected:
         map.SetDevicePath(PortNr, pty.slavePath());
         DataDir = dir.path() + u'/';
         ASSERT_NE(KomObj, nullptr);
-        KomObj->XModemTimeDivisor = 5;
+        KomObj->XModemTimeDivisor = 2;
         w->CmbBoxPCKomTyp->setCurrentIndex(0);
         w->CmbBoxPCComNr->setCurrentIndex(PortNr - 1);
         w->CmbBoxPCBaudrate->setCurrentIndex(0); // automatic
@@ -78,6 +78,8 @@ protected:
         logger.AfterAnswer = [this](const QByteArray& line) {
             TSimXModemOptions xmodem;
             xmodem.Complement = fileType == 27; // the second family's variant
+            // A loaded machine is slow to start a transfer: the logger waits as long as a real one.
+            xmodem.TimeDivisor = line == "PARAMETER/SET" ? 1 : 4;
             if (line == "PARAMETER/GET") {
                 // The logger sends what it was last programmed with.
                 const QByteArray last = Kept();
