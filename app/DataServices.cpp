@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QVBoxLayout>
 
 // ---- stored configurations ----
@@ -96,11 +97,36 @@ bool TFrmKonfigDB::ChooseSelected()
 
 // ---- end of stored configurations ----
 
+// ---- read-out windows of the operations 28 to 30 ----
+
+TFrmDataReadStorage* FrmDataReadStorage = nullptr;
+TFrmKomDataRead* FrmKomDataRead = nullptr;
+std::function<TFrmDataReadStorage*(QWidget*)> CreateFrmDataReadStorage =
+    CreatePlainOnlineWindow<TFrmDataReadStorage>;
+std::function<TFrmKomDataRead*(QWidget*)> CreateFrmKomDataRead = CreatePlainOnlineWindow<TFrmKomDataRead>;
+double DataReadPeriodStart = 0;
+double DataReadPeriodEnd = 0;
+
 void ResetDataServices()
 {
     CreateFrmKonfigDB = CreatePlainFrmKonfigDB;
     StoreKonfigInDB = PlainStoreKonfigInDB;
+    FrmDataReadStorage = nullptr;
+    FrmKomDataRead = nullptr;
+    DataReadPeriodStart = 0;
+    DataReadPeriodEnd = 0;
+    CreateFrmDataReadStorage = CreatePlainOnlineWindow<TFrmDataReadStorage>;
+    CreateFrmKomDataRead = CreatePlainOnlineWindow<TFrmKomDataRead>;
     ResetDataSettingsState();
+}
+
+TFrmKomDataRead::TFrmKomDataRead(QWidget* owner) : TOnlineOpWindow(owner, "FrmKomDataRead")
+{
+    auto* column = new QVBoxLayout(this);
+    ProgBarDaten = new QProgressBar(this);
+    ProgBarDaten->setObjectName("ProgBarDaten");
+    ProgBarDaten->setRange(0, 100);
+    column->addWidget(ProgBarDaten);
 }
 
 // ---- Values of the data-management windows kept with the settings ----

@@ -3,12 +3,15 @@
 // stored configurations, exports). The windows live with the data
 // library, which installs its creators here; until then the plain forms
 // below stand in.
+#include "app/OnlineServices.h"
+
 #include <QByteArray>
 #include <QDialog>
 #include <QString>
 #include <functional>
 
 class QListWidget;
+class QProgressBar;
 
 // ---- stored configurations ----
 
@@ -41,13 +44,44 @@ QString StoredConfigFolder();
 
 // ---- end of stored configurations ----
 
+// ---- read-out windows of the operations 28 to 30 ----
+
+// Shown modally on the open link like the online operations' windows; the
+// plain forms note their names in OnlineWindowsShown.
+
+// Download of the IP logger's storage files (operations 28 and 29).
+class TFrmDataReadStorage : public TOnlineOpWindow
+{
+    Q_OBJECT
+public:
+    explicit TFrmDataReadStorage(QWidget* owner) : TOnlineOpWindow(owner, "FrmDataReadStorage") {}
+    bool IsFendral = false; // disdrometer storage (operation 29)
+};
+
+// Stored-data read-out (operation 30); the transfers move its progress bar.
+class TFrmKomDataRead : public TOnlineOpWindow
+{
+    Q_OBJECT
+public:
+    explicit TFrmKomDataRead(QWidget* owner);
+    QProgressBar* ProgBarDaten = nullptr;
+};
+
+// The windows while they are shown, else nullptr.
+extern TFrmDataReadStorage* FrmDataReadStorage;
+extern TFrmKomDataRead* FrmKomDataRead;
+extern std::function<TFrmDataReadStorage*(QWidget* owner)> CreateFrmDataReadStorage;
+extern std::function<TFrmKomDataRead*(QWidget* owner)> CreateFrmKomDataRead;
+
+// Start and end of the last read-out period of both windows; a start of 0
+// makes them propose the last seven days.
+extern double DataReadPeriodStart;
+extern double DataReadPeriodEnd;
+
 // Forgets the windows and puts the plain creators back (used by tests).
 void ResetDataServices();
 
 // ---- Values of the data-management windows kept with the settings ----
-#include <QByteArray>
-#include <QString>
-
 // Configuration database window: sort column and direction.
 extern int CnfDBSortIdx;
 extern bool CnfDBSortDesc;

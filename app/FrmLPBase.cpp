@@ -316,11 +316,14 @@ void TFrmLPBase::buildMenus()
     addItem(logger, "MnuIPAddressGet", "IP address");
     addItem(logger, "MnuLoggerOptions", "Logger options");
     addItem(logger, "MnuTerminalModusModem", "Terminal");
-    addItem(logger, "MnuVoice", "Voice");
-    addItem(logger, "MnuVoiceOnOff", "Voice on/off");
     addItem(logger, "MnuProgramDownloadBIOS", "Firmware download (BIOS)");
     addItem(logger, "MnuBiosTestDownloadBIOS", "New Test/BIOS firmware code");
-    QMenu* wizards = logger->addMenu("Wizard");
+
+    // Voice and wizards are menus of the bar of their own: the lock disables them by name.
+    QMenu* voice = bar->addMenu("&Voice");
+    voice->menuAction()->setObjectName("MnuVoice");
+    addItem(voice, "MnuVoiceOnOff", "Voice on/off");
+    QMenu* wizards = bar->addMenu("&Wizard");
     wizards->menuAction()->setObjectName("MnuWizards");
     addItem(wizards, "MnuWizardIPConnectionDevice", "IP  Connection && Device");
     addItem(wizards, "MnuWizardIPTransmissionServer", "IP  Transmission && Server");

@@ -227,6 +227,14 @@ public:
     void SetKomDeviceInfo(TKomDeviceInfo which, const QByteArray& value) override;
     QString KomSatMenuCaption() const override;
     void SetKomHelpContext(int context) override { HelpContext = context; }
+    // The operations' windows and the bubbler pages (app/FrmLPOperations.cpp).
+    void KomOperationWindow(int aktion, bool usbTransparent) override;
+    void KomSetDataProgressBar(int position) override;
+    bool KomBasicOpShown() const override;
+    void KomBasicOpWriteWertaenderung() override;
+    QByteArray KomBasicOpOP1Command(const QByteArray& command) override;
+    QByteArray KomSDITranspRequest(const QByteArray& command) override;
+    void KomManualInputSendData() override;
 
     // Controls by objectName (menus are actions, tabs are tab pages).
     QObject* Control(const char* name) const;

@@ -2,6 +2,7 @@
 // into the logger, with the window lock around every logger command.
 #include "app/AppState.h"
 #include "app/FrmLP.h"
+#include "app/OnlineServices.h"
 #include "comm/KomObj.h"
 #include "comm/PhoneBook.h"
 #include "common/DeviceFamily.h"
@@ -15,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -27,10 +29,37 @@
 
 namespace {
 
-// The Logger menu holds the voice and wizard menus and the logger commands.
+// The Logger menu holds the logger commands.
 const char* const LockedMenus[] = {"MnuDatei",           "MnuDevice", "MnuDevicename",
                                    "MnuKonfigurationen", "MnuLogger", "MnuVoice",
                                    "MnuWizards",         "MnuTools",  "MnuHelp"};
+
+// The device menu of an open voice announcer window follows the lock.
+void SetVoiceDeviceMenuEnabled(bool on)
+{
+    if (FrmVoiceMain)
+        if (auto* a = FrmVoiceMain->findChild<QAction*>(QStringLiteral("MnuVDevice")))
+            a->setEnabled(on);
+}
+
+// The bubbler basic-operation page while it replaces the tree.
+TFrameRUVBasicOp* ShownBasicOp()
+{
+    return AdvancedOp == 0 ? FrameRUVBasicOp : nullptr;
+}
+
+// The text after "SNR:" in the factory answer, as the page shows it.
+QString SerialNumberOf(const QByteArray& factory)
+{
+    const qsizetype at = factory.indexOf("SNR:");
+    if (at < 0)
+        return QStringLiteral("-");
+    QByteArray nr = factory.mid(at + 4, 33);
+    const qsizetype cr = nr.indexOf('\r');
+    if (cr >= 0)
+        nr.truncate(cr);
+    return QString::fromLatin1(nr.trimmed());
+}
 
 QString ConfigFilePath()
 {
@@ -93,6 +122,9 @@ void TFrmLPBase::DisableForm()
     ButEndeModeCancel = true;
     ButBedienEnde->setText(LangText(90));
     KomAbortFlag = false;
+    SetVoiceDeviceMenuEnabled(false);
+    if (TFrameRUVBasicOp* page = ShownBasicOp())
+        page->SetControlsEnabled(false);
 }
 
 void TFrmLPBase::EnableForm()
@@ -111,6 +143,9 @@ void TFrmLPBase::EnableForm()
         lockHiddenGrpBox_->show();
     lockHiddenGrpBox_ = nullptr;
     FocusFuncTree();
+    SetVoiceDeviceMenuEnabled(true);
+    if (TFrameRUVBasicOp* page = ShownBasicOp())
+        page->SetControlsEnabled(true);
 }
 
 // ---- what the communication object reads from the window ----
@@ -188,6 +223,7 @@ QString TFrmLPBase::KomSatMenuCaption() const
 
 void TFrmLP::ButEinlesenClick()
 {
+    ResetBubblerParams();
     if ((BrixConfigChanged || BrixParamsChanged) &&
         MessageDlgLang(LangText(5840), mtConfirmation, mbYes | mbNo, 0) != mrYes) {
         FocusFuncTree();
@@ -251,6 +287,12 @@ void TFrmLP::ButEinlesenClick()
             if (DeviceType28Flag)
                 if (auto* l = Ctl<QLabel>("LblSysMACAdrWert"))
                     l->setText(QString::fromLatin1(KX1kMACAdresse));
+            if (TFrameRUVBasicOp* page = ShownBasicOp()) {
+                page->BasicOpRead();
+                page->LblSysDTZeit->setText(QString::fromLatin1(DateTimeDevice));
+                page->LblSeriennummer->setText(SerialNumberOf(FactoryDevice));
+                page->ButReadMom->setEnabled(true);
+            }
             DateTimeDevice.clear();
             const QByteArray loggerVersion = VersionOf(device10);
             if (!loggerVersion.isEmpty() && !device10.contains(FamilyVersionTag()) &&
@@ -364,6 +406,11 @@ void TFrmLP::ButParametrierenClick()
     kom.RefreshModemVerbindungsTimer(0);
     if (!FuncTreeNodes.GetFirstNode())
         return;
+    if (TFrameRUVBasicOp* page = ShownBasicOp()) {
+        if (!page->BasicOpWrite())
+            return;
+        ActiveFunctionDispParams();
+    }
     if (!WriteConfigBin(false))
         return;
     QApplication::processEvents();
@@ -437,6 +484,7 @@ void TFrmLP::ButParametrierenClick()
             if (DeviceType28Flag) {
                 if (!FuncTreeImagesOn)
                     ShowCheckErrorMarks(true);
+                FuncTreeNodes.FullExpand();
                 report += "\r\n" + LangText(6923).toLocal8Bit();
             }
             kom.ZelDLSlotInfoString.clear();
@@ -491,6 +539,15 @@ void TFrmLP::ButParametrierenClick()
         if (write) {
             const bool ok = kom.DoBrixKommunikation(BrixConfigChanged ? 5 : 6, {}, false).toBool();
             if (ok) {
+                // The level setting after the write changed the scaling: send the parameters once more.
+                TFrameRUVBasicOp* page = ShownBasicOp();
+                if (Subtype0271Flag && page && page->SDIWertAenderungStr == "RUVPROG2") {
+                    BrixCnfBinFileIsOK = false; // the file no longer matches the blocks
+                    if (WriteConfigBin(true)) {
+                        page->SDIWertAenderungStr.clear();
+                        kom.DoBrixKommunikation(6, {}, false);
+                    }
+                }
                 BrixConfigChanged = false;
                 BrixParamsChanged = false;
                 if (DeviceType27Flag && !DeviceType28Flag && CmbBoxPCKomTyp->currentIndex() == 0)
@@ -505,6 +562,10 @@ void TFrmLP::ButParametrierenClick()
     }
     ButBedienEnde->setEnabled(true);
     EnableForm();
+    if (TFrameRUVBasicOp* page = ShownBasicOp()) {
+        page->ChkBoxWertNeuDruck->setChecked(false);
+        page->ButReadMom->setEnabled(true);
+    }
 }
 
 void TFrmLPBase::KomConnectionTypeClick()

@@ -1,13 +1,51 @@
 #include "app/OnlineServices.h"
 
 #include "common/ProgramState.h"
+#include "config/MesstaktFunc.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 TFrameRUVBasicOp* FrameRUVBasicOp = nullptr;
-QWidget* FrameManualInput = nullptr;
+TFrameManualInput* FrameManualInput = nullptr;
 TFrmVoiceMain* FrmVoiceMain = nullptr;
+QByteArrayList OnlineWindowsShown;
+TBubblerOperations* BubblerOperations = nullptr;
+
+TFrmDateTime* FrmDateTime = nullptr;
+TFrmObserve* FrmObserve = nullptr;
+TFrmKomMom* FrmKomMom = nullptr;
+TFrmKomRUVVEKSDI12* FrmKomRUVVEKSDI12 = nullptr;
+TFrmKomJuv1200* FrmKomJuv1200 = nullptr;
+TFrmKorvoDiagnosis* FrmKorvoDiagnosis = nullptr;
+TFrmKorvoDBDump* FrmKorvoDBDump = nullptr;
+std::function<TFrmDateTime*(QWidget*)> CreateFrmDateTime;
+std::function<TFrmObserve*(QWidget*)> CreateFrmObserve;
+std::function<TFrmKomMom*(QWidget*)> CreateFrmKomMom;
+std::function<TFrmKomRUVVEKSDI12*(QWidget*)> CreateFrmKomRUVVEKSDI12;
+std::function<TFrmKomJuv1200*(QWidget*)> CreateFrmKomJuv1200;
+std::function<TFrmKorvoDiagnosis*(QWidget*)> CreateFrmKorvoDiagnosis;
+std::function<TFrmKorvoDBDump*(QWidget*)> CreateFrmKorvoDBDump;
+
+namespace {
+void SetPlainOnlineWindowCreators()
+{
+    CreateFrmDateTime = CreatePlainOnlineWindow<TFrmDateTime>;
+    CreateFrmObserve = CreatePlainOnlineWindow<TFrmObserve>;
+    CreateFrmKomMom = CreatePlainOnlineWindow<TFrmKomMom>;
+    CreateFrmKomRUVVEKSDI12 = CreatePlainOnlineWindow<TFrmKomRUVVEKSDI12>;
+    CreateFrmKomJuv1200 = CreatePlainOnlineWindow<TFrmKomJuv1200>;
+    CreateFrmKorvoDiagnosis = CreatePlainOnlineWindow<TFrmKorvoDiagnosis>;
+    CreateFrmKorvoDBDump = CreatePlainOnlineWindow<TFrmKorvoDBDump>;
+}
+
+// Installed before the first window is asked for.
+const bool PlainCreatorsSet = (SetPlainOnlineWindowCreators(), true);
+} // namespace
 
 namespace {
 TFrameRUVBasicOp* CreatePlainFrameRUVBasicOp(QWidget* owner)
@@ -24,11 +62,102 @@ void ResetOnlineServices()
     CreateFrameRUVBasicOp = CreatePlainFrameRUVBasicOp;
     FrameManualInput = nullptr;
     FrmVoiceMain = nullptr;
+    OnlineWindowsShown.clear();
+    BubblerOperations = nullptr;
+    FrmDateTime = nullptr;
+    FrmObserve = nullptr;
+    FrmKomMom = nullptr;
+    FrmKomRUVVEKSDI12 = nullptr;
+    FrmKomJuv1200 = nullptr;
+    FrmKorvoDiagnosis = nullptr;
+    FrmKorvoDBDump = nullptr;
+    SetPlainOnlineWindowCreators();
+}
+
+QByteArray BasicOpOP1Command(const QByteArray& command)
+{
+    return BubblerOperations ? BubblerOperations->BasicOpOP1Command(command) : QByteArray();
+}
+
+QByteArray SDITranspRequest(const QByteArray& command)
+{
+    return BubblerOperations ? BubblerOperations->SDITranspRequest(command) : QByteArray();
+}
+
+void ResetBubblerParams()
+{
+    BubblerPurgeInterval = 86400;
+    if (BubblerOperations)
+        BubblerOperations->ResetBubblerParams();
+}
+
+TOnlineOpWindow::TOnlineOpWindow(QWidget* owner, const char* name) : QDialog(owner)
+{
+    setObjectName(QString::fromLatin1(name));
+    setModal(true);
+}
+
+int TOnlineOpWindow::exec()
+{
+    if (!plain_)
+        return QDialog::exec();
+    OnlineWindowsShown.append(objectName().toLatin1());
+    return QDialog::Rejected;
+}
+
+TFrameManualInput::TFrameManualInput(QWidget* owner) : QFrame(owner)
+{
+    setObjectName("FrameManualInput");
+}
+
+TFrameManualInput::~TFrameManualInput()
+{
+    if (FrameManualInput == this)
+        FrameManualInput = nullptr;
 }
 
 TFrameRUVBasicOp::TFrameRUVBasicOp(QWidget* owner) : QFrame(owner)
 {
     setObjectName("FrameRUVBasicOp");
+    auto* outer = new QVBoxLayout(this);
+    PanelBasicOp = new QFrame(this);
+    PanelBasicOp->setObjectName("PanelBasicOp");
+    outer->addWidget(PanelBasicOp);
+    auto* column = new QVBoxLayout(PanelBasicOp);
+    auto label = [&](QLabel*& l, const char* name) {
+        l = new QLabel(PanelBasicOp);
+        l->setObjectName(QString::fromLatin1(name));
+        column->addWidget(l);
+    };
+    label(LblSysDTZeit, "LblSysDTZeit");
+    label(LblSeriennummer, "LblSeriennummer");
+    label(LblLastKonfig, "LblLastKonfig");
+    label(LblLastKonfigDT, "LblLastKonfigDT");
+    label(LblLastParam, "LblLastParam");
+    label(LblLastParamDT, "LblLastParamDT");
+    ChkBoxWertNeuDruck = new QCheckBox(PanelBasicOp);
+    ChkBoxWertNeuDruck->setObjectName("ChkBoxWertNeuDruck");
+    column->addWidget(ChkBoxWertNeuDruck);
+    auto button = [&](QPushButton*& b, const char* name) {
+        b = new QPushButton(PanelBasicOp);
+        b->setObjectName(QString::fromLatin1(name));
+        column->addWidget(b);
+    };
+    button(ButCommunication, "ButCommunication");
+    button(ButAlarmmanagement, "ButAlarmmanagement");
+    button(ButLimit, "ButLimit");
+    button(ButObserver, "ButObserver");
+    button(ButVek, "ButVek");
+    button(ButSetDT, "ButSetDT");
+    button(ButReadMom, "ButReadMom");
+}
+
+void TFrameRUVBasicOp::SetControlsEnabled(bool on)
+{
+    PanelBasicOp->setEnabled(on);
+    for (QPushButton* b :
+         {ButCommunication, ButAlarmmanagement, ButLimit, ButObserver, ButVek, ButSetDT, ButReadMom})
+        b->setEnabled(on);
 }
 
 TFrameRUVBasicOp::~TFrameRUVBasicOp()

@@ -188,6 +188,8 @@ void TFrmLP::FormCreate()
     // 4. Nothing is running yet.
     TreeOnlyShow = false;
     ButEndeModeCancel = false;
+    // The read-out windows propose the last seven days until a period is chosen.
+    DataReadPeriodStart = 0;
 
     // The configuration reader creates the core channel blocks, the station
     // and the channels.

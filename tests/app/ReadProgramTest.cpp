@@ -2,13 +2,15 @@
 // line; the simulated logger keeps the configuration it received.
 #include "app/AppState.h"
 #include "app/FrmLP.h"
+#include "app/OnlineServices.h"
 #include "comm/KomObj.h"
 #include "common/DeviceFamily.h"
 #include "common/LangText.h"
 #include "common/MessageDlg.h"
 #include "common/ProgramState.h"
-#include "config/ConfigBin.h"
+#include "config/ConfigCheck.h"
 #include "platform/SerialPortMap.h"
+#include "support/CraftedConfigBin.h"
 #include "support/PtyPair.h"
 #include "support/QueuedDialogService.h"
 #include "support/SimPeer.h"
@@ -16,6 +18,7 @@
 #include "support/TempDir.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -27,14 +30,22 @@ namespace {
 
 constexpr int PortNr = 7;
 
-QByteArray LoggerFile(int deviceType)
+// A bubbler page that notes its reads and, like the real one, changes the
+// scaling when it sets the level after a write.
+class TNotingBasicOp : public TFrameRUVBasicOp
 {
-    ConfigBinEncoder enc;
-    enc.KonfigElement = {1, 1, -1, 0, -1};
-    enc.WriteParam(1, 3, ParamVariant(1));
-    enc.WriteParam(2, 10, ParamVariant("Nord"));
-    return enc.Assemble(ConfigBinFamily::forDeviceType(deviceType), 11, 22, "3.16.5");
-}
+public:
+    using TFrameRUVBasicOp::TFrameRUVBasicOp;
+    void BasicOpRead() override { ++Reads; }
+    void BasicOpWriteWertaenderung() override
+    {
+        ++LevelSettings;
+        if (LevelSettings == 1)
+            SDIWertAenderungStr = "RUVPROG2";
+    }
+    int Reads = 0;
+    int LevelSettings = 0;
+};
 
 class ReadProgramTest : public ::testing::Test
 {
@@ -49,7 +60,7 @@ protected:
         map.SetDevicePath(PortNr, pty.slavePath());
         DataDir = dir.path() + u'/';
         ASSERT_NE(KomObj, nullptr);
-        KomObj->XModemTimeDivisor = 5;
+        KomObj->XModemTimeDivisor = 2;
         w->CmbBoxPCKomTyp->setCurrentIndex(0);
         w->CmbBoxPCComNr->setCurrentIndex(PortNr - 1);
         w->CmbBoxPCBaudrate->setCurrentIndex(0); // automatic
@@ -65,10 +76,17 @@ protected:
         for (const char* start : {"LOGGING/STARTC", "LOGGING/STARTS"})
             logger.Script[start] = SimAnswer("OK\r\n");
         logger.AfterAnswer = [this](const QByteArray& line) {
+            TSimXModemOptions xmodem;
+            xmodem.Complement = fileType == 27; // the second family's variant
+            // A loaded machine is slow to start a transfer: the logger waits as long as a real one.
+            xmodem.TimeDivisor = line == "PARAMETER/SET" ? 1 : 4;
             if (line == "PARAMETER/GET") {
-                SimXModemSend(pty.masterFd(), LoggerFile(fileType), {});
+                // The logger sends what it was last programmed with.
+                const QByteArray last = Kept();
+                SimXModemSend(pty.masterFd(),
+                              last.isEmpty() ? StationOnlyConfigBin(fileType, fileSubtype) : last, xmodem);
             } else if (line == "PARAMETER/SET") {
-                const QByteArray data = SimXModemReceive(pty.masterFd(), {});
+                const QByteArray data = SimXModemReceive(pty.masterFd(), xmodem);
                 std::lock_guard lock(mutex);
                 kept = data;
             }
@@ -84,6 +102,40 @@ protected:
     {
         std::lock_guard lock(mutex);
         return kept;
+    }
+    // A Brixomat 2, whose station and port alone pass the check.
+    void UseBrixomat2()
+    {
+        logger.Stop();
+        logger.Script["COMPILE"] = SimAnswer("V1.50.0 VI\r\n");
+        logger.Script["DEVICE"] = SimAnswer("025/Brixomat2\r\n");
+        fileType = 25;
+        logger.Start();
+    }
+    // Answers the logger gives from now on.
+    void Answer(const QByteArray& command, const QByteArray& answer)
+    {
+        logger.Stop();
+        logger.Script[command] = SimAnswer(answer);
+        logger.Start();
+    }
+    // Reads the logger into the tree without any message.
+    void ReadLogger()
+    {
+        TQueuedDialogService quiet;
+        w->ButEinlesenClick();
+        ASSERT_NE(w->Items()->GetFirstNode(), nullptr);
+        for (const TMessageDlgRequest& m : quiet.Messages)
+            ADD_FAILURE() << m.Text.toStdString();
+    }
+    // Replaces the local file by one of the size that the writer takes as up to date.
+    void LocalFileOfSize(int size)
+    {
+        QByteArray data = dir.read("BRIXCNF.BIN");
+        data.append(QByteArray(size - data.size(), '\0'));
+        ASSERT_TRUE(dir.write("BRIXCNF.BIN", data));
+        w->BrixConfigChanged = w->BrixParamsChanged = false;
+        w->BrixCnfBinFileIsOK = true;
     }
     QByteArrayList Commands() const
     {
@@ -101,6 +153,7 @@ protected:
     std::mutex mutex;
     QByteArray kept;
     int fileType = 28;
+    int fileSubtype = 0;
 };
 
 } // namespace
@@ -117,7 +170,7 @@ TEST_F(ReadProgramTest, ReadIdentifiesTheKorvoAndShowsTheTree)
     EXPECT_FALSE(DeviceType27Flag);
     ASSERT_NE(w->Items()->GetFirstNode(), nullptr);
     EXPECT_EQ(w->Ctl<QLabel>("LblSysVersionWert")->text(), QStringLiteral("V2.72.0 VIL"));
-    EXPECT_EQ(dir.read("BRIXCNF.BIN"), LoggerFile(28));
+    EXPECT_EQ(dir.read("BRIXCNF.BIN"), StationOnlyConfigBin(28));
     EXPECT_TRUE(w->Ctl<QPushButton>("ButParametrieren")->isEnabled());
     EXPECT_FALSE(w->BrixConfigChanged || w->BrixParamsChanged);
     EXPECT_FALSE(w->ButEndeModeCancel);
@@ -125,16 +178,9 @@ TEST_F(ReadProgramTest, ReadIdentifiesTheKorvoAndShowsTheTree)
 
 TEST_F(ReadProgramTest, ProgramAfterAParameterEditSendsTheLocalFile)
 {
-    // A Brixomat 2, whose station and port alone pass the check.
-    logger.Stop();
-    logger.Script["COMPILE"] = SimAnswer("V1.50.0 VI\r\n");
-    logger.Script["DEVICE"] = SimAnswer("025/Brixomat2\r\n");
-    fileType = 25;
-    logger.Start();
+    UseBrixomat2();
+    ReadLogger();
     TQueuedDialogService dialogs;
-    w->ButEinlesenClick();
-    ASSERT_NE(w->Items()->GetFirstNode(), nullptr);
-    ASSERT_TRUE(dialogs.Messages.isEmpty());
 
     w->BrixParamsChanged = true;
     for (int answer : {mrNo, mrOk, mrOk, mrOk, mrOk})
@@ -194,4 +240,172 @@ TEST_F(ReadProgramTest, BasicOperationPageMakesTheWindowFixedSize)
     EXPECT_EQ(w->maximumSize(), QSize(903, 665));
     w->ButOpModeClick(nullptr);
     EXPECT_NE(w->minimumSize(), w->maximumSize());
+}
+
+TEST_F(ReadProgramTest, StructureChangeOffersOnlyYesAndRestartsWithClearing)
+{
+    UseBrixomat2();
+    ReadLogger();
+    w->BrixConfigChanged = true;
+    TQueuedDialogService dialogs;
+    for (int answer : {mrYes, mrOk, mrOk, mrOk})
+        dialogs.MessageAnswers.enqueue(answer);
+    w->ButParametrierenClick();
+    ASSERT_GE(dialogs.Messages.size(), 1);
+    EXPECT_EQ(dialogs.Messages[0].Text, LangText(5842) + QStringLiteral("\r\n") + LangText(5843));
+    EXPECT_EQ(dialogs.Messages[0].Buttons, mbYes | mbAbort);
+    EXPECT_TRUE(Commands().contains("LOGGING/STARTC"));
+    EXPECT_FALSE(Commands().contains("LOGGING/STARTS"));
+    EXPECT_FALSE(w->BrixConfigChanged);
+    EXPECT_EQ(Kept().left(dir.read("BRIXCNF.BIN").size()), dir.read("BRIXCNF.BIN"));
+}
+
+TEST_F(ReadProgramTest, ReadAfterProgramReturnsWhatWasProgrammed)
+{
+    UseBrixomat2();
+    ReadLogger();
+    w->BrixParamsChanged = true;
+    {
+        TQueuedDialogService dialogs;
+        for (int answer : {mrNo, mrOk, mrOk, mrOk})
+            dialogs.MessageAnswers.enqueue(answer);
+        w->ButParametrierenClick();
+        ASSERT_FALSE(w->BrixParamsChanged);
+    }
+    // The writer stamped new times: the logger now holds another file than at first.
+    const QByteArray programmed = dir.read("BRIXCNF.BIN");
+    ASSERT_NE(programmed, StationOnlyConfigBin(25));
+    ReadLogger();
+    EXPECT_EQ(dir.read("BRIXCNF.BIN").left(programmed.size()), programmed);
+}
+
+TEST_F(ReadProgramTest, OversizedFileIsRefusedBeforeAnyConnection)
+{
+    struct Case
+    {
+        const char* family;
+        int size;
+        bool refused;
+    };
+    const Case cases[] = {{"Brixomat 2", 32769, true}, {"Korvo", 131072, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.family);
+        if (QByteArray(c.family) == "Brixomat 2")
+            UseBrixomat2();
+        else {
+            fileType = 28;
+            Answer("DEVICE", "028/Korvo1000 V2.72\r\n");
+        }
+        ReadLogger();
+        LocalFileOfSize(c.size);
+        const qsizetype before = logger.Requests().size();
+        TQueuedDialogService dialogs;
+        dialogs.MessageAnswers.enqueue(c.refused ? mrOk : mrCancel); // Cancel at the restart question
+        w->ButParametrierenClick();
+        ASSERT_EQ(dialogs.Messages.size(), 1);
+        EXPECT_EQ(dialogs.Messages[0].Text == QStringLiteral("Configuration is too big ( > 32kB )!"),
+                  c.refused);
+        EXPECT_EQ(logger.Requests().size(), before);
+    }
+}
+
+TEST_F(ReadProgramTest, OlderKorvoIsRefusedMoreThanThirtyChannels)
+{
+    struct Case
+    {
+        QByteArray version;
+        bool refused;
+    };
+    const QString message = QStringLiteral("Max. allowed channels for Korvo V2.70 is 30! (configured: 31)");
+    for (const Case& c : {Case{"V2.70.0 VIL\r\n", true}, Case{"V2.72.0 VIL\r\n", false}}) {
+        SCOPED_TRACE(c.version.constData());
+        Answer("COMPILE", c.version);
+        ReadLogger();
+        LocalFileOfSize(dir.read("BRIXCNF.BIN").size());
+        MaxChannelsCounter = 31;
+        TQueuedDialogService dialogs;
+        dialogs.MessageAnswers.enqueue(mrNo); // parameters only
+        dialogs.MessageAnswers.enqueue(mrOk); // the password reminder
+        for (int i = 0; i < 4; ++i)
+            dialogs.MessageAnswers.enqueue(mrCancel);
+        w->ButParametrierenClick();
+        bool shown = false;
+        for (const TMessageDlgRequest& m : dialogs.Messages)
+            shown = shown || m.Text == message;
+        EXPECT_EQ(shown, c.refused);
+        if (c.refused) {
+            EXPECT_EQ(dialogs.Messages.last().Buttons, mbCancel);
+            EXPECT_FALSE(Commands().contains("LOGGING/STARTS"));
+        }
+        EXPECT_FALSE(w->ButEndeModeCancel);
+    }
+}
+
+TEST_F(ReadProgramTest, EmptyPasswordReminderAtTheFirstProgrammingThenEveryHundredth)
+{
+    ReadLogger();
+    LocalFileOfSize(dir.read("BRIXCNF.BIN").size());
+    // An IP link without an address ends every Program right after the reminder.
+    w->CmbBoxPCKomTyp->setCurrentIndex(3);
+    w->CmbBoxPCIPAdr->clear();
+    w->CmbBoxPCIPAdr->setEditText({});
+    EmptyPWReminder = 0;
+    QList<int> shownAt;
+    for (int run = 1; run <= 101; ++run) {
+        TQueuedDialogService dialogs;
+        dialogs.MessageAnswers.enqueue(mrNo);
+        dialogs.MessageAnswers.enqueue(mrOk);
+        dialogs.MessageAnswers.enqueue(mrOk);
+        w->ButParametrierenClick();
+        for (const TMessageDlgRequest& m : dialogs.Messages)
+            if (m.Text == LangText(5713))
+                shownAt.append(run);
+    }
+    EXPECT_EQ(shownAt, (QList<int>{1, 101}));
+}
+
+TEST_F(ReadProgramTest, BubblerPageIsFilledByReadAndSetsTheLevelAfterProgram)
+{
+    logger.Stop();
+    logger.Script["COMPILE"] = SimAnswer("V1.50.0 VIM\r\n");
+    logger.Script["DEVICE"] = SimAnswer("027/Ruv V1.50\r\n");
+    logger.Script["FACTORY"] = SimAnswer("Ruv SNR:4711-22\r\nBuilt 2026\r\n");
+    logger.Script["LOGGING/STARTP"] = SimAnswer("OK\r\n");
+    logger.Script["SLOT/INFO/ALL"] = SimAnswer("S001M105;S002M001;CRC18220\r\n");
+    fileType = 27;
+    fileSubtype = 1;
+    logger.Start();
+    CreateFrameRUVBasicOp = [](QWidget* owner) { return new TNotingBasicOp(owner); };
+    const QString ruvWarning = QStringLiteral("This program version is not an official release for Ruv!");
+    {
+        // Every set-up for the bubbler variant warns once: here and twice while reading.
+        TQueuedDialogService setUp;
+        setUp.MessageAnswers << mrOk << mrOk << mrOk;
+        SetFamilyFlagsFromSelDeviceNo("0271");
+        w->SetDeviceGUI(false);
+        w->ButEinlesenClick();
+        for (const TMessageDlgRequest& m : setUp.Messages)
+            EXPECT_TRUE(m.Text.startsWith(ruvWarning)) << m.Text.toStdString();
+    }
+    ASSERT_NE(w->Items()->GetFirstNode(), nullptr);
+    auto* page = dynamic_cast<TNotingBasicOp*>(FrameRUVBasicOp);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(AdvancedOp, 0);
+    EXPECT_GE(page->Reads, 1);
+    EXPECT_EQ(page->LblSeriennummer->text(), QStringLiteral("4711-22"));
+    EXPECT_TRUE(page->ButReadMom->isEnabled());
+
+    LocalFileOfSize(dir.read("BRIXCNF.BIN").size());
+    page->ChkBoxWertNeuDruck->setChecked(true);
+    TQueuedDialogService dialogs;
+    for (int i = 0; i < 6; ++i)
+        dialogs.MessageAnswers.enqueue(i == 0 ? mrNo : mrOk);
+    w->ButParametrierenClick();
+    for (const TMessageDlgRequest& m : dialogs.Messages.mid(1))
+        ADD_FAILURE() << m.Text.toStdString();
+    // The level setting changed the scaling: the parameters went a second time.
+    EXPECT_EQ(Commands().count("LOGGING/STARTP"), 2);
+    EXPECT_EQ(page->LevelSettings, 2);
+    EXPECT_TRUE(page->SDIWertAenderungStr.isEmpty());
+    EXPECT_FALSE(page->ChkBoxWertNeuDruck->isChecked());
 }

@@ -294,10 +294,17 @@ TSimHttpAnswer TSimIPLogger::Answer(const TSimHttpRequest& request)
     const QByteArray full = request.Target.startsWith('/') ? request.Target.mid(1) : request.Target;
     const QByteArray path = full.left(full.indexOf('?'));
     for (const QByteArray& key : {full, path}) {
+        TSimHttpAnswer answer;
         if (!queued_.value(key).isEmpty())
-            return queued_[key].takeFirst();
-        if (pages_.contains(key))
-            return pages_.value(key);
+            answer = queued_[key].takeFirst();
+        else if (pages_.contains(key))
+            answer = pages_.value(key);
+        else
+            continue;
+        // A configuration the logger accepted is what it sends from then on.
+        if (path == "setconfig.html" && request.Method == "POST" && answer.Body.contains("status=\"OK\""))
+            pages_["getconfig.html"] = SimHttpStatus(200, "OK", request.Body);
+        return answer;
     }
     return SimHttpStatus(404, "Not Found", "<html>Not found</html>");
 }
