@@ -1,6 +1,7 @@
 #include "app/AppState.h"
 
 #include "app/DataServices.h"
+#include "app/FlowDiagram.h"
 #include "app/FrmLP.h"
 #include "app/FrmLPBase.h"
 #include "app/Instances.h"
@@ -27,4 +28,5 @@ void ResetAppState()
     ExchangeIDKindObserver.clear();
     ResetOnlineServices();
     ResetDataServices();
+    FlowDiagramForm = nullptr;
 }

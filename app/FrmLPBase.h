@@ -128,9 +128,15 @@ public:
     bool FuncTreeMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, TTreeNode* nodeAt);
     bool DragAcceptable(QObject* source) const;
     bool AllToolButtonsDragOver(QObject* sender, QObject* source) const { return sender == source; }
-    // source: the tree view, or a tool button of the tool pages.
+    // source: the tree view, a tool button of the tool pages or the template
+    // list ("ListBoxTemplate", its template loaded into TemplateFuncObj).
+    // sender: the tree, or the data-flow diagram when the drop comes from there.
     void FuncTreeDragDrop(QObject* sender, QObject* source);
     void DeleteFuncNode(TTreeNode* node);
+    // The block a drop creates: for a tool button (button named), or for the
+    // keys of a template element (button empty); nullptr when none.
+    std::unique_ptr<TFuncObj> CreateBlockForDrop(const QByteArray& button, int moduleType,
+                                                 int moduleType2) const;
     void TimerJumpStep();
     // Drops the search hit and the pending jump when their node goes (nullptr: the whole tree).
     void ForgetDeletedNode(TTreeNode* node);
@@ -286,10 +292,30 @@ private:
     bool confirmLeaveFamily();
     bool isRuvSelected() const;
     // Tree editing.
-    TTreeNode* dropChannel(QObject* source, TTreeNode* target);
-    TTreeNode* dropModule(QObject* source, TTreeNode* target);
-    bool channelAllowsInsert(const QByteArray& button, int dragTyp, TTreeNode* target, bool fromTree);
-    std::unique_ptr<TFuncObj> createBlockForButton(const QByteArray& button) const;
+    // What a drop brings: a tool button, a dragged tree node or a template module.
+    struct TDropKind
+    {
+        bool fromTree = false;
+        bool fromTemplate = false;
+        QByteArray button;
+        int typ = -1; // TypNr of the block, the button's row or the template's ModuleType
+        int typ2 = 0; // the template's ModuleType2
+        bool sensor = false;
+        int unique = 0; // one per channel: 17, 128, 32 or 33
+        int place = 0;  // placement kind of the insert position
+    };
+    TDropKind dropKind(QObject* source) const;
+    TTreeNode* dropChannel(QObject* sender, QObject* source, TTreeNode* target);
+    TTreeNode* dropModule(QObject* sender, QObject* source, TTreeNode* target);
+    TTreeNode* dropRawStationTemplate();
+    bool channelLimitAllows(bool warnStores);
+    bool channelAllowsInsert(QObject* sender, const TDropKind& k, TTreeNode* target);
+    static int findInsertRow(TTreeNode* channel, TTreeNode* ref, int place);
+    std::unique_ptr<TFuncObj> createDropped(const TDropKind& k) const;
+    void templateVersionWarning();
+    // The data-flow diagram, when open, follows the tree's additions and deletions.
+    void diagramAdd(QObject* sender, TTreeNode* node);
+    void diagramDelete(TFuncObj* block);
     void deleteSelectedWithKey(Qt::KeyboardModifiers shift);
 
     QGroupBox* lockHiddenGrpBox_ = nullptr; // the block group box the lock hid

@@ -1,12 +1,15 @@
 #include "app/FrmLPBase.h"
 #include "app/MainHelpers.h"
 #include "common/ProgramState.h"
+#include "config/CoreProcessingFuncs.h"
 #include "config/FuncFactory.h"
 #include "config/FuncTypes.h"
 #include "config/KanalFunc.h"
 #include "config/MesstaktFunc.h"
+#include "config/TemplateFunc.h"
 #include "support/QueuedDialogService.h"
 
+#include <QListWidget>
 #include <QToolButton>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -230,4 +233,127 @@ TEST_F(TreeEdit, TimerSelectsTheNewNodeUnlessItWasDeleted)
     EXPECT_EQ(w->JumpToNewFuncTreeNode, nullptr);
     w->TimerJumpStep();
     EXPECT_EQ(w->FuncTreeNodes.Selected(), c1);
+}
+
+namespace {
+
+// A template channel element with a cycle, a scaling, an element the
+// keyword table does not know, and a store.
+QByteArray templateChannel(const QByteArray& nr)
+{
+    return "<Channel channelId=\"" + nr + "\" name=\"Pegel " + nr +
+           "\">\r\n<Modules>\r\n"
+           "<Module type=\"Trigger\">\r\n <Trigger samplingInterval=\"600\" />\r\n</Module>\r\n"
+           "<Module type=\"Scaling\">\r\n <Scaling factor=\"2.5\" offset=\"1\" />\r\n</Module>\r\n"
+           "<Module type=\"NoSuchBlock\">\r\n <NoSuchBlock />\r\n</Module>\r\n"
+           "<Module type=\"Storage\">\r\n <Storage />\r\n</Module>\r\n"
+           "</Modules>\r\n</Channel>\r\n";
+}
+
+class TemplateDrop : public TreeEdit
+{
+protected:
+    void SetUp() override
+    {
+        TreeEdit::SetUp();
+        list.setObjectName("ListBoxTemplate");
+        TemplateFuncObj = &tf;
+    }
+    void TearDown() override { TemplateFuncObj = nullptr; }
+    // Loads a template as the list's start of a drag does.
+    void load(const QByteArray& body, const QByteArray& version = {})
+    {
+        tf.Initialize();
+        tf.RdStr = "<Template deviceType=\"Korvo 1000\"" +
+                   (version.isEmpty() ? QByteArray() : " version=\"" + version + "\"") + ">\r\n" + body +
+                   "</Template>\r\n";
+        tf.RdAnalyseTemplate();
+    }
+    void dropTemplate(TTreeNode* target) { drop(&list, target); }
+
+    TTemplateFunc tf;
+    QListWidget list;
+};
+
+} // namespace
+
+TEST_F(TemplateDrop, ChannelTemplateInsertsEveryChannelWithItsKnownModules)
+{
+    TTreeNode* c1 = addChannel("0001");
+    load(templateChannel("0005") + templateChannel("0006"));
+    dropTemplate(station);
+
+    TTreeNode* a = station->getNextSibling();
+    ASSERT_NE(a, c1);
+    TTreeNode* b = a->getNextSibling();
+    EXPECT_EQ(b->getNextSibling(), c1);
+    EXPECT_EQ(kanal(a)->Nr, "0005");
+    EXPECT_EQ(kanal(b)->Name, "Pegel 0006");
+    EXPECT_EQ(typs(a), (QList<int>{TypMeasCycle, TypScaleAXB, TypStore}));
+    EXPECT_EQ(typs(b), typs(a));
+    EXPECT_FLOAT_EQ(dynamic_cast<TSkalierAXBFunc*>(a->Item(1)->Data())->FaktorA, 2.5f);
+    EXPECT_EQ(w->FuncTreeNodes.Selected(), b->GetLastChild());
+    EXPECT_TRUE(dialogs.PlainMessages.isEmpty()); // version 1: no warning
+}
+
+TEST_F(TemplateDrop, TemplateChannelsStopAtTheChannelLimit)
+{
+    DeviceType28Flag = true;
+    for (int i = 1; i <= 118; ++i)
+        addChannel(QByteArray::number(i).rightJustified(4, '0'));
+    QByteArray body;
+    for (int i = 0; i < 5; ++i)
+        body += templateChannel(QByteArray::number(500 + i));
+    load(body);
+    dialogs.MessageAnswers.enqueue(mrOk);
+    dropTemplate(station->getNextSibling());
+
+    EXPECT_EQ(w->FuncTreeNodes.TopCount(), 1 + 120);
+    ASSERT_EQ(dialogs.Messages.size(), 1);
+    EXPECT_EQ(dialogs.Messages[0].Text, "Max. 120 channels possible!");
+    // Nothing half-built: every node carries a block.
+    for (TTreeNode* n = w->FuncTreeNodes.GetFirstNode(); n; n = n->GetNext())
+        EXPECT_NE(n->Data(), nullptr);
+}
+
+TEST_F(TemplateDrop, ChannelTextThatIsNoElementLeavesNoEmptyNode)
+{
+    addChannel("0001");
+    load(templateChannel("0005") + "<!-- Channel -->\r\n<Channel channelId=\"0006\"\r\n");
+    dropTemplate(station);
+    EXPECT_EQ(w->FuncTreeNodes.TopCount(), 3);
+    for (TTreeNode* n = w->FuncTreeNodes.GetFirstNode(); n; n = n->GetNext())
+        EXPECT_NE(n->Data(), nullptr);
+}
+
+TEST_F(TemplateDrop, SingleModuleTemplateFollowsTheInsertRules)
+{
+    TTreeNode* c1 = addChannel("0001");
+    addModule(c1, TypMeasCycle);
+    TTreeNode* store = addModule(c1, TypStore);
+    const QByteArray scaling = "<Module type=\"Scaling\">\r\n <Scaling factor=\"4\" />\r\n</Module>\r\n";
+
+    // Only channels and modules take a block template.
+    load(scaling);
+    w->FuncTreeDropTarget = station;
+    EXPECT_FALSE(w->DragAcceptable(&list));
+
+    load(scaling, "3.0");
+    dropTemplate(store);
+    EXPECT_EQ(typs(c1), (QList<int>{TypMeasCycle, TypScaleAXB, TypStore}));
+    EXPECT_FLOAT_EQ(dynamic_cast<TSkalierAXBFunc*>(c1->Item(1)->Data())->FaktorA, 4.0f);
+    EXPECT_EQ(w->FuncTreeNodes.Selected(), c1->Item(1));
+    ASSERT_EQ(dialogs.PlainMessages.size(), 1);
+    EXPECT_TRUE(dialogs.PlainMessages[0].startsWith("The template version is newer than 2.0."));
+
+    // A second store from a template selects the existing one.
+    load("<Module type=\"Storage\">\r\n <Storage />\r\n</Module>\r\n");
+    dropTemplate(c1);
+    EXPECT_EQ(typs(c1), (QList<int>{TypMeasCycle, TypScaleAXB, TypStore}));
+    EXPECT_EQ(w->FuncTreeNodes.Selected(), store);
+
+    // An element the keyword table does not know creates nothing.
+    load("<Module type=\"NoSuchBlock\">\r\n <NoSuchBlock />\r\n</Module>\r\n");
+    dropTemplate(store);
+    EXPECT_EQ(c1->Count(), 3);
 }
