@@ -292,6 +292,7 @@ private:
     bool confirmLeaveFamily();
     bool isRuvSelected() const;
     // Tree editing.
+    void setUpTreeDragDrop();
     // What a drop brings: a tool button, a dragged tree node or a template module.
     struct TDropKind
     {

@@ -2,6 +2,7 @@
 // insert rules of a channel, and deleting nodes with Del.
 #include "app/FlowDiagram.h"
 #include "app/FrmLPBase.h"
+#include "app/FuncTreeModel.h"
 #include "app/MainHelpers.h"
 #include "common/DialogService.h"
 #include "common/LangText.h"
@@ -17,6 +18,9 @@
 #include "config/TemplateFunc.h"
 #include "config/TemplateKeywords.h"
 
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeView>
@@ -253,6 +257,73 @@ QByteArray IncrementNameSuffix(const QByteArray& name)
         return s + "0";
     s[last] = '1';
     return s + "0";
+}
+
+namespace {
+
+// Hands a press on the tree to the window before the view sees it.
+class TPressFilter : public QObject
+{
+public:
+    TPressFilter(QObject* parent, std::function<void(QMouseEvent*)> onPress)
+        : QObject(parent), onPress_(std::move(onPress))
+    {
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress)
+            onPress_(static_cast<QMouseEvent*>(event));
+        return false;
+    }
+
+private:
+    std::function<void(QMouseEvent*)> onPress_;
+};
+
+} // namespace
+
+void TFrmLPBase::setUpTreeDragDrop()
+{
+    FuncTree->setDragDropMode(QAbstractItemView::DragDrop);
+    FuncTree->setDragDropOverwriteMode(true);
+    FuncTree->setDefaultDropAction(Qt::CopyAction);
+    FuncTree->setDropIndicatorShown(true);
+    FuncTree->setDragEnabled(false);
+    auto sourceNamed = [this](const QByteArray& name) -> QObject* {
+        if (name == FuncTree->objectName().toLatin1())
+            return FuncTree;
+        return findChild<QObject*>(QString::fromLatin1(name));
+    };
+    FuncTreeModel->CanDrop = [this, sourceNamed](const QByteArray& source, TTreeNode* target) {
+        FuncTreeDropTarget = target;
+        return DragAcceptable(sourceNamed(source));
+    };
+    FuncTreeModel->Drop = [this, sourceNamed](const QByteArray& source, TTreeNode* target) {
+        FuncTreeDropTarget = target;
+        FuncTreeDragDrop(FuncTree, sourceNamed(source));
+    };
+    // Only a press on the node already selected drags it.
+    FuncTree->viewport()->installEventFilter(new TPressFilter(FuncTree, [this](QMouseEvent* e) {
+        const QPoint pos = e->position().toPoint();
+        const QModelIndex i = FuncTree->indexAt(pos);
+        // A press on the branch sign opens or closes the node and never drags.
+        if (i.isValid() && FuncTreeModel->hasChildren(i) && pos.x() < FuncTree->visualRect(i).left())
+            ExpandingCollapsing = true;
+        FuncTree->setDragEnabled(FuncTreeMouseDown(e->button(), e->modifiers(), FuncTreeModel->nodeOf(i)));
+    }));
+    // Pressing a tool button starts its drag.
+    for (QToolButton* button : PageControlFunctions->findChildren<QToolButton*>()) {
+        if (!button->objectName().startsWith(QLatin1String("ToolButton")))
+            continue;
+        connect(button, &QToolButton::pressed, this, [button] {
+            auto* drag = new QDrag(button);
+            auto* data = new QMimeData;
+            data->setData(QString::fromLatin1(TFuncTreeModel::DragSourceMime),
+                          button->objectName().toLatin1());
+            drag->setMimeData(data);
+            drag->exec(Qt::CopyAction);
+        });
+    }
 }
 
 bool TFrmLPBase::FuncTreeMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, TTreeNode* nodeAt)

@@ -1,4 +1,5 @@
 #include "app/FrmLPBase.h"
+#include "app/FuncTreeModel.h"
 #include "app/MainHelpers.h"
 #include "common/ProgramState.h"
 #include "config/CoreProcessingFuncs.h"
@@ -10,6 +11,8 @@
 #include "support/QueuedDialogService.h"
 
 #include <QListWidget>
+#include <QMimeData>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -356,4 +359,64 @@ TEST_F(TemplateDrop, SingleModuleTemplateFollowsTheInsertRules)
     load("<Module type=\"NoSuchBlock\">\r\n <NoSuchBlock />\r\n</Module>\r\n");
     dropTemplate(store);
     EXPECT_EQ(c1->Count(), 3);
+}
+
+TEST_F(TreeEdit, QtDragAndDropGoesThroughTheDropRules)
+{
+    TTreeNode* c1 = addChannel("0001");
+    TTreeNode* mean = addModule(c1, TypMean);
+    TTreeNode* c2 = addChannel("0002");
+    addModule(c2, TypStore);
+    TFuncTreeModel* model = w->FuncTreeModel;
+    auto dropOn = [model](QMimeData* data, TTreeNode* target, int row = -1) {
+        const QModelIndex at = model->indexOf(target);
+        const bool can = model->canDropMimeData(data, Qt::CopyAction, row, 0, at);
+        EXPECT_EQ(model->dropMimeData(data, Qt::CopyAction, row, 0, at), can);
+        return can;
+    };
+
+    // The dragged module is copied before the store of the other channel.
+    w->FuncTreeNodes.SetSelected(mean);
+    std::unique_ptr<QMimeData> drag(model->mimeData({model->indexOf(mean)}));
+    EXPECT_FALSE(dropOn(drag.get(), c2, 0)); // between nodes: no drop
+    EXPECT_FALSE(dropOn(drag.get(), mean));  // onto itself
+    EXPECT_TRUE(dropOn(drag.get(), c2));
+    EXPECT_EQ(typs(c2), (QList<int>{TypMean, TypStore}));
+    EXPECT_EQ(typs(c1), (QList<int>{TypMean}));
+
+    // A collapsed channel is not dragged; expanded it is copied.
+    w->FuncTreeNodes.SetSelected(c1);
+    c1->Collapse(false);
+    drag.reset(model->mimeData({model->indexOf(c1)}));
+    EXPECT_FALSE(dropOn(drag.get(), c2));
+    c1->Expand(false);
+    EXPECT_TRUE(dropOn(drag.get(), c2));
+    EXPECT_EQ(w->FuncTreeNodes.TopCount(), 4);
+
+    // A tool button's drag names the button.
+    QMimeData fromButton;
+    fromButton.setData(TFuncTreeModel::DragSourceMime, "ToolButtonKanalNeu");
+    EXPECT_TRUE(dropOn(&fromButton, station));
+    EXPECT_EQ(w->FuncTreeNodes.TopCount(), 5);
+}
+
+TEST_F(TreeEdit, OnlyAPressOnTheSelectedNodeStartsADrag)
+{
+    TTreeNode* c1 = addChannel("0001");
+    TTreeNode* mean = addModule(c1, TypMean);
+    TTreeNode* store = addModule(c1, TypStore);
+    c1->Expand(false);
+    w->show();
+    w->FuncTreeNodes.SetSelected(mean);
+    auto press = [this](TTreeNode* n, Qt::KeyboardModifiers keys = {}) {
+        const QRect r = w->FuncTree->visualRect(w->FuncTreeModel->indexOf(n));
+        QTest::mousePress(w->FuncTree->viewport(), Qt::LeftButton, keys, r.center());
+        QTest::mouseRelease(w->FuncTree->viewport(), Qt::LeftButton, keys, r.center());
+        return w->FuncTree->dragEnabled();
+    };
+    EXPECT_TRUE(press(mean, Qt::ShiftModifier));
+    EXPECT_EQ(w->ButShiftAtMouseDown, Qt::ShiftModifier);
+    EXPECT_FALSE(press(store)); // the press selects it; the next one drags
+    EXPECT_EQ(w->FuncTreeNodes.Selected(), store);
+    EXPECT_TRUE(press(store));
 }
