@@ -262,7 +262,8 @@ void TFrmLPBase::buildMenus()
     file->menuAction()->setObjectName("MnuDatei");
     connect(addItem(file, "MnuNeueKonfig", "New configuration"), &QAction::triggered, this,
             [this] { MnuNeueKonfigClick(); });
-    addItem(file, "MnuNeueKonfigVRQ", "New configuration VRQ");
+    connect(addItem(file, "MnuNeueKonfigVRQ", "Nouvelle configuration VRQ2000"), &QAction::triggered, this,
+            [this] { MnuNeueKonfigVRQClick(); });
     SetLangTag(addItem(file, "MnuParamentrieren", "Program"), 7006);
     SetLangTag(addItem(file, "MnuSpeichern", "Save"), 7008);
     addItem(file, "MnuExportKonfigTextfile", "Export text file");

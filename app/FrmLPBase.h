@@ -142,6 +142,8 @@ public:
     void ForgetDeletedNode(TTreeNode* node);
     // File > New configuration: the default tree of the selected family.
     void MnuNeueKonfigClick();
+    // French Brixomat users: the default of a station reporting to the VRQ2000 central system.
+    void MnuNeueKonfigVRQClick();
     // Key presses in the virtual-terminal combos of block pages jump into the
     // virtual search: of a terminal the block writes, or one it reads.
     void CmbBoxVirtKlemmeNrKeyPress(QComboBox* sender, int key);
@@ -291,6 +293,9 @@ private:
     // dropped and ends the bubbler mode; false when the user keeps it.
     bool confirmLeaveFamily();
     bool isRuvSelected() const;
+    // Asks before unsaved changes are dropped; false when the user keeps
+    // them. Shows the tool pages.
+    bool startNewConfiguration();
     // Tree editing.
     void setUpTreeDragDrop();
     // What a drop brings: a tool button, a dragged tree node or a template module.

@@ -1,6 +1,7 @@
 #include "app/OnlineServices.h"
 
 #include "common/ProgramState.h"
+#include "config/MesstaktFunc.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,11 @@ TFrameRUVBasicOp* CreatePlainFrameRUVBasicOp(QWidget* owner)
 } // namespace
 
 std::function<TFrameRUVBasicOp*(QWidget* owner)> CreateFrameRUVBasicOp = CreatePlainFrameRUVBasicOp;
+
+void ResetBubblerParams()
+{
+    BubblerPurgeInterval = 86400;
+}
 
 void ResetOnlineServices()
 {

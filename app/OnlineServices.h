@@ -30,6 +30,9 @@ extern std::function<TFrameRUVBasicOp*(QWidget* owner)> CreateFrameRUVBasicOp;
 // The manual-input page while the manual-input operation shows it, else nullptr.
 extern QWidget* FrameManualInput;
 
+// Puts the bubbler parameters back to their defaults (Read, New configuration).
+void ResetBubblerParams();
+
 // Forgets the pages and windows and puts the plain page's creator back (used by tests).
 void ResetOnlineServices();
 

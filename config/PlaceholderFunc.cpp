@@ -83,6 +83,7 @@ void TPlaceholderSysKomFunc::Clone()
         c->OrbcomAktiv = OrbcomAktiv;
         c->SDISlaveAktiv = SDISlaveAktiv;
         c->VRQAktiv = VRQAktiv;
+        c->VRQKanalTypNo = VRQKanalTypNo;
         c->STTDataModeAktiv = STTDataModeAktiv;
     }
 }
