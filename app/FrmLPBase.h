@@ -127,6 +127,10 @@ public:
     // Begins a drag of the selected node when the press is on it.
     bool FuncTreeMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, TTreeNode* nodeAt);
     bool DragAcceptable(QObject* source) const;
+    // The analog and processing pages go back to their start when shown,
+    // and scroll by the width of their first button.
+    void PageControlFunctionsChange();
+    int PageScrollerScroll(const char* page, int delta);
     bool AllToolButtonsDragOver(QObject* sender, QObject* source) const { return sender == source; }
     // source: the tree view, a tool button of the tool pages or the template
     // list ("ListBoxTemplate", its template loaded into TemplateFuncObj).
@@ -298,6 +302,7 @@ private:
     bool startNewConfiguration();
     // Tree editing.
     void setUpTreeDragDrop();
+    void setUpToolPageScrollers();
     // What a drop brings: a tool button, a dragged tree node or a template module.
     struct TDropKind
     {

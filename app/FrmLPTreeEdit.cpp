@@ -21,9 +21,12 @@
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeView>
+#include <QWheelEvent>
 
 namespace {
 
@@ -261,7 +264,8 @@ QByteArray IncrementNameSuffix(const QByteArray& name)
 
 namespace {
 
-// Hands a press on the tree to the window before the view sees it.
+// Hands a press on the tree, or a wheel turn on a tool page, to the
+// window before the widget sees it.
 class TPressFilter : public QObject
 {
 public:
@@ -280,10 +284,79 @@ private:
     std::function<void(QMouseEvent*)> onPress_;
 };
 
+class TWheelFilter : public QObject
+{
+public:
+    TWheelFilter(QObject* parent, std::function<void(QWheelEvent*)> onWheel)
+        : QObject(parent), onWheel_(std::move(onWheel))
+    {
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::Wheel)
+            return false;
+        onWheel_(static_cast<QWheelEvent*>(event));
+        return true;
+    }
+
+private:
+    std::function<void(QWheelEvent*)> onWheel_;
+};
+
+// The two long tool pages and their first buttons, whose width is one scroll step.
+struct ScrollerPage
+{
+    const char* page;
+    const char* firstButton;
+};
+constexpr ScrollerPage ScrollerPages[] = {{"TabSheetAnalog", "ToolButtonU10V"},
+                                          {"TabSheetVerarbeitung", "ToolButtonSkalierungaxb"}};
+
 } // namespace
+
+int TFrmLPBase::PageScrollerScroll(const char* page, int delta)
+{
+    for (const ScrollerPage& p : ScrollerPages) {
+        if (qstrcmp(p.page, page) != 0)
+            continue;
+        auto* button = Ctl<QToolButton>(p.firstButton);
+        const int width = button->isVisible() ? button->width() : button->sizeHint().width();
+        return delta < 0 ? -width : (delta > 0 ? width : 0);
+    }
+    return delta;
+}
+
+void TFrmLPBase::PageControlFunctionsChange()
+{
+    QWidget* page = PageControlFunctions->currentWidget();
+    for (const ScrollerPage& p : ScrollerPages) {
+        if (auto* area = qobject_cast<QScrollArea*>(page);
+            area && area->objectName() == QLatin1String(p.page)) {
+            area->horizontalScrollBar()->setValue(0);
+            area->horizontalScrollBar()->setSingleStep(PageScrollerScroll(p.page, 1));
+        }
+    }
+}
+
+void TFrmLPBase::setUpToolPageScrollers()
+{
+    connect(PageControlFunctions, &QTabWidget::currentChanged, this,
+            [this] { PageControlFunctionsChange(); });
+    for (const ScrollerPage& p : ScrollerPages) {
+        auto* area = Ctl<QScrollArea>(p.page);
+        const char* name = p.page;
+        area->viewport()->installEventFilter(new TWheelFilter(area, [this, area, name](QWheelEvent* e) {
+            const QPoint d = e->angleDelta();
+            const int delta = d.x() != 0 ? -d.x() : -d.y();
+            QScrollBar* bar = area->horizontalScrollBar();
+            bar->setValue(bar->value() + PageScrollerScroll(name, delta));
+        }));
+    }
+}
 
 void TFrmLPBase::setUpTreeDragDrop()
 {
+    setUpToolPageScrollers();
     FuncTree->setDragDropMode(QAbstractItemView::DragDrop);
     FuncTree->setDragDropOverwriteMode(true);
     FuncTree->setDefaultDropAction(Qt::CopyAction);

@@ -12,6 +12,8 @@
 
 #include <QListWidget>
 #include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
@@ -419,4 +421,27 @@ TEST_F(TreeEdit, OnlyAPressOnTheSelectedNodeStartsADrag)
     EXPECT_FALSE(press(store)); // the press selects it; the next one drags
     EXPECT_EQ(w->FuncTreeNodes.Selected(), store);
     EXPECT_TRUE(press(store));
+}
+
+TEST_F(TreeEdit, ToolPageScrollersStepByTheFirstButtonAndStartAtZero)
+{
+    w->resize(300, 500);
+    w->show();
+    for (const auto& [page, first] : {std::pair{"TabSheetAnalog", "ToolButtonU10V"},
+                                      std::pair{"TabSheetVerarbeitung", "ToolButtonSkalierungaxb"}}) {
+        SCOPED_TRACE(page);
+        auto* area = w->Ctl<QScrollArea>(page);
+        w->PageControlFunctions->setCurrentWidget(area);
+        const int width =
+            button(first)->isVisible() ? button(first)->width() : button(first)->sizeHint().width();
+        EXPECT_EQ(w->PageScrollerScroll(page, 3), width);
+        EXPECT_EQ(w->PageScrollerScroll(page, -120), -width);
+
+        QScrollBar* bar = area->horizontalScrollBar();
+        ASSERT_GT(bar->maximum(), 0); // the page is wider than the window
+        bar->setValue(bar->maximum());
+        w->PageControlFunctions->setCurrentIndex(0);
+        w->PageControlFunctions->setCurrentWidget(area);
+        EXPECT_EQ(bar->value(), 0);
+    }
 }
