@@ -1,3 +1,4 @@
+#include "app/FlowDiagram.h"
 #include "app/FrmLPBase.h"
 #include "app/FuncTreeModel.h"
 #include "app/MainHelpers.h"
@@ -444,4 +445,54 @@ TEST_F(TreeEdit, ToolPageScrollersStepByTheFirstButtonAndStartAtZero)
         w->PageControlFunctions->setCurrentWidget(area);
         EXPECT_EQ(bar->value(), 0);
     }
+}
+
+namespace {
+
+class FakeDiagram : public TFlowDiagramForm
+{
+public:
+    QList<TTreeNode*> Added;
+    QList<TFuncObj*> Deleted;
+    void AddModule(TTreeNode* node) override { Added.append(node); }
+    void DeleteModule(TFuncObj* block) override { Deleted.append(block); }
+};
+
+} // namespace
+
+TEST_F(TreeEdit, OpenDiagramFollowsAdditionsAndDeletions)
+{
+    FakeDiagram diagram;
+    FlowDiagramForm = &diagram;
+    TTreeNode* c1 = addChannel("0001");
+    TTreeNode* mean = addModule(c1, TypMean);
+    c1->Expand(false);
+
+    drop(button("ToolButtonSpeichern"), c1);
+    ASSERT_EQ(diagram.Added.size(), 1);
+    EXPECT_EQ(diagram.Added[0]->Data()->TypNr, TypStore);
+
+    // A drop the diagram itself made is not told back to it.
+    w->FuncTreeDropTarget = c1;
+    w->FuncTreeDragDrop(&diagram, button("ToolButtonSkalierungaxb"));
+    EXPECT_EQ(diagram.Added.size(), 1);
+    EXPECT_EQ(c1->Count(), 3);
+
+    // A copied channel: the channel and each of its blocks, once.
+    w->FuncTreeNodes.SetSelected(c1);
+    drop(w->FuncTree, mean);
+    EXPECT_EQ(diagram.Added.size(), 1 + 1 + 3);
+
+    // Moving a block deletes it from the diagram; Del too.
+    w->FuncTreeNodes.SetSelected(mean);
+    TFuncObj* moved = mean->Data();
+    w->ButShiftAtMouseDown = Qt::ShiftModifier;
+    drop(w->FuncTree, c1->getNextSibling());
+    EXPECT_EQ(diagram.Deleted, (QList<TFuncObj*>{moved}));
+    TTreeNode* store = c1->GetLastChild();
+    TFuncObj* deleted = store->Data();
+    w->FuncTreeNodes.SetSelected(store);
+    w->FuncTreeKeyUp(Qt::Key_Delete);
+    EXPECT_EQ(diagram.Deleted.value(1), deleted);
+    FlowDiagramForm = nullptr;
 }
