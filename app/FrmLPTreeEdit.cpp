@@ -13,14 +13,19 @@
 #include "config/CoreSensorFuncs.h"
 #include "config/FuncFactory.h"
 #include "config/FuncTypes.h"
+#include "config/IPListerPage.h"
 #include "config/KanalFunc.h"
 #include "config/MesstaktFunc.h"
+#include "config/PlaceholderFunc.h"
 #include "config/TemplateFunc.h"
 #include "config/TemplateKeywords.h"
 
+#include <QCoreApplication>
 #include <QDrag>
+#include <QListWidget>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -196,6 +201,16 @@ std::unique_ptr<TFuncObj> createByTyp(int typ)
     if (std::unique_ptr<TFuncObj> b = CreateCoreFuncObj(typ))
         return b;
     return CreateFuncObj(typ, false, 0);
+}
+
+// The blocks below the IP family's list nodes that the lists delete
+// (the interfaces cannot be deleted).
+bool isIPEntryTyp(int typ)
+{
+    for (int t : {6, 8, 10, 12, 14, 224, 225, 227, 228, 230, 231, 232, 233})
+        if (typ == t)
+            return true;
+    return false;
 }
 
 // A copy of a node's block, without its page.
@@ -816,6 +831,22 @@ void TFrmLPBase::deleteSelectedWithKey(Qt::KeyboardModifiers shift)
         DeleteFuncNode(sel);
         return;
     }
+    if (DeviceType28Flag && isIPEntryTyp(t)) {
+        // The list's page deletes an entry by its own rules.
+        int index = 0;
+        TTreeNode* list = sel->GetPrev();
+        for (; list && typOf(list) != TypLister; list = list->GetPrev())
+            ++index;
+        if (!list)
+            return;
+        FuncTreeNodes.SetSelected(list);
+        if (auto* page = qobject_cast<TFrameIPLister*>(list->Data() ? list->Data()->Frame : nullptr)) {
+            page->ListBoxIPLister->setCurrentRow(index);
+            if (page->ButIPListerDel->isEnabled())
+                page->ButIPListerDelClick();
+        }
+        return;
+    }
     if (t != TypChannel)
         return;
     const bool allFollowing = ServiceMode && (shift & Qt::ControlModifier);
@@ -861,5 +892,38 @@ void TFrmLPBase::ForgetDeletedNode(TTreeNode* node)
 
 TTreeNode* TFrmLPBase::dropRawStationTemplate()
 {
-    return nullptr;
+    TTemplateFunc& t = *TemplateFuncObj;
+    t.GetModuleRawConfigValue();
+    const int sysType = t.SysModuleType;
+    // The parameter that names the entry.
+    const int keyParam = sysType == TypIPServer ? 5 : sysType == TypMaintenanceWindow ? 23 : 2;
+    TTreeNode* list = nullptr;
+    for (TTreeNode* n = FindFirstNodeOfTyp(TypLister); n && typOf(n) != TypChannel && !list; n = n->GetNext())
+        if (auto* l = dynamic_cast<TPlaceholderListerFunc*>(n->Data()); l && l->ftTyp == sysType)
+            list = n;
+    if (!list)
+        return nullptr;
+    FuncTreeNodes.SetSelected(list);
+    QCoreApplication::processEvents();
+    auto* page = qobject_cast<TFrameIPLister*>(list->Data() ? list->Data()->Frame : nullptr);
+    if (!page)
+        return nullptr;
+    page->NewByTemplateWithName = t.RdParamRaw(keyParam).toString();
+    JumpToNewFuncTreeNode = page->ButIPListerNeuClick();
+    if (!JumpToNewFuncTreeNode)
+        return nullptr;
+    // The jump step selects the new entry, so that its page is the current one.
+    QCoreApplication::processEvents();
+    TimerJumpStep();
+    TFuncObj* block = CurrentFuncObj;
+    if (!block)
+        return nullptr;
+    // A stand-in keeps records only as the configuration reader hands them
+    // over; fed from a template it would keep stale ones.
+    if (!dynamic_cast<TPlaceholderFunc*>(block))
+        ReadTemplateRawParams(t, *block, keyParam);
+    block->ReadTemplate();
+    block->DispParams();
+    block->ReDispParams();
+    return FuncTreeNodes.Selected();
 }

@@ -496,3 +496,35 @@ TEST_F(TreeEdit, OpenDiagramFollowsAdditionsAndDeletions)
     EXPECT_EQ(diagram.Deleted.value(1), deleted);
     FlowDiagramForm = nullptr;
 }
+
+TEST_F(TemplateDrop, RawStationTemplateBecomesANamedEntryOfItsList)
+{
+    DeviceType28Flag = true;
+    TTreeNode* servers =
+        w->FuncTreeNodes.AddObject(nullptr, "Servers", CreateFuncObj(TypLister, false, TypIPServer));
+    TTreeNode* c1 = addChannel("0001");
+    const QByteArray server =
+        "<Module type=\"Server\">\r\n <RawConfig>\r\n   5  20Web\r\n </RawConfig>\r\n</Module>\r\n";
+
+    // Only the station part takes it.
+    load(server);
+    w->FuncTreeDropTarget = c1;
+    EXPECT_FALSE(w->DragAcceptable(&list));
+    dropTemplate(station);
+    load(server);
+    dropTemplate(station);
+
+    ASSERT_EQ(servers->Count(), 2);
+    EXPECT_EQ(servers->Item(0)->Text(), "Web");
+    EXPECT_EQ(servers->Item(1)->Text(), "Web(2)");
+    EXPECT_EQ(servers->Item(1)->Data()->TypNr, TypIPServer);
+    EXPECT_EQ(w->FuncTreeNodes.Selected(), servers->Item(1));
+    EXPECT_EQ(w->JumpToNewFuncTreeNode, nullptr);
+
+    // Del on an entry goes through its list's page, which asks.
+    dialogs.MessageAnswers.enqueue(mrYes);
+    w->FuncTreeKeyUp(Qt::Key_Delete);
+    ASSERT_EQ(servers->Count(), 1);
+    EXPECT_EQ(servers->Item(0)->Text(), "Web");
+    EXPECT_TRUE(dialogs.Messages.value(0).Text.contains("'Web(2)'"));
+}
