@@ -467,7 +467,7 @@ void TFrmLPBase::buildTreePanel()
     connect(timer1, &QTimer::timeout, this, [this] { TimerJumpStep(); });
     timer1->start(100);
     FuncTreeNodes.OnCollapsed = [this](TTreeNode* n) { FuncTreeCollapsed(n); };
-    setUpTreeDragDrop();
+    setUpTreeEditing();
 }
 
 void TFrmLPBase::buildPageHost()

@@ -301,7 +301,7 @@ private:
     // them. Shows the tool pages.
     bool startNewConfiguration();
     // Tree editing.
-    void setUpTreeDragDrop();
+    void setUpTreeEditing();
     void setUpToolPageScrollers();
     // What a drop brings: a tool button, a dragged tree node or a template module.
     struct TDropKind

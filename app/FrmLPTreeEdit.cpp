@@ -279,43 +279,20 @@ QByteArray IncrementNameSuffix(const QByteArray& name)
 
 namespace {
 
-// Hands a press on the tree, or a wheel turn on a tool page, to the
-// window before the widget sees it.
-class TPressFilter : public QObject
+// Hands one kind of event of a widget to the window before the widget
+// sees it; the handler's result keeps it from the widget.
+class TEventHook : public QObject
 {
 public:
-    TPressFilter(QObject* parent, std::function<void(QMouseEvent*)> onPress)
-        : QObject(parent), onPress_(std::move(onPress))
+    TEventHook(QObject* parent, QEvent::Type type, std::function<bool(QEvent*)> handler)
+        : QObject(parent), type_(type), handler_(std::move(handler))
     {
     }
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress)
-            onPress_(static_cast<QMouseEvent*>(event));
-        return false;
-    }
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == type_ && handler_(event); }
 
 private:
-    std::function<void(QMouseEvent*)> onPress_;
-};
-
-class TWheelFilter : public QObject
-{
-public:
-    TWheelFilter(QObject* parent, std::function<void(QWheelEvent*)> onWheel)
-        : QObject(parent), onWheel_(std::move(onWheel))
-    {
-    }
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() != QEvent::Wheel)
-            return false;
-        onWheel_(static_cast<QWheelEvent*>(event));
-        return true;
-    }
-
-private:
-    std::function<void(QWheelEvent*)> onWheel_;
+    QEvent::Type type_;
+    std::function<bool(QEvent*)> handler_;
 };
 
 // The two long tool pages and their first buttons, whose width is one scroll step.
@@ -360,16 +337,18 @@ void TFrmLPBase::setUpToolPageScrollers()
     for (const ScrollerPage& p : ScrollerPages) {
         auto* area = Ctl<QScrollArea>(p.page);
         const char* name = p.page;
-        area->viewport()->installEventFilter(new TWheelFilter(area, [this, area, name](QWheelEvent* e) {
-            const QPoint d = e->angleDelta();
-            const int delta = d.x() != 0 ? -d.x() : -d.y();
-            QScrollBar* bar = area->horizontalScrollBar();
-            bar->setValue(bar->value() + PageScrollerScroll(name, delta));
-        }));
+        area->viewport()->installEventFilter(
+            new TEventHook(area, QEvent::Wheel, [this, area, name](QEvent* e) {
+                const QPoint d = static_cast<QWheelEvent*>(e)->angleDelta();
+                const int delta = d.x() != 0 ? -d.x() : -d.y();
+                QScrollBar* bar = area->horizontalScrollBar();
+                bar->setValue(bar->value() + PageScrollerScroll(name, delta));
+                return true;
+            }));
     }
 }
 
-void TFrmLPBase::setUpTreeDragDrop()
+void TFrmLPBase::setUpTreeEditing()
 {
     setUpToolPageScrollers();
     FuncTree->setDragDropMode(QAbstractItemView::DragDrop);
@@ -391,14 +370,18 @@ void TFrmLPBase::setUpTreeDragDrop()
         FuncTreeDragDrop(FuncTree, sourceNamed(source));
     };
     // Only a press on the node already selected drags it.
-    FuncTree->viewport()->installEventFilter(new TPressFilter(FuncTree, [this](QMouseEvent* e) {
-        const QPoint pos = e->position().toPoint();
-        const QModelIndex i = FuncTree->indexAt(pos);
-        // A press on the branch sign opens or closes the node and never drags.
-        if (i.isValid() && FuncTreeModel->hasChildren(i) && pos.x() < FuncTree->visualRect(i).left())
-            ExpandingCollapsing = true;
-        FuncTree->setDragEnabled(FuncTreeMouseDown(e->button(), e->modifiers(), FuncTreeModel->nodeOf(i)));
-    }));
+    FuncTree->viewport()->installEventFilter(
+        new TEventHook(FuncTree, QEvent::MouseButtonPress, [this](QEvent* event) {
+            auto* e = static_cast<QMouseEvent*>(event);
+            const QPoint pos = e->position().toPoint();
+            const QModelIndex i = FuncTree->indexAt(pos);
+            // A press on the branch sign opens or closes the node and never drags.
+            if (i.isValid() && FuncTreeModel->hasChildren(i) && pos.x() < FuncTree->visualRect(i).left())
+                ExpandingCollapsing = true;
+            FuncTree->setDragEnabled(
+                FuncTreeMouseDown(e->button(), e->modifiers(), FuncTreeModel->nodeOf(i)));
+            return false;
+        }));
     // Pressing a tool button starts its drag.
     for (QToolButton* button : PageControlFunctions->findChildren<QToolButton*>()) {
         if (!button->objectName().startsWith(QLatin1String("ToolButton")))
@@ -765,6 +748,8 @@ TTreeNode* TFrmLPBase::dropModule(QObject* sender, QObject* source, TTreeNode* t
     TTreeNode* dragged = k.fromTree ? FuncTreeNodes.Selected() : nullptr;
 
     TTreeNode* channel = typOf(target) == TypChannel ? target : channelOf(target);
+    if (!channel)
+        return nullptr; // a station-part template of a kind no list takes
     TTreeNode* ref = typOf(target) == TypChannel ? target->getFirstChild() : target;
     int row = channel->Count(); // append by default
     if (ref) {
