@@ -1,6 +1,7 @@
 #include "app/AppState.h"
 
 #include "app/DataServices.h"
+#include "app/FlowDiagram.h"
 #include "app/FrmLP.h"
 #include "app/FrmLPBase.h"
 #include "app/HostConfigExchange.h"
@@ -31,4 +32,5 @@ void ResetAppState()
     LocalPeerUid = DefaultLocalPeerUid;
     ResetOnlineServices();
     ResetDataServices();
+    FlowDiagramForm = nullptr;
 }

@@ -264,7 +264,8 @@ void TFrmLPBase::buildMenus()
     file->menuAction()->setObjectName("MnuDatei");
     connect(addItem(file, "MnuNeueKonfig", "New configuration"), &QAction::triggered, this,
             [this] { MnuNeueKonfigClick(); });
-    addItem(file, "MnuNeueKonfigVRQ", "New configuration VRQ");
+    connect(addItem(file, "MnuNeueKonfigVRQ", "Nouvelle configuration VRQ2000"), &QAction::triggered, this,
+            [this] { MnuNeueKonfigVRQClick(); });
     SetLangTag(addItem(file, "MnuLaden", "Load"), 7007);
     SetLangTag(addItem(file, "MnuImportKonfig", "&Import"), 179);
     SetLangTag(addItem(file, "MnuExportKonfig", "Export"), 180);
@@ -475,6 +476,7 @@ void TFrmLPBase::buildTreePanel()
     connect(timer1, &QTimer::timeout, this, [this] { TimerJumpStep(); });
     timer1->start(100);
     FuncTreeNodes.OnCollapsed = [this](TTreeNode* n) { FuncTreeCollapsed(n); };
+    setUpTreeEditing();
 }
 
 void TFrmLPBase::buildPageHost()

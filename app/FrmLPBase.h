@@ -127,15 +127,27 @@ public:
     // Begins a drag of the selected node when the press is on it.
     bool FuncTreeMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, TTreeNode* nodeAt);
     bool DragAcceptable(QObject* source) const;
+    // The analog and processing pages go back to their start when shown,
+    // and scroll by the width of their first button.
+    void PageControlFunctionsChange();
+    int PageScrollerScroll(const char* page, int delta);
     bool AllToolButtonsDragOver(QObject* sender, QObject* source) const { return sender == source; }
-    // source: the tree view, or a tool button of the tool pages.
+    // source: the tree view, a tool button of the tool pages or the template
+    // list ("ListBoxTemplate", its template loaded into TemplateFuncObj).
+    // sender: the tree, or the data-flow diagram when the drop comes from there.
     void FuncTreeDragDrop(QObject* sender, QObject* source);
     void DeleteFuncNode(TTreeNode* node);
+    // The block a drop creates: for a tool button (button named), or for the
+    // keys of a template element (button empty); nullptr when none.
+    std::unique_ptr<TFuncObj> CreateBlockForDrop(const QByteArray& button, int moduleType,
+                                                 int moduleType2) const;
     void TimerJumpStep();
     // Drops the search hit and the pending jump when their node goes (nullptr: the whole tree).
     void ForgetDeletedNode(TTreeNode* node);
     // File > New configuration: the default tree of the selected family.
     void MnuNeueKonfigClick();
+    // French Brixomat users: the default of a station reporting to the VRQ2000 central system.
+    void MnuNeueKonfigVRQClick();
     // Key presses in the virtual-terminal combos of block pages jump into the
     // virtual search: of a terminal the block writes, or one it reads.
     void CmbBoxVirtKlemmeNrKeyPress(QComboBox* sender, int key);
@@ -304,11 +316,36 @@ private:
     // dropped and ends the bubbler mode; false when the user keeps it.
     bool confirmLeaveFamily();
     bool isRuvSelected() const;
+    // Asks before unsaved changes are dropped; false when the user keeps
+    // them. Shows the tool pages.
+    bool startNewConfiguration();
     // Tree editing.
-    TTreeNode* dropChannel(QObject* source, TTreeNode* target);
-    TTreeNode* dropModule(QObject* source, TTreeNode* target);
-    bool channelAllowsInsert(const QByteArray& button, int dragTyp, TTreeNode* target, bool fromTree);
-    std::unique_ptr<TFuncObj> createBlockForButton(const QByteArray& button) const;
+    void setUpTreeEditing();
+    void setUpToolPageScrollers();
+    // What a drop brings: a tool button, a dragged tree node or a template module.
+    struct TDropKind
+    {
+        bool fromTree = false;
+        bool fromTemplate = false;
+        QByteArray button;
+        int typ = -1; // TypNr of the block, the button's row or the template's ModuleType
+        int typ2 = 0; // the template's ModuleType2
+        bool sensor = false;
+        int unique = 0; // one per channel: 17, 128, 32 or 33
+        int place = 0;  // placement kind of the insert position
+    };
+    TDropKind dropKind(QObject* source) const;
+    TTreeNode* dropChannel(QObject* sender, QObject* source, TTreeNode* target);
+    TTreeNode* dropModule(QObject* sender, QObject* source, TTreeNode* target);
+    TTreeNode* dropRawStationTemplate();
+    bool channelLimitAllows(bool warnStores);
+    bool channelAllowsInsert(QObject* sender, const TDropKind& k, TTreeNode* target);
+    static int findInsertRow(TTreeNode* channel, TTreeNode* ref, int place);
+    std::unique_ptr<TFuncObj> createDropped(const TDropKind& k) const;
+    void templateVersionWarning();
+    // The data-flow diagram, when open, follows the tree's additions and deletions.
+    void diagramAdd(QObject* sender, TTreeNode* node);
+    void diagramDelete(TFuncObj* block);
     void deleteSelectedWithKey(Qt::KeyboardModifiers shift);
 
     QGroupBox* lockHiddenGrpBox_ = nullptr; // the block group box the lock hid

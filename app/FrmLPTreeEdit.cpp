@@ -1,24 +1,42 @@
 // Editing the function tree: drops of tool buttons and tree nodes, the
 // insert rules of a channel, and deleting nodes with Del.
+#include "app/FlowDiagram.h"
 #include "app/FrmLPBase.h"
+#include "app/FuncTreeModel.h"
 #include "app/MainHelpers.h"
+#include "common/DialogService.h"
 #include "common/LangText.h"
 #include "common/MessageDlg.h"
 #include "common/ProgramState.h"
 #include "common/Win1252.h"
+#include "config/CoreFuncFactory.h"
 #include "config/CoreSensorFuncs.h"
 #include "config/FuncFactory.h"
 #include "config/FuncTypes.h"
+#include "config/IPListerPage.h"
 #include "config/KanalFunc.h"
 #include "config/MesstaktFunc.h"
+#include "config/PlaceholderFunc.h"
+#include "config/TemplateFunc.h"
+#include "config/TemplateKeywords.h"
 
+#include <QCoreApplication>
+#include <QDrag>
+#include <QListWidget>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeView>
+#include <QWheelEvent>
 
 namespace {
 
 constexpr int TypInstantValue = 17;
+constexpr int TypSDIMaster = 99;
 constexpr int StationMaxTyp = 16; // below: the station part (so are 224 and above)
 constexpr int ModuleMinTyp = 17;
 constexpr int ModuleMaxTyp = 223;
@@ -161,6 +179,49 @@ int channelLimit()
     return DeviceType28Flag ? 120 : 30;
 }
 
+bool isTemplateList(const QObject* o)
+{
+    return o && TemplateFuncObj && o->objectName() == QLatin1String("ListBoxTemplate");
+}
+
+// Raw templates of the IP part: transmissions, connections, servers,
+// communication devices, maintenance windows, external IP devices.
+bool isRawStationModule(int sysType)
+{
+    for (int t : {TypIPTransmission, TypIPConnection, TypIPServer, TypIPDevice, TypMaintenanceWindow,
+                  TypExternalIPDevice})
+        if (sysType == t)
+            return true;
+    return false;
+}
+
+// The block of a type number: a core block, or what the factory makes of it.
+std::unique_ptr<TFuncObj> createByTyp(int typ)
+{
+    if (std::unique_ptr<TFuncObj> b = CreateCoreFuncObj(typ))
+        return b;
+    return CreateFuncObj(typ, false, 0);
+}
+
+// The blocks below the IP family's list nodes that the lists delete
+// (the interfaces cannot be deleted).
+bool isIPEntryTyp(int typ)
+{
+    for (int t : {6, 8, 10, 12, 14, 224, 225, 227, 228, 230, 231, 232, 233})
+        if (typ == t)
+            return true;
+    return false;
+}
+
+// A copy of a node's block, without its page.
+std::unique_ptr<TFuncObj> cloneOf(TTreeNode* n)
+{
+    n->Data()->Clone();
+    std::unique_ptr<TFuncObj> block = std::move(n->Data()->CloneObj);
+    block->Frame = nullptr;
+    return block;
+}
+
 } // namespace
 
 QByteArray NextFreeChannelNr(const QByteArray& proposal)
@@ -216,6 +277,126 @@ QByteArray IncrementNameSuffix(const QByteArray& name)
     return s + "0";
 }
 
+namespace {
+
+// Hands one kind of event of a widget to the window before the widget
+// sees it; the handler's result keeps it from the widget.
+class TEventHook : public QObject
+{
+public:
+    TEventHook(QObject* parent, QEvent::Type type, std::function<bool(QEvent*)> handler)
+        : QObject(parent), type_(type), handler_(std::move(handler))
+    {
+    }
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == type_ && handler_(event); }
+
+private:
+    QEvent::Type type_;
+    std::function<bool(QEvent*)> handler_;
+};
+
+// The two long tool pages and their first buttons, whose width is one scroll step.
+struct ScrollerPage
+{
+    const char* page;
+    const char* firstButton;
+};
+constexpr ScrollerPage ScrollerPages[] = {{"TabSheetAnalog", "ToolButtonU10V"},
+                                          {"TabSheetVerarbeitung", "ToolButtonSkalierungaxb"}};
+
+} // namespace
+
+int TFrmLPBase::PageScrollerScroll(const char* page, int delta)
+{
+    for (const ScrollerPage& p : ScrollerPages) {
+        if (qstrcmp(p.page, page) != 0)
+            continue;
+        auto* button = Ctl<QToolButton>(p.firstButton);
+        const int width = button->isVisible() ? button->width() : button->sizeHint().width();
+        return delta < 0 ? -width : (delta > 0 ? width : 0);
+    }
+    return delta;
+}
+
+void TFrmLPBase::PageControlFunctionsChange()
+{
+    QWidget* page = PageControlFunctions->currentWidget();
+    for (const ScrollerPage& p : ScrollerPages) {
+        if (auto* area = qobject_cast<QScrollArea*>(page);
+            area && area->objectName() == QLatin1String(p.page)) {
+            area->horizontalScrollBar()->setValue(0);
+            area->horizontalScrollBar()->setSingleStep(PageScrollerScroll(p.page, 1));
+        }
+    }
+}
+
+void TFrmLPBase::setUpToolPageScrollers()
+{
+    connect(PageControlFunctions, &QTabWidget::currentChanged, this,
+            [this] { PageControlFunctionsChange(); });
+    for (const ScrollerPage& p : ScrollerPages) {
+        auto* area = Ctl<QScrollArea>(p.page);
+        const char* name = p.page;
+        area->viewport()->installEventFilter(
+            new TEventHook(area, QEvent::Wheel, [this, area, name](QEvent* e) {
+                const QPoint d = static_cast<QWheelEvent*>(e)->angleDelta();
+                const int delta = d.x() != 0 ? -d.x() : -d.y();
+                QScrollBar* bar = area->horizontalScrollBar();
+                bar->setValue(bar->value() + PageScrollerScroll(name, delta));
+                return true;
+            }));
+    }
+}
+
+void TFrmLPBase::setUpTreeEditing()
+{
+    setUpToolPageScrollers();
+    FuncTree->setDragDropMode(QAbstractItemView::DragDrop);
+    FuncTree->setDragDropOverwriteMode(true);
+    FuncTree->setDefaultDropAction(Qt::CopyAction);
+    FuncTree->setDropIndicatorShown(true);
+    FuncTree->setDragEnabled(false);
+    auto sourceNamed = [this](const QByteArray& name) -> QObject* {
+        if (name == FuncTree->objectName().toLatin1())
+            return FuncTree;
+        return findChild<QObject*>(QString::fromLatin1(name));
+    };
+    FuncTreeModel->CanDrop = [this, sourceNamed](const QByteArray& source, TTreeNode* target) {
+        FuncTreeDropTarget = target;
+        return DragAcceptable(sourceNamed(source));
+    };
+    FuncTreeModel->Drop = [this, sourceNamed](const QByteArray& source, TTreeNode* target) {
+        FuncTreeDropTarget = target;
+        FuncTreeDragDrop(FuncTree, sourceNamed(source));
+    };
+    // Only a press on the node already selected drags it.
+    FuncTree->viewport()->installEventFilter(
+        new TEventHook(FuncTree, QEvent::MouseButtonPress, [this](QEvent* event) {
+            auto* e = static_cast<QMouseEvent*>(event);
+            const QPoint pos = e->position().toPoint();
+            const QModelIndex i = FuncTree->indexAt(pos);
+            // A press on the branch sign opens or closes the node and never drags.
+            if (i.isValid() && FuncTreeModel->hasChildren(i) && pos.x() < FuncTree->visualRect(i).left())
+                ExpandingCollapsing = true;
+            FuncTree->setDragEnabled(
+                FuncTreeMouseDown(e->button(), e->modifiers(), FuncTreeModel->nodeOf(i)));
+            return false;
+        }));
+    // Pressing a tool button starts its drag.
+    for (QToolButton* button : PageControlFunctions->findChildren<QToolButton*>()) {
+        if (!button->objectName().startsWith(QLatin1String("ToolButton")))
+            continue;
+        connect(button, &QToolButton::pressed, this, [button] {
+            auto* drag = new QDrag(button);
+            auto* data = new QMimeData;
+            data->setData(QString::fromLatin1(TFuncTreeModel::DragSourceMime),
+                          button->objectName().toLatin1());
+            drag->setMimeData(data);
+            drag->exec(Qt::CopyAction);
+        });
+    }
+}
+
 bool TFrmLPBase::FuncTreeMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, TTreeNode* nodeAt)
 {
     ButShiftAtMouseDown = {};
@@ -250,24 +431,67 @@ bool TFrmLPBase::DragAcceptable(QObject* source) const
             return true;
         return isChannelOrModuleTyp(t);
     }
+    if (isTemplateList(source)) {
+        const TTemplateFunc* tf = TemplateFuncObj;
+        if (!tf || !tf->IsTemplate)
+            return false;
+        if (tf->IsChannel)
+            return true;
+        if (tf->IsSingleModule)
+            return tf->SysModuleType == 0 ? isChannelOrModuleTyp(t) : isStationPartTyp(t);
+    }
     return false;
 }
 
-void TFrmLPBase::FuncTreeDragDrop(QObject*, QObject* source)
+void TFrmLPBase::FuncTreeDragDrop(QObject* sender, QObject* source)
 {
     if (!DragAcceptable(source))
         return;
     TTreeNode* target = FuncTreeDropTarget;
+    const bool fromTemplate = isTemplateList(source);
     const bool channelPath =
         (source == FuncTree && typOf(FuncTreeNodes.Selected()) == TypChannel) ||
-        (qobject_cast<QToolButton*>(source) && source->objectName() == "ToolButtonKanalNeu");
-    TTreeNode* created = channelPath ? dropChannel(source, target) : dropModule(source, target);
+        (qobject_cast<QToolButton*>(source) && source->objectName() == "ToolButtonKanalNeu") ||
+        (fromTemplate && TemplateFuncObj->IsChannel);
+    TTreeNode* created = nullptr;
+    if (channelPath)
+        created = dropChannel(sender, source, target); // tells the diagram of every node itself
+    else if (fromTemplate && isRawStationModule(TemplateFuncObj->SysModuleType))
+        created = dropRawStationTemplate();
+    else
+        created = dropModule(sender, source, target);
     BrixConfigChanged = true;
-    if (created)
-        FuncTreeNodes.SetSelected(created);
+    if (!created)
+        return;
+    FuncTreeNodes.SetSelected(created);
+    if (fromTemplate)
+        templateVersionWarning();
+    if (!channelPath)
+        diagramAdd(sender, created);
 }
 
-TTreeNode* TFrmLPBase::dropChannel(QObject* source, TTreeNode* target)
+void TFrmLPBase::templateVersionWarning()
+{
+    if (TemplateFuncObj && !TemplateFuncObj->IsVersion1 && !TemplateFuncObj->IsVersion2)
+        DialogService().ShowMessage("The template version is newer than 2.0.\r\n"
+                                    "Please check the parameters for correctness and completeness.");
+}
+
+void TFrmLPBase::diagramAdd(QObject* sender, TTreeNode* node)
+{
+    if (!FlowDiagramForm || sender == FlowDiagramForm)
+        return;
+    FlowDiagramForm->AddModule(node);
+    FlowDiagramForm->update();
+}
+
+void TFrmLPBase::diagramDelete(TFuncObj* block)
+{
+    if (FlowDiagramForm && block)
+        FlowDiagramForm->DeleteModule(block);
+}
+
+bool TFrmLPBase::channelLimitAllows(bool warnStores)
 {
     int channels = 0;
     int stores = 0;
@@ -277,41 +501,33 @@ TTreeNode* TFrmLPBase::dropChannel(QObject* source, TTreeNode* target)
         stores += typOf(n) == TypStore;
     }
     const int limit = channelLimit();
-    if (stores >= limit)
+    if (warnStores && stores >= limit)
         MessageDlgLang(QString("Max. %1 channels are allowed to STORE !").arg(limit), mtWarning, mbOK, 0);
     if (channels >= limit) {
         MessageDlgLang(QString("Max. %1 channels possible!").arg(limit), mtError, mbOK, 0);
+        return false;
+    }
+    return true;
+}
+
+TTreeNode* TFrmLPBase::dropChannel(QObject* sender, QObject* source, TTreeNode* target)
+{
+    if (!channelLimitAllows(true))
         return nullptr;
-    }
 
-    // Where the new channel goes.
-    TTreeNode* before = nullptr; // insert before this node
-    TTreeNode* after = nullptr;  // or right after this one
-    TTreeNode* appendParent = nullptr;
-    if (isStationPartTyp(typOf(target))) {
-        TTreeNode* n = target->GetNext();
-        while (n && typOf(n) != TypChannel)
-            n = n->GetNext();
-        before = n;
-        if (!before) {
-            TTreeNode* last = root;
-            while (last && last->GetNext())
-                last = last->GetNext();
-            appendParent = last ? last->Parent() : nullptr;
-        }
-    } else {
-        after = channelOf(target);
-    }
-
-    std::unique_ptr<TFuncObj> block;
-    TKanalFunc* kanal = nullptr;
-    TTreeNode* copied = nullptr;
-    if (source == FuncTree) {
-        copied = FuncTreeNodes.Selected();
-        copied->Data()->Clone();
-        block = std::move(copied->Data()->CloneObj);
-        block->Frame = nullptr;
-        kanal = dynamic_cast<TKanalFunc*>(block.get());
+    // The channels to insert, each with its modules, built before any node
+    // is made: a template channel element that cannot be read leaves no node.
+    std::vector<TTemplateBlock> channels;
+    const bool fromTemplate = isTemplateList(source);
+    if (fromTemplate) {
+        channels = ReadTemplateBlocks(*TemplateFuncObj, [this](int32_t type, int32_t type2) {
+            return CreateBlockForDrop({}, type, type2);
+        });
+    } else if (source == FuncTree) {
+        TTreeNode* copied = FuncTreeNodes.Selected();
+        TTemplateBlock c;
+        c.Obj = cloneOf(copied);
+        auto* kanal = dynamic_cast<TKanalFunc*>(c.Obj.get());
         auto* from = dynamic_cast<TKanalFunc*>(copied->Data());
         if (kanal && from) {
             kanal->Nr = NextFreeChannelNr(from->Nr);
@@ -323,90 +539,197 @@ TTreeNode* TFrmLPBase::dropChannel(QObject* source, TTreeNode* target)
             else
                 kanal->Name = name + " " + kanal->Nr;
         }
+        for (TTreeNode* m = copied->getFirstChild(); m; m = m->getNextSibling())
+            if (m->Data())
+                c.Modules.push_back(cloneOf(m));
+        channels.push_back(std::move(c));
     } else {
         auto k = std::make_unique<TKanalFunc>();
         k->Nr = NextFreeChannelNr({});
         k->Name = k->Name + " " + k->Nr;
-        block = std::move(k);
+        TTemplateBlock c;
+        c.Obj = std::move(k);
+        channels.push_back(std::move(c));
     }
 
-    const QByteArray text = block->TypText;
-    TTreeNode* node;
-    if (before)
-        node = FuncTreeNodes.InsertObject(before, text, std::move(block));
-    else if (after)
-        node = insertAfter(FuncTreeNodes, after, std::move(block));
-    else
-        node = FuncTreeNodes.AddChildObject(appendParent, text, std::move(block));
+    // Where the first new channel goes; the next ones follow it.
+    TTreeNode* before = nullptr; // insert before this node
+    TTreeNode* after = nullptr;  // or right after this one
+    TTreeNode* appendParent = nullptr;
+    if (isStationPartTyp(typOf(target))) {
+        TTreeNode* n = target->GetNext();
+        while (n && typOf(n) != TypChannel)
+            n = n->GetNext();
+        before = n;
+        if (!before) {
+            TTreeNode* last = FuncTreeNodes.GetFirstNode();
+            while (last && last->GetNext())
+                last = last->GetNext();
+            appendParent = last ? last->Parent() : nullptr;
+        }
+    } else {
+        after = channelOf(target);
+    }
 
-    if (copied) {
-        for (TTreeNode* c = copied->getFirstChild(); c; c = c->getNextSibling()) {
-            if (!c->Data())
-                continue;
-            c->Data()->Clone();
-            std::unique_ptr<TFuncObj> clone = std::move(c->Data()->CloneObj);
-            clone->Frame = nullptr;
-            const QByteArray t = clone->TypText;
-            FuncTreeNodes.SetSelected(FuncTreeNodes.AddChildObject(node, t, std::move(clone)));
+    TTreeNode* last = nullptr;
+    TTreeNode* channel = nullptr;
+    for (TTemplateBlock& c : channels) {
+        // Every further channel of a template counts against the limit too.
+        if (channel && !channelLimitAllows(false))
+            break;
+        const QByteArray text = c.Obj->TypText;
+        if (channel)
+            channel = insertAfter(FuncTreeNodes, channel, std::move(c.Obj));
+        else if (before)
+            channel = FuncTreeNodes.InsertObject(before, text, std::move(c.Obj));
+        else if (after)
+            channel = insertAfter(FuncTreeNodes, after, std::move(c.Obj));
+        else
+            channel = FuncTreeNodes.AddChildObject(appendParent, text, std::move(c.Obj));
+        diagramAdd(sender, channel);
+        FuncTreeNodes.SetSelected(channel);
+        last = channel;
+        for (std::unique_ptr<TFuncObj>& m : c.Modules) {
+            const QByteArray mText = m->TypText;
+            last = FuncTreeNodes.AddChildObject(channel, mText, std::move(m));
+            diagramAdd(sender, last);
+            FuncTreeNodes.SetSelected(last);
+            if (fromTemplate)
+                templateVersionWarning();
         }
     }
-    return node;
+    // A template leaves its last block selected; a new or copied channel itself.
+    return fromTemplate ? last : channel;
 }
 
-std::unique_ptr<TFuncObj> TFrmLPBase::createBlockForButton(const QByteArray& button) const
+std::unique_ptr<TFuncObj> TFrmLPBase::CreateBlockForDrop(const QByteArray& button, int moduleType,
+                                                         int moduleType2) const
 {
-    const ButtonBlock* b = buttonBlock(button);
-    if (!b)
+    if (!button.isEmpty()) {
+        const ButtonBlock* b = buttonBlock(button);
+        if (!b)
+            return nullptr;
+        if (b->typ == TypMeasCycle)
+            return TMesstaktFunc::CreateExt(b->ext);
+        if (b->typ == TypSupplyVoltage)
+            return TSsUSupplyFunc::CreateExt(b->ext);
+        if (b->typ == TypSDIMaster)
+            return CreateSDIMasterFunc(b->ext);
+        // The I 4-20 mA output is an output card on the Korvo loggers.
+        if (button == "ToolButtonOutI420mA" && DeviceType28Flag)
+            return createByTyp(TypIOCard);
+        return createByTyp(b->typ);
+    }
+    // Template keys.
+    switch (moduleType) {
+    case TypChannel:
+        return std::make_unique<TKanalFunc>();
+    case TypSupplyVoltage:
+    case 54:
+        return TSsUSupplyFunc::CreateExt(0); // its ReadTemplate restores the mode
+    case TypMeasCycle:
+        return TMesstaktFunc::CreateExt(0);
+    case TypSDIMaster:
+        if (moduleType2 == 1 || moduleType2 == 2)
+            return CreateSDIMasterFunc(moduleType2 - 1);
         return nullptr;
-    if (b->typ == TypMeasCycle)
-        return TMesstaktFunc::CreateExt(b->ext);
-    if (button == "ToolButtonUSupply" || button == "ToolButtonKXIntTemp" || button == "ToolButtonKXUSDI12")
-        return TSsUSupplyFunc::CreateExt(b->ext);
-    // The I 4-20 mA output is an output card on the Korvo loggers.
-    if (button == "ToolButtonOutI420mA" && DeviceType28Flag)
-        return CreateFuncObj(TypIOCard, false, 0);
-    return CreateFuncObj(b->typ, false, 0);
+    case TypIOCard:
+        if (moduleType2 == 4 && TemplateFuncObj && TemplateFuncObj->ModuleTypeName == "AnalogCurrentOutput")
+            return createByTyp(DeviceType28Flag ? TypIOCard : 129);
+        if (moduleType2 == 1 || moduleType2 == 2 || moduleType2 == 3 || moduleType2 == 4 || moduleType2 == 8)
+            return createByTyp(TypIOCard);
+        return nullptr;
+    default:
+        break;
+    }
+    static const int byTyp[] = {33,  83,  81,  112, 117, 97,  98,  166, 177, 102, 116, 115, 57,
+                                147, 161, 162, 160, 163, 164, 165, 169, 170, 171, 172, 173, 174,
+                                175, 176, 167, 168, 128, 17,  132, 144, 145, 146, 130};
+    if (std::find(std::begin(byTyp), std::end(byTyp), moduleType) != std::end(byTyp))
+        return createByTyp(moduleType);
+    return nullptr;
 }
 
-bool TFrmLPBase::channelAllowsInsert(const QByteArray& button, int dragTyp, TTreeNode* target, bool fromTree)
+std::unique_ptr<TFuncObj> TFrmLPBase::createDropped(const TDropKind& k) const
+{
+    std::unique_ptr<TFuncObj> block = CreateBlockForDrop(k.button, k.typ, k.typ2);
+    if (block && k.fromTemplate)
+        block->ReadTemplate();
+    return block;
+}
+
+TFrmLPBase::TDropKind TFrmLPBase::dropKind(QObject* source) const
+{
+    TDropKind k;
+    k.fromTree = source == FuncTree;
+    k.fromTemplate = isTemplateList(source);
+    if (k.fromTree) {
+        TTreeNode* dragged = FuncTreeNodes.Selected();
+        k.typ = typOf(dragged);
+        k.sensor = IsSensorFuncTyp(k.typ, dragged ? dragged->Data() : nullptr, 0);
+    } else if (k.fromTemplate) {
+        TTemplateFunc& t = *TemplateFuncObj;
+        t.GetModuleValueAndAttributes();
+        int32_t type2 = 0;
+        t.ModuleType = TemplateModuleTypeByName(t.ModuleTypeName, type2);
+        t.ModuleType2 = type2;
+        k.typ = t.ModuleType;
+        k.typ2 = type2;
+        k.sensor = k.typ >= 0 && IsSensorFuncTyp(k.typ, nullptr, type2);
+    } else {
+        k.button = source->objectName().toLatin1();
+        const ButtonBlock* b = buttonBlock(k.button);
+        k.typ = b ? b->typ : -1;
+        k.sensor = b && b->sensor;
+    }
+    const bool unique = k.typ == TypInstantValue || k.typ == TypStore || isCycleTyp(k.typ);
+    k.unique = unique ? k.typ : 0;
+    // Placement: the unique blocks, outputs that sit after the cycle, sensors.
+    if (k.button == "ToolButtonOutSwitch" || (k.button.isEmpty() && k.typ == TypSwitchingOutput))
+        k.place = TypSwitchingOutput;
+    else if (k.button == "ToolButtonOutStatus" || (k.button.isEmpty() && k.typ == TypIOCard))
+        k.place = TypIOCard;
+    else if (k.unique)
+        k.place = k.unique;
+    else if (k.sensor)
+        k.place = k.button.isEmpty() ? k.typ : TypSupplyVoltage;
+    return k;
+}
+
+bool TFrmLPBase::channelAllowsInsert(QObject* sender, const TDropKind& k, TTreeNode* target)
 {
     TTreeNode* channel = channelOf(target);
     if (!channel || !channel->HasChildren())
         return true;
-    const ButtonBlock* b = fromTree ? nullptr : buttonBlock(button);
-    const int typ = b ? b->typ : dragTyp;
-    const bool unique = typ == TypInstantValue || typ == TypStore || isCycleTyp(typ);
-    const int u = unique ? typ : 0;
-    const bool sensor = b ? b->sensor : IsSensorFuncTyp(dragTyp, nullptr, 0);
-
-    if (u) {
+    if (k.unique) {
         for (TTreeNode* c = channel->getFirstChild(); c; c = c->getNextSibling()) {
-            if (typOf(c) == u) {
+            if (typOf(c) == k.unique) {
                 FuncTreeNodes.SetSelected(c);
                 return false;
             }
-            if (isCycleTyp(typOf(c)) && isCycleTyp(u)) {
+            if (isCycleTyp(typOf(c)) && isCycleTyp(k.unique)) {
                 FuncTreeNodes.SetSelected(c);
-                MessageDlgLang(LangTextSubst1(5036, LangText(u == TypExtTrigger ? 5731 : 5733)),
+                MessageDlgLang(LangTextSubst1(5036, LangText(k.unique == TypExtTrigger ? 5731 : 5733)),
                                mtInformation, mbOK, 0);
                 return false;
             }
         }
     }
-    if (sensor) {
+    if (k.sensor) {
         TTreeNode* existing = nullptr;
         for (TTreeNode* c = channel->getFirstChild(); c && !existing; c = c->getNextSibling())
             if (isSensorNode(c))
                 existing = c;
         if (existing) {
             FuncTreeNodes.SetSelected(existing);
-            if (!fromTree && MessageDlgLang(LangText(6920) + " " + LangText(6921), mtConfirmation,
-                                            mbYes | mbNo, 0) == mrYes) {
+            if (!k.fromTree && MessageDlgLang(LangText(6920) + " " + LangText(6921), mtConfirmation,
+                                              mbYes | mbNo, 0) == mrYes) {
                 FuncTreeNodes.SetSelected(existing->GetPrev());
-                std::unique_ptr<TFuncObj> block = createBlockForButton(button);
-                if (block) {
+                if (std::unique_ptr<TFuncObj> block = createDropped(k)) {
+                    diagramDelete(existing->Data());
                     existing->SetText(block->TypText);
                     existing->SetData(std::move(block));
+                    diagramAdd(sender, existing);
                 }
                 FuncTreeNodes.SetSelected(existing);
                 BrixConfigChanged = true;
@@ -417,73 +740,57 @@ bool TFrmLPBase::channelAllowsInsert(const QByteArray& button, int dragTyp, TTre
     return true;
 }
 
-TTreeNode* TFrmLPBase::dropModule(QObject* source, TTreeNode* target)
+TTreeNode* TFrmLPBase::dropModule(QObject* sender, QObject* source, TTreeNode* target)
 {
-    const bool fromTree = source == FuncTree;
-    TTreeNode* dragged = fromTree ? FuncTreeNodes.Selected() : nullptr;
-    const QByteArray button = fromTree ? QByteArray() : source->objectName().toLatin1();
-    const ButtonBlock* b = buttonBlock(button);
-    if (!fromTree && !b)
-        return nullptr; // a button that creates nothing
-    const int dragTyp = fromTree ? typOf(dragged) : b->typ;
-
-    // Placement kind: the unique blocks, outputs that sit after the cycle, sensors.
-    int p = 0;
-    if (button == "ToolButtonOutSwitch" || (fromTree && dragTyp == TypSwitchingOutput))
-        p = TypSwitchingOutput;
-    else if (button == "ToolButtonOutStatus" || (fromTree && dragTyp == TypIOCard))
-        p = TypIOCard;
-    else if (dragTyp == TypInstantValue || dragTyp == TypStore || isCycleTyp(dragTyp))
-        p = dragTyp;
-    else if (b ? b->sensor : IsSensorFuncTyp(dragTyp, dragged ? dragged->Data() : nullptr, 0))
-        p = b ? TypSupplyVoltage : dragTyp;
+    const TDropKind k = dropKind(source);
+    if (k.typ < 0)
+        return nullptr; // a button or template element that creates nothing
+    TTreeNode* dragged = k.fromTree ? FuncTreeNodes.Selected() : nullptr;
 
     TTreeNode* channel = typOf(target) == TypChannel ? target : channelOf(target);
+    if (!channel)
+        return nullptr; // a station-part template of a kind no list takes
     TTreeNode* ref = typOf(target) == TypChannel ? target->getFirstChild() : target;
     int row = channel->Count(); // append by default
     if (ref) {
-        if (!channelAllowsInsert(button, dragTyp, target, fromTree))
+        if (!channelAllowsInsert(sender, k, target))
             return nullptr;
-        // FindInsertPosition: the row before which the new node goes.
-        TTreeNode* first = channel->getFirstChild();
-        if (isCycleTyp(p))
-            row = 0;
-        else if (p == TypStore)
-            row = channel->Count();
-        else if (p && IsSensorFuncTyp(p, nullptr, 0))
-            row = isCycleTyp(typOf(first)) ? 1 : 0;
-        else if ((p == TypIOCard || p == TypSwitchingOutput) && isCycleTyp(typOf(ref)))
-            row = ref->Index() + 1;
-        else if (typOf(ref) == TypStore)
-            row = ref->Index();
-        else {
-            TTreeNode* next = ref->getNextSibling();
-            if (!next)
-                row = channel->Count();
-            else
-                row = isSensorNode(next) ? next->Index() + 1 : next->Index();
-        }
+        row = findInsertRow(channel, ref, k.place);
     }
     if (typOf(target) == TypChannel)
         target->Expand(false);
 
-    std::unique_ptr<TFuncObj> block;
-    if (fromTree) {
-        dragged->Data()->Clone();
-        block = std::move(dragged->Data()->CloneObj);
-        block->Frame = nullptr;
-    } else {
-        block = createBlockForButton(button);
-    }
+    std::unique_ptr<TFuncObj> block = k.fromTree ? cloneOf(dragged) : createDropped(k);
     if (!block)
         return nullptr;
     const QByteArray text = block->TypText;
     TTreeNode* node = FuncTreeNodes.InsertAt(channel, row, text, std::move(block));
-    if (fromTree && (ButShiftAtMouseDown & Qt::ShiftModifier)) {
+    if (k.fromTree && (ButShiftAtMouseDown & Qt::ShiftModifier)) {
+        diagramDelete(dragged->Data());
         FuncTreeNodes.SetSelected(dragged->GetPrev());
         FuncTreeNodes.Delete(dragged);
     }
     return node;
+}
+
+int TFrmLPBase::findInsertRow(TTreeNode* channel, TTreeNode* ref, int place)
+{
+    // The row before which the new node goes.
+    TTreeNode* first = channel->getFirstChild();
+    if (isCycleTyp(place))
+        return 0;
+    if (place == TypStore)
+        return channel->Count();
+    if (place && IsSensorFuncTyp(place, nullptr, 0))
+        return isCycleTyp(typOf(first)) ? 1 : 0;
+    if ((place == TypIOCard || place == TypSwitchingOutput) && isCycleTyp(typOf(ref)))
+        return ref->Index() + 1;
+    if (typOf(ref) == TypStore)
+        return ref->Index();
+    TTreeNode* next = ref->getNextSibling();
+    if (!next)
+        return channel->Count();
+    return isSensorNode(next) ? next->Index() + 1 : next->Index();
 }
 
 void TFrmLPBase::DeleteFuncNode(TTreeNode* node)
@@ -492,7 +799,10 @@ void TFrmLPBase::DeleteFuncNode(TTreeNode* node)
         return;
     TTreeNode* next = node->getNextSibling();
     FuncTreeNodes.SetSelected(next ? next : node->GetPrev());
+    diagramDelete(node->Data());
     FuncTreeNodes.Delete(node);
+    if (FlowDiagramForm)
+        FlowDiagramForm->update();
     BrixConfigChanged = true;
 }
 
@@ -504,6 +814,22 @@ void TFrmLPBase::deleteSelectedWithKey(Qt::KeyboardModifiers shift)
     const int t = typOf(sel);
     if (isModuleTyp(t) || (t == TypChannel && !sel->HasChildren())) {
         DeleteFuncNode(sel);
+        return;
+    }
+    if (DeviceType28Flag && isIPEntryTyp(t)) {
+        // The list's page deletes an entry by its own rules.
+        int index = 0;
+        TTreeNode* list = sel->GetPrev();
+        for (; list && typOf(list) != TypLister; list = list->GetPrev())
+            ++index;
+        if (!list)
+            return;
+        FuncTreeNodes.SetSelected(list);
+        if (auto* page = qobject_cast<TFrameIPLister*>(list->Data() ? list->Data()->Frame : nullptr)) {
+            page->ListBoxIPLister->setCurrentRow(index);
+            if (page->ButIPListerDel->isEnabled())
+                page->ButIPListerDelClick();
+        }
         return;
     }
     if (t != TypChannel)
@@ -547,4 +873,42 @@ void TFrmLPBase::ForgetDeletedNode(TTreeNode* node)
         FuncTreeSearchSuchNode = nullptr;
     if (within(JumpToNewFuncTreeNode))
         JumpToNewFuncTreeNode = nullptr;
+}
+
+TTreeNode* TFrmLPBase::dropRawStationTemplate()
+{
+    TTemplateFunc& t = *TemplateFuncObj;
+    t.GetModuleRawConfigValue();
+    const int sysType = t.SysModuleType;
+    // The parameter that names the entry.
+    const int keyParam = sysType == TypIPServer ? 5 : sysType == TypMaintenanceWindow ? 23 : 2;
+    TTreeNode* list = nullptr;
+    for (TTreeNode* n = FindFirstNodeOfTyp(TypLister); n && typOf(n) != TypChannel && !list; n = n->GetNext())
+        if (auto* l = dynamic_cast<TPlaceholderListerFunc*>(n->Data()); l && l->ftTyp == sysType)
+            list = n;
+    if (!list)
+        return nullptr;
+    FuncTreeNodes.SetSelected(list);
+    QCoreApplication::processEvents();
+    auto* page = qobject_cast<TFrameIPLister*>(list->Data() ? list->Data()->Frame : nullptr);
+    if (!page)
+        return nullptr;
+    page->NewByTemplateWithName = t.RdParamRaw(keyParam).toString();
+    JumpToNewFuncTreeNode = page->ButIPListerNeuClick();
+    if (!JumpToNewFuncTreeNode)
+        return nullptr;
+    // The jump step selects the new entry, so that its page is the current one.
+    QCoreApplication::processEvents();
+    TimerJumpStep();
+    TFuncObj* block = CurrentFuncObj;
+    if (!block)
+        return nullptr;
+    // A stand-in keeps records only as the configuration reader hands them
+    // over; fed from a template it would keep stale ones.
+    if (!dynamic_cast<TPlaceholderFunc*>(block))
+        ReadTemplateRawParams(t, *block, keyParam);
+    block->ReadTemplate();
+    block->DispParams();
+    block->ReDispParams();
+    return FuncTreeNodes.Selected();
 }

@@ -3,6 +3,7 @@
 #include "common/Win1252.h"
 
 #include <QItemSelectionModel>
+#include <QMimeData>
 #include <QTreeView>
 
 TFuncTreeModel::TFuncTreeModel(TTreeNodes* nodes, QTreeView* view, QObject* parent)
@@ -95,6 +96,58 @@ QVariant TFuncTreeModel::data(const QModelIndex& index, int role) const
             return Images[image];
     }
     return {};
+}
+
+Qt::ItemFlags TFuncTreeModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+}
+
+Qt::DropActions TFuncTreeModel::supportedDragActions() const
+{
+    return Qt::CopyAction;
+}
+
+Qt::DropActions TFuncTreeModel::supportedDropActions() const
+{
+    return Qt::CopyAction | Qt::MoveAction;
+}
+
+QStringList TFuncTreeModel::mimeTypes() const
+{
+    return {QString::fromLatin1(DragSourceMime)};
+}
+
+QMimeData* TFuncTreeModel::mimeData(const QModelIndexList& indexes) const
+{
+    // A drag always carries the selected node, whatever row the view names.
+    if (indexes.isEmpty())
+        return nullptr;
+    auto* data = new QMimeData;
+    data->setData(QString::fromLatin1(DragSourceMime), view_->objectName().toLatin1());
+    return data;
+}
+
+bool TFuncTreeModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int row, int,
+                                     const QModelIndex& parent) const
+{
+    // Drops land on a node, never between nodes.
+    TTreeNode* target = nodeOf(parent);
+    if (!data || row != -1 || !target || !CanDrop)
+        return false;
+    const QByteArray source = data->data(QString::fromLatin1(DragSourceMime));
+    return !source.isEmpty() && CanDrop(source, target);
+}
+
+bool TFuncTreeModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                                  const QModelIndex& parent)
+{
+    if (!canDropMimeData(data, action, row, column, parent) || !Drop)
+        return false;
+    Drop(data->data(QString::fromLatin1(DragSourceMime)), nodeOf(parent));
+    return true;
 }
 
 void TFuncTreeModel::RefreshAll()

@@ -1,6 +1,9 @@
 #pragma once
 // Shows the configuration tree in a Qt view: captions, node images and
-// the expanded state, kept in step with TTreeNodes both ways.
+// the expanded state, kept in step with TTreeNodes both ways. Drags and
+// drops carry the object name of their source (the tree view itself, a
+// tool button, the template list); the main window decides what a drop
+// onto a node does.
 #include "config/FuncTree.h"
 
 #include <QAbstractItemModel>
@@ -20,6 +23,11 @@ public:
     std::function<int(const TTreeNode*)> NodeImage;
     QList<QIcon> Images;
 
+    static constexpr const char* DragSourceMime = "application/x-tavik0-drag-source";
+    // Whether the source may drop onto the node, and the drop itself.
+    std::function<bool(const QByteArray& source, TTreeNode* target)> CanDrop;
+    std::function<void(const QByteArray& source, TTreeNode* target)> Drop;
+
     TTreeNode* nodeOf(const QModelIndex& index) const;
     QModelIndex indexOf(const TTreeNode* node) const;
 
@@ -28,6 +36,16 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // A drag of the tree copies; the window's rules make a Shift drag a move.
+    Qt::DropActions supportedDragActions() const override;
+    Qt::DropActions supportedDropActions() const override;
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                         const QModelIndex& parent) const override;
+    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                      const QModelIndex& parent) override;
 
     // Repaints every node (images changed).
     void RefreshAll();

@@ -1,10 +1,20 @@
 #include "app/MainHelpers.h"
 
+#include "config/CheckParams.h"
+#include "config/FuncFactory.h"
 #include "config/FuncTree.h"
 
 bool IsSensorFuncTyp(int typ, const TFuncObj* block, int mode)
 {
     return IsSensorBlockTyp(typ, block, mode);
+}
+
+std::unique_ptr<TFuncObj> CreateSDIMasterFunc(int mode)
+{
+    std::unique_ptr<TFuncObj> b = CreateFuncObj(99, false, 0);
+    if (b && mode != 0)
+        SetBlockParamInt(b.get(), 22, 3, mode); // ModeZAVSDI
+    return b;
 }
 
 TTreeNode* FindFirstNodeOfTyp(int typ)

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <memory>
 
 class TFuncObj;
 class TTreeNode;
@@ -12,6 +13,9 @@ class TTreeNode;
 // The sensor rule of config/SensorTypes.h under the main window's name.
 // The block may be nullptr (then mode is the sub-type of a template module).
 bool IsSensorFuncTyp(int typ, const TFuncObj* block, int mode);
+
+// The SDI-12 master block: mode 0 the SDI-12 recorder, 1 SDI-12 over RS-485.
+std::unique_ptr<TFuncObj> CreateSDIMasterFunc(int mode);
 
 // Number for a new channel: the proposal with its last digit incremented,
 // or the first of "0001", "0002", ... no channel of the tree uses.

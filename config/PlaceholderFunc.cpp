@@ -1,6 +1,8 @@
 #include "config/PlaceholderFunc.h"
 
 #include "config/ConfigReader.h"
+#include "config/FuncTree.h"
+#include "config/IPListerPage.h"
 
 namespace {
 
@@ -83,6 +85,7 @@ void TPlaceholderSysKomFunc::Clone()
         c->OrbcomAktiv = OrbcomAktiv;
         c->SDISlaveAktiv = SDISlaveAktiv;
         c->VRQAktiv = VRQAktiv;
+        c->VRQKanalTypNo = VRQKanalTypNo;
         c->STTDataModeAktiv = STTDataModeAktiv;
     }
 }
@@ -100,6 +103,13 @@ void TPlaceholderSysKomFunc::ReadParams()
 TPlaceholderListerFunc::TPlaceholderListerFunc(int32_t kind) : TPlaceholderFunc(0, 0), ftTyp(kind)
 {
     TypText = PlaceholderCaption(kind) + " list";
+    FrameClass = &TFrameIPListerClass;
+}
+
+void TPlaceholderListerFunc::DispParams()
+{
+    if (auto* page = qobject_cast<TFrameIPLister*>(Frame))
+        page->ShowList(CurrentFuncNode, ftTyp);
 }
 
 void TPlaceholderListerFunc::Clone()

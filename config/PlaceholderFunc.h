@@ -47,6 +47,7 @@ public:
     explicit TPlaceholderListerFunc(int32_t kind);
     int32_t ftTyp = 0;
     void Clone() override;
+    void DispParams() override;
 };
 
 // The alarm management block with its address and group functions (3, 4).

@@ -28,6 +28,9 @@ public:
     bool OrbcomAktiv = false;
     bool SDISlaveAktiv = false;
     bool VRQAktiv = false;
+    // Central-system channel table: 30 entries of a type byte (kind in bits
+    // 5-7, number in bits 0-4) and a four-character channel number.
+    QByteArray VRQKanalTypNo = QByteArray(150, '\0');
     int32_t STTDataModeAktiv = 0; // 0 none, 1 data transmission, 4 GPRS
     // The writer adds the second GPRS copy for FTP (0) with a redundant server (above 0).
     int32_t STTGPRSTransferTyp = 0;

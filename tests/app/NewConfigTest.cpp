@@ -1,7 +1,10 @@
 #include "app/FrmLPBase.h"
 #include "common/ProgramState.h"
+#include "config/CheckParams.h"
 #include "config/FuncTypes.h"
 #include "config/KanalFunc.h"
+#include "config/MesstaktFunc.h"
+#include "config/StationServices.h"
 #include "support/QueuedDialogService.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +25,22 @@ QList<QByteArray> channelNrs(TTreeNodes& t)
     for (TTreeNode* x = t.GetFirstNode(); x; x = x->GetNext())
         if (auto* k = dynamic_cast<TKanalFunc*>(x->Data()))
             r.append(k->Nr);
+    return r;
+}
+
+TTreeNode* channelNode(TTreeNodes& t, const QByteArray& nr)
+{
+    for (TTreeNode* x = t.GetFirstNode(); x; x = x->GetNext())
+        if (auto* k = dynamic_cast<TKanalFunc*>(x->Data()); k && k->Nr == nr)
+            return x;
+    return nullptr;
+}
+
+QList<int> typs(TTreeNode* channel)
+{
+    QList<int> r;
+    for (TTreeNode* c = channel->getFirstChild(); c; c = c->getNextSibling())
+        r.append(c->Data()->TypNr);
     return r;
 }
 
@@ -75,4 +94,82 @@ TEST(NewConfig, UnsavedChangesAndNoKeepTheOldTree)
     EXPECT_EQ(dialogs.Messages.value(0).Text, "Ignore changes?");
     EXPECT_EQ(w.FuncTreeNodes.GetFirstNode(), old);
     EXPECT_EQ(w.FuncTreeNodes.Count(), 1);
+}
+
+TEST(NewConfig, InterfacesAndBubblerDetails)
+{
+    TQueuedDialogService dialogs;
+    auto w = std::make_unique<TFrmLPBase>();
+    w->MnuKX1000Click();
+    w->BrixConfigChanged = w->BrixParamsChanged = false;
+    w->MnuNeueKonfigClick();
+    // COM1, COM2, ETH in that order.
+    TTreeNode* list = w->FuncTreeNodes.GetFirstNode()->getNextSibling();
+    ASSERT_EQ(list->Count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        auto* ipi = dynamic_cast<TSystemIPIFunc*>(list->Item(i)->Data());
+        ASSERT_NE(ipi, nullptr);
+        EXPECT_EQ(ipi->IndexNr, i + 1);
+        EXPECT_EQ(ipi->TypIdx, (QList<int>{1, 2, 0})[i]);
+    }
+
+    w = std::make_unique<TFrmLPBase>();
+    for (int i = 0; i < 4; ++i)
+        dialogs.MessageAnswers.enqueue(mrYes); // the Ruv notices
+    w->MnuZelvaneRUVClick();
+    w->BrixConfigChanged = w->BrixParamsChanged = false;
+    BubblerPurgeInterval = 3 * 86400;
+    w->MnuNeueKonfigClick();
+    EXPECT_EQ(BubblerPurgeInterval, 86400);
+    TTreeNodes& t = w->FuncTreeNodes;
+    TTreeNode* level = channelNode(t, "0010");
+    TTreeNode* purge = channelNode(t, "0260");
+    ASSERT_TRUE(level && purge);
+    ASSERT_EQ(typs(level).value(1), 99);
+    ASSERT_EQ(typs(purge).value(1), 99);
+    // Both SDI-12 blocks talk over RS-485; the purge channel sends the bubbler command.
+    EXPECT_EQ(TBlockParams(level->Item(1)->Data()).Int(22), 1);
+    EXPECT_EQ(TBlockParams(purge->Item(1)->Data()).Int(22), 1);
+    EXPECT_EQ(TBlockParams(level->Item(1)->Data()).Int(4), 0);
+    EXPECT_EQ(TBlockParams(purge->Item(1)->Data()).Int(4), 10);
+    EXPECT_EQ(dynamic_cast<TMesstaktFunc*>(purge->Item(0)->Data())->Intervall, 86400);
+}
+
+TEST(NewConfig, CentralSystemDefault)
+{
+    struct Case
+    {
+        void (TFrmLPBase::*select)();
+        int ports;
+    };
+    for (const Case& c : {Case{&TFrmLPBase::MnuBrixomat1Click, 2}, Case{&TFrmLPBase::MnuZelvaneClick, 1}}) {
+        TQueuedDialogService dialogs;
+        auto w = std::make_unique<TFrmLPBase>();
+        (w.get()->*c.select)();
+        w->BrixConfigChanged = w->BrixParamsChanged = false;
+        w->MnuNeueKonfigVRQClick();
+        TTreeNodes& t = w->FuncTreeNodes;
+        EXPECT_EQ(t.Selected(), t.GetFirstNode());
+        EXPECT_EQ(channelNrs(t), (QList<QByteArray>{"0001", "0002"}));
+        EXPECT_EQ(dynamic_cast<TKanalFunc*>(channelNode(t, "0001")->Data())->Name,
+                  "Octet status (manque secteur)");
+        EXPECT_EQ(typs(channelNode(t, "0001")), (QList<int>{TypMeasCycle, 83, TypStore}));
+        TTreeNode* second = channelNode(t, "0002");
+        EXPECT_EQ(typs(second), (QList<int>{TypMeasCycle, 51, TypScaleAXB, 17, TypStore}));
+        EXPECT_EQ(TBlockParams(second->Item(1)->Data()).Int(2), 1);
+        ASSERT_EQ(countTyp(t, TypSerialPort), c.ports);
+        const QByteArray entries("\0"
+                                 "0001"
+                                 "\x20"
+                                 "0002",
+                                 10);
+        for (int i = 1; i <= c.ports; ++i) {
+            auto* port = dynamic_cast<TSystemKomFunc*>(t.Item(i)->Data());
+            ASSERT_NE(port, nullptr);
+            EXPECT_EQ(port->VRQKanalTypNo.left(10), entries);
+            EXPECT_EQ(port->VRQKanalTypNo.size(), 150);
+            EXPECT_EQ(port->VRQAktiv, i == 1);
+        }
+        EXPECT_TRUE(w->BrixConfigChanged && w->BrixParamsChanged);
+    }
 }

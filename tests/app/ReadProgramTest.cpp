@@ -4,11 +4,14 @@
 #include "app/FrmLP.h"
 #include "app/OnlineServices.h"
 #include "comm/KomObj.h"
+#include "common/Crc16.h"
 #include "common/DeviceFamily.h"
 #include "common/LangText.h"
 #include "common/MessageDlg.h"
 #include "common/ProgramState.h"
+#include "config/ConfigBin.h"
 #include "config/ConfigCheck.h"
+#include "config/KanalFunc.h"
 #include "platform/SerialPortMap.h"
 #include "support/CraftedConfigBin.h"
 #include "support/PtyPair.h"
@@ -408,4 +411,76 @@ TEST_F(ReadProgramTest, BubblerPageIsFilledByReadAndSetsTheLevelAfterProgram)
     EXPECT_EQ(page->LevelSettings, 2);
     EXPECT_TRUE(page->SDIWertAenderungStr.isEmpty());
     EXPECT_FALSE(page->ChkBoxWertNeuDruck->isChecked());
+
+namespace {
+
+// Type numbers in tree order, with each channel's number.
+QByteArrayList TreeShape(TTreeNodes& t)
+{
+    QByteArrayList shape;
+    for (TTreeNode* n = t.GetFirstNode(); n; n = n->GetNext()) {
+        if (!n->Data())
+            continue;
+        QByteArray entry = QByteArray::number(n->Level()) + ":" + QByteArray::number(n->Data()->TypNr);
+        if (auto* k = dynamic_cast<TKanalFunc*>(n->Data()))
+            entry += " " + k->Nr;
+        shape.append(entry);
+    }
+    return shape;
+}
+
+TKanalFunc* FirstChannel(TTreeNodes& t)
+{
+    for (TTreeNode* n = t.GetFirstNode(); n; n = n->GetNext())
+        if (auto* k = dynamic_cast<TKanalFunc*>(n->Data()))
+            return k;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(ReadProgramTest, NewKorvo1000ConfigurationComesBackWithTheSameBlocks)
+{
+    logger.Stop();
+    // Main board and the COM/LAN card of terminal F, closed by the checksum.
+    const QByteArray cards = "S001M107;S002M103;";
+    const uint16_t crc = CalcCRC16Str("\x02" + cards, int(cards.size()) + 1);
+    logger.Script["SLOT/INFO/ALL"] =
+        SimAnswer(cards + "CRC" + QByteArray::number(uint16_t((crc >> 8) | (crc << 8))) + "\r\n");
+    // The logger hands Read what Program sent.
+    logger.AfterAnswer = [this](const QByteArray& line) {
+        if (line == "PARAMETER/GET") {
+            SimXModemSend(pty.masterFd(), Kept(), {});
+        } else if (line == "PARAMETER/SET") {
+            const QByteArray data = SimXModemReceive(pty.masterFd(), {});
+            std::lock_guard lock(mutex);
+            kept = data;
+        }
+    };
+    logger.Start();
+
+    TQueuedDialogService dialogs;
+    w->MnuKX1000Click();
+    w->BrixConfigChanged = w->BrixParamsChanged = false;
+    w->MnuNeueKonfigClick();
+    const QByteArrayList built = TreeShape(*w->Items());
+    ASSERT_FALSE(built.isEmpty());
+
+    // Program asks to restart the logger and notes the missing password.
+    dialogs.MessageAnswers << mrYes << mrYes;
+    w->ButParametrierenClick();
+    ASSERT_FALSE(Kept().isEmpty());
+    // A local change that only a fresh read undoes.
+    TKanalFunc* channel = FirstChannel(*w->Items());
+    ASSERT_NE(channel, nullptr);
+    const QByteArray programmedName = channel->Name;
+    channel->Name = "not programmed";
+    w->BrixConfigChanged = w->BrixParamsChanged = false;
+    dialogs.MessageAnswers << mrYes << mrYes;
+    w->ButEinlesenClick();
+    EXPECT_TRUE(Commands().contains("PARAMETER/GET"));
+    EXPECT_EQ(TreeShape(*w->Items()), built);
+    channel = FirstChannel(*w->Items());
+    ASSERT_NE(channel, nullptr);
+    EXPECT_EQ(channel->Name, programmedName);
 }

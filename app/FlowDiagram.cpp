@@ -1,0 +1,3 @@
+#include "app/FlowDiagram.h"
+
+TFlowDiagramForm* FlowDiagramForm = nullptr;
