@@ -23,8 +23,19 @@ public:
     virtual ~TPhoneBookOpener() = default;
     virtual void OpenPhoneBook(QWidget* owner, const QByteArray& SelectedNo, QByteArray& SelectedNo2Out,
                                QByteArray& SelectedNoOut) = 0;
+    // IP mode (the address-book button): the address box's text in; the
+    // chosen address (empty: none) and its entry's HTTPS choice out.
+    virtual void OpenPhoneBookIP(QWidget* owner, const QByteArray& SelectedNo, QByteArray& SelectedNoOut,
+                                 bool& HTTPSOut)
+    {
+        (void)owner;
+        (void)SelectedNo;
+        SelectedNoOut.clear();
+        HTTPSOut = false;
+    }
 };
-// Non-owning; nullptr: the phone book button does nothing.
+// Non-owning; the phone-book window's opener unless replaced (tests);
+// nullptr: the phone book button does nothing.
 extern TPhoneBookOpener* PhoneBookOpener;
 
 class TFrmKomMdmDlg : public QDialog

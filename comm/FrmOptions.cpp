@@ -101,18 +101,23 @@ void TFrmOptions::ProxyEnablingRule(bool byClick)
         ChkBoxOptionsHTTPChunked->setChecked(true);
 }
 
-void TFrmOptions::PasswordEditChange()
+void LoggerPasswordEditFilter(QLineEdit* edit)
 {
     QString clean;
-    for (QChar c : PasswordEdit->text().trimmed()) {
+    for (QChar c : edit->text().trimmed()) {
         if ((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z'))
             clean += c;
         else if (c >= u'a' && c <= u'z')
             clean += c.toUpper();
     }
-    if (clean != PasswordEdit->text())
-        PasswordEdit->setText(clean);
-    PasswordEdit->setCursorPosition(int(clean.size()));
+    if (clean != edit->text())
+        edit->setText(clean);
+    edit->setCursorPosition(int(clean.size()));
+}
+
+void TFrmOptions::PasswordEditChange()
+{
+    LoggerPasswordEditFilter(PasswordEdit);
 }
 
 void TFrmOptions::SpdButOptionsPasswordEyeClick()

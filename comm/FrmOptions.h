@@ -10,6 +10,10 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 
+// A logger password edit keeps only digits and letters, upper-cased; the
+// caret goes to the end.
+void LoggerPasswordEditFilter(QLineEdit* edit);
+
 class TFrmOptions : public QDialog
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "comm/KomObj.h"
 
 #include "comm/FrmKomMdmDlg.h"
+#include "comm/FrmKomPhoneBook.h"
 #include "comm/HttpClient.h"
 #include "common/ProgramState.h"
 #include "platform/CommLibrary.h"
@@ -117,7 +118,7 @@ void ResetCommState()
     KomAbortFlag = false;
     IrDAPlonComNr = -1;
     KomObj = nullptr;
-    PhoneBookOpener = nullptr;
+    PhoneBookOpener = &PhoneBookWindowOpener();
 }
 
 QByteArray KomTypName(int komTyp)
