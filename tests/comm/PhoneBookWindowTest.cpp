@@ -4,7 +4,9 @@
 #include "comm/FrmKomPhoneBookEdit.h"
 #include "comm/KomObj.h"
 #include "common/ProgramState.h"
+#include "support/FakeKomWindow.h"
 #include "support/QueuedDialogService.h"
+#include "support/SimIPLogger.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
@@ -61,7 +63,11 @@ struct Station
 class PhoneBookWindowTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ProgDir = temp.path() + "/"; }
+    void SetUp() override
+    {
+        ProgDir = temp.path() + "/";
+        DataDir = ProgDir;
+    }
 
     void Write(const QList<Station>& stations)
     {
@@ -373,6 +379,43 @@ TEST_F(PhoneBookWindowTest, TheOpenerShowsTheWindowInIPMode)
     EXPECT_EQ(pick.Shown, 1);
     EXPECT_EQ(address, "10.2.2.2");
     EXPECT_TRUE(https);
+}
+
+// The address-book button hands the window's choice to the connection
+// controls: the address and the link kind. The next operation then reaches
+// the logger with the entry's password.
+TEST_F(PhoneBookWindowTest, ChosenEntryReachesTheLoggerOverHttps)
+{
+    const TSimCertificate certificate = MakeSimCertificate();
+    ASSERT_TRUE(certificate.ok());
+    TSimIPLogger logger;
+    ASSERT_TRUE(logger.Start(certificate));
+    logger.SetCredentials(IPUserName, "PW77");
+    Write({{"0000000001", "Plain", "0301"}, {"0000000002", "Weir", "", "", logger.Address(), true, "PW77"}});
+
+    ModalDriver<TFrmKomPhoneBook> pick([](TFrmKomPhoneBook* w) { DoubleClickRow(*w, 1); });
+    QByteArray address;
+    bool https = false;
+    PhoneBookOpener->OpenPhoneBookIP(nullptr, "", address, https);
+    ASSERT_EQ(address, logger.Address());
+    ASSERT_TRUE(https);
+
+    TFakeKomWindow window;
+    TKomObj kom;
+    kom.Window = &window;
+    KomObj = &kom;
+    kom.KomPar.Port.KomTyp = https ? KomTypIPSecure : KomTypIP;
+    kom.DeriveKomTypFlags();
+    kom.PCIPAdrAktiv = address;
+    dialogs.MessageAnswers << mrYes; // the logger's own certificate
+    EXPECT_TRUE(kom.OpenPort() && kom.OpenVerbindung(false));
+    EXPECT_TRUE(kom.HTTPSVerbindungAktiv);
+    ASSERT_GT(logger.RequestCount(), 0);
+    EXPECT_EQ(logger.Requests().last().Headers.value("authorization"),
+              "Basic " + (IPUserName + ":PW77").toBase64());
+    kom.CloseVerbindung();
+    kom.ClosePort();
+    KomObj = nullptr;
 }
 
 } // namespace
