@@ -296,8 +296,10 @@ TFrmKomPhoneBook::TFrmKomPhoneBook(QWidget* owner) : QDialog(owner)
     connect(MnuImportPhonebook, &QAction::triggered, this, [this] { MnuImportPhonebookClick(); });
 
     // Key preview: the window sees the keys before its controls.
+    // Menus keep their own keys.
     for (QWidget* w : findChildren<QWidget*>())
-        w->installEventFilter(this);
+        if (!qobject_cast<QMenu*>(w) && !qobject_cast<QMenuBar*>(w))
+            w->installEventFilter(this);
 }
 
 TFrmKomPhoneBook::~TFrmKomPhoneBook() = default;

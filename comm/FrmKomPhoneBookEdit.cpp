@@ -41,11 +41,7 @@ TFrmKomPhoneBookEdit::TFrmKomPhoneBookEdit(QWidget* owner, bool ipMode) : QDialo
     HTTPSCheckBox = MakeControl<QCheckBox>(g, "HTTPSCheckBox", 330, 140, 70, 20);
     HTTPSCheckBox->setText(QStringLiteral("HTTPS"));
     Label1 = MakeLangLabel(g, "Label1", 10, 170, 120, 0, QStringLiteral("Password"));
-    PasswordEdit = MakeLineEdit(g, "PasswordEdit", 140, 168, 100, 8);
-    PasswordEdit->setEchoMode(QLineEdit::Password);
-    SpdButOptionsPasswordEye = MakeControl<QToolButton>(g, "SpdButOptionsPasswordEye", 244, 168, 24, 22);
-    SpdButOptionsPasswordEye->setAutoRaise(true);
-    SpdButOptionsPasswordEye->setText(QStringLiteral("\u25C9"));
+    PasswordEdit = MakeLoggerPasswordEdit(g, 140, 168, SpdButOptionsPasswordEye);
     LblNotiz = MakeLangLabel(g, "LblNotiz", 10, 200, 120, 329, QStringLiteral("Note"));
     EditNotiz = MakeLineEdit(g, "EditNotiz", 140, 198, 254, 999);
     ButOK = MakeControl<QPushButton>(this, "ButOK", 330, 294, 80, 28);
@@ -81,8 +77,7 @@ void TFrmKomPhoneBookEdit::showEvent(QShowEvent* event)
 
 void TFrmKomPhoneBookEdit::SpdButOptionsPasswordEyeClick()
 {
-    PasswordEdit->setEchoMode(PasswordEdit->echoMode() == QLineEdit::Password ? QLineEdit::Normal
-                                                                              : QLineEdit::Password);
+    TogglePasswordEcho(PasswordEdit);
 }
 
 void TFrmKomPhoneBookEdit::ButOKClick()
