@@ -589,13 +589,10 @@ void TFrmKomPhoneBook::ButNewClick()
 {
     RestartIdleCountdown();
     HideSearch();
-    TFrmKomPhoneBookEdit editor(this, IPMode);
-    editor.setWindowTitle(LangText(6565) + QStringLiteral(" - ") + LangText(389));
-    editor.PBRec.MsNr = "0000000001";
-    (IPMode ? editor.PBRec.IPAdr : editor.PBRec.Nr1) = SelectedNo;
-    if (editor.exec() == QDialog::Accepted)
-        StoreEntry(editor.PBRec, nullptr);
-    LVPB->setFocus();
+    TPhoneBookRec rec;
+    rec.MsNr = "0000000001";
+    (IPMode ? rec.IPAdr : rec.Nr1) = SelectedNo;
+    RunEditor(LangText(389), rec, nullptr);
 }
 
 void TFrmKomPhoneBook::ButEditClick()
@@ -604,9 +601,14 @@ void TFrmKomPhoneBook::ButEditClick()
     QTreeWidgetItem* row = LVPB->currentItem();
     if (!row)
         return;
+    RunEditor(LangText(62), RowEntry(row), row);
+}
+
+void TFrmKomPhoneBook::RunEditor(const QString& what, const TPhoneBookRec& rec, QTreeWidgetItem* row)
+{
     TFrmKomPhoneBookEdit editor(this, IPMode);
-    editor.setWindowTitle(LangText(6565) + QStringLiteral(" - ") + LangText(62));
-    editor.PBRec = RowEntry(row);
+    editor.setWindowTitle(LangText(6565) + QStringLiteral(" - ") + what);
+    editor.PBRec = rec;
     if (editor.exec() == QDialog::Accepted)
         StoreEntry(editor.PBRec, row);
     LVPB->setFocus();

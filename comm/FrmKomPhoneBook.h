@@ -92,6 +92,8 @@ private:
     QTreeWidgetItem* RowOfID(const QByteArray& id) const;
     // Stores the editor's entry in a row: the row of its ID, or a new one.
     void StoreEntry(const TPhoneBookRec& rec, QTreeWidgetItem* sameRow);
+    // The entry editor on a new entry (row nullptr) or on a row's entry.
+    void RunEditor(const QString& what, const TPhoneBookRec& rec, QTreeWidgetItem* row);
     void SelectRow(QTreeWidgetItem* row);
     void ApplySort();
     void RestartIdleCountdown();
