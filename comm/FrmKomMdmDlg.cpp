@@ -1,5 +1,6 @@
 #include "comm/FrmKomMdmDlg.h"
 
+#include "comm/FrmKomPhoneBook.h"
 #include "comm/KomObj.h"
 #include "common/LangText.h"
 
@@ -14,7 +15,7 @@
 #include <QShowEvent>
 #include <QSpinBox>
 
-TPhoneBookOpener* PhoneBookOpener = nullptr;
+TPhoneBookOpener* PhoneBookOpener = &PhoneBookWindowOpener();
 
 namespace {
 

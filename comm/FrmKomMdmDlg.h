@@ -34,7 +34,8 @@ public:
         HTTPSOut = false;
     }
 };
-// Non-owning; nullptr: the phone book button does nothing.
+// Non-owning; the phone-book window's opener unless replaced (tests);
+// nullptr: the phone book button does nothing.
 extern TPhoneBookOpener* PhoneBookOpener;
 
 class TFrmKomMdmDlg : public QDialog

@@ -38,11 +38,7 @@ TFrmOptions::TFrmOptions(QWidget* owner) : QDialog(owner)
     GrpBoxOptIPConnection = MakeControl<QGroupBox>(this, "GrpBoxOptIPConnection", 8, 8, 404, 270);
     QWidget* g = GrpBoxOptIPConnection;
     LblOptionsPassword = MakeLangLabel(g, "LblOptionsPassword", 10, 24, 120, 804, QStringLiteral("Password"));
-    PasswordEdit = MakeLineEdit(g, "PasswordEdit", 140, 22, 100, 8);
-    PasswordEdit->setEchoMode(QLineEdit::Password);
-    SpdButOptionsPasswordEye = MakeControl<QToolButton>(g, "SpdButOptionsPasswordEye", 244, 22, 24, 22);
-    SpdButOptionsPasswordEye->setAutoRaise(true);
-    SpdButOptionsPasswordEye->setText(QStringLiteral("\u25C9"));
+    PasswordEdit = MakeLoggerPasswordEdit(g, 140, 22, SpdButOptionsPasswordEye);
     ChkBoxOptProxyUse = MakeControl<QCheckBox>(g, "ChkBoxOptProxyUse", 10, 56, 200, 20);
     ChkBoxOptProxyUse->setText(QStringLiteral("Proxy"));
     LblProxyAdresse = MakeLangLabel(g, "LblProxyAdresse", 10, 84, 380, 0, {});
@@ -101,24 +97,43 @@ void TFrmOptions::ProxyEnablingRule(bool byClick)
         ChkBoxOptionsHTTPChunked->setChecked(true);
 }
 
-void TFrmOptions::PasswordEditChange()
+void LoggerPasswordEditFilter(QLineEdit* edit)
 {
     QString clean;
-    for (QChar c : PasswordEdit->text().trimmed()) {
+    for (QChar c : edit->text().trimmed()) {
         if ((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z'))
             clean += c;
         else if (c >= u'a' && c <= u'z')
             clean += c.toUpper();
     }
-    if (clean != PasswordEdit->text())
-        PasswordEdit->setText(clean);
-    PasswordEdit->setCursorPosition(int(clean.size()));
+    if (clean != edit->text())
+        edit->setText(clean);
+    edit->setCursorPosition(int(clean.size()));
+}
+
+void TFrmOptions::PasswordEditChange()
+{
+    LoggerPasswordEditFilter(PasswordEdit);
+}
+
+QLineEdit* MakeLoggerPasswordEdit(QWidget* parent, int x, int y, QToolButton*& eye)
+{
+    QLineEdit* edit = MakeLineEdit(parent, "PasswordEdit", x, y, 100, 8);
+    edit->setEchoMode(QLineEdit::Password);
+    eye = MakeControl<QToolButton>(parent, "SpdButOptionsPasswordEye", x + 104, y, 24, 22);
+    eye->setAutoRaise(true);
+    eye->setText(QStringLiteral("\u25C9"));
+    return edit;
+}
+
+void TogglePasswordEcho(QLineEdit* edit)
+{
+    edit->setEchoMode(edit->echoMode() == QLineEdit::Password ? QLineEdit::Normal : QLineEdit::Password);
 }
 
 void TFrmOptions::SpdButOptionsPasswordEyeClick()
 {
-    PasswordEdit->setEchoMode(PasswordEdit->echoMode() == QLineEdit::Password ? QLineEdit::Normal
-                                                                              : QLineEdit::Password);
+    TogglePasswordEcho(PasswordEdit);
 }
 
 bool TFrmOptions::eventFilter(QObject* watched, QEvent* event)

@@ -10,6 +10,15 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 
+// A logger password edit keeps only digits and letters, upper-cased; the
+// caret goes to the end.
+void LoggerPasswordEditFilter(QLineEdit* edit);
+// The masked logger password edit ("PasswordEdit", 8 characters) with its
+// eye button ("SpdButOptionsPasswordEye") to its right.
+QLineEdit* MakeLoggerPasswordEdit(QWidget* parent, int x, int y, QToolButton*& eye);
+// The eye button: shows or masks the password.
+void TogglePasswordEcho(QLineEdit* edit);
+
 class TFrmOptions : public QDialog
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "comm/KomObj.h"
 
 #include "comm/FrmKomMdmDlg.h"
+#include "comm/FrmKomPhoneBook.h"
 #include "comm/FrmTerminal.h"
 #include "comm/HttpClient.h"
 #include "comm/IrDAPlon.h"
@@ -122,7 +123,7 @@ void ResetCommState()
     PCPortGroup = 1;
     ResetIrDAPlonState();
     KomObj = nullptr;
-    PhoneBookOpener = nullptr;
+    PhoneBookOpener = &PhoneBookWindowOpener();
     ResetTerminalState();
 }
 

@@ -55,7 +55,9 @@ QString PhoneBookPath()
     return PathNoCase(ProgDir, QString::fromLatin1(PhoneBookFileName));
 }
 
-TPhoneBookIniFile::TPhoneBookIniFile() : IniFile(std::make_unique<TIniFile>(PhoneBookPath()))
+TPhoneBookIniFile::TPhoneBookIniFile() : TPhoneBookIniFile(PhoneBookPath()) {}
+
+TPhoneBookIniFile::TPhoneBookIniFile(const QString& path) : IniFile(std::make_unique<TIniFile>(path))
 {
     IniFile->SetFilePermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     SLMsNr = IniFile->ReadSection(DirectorySection);

@@ -31,6 +31,8 @@ class TPhoneBookIniFile
 {
 public:
     TPhoneBookIniFile();
+    // A store on another phone-book file (one the user picked to merge).
+    explicit TPhoneBookIniFile(const QString& path);
     // Rewrites the directory section from SLMsNr, merged with what other
     // stores put into the file meanwhile.
     ~TPhoneBookIniFile();
