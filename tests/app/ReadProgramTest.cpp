@@ -411,6 +411,7 @@ TEST_F(ReadProgramTest, BubblerPageIsFilledByReadAndSetsTheLevelAfterProgram)
     EXPECT_EQ(page->LevelSettings, 2);
     EXPECT_TRUE(page->SDIWertAenderungStr.isEmpty());
     EXPECT_FALSE(page->ChkBoxWertNeuDruck->isChecked());
+}
 
 namespace {
 
