@@ -19,6 +19,7 @@ void ResetAppState()
     StartupFoldersOverride = {};
     InstanceLockFolder.clear();
     SettingsStore = nullptr;
+    BlockLibraries = nullptr;
     KanalXLHook = nullptr;
     FrmLP = nullptr;
 

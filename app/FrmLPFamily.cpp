@@ -364,7 +364,7 @@ void TFrmLPBase::SetDeviceGUI(bool keepIndexes)
                     break;
                 }
             if (com1) {
-                if (auto* port = dynamic_cast<TSystemKomFunc*>(com1->Data());
+                if (auto* port = dynamic_cast<TSysKomPort*>(com1->Data());
                     port && !brix2 && port->SysBaudrate > 4)
                     port->SysBaudrate = 4;
                 if (TTreeNode* com2 = com1->getNextSibling()) {

@@ -76,13 +76,13 @@ struct TDefaultTreeBuilder
         return {top(std::move(k)), kanal};
     }
     // COM1, and on Brixomat COM2 (nullptr otherwise).
-    std::pair<TSystemKomFunc*, TSystemKomFunc*> serialPorts(bool withCom2)
+    std::pair<TSysKomPort*, TSysKomPort*> serialPorts(bool withCom2)
     {
-        std::pair<TSystemKomFunc*, TSystemKomFunc*> ports{nullptr, nullptr};
+        std::pair<TSysKomPort*, TSysKomPort*> ports{nullptr, nullptr};
         for (int instance = 1; instance <= (withCom2 ? 2 : 1); ++instance) {
             std::unique_ptr<TFuncObj> port = CreateFuncObj(TypSerialPort, false, instance);
             port->Instanz = instance;
-            (instance == 1 ? ports.first : ports.second) = dynamic_cast<TSystemKomFunc*>(port.get());
+            (instance == 1 ? ports.first : ports.second) = dynamic_cast<TSysKomPort*>(port.get());
             top(std::move(port));
         }
         return ports;
@@ -252,7 +252,7 @@ void TFrmLPBase::MnuNeueKonfigVRQClick()
 
     // Both ports report channel 0001 as a status octet (type byte 0) and
     // channel 0002 as a measured value (type byte 32); COM1 sends.
-    for (TSystemKomFunc* port : {com1, com2}) {
+    for (TSysKomPort* port : {com1, com2}) {
         if (!port)
             continue;
         port->VRQKanalTypNo.replace(0, 10,

@@ -552,7 +552,7 @@ void TFrmLP::ButParametrierenClick()
                 BrixParamsChanged = false;
                 if (DeviceType27Flag && !DeviceType28Flag && CmbBoxPCKomTyp->currentIndex() == 0)
                     if (TTreeNode* node = SuchNodeTyp(2, 1))
-                        if (auto* port = dynamic_cast<TSystemKomFunc*>(node->Data()))
+                        if (auto* port = dynamic_cast<TSysKomPort*>(node->Data()))
                             if (port->SysBaudrate != CmbBoxPCBaudrate->currentIndex())
                                 CmbBoxPCBaudrate->setCurrentIndex(port->SysBaudrate);
             } else {

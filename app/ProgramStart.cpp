@@ -41,6 +41,7 @@ bool MultiUserMode = false;
 QStringList ProgramArguments;
 TStartupFolders StartupFoldersOverride;
 TSettingsStore* SettingsStore = nullptr;
+TBlockLibraries* BlockLibraries = nullptr;
 
 namespace {
 QString WithSlash(QString dir)
@@ -195,6 +196,8 @@ void TFrmLP::FormCreate()
     // and the channels.
     RegisterCoreFuncCreators();
     RegisterStationChannelFuncCreators();
+    if (BlockLibraries)
+        BlockLibraries->RegisterFuncCreators();
     // Output types and units the channel page offers for the telemetry.
     LoadEngineeringUnits();
 

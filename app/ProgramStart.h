@@ -48,6 +48,17 @@ public:
 };
 extern TSettingsStore* SettingsStore;
 
+// The block libraries above the main window register their creators with
+// the configuration reader's factory after the core ones; main() installs
+// them. Without one only the core blocks and stand-ins are created.
+class TBlockLibraries
+{
+public:
+    virtual ~TBlockLibraries() = default;
+    virtual void RegisterFuncCreators() = 0;
+};
+extern TBlockLibraries* BlockLibraries;
+
 // The program folder: the executable's folder when writable, else a
 // per-user folder seeded from the installed share folder. Ends with '/'.
 QString DetermineProgDir();

@@ -320,7 +320,7 @@ void Walk::applySerialPortFlags()
         if (!node)
             return;
         TFuncObj* block = node->Data();
-        auto* port = dynamic_cast<TSystemKomFunc*>(block);
+        auto* port = dynamic_cast<TSysKomPort*>(block);
         auto present = [&](int funcNr) {
             if (!subFunc(funcNr, inst))
                 return false;

@@ -52,7 +52,7 @@ bool gprsCopyWanted(TFuncObj* port, TFuncObj* gprs)
     // A stand-in keeps the copy as it was read: written back exactly when it was there.
     if (auto* kept = dynamic_cast<TPlaceholderGPRSFunc*>(gprs))
         return !kept->Params34.isEmpty();
-    auto* a = dynamic_cast<TSystemKomFunc*>(port);
+    auto* a = dynamic_cast<TSysKomPort*>(port);
     return a && a->STTGPRSTransferTyp == 0 && a->STTGPRSFTP2RedundantSrv > 0;
 }
 

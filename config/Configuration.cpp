@@ -44,6 +44,9 @@ bool TConfiguration::SaveConfigBin(const QString& path, const QByteArray& bytes,
         return false;
     QSaveFile f(path);
     bool ok = f.open(QIODevice::WriteOnly);
+    // The file holds the ports' passwords and SIM PINs.
+    if (ok)
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (ok && f.write(bytes) != bytes.size())
         ok = false;
     if (ok)

@@ -66,7 +66,7 @@ void TPlaceholderFunc::ReadParams()
     keepCurrent();
 }
 
-TPlaceholderSysKomFunc::TPlaceholderSysKomFunc(int32_t instanz) : TSystemKomFunc(instanz)
+TPlaceholderSysKomFunc::TPlaceholderSysKomFunc(int32_t instanz) : TSysKomPort(instanz)
 {
     // The two ports must be told apart in the tree.
     TypText = PlaceholderCaption(2) + " COM" + QByteArray::number(instanz);
@@ -76,18 +76,10 @@ void TPlaceholderSysKomFunc::Clone()
 {
     if (!CloneObj)
         CloneObj = std::make_unique<TPlaceholderSysKomFunc>(Instanz);
-    TSystemKomFunc::Clone();
+    TSysKomPort::Clone();
     cloneKept(*this, CloneObj.get());
-    if (auto* c = dynamic_cast<TPlaceholderSysKomFunc*>(CloneObj.get())) {
-        c->SysBaudrate = SysBaudrate;
-        c->QivonelAktiv = QivonelAktiv;
-        c->InmarsatAktiv = InmarsatAktiv;
-        c->OrbcomAktiv = OrbcomAktiv;
-        c->SDISlaveAktiv = SDISlaveAktiv;
-        c->VRQAktiv = VRQAktiv;
-        c->VRQKanalTypNo = VRQKanalTypNo;
-        c->STTDataModeAktiv = STTDataModeAktiv;
-    }
+    if (auto* c = dynamic_cast<TPlaceholderSysKomFunc*>(CloneObj.get()))
+        clonePortFields(*c);
 }
 
 void TPlaceholderSysKomFunc::WriteParams()

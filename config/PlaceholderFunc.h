@@ -31,7 +31,7 @@ public:
 };
 
 // The serial-port block (function number 2).
-class TPlaceholderSysKomFunc : public TSystemKomFunc, public TKeptParamsBlock
+class TPlaceholderSysKomFunc : public TSysKomPort, public TKeptParamsBlock
 {
 public:
     explicit TPlaceholderSysKomFunc(int32_t instanz);

@@ -79,7 +79,7 @@ TSatSlot portSlot(TFuncObj* port, TTreeNode* node, int c)
     TFuncObj* sub = SysKomSubFuncs[SysKomQivonel][c].get();
     if (!sub)
         return s;
-    auto* activity = dynamic_cast<TSystemKomFunc*>(port);
+    auto* activity = dynamic_cast<TSysKomPort*>(port);
     s.active = activity ? activity->QivonelAktiv : true;
     const ParamCapture p = capture(sub, node);
     s.system = p.Int(2, 0);

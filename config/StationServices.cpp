@@ -11,11 +11,25 @@ std::array<std::array<std::unique_ptr<TFuncObj>, 5>, SysKomSubKindCount> SysKomS
 QVector<STTX31AddRufNrRec> STTX31AddRufNrCom1;
 QVector<STTX31AddRufNrRec> STTX31AddRufNrCom2;
 
-TSystemKomFunc::TSystemKomFunc(int instance)
+TSysKomPort::TSysKomPort(int instance)
 {
     TypNr = TypSerialPort;
     TaskID = 9;
     Instanz = instance;
+}
+
+void TSysKomPort::clonePortFields(TSysKomPort& c) const
+{
+    c.SysBaudrate = SysBaudrate;
+    c.QivonelAktiv = QivonelAktiv;
+    c.InmarsatAktiv = InmarsatAktiv;
+    c.OrbcomAktiv = OrbcomAktiv;
+    c.SDISlaveAktiv = SDISlaveAktiv;
+    c.VRQAktiv = VRQAktiv;
+    c.VRQKanalTypNo = VRQKanalTypNo;
+    c.STTDataModeAktiv = STTDataModeAktiv;
+    c.STTGPRSTransferTyp = STTGPRSTransferTyp;
+    c.STTGPRSFTP2RedundantSrv = STTGPRSFTP2RedundantSrv;
 }
 
 TSystemAlarmFunc::TSystemAlarmFunc()

@@ -12,16 +12,15 @@
 #include <array>
 #include <memory>
 
-// Serial-port block of the older families (function number 2).
-class TSystemKomFunc : public TFuncObj
+// What the configuration model and the main window read of the serial-port
+// block of the older families (function number 2). The block itself and its
+// page live in the station blocks library; a configuration read before that
+// library registers keeps the port as a stand-in of this class.
+class TSysKomPort : public TFuncObj
 {
 public:
-    explicit TSystemKomFunc(int instance = 1);
-    static std::unique_ptr<TSystemKomFunc> CreateExt(int instance)
-    {
-        return std::make_unique<TSystemKomFunc>(instance);
-    }
-    int32_t SysBaudrate = 0; // index into the main window's baud list
+    explicit TSysKomPort(int instance = 1);
+    int32_t SysBaudrate = 0; // index into 1200 .. 115200 (0..7)
     // Set by the configuration reader from the port's sub-functions.
     bool QivonelAktiv = false;
     bool InmarsatAktiv = false;
@@ -35,6 +34,10 @@ public:
     // The writer adds the second GPRS copy for FTP (0) with a redundant server (above 0).
     int32_t STTGPRSTransferTyp = 0;
     int32_t STTGPRSFTP2RedundantSrv = 0;
+
+protected:
+    // The fields above, into a clone of the same class.
+    void clonePortFields(TSysKomPort& c) const;
 };
 
 // VRQ2000 addresses are shown and entered in hexadecimal on the serial-port

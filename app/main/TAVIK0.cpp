@@ -2,8 +2,19 @@
 #include "app/Instances.h"
 #include "app/ProgramStart.h"
 #include "app/Settings.h"
+#include "blocks/station/SystemKomFunc.h"
 
 #include <QApplication>
+
+namespace {
+
+class TLinkedBlockLibraries : public TBlockLibraries
+{
+public:
+    void RegisterFuncCreators() override { RegisterStationFuncCreators(); }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -16,6 +27,8 @@ int main(int argc, char** argv)
     TDesktopKeyring keyring;
     TRegistrySettings settings(QString(), &keyring);
     SettingsStore = &settings;
+    TLinkedBlockLibraries blocks;
+    BlockLibraries = &blocks;
     TFrmLP w;
     w.show();
     return app.exec();

@@ -84,11 +84,11 @@ protected:
         auto st = std::make_unique<TFuncObj>();
         st->TypNr = 1;
         TTreeNode* root = t.AddObject(nullptr, "Station", std::move(st));
-        auto com1 = TSystemKomFunc::CreateExt(1);
+        auto com1 = std::make_unique<TSysKomPort>(1);
         com1->TypText = "Communication interface COM1";
         com1->SysBaudrate = 6;
         t.AddChildObject(root, "COM1", std::move(com1));
-        auto com2 = TSystemKomFunc::CreateExt(2);
+        auto com2 = std::make_unique<TSysKomPort>(2);
         com2->TypText = "Communication interface COM2";
         t.AddChildObject(root, SeparatorCaption, std::move(com2));
     }
@@ -250,12 +250,12 @@ TEST_F(FamilySwitch, BrixomatModelsKeepTheTreeAndRenameTheSecondPort)
     w->MnuBrixomat2Click();
     EXPECT_TRUE(dialogs.Messages.isEmpty());
     EXPECT_EQ(com2->Text(), "Communication interface COM2");
-    EXPECT_EQ(static_cast<TSystemKomFunc*>(com1->Data())->SysBaudrate, 6);
+    EXPECT_EQ(static_cast<TSysKomPort*>(com1->Data())->SysBaudrate, 6);
 
     w->MnuBrixomat1Click();
     EXPECT_EQ(w->FuncTreeNodes.Count(), 3);
     EXPECT_EQ(com2->Text(), SeparatorCaption);
-    EXPECT_EQ(static_cast<TSystemKomFunc*>(com1->Data())->SysBaudrate, 4);
+    EXPECT_EQ(static_cast<TSysKomPort*>(com1->Data())->SysBaudrate, 4);
     EXPECT_EQ(w->FuncTreeNodes.Selected(), w->FuncTreeNodes.GetFirstNode());
 }
 

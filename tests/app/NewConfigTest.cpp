@@ -164,7 +164,7 @@ TEST(NewConfig, CentralSystemDefault)
                                  "0002",
                                  10);
         for (int i = 1; i <= c.ports; ++i) {
-            auto* port = dynamic_cast<TSystemKomFunc*>(t.Item(i)->Data());
+            auto* port = dynamic_cast<TSysKomPort*>(t.Item(i)->Data());
             ASSERT_NE(port, nullptr);
             EXPECT_EQ(port->VRQKanalTypNo.left(10), entries);
             EXPECT_EQ(port->VRQKanalTypNo.size(), 150);

@@ -7,6 +7,7 @@
 #include "comm/KomObj.h"
 #include "common/ProgramState.h"
 #include "config/StationServices.h"
+#include "support/FakeKeyring.h"
 #include "support/QueuedDialogService.h"
 #include "support/TempDir.h"
 
@@ -18,24 +19,6 @@
 #include <memory>
 
 namespace {
-
-class FakeKeyring final : public TKeyring
-{
-public:
-    QMap<QString, QByteArray> Entries; // "service|key"
-    std::optional<QByteArray> ReadSecret(const QString& service, const QString& key) override
-    {
-        const QString k = service + u'|' + key;
-        if (!Entries.contains(k))
-            return std::nullopt;
-        return Entries.value(k);
-    }
-    bool WriteSecret(const QString& service, const QString& key, const QByteArray& secret) override
-    {
-        Entries.insert(service + u'|' + key, secret);
-        return true;
-    }
-};
 
 class CountingMigrator final : public TKonfigDBMigrator
 {

@@ -959,6 +959,9 @@ TEST_F(ConfigReader, FileIsReadFromDiskAndTheTimesTakenOver)
     TestTempDir dir;
     const QByteArray f = stationFile({});
     ASSERT_TRUE(TConfiguration::SaveConfigBin(dir.file(QString::fromLatin1(ConfigBinFileName())), f));
+    // Only the owner may read it: it holds passwords.
+    EXPECT_EQ(QFile::permissions(dir.file(QString::fromLatin1(ConfigBinFileName()))),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
     TConfiguration c;
     const TConfigReadResult r = c.ReadConfigBin(tree, dir.file("BRIXCNF.BIN"), false);
     EXPECT_TRUE(r.ok);

@@ -570,9 +570,9 @@ TEST_F(ConfigWriterTest, SerialPortsWithTheirSubFunctionsAndAlarmRecords)
 TEST_F(ConfigWriterTest, SecondGprsCopyFollowsThePortSettings)
 {
     // A port block that is no stand-in decides by its transfer settings.
-    struct Port : TSystemKomFunc
+    struct Port : TSysKomPort
     {
-        Port() : TSystemKomFunc(1) {}
+        Port() : TSysKomPort(1) {}
     };
     struct Case
     {

@@ -133,11 +133,20 @@ inline void buildTree(TTreeNodes& t, int deviceType, const std::vector<int>& typ
     auto listed = [&](int typNr) { return std::find(types.begin(), types.end(), typNr) != types.end(); };
 
     add(nullptr, listed(1) ? block(1) : CreateFuncObj(1, false, 1));
+    // The serial ports come with the station; when the port block is listed
+    // they carry its poked fields.
+    auto port = [&](int inst) {
+        if (!listed(TypSerialPort))
+            return fixed(TypSerialPort, inst, inst);
+        std::unique_ptr<TFuncObj> f = pokedBlock(TypSerialPort);
+        f->Instanz = inst;
+        return add(nullptr, std::move(f));
+    };
     if (deviceType == 25) {
-        fixed(2, 1, 1);
-        fixed(2, 2, 2);
+        port(1);
+        port(2);
     } else if (deviceType == 27) {
-        fixed(2, 1, 1);
+        port(1);
     } else {
         for (int kind : IPListerKinds)
             fixed(0, kind, 1);
@@ -146,7 +155,7 @@ inline void buildTree(TTreeNodes& t, int deviceType, const std::vector<int>& typ
     fixed(3, 0, 1);
     fixed(11, 0, 1);
     for (int typNr : types)
-        if (typNr != 1 && typNr != 16 && !isChannelModule(typNr, deviceType))
+        if (typNr != 1 && typNr != TypSerialPort && typNr != 16 && !isChannelModule(typNr, deviceType))
             add(nullptr, block(typNr));
     TTreeNode* channel = add(nullptr, listed(16) ? block(16) : CreateFuncObj(16, false, 1));
     for (int typNr : types)

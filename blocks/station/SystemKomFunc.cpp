@@ -1,0 +1,116 @@
+#include "blocks/station/SystemKomFunc.h"
+
+#include "common/LangText.h"
+#include "common/ProgramState.h"
+#include "common/Win1252.h"
+#include "config/FuncFactory.h"
+#include "config/FuncTypes.h"
+#include "config/ParamTable.h"
+
+namespace {
+
+// Zelvane's rules hold for the IP family too.
+bool onZelvane()
+{
+    return DeviceType27Flag || DeviceType28Flag;
+}
+
+bool onBrixomat()
+{
+    return !onZelvane();
+}
+
+using Spec = TParamSpec<TSystemKomFunc>;
+constexpr auto U16 = ConfigBin::TagUInt16;
+constexpr auto Str = ConfigBin::TagString;
+constexpr auto Nul = ConfigBin::TagStringNul;
+
+const Spec SysKomParams[] = {
+    {.Nr = 2, .Tag = U16, .Field = &TSystemKomFunc::SysBaudrate},
+    {.Nr = 3, .Tag = U16, .Field = &TSystemKomFunc::Parity},
+    {.Nr = 4, .Tag = U16, .Field = &TSystemKomFunc::Datenbits},
+    {.Nr = 5, .Tag = U16, .Field = &TSystemKomFunc::Stopbits},
+    {.Nr = 6, .Tag = Str, .Field = &TSystemKomFunc::GeraetAdresse, .TextIn = TTextIn::StationID, .Digits = 4},
+    {.Nr = 7, .Tag = U16, .Field = &TSystemKomFunc::ModemAktiv},
+    {.Nr = 8, .Tag = Str, .Field = &TSystemKomFunc::ModemInitStr, .Width = 40, .TextIn = TTextIn::Trimmed},
+    {.Nr = 9, .Tag = U16, .Field = &TSystemKomFunc::MdmKlemmeCtrl},
+    // A file with fewer times leaves the others as they are.
+    {.Nr = 10,
+     .Tag = ConfigBin::TagArrayUInt32,
+     .Field = &TSystemKomFunc::MdmSchaltzeit,
+     .In =
+         [](TSystemKomFunc& f, const ParamVariant& v) {
+             const QVector<int32_t> read = paramtable::intArrayIn(v);
+             for (int i = 0; i < read.size() && i < f.MdmSchaltzeit.size(); ++i)
+                 f.MdmSchaltzeit[i] = read[i];
+         }},
+    {.Nr = 11, .Tag = U16, .Field = &TSystemKomFunc::MdmSchaltDauer},
+    {.Nr = 12, .Tag = U16, .Field = &TSystemKomFunc::MdmGSMLANAktiv},
+    {.Nr = 13, .Tag = Nul, .Field = &TSystemKomFunc::MdmGsmSmsNo, .TextIn = TTextIn::Trimmed},
+    {.Nr = 14, .Tag = Nul, .Field = &TSystemKomFunc::MdmGsmEmailNo, .TextIn = TTextIn::Trimmed},
+    {.Nr = 15, .Tag = Nul, .Field = &TSystemKomFunc::MdmGsmFaxNo, .TextIn = TTextIn::Trimmed},
+    {.Nr = 16, .Tag = Nul, .Field = &TSystemKomFunc::BedienCode1, .TextIn = TTextIn::Trimmed},
+    {.Nr = 17, .Tag = Nul, .Field = &TSystemKomFunc::MdmGsmSmsPduStr1, .TextIn = TTextIn::Trimmed},
+    {.Nr = 18, .Tag = Nul, .Field = &TSystemKomFunc::MdmGsmSmsPduStr2, .TextIn = TTextIn::Trimmed},
+    {.Nr = 19, .Tag = Nul, .Field = &TSystemKomFunc::MdmEigeneRufNr, .TextIn = TTextIn::Trimmed},
+    {.Nr = 20, .Tag = U16, .Field = &TSystemKomFunc::MdmManagerAktiv, .When = onBrixomat},
+    {.Nr = 21, .Tag = U16, .Field = &TSystemKomFunc::IrDAdisable, .When = onBrixomat},
+    {.Nr = 22, .Tag = U16, .Field = &TSystemKomFunc::MdmLagTime, .When = onBrixomat},
+    {.Nr = 23,
+     .Tag = Nul,
+     .Field = &TSystemKomFunc::MdmGsmSimPIN,
+     .When = onBrixomat,
+     .TextIn = TTextIn::NoTerminator},
+    {.Nr = 24, .Tag = U16, .Field = &TSystemKomFunc::MdmLANIPDHCP, .When = onBrixomat},
+    {.Nr = 25,
+     .Tag = Nul,
+     .Field = &TSystemKomFunc::MdmLANIPAdr,
+     .When = onBrixomat,
+     .TextIn = TTextIn::NoTerminator},
+    {.Nr = 26,
+     .Tag = Nul,
+     .Field = &TSystemKomFunc::MdmLANIPSubnetMask,
+     .When = onBrixomat,
+     .TextIn = TTextIn::NoTerminator},
+    {.Nr = 27,
+     .Tag = Nul,
+     .Field = &TSystemKomFunc::MdmLANIPGateway,
+     .When = onBrixomat,
+     .TextIn = TTextIn::NoTerminator},
+    {.Nr = 20, .Tag = U16, .Field = &TSystemKomFunc::MdmLagTime, .When = onZelvane},
+    {.Nr = 21,
+     .Tag = Nul,
+     .Field = &TSystemKomFunc::MdmGsmSimPIN,
+     .When = onZelvane,
+     .TextIn = TTextIn::NoTerminator},
+};
+
+} // namespace
+
+TSystemKomFunc::TSystemKomFunc(int instance) : TSysKomPort(instance)
+{
+    SysBaudrate = 4;
+    TypText = ToAnsi(LangText(5715)) + " COM" + QByteArray::number(instance);
+}
+
+void TSystemKomFunc::Clone()
+{
+    if (TSystemKomFunc* c = CloneByParamTable<TFuncObj>(*this, SysKomParams))
+        clonePortFields(*c);
+}
+
+void TSystemKomFunc::WriteParams()
+{
+    WriteParamTable(*this, SysKomParams);
+}
+
+void TSystemKomFunc::ReadParams()
+{
+    ReadParamTable(*this, SysKomParams);
+}
+
+void RegisterStationFuncCreators()
+{
+    RegisterFuncCreator(TypSerialPort, false,
+                        [](int instance) { return TSystemKomFunc::CreateExt(instance); });
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The serial-port block of the older families: one per port below the
+// station, with the port's line settings and address, a modem or terminal
+// adapter with its power switching, a GSM modem or a LAN adapter. Its page
+// is TFrameSysKom (blocks/station/FrameSysKom.h).
+#include "config/StationServices.h"
+
+#include <QByteArray>
+#include <QVector>
+
+// Unused activation time (29:59 in seconds).
+inline constexpr int32_t SysKomUnusedTime = 107940;
+
+class TSystemKomFunc : public TSysKomPort
+{
+public:
+    explicit TSystemKomFunc(int instance = 1);
+    static std::unique_ptr<TSystemKomFunc> CreateExt(int instance)
+    {
+        return std::make_unique<TSystemKomFunc>(instance);
+    }
+
+    int32_t Datenbits = 8;
+    int32_t Parity = 0; // 0 none, 1 even, 2 odd
+    int32_t Stopbits = 1;
+    QByteArray GeraetAdresse = "0000";
+    QByteArray BedienCode1; // the port's password
+    int32_t IrDAdisable = 0;
+    int32_t ModemAktiv = 0;
+    QByteArray ModemInitStr = "AT";
+    QByteArray MdmEigeneRufNr;
+    int32_t MdmManagerAktiv = 0;
+    int32_t MdmKlemmeCtrl = 0; // 0 none, 1 and 2 the two relay outputs
+    QVector<int32_t> MdmSchaltzeit = QVector<int32_t>(4, SysKomUnusedTime);
+    int32_t MdmSchaltDauer = 60; // minutes; 0 off, 99 always on
+    int32_t MdmLagTime = 10;     // seconds
+    int32_t MdmGSMLANAktiv = 0;  // 0 ordinary modem, 1 GSM, 2 LAN adapter
+    QByteArray MdmGsmSmsNo;
+    QByteArray MdmGsmEmailNo;
+    QByteArray MdmGsmFaxNo;
+    QByteArray MdmGsmSimPIN;
+    QByteArray MdmGsmSmsPduStr1 = "001100";
+    QByteArray MdmGsmSmsPduStr2 = "00F6AA";
+    int32_t MdmLANIPDHCP = 1;
+    QByteArray MdmLANIPAdr = "000.000.000.000";
+    QByteArray MdmLANIPSubnetMask = "255.255.255.000";
+    QByteArray MdmLANIPGateway = "000.000.000.000";
+
+    void Clone() override;
+    void WriteParams() override;
+    void ReadParams() override;
+};
+
+// The library's blocks go to the configuration reader's factory.
+void RegisterStationFuncCreators();
