@@ -12,10 +12,12 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -84,7 +86,23 @@ TSDIDeviceFrame::TSDIDeviceFrame(QWidget* parent) : QWidget(parent)
     ValueListView = new QTreeWidget(ValueTabSheet);
     ValueListView->setObjectName(QStringLiteral("ValueListView"));
     ValueListView->setRootIsDecorated(false);
-    FillLayout(ValueTabSheet)->addWidget(ValueListView);
+    ValueListView->header()->setStretchLastSection(false);
+    // Placed by FrameResize, with the expand picture at the right edge.
+    ListViewSpacerPanel = new QFrame(ValueTabSheet);
+    ListViewSpacerPanel->setObjectName(QStringLiteral("ListViewSpacerPanel"));
+    ListViewExpandImage = new QLabel(ValueTabSheet);
+    ListViewExpandImage->setObjectName(QStringLiteral("ListViewExpandImage"));
+    ListViewExpandImage->setPixmap(style()->standardIcon(QStyle::SP_ArrowLeft).pixmap(16, 16));
+    ListViewExpandImage->resize(16, 16);
+    ListViewCollapseImage = new QLabel(ValueTabSheet);
+    ListViewCollapseImage->setObjectName(QStringLiteral("ListViewCollapseImage"));
+    ListViewCollapseImage->setPixmap(style()->standardIcon(QStyle::SP_ArrowRight).pixmap(16, 16));
+    ListViewCollapseImage->resize(16, 16);
+    for (QLabel* picture : {ListViewExpandImage, ListViewCollapseImage}) {
+        picture->hide();
+        picture->installEventFilter(this);
+    }
+    ListViewSpacerPanel->hide();
     ChartTabSheet = new QWidget;
     ChartTabSheet->setObjectName(QStringLiteral("ChartTabSheet"));
     FillLayout(ChartTabSheet);
@@ -107,6 +125,7 @@ TSDIDeviceFrame::TSDIDeviceFrame(QWidget* parent) : QWidget(parent)
     ServiceRequestTimer = new QTimer(this);
     ServiceRequestTimer->setObjectName(QStringLiteral("ServiceRequestTimer"));
 
+    BuildSections();
     connect(DisplayPageControl, &QTabWidget::currentChanged, this,
             &TSDIDeviceFrame::DisplayPageControlChange);
 }
@@ -141,10 +160,32 @@ void TSDIDeviceFrame::InitDevice(const TFoundDevicesRecord& record)
     const QByteArray text = ChooseCommandFile();
     if (!text.isEmpty()) {
         BuildModel(text);
+        const std::pair<TSectionId, TCommandGroup*> built[] = {{sBasic, Model.Basic.get()},
+                                                               {sExtended, Model.Extended.get()},
+                                                               {sCalibration, Model.Calibration.get()},
+                                                               {sFirmware, Model.Firmware.get()},
+                                                               {sService, Model.Service.get()}};
+        for (const auto& [id, group] : built) {
+            if (group)
+                BuildCommandPanels(Sections[id], group);
+        }
+        if (Model.Extended)
+            Sections[sExtended].Panel->show();
+        Sections[sCalibration].Panel->setVisible(bool(Model.Calibration));
+        if (Model.Firmware) {
+            Sections[sFirmware].Panel->show();
+            if (SDI12Mode && connection_ && connection_->ConnectionType == 2)
+                Sections[sFirmware].Button->setEnabled(false);
+        }
+        Sections[sTerminal].Panel->show();
+        Sections[sService].Panel->hide();
         BinaryRowTop = 20;
+        BuildBinaryCommands();
     }
 
+    FrameResize();
     ApplyLanguage();
+    CollapseAllSections();
 
     CreateChartPage();
     CreateBinaryPage();
@@ -156,6 +197,7 @@ void TSDIDeviceFrame::InitDevice(const TFoundDevicesRecord& record)
     DisplayPageControl->setTabVisible(DisplayPageControl->indexOf(BinaryTabSheet), false);
     DisplayPageControl->show();
     MainPanelScrollBox->show();
+    StackSectionPanels();
 }
 
 void TSDIDeviceFrame::BuildModel(const QByteArray& text)
@@ -258,12 +300,6 @@ void TSDIDeviceFrame::CreateBinaryPage()
     }
     BinaryPage->BinaryCalibrationExportToASCIIButton->setEnabled(false);
     BinaryPage->BinaryCalibrationExportButton->setEnabled(false);
-}
-
-void TSDIDeviceFrame::DisplayPageControlChange(int index)
-{
-    if (index >= 0 && DisplayPageControl->widget(index) == ChartTabSheet)
-        ChartFrameForKeys = ChartPage;
 }
 
 void TSDIDeviceFrame::ForwardKeyToChart(int key, Qt::KeyboardModifiers shift)

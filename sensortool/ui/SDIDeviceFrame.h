@@ -14,7 +14,10 @@
 
 #include <functional>
 
+class QAbstractButton;
+class QCheckBox;
 class QFrame;
+class QPushButton;
 class QLabel;
 class QScrollArea;
 class QTabWidget;
@@ -23,6 +26,20 @@ class QTreeWidget;
 class TBinaryParameterFrame;
 class TChartingFrame;
 class TGlobalConnectionHandler;
+
+// One collapsible section of the page's left column: its panel, its button
+// with two arrow pictures, and the box holder with the scroll box whose
+// Content holds the rows. Open exactly when Holder is visible.
+struct TDeviceSection
+{
+    QFrame* Panel = nullptr;
+    QPushButton* Button = nullptr;
+    QLabel* ArrowDown = nullptr;
+    QLabel* ArrowUp = nullptr;
+    QFrame* Holder = nullptr;
+    QScrollArea* ScrollBox = nullptr;
+    QWidget* Content = nullptr;
+};
 
 class TSDIDeviceFrame : public QWidget
 {
@@ -50,6 +67,24 @@ public:
     QFrame* DetailPanel = nullptr;
     QLabel* EmptyImage = nullptr;
     QTimer* ServiceRequestTimer = nullptr;
+    QLabel* ListViewExpandImage = nullptr;
+    QLabel* ListViewCollapseImage = nullptr;
+    QFrame* ListViewSpacerPanel = nullptr;
+    QPushButton* StartCalibrationButton = nullptr;
+
+    // The seven sections, in the order they are stacked.
+    enum TSectionId {
+        sBasic,
+        sExtended,
+        sService,
+        sTerminal,
+        sFirmware,
+        sBinary,
+        sCalibration,
+        SectionCount
+    };
+    TDeviceSection Sections[SectionCount];
+    TDeviceSection& Section(TSectionId id) { return Sections[id]; }
 
     QString DeviceType;
     QString Identification;
@@ -87,6 +122,29 @@ public:
     void CreateBinaryPage();
     // Where the definition came from (resource name or override file).
     const QString& CommandSource() const { return commandSource_; }
+
+    // Section building (in InitDevice's order) and layout.
+    void BuildSections();
+    void BuildCommandPanels(TDeviceSection& section, TCommandGroup* group);
+    void AddColumnHeaders(int getLeft, int setLeft);
+    // One row per binary group; on a Brixomat or Zelvane connection the
+    // groups are dropped.
+    void BuildBinaryCommands();
+    void AddBinaryCommandRow(TCommandGroup* group);
+    void EnlargeMenuItem(QFrame* holder, QAbstractButton* button);
+    void MinimizeMenuItem(QFrame* holder, QAbstractButton* button);
+    void CollapseAllSections();
+    void SectionButtonClick(TSectionId id);
+    void ApplyServiceMode();
+    void StackSectionPanels();
+    void FrameResize();
+    void ListViewExpandImageClick();
+    // Section heights taken while a section opens or closes (tests).
+    QList<int> SectionHeightSteps;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Builds the command model; a conversion error is reported and the
