@@ -4,6 +4,9 @@
 #include "sensortool/ui/SDIDeviceFrame.h"
 
 #include "sensortool/model/BinaryCommand.h"
+#include "sensortool/model/GlobalConnectionHandler.h"
+#include "sensortool/ui/BinaryParameterFrame.h"
+#include "support/CalibrationBlockFixture.h"
 #include "support/QueuedDialogService.h"
 #include "support/SensorToolFixture.h"
 #include "support/TempDir.h"
@@ -235,4 +238,33 @@ TEST_F(DeviceSections, SectionsStackInOneFixedOrder)
     EXPECT_LT(basicTop, extendedTop);
     EXPECT_LT(extendedTop, terminalTop);
     EXPECT_LT(terminalTop, firmwareTop);
+}
+
+TEST_F(DeviceSections, BinaryRowsExceptOnBrixomatAndZelvaneLinks)
+{
+    const QByteArray binary =
+        "<BINARYCOMMANDS><COMMAND>" + QByteArray(CalibrationCommandXml) + "</COMMAND></BINARYCOMMANDS>\r\n";
+    Init(Basic() + binary);
+    ASSERT_EQ(page_.Model.BinaryGroups.size(), 1u);
+    const TBinaryCommand& command = *page_.Model.BinaryGroups[0]->BinaryCommand;
+    ASSERT_TRUE(command.CommandButton && command.GetCheckBox && command.SetCheckBox);
+    EXPECT_EQ(command.CommandButton->y(), 60);
+    EXPECT_TRUE(command.GetCheckBox->isChecked());
+    EXPECT_FALSE(command.SetCheckBox->isChecked());
+    EXPECT_FALSE(page_.Sections[TSDIDeviceFrame::sBinary].Panel->isHidden());
+    EXPECT_EQ(page_.BinaryPage->BinaryCmdGroups.size(), 1);
+
+    page_.Sections[TSDIDeviceFrame::sBinary].Button->click();
+    EXPECT_EQ(page_.DisplayPageControl->currentWidget(), page_.BinaryTabSheet);
+
+    // A Zelvane link: the firmware question fails at once, no binary groups.
+    TGlobalConnectionHandler zelvane{0, {}, 0, 0};
+    zelvane.ConnectionType = 2;
+    TSDIDeviceFrame other;
+    other.SetConnection(&zelvane);
+    TFoundDevicesRecord r;
+    r.DeviceType = QStringLiteral("TST");
+    other.InitDevice(r);
+    EXPECT_TRUE(other.Model.BinaryGroups.empty());
+    EXPECT_TRUE(other.Sections[TSDIDeviceFrame::sBinary].Panel->isHidden());
 }
