@@ -2,8 +2,8 @@
 
 #include "sensortool/model/CommandDefinition.h"
 #include "support/FakeSensorMainWindow.h"
+#include "support/SensorProgramFolder.h"
 #include "support/SensorToolFixture.h"
-#include "support/TempDir.h"
 
 #include <QDir>
 
@@ -11,10 +11,7 @@ namespace {
 // A definition text of the given number of lines whose first line names it.
 QByteArray Definition(const QByteArray& tag, int lines)
 {
-    QByteArray text = "// " + tag + "\r\n";
-    for (int i = 1; i < lines; ++i)
-        text += "<X>" + QByteArray::number(i) + "</X>\r\n";
-    return text;
+    return TSensorProgramFolder::Definition(tag, lines);
 }
 
 // A program folder with resource-named definitions in "commands" and an
@@ -25,9 +22,7 @@ protected:
     void SetUp() override
     {
         SensorToolEnglishTest::SetUp();
-        QDir(dir_.path()).mkpath(QStringLiteral("commands"));
-        QDir(dir_.path()).mkpath(QStringLiteral("conf"));
-        SensorToolProgDir = dir_.path() + u'/';
+        dir_.Install();
         for (const char* name : {"FNXCOMMANDSXML", "FNXNEWCOMMANDSXML", "ZKP100COMMANDSXML",
                                  "ZKP100NEWCOMMANDSXML", "KESTRA2SCOMMANDSXML"})
             dir_.write(QStringLiteral("commands/%1.xml").arg(QLatin1String(name)), Definition(name, 25));
@@ -37,7 +32,7 @@ protected:
         dir_.write(QStringLiteral("commands/PQVCOMMANDSXML.xml"), Definition("PQVCOMMANDSXML", 19));
     }
 
-    TestTempDir dir_;
+    TSensorProgramFolder dir_;
 };
 
 bool IsBasic(const TCommandFileChoice& choice)

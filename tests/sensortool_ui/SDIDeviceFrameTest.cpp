@@ -11,9 +11,9 @@
 #include "support/FakeAdapterLines.h"
 #include "support/FakeSensorMainWindow.h"
 #include "support/QueuedDialogService.h"
+#include "support/SensorProgramFolder.h"
 #include "support/SensorToolFixture.h"
 #include "support/SimSdi12Bus.h"
-#include "support/TempDir.h"
 
 #include <QDir>
 #include <QLabel>
@@ -27,10 +27,7 @@ const QByteArray kSerial = "ZV0056";
 
 QByteArray Definition(const QByteArray& tag, int lines)
 {
-    QByteArray text = "// " + tag + "\r\n";
-    for (int i = 1; i < lines; ++i)
-        text += "// line " + QByteArray::number(i) + "\r\n";
-    return text;
+    return TSensorProgramFolder::Definition(tag, lines);
 }
 
 class DevicePage : public SensorToolEnglishTest
@@ -39,9 +36,7 @@ protected:
     void SetUp() override
     {
         SensorToolEnglishTest::SetUp();
-        QDir(dir_.path()).mkpath(QStringLiteral("commands"));
-        QDir(dir_.path()).mkpath(QStringLiteral("conf"));
-        SensorToolProgDir = dir_.path() + u'/';
+        dir_.Install();
         dir_.write(QStringLiteral("commands/ZKP100COMMANDSXML.xml"), Definition("ZKP100COMMANDSXML", 25));
         dir_.write(QStringLiteral("commands/ZKP100NEWCOMMANDSXML.xml"),
                    Definition("ZKP100NEWCOMMANDSXML", 25));
@@ -83,7 +78,7 @@ protected:
         return r;
     }
 
-    TestTempDir dir_;
+    TSensorProgramFolder dir_;
     TQueuedDialogService dialogs_;
     TFakeSensorMainWindow window_;
     std::atomic<int> oovAsked_{0};

@@ -8,8 +8,8 @@
 #include "sensortool/ui/BinaryParameterFrame.h"
 #include "support/CalibrationBlockFixture.h"
 #include "support/QueuedDialogService.h"
+#include "support/SensorProgramFolder.h"
 #include "support/SensorToolFixture.h"
-#include "support/TempDir.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -44,8 +44,7 @@ protected:
     void SetUp() override
     {
         SensorToolEnglishTest::SetUp();
-        QDir(dir_.path()).mkpath(QStringLiteral("conf"));
-        SensorToolProgDir = dir_.path() + u'/';
+        dir_.Install();
         SensorToolClockDivisor = 10;
         SDI12Mode = true;
         tabs_.addTab(&page_, QStringLiteral("Sensor 0"));
@@ -83,7 +82,7 @@ protected:
     }
     bool Open(TSDIDeviceFrame::TSectionId id) { return !page_.Sections[id].Holder->isHidden(); }
 
-    TestTempDir dir_;
+    TSensorProgramFolder dir_;
     TQueuedDialogService dialogs_;
     QTabWidget tabs_;
     TSDIDeviceFrame page_;
