@@ -2,10 +2,12 @@
 
 #include "common/Encoding.h"
 #include "common/Win1252.h"
+#include "sensortool/model/SdiGlobal.h"
 #include "sensortool/model/WideLanguageHandler.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cmath>
 #include <limits>
@@ -210,21 +212,40 @@ std::vector<TValue> ParseValueTable(TDefinitionReader& reader, QByteArray tableT
     return items;
 }
 
+QString FindProgramResourceFile(const QString& name)
+{
+    if (SensorToolProgDir.isEmpty() || name.isEmpty())
+        return {};
+    const QDir dir(SensorToolProgDir + QStringLiteral("commands"));
+    for (const QFileInfo& entry : dir.entryInfoList(QDir::Files, QDir::Name)) {
+        if (entry.baseName().compare(name, Qt::CaseInsensitive) == 0)
+            return entry.filePath();
+    }
+    return {};
+}
+
+static QByteArray DefinitionBytes(const QByteArray& data)
+{
+    if (const auto encoding = EncodingFromPreamble(data))
+        return ToAnsi(DecodeText(*encoding, QByteArrayView(data).sliced(EncodingPreamble(*encoding).size())));
+    return data;
+}
+
 QByteArray LoadCommandResource(const QString& name)
 {
+    // A file placed in the program's "commands" folder comes before the
+    // compiled-in text of the same name.
+    if (const QString path = FindProgramResourceFile(name); !path.isEmpty()) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? DefinitionBytes(f.readAll()) : QByteArray();
+    }
     InitSentrelCommandResource();
     const QDir dir(QStringLiteral(":/sentrel/commands"));
     for (const QString& entry : dir.entryList(QDir::Files)) {
         if (entry.compare(name, Qt::CaseInsensitive) != 0)
             continue;
         QFile f(dir.filePath(entry));
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        const QByteArray data = f.readAll();
-        if (const auto encoding = EncodingFromPreamble(data))
-            return ToAnsi(
-                DecodeText(*encoding, QByteArrayView(data).sliced(EncodingPreamble(*encoding).size())));
-        return data;
+        return f.open(QIODevice::ReadOnly) ? DefinitionBytes(f.readAll()) : QByteArray();
     }
     return {};
 }

@@ -91,6 +91,11 @@ std::vector<TValue> ParseValueTable(TDefinitionReader& reader, QByteArray tableT
 // more, or the name when that id has no text.
 QString LangTextOrName(int textId, const QByteArray& name);
 
-// A command definition compiled into the program ("BASICCOMMANDXML", ...),
-// found by name without regard to case; empty when there is none.
+// A file in the program folder's "commands" folder whose name without
+// extension is name (case ignored); empty when there is none.
+QString FindProgramResourceFile(const QString& name);
+
+// A command definition by name without regard to case: a file of that name
+// in the program folder's "commands" folder, else the one compiled into the
+// program ("BASICCOMMANDXML"); empty when there is none.
 QByteArray LoadCommandResource(const QString& name);

@@ -28,6 +28,7 @@
 
 bool SDI12Mode = false;
 bool SensorToolServiceMode = false;
+bool StandardSensorMode = false;
 bool SpecialMode = false;
 bool RawFirmwareUpdateMode = false;
 bool StartedFromCommandLine = false;
@@ -331,6 +332,7 @@ void ResetSensorToolState()
 {
     SDI12Mode = false;
     SensorToolServiceMode = false;
+    StandardSensorMode = false;
     SpecialMode = false;
     RawFirmwareUpdateMode = false;
     StartedFromCommandLine = false;

@@ -16,6 +16,8 @@ class QBuffer;
 // Program-wide state (start values in ResetSensorToolState).
 extern bool SDI12Mode; // true: commands address SDI-12, false: RS-485
 extern bool SensorToolServiceMode;
+// The page of one standard sensor, without a bus scan.
+extern bool StandardSensorMode;
 extern bool SpecialMode;
 extern bool RawFirmwareUpdateMode;
 extern bool StartedFromCommandLine;

@@ -9,3 +9,8 @@ TSDI_MainForm::TSDI_MainForm(QWidget* parent) : QMainWindow(parent)
     resize(900, 600);
     statusBar();
 }
+
+void TSDI_MainForm::ShowStatusText(const QString& text)
+{
+    statusBar()->showMessage(text);
+}
