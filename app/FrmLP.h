@@ -93,8 +93,15 @@ public:
     bool ImportTemplateFile(const QString& path);
     void MnuTemplatesImportClick();
     void MnuTemplatesExportClick();
-    // The production end test, looked for at the end of start-up.
+    // The production end test, looked for at the end of start-up: builds
+    // "EndTestKonfig.BIN" from "EndtestKonfig.txt" and reports into
+    // "EndtestErgebnis.txt" (app/FrmLPEndTest.cpp).
     void RunProductionEndTest();
+    static QByteArray getProgVersion();
+    // Logger menu commands: date and time, IP address, satellite transmitter operation.
+    void MnuZeitGetSetClick();
+    void MnuIPAddressGetClick();
+    void MnuJUV1200OperationClick();
     // Read the logger's configuration into the tree; program the tree into
     // the logger (app/FrmLPReadProgram.cpp).
     void ButEinlesenClick();
@@ -154,6 +161,8 @@ private:
     void exportToCommunicationManager();
     void exportToFile();
     void buildTemplateList();
+    void connectLoggerCommands();
+    void runLoggerOperation(int operation);
 
     bool shown_ = false;
     // The communication object, from the create handler to the close handler.
