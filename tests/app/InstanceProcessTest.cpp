@@ -154,6 +154,20 @@ private:
     QStringList lines_;
 };
 
+// The child's program, data, lock and settings folders.
+QProcessEnvironment ChildEnvironment(const TestTempDir& prog, const TestTempDir& data,
+                                     const TestTempDir& locks, const TestTempDir& home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TAVIK_INSTANCE_CHILD", "1");
+    env.insert("TAVIK_CHILD_PROG", prog.path());
+    env.insert("TAVIK_CHILD_DATA", data.path());
+    env.insert("TAVIK_CHILD_LOCKS", locks.path());
+    env.insert("TAVIK_CHILD_SETTINGS", home.file("settings.ini"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    return env;
+}
+
 QStringList Snapshot(const QString& folder)
 {
     QStringList out;
@@ -173,13 +187,7 @@ TEST(InstanceProcesses, SecondShowsOnlyThirdIsRefused)
     if (!qEnvironmentVariableIsEmpty("TAVIK_INSTANCE_CHILD"))
         GTEST_SKIP();
     TestTempDir prog, data, locks, home;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("TAVIK_INSTANCE_CHILD", "1");
-    env.insert("TAVIK_CHILD_PROG", prog.path());
-    env.insert("TAVIK_CHILD_DATA", data.path());
-    env.insert("TAVIK_CHILD_LOCKS", locks.path());
-    env.insert("TAVIK_CHILD_SETTINGS", home.file("settings.ini"));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
+    const QProcessEnvironment env = ChildEnvironment(prog, data, locks, home);
 
     ProgramProcess first(env);
     EXPECT_EQ(first.WaitFor("STARTED"), "STARTED display-only=0 config=BRIXCNF.BIN");
@@ -218,13 +226,7 @@ protected:
     {
         if (!qEnvironmentVariableIsEmpty("TAVIK_INSTANCE_CHILD"))
             GTEST_SKIP();
-        env = QProcessEnvironment::systemEnvironment();
-        env.insert("TAVIK_INSTANCE_CHILD", "1");
-        env.insert("TAVIK_CHILD_PROG", prog.path());
-        env.insert("TAVIK_CHILD_DATA", data.path());
-        env.insert("TAVIK_CHILD_LOCKS", locks.path());
-        env.insert("TAVIK_CHILD_SETTINGS", home.file("settings.ini"));
-        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env = ChildEnvironment(prog, data, locks, home);
         QDir(prog.path()).mkpath("Templates");
     }
     // The child either closes itself or is closed after reporting its message.
