@@ -36,6 +36,8 @@ TFrmLP::TFrmLP(QWidget* parent) : TFrmLPBase(parent)
     SystemGroupBox = GrpBoxSystem;
     templateFunc = std::make_unique<TTemplateFunc>();
     TemplateFuncObj = templateFunc.get();
+    buildTemplateList();
+    connectLoggerCommands();
     FormCreate();
     connect(Ctl<QPushButton>("ButEinlesen"), &QPushButton::clicked, this, [this] { ButEinlesenClick(); });
     connect(Ctl<QAction>("MnuEinlesen"), &QAction::triggered, this, [this] { ButEinlesenClick(); });

@@ -12,6 +12,8 @@
 #include <optional>
 
 class QLabel;
+class QListWidget;
+class QToolButton;
 class TCoreGroupBoxes;
 class TFuncObj;
 class TSystemFunc;
@@ -69,10 +71,37 @@ public:
     void ImportDroppedConfig(const QString& path);
     // A block template dropped on an IP logger's configuration.
     void ImportDroppedTemplate(const QString& path);
-    // Template list, reloaded at start and after every change.
+    // Template list (app/FrmLPTemplates.cpp), reloaded at start and after
+    // every change: one file "<name>.XML" per entry in the program folder's
+    // "Templates".
+    QListWidget* ListBoxTemplate = nullptr;
+    QLabel* LblTemplateHeadline = nullptr;
+    QToolButton* ImageRefresh = nullptr;
     void RefreshTemplateList();
-    // The production end test, looked for at the end of start-up.
+    static QString TemplateFolder();
+    void LblTemplateHeadlineClick();
+    bool CanSaveAsTemplate(QObject* source) const;
+    bool ListBoxTemplateDragOver(QObject* source) const;
+    // Saves the block selected in the tree (a channel with its blocks) as a new template.
+    void ListBoxTemplateDragDrop(QObject* source, Qt::KeyboardModifiers keys);
+    // Loads the selected template into TemplateFuncObj; false when it is missing.
+    bool ListBoxTemplateStartDrag();
+    void ListBoxTemplateDblClick();
+    void ListBoxTemplateKeyDown(int key);
+    void ListBoxTemplateMouseUp(Qt::KeyboardModifiers keys);
+    // False when the user chose Cancel.
+    bool ImportTemplateFile(const QString& path);
+    void MnuTemplatesImportClick();
+    void MnuTemplatesExportClick();
+    // The production end test, looked for at the end of start-up: builds
+    // "EndTestKonfig.BIN" from "EndtestKonfig.txt" and reports into
+    // "EndtestErgebnis.txt" (app/FrmLPEndTest.cpp).
     void RunProductionEndTest();
+    static QByteArray getProgVersion();
+    // Logger menu commands: date and time, IP address, satellite transmitter operation.
+    void MnuZeitGetSetClick();
+    void MnuIPAddressGetClick();
+    void MnuJUV1200OperationClick();
     // Read the logger's configuration into the tree; program the tree into
     // the logger (app/FrmLPReadProgram.cpp).
     void ButEinlesenClick();
@@ -131,6 +160,9 @@ private:
     void exportToUsbDrive();
     void exportToCommunicationManager();
     void exportToFile();
+    void buildTemplateList();
+    void connectLoggerCommands();
+    void runLoggerOperation(int operation);
 
     bool shown_ = false;
     // The communication object, from the create handler to the close handler.

@@ -1,5 +1,4 @@
-// Least forms of main-window operations that the hot keys, template list
-// and end test fill in; start-up and shut-down call them already.
+// Least form of the hot keys of the main window.
 #include "app/FrmLP.h"
 
 #include "common/ProgramState.h"
@@ -10,9 +9,3 @@ void TFrmLP::FormKeyDown(QObject*, int key, Qt::KeyboardModifiers shift)
     if (ctrlAlt && (key == Qt::Key_S || key == Qt::Key_D))
         ServiceMode = !ServiceMode;
 }
-
-void TFrmLP::RefreshTemplateList() {}
-
-void TFrmLP::ImportDroppedTemplate(const QString&) {}
-
-void TFrmLP::RunProductionEndTest() {}

@@ -100,6 +100,11 @@ public:
         return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, dir, filter);
     }
 
+    QStringList OpenFileNames(const QString& caption, const QString& dir, const QString& filter) override
+    {
+        return QFileDialog::getOpenFileNames(QApplication::activeWindow(), caption, dir, filter);
+    }
+
     QString SaveFileName(const QString& caption, const QString& dir, const QString& filter) override
     {
         return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, dir, filter);

@@ -3,6 +3,7 @@
 // replaceable service, so that tests can queue the user's answers.
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -32,6 +33,8 @@ public:
     virtual QString OpenFileName(const QString& caption, const QString& dir, const QString& filter) = 0;
     virtual QString SaveFileName(const QString& caption, const QString& dir, const QString& filter) = 0;
     virtual QString ExistingDirectory(const QString& caption, const QString& dir) = 0;
+    // Several files at once; an empty list means cancelled.
+    virtual QStringList OpenFileNames(const QString& caption, const QString& dir, const QString& filter) = 0;
 };
 
 // The service in use: the real dialogs unless a replacement is installed.

@@ -10,10 +10,12 @@
 #include "common/DialogService.h"
 #include "common/MessageDlg.h"
 #include "common/ProgramState.h"
+#include "config/CoreProcessingFuncs.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -46,6 +48,7 @@ public:
     QString OpenFileName(const QString&, const QString&, const QString&) override { return {}; }
     QString SaveFileName(const QString&, const QString&, const QString&) override { return {}; }
     QString ExistingDirectory(const QString&, const QString&) override { return {}; }
+    QStringList OpenFileNames(const QString&, const QString&, const QString&) override { return {}; }
 };
 
 bool StdinHasLine(int timeoutMs)
@@ -151,6 +154,20 @@ private:
     QStringList lines_;
 };
 
+// The child's program, data, lock and settings folders.
+QProcessEnvironment ChildEnvironment(const TestTempDir& prog, const TestTempDir& data,
+                                     const TestTempDir& locks, const TestTempDir& home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TAVIK_INSTANCE_CHILD", "1");
+    env.insert("TAVIK_CHILD_PROG", prog.path());
+    env.insert("TAVIK_CHILD_DATA", data.path());
+    env.insert("TAVIK_CHILD_LOCKS", locks.path());
+    env.insert("TAVIK_CHILD_SETTINGS", home.file("settings.ini"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    return env;
+}
+
 QStringList Snapshot(const QString& folder)
 {
     QStringList out;
@@ -170,13 +187,7 @@ TEST(InstanceProcesses, SecondShowsOnlyThirdIsRefused)
     if (!qEnvironmentVariableIsEmpty("TAVIK_INSTANCE_CHILD"))
         GTEST_SKIP();
     TestTempDir prog, data, locks, home;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("TAVIK_INSTANCE_CHILD", "1");
-    env.insert("TAVIK_CHILD_PROG", prog.path());
-    env.insert("TAVIK_CHILD_DATA", data.path());
-    env.insert("TAVIK_CHILD_LOCKS", locks.path());
-    env.insert("TAVIK_CHILD_SETTINGS", home.file("settings.ini"));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
+    const QProcessEnvironment env = ChildEnvironment(prog, data, locks, home);
 
     ProgramProcess first(env);
     EXPECT_EQ(first.WaitFor("STARTED"), "STARTED display-only=0 config=BRIXCNF.BIN");
@@ -204,4 +215,97 @@ TEST(InstanceProcesses, SecondShowsOnlyThirdIsRefused)
     EXPECT_TRUE(first.Finished());
     EXPECT_TRUE(QFileInfo::exists(home.file("settings.ini")));
     EXPECT_FALSE(QFileInfo::exists(data.file("TAVIK0$Tmp7.BIN")));
+}
+
+namespace {
+// A program and a data folder for one end-test start.
+class EndTestProcess : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!qEnvironmentVariableIsEmpty("TAVIK_INSTANCE_CHILD"))
+            GTEST_SKIP();
+        env = ChildEnvironment(prog, data, locks, home);
+        QDir(prog.path()).mkpath("Templates");
+    }
+    // The child either closes itself or is closed after reporting its message.
+    QString Run()
+    {
+        ProgramProcess p(env);
+        const QString message = p.WaitFor("MESSAGE", 3000);
+        if (!message.isEmpty())
+            p.Close();
+        EXPECT_TRUE(p.WaitFor("CLOSED").startsWith("CLOSED"));
+        EXPECT_TRUE(p.Finished());
+        return message;
+    }
+    void Trigger(const QByteArray& text) { ASSERT_TRUE(prog.write("EndtestKonfig.txt", text)); }
+
+    TestTempDir prog, data, locks, home;
+    QProcessEnvironment env;
+};
+
+} // namespace
+
+TEST_F(EndTestProcess, BuildsTheConfigurationFromFileAndTemplateAndCloses)
+{
+    // The starting configuration: a new Korvo 500 one.
+    {
+        TestTempDir fixtureData;
+        StartupFoldersOverride = {prog.path(), fixtureData.path()};
+        TFrmLP w;
+        w.MnuRA500Click();
+        w.MnuNeueKonfigClick();
+        ASSERT_TRUE(w.WriteConfigBin(true));
+        ASSERT_TRUE(
+            QFile::copy(fixtureData.file(QString::fromLatin1(ConfigBinFileName())), prog.file("start.BIN")));
+    }
+    ASSERT_TRUE(prog.write("Templates/EndScaling.XML",
+                           "<Template deviceType=\"Korvo 500\">\r\n<Module type=\"Scaling\">\r\n"
+                           " <Scaling factor=\"4.25\" offset=\"0.0\" onlyPositive=\"false\" />\r\n"
+                           "</Module>\r\n</Template>"));
+    Trigger("RA500 Logger\r\nstart.BIN\r\nEndScaling\r\n\r\nignored\r\n");
+    EXPECT_EQ(Run(), QString());
+    EXPECT_EQ(prog.read("EndtestErgebnis.txt"), "OK\r\n");
+
+    // Read back as a valid configuration holding the template's block.
+    TestTempDir check;
+    StartupFoldersOverride = {prog.path(), check.path()};
+    TFrmLP w;
+    ASSERT_TRUE(
+        QFile::copy(prog.file("EndTestKonfig.BIN"), check.file(QString::fromLatin1(ConfigBinFileName()))));
+    ASSERT_TRUE(w.DetectFamilyFromConfigFile());
+    EXPECT_EQ(DeviceFamilyName(false), "Korvo 500");
+    w.ClearConfiguration(false);
+    ASSERT_TRUE(w.ReadConfigBin());
+    bool found = false;
+    for (TTreeNode* n = w.FuncTreeNodes.GetFirstNode(); n; n = n->GetNext())
+        if (auto* scaling = dynamic_cast<TSkalierAXBFunc*>(n->Data()))
+            found = found || scaling->FaktorA == 4.25f;
+    EXPECT_TRUE(found);
+}
+
+TEST_F(EndTestProcess, ErrorsAreCollectedAndNoConfigurationIsWritten)
+{
+    struct Case
+    {
+        QByteArray trigger;
+        QByteArray result;
+    };
+    const Case cases[] = {
+        {"KX1000\r\nstart.BIN\r\n", "Kein Ger\xe4tetyp eingetragen\r\nKeine BIN-Datei erzeugt\r\n"},
+        {"KX1000 x\r\nnew\r\nmissing one\r\nmissing.XML\r\n",
+         "\r\nTemplate nicht gefunden (missing one.XML)\r\nTemplate nicht gefunden (missing.XML)\r\n"
+         "Keine BIN-Datei erzeugt\r\n"},
+        {"RA500 x\r\nnothere.bin\r\n",
+         "Konfig-File nicht gefunden (nothere.bin)\r\nKeine BIN-Datei erzeugt\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trigger.toStdString());
+        Trigger(c.trigger);
+        EXPECT_TRUE(Run().startsWith("MESSAGE"));
+        EXPECT_EQ(prog.read("EndtestErgebnis.txt"), c.result);
+        EXPECT_FALSE(QFileInfo::exists(prog.file("EndTestKonfig.BIN")));
+    }
 }

@@ -33,6 +33,7 @@ public:
     QString OpenFileName(const QString&, const QString&, const QString&) override { return {}; }
     QString SaveFileName(const QString&, const QString&, const QString&) override { return {}; }
     QString ExistingDirectory(const QString&, const QString&) override { return {}; }
+    QStringList OpenFileNames(const QString&, const QString&, const QString&) override { return {}; }
 
 private:
     TDialogService* previous_ = nullptr;

@@ -19,8 +19,9 @@ public:
 
     // Answers, used in order.
     QQueue<int> MessageAnswers;
-    QQueue<QString> InputAnswers; // a null QString means Cancel
-    QQueue<QString> FileAnswers;  // empty means Cancel
+    QQueue<QString> InputAnswers;     // a null QString means Cancel
+    QQueue<QString> FileAnswers;      // empty means Cancel
+    QQueue<QStringList> FilesAnswers; // several-file dialogs; empty means Cancel
 
     // What was shown.
     QList<TMessageDlgRequest> Messages;
@@ -63,6 +64,16 @@ public:
     QString ExistingDirectory(const QString& caption, const QString& dir) override
     {
         return File(caption, dir);
+    }
+    QStringList OpenFileNames(const QString& caption, const QString& dir, const QString&) override
+    {
+        FileCaptions.append(caption);
+        FileStarts.append(dir);
+        if (FilesAnswers.isEmpty()) {
+            ADD_FAILURE() << "unexpected file dialog: " << caption.toStdString();
+            return {};
+        }
+        return FilesAnswers.dequeue();
     }
 
 private:
