@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <memory>
 
+// The maker's web site, set at build time.
 #ifndef TAVIK_HOMEPAGE_URL
 #define TAVIK_HOMEPAGE_URL "https://www.zav.example"
 #endif
