@@ -106,6 +106,10 @@ std::function<TFrmDataReadStorage*(QWidget*)> CreateFrmDataReadStorage =
 std::function<TFrmKomDataRead*(QWidget*)> CreateFrmKomDataRead = CreatePlainOnlineWindow<TFrmKomDataRead>;
 double DataReadPeriodStart = 0;
 double DataReadPeriodEnd = 0;
+std::function<TFrmDataManagement*(QWidget*)> CreateFrmDataManagement =
+    CreatePlainOnlineWindow<TFrmDataManagement>;
+bool OpenDataManagementAfterRead = false;
+std::function<TFrmPrintSlotInfo*(QWidget*)> CreateFrmPrintSlotInfo = CreatePlainOnlineWindow<TFrmPrintSlotInfo>;
 
 void ResetDataServices()
 {
@@ -117,6 +121,9 @@ void ResetDataServices()
     DataReadPeriodEnd = 0;
     CreateFrmDataReadStorage = CreatePlainOnlineWindow<TFrmDataReadStorage>;
     CreateFrmKomDataRead = CreatePlainOnlineWindow<TFrmKomDataRead>;
+    CreateFrmDataManagement = CreatePlainOnlineWindow<TFrmDataManagement>;
+    OpenDataManagementAfterRead = false;
+    CreateFrmPrintSlotInfo = CreatePlainOnlineWindow<TFrmPrintSlotInfo>;
     ResetDataSettingsState();
 }
 

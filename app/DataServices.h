@@ -78,6 +78,34 @@ extern std::function<TFrmKomDataRead*(QWidget* owner)> CreateFrmKomDataRead;
 extern double DataReadPeriodStart;
 extern double DataReadPeriodEnd;
 
+// Raw-data management, shown modally from the main window.
+class TFrmDataManagement : public TOnlineOpWindow
+{
+    Q_OBJECT
+public:
+    explicit TFrmDataManagement(QWidget* owner) : TOnlineOpWindow(owner, "FrmDataManagement") {}
+    int ListViewFilesSortCol = 0; // -1: the file list keeps its order
+};
+extern std::function<TFrmDataManagement*(QWidget* owner)> CreateFrmDataManagement;
+// Set by the read-out window's raw-data management button; the main window
+// opens raw-data management once that window has closed.
+extern bool OpenDataManagementAfterRead;
+
+// Device view: builds a report from the slot information text and shows it.
+class TFrmPrintSlotInfo : public TOnlineOpWindow
+{
+    Q_OBJECT
+public:
+    explicit TFrmPrintSlotInfo(QWidget* owner) : TOnlineOpWindow(owner, "FrmPrintSlotInfo") {}
+    virtual void ShowReport(const QByteArray& slotInfo)
+    {
+        Report = slotInfo;
+        exec();
+    }
+    QByteArray Report;
+};
+extern std::function<TFrmPrintSlotInfo*(QWidget* owner)> CreateFrmPrintSlotInfo;
+
 // Forgets the windows and puts the plain creators back (used by tests).
 void ResetDataServices();
 

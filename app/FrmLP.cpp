@@ -60,6 +60,7 @@ TFrmLP::TFrmLP(QWidget* parent) : TFrmLPBase(parent)
     if (auto* file = Ctl<QAction>("MnuDatei"); file && file->menu())
         connect(file->menu(), &QMenu::aboutToShow, this, [this] { MnuDateiClick(); });
     ConfirmCommandForm = new TConfirmCommandForm(this);
+    setUpMenuCommands();
 }
 
 TFrmLP::~TFrmLP()

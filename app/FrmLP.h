@@ -44,6 +44,39 @@ public:
     // Hot keys.
     void FormKeyDown(QObject* sender, int key, Qt::KeyboardModifiers shift);
 
+    // Small menu commands (app/FrmLPMenuCommands.cpp). Most run one numbered
+    // operation inside the window lock.
+    void RunLockedOperation(int aktion);
+    void MnuManualInputClick();
+    void MnuPrintDeviceViewClick();
+    void MnuDataReadClick();
+    void MnuDataViewExportClick(bool fromDataRead = false);
+    void MnuPhonebookClick();
+    void MnuVoiceConfigClick();
+    void MnuOptionsClick();
+    void MnuHelpContentClick();
+    void MnuHelpInfoClick();
+    void MnuZAVHomepageClick();
+
+    // Program code and data memory (app/FrmLPFirmware.cpp). The sender tells
+    // the two program-code items apart.
+    void MnuSpeicherLoeschenClick();
+    void MnuProgramDownloadClick(QObject* sender);
+    void MnuBiosTestDownloadBIOSClick();
+    // True when the file's header fits the selected family; says why not.
+    bool CheckFirmwareFileHeader(const QString& path);
+
+    // The sensor tool (app/FrmLPSentrel.cpp).
+    void MnuSentrelClick();
+    // Newest executable file in the folder whose upper-cased name contains
+    // the name upper-cased; empty when none.
+    static QString FindNewestProgram(const QString& folder, const QString& name);
+    // Starts a program detached; false with the reason when refused (tests replace it).
+    std::function<bool(const QString& program, const QStringList& args, QString& error)> StartProgram;
+    static bool StartDetached(const QString& program, const QStringList& args, QString& error);
+    // The running executable's folder, searched after the program folder.
+    QString ExecutableFolder;
+
     // Configuration files (app/FrmLPConfigFiles.cpp): Load and Save through
     // the configuration database, Import, and the three exports, told apart
     // by the sender.
@@ -149,6 +182,19 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Hands the keys of the window's controls to FormKeyDown first.
+    class KeyPreviewFilter : public QObject
+    {
+    public:
+        explicit KeyPreviewFilter(TFrmLP* window) : QObject(window), window_(window) {}
+        bool eventFilter(QObject* watched, QEvent* event) override;
+
+    private:
+        TFrmLP* window_;
+    };
+    void setUpMenuCommands();
+    void switchToRs232();
+    void runFirmwareOperation(int aktion, const QString& path);
     // Configuration files.
     static QString localConfigFile();
     static void restartIdleCountdown();

@@ -317,17 +317,36 @@ void TFrmLPBase::buildMenus()
     addItem(logger, "MnuIPAddressGet", "IP address");
     addItem(logger, "MnuLoggerOptions", "Logger options");
     addItem(logger, "MnuTerminalModusModem", "Terminal");
+    SetLangTag(addItem(logger, "MnuMomSpwEinlesenAnzeigen", "Instantaneous values"), 5017);
+    SetLangTag(addItem(logger, "MnuTerminalModus", "Terminal mode"), 5707);
+    SetLangTag(addItem(logger, "MnuPasswortEingeben", "Enter password"), 6100);
+    SetLangTag(addItem(logger, "MnuDataRead", "Read data"), 5015);
+    SetLangTag(addItem(logger, "MnuDataViewExport", "Rawdata management"), 5300);
+    SetLangTag(addItem(logger, "MnuPhonebook", "Phone book"), 6565);
+    addItem(logger, "MnuSpeicherLoeschen", "Erase data storage");
+    SetLangTag(addItem(logger, "MnuProgramDownload", "New program code"), 5705);
     addItem(logger, "MnuProgramDownloadBIOS", "Firmware download (BIOS)");
     addItem(logger, "MnuBiosTestDownloadBIOS", "New Test/BIOS firmware code");
 
     // Voice and wizards are menus of the bar of their own: the lock disables them by name.
     QMenu* voice = bar->addMenu("&Voice");
     voice->menuAction()->setObjectName("MnuVoice");
-    addItem(voice, "MnuVoiceOnOff", "Voice on/off");
+    addItem(voice, "MnuVoiceOnOff", "Announcer ON/OFF");
+    SetLangTag(addItem(voice, "MnuVoiceConfig", "Configuration..."), 5614);
     QMenu* wizards = bar->addMenu("&Wizard");
     wizards->menuAction()->setObjectName("MnuWizards");
     addItem(wizards, "MnuWizardIPConnectionDevice", "IP  Connection && Device");
     addItem(wizards, "MnuWizardIPTransmissionServer", "IP  Transmission && Server");
+
+    QMenu* tools = bar->addMenu("&Tools");
+    tools->menuAction()->setObjectName("MnuTools");
+    SetLangTag(addItem(tools, "MnuOptions", "Options"), 68);
+    addItem(tools, "MnuSentrel", "Sentrel");
+    QMenu* help = bar->addMenu("&Help");
+    help->menuAction()->setObjectName("MnuHelp");
+    SetLangTag(addItem(help, "MnuHelpContent", "Contents"), 99);
+    addItem(help, "MnuHelpInfo", "Info");
+    SetLangTag(addItem(help, "MnuZAVHomepage", "ZAV Homepage"), 100);
 
     // The selected model, shown as the last entry of the menu bar.
     MnuDevicename = bar->addAction("Brixomat");
@@ -473,7 +492,7 @@ void TFrmLPBase::buildTreePanel()
     FuncTreeNodes.OnDeletion = [this](TTreeNode* n) { ForgetDeletedNode(n); };
     auto* timer1 = new QTimer(this);
     timer1->setObjectName("Timer1");
-    connect(timer1, &QTimer::timeout, this, [this] { TimerJumpStep(); });
+    connect(timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     timer1->start(100);
     FuncTreeNodes.OnCollapsed = [this](TTreeNode* n) { FuncTreeCollapsed(n); };
     setUpTreeEditing();

@@ -24,6 +24,7 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 class QTreeView;
+class QUrl;
 class TFuncTreeModel;
 
 // The extended channel page of the Korvo loggers: while a collapsed
@@ -87,6 +88,25 @@ public:
     bool ButEndeModeCancel = false;
     bool DTRefreshTimerEnabled = false;
     int HelpContext = 0;
+    // The help file of the family and language, empty when none; the help
+    // contents item is enabled only for the IP family.
+    QString HelpFile;
+    void SelectHelpFile();
+    // Block pages set the help context of their tab through this.
+    void SetMainFormHelpCtx(int HelpCtxt);
+    // The 100 ms timer: the jump to a new node, the manual-input clock and
+    // the idle countdown of a dial-up line, once a second.
+    void Timer1Timer();
+    uint16_t TimerDivider10 = 0;
+    // The service items after the service mode changed; the bubbler
+    // logger's service controls; one step of the language cycle.
+    void ApplyServiceItems();
+    void ToggleRuvServiceItems();
+    void CycleLanguage();
+    // Shows the help file at the help context; nothing without a help file.
+    void ShowHelp(int context);
+    // Opens an address in the platform's viewer (tests replace it).
+    std::function<bool(const QUrl&)> OpenUrl;
     // Node images from the check results are shown; the plausibility check
     // switches them with SetFuncTreeImages.
     bool FuncTreeImagesOn = false;

@@ -338,6 +338,7 @@ void TFrmLPBase::SetDeviceGUI(bool keepIndexes)
     PrevDeviceType27Flag = DeviceType27Flag;
     PrevDeviceType28Flag = DeviceType28Flag;
     PrevSubtype02801Flag = Subtype02801Flag;
+    SelectHelpFile();
 
     // The operation button and the gauge sit in the layout below the tree
     // panel: showing one of them shortens the panel by its own height.

@@ -13,6 +13,14 @@
 TFrameRUVBasicOp* FrameRUVBasicOp = nullptr;
 TFrameManualInput* FrameManualInput = nullptr;
 TFrmVoiceMain* FrmVoiceMain = nullptr;
+namespace {
+template <class W> W* CreatePlain(QWidget* owner)
+{
+    return new W(owner);
+}
+} // namespace
+std::function<TFrameManualInput*(QWidget*)> CreateFrameManualInput = CreatePlain<TFrameManualInput>;
+std::function<TFrmVoiceMain*(QWidget*)> CreateFrmVoiceMain = CreatePlain<TFrmVoiceMain>;
 QByteArrayList OnlineWindowsShown;
 TBubblerOperations* BubblerOperations = nullptr;
 
@@ -62,6 +70,8 @@ void ResetOnlineServices()
     CreateFrameRUVBasicOp = CreatePlainFrameRUVBasicOp;
     FrameManualInput = nullptr;
     FrmVoiceMain = nullptr;
+    CreateFrameManualInput = CreatePlain<TFrameManualInput>;
+    CreateFrmVoiceMain = CreatePlain<TFrmVoiceMain>;
     OnlineWindowsShown.clear();
     BubblerOperations = nullptr;
     FrmDateTime = nullptr;

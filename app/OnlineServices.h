@@ -78,6 +78,7 @@ public:
 
 // The manual-input page while the manual-input operation shows it, else nullptr.
 extern TFrameManualInput* FrameManualInput;
+extern std::function<TFrameManualInput*(QWidget* owner)> CreateFrameManualInput;
 
 // ---- the modal windows of the numbered operations ----
 // Each is created with the main window as owner, kept in its global while it
@@ -217,3 +218,5 @@ private:
     QByteArray panels_[3];
 };
 extern TFrmVoiceMain* FrmVoiceMain;
+// Creates the voice announcer window (replaced by the online operations).
+extern std::function<TFrmVoiceMain*(QWidget* owner)> CreateFrmVoiceMain;

@@ -1,0 +1,295 @@
+// The main window's timer, hot keys, help file choice and small menu
+// commands.
+#include "ModalDriver.h"
+#include "app/DataServices.h"
+#include "app/FrmLP.h"
+#include "app/OnlineServices.h"
+#include "comm/FrmTerminal.h"
+#include "comm/KomObj.h"
+#include "common/FrmInfo.h"
+#include "common/MessageDlg.h"
+#include "common/ProgramState.h"
+#include "support/QueuedDialogService.h"
+#include "support/TempDir.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace {
+
+enum class Family { Brixomat, Zelvane, Ruv, Korvo1000 };
+
+class HotKeys : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        w = std::make_unique<TFrmLP>();
+        ProgDir = dir.path() + u'/';
+        w->OpenUrl = [this](const QUrl& url) {
+            Opened.append(url);
+            return true;
+        };
+    }
+    void Select(Family f)
+    {
+        DeviceType27Flag = f == Family::Zelvane || f == Family::Ruv;
+        Subtype0271Flag = f == Family::Ruv;
+        DeviceType28Flag = f == Family::Korvo1000;
+        Subtype0252Flag = Subtype02801Flag = false;
+        w->SetDeviceGUI(true);
+    }
+    void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) { w->FormKeyDown(w.get(), key, mods); }
+    bool Shown(const char* item) { return w->Ctl<QAction>(item)->isVisible(); }
+    // One second of the 100 ms timer.
+    void Second()
+    {
+        for (int i = 0; i < 10; ++i)
+            w->Timer1Timer();
+    }
+    QString Panel(int i) { return w->findChild<QLabel*>(QString("StatusBarPanel%1").arg(i))->text(); }
+
+    TestTempDir dir;
+    std::unique_ptr<TFrmLP> w;
+    QList<QUrl> Opened;
+};
+
+const Qt::KeyboardModifiers CtrlAlt = Qt::ControlModifier | Qt::AltModifier;
+
+} // namespace
+
+TEST_F(HotKeys, ServiceModeTogglesTheServiceItems)
+{
+    Select(Family::Korvo1000);
+    ASSERT_FALSE(ServiceMode);
+    Key(Qt::Key_S, CtrlAlt);
+    EXPECT_TRUE(ServiceMode);
+    for (const char* item : {"MnuExportKonfigTextfile", "MnuExportKonfigExcelCSV", "MnuIPAddressGet",
+                             "MnuTerminalModusModem", "MnuBeobachtung", "MnuKorvoDataReadStorage"})
+        EXPECT_TRUE(Shown(item)) << item;
+    EXPECT_TRUE(w->windowTitle().endsWith("Debugging/Service ON"));
+    Key(Qt::Key_S, CtrlAlt);
+    EXPECT_FALSE(ServiceMode);
+    for (const char* item : {"MnuExportKonfigTextfile", "MnuExportKonfigExcelCSV", "MnuIPAddressGet",
+                             "MnuTerminalModusModem", "MnuBeobachtung"})
+        EXPECT_FALSE(Shown(item)) << item;
+
+    // Outside the IP family the text export stays.
+    Select(Family::Zelvane);
+    Key(Qt::Key_D, CtrlAlt);
+    Key(Qt::Key_D, CtrlAlt);
+    EXPECT_TRUE(Shown("MnuExportKonfigTextfile"));
+    EXPECT_FALSE(Shown("MnuProgramDownloadBIOS"));
+}
+
+TEST_F(HotKeys, RuvServiceItemsFollowServiceModeAndCtrlAltX)
+{
+    TQueuedDialogService d;
+    d.MessageAnswers.enqueue(mrOk); // the bubbler variant has no release of its own
+    Select(Family::Ruv);
+    EXPECT_FALSE(Shown("MnuRUVVEKSDI12Cmd"));
+    Key(Qt::Key_S, CtrlAlt);
+    EXPECT_TRUE(Shown("MnuRUVVEKSDI12Cmd"));
+    Key(Qt::Key_X, CtrlAlt);
+    EXPECT_FALSE(Shown("MnuRUVVEKSDI12Cmd"));
+    EXPECT_TRUE(ServiceMode);
+    // Other families ignore Ctrl+Alt+X.
+    Select(Family::Zelvane);
+    const bool before = RuvServiceItemsFlag;
+    Key(Qt::Key_X, CtrlAlt);
+    EXPECT_EQ(RuvServiceItemsFlag, before);
+}
+
+TEST_F(HotKeys, BootloaderItemOnTheIpFamily)
+{
+    Select(Family::Korvo1000);
+    Key(Qt::Key_O, CtrlAlt);
+    EXPECT_TRUE(Shown("MnuBiosTestDownloadBIOS"));
+    EXPECT_EQ(w->Ctl<QAction>("MnuBiosTestDownloadBIOS")->text(), "New Bootloader 2");
+    EXPECT_TRUE(Shown("MnuKorvoDBDump"));
+    Key(Qt::Key_O, CtrlAlt);
+    EXPECT_FALSE(Shown("MnuKorvoDBDump"));
+}
+
+TEST_F(HotKeys, F3CyclesTheLanguageUnlessTheSearchBoxIsShown)
+{
+    Select(Family::Zelvane);
+    LanguageOffset = 40000;
+    Key(Qt::Key_F3);
+    EXPECT_EQ(LanguageOffset, 0);
+    for (int expected : {10000, 20000, 30000, 0}) {
+        Key(Qt::Key_F3);
+        EXPECT_EQ(LanguageOffset, expected);
+    }
+
+    Select(Family::Korvo1000);
+    w->show();
+    Key(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_FALSE(w->GrpBoxFuncTreeSearch->isHidden());
+    w->activateWindow();
+    w->EditFuncTreeSearchChannel->setFocus();
+    QApplication::processEvents();
+    Key(Qt::Key_F3);
+    EXPECT_EQ(LanguageOffset, 0);
+    Key(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(w->GrpBoxFuncTreeSearch->isHidden());
+}
+
+TEST_F(HotKeys, HelpFileByFamilyAndLanguage)
+{
+    auto touch = [this](const char* lang) {
+        dir.write(QString("Data_Logger_Onlinehelp_%1.html").arg(lang), "<html/>");
+    };
+    LanguageOffset = 20000;
+    touch("DE");
+    Select(Family::Korvo1000);
+    EXPECT_EQ(w->HelpFile, dir.file("Data_Logger_Onlinehelp_DE.html"));
+    touch("EN");
+    w->SelectHelpFile();
+    EXPECT_EQ(w->HelpFile, dir.file("Data_Logger_Onlinehelp_EN.html"));
+    touch("FR");
+    w->SelectHelpFile();
+    EXPECT_EQ(w->HelpFile, dir.file("Data_Logger_Onlinehelp_FR.html"));
+    EXPECT_TRUE(w->Ctl<QAction>("MnuHelpContent")->isEnabled());
+
+    w->Ctl<QAction>("MnuHelpContent")->trigger();
+    ASSERT_EQ(Opened.size(), 1);
+    EXPECT_EQ(Opened[0].toLocalFile(), w->HelpFile);
+    EXPECT_EQ(Opened[0].fragment(), "111");
+
+    Select(Family::Zelvane);
+    EXPECT_TRUE(w->HelpFile.isEmpty());
+    EXPECT_FALSE(w->Ctl<QAction>("MnuHelpContent")->isEnabled());
+}
+
+TEST_F(HotKeys, IdleCountdownWarnsTheTerminalAndHangsUp)
+{
+    ASSERT_NE(KomObj, nullptr);
+    TFrmTerminal terminal(w.get(), *KomObj);
+    terminal.show();
+    TFrmVoiceMain voice(w.get());
+    FrmVoiceMain = &voice;
+    KomObj->ModemVerbindungsTimer = 60;
+    Second();
+    EXPECT_EQ(Panel(1), "59s ");
+    EXPECT_EQ(Panel(2), "ONLINE");
+    EXPECT_EQ(voice.StatusPanelText(1), "59s ");
+    Second();
+    EXPECT_EQ(Panel(1), "58s ");
+    for (int s = 58; s > 1; --s)
+        Second();
+    EXPECT_EQ(Panel(1), "1s ");
+    EXPECT_EQ(terminal.MemoText().count("!!! ONLINE: Timeout in 10s !!!"), 1);
+    Second();
+    // Hung up: the panels are cleared and nothing counts any more.
+    EXPECT_EQ(Panel(1), "");
+    EXPECT_LE(KomObj->ModemVerbindungsTimer, 0);
+    Second();
+    EXPECT_EQ(Panel(1), "");
+    FrmVoiceMain = nullptr;
+
+    // No countdown (-1) stays as it is.
+    KomObj->ModemVerbindungsTimer = -1;
+    Second();
+    EXPECT_EQ(KomObj->ModemVerbindungsTimer, -1);
+}
+
+TEST_F(HotKeys, ManualInputClockAndPage)
+{
+    w->Ctl<QAction>("MnuManualInput")->trigger();
+    ASSERT_NE(FrameManualInput, nullptr);
+    EXPECT_TRUE(w->ButEndeModeCancel);
+    Second();
+    EXPECT_EQ(FrameManualInput->DateTimePickerDate, QDate::currentDate());
+    FrameManualInput->SetDTEditing = true;
+    FrameManualInput->DateTimePickerDate = QDate(2001, 1, 1);
+    Second();
+    EXPECT_EQ(FrameManualInput->DateTimePickerDate, QDate(2001, 1, 1));
+    w->ButBedienEnde->click();
+    EXPECT_EQ(FrameManualInput, nullptr);
+}
+
+TEST_F(HotKeys, VoiceConfigurationFocusesAnOpenWindow)
+{
+    int created = 0;
+    CreateFrmVoiceMain = [&created](QWidget* owner) {
+        ++created;
+        return new TFrmVoiceMain(owner);
+    };
+    TFrmVoiceMain open(w.get());
+    FrmVoiceMain = &open;
+    open.showMinimized();
+    w->Ctl<QAction>("MnuVoiceConfig")->trigger();
+    EXPECT_EQ(created, 0);
+    EXPECT_FALSE(open.isMinimized());
+    FrmVoiceMain = nullptr;
+
+    TModalDriver driver;
+    bool published = false;
+    driver.Actions.enqueue([&](QWidget* d) {
+        published = FrmVoiceMain == d;
+        static_cast<QDialog*>(d)->reject();
+    });
+    w->Ctl<QAction>("MnuVoiceConfig")->trigger();
+    EXPECT_EQ(created, 1);
+    EXPECT_TRUE(published);
+    EXPECT_EQ(FrmVoiceMain, nullptr);
+}
+
+TEST_F(HotKeys, InfoShowsTheAboutBoxAndHomepageOpensTheBrowser)
+{
+    TModalDriver driver;
+    bool about = false;
+    driver.Actions.enqueue([&](QWidget* d) {
+        about = qobject_cast<TFrmInfo*>(d) != nullptr;
+        static_cast<QDialog*>(d)->accept();
+    });
+    w->Ctl<QAction>("MnuHelpInfo")->trigger();
+    EXPECT_TRUE(about);
+    w->Ctl<QAction>("MnuZAVHomepage")->trigger();
+    ASSERT_EQ(Opened.size(), 1);
+    EXPECT_TRUE(Opened[0].scheme().startsWith("http"));
+}
+
+TEST_F(HotKeys, PhoneBookOpensWithOkDisabled)
+{
+    TModalDriver driver;
+    bool okEnabled = true;
+    driver.Actions.enqueue([&](QWidget* d) {
+        if (auto* ok = d->findChild<QPushButton*>("ButOK"))
+            okEnabled = ok->isEnabled();
+        static_cast<QDialog*>(d)->reject();
+    });
+    w->Ctl<QAction>("MnuPhonebook")->trigger();
+    EXPECT_EQ(driver.Shown, 1);
+    EXPECT_FALSE(okEnabled);
+}
+
+namespace {
+class TSeenDataManagement : public TFrmDataManagement
+{
+public:
+    using TFrmDataManagement::TFrmDataManagement;
+    int exec() override
+    {
+        SortCols.append(ListViewFilesSortCol);
+        return Rejected;
+    }
+    static inline QList<int> SortCols;
+};
+} // namespace
+
+TEST_F(HotKeys, RawDataManagementFromReadDataHasNoSortColumn)
+{
+    TSeenDataManagement::SortCols.clear();
+    CreateFrmDataManagement = [](QWidget* owner) { return new TSeenDataManagement(owner); };
+    w->Ctl<QAction>("MnuDataViewExport")->trigger();
+    w->MnuDataViewExportClick(true);
+    EXPECT_EQ(TSeenDataManagement::SortCols, (QList<int>{0, -1}));
+}
