@@ -208,7 +208,6 @@ private:
     void exportToFile();
     void buildTemplateList();
     void connectLoggerCommands();
-    void runLoggerOperation(int operation);
 
     bool shown_ = false;
     // The communication object, from the create handler to the close handler.

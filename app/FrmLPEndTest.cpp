@@ -46,29 +46,19 @@ QByteArray TFrmLP::getProgVersion()
     return ProgramVersionText;
 }
 
-void TFrmLP::runLoggerOperation(int operation)
-{
-    DisableForm();
-    ButBedienEnde->setEnabled(false);
-    if (KomObj)
-        KomObj->DoBrixKommunikation(operation, {}, false);
-    ButBedienEnde->setEnabled(true);
-    EnableForm();
-}
-
 void TFrmLP::MnuZeitGetSetClick()
 {
-    runLoggerOperation(1);
+    RunLockedOperation(1);
 }
 
 void TFrmLP::MnuIPAddressGetClick()
 {
-    runLoggerOperation(26);
+    RunLockedOperation(26);
 }
 
 void TFrmLP::MnuJUV1200OperationClick()
 {
-    runLoggerOperation(25);
+    RunLockedOperation(25);
 }
 
 void TFrmLP::connectLoggerCommands()
