@@ -30,6 +30,7 @@ public:
     void FormCreate();
     void FormShow();
     void FormClose();
+    bool CloseHandlerRun = false;
     bool StartRefused = false; // a third instance that closes again at once
     // Start folders of the file dialogs, kept with the settings.
     QString ImExportDialogPath;

@@ -171,6 +171,15 @@ void ResetStartupState()
     InstanceLocks().Second.reset();
 }
 
+void MainUnitFinalize()
+{
+    InstanceLocks().First.reset();
+    InstanceLocks().Second.reset();
+    // A window the program left without closing it still saves its settings.
+    if (FrmLP)
+        FrmLP->FormClose();
+}
+
 // The main window's start-up and shut-down handlers.
 
 void TFrmLP::FormCreate()
@@ -365,6 +374,10 @@ void TFrmLP::FormShow()
 
 void TFrmLP::FormClose()
 {
+    // Runs once: the window's close and the program's end both ask for it.
+    if (CloseHandlerRun)
+        return;
+    CloseHandlerRun = true;
     // A refused start leaves settings and temporary files to the instances
     // that still run.
     if (StartRefused)

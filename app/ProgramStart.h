@@ -84,3 +84,6 @@ bool SpreadsheetViewerRegistered();
 
 // Puts the start-up state above back to its start values (tests).
 void ResetStartupState();
+// At program end: releases the instance locks and runs the main window's
+// close handler if it has not run yet.
+void MainUnitFinalize();

@@ -31,5 +31,7 @@ int main(int argc, char** argv)
     BlockLibraries = &blocks;
     TFrmLP w;
     w.show();
-    return app.exec();
+    const int result = app.exec();
+    MainUnitFinalize();
+    return result;
 }

@@ -335,3 +335,23 @@ TEST(SpreadsheetViewer, FoundByAssociationOrDesktopFile)
     QFile::remove(apps + "/sheets.desktop");
     EXPECT_EQ(SpreadsheetViewerRegistered(), systemHasOne);
 }
+
+TEST_F(StartupTest, ProgramEndRunsTheCloseHandlerOnceAndReleasesTheLocks)
+{
+    // Left without closing the window: the end saves the settings.
+    std::unique_ptr<TFrmLP> w = Start();
+    ASSERT_TRUE(InstanceLocks().First);
+    MainUnitFinalize();
+    EXPECT_EQ(saves, 1);
+    EXPECT_TRUE(w->CloseHandlerRun);
+    EXPECT_FALSE(InstanceLocks().First);
+    EXPECT_FALSE(InstanceLocks().Second);
+    w.reset();
+
+    // Closed first: the end saves nothing more.
+    saves = 0;
+    w = Start();
+    EXPECT_TRUE(w->close());
+    MainUnitFinalize();
+    EXPECT_EQ(saves, 1);
+}
