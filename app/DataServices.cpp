@@ -43,14 +43,9 @@ void PlainStoreKonfigInDB(const QByteArray& nr, const QByteArray&)
         MessageDlgLang(LangTextSubst1(5331, target), mtError, mbOK, 0);
 }
 
-TFrmKonfigDB* CreatePlainFrmKonfigDB(QWidget* owner)
-{
-    return new TFrmKonfigDB(owner);
-}
-
 } // namespace
 
-std::function<TFrmKonfigDB*(QWidget* owner)> CreateFrmKonfigDB = CreatePlainFrmKonfigDB;
+std::function<TFrmKonfigDB*(QWidget* owner)> CreateFrmKonfigDB = CreatePlain<TFrmKonfigDB>;
 std::function<void(const QByteArray& nr, const QByteArray& name)> StoreKonfigInDB = PlainStoreKonfigInDB;
 
 QString StoredConfigFolder()
@@ -109,11 +104,12 @@ double DataReadPeriodEnd = 0;
 std::function<TFrmDataManagement*(QWidget*)> CreateFrmDataManagement =
     CreatePlainOnlineWindow<TFrmDataManagement>;
 bool OpenDataManagementAfterRead = false;
-std::function<TFrmPrintSlotInfo*(QWidget*)> CreateFrmPrintSlotInfo = CreatePlainOnlineWindow<TFrmPrintSlotInfo>;
+std::function<TFrmPrintSlotInfo*(QWidget*)> CreateFrmPrintSlotInfo =
+    CreatePlainOnlineWindow<TFrmPrintSlotInfo>;
 
 void ResetDataServices()
 {
-    CreateFrmKonfigDB = CreatePlainFrmKonfigDB;
+    CreateFrmKonfigDB = CreatePlain<TFrmKonfigDB>;
     StoreKonfigInDB = PlainStoreKonfigInDB;
     FrmDataReadStorage = nullptr;
     FrmKomDataRead = nullptr;

@@ -13,12 +13,6 @@
 TFrameRUVBasicOp* FrameRUVBasicOp = nullptr;
 TFrameManualInput* FrameManualInput = nullptr;
 TFrmVoiceMain* FrmVoiceMain = nullptr;
-namespace {
-template <class W> W* CreatePlain(QWidget* owner)
-{
-    return new W(owner);
-}
-} // namespace
 std::function<TFrameManualInput*(QWidget*)> CreateFrameManualInput = CreatePlain<TFrameManualInput>;
 std::function<TFrmVoiceMain*(QWidget*)> CreateFrmVoiceMain = CreatePlain<TFrmVoiceMain>;
 QByteArrayList OnlineWindowsShown;
@@ -31,13 +25,15 @@ TFrmKomRUVVEKSDI12* FrmKomRUVVEKSDI12 = nullptr;
 TFrmKomJuv1200* FrmKomJuv1200 = nullptr;
 TFrmKorvoDiagnosis* FrmKorvoDiagnosis = nullptr;
 TFrmKorvoDBDump* FrmKorvoDBDump = nullptr;
-std::function<TFrmDateTime*(QWidget*)> CreateFrmDateTime;
-std::function<TFrmObserve*(QWidget*)> CreateFrmObserve;
-std::function<TFrmKomMom*(QWidget*)> CreateFrmKomMom;
-std::function<TFrmKomRUVVEKSDI12*(QWidget*)> CreateFrmKomRUVVEKSDI12;
-std::function<TFrmKomJuv1200*(QWidget*)> CreateFrmKomJuv1200;
-std::function<TFrmKorvoDiagnosis*(QWidget*)> CreateFrmKorvoDiagnosis;
-std::function<TFrmKorvoDBDump*(QWidget*)> CreateFrmKorvoDBDump;
+std::function<TFrmDateTime*(QWidget*)> CreateFrmDateTime = CreatePlainOnlineWindow<TFrmDateTime>;
+std::function<TFrmObserve*(QWidget*)> CreateFrmObserve = CreatePlainOnlineWindow<TFrmObserve>;
+std::function<TFrmKomMom*(QWidget*)> CreateFrmKomMom = CreatePlainOnlineWindow<TFrmKomMom>;
+std::function<TFrmKomRUVVEKSDI12*(QWidget*)> CreateFrmKomRUVVEKSDI12 =
+    CreatePlainOnlineWindow<TFrmKomRUVVEKSDI12>;
+std::function<TFrmKomJuv1200*(QWidget*)> CreateFrmKomJuv1200 = CreatePlainOnlineWindow<TFrmKomJuv1200>;
+std::function<TFrmKorvoDiagnosis*(QWidget*)> CreateFrmKorvoDiagnosis =
+    CreatePlainOnlineWindow<TFrmKorvoDiagnosis>;
+std::function<TFrmKorvoDBDump*(QWidget*)> CreateFrmKorvoDBDump = CreatePlainOnlineWindow<TFrmKorvoDBDump>;
 
 namespace {
 void SetPlainOnlineWindowCreators()
@@ -50,24 +46,14 @@ void SetPlainOnlineWindowCreators()
     CreateFrmKorvoDiagnosis = CreatePlainOnlineWindow<TFrmKorvoDiagnosis>;
     CreateFrmKorvoDBDump = CreatePlainOnlineWindow<TFrmKorvoDBDump>;
 }
-
-// Installed before the first window is asked for.
-const bool PlainCreatorsSet = (SetPlainOnlineWindowCreators(), true);
 } // namespace
 
-namespace {
-TFrameRUVBasicOp* CreatePlainFrameRUVBasicOp(QWidget* owner)
-{
-    return new TFrameRUVBasicOp(owner);
-}
-} // namespace
-
-std::function<TFrameRUVBasicOp*(QWidget* owner)> CreateFrameRUVBasicOp = CreatePlainFrameRUVBasicOp;
+std::function<TFrameRUVBasicOp*(QWidget* owner)> CreateFrameRUVBasicOp = CreatePlain<TFrameRUVBasicOp>;
 
 void ResetOnlineServices()
 {
     FrameRUVBasicOp = nullptr;
-    CreateFrameRUVBasicOp = CreatePlainFrameRUVBasicOp;
+    CreateFrameRUVBasicOp = CreatePlain<TFrameRUVBasicOp>;
     FrameManualInput = nullptr;
     FrmVoiceMain = nullptr;
     CreateFrameManualInput = CreatePlain<TFrameManualInput>;

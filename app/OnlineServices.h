@@ -153,6 +153,11 @@ public:
     explicit TFrmKorvoDBDump(QWidget* owner) : TOnlineOpWindow(owner, "FrmKorvoDBDump") {}
 };
 
+// The plain creators of the windows and pages that stand in here.
+template <class W> W* CreatePlain(QWidget* owner)
+{
+    return new W(owner);
+}
 template <class W> W* CreatePlainOnlineWindow(QWidget* owner)
 {
     W* window = new W(owner);
