@@ -5,6 +5,20 @@
 
 QVector<AlarmAdressRec> AlarmAdressArray;
 QByteArray IPTransmissionNameList;
+QByteArray IPInterfaceNames;
+QByteArray IPDeviceNames;
+QByteArray IPConnectionNames;
+QByteArray IPServerNames;
+QByteArray IPTransmissionNames;
+QByteArray IPMaintenanceNames;
+QByteArray IPExternDevNames;
+QByteArray IPInterfaceIndexNrs;
+QByteArray IPDeviceIndexNrs;
+QByteArray IPConnectionIndexNrs;
+QByteArray IPServerIndexNrs;
+QByteArray IPTransmissionIndexNrs;
+QByteArray IPMaintenanceIndexNrs;
+QByteArray IPExternDevIndexNrs;
 int SatTransmissionPeriod = -1;
 bool VRQAdrInHex = false;
 std::array<std::array<std::unique_ptr<TFuncObj>, 5>, SysKomSubKindCount> SysKomSubFuncs;
@@ -67,6 +81,12 @@ void ClearX31AddRufNrLists()
 void ClearIPNameLists()
 {
     IPTransmissionNameList.clear();
+    for (QByteArray* list : {&IPInterfaceNames, &IPDeviceNames, &IPConnectionNames, &IPServerNames,
+                             &IPTransmissionNames, &IPMaintenanceNames, &IPExternDevNames,
+                             &IPInterfaceIndexNrs, &IPDeviceIndexNrs, &IPConnectionIndexNrs,
+                             &IPServerIndexNrs, &IPTransmissionIndexNrs, &IPMaintenanceIndexNrs,
+                             &IPExternDevIndexNrs})
+        list->clear();
 }
 
 void SelectIPCommunicationNodes()

@@ -116,9 +116,22 @@ extern QByteArray IPTransmissionNameList;
 // port block: 0 with its send interval off, -1 when it is not active.
 extern int SatTransmissionPeriod;
 
-// The name lists the communication list nodes keep (names of the IP
-// interfaces, devices, connections, servers, transmissions, maintenance
-// windows and the overview lists).
+// The name lists the communication list nodes keep: block names in tree
+// order, and the index numbers in use, one per line (CR LF).
+extern QByteArray IPInterfaceNames;
+extern QByteArray IPDeviceNames;
+extern QByteArray IPConnectionNames;
+extern QByteArray IPServerNames;
+extern QByteArray IPTransmissionNames;
+extern QByteArray IPMaintenanceNames;
+extern QByteArray IPExternDevNames;
+extern QByteArray IPInterfaceIndexNrs;
+extern QByteArray IPDeviceIndexNrs;
+extern QByteArray IPConnectionIndexNrs;
+extern QByteArray IPServerIndexNrs;
+extern QByteArray IPTransmissionIndexNrs;
+extern QByteArray IPMaintenanceIndexNrs;
+extern QByteArray IPExternDevIndexNrs;
 void ClearIPNameLists();
 
 // Selects every node from the first list node up to the time
