@@ -679,11 +679,11 @@ void TFrmLPBase::AdaptConfigToKorvoModel()
             TTreeNode* parent = n->Parent();
             const int at = next ? next->Index() : (parent ? parent->Count() : FuncTreeNodes.TopCount());
             auto com2 = std::make_unique<TSystemIPIFunc>();
-            com2->Name = IPInterfaceNames[2];
+            com2->Name = IPInterfaceTypeNames[2];
             com2->IndexNr = 2;
             com2->TypIdx = 2;
             auto eth = std::make_unique<TSystemIPIFunc>();
-            eth->Name = IPInterfaceNames[0];
+            eth->Name = IPInterfaceTypeNames[0];
             eth->IndexNr = 3;
             eth->TypIdx = 0;
             const QByteArray com2Text = com2->TypText;

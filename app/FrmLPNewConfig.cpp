@@ -135,7 +135,7 @@ void TFrmLPBase::MnuNeueKonfigClick()
             ipi->IndexNr = i;
             ipi->Instanz = i;
             ipi->TypIdx = typIdx[i - 1];
-            ipi->Name = IPInterfaceNames[ipi->TypIdx];
+            ipi->Name = IPInterfaceTypeNames[ipi->TypIdx];
             b.child(interfaces, std::move(ipi));
         }
         for (int kind : {TypIPDevice, TypIPConnection, TypIPServer, TypIPTransmission, TypMaintenanceWindow,

@@ -79,7 +79,7 @@ public:
 };
 
 // Interface names by TypIdx 0..2.
-inline constexpr const char* IPInterfaceNames[] = {"ETH (F)", "COM1 (O-P)", "COM2 (Q-R)"};
+inline constexpr const char* IPInterfaceTypeNames[] = {"ETH (F)", "COM1 (O-P)", "COM2 (Q-R)"};
 
 // Sub-blocks of the serial-port blocks of the older families, by kind and
 // port instance (1, 2; GPRS also 3, 4). They hang on no tree node.

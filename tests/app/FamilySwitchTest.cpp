@@ -396,7 +396,7 @@ TEST_F(FamilySwitch, KorvoModelChangeAdaptsTheConfiguration)
     for (int typIdx : {1, 2, 0}) {
         auto ipi = std::make_unique<TSystemIPIFunc>();
         ipi->TypIdx = typIdx;
-        ipi->Name = IPInterfaceNames[typIdx];
+        ipi->Name = IPInterfaceTypeNames[typIdx];
         const QByteArray caption = ipi->Name;
         t.AddChildObject(list, caption, std::move(ipi));
     }
