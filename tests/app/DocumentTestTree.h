@@ -1,0 +1,92 @@
+#pragma once
+// Small configuration trees for the document tests: a station, channels and
+// blocks that keep their parameters as a configuration file gives them.
+#include "app/FrmLP.h"
+#include "config/ConfigBin.h"
+#include "config/KanalFunc.h"
+#include "config/PlaceholderFunc.h"
+#include "config/SystemFunc.h"
+
+#include <initializer_list>
+
+// A sensor block with its own terminal picture.
+class TDocTestSensor : public TSensorFunc
+{
+public:
+    TDocTestSensor(int typ, const QByteArray& text, int klemme, int image)
+    {
+        TypNr = typ;
+        TypText = text;
+        Klemme = klemme;
+        ImageNr = image;
+    }
+};
+
+struct TDocParam
+{
+    uint16_t Nr;
+    uint16_t Tag;
+    ParamVariant Value;
+};
+
+inline std::unique_ptr<TFuncObj> KeptBlock(int typ, const QByteArray& text,
+                                           std::initializer_list<TDocParam> params)
+{
+    auto b = std::make_unique<TPlaceholderFunc>(typ, 0);
+    b->TypText = text;
+    for (const TDocParam& p : params)
+        b->Params.append({p.Nr, p.Tag, p.Value});
+    return b;
+}
+
+// An I/O card: position, card kind, measuring mode (first word of the
+// packed parameters) and output sub-type.
+inline std::unique_ptr<TFuncObj> IOCard(int klemme, int kind, int messMode = 0, int subTyp = 0)
+{
+    const QByteArray packed =
+        QByteArray(1, char(messMode >> 8)) + char(messMode & 0xFF) + QByteArray(14, '\0');
+    return KeptBlock(101, "I/O card",
+                     {{2, ConfigBin::TagUInt16, ParamVariant(klemme)},
+                      {3, ConfigBin::TagUInt16, ParamVariant(kind)},
+                      {5, ConfigBin::TagString, ParamVariant(packed)},
+                      {7, ConfigBin::TagUInt16, ParamVariant(subTyp)}});
+}
+
+class TDocTree
+{
+public:
+    explicit TDocTree(TFrmLP& w) : w_(w)
+    {
+        w_.ClearConfiguration(false);
+        auto s = std::make_unique<TSystemFunc>();
+        station = s.get();
+        stationNode = w_.FuncTreeNodes.AddObject(nullptr, "Station", std::move(s));
+    }
+    TTreeNode* Channel(const QByteArray& nr, const QByteArray& name)
+    {
+        auto k = std::make_unique<TKanalFunc>();
+        k->Nr = nr;
+        k->Name = name;
+        const QByteArray caption = k->Caption();
+        channel_ = w_.FuncTreeNodes.AddChildObject(stationNode, caption, std::move(k));
+        return channel_;
+    }
+    TTreeNode* Block(std::unique_ptr<TFuncObj> b, const QByteArray& caption = {})
+    {
+        const QByteArray text = caption.isEmpty() ? b->TypText : caption;
+        return w_.FuncTreeNodes.AddChildObject(channel_, text, std::move(b));
+    }
+    // A block of the station level (transmissions, alarm management).
+    TTreeNode* SystemBlock(std::unique_ptr<TFuncObj> b)
+    {
+        const QByteArray text = b->TypText;
+        return w_.FuncTreeNodes.AddChildObject(stationNode, text, std::move(b));
+    }
+
+    TSystemFunc* station = nullptr;
+    TTreeNode* stationNode = nullptr;
+
+private:
+    TFrmLP& w_;
+    TTreeNode* channel_ = nullptr;
+};
