@@ -15,6 +15,7 @@
 #include "config/MesstaktFunc.h"
 #include "config/SensorTypes.h"
 #include "config/StationServices.h"
+#include "config/WizardIPCom.h"
 #include "config/SystemFunc.h"
 
 void ResetConfigState()
@@ -26,6 +27,7 @@ void ResetConfigState()
     SensorBlockInfoSource = nullptr;
 
     ResetFuncCreators();
+    ResetWizardIPComState();
     ResetBlockParamSetters();
 
     ParamWriter = nullptr;
