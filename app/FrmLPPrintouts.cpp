@@ -416,20 +416,18 @@ void TFrmLP::CollectVirtualSensorsAndActionChannelsForJx3XML()
     for (TTreeNode* n = first; n; n = n->GetNext()) {
         if (n->IsSeparator())
             continue;
+        // Read before selecting: a collapsed Korvo channel carries its
+        // wrapper while it is selected.
+        if (auto* k = dynamic_cast<TKanalFunc*>(n->Data())) {
+            nr = k->Nr;
+            name = k->Name;
+            unit = k->Dimension;
+            decimals = k->Nachkommas;
+        }
         FuncTreeNodes.SetSelected(n);
-        // A collapsed Korvo channel carries its wrapper while selected.
         TFuncObj* block = n->Data();
         if (!block)
             continue;
-        if (block->TypNr == TypChannel) {
-            if (auto* k = dynamic_cast<TKanalFunc*>(block)) {
-                nr = k->Nr;
-                name = k->Name;
-                unit = k->Dimension;
-                decimals = k->Nachkommas;
-            }
-            continue;
-        }
         if (block->TypNr < 17 || block->TypNr > 223)
             continue;
         block->SetInterfaceInfo();

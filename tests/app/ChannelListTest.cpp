@@ -4,8 +4,6 @@
 #include "app/DataServices.h"
 #include "app/MainHelpers.h"
 #include "common/ProgramState.h"
-#include "config/CoreProcessingFuncs.h"
-#include "config/MesstaktFunc.h"
 #include "config/StationServices.h"
 #include "support/QueuedDialogService.h"
 #include "support/TempDir.h"
@@ -15,13 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-std::unique_ptr<TFuncObj> Cycle(int seconds)
-{
-    auto m = TMesstaktFunc::CreateExt(0);
-    m->Intervall = seconds;
-    return m;
-}
 
 // Compared as text, so that a failure shows the lines.
 std::string Expected(const char* name)
@@ -53,47 +44,7 @@ protected:
     }
     void TearDown() override { w.reset(); }
 
-    // Station 12 "Nord" with an IP transmission of 0001 and 0002 and a PLC
-    // transmission of 0002; four channels.
-    void KorvoFixture()
-    {
-        TDocTree t(*w);
-        t.station->Nr = "0000000012";
-        t.station->Name = "Nord";
-        t.station->ZMLxchIDChannels = "0001\r0\rL1\r0001\r2\rH1\r";
-        ZMLExchangeIDsActive = true;
-        t.SystemBlock(KeptBlock(14, "IP transmission",
-                                {{2, ConfigBin::TagStringNul, ParamVariant("Cloud")},
-                                 {10, ConfigBin::TagStringNul, ParamVariant("00010002")},
-                                 {27, ConfigBin::TagStringNul, ParamVariant("0001101\r0002100\r")}}));
-        t.SystemBlock(
-            KeptBlock(230, "PLC transmission", {{15, ConfigBin::TagStringNul, ParamVariant("0002")}}));
-
-        TTreeNode* level = t.Channel("0001", "Level");
-        auto* k = dynamic_cast<TKanalFunc*>(level->Data());
-        k->Dimension = "cm";
-        k->Nachkommas = 1;
-        t.Block(Cycle(600));
-        t.Block(std::make_unique<TDocTestSensor>(97, "Radar", 0, 5), "[C 1-2]  Radar");
-        t.Block(KeptBlock(163, "Mean", {{2, ConfigBin::TagUInt32, ParamVariant(3600)}}));
-
-        TTreeNode* flow = t.Channel("0002", "Flow;rate");
-        dynamic_cast<TKanalFunc*>(flow->Data())->Dimension = "l/s";
-        t.Block(Cycle(60));
-        t.Block(KeptBlock(33, "External trigger", {}));
-        t.Block(KeptBlock(102, "Modbus", {}), "[C 1-2]  Modbus  [V01]");
-
-        t.Channel("0003", "Calc");
-        t.Block(Cycle(600));
-        auto v = std::make_unique<TVirtKlemmeFunc>();
-        v->KlemmeNr = 5;
-        t.Block(std::move(v), "Virtual terminal  [V05]");
-
-        t.Channel("0004", "Virtual");
-        t.Block(Cycle(600));
-        t.Block(KeptBlock(145, "Virtual sensor", {{2, ConfigBin::TagUInt16, ParamVariant(5)}}),
-                "[V05]  Virtual sensor");
-    }
+    void KorvoFixture() { BuildKorvoDocumentTree(*w); }
 
     TestTempDir prog, data;
     TQueuedDialogService dialogs;
