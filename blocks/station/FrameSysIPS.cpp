@@ -340,7 +340,6 @@ TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
     LblHTTPScript[6]->setText(LangText(6830) + "  " + LangText(6606));
     ChkBoxHTTPJx3net->setText("ZAV Solvyn 3 net " + LangText(6806));
     LblHTTPJx3netWorkspaceSel->setText("Solvyn 3  " + LangText(129));
-    ButHTTPJx3netWorkspaceCheck->setText(LangText(828) + "  " + LangText(129));
 
     auto* mask = new PasswordMaskOnEntry(this);
     for (QLineEdit* e : {EditHTTPPassword, EditFTPPassword, EditSMTPPassword}) {
@@ -536,6 +535,7 @@ void TFrameSysIPS::CmbBoxHTTPJx3netWorkspaceSelChange()
     const bool on = ChkBoxHTTPJx3net->isChecked();
     const int sel = CmbBoxHTTPJx3netWorkspaceSel->currentIndex();
     LblHTTPJx3netWorkspace->setText(LangText(129) + (sel == 2 ? " ID" : " Index"));
+    ButHTTPJx3netWorkspaceCheck->setText(LangText(828) + "  " + LblHTTPJx3netWorkspace->text());
     LblHTTPJx3netWorkspace->setVisible(on && sel > 0);
     SpinEditHTTPJx3netWorkspace->setVisible(on && sel == 1);
     EditHTTPJx3netUid->setVisible(on && sel == 2);

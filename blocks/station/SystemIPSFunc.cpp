@@ -121,46 +121,31 @@ std::span<const TKindParam> kindParams(int32_t serverType)
     }
 }
 
-// The address and port fields of a kind; nullptr for a type without one.
-QByteArray F::*addressField(int32_t serverType)
+// The address and port fields of a kind; nullptr for a type without them.
+struct TKindAddress
 {
-    switch (serverType) {
-    case IPServerHTTP:
-    case IPServerHTTPS:
-        return &F::HTTPServerAdr;
-    case IPServerFTP:
-    case IPServerFTPS:
-        return &F::FTPServerAdr;
-    case IPServerSMTP:
-        return &F::SMTPServerAdr;
-    case IPServerSocket:
-        return &F::SocketIPAdr;
-    case IPServerMQTT:
-    case IPServerMQTTS:
-        return &F::MQTTServerAdr;
-    default:
-        return nullptr;
-    }
-}
+    QByteArray F::*Adr = nullptr;
+    int32_t F::*Port = nullptr;
+};
 
-int32_t F::*portField(int32_t serverType)
+TKindAddress kindAddress(int32_t serverType)
 {
     switch (serverType) {
     case IPServerHTTP:
     case IPServerHTTPS:
-        return &F::HTTPServerPort;
+        return {&F::HTTPServerAdr, &F::HTTPServerPort};
     case IPServerFTP:
     case IPServerFTPS:
-        return &F::FTPServerPort;
+        return {&F::FTPServerAdr, &F::FTPServerPort};
     case IPServerSMTP:
-        return &F::SMTPServerPort;
+        return {&F::SMTPServerAdr, &F::SMTPServerPort};
     case IPServerSocket:
-        return &F::SocketIPPort;
+        return {&F::SocketIPAdr, &F::SocketIPPort};
     case IPServerMQTT:
     case IPServerMQTTS:
-        return &F::MQTTServerPort;
+        return {&F::MQTTServerAdr, &F::MQTTServerPort};
     default:
-        return nullptr;
+        return {};
     }
 }
 
@@ -287,11 +272,10 @@ void TSystemIPSFunc::WriteParams()
 {
     ApplyHeldParams();
     const bool raw = inRawTemplate();
-    QByteArray F::*adr = addressField(ServerType);
-    int32_t F::*port = portField(ServerType);
+    const TKindAddress at = kindAddress(ServerType);
     WriteParam(2, U16, ParamVariant::fromInt32(ServerType));
-    WriteParam(3, Str, padNul(adr ? this->*adr : QByteArray(), 70));
-    WriteParam(4, U16, ParamVariant::fromInt32(port ? this->*port : 0));
+    WriteParam(3, Str, padNul(at.Adr ? this->*at.Adr : QByteArray(), 70));
+    WriteParam(4, U16, ParamVariant::fromInt32(at.Port ? this->*at.Port : 0));
     WriteParam(5, Str, padNul(Name, 40));
     WriteParam(6, U16, ParamVariant::fromInt32(IndexNr));
     WriteParam(7, U16, ParamVariant::fromInt32(ServerRetries));
@@ -328,16 +312,17 @@ void TSystemIPSFunc::WriteParams()
 
 void TSystemIPSFunc::ApplyKindParam(uint16_t nr, const ParamVariant& value)
 {
+    const TKindAddress at = kindAddress(ServerType);
     if (nr == 3) {
-        if (QByteArray F::*adr = addressField(ServerType))
-            this->*adr = TrimBytes(value.toString());
+        if (at.Adr)
+            this->*at.Adr = TrimBytes(value.toString());
         return;
     }
     // A text where the kind has a number belongs to another kind: ignored
     // like any number the kind does not use.
     if (nr == 4) {
-        if (int32_t F::*port = portField(ServerType); port && !value.isString())
-            this->*port = value.toInt32();
+        if (at.Port && !value.isString())
+            this->*at.Port = value.toInt32();
         return;
     }
     for (const TKindParam& p : kindParams(ServerType)) {

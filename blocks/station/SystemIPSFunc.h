@@ -30,7 +30,7 @@ inline constexpr std::array<const char*, 8> IPServerTypeItems = {"HTTP",   "FTP"
 int IPServerTypeOfComboIndex(int index);
 int IPServerComboIndexOfType(int serverType);
 
-// Script name of the data-management server, and its workspace suffixes.
+// Script of the data-management server; its workspace suffix follows.
 inline constexpr const char* Jx3netScript = "ZAVML.htm";
 
 // The settings proper, apart from the block base, so a clone copies them whole.

@@ -108,6 +108,8 @@ TEST_F(FrameSysIPSTest, KindSwitchesPortsTabsAndScheme)
     EXPECT_EQ(page->LblHTTPScheme->text(), "https://");
     EXPECT_TRUE(shown(page->CmbBoxHTTPSSLTLSMode));
     EXPECT_FALSE(tabShown(page->TabSheetIPSFTP));
+    page->PageControlSysIPS->setCurrentWidget(page->TabSheetIPSHTTPScript);
+    EXPECT_EQ(page->TabHelpCtx(), 263);
     chooseType(7);
     EXPECT_FALSE(tabShown(page->TabSheetIPSHTTP));
     EXPECT_EQ(tabText(page->TabSheetIPSFTPPath), "FTPS Path");
@@ -229,6 +231,7 @@ TEST_F(FrameSysIPSTest, DataManagementModeRoundTrips)
     page->CmbBoxHTTPJx3netWorkspaceSel->setCurrentIndex(1);
     EXPECT_TRUE(shown(page->SpinEditHTTPJx3netWorkspace));
     EXPECT_TRUE(shown(page->ButHTTPJx3netWorkspaceCheck));
+    EXPECT_EQ(page->ButHTTPJx3netWorkspaceCheck->text(), "Test  Workspace Index");
     page->SpinEditHTTPJx3netWorkspace->setValue(7);
     block.ReDispParams();
     EXPECT_EQ(block.HTTPDataScript, "ZAVML.htm?ws=07");
