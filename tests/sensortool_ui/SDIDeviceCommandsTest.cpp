@@ -1,17 +1,10 @@
 // The sensor page's command rows against the simulated bus through the USB
 // adapter: value exchanges and their splitting, measurements with service
 // request, metadata and break, the address change, and the value list.
+#include "DevicePageBus.h"
 #include "common/MessageDlg.h"
-#include "sensortool/model/GlobalConnectionHandler.h"
 #include "sensortool/ui/ParameterQueryForm.h"
-#include "sensortool/ui/SDIDeviceFrame.h"
 #include "sensortool/ui/SmallForms.h"
-#include "support/FakeAdapterLines.h"
-#include "support/FakeSensorMainWindow.h"
-#include "support/QueuedDialogService.h"
-#include "support/SensorProgramFolder.h"
-#include "support/SensorToolFixture.h"
-#include "support/SimSdi12Bus.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,13 +12,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
 
-namespace {
-const QByteArray kSerial = "ZV0058";
+#include <algorithm>
 
+namespace {
 QByteArray Answer(const char* name, const char* type = "FLOAT")
 {
     return QByteArray("<ANSWER><NAME>") + name + "</NAME><TYPE>" + type + "</TYPE></ANSWER>";
@@ -74,56 +66,29 @@ QByteArray Definition()
     return text + "</EXTENDEDCOMMANDS>\r\n";
 }
 
-class DeviceCommands : public SensorToolEnglishTest
+class DeviceCommands : public DevicePageBus
 {
 protected:
-    void SetUp() override
-    {
-        SensorToolEnglishTest::SetUp();
-        dir_.Install();
-        dir_.write(QStringLiteral("conf/QT200.conf"), Definition());
-        SetAdapterLineSignals(&lines_);
-        ASSERT_TRUE(bus_.ok());
-        lines_.Add(kSerial, "ZAV SDI12 Adapter", bus_.DevicePath());
-        SDI12Mode = true;
-        facade_.SetUSBSerialNumber(QString::fromLatin1(kSerial));
-        SensorToolClockDivisor = 10;
-        tabs_.addTab(&page_, QStringLiteral("Sensor 0"));
-        tabs_.resize(1000, 700);
-        page_.SetConnection(&facade_);
-    }
-
     void Start(const char* ident = "13ZAV     QT200 100",
                const std::function<void(SimSdi12Sensor&)>& change = {})
     {
-        SimSdi12Sensor s;
-        s.Ident = ident;
-        s.MeasureSeconds = 1;
-        s.ValueCount = 3;
-        s.Data = {"+1.5-2.25+3"};
-        s.Extra = [](const QByteArray& body) -> std::optional<QByteArray> {
-            if (body == "OOV")
-                return QByteArray("V 1.0");
-            if (body == "XV")
-                return QByteArray("+1.5-2.25+3");
-            if (body.startsWith('X'))
-                return body;
-            if (body == "IM1_001")
-                return QByteArray(",TA,degC;");
-            if (body == "IM1_002")
-                return QByteArray(",RH,%;");
-            return std::nullopt;
-        };
-        if (change)
-            change(s);
-        bus_.AddSensor(s);
-        TFoundDevicesRecord r;
-        r.IdentString = QString::fromLatin1(ident);
-        r.DeviceType = QStringLiteral("QT200");
-        r.Address = QStringLiteral("0");
-        page_.InitDevice(r);
-        page_.ValueListView->clear();
-        firstCommand_ = bus_.Commands().size();
+        DevicePageBus::Start(Definition(), ident, [&change](SimSdi12Sensor& s) {
+            s.Extra = [](const QByteArray& body) -> std::optional<QByteArray> {
+                if (body == "OOV")
+                    return QByteArray("V 1.0");
+                if (body == "XV")
+                    return QByteArray("+1.5-2.25+3");
+                if (body.startsWith('X'))
+                    return body;
+                if (body == "IM1_001")
+                    return QByteArray(",TA,degC;");
+                if (body == "IM1_002")
+                    return QByteArray(",RH,%;");
+                return std::nullopt;
+            };
+            if (change)
+                change(s);
+        });
     }
 
     TCommand& Row(const char* name, TCommandGroup* group = nullptr)
@@ -137,9 +102,6 @@ protected:
     }
 
     void Click(TCommand& command) { page_.CommandButtonClick(command.CommandButton); }
-
-    // The commands the page sent since Start.
-    QList<QByteArray> Sent() const { return bus_.CommandTexts().mid(firstCommand_); }
 
     QStringList Column(int column) const
     {
@@ -174,16 +136,6 @@ protected:
             }
         });
     }
-
-    TSensorProgramFolder dir_;
-    TQueuedDialogService dialogs_;
-    TFakeSensorMainWindow window_;
-    SimSdi12Bus bus_;
-    TFakeAdapterLines lines_{&bus_};
-    TGlobalConnectionHandler facade_{0, {}, 0, 0};
-    QTabWidget tabs_;
-    TSDIDeviceFrame page_;
-    qsizetype firstCommand_ = 0;
 };
 } // namespace
 
@@ -314,7 +266,10 @@ TEST_F(DeviceCommands, SetOnlyRowRunsItsGetPartFirst)
     command.SetCheckBox->click();
     EXPECT_FALSE(command.GetCheckBox->isChecked());
     Click(command);
-    EXPECT_EQ(Sent(), (QList<QByteArray>{"0XG!", "0XS!"}));
+    // The adapter may repeat a command whose answer came late.
+    QList<QByteArray> sent = Sent();
+    sent.erase(std::unique(sent.begin(), sent.end()), sent.end());
+    EXPECT_EQ(sent, (QList<QByteArray>{"0XG!", "0XS!"}));
     EXPECT_TRUE(command.SetCheckBox->isChecked());
 }
 
