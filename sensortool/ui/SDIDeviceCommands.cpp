@@ -345,7 +345,7 @@ bool TSDIDeviceFrame::RunMeasurement(TSubCommand* sub, quint8 commandType, bool 
         connection_->WaitForServiceRequest(waitMs, address);
         wait->CloseWait();
     }
-    if (!CancelRequested && valueCount > 0) {
+    if (valueCount > 0) {
         const bool withCrc = commandType == ctMeasurementCrc;
         QStringList values;
         const bool crcOk = connection_->RetrieveValues(valueCount, values, withCrc, address);
@@ -374,7 +374,7 @@ bool TSDIDeviceFrame::RunMeasurement(TSubCommand* sub, quint8 commandType, bool 
             ShowMeasurementValues(sub, sent);
         }
         result = true;
-    } else if (!CancelRequested) {
+    } else {
         ShowTranslatedMessageDialog(GetLanguageText(MeasurementFailedText), mtError, mbOK);
         CancelRequested = true;
     }

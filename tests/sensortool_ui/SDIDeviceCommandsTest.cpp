@@ -50,6 +50,8 @@ QByteArray Definition()
     text += Command("Values", "VALUE", Get("XV", kThree + Answer("T4")));
     text += Command("Cyclic", "MEASUREMENT", Get("M", kThree), {},
                     "<TIMINGINSEC>1</TIMINGINSEC><MAXLOOPS>0</MAXLOOPS>");
+    text += Command("Twice", "MEASUREMENT", Get("M", kThree), {},
+                    "<TIMINGINSEC>1</TIMINGINSEC><MAXLOOPS>2</MAXLOOPS>");
     text += Command("GetSet", "VALUE", Get("XG", Answer("G", "STRING")),
                     "<SETCOMMAND><NAME>s</NAME><PREFIX>XS</PREFIX><SETANSWERS>" + Answer("S", "STRING") +
                         "</SETANSWERS></SETCOMMAND>");
@@ -234,13 +236,33 @@ TEST_F(DeviceCommands, CancelInTheWaitBreaksAndStopsTheCyclicCommand)
     });
     CancelWaitSoon();
     Click(Row("Cyclic"));
-    EXPECT_EQ(Sent(), QList<QByteArray>{"0M!"});
+    // One round only; the values announced are still fetched before the break.
+    EXPECT_EQ(Sent().count("0M!"), 1);
+    EXPECT_EQ(Sent().last(), QByteArray("0D0!"));
     EXPECT_TRUE(CancelRequested);
     const auto breaks = bus_.Breaks();
     ASSERT_FALSE(breaks.isEmpty());
     EXPECT_GT(breaks.last().StartMs, bus_.Commands().last().AtMs);
-    EXPECT_EQ(page_.ValueListView->topLevelItemCount(), 0);
     EXPECT_TRUE(dialogs_.Messages.isEmpty());
+}
+
+TEST_F(DeviceCommands, CyclicCommandRunsMaxLoopsRoundsWithItsInterval)
+{
+    Start();
+    QStringList titles;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (TWaitForm* w : page_.findChildren<TWaitForm*>()) {
+            if (w->isVisible() && !titles.contains(w->windowTitle()))
+                titles.append(w->windowTitle());
+        }
+    });
+    watch.start(20);
+    Click(Row("Twice"));
+    EXPECT_EQ(Sent().count("0M!"), 2);
+    EXPECT_TRUE(titles.contains(QStringLiteral("Waiting for next Interval")))
+        << titles.join(u'|').toStdString();
+    EXPECT_EQ(page_.ValueListView->topLevelItemCount(), 12);
 }
 
 TEST_F(DeviceCommands, ValueAnswerIsSplitBySign)
