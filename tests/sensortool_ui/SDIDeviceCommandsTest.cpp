@@ -52,6 +52,10 @@ QByteArray Definition()
                     "<TIMINGINSEC>1</TIMINGINSEC><MAXLOOPS>0</MAXLOOPS>");
     text += Command("Twice", "MEASUREMENT", Get("M", kThree), {},
                     "<TIMINGINSEC>1</TIMINGINSEC><MAXLOOPS>2</MAXLOOPS>");
+    text += Command("MeasureCrc", "MEASUREMENTCRC", Get("MC", Answer("P1") + Answer("P2")));
+    text += Command("Both", "BOTH", Get("M", kThree, "<TYPE>MEASUREMENT</TYPE>"),
+                    "<SETCOMMAND><NAME>s</NAME><PREFIX>XB</PREFIX><TYPE>VALUE</TYPE><SETANSWERS>" +
+                        Answer("B", "STRING") + "</SETANSWERS></SETCOMMAND>");
     text += Command("GetSet", "VALUE", Get("XG", Answer("G", "STRING")),
                     "<SETCOMMAND><NAME>s</NAME><PREFIX>XS</PREFIX><SETANSWERS>" + Answer("S", "STRING") +
                         "</SETANSWERS></SETCOMMAND>");
@@ -113,7 +117,7 @@ protected:
         return texts;
     }
 
-    // Answers the parameter dialog once it is shown.
+    // Answers the parameter dialog once it is shown; a null value cancels it.
     static void EnterParameter(const QString& value)
     {
         QTimer::singleShot(50, [value] {
@@ -121,6 +125,10 @@ protected:
                 auto* form = qobject_cast<TParameterQueryForm*>(w);
                 if (!form || !form->isVisible())
                     continue;
+                if (value.isNull()) {
+                    form->CancelButton->click();
+                    continue;
+                }
                 if (auto* edit = qobject_cast<QLineEdit*>(form->InputControls.value(0)))
                     edit->setText(value);
                 form->OKButton->click();
@@ -340,6 +348,52 @@ TEST_F(DeviceCommands, AddressChangeIsTakenOverOnlyForOneAddressCharacter)
     command.GetCheckBox->click();
     Click(Row("Values"));
     EXPECT_EQ(Sent().mid(Sent().size() - 1), QList<QByteArray>{"3XV!"});
+}
+
+TEST_F(DeviceCommands, CrcMeasurementShowsItsStatusAndValuesBeyondTheAnswers)
+{
+    const struct
+    {
+        bool wrongCrc;
+        const char* status;
+    } rows[] = {{false, "CRC OK"}, {true, "CRC FAIL"}};
+    Start();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.status);
+        bus_.ChangeSensor('0', [&row](SimSdi12Sensor& s) { s.Faults.WrongCrc = row.wrongCrc; });
+        page_.ValueListView->clear();
+        firstCommand_ = bus_.Commands().size();
+        Click(Row("MeasureCrc"));
+        EXPECT_EQ(Sent(), (QList<QByteArray>{"0MC!", "0D0!"}));
+        EXPECT_EQ(Column(0).mid(3), (QStringList{QStringLiteral("P1"), QStringLiteral("P2"),
+                                                 QStringLiteral("Unknown"), QStringLiteral("CRC")}));
+        EXPECT_EQ(Column(1).mid(3), (QStringList{QStringLiteral("+1.5"), QStringLiteral("-2.25"),
+                                                 QStringLiteral("+3"), QLatin1String(row.status)}));
+        EXPECT_EQ(Column(2)[5], QStringLiteral("N/A"));
+    }
+}
+
+TEST_F(DeviceCommands, BothDispatchesBySubCommandType)
+{
+    Start();
+    TCommand& command = Row("Both");
+    Click(command);
+    EXPECT_EQ(Sent(), (QList<QByteArray>{"0M!", "0D0!"}));
+    command.SetCheckBox->click();
+    Click(command);
+    EXPECT_EQ(Sent().mid(2), (QList<QByteArray>{"0M!", "0D0!", "0XB!"}));
+}
+
+TEST_F(DeviceCommands, CancelledParameterEntrySendsNothing)
+{
+    Start();
+    TCommand& command = Row("Address");
+    command.SetCheckBox->click();
+    EnterParameter(QString());
+    Click(command);
+    // Only the GET part went out.
+    EXPECT_EQ(Sent(), QList<QByteArray>{"0!"});
+    EXPECT_EQ(page_.Address, QStringLiteral("0"));
 }
 
 TEST_F(DeviceCommands, RefusedMessageSendsNothing)
