@@ -43,9 +43,8 @@ constexpr int NextIntervalText = 737;
 constexpr int ShefCodeText = 969;
 constexpr int UnitText = 968;
 constexpr int FieldText = 970;
-constexpr int ExportTextFileText = 76;
 constexpr int ClearText = 934;
-constexpr int ExportText = ExportTextFileText;
+constexpr int ExportText = 76; // "Export to text file"
 constexpr int ExportFailedText = 982;
 constexpr int FirstFixedColumns = 3;
 // The rows' fixed part: separator, time and command.
@@ -227,25 +226,25 @@ std::unique_ptr<TWaitForm> TSDIDeviceFrame::MakeWaitDialog(int seconds, const QS
 
 void TSDIDeviceFrame::GetCheckBoxClick(QAbstractButton* box)
 {
-    if (TCommand* command = FindRowCommand(box, false)) {
-        command->SyncGetSetCheckBoxes(true);
-        return;
-    }
-    for (const auto& group : Model.BinaryGroups) {
-        if (group->BinaryCommand && group->BinaryCommand->GetCheckBox == box)
-            group->BinaryCommand->SyncGetSetCheckBoxes(true);
-    }
+    SyncRowBoxes(box, true);
 }
 
 void TSDIDeviceFrame::SetCheckBoxClick(QAbstractButton* box)
 {
+    SyncRowBoxes(box, false);
+}
+
+// A row's Get and Set boxes choose between reading and writing.
+void TSDIDeviceFrame::SyncRowBoxes(QAbstractButton* box, bool getChanged)
+{
     if (TCommand* command = FindRowCommand(box, false)) {
-        command->SyncGetSetCheckBoxes(false);
+        command->SyncGetSetCheckBoxes(getChanged);
         return;
     }
     for (const auto& group : Model.BinaryGroups) {
-        if (group->BinaryCommand && group->BinaryCommand->SetCheckBox == box)
-            group->BinaryCommand->SyncGetSetCheckBoxes(false);
+        TBinaryCommand* binary = group->BinaryCommand.get();
+        if (binary && (getChanged ? binary->GetCheckBox : binary->SetCheckBox) == box)
+            binary->SyncGetSetCheckBoxes(getChanged);
     }
 }
 

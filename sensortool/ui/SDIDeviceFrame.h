@@ -211,6 +211,8 @@ private:
     void BuildTerminalControls();
     void BuildFirmwareControls();
     void ConnectRowControls(TCommand& command);
+    void SyncRowBoxes(QAbstractButton* box, bool getChanged);
+    void RunFromUpdateButtons(bool bootloader);
     TCommand* FindRowCommand(const QObject* control, bool withFirmware) const;
     void RunSubCommand(TCommand& command, TSubCommand* sub);
     void WaitForInterval(int seconds);

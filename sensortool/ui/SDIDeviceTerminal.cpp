@@ -445,22 +445,22 @@ void TSDIDeviceFrame::RunFirmwareUpdate(TCommand* command, bool bootloader)
 
 void TSDIDeviceFrame::UpdateButtonClick()
 {
-    UpdateButton->setEnabled(false);
-    BootloaderUpdateButton->setEnabled(false);
-    setEnabled(false);
-    RunFirmwareUpdate(nullptr, false);
-    UpdateButton->setEnabled(true);
-    BootloaderUpdateButton->setEnabled(true);
-    setEnabled(true);
+    RunFromUpdateButtons(false);
     ReadFirmwareVersion();
 }
 
 void TSDIDeviceFrame::BootloaderUpdateButtonClick()
 {
+    RunFromUpdateButtons(true);
+}
+
+// The two hidden buttons start an update without a command, which does nothing.
+void TSDIDeviceFrame::RunFromUpdateButtons(bool bootloader)
+{
     UpdateButton->setEnabled(false);
     BootloaderUpdateButton->setEnabled(false);
     setEnabled(false);
-    RunFirmwareUpdate(nullptr, false);
+    RunFirmwareUpdate(nullptr, bootloader);
     UpdateButton->setEnabled(true);
     BootloaderUpdateButton->setEnabled(true);
     setEnabled(true);
