@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <functional>
 
 class DevicePageBus : public SensorToolEnglishTest
@@ -56,8 +57,14 @@ protected:
         firstCommand_ = bus_.Commands().size();
     }
 
-    // The commands the page sent since Start.
-    QList<QByteArray> Sent() const { return bus_.CommandTexts().mid(firstCommand_); }
+    // The commands the page sent since Start; a repeat by the adapter (an
+    // answer that came late on a busy machine) counts once.
+    QList<QByteArray> Sent() const
+    {
+        QList<QByteArray> sent = bus_.CommandTexts().mid(firstCommand_);
+        sent.erase(std::unique(sent.begin(), sent.end()), sent.end());
+        return sent;
+    }
 
     TSensorProgramFolder dir_;
     TQueuedDialogService dialogs_;

@@ -219,9 +219,7 @@ TEST_F(DeviceCommands, FailedMeasurementsShowText95AndBreakTheLine)
         Click(Row("Measure"));
         ASSERT_EQ(dialogs_.Messages.size(), 1);
         EXPECT_EQ(dialogs_.Messages[0].Text, QStringLiteral("Measurement not successful"));
-        // Only the measurement, however often the adapter tried it.
-        EXPECT_FALSE(Sent().isEmpty());
-        EXPECT_EQ(Sent().count("0M!"), Sent().size());
+        EXPECT_EQ(Sent(), QList<QByteArray>{"0M!"});
         EXPECT_EQ(page_.ValueListView->topLevelItemCount(), 0);
         EXPECT_TRUE(CancelRequested);
         // The last break on the line follows the measurement command.
@@ -296,10 +294,7 @@ TEST_F(DeviceCommands, SetOnlyRowRunsItsGetPartFirst)
     command.SetCheckBox->click();
     EXPECT_FALSE(command.GetCheckBox->isChecked());
     Click(command);
-    // The adapter may repeat a command whose answer came late.
-    QList<QByteArray> sent = Sent();
-    sent.erase(std::unique(sent.begin(), sent.end()), sent.end());
-    EXPECT_EQ(sent, (QList<QByteArray>{"0XG!", "0XS!"}));
+    EXPECT_EQ(Sent(), (QList<QByteArray>{"0XG!", "0XS!"}));
     EXPECT_TRUE(command.SetCheckBox->isChecked());
 }
 

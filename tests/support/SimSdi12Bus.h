@@ -37,7 +37,7 @@ struct SimSdi12Faults
     int SilentData = -1;           // the data command of this index goes unanswered
     bool NoServiceRequest = false; // M measurements never send their service request
     // Answered to aAb! in place of the new address, which then stays as it was.
-    QByteArray AddressChangeAnswer;
+    QByteArray AddressChangeAnswer = {};
 };
 
 struct SimSdi12Sensor
