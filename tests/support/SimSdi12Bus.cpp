@@ -393,6 +393,8 @@ std::optional<QByteArray> SimSdi12Bus::Answer(SimSdi12Sensor& s, const QByteArra
     char kind = 0;
     bool withCrc = false;
     if (ParseMeasure(body, kind, withCrc)) {
+        if (s.BeforeMeasure && !s.BeforeMeasure(s))
+            return std::nullopt;
         const QByteArray time = s.Faults.LettersInTime
                                     ? QByteArray("0A5")
                                     : QByteArray::number(s.MeasureSeconds).rightJustified(3, '0');

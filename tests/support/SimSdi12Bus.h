@@ -58,6 +58,9 @@ struct SimSdi12Sensor
     // Answers (without address and CR LF) commands the bus does not know;
     // the body is the command without address and "!".
     std::function<std::optional<QByteArray>(const QByteArray& body)> Extra;
+    // Called on the bus's thread before an M, C or V is answered; may change
+    // the sensor (its data, timing, value count). False: no answer.
+    std::function<bool(SimSdi12Sensor& sensor)> BeforeMeasure;
 };
 
 class SimSdi12Bus
