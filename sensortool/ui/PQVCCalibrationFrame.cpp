@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -301,9 +302,14 @@ void TPQVCCalibrationFrame::resizeEvent(QResizeEvent* event)
 
 bool TPQVCCalibrationFrame::eventFilter(QObject* watched, QEvent* event)
 {
-    // Typing a solution starts from an empty box.
-    if (watched == CalibrationSolutionComboBox->lineEdit() && event->type() == QEvent::FocusIn)
-        CalibrationSolutionComboBox->setEditText(QString());
+    // Typing a solution starts from an empty box; focus coming back from the
+    // box's own list or another window keeps the choice.
+    if (watched == CalibrationSolutionComboBox->lineEdit() && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason ||
+            reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
+            CalibrationSolutionComboBox->setEditText(QString());
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -17,7 +17,9 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFocusEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -380,4 +382,16 @@ TEST_F(PqvcCalibration, CountdownShowsTheSecondsLeft)
     frame_->MeasurementcountTimerTimer();
     EXPECT_FALSE(frame_->MeasurementcountTimer->isActive());
     EXPECT_TRUE(frame_->StatusBarPanel0->text().isEmpty());
+}
+
+TEST_F(PqvcCalibration, SolutionBoxEmptiesOnlyWhenTheUserEntersIt)
+{
+    QComboBox* box = frame_->CalibrationSolutionComboBox;
+    box->setCurrentIndex(2);
+    QFocusEvent fromList(QEvent::FocusIn, Qt::PopupFocusReason);
+    QApplication::sendEvent(box->lineEdit(), &fromList);
+    EXPECT_EQ(box->currentText(), QStringLiteral("1.412 mS/cm"));
+    QFocusEvent clicked(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(box->lineEdit(), &clicked);
+    EXPECT_TRUE(box->currentText().isEmpty());
 }
