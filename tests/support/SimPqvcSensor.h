@@ -35,21 +35,26 @@ public:
         s.Ident = "13ZAV     PQV-C 100SN4711";
         s.MeasureSeconds = 0;
         auto state = state_;
+        // One reading per measurement: the adapter's retries of an M whose
+        // answer it missed get the same reading again.
         s.BeforeMeasure = [state](SimSdi12Sensor& sensor) {
             std::lock_guard lock(state->Mutex);
-            SimPqvcReading r = state->Steady;
-            bool firstTry = true;
-            if (!state->Script.empty()) {
-                r = state->Script.front();
-                // The adapter asks a silent sensor again; each try is silent.
-                firstTry = state->SilentTries == 0;
-                if (!r.Silent || ++state->SilentTries == SDI12Attempts) {
+            const SimPqvcReading& served = state->Served;
+            const bool retry = state->Tries > 0 && !state->DataAsked &&
+                               (served.Silent ? state->Tries < SDI12Attempts : served.ValueCount > 0);
+            if (retry) {
+                ++state->Tries;
+            } else {
+                state->Served = state->Steady;
+                if (!state->Script.empty()) {
+                    state->Served = state->Script.front();
                     state->Script.pop_front();
-                    state->SilentTries = 0;
                 }
-            }
-            if (firstTry)
+                state->Tries = 1;
+                state->DataAsked = false;
                 ++state->Measurements;
+            }
+            const SimPqvcReading& r = state->Served;
             sensor.MeasureSeconds = r.Seconds;
             sensor.ValueCount = r.ValueCount;
             QByteArray data = "+0.512+1.200" + r.Temperature;
@@ -57,6 +62,10 @@ public:
                 data += r.Conductivity;
             sensor.Data = {data};
             return !r.Silent;
+        };
+        s.OnData = [state](SimSdi12Sensor&, int) {
+            std::lock_guard lock(state->Mutex);
+            state->DataAsked = true;
         };
         s.Extra = [state](const QByteArray& body) -> std::optional<QByteArray> {
             std::lock_guard lock(state->Mutex);
@@ -128,7 +137,9 @@ private:
         QList<QByteArray> Solutions;
         QList<QByteArray> Heard;
         int Measurements = 0;
-        int SilentTries = 0;
+        SimPqvcReading Served;
+        int Tries = 0;
+        bool DataAsked = false;
     };
     template <class T> void Set(T State::*field, const T& value)
     {

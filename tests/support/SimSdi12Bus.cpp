@@ -403,6 +403,8 @@ std::optional<QByteArray> SimSdi12Bus::Answer(SimSdi12Sensor& s, const QByteArra
         return a + time + QByteArray::number(s.ValueCount).rightJustified(width, '0').right(width);
     }
     if (const int d = ParseIndexed(body, 'D', false, withCrc); d >= 0) {
+        if (s.OnData)
+            s.OnData(s, d);
         if (d == s.Faults.SilentData)
             return std::nullopt;
         return a + s.Data.value(d);
