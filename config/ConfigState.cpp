@@ -5,6 +5,7 @@
 #include "config/ConfigReader.h"
 #include "config/ConfigWriter.h"
 #include "config/CoreGroupBoxes.h"
+#include "config/DocumentServices.h"
 #include "config/EngineeringUnits.h"
 #include "config/FuncFactory.h"
 #include "config/FuncFrame.h"
@@ -14,6 +15,7 @@
 #include "config/MesstaktFunc.h"
 #include "config/SensorTypes.h"
 #include "config/StationServices.h"
+#include "config/WizardIPCom.h"
 #include "config/SystemFunc.h"
 
 void ResetConfigState()
@@ -25,6 +27,7 @@ void ResetConfigState()
     SensorBlockInfoSource = nullptr;
 
     ResetFuncCreators();
+    ResetWizardIPComState();
     ResetBlockParamSetters();
 
     ParamWriter = nullptr;
@@ -55,6 +58,8 @@ void ResetConfigState()
 
     PageHost = nullptr;
     SystemPageHost = nullptr;
+    MeasurementDocumentServices = nullptr;
+    StationDocumentServices = nullptr;
     SystemGroupBox = nullptr;
     ZMLExchangeIDsActive = false;
     CoreGroupBoxes = nullptr;
