@@ -395,6 +395,8 @@ std::optional<QByteArray> SimSdi12Bus::Answer(SimSdi12Sensor& s, const QByteArra
     char kind = 0;
     bool withCrc = false;
     if (ParseMeasure(body, kind, withCrc)) {
+        if (s.BeforeMeasure && !s.BeforeMeasure(s))
+            return std::nullopt;
         const QByteArray time = s.Faults.LettersInTime
                                     ? QByteArray("0A5")
                                     : QByteArray::number(s.MeasureSeconds).rightJustified(3, '0');
@@ -403,6 +405,8 @@ std::optional<QByteArray> SimSdi12Bus::Answer(SimSdi12Sensor& s, const QByteArra
         return a + time + QByteArray::number(s.ValueCount).rightJustified(width, '0').right(width);
     }
     if (const int d = ParseIndexed(body, 'D', false, withCrc); d >= 0) {
+        if (s.OnData)
+            s.OnData(s, d);
         if (d == s.Faults.SilentData)
             return std::nullopt;
         return a + s.Data.value(d);

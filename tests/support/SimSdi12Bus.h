@@ -61,6 +61,11 @@ struct SimSdi12Sensor
     // Answers (without address and CR LF) commands the bus does not know;
     // the body is the command without address and "!".
     std::function<std::optional<QByteArray>(const QByteArray& body)> Extra;
+    // Called on the bus's thread before an M, C or V is answered; may change
+    // the sensor (its data, timing, value count). False: no answer.
+    std::function<bool(SimSdi12Sensor& sensor)> BeforeMeasure;
+    // Called on the bus's thread when a data command D0 .. D9 arrives.
+    std::function<void(SimSdi12Sensor& sensor, int index)> OnData;
 };
 
 class SimSdi12Bus
