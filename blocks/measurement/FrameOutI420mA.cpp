@@ -43,8 +43,8 @@ TFrameOutI420mA::TFrameOutI420mA(QWidget* owner) : TFuncFrame(owner)
     LblOutI4mA = MakeLangLabel(GrpBoxOutI420mA, "LblOutI4mA", 150, 74, 60, 0, "  4 mA");
     LblOutIIfError = MakeLangLabel(GrpBoxOutI420mA, "LblOutIIfError", 10, 99, 150, 5901, "If error");
     CmbBoxOutIIfError = MakeListBox(GrpBoxOutI420mA, "CmbBoxOutIIfError", 170, 97, 200);
-    LblOutILagTime = MakeLangLabel(GrpBoxOutI420mA, "LblOutILagTime", 10, 124, 150, 5955, "Lag time [s]");
-    SpinEditOutILagTime = MakeSpinEdit(GrpBoxOutI420mA, "SpinEditOutILagTime", 170, 122, 0, 99);
+    LblOutILagTime = MakeLangLabel(GrpBoxOutI420mA, "LblOutILagTime", 10, 127, 150, 5955, "Lag time [s]");
+    SpinEditOutILagTime = MakeSpinEdit(GrpBoxOutI420mA, "SpinEditOutILagTime", 170, 125, 0, 99);
     InitBlockPage(this, GrpBoxOutI420mA);
     FillListLines(CmbBoxOutIIfError, OutIIfErrorLines());
     // The lag time belongs to the I/O card's output of the Korvo loggers.

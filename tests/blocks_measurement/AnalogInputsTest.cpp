@@ -173,8 +173,8 @@ TEST(AnalogInputs, Printout)
     EXPECT_EQ(lines[2].mid(50).trimmed(), "5");
     EXPECT_EQ(lines[3].mid(50).trimmed(), "No");
     EXPECT_EQ(lines[4].mid(50).trimmed(), "Yes");
-    EXPECT_TRUE(lines[5].contains("Auxiliary sensor supply")) << s.constData();
-    EXPECT_EQ(lines[5].mid(50).trimmed(), "---");
+    EXPECT_EQ(lines[5].trimmed(), "Auxiliary sensor supply via relay contact at terminal block: ---")
+        << s.constData();
     // Nothing of the five goes into the XML export.
     XMLPrintMode = true;
     EXPECT_TRUE(f.XMLPrintParams().isEmpty());

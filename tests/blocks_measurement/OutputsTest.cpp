@@ -79,7 +79,8 @@ TEST(CurrentOutput, ErrorLinesAndLagTimeRowByFamily)
         TTreeNode* n = t.addNew(TypCurrentOutput);
         CurrentFuncNode = n;
         std::unique_ptr<TFuncFrame> page(n->Data()->FrameClass->Create(nullptr));
-        EXPECT_EQ(FindControl<QGroupBox>(page.get(), "GrpBoxOutI420mA")->title(), " " + n->Data()->TypText + " ");
+        EXPECT_EQ(FindControl<QGroupBox>(page.get(), "GrpBoxOutI420mA")->title(),
+                  " " + n->Data()->TypText + " ");
         auto* errors = FindControl<QComboBox>(page.get(), "CmbBoxOutIIfError");
         ASSERT_EQ(errors->count(), 3);
         EXPECT_EQ(errors->itemText(0), first) << family;
