@@ -108,7 +108,12 @@ int32_t TSsUIFunc::GetImageNr()
 
 void TSsUIFunc::SetCaption()
 {
-    TSensorFunc::ReDispParams();
+    // The base rule leaves the caption alone outside the Brixomat loggers,
+    // where the relay tag would otherwise pile up on every refresh.
+    if (IsBrixomatFamily())
+        TSensorFunc::ReDispParams();
+    else
+        SetCurrentCaption(TypText);
     if (kind_ != TKind::Current420)
         return;
     if (I420Relay == 1 || I420Relay == 2)

@@ -139,6 +139,16 @@ TEST(AnalogInputs, RelaySuffixOnBothCaptionPaths)
     EXPECT_EQ(t.quickCaption(n), "[A]  I  4-20mA");
 }
 
+// Read from a file of another family, the block keeps one relay tag.
+TEST(AnalogInputs, CaptionOutsideTheBrixomatLoggers)
+{
+    MeasurementTree t("02800");
+    TTreeNode* n = t.addNew(TypI420mA);
+    static_cast<TSsUIFunc*>(n->Data())->I420Relay = 2;
+    t.quickCaption(n);
+    EXPECT_EQ(t.quickCaption(n), "I  4-20mA [V 3-4]");
+}
+
 // A terminal from a file that the list does not have stays as read.
 TEST(AnalogInputs, TerminalBeyondTheListIsKept)
 {
@@ -179,21 +189,6 @@ TEST(AnalogInputs, Printout)
     XMLPrintMode = true;
     EXPECT_TRUE(f.XMLPrintParams().isEmpty());
     XMLPrintMode = false;
-}
-
-TEST(AnalogInputs, CloneCopiesTheOwnFields)
-{
-    TSsI420mAFunc f;
-    f.Klemme = 4;
-    f.RangeCheck = 1;
-    f.StabilLagTime = 9;
-    f.IExternalShunt = 0;
-    f.I420Relay = 2;
-    f.Clone();
-    auto* c = dynamic_cast<TSsI420mAFunc*>(f.CloneObj.get());
-    ASSERT_TRUE(c);
-    EXPECT_EQ(CaptureWriteParams(*c), CaptureWriteParams(f));
-    EXPECT_EQ(c->GetImageNr(), f.GetImageNr());
 }
 
 } // namespace

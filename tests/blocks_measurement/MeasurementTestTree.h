@@ -3,6 +3,7 @@
 #include "blocks/measurement/MeasurementFuncs.h"
 #include "config/CoreFuncFactory.h"
 #include "config/SystemFunc.h"
+#include "config/TemplateFunc.h"
 #include "support/BlockRoundTrip.h"
 #include "support/ParamCapture.h"
 
@@ -28,4 +29,15 @@ inline P U16(uint16_t nr, int32_t v)
 inline P Single(uint16_t nr, float v)
 {
     return {nr, 6, ParamVariant::fromSingle(v)};
+}
+
+// The one block of a template text, made as a drop from the template list
+// makes it (its ReadTemplate run); nullptr when the text holds none.
+inline std::unique_ptr<TFuncObj> ReadTemplateBlock(TTemplateFunc& tf, const QByteArray& text)
+{
+    tf.RdStr = text + "\r\n";
+    tf.RdAnalyseTemplate();
+    std::vector<TTemplateBlock> blocks = ReadTemplateBlocks(
+        tf, [](int32_t type, int32_t) -> std::unique_ptr<TFuncObj> { return CreateFuncObj(type, false, 0); });
+    return blocks.size() == 1 ? std::move(blocks[0].Obj) : nullptr;
 }

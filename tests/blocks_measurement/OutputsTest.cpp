@@ -203,13 +203,9 @@ TEST(SwitchingOutput, TemplateOnEveryFamily)
     EXPECT_TRUE(
         text.contains(" <DigitalSwitchingOutput terminaId=\"1\" on=\"0\" delay=\"7\" ioType=\"0\" />"))
         << text.constData();
-    tf.RdStr = text.replace("delay=\"7\"", "delay=\"9\"") + "\r\n";
-    tf.RdAnalyseTemplate();
-    std::vector<TTemplateBlock> blocks = ReadTemplateBlocks(
-        tf, [](int32_t type, int32_t) -> std::unique_ptr<TFuncObj> { return CreateFuncObj(type, false, 0); });
+    std::unique_ptr<TFuncObj> block = ReadTemplateBlock(tf, text.replace("delay=\"7\"", "delay=\"9\""));
     TemplateFuncObj = nullptr;
-    ASSERT_EQ(blocks.size(), 1u);
-    auto* back = dynamic_cast<TOutSwitchFunc*>(blocks[0].Obj.get());
+    auto* back = dynamic_cast<TOutSwitchFunc*>(block.get());
     ASSERT_TRUE(back);
     EXPECT_EQ(back->Klemme, 1);
     EXPECT_EQ(back->LagTime, 9);

@@ -257,13 +257,9 @@ TEST(StatusInput, TemplateRoundTripsAttributesTwoToEleven)
                       "outInvert2=\"0\" outInvert3=\"1\" outInvert4=\"0\" />"))
         << text.constData();
 
-    tf.RdStr = text + "\r\n";
-    tf.RdAnalyseTemplate();
-    std::vector<TTemplateBlock> blocks = ReadTemplateBlocks(
-        tf, [](int32_t type, int32_t) -> std::unique_ptr<TFuncObj> { return CreateFuncObj(type, false, 0); });
+    std::unique_ptr<TFuncObj> block = ReadTemplateBlock(tf, text);
     TemplateFuncObj = nullptr;
-    ASSERT_EQ(blocks.size(), 1u);
-    auto* back = dynamic_cast<TSsStatusFunc*>(blocks[0].Obj.get());
+    auto* back = dynamic_cast<TSsStatusFunc*>(block.get());
     ASSERT_TRUE(back);
     EXPECT_EQ(back->SttsKanalzahl, 1);
     back->SttsKanalzahl = f.SttsKanalzahl;
