@@ -36,4 +36,5 @@ void ResetAppState()
     ResetOnlineServices();
     ResetDataServices();
     FlowDiagramForm = nullptr;
+    CreateFlowDiagramForm = CreatePlainFlowDiagramForm;
 }
