@@ -7,6 +7,7 @@
 #include "blocks/measurement/SensorBlockRules.h"
 #include "blocks/measurement/SsStatusFunc.h"
 #include "config/CoreFuncFactory.h"
+#include "config/DocumentServices.h"
 #include "config/FuncFactory.h"
 #include "config/FuncTypes.h"
 
@@ -25,10 +26,28 @@ std::unique_ptr<TFuncObj> create48()
     return CreateCoreFuncObj(TypSupplyVoltage);
 }
 
+// What the terminal plan and the documents ask of the status input.
+class TMeasurementDocuments : public TMeasurementDocumentServices
+{
+public:
+    int32_t SttsKanalzahl(TFuncObj& block) override
+    {
+        auto* s = dynamic_cast<TSsStatusFunc*>(&block);
+        return s ? s->SttsKanalzahl : 1;
+    }
+    QByteArray SsStatusKlemmenBereichStr(int first, int count) override
+    {
+        return TSsStatusFunc::SsStatusKlemmenBereichStr(first, count);
+    }
+};
+
 } // namespace
 
 void RegisterMeasurementFuncCreators()
 {
+    static TMeasurementDocuments documents;
+    MeasurementDocumentServices = &documents;
+
     RegisterFuncCreator(TypU10V, false, [](int) { return create48(); });
     registerClass<TSsU5VFunc>(TypU5V);
     registerClass<TSsU50mVFunc>(TypU50mV);

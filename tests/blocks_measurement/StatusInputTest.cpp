@@ -4,6 +4,7 @@
 #include "MeasurementTestTree.h"
 #include "blocks/measurement/SsStatusFunc.h"
 #include "common/ProgramState.h"
+#include "config/DocumentServices.h"
 #include "config/FuncTypes.h"
 #include "config/KanalFunc.h"
 #include "config/MesstaktFunc.h"
@@ -30,6 +31,19 @@ TEST(StatusInput, TerminalRange)
     EXPECT_EQ(TSsStatusFunc::SsStatusKlemmenBereichStr(12, 8), "N-R");
     EXPECT_EQ(SsStatusClampCount(12, 12), 8);
     EXPECT_EQ(SsStatusClampCount(0, 12), 12);
+}
+
+// The terminal plan asks the block for its group.
+TEST(StatusInput, TerminalPlanFields)
+{
+    MeasurementTree t("025");
+    TTreeNode* n = t.addNew(TypStatusInput);
+    statusOf(n)->Klemme = 2;
+    statusOf(n)->SttsKanalzahl = 5;
+    const TTerminalBlockFields f = TerminalBlockFields(*n->Data());
+    EXPECT_EQ(f.Klemme, 2);
+    EXPECT_EQ(f.SttsKanalzahl, 5);
+    EXPECT_EQ(SsStatusKlemmenBereichStr(f.Klemme, f.SttsKanalzahl), "C-E");
 }
 
 TEST(StatusInput, BrixomatGroupCaptionsOnBothPaths)
