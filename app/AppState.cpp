@@ -1,6 +1,7 @@
 #include "app/AppState.h"
 
 #include "app/DataServices.h"
+#include "app/DropCreators.h"
 #include "app/FlowDiagram.h"
 #include "app/FrmLP.h"
 #include "app/FrmLPBase.h"
@@ -20,6 +21,7 @@ void ResetAppState()
     InstanceLockFolder.clear();
     SettingsStore = nullptr;
     BlockLibraries = nullptr;
+    ResetDropButtonCreators();
     KanalXLHook = nullptr;
     FrmLP = nullptr;
 

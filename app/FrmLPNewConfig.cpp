@@ -23,9 +23,6 @@ namespace {
 
 constexpr int TypInstantValue = 17;
 constexpr int TypLimitValue = 169;
-constexpr int TypU10V = 48;
-constexpr int TypI020mA = 51;
-constexpr int TypStatusInput = 83;
 
 std::unique_ptr<TFuncObj> cycle(int mode, int interval)
 {

@@ -1,5 +1,6 @@
 // Editing the function tree: drops of tool buttons and tree nodes, the
 // insert rules of a channel, and deleting nodes with Del.
+#include "app/DropCreators.h"
 #include "app/FlowDiagram.h"
 #include "app/FrmLPBase.h"
 #include "app/FuncTreeModel.h"
@@ -609,9 +610,12 @@ std::unique_ptr<TFuncObj> TFrmLPBase::CreateBlockForDrop(const QByteArray& butto
         const ButtonBlock* b = buttonBlock(button);
         if (!b)
             return nullptr;
+        if (std::unique_ptr<TFuncObj> own = CreateDropButtonBlock(button))
+            return own;
         if (b->typ == TypMeasCycle)
             return TMesstaktFunc::CreateExt(b->ext);
-        if (b->typ == TypSupplyVoltage)
+        // 48 of the U 0-10V button is the analog input, not the supply voltage.
+        if (b->typ == TypSupplyVoltage && button != "ToolButtonU10V")
             return TSsUSupplyFunc::CreateExt(b->ext);
         if (b->typ == TypSDIMaster)
             return CreateSDIMasterFunc(b->ext);

@@ -29,18 +29,6 @@ void setCaption(const QByteArray& caption)
         CurrentFuncNode->SetText(caption);
 }
 
-// Selects item i, or nothing when the list has no such item.
-void selectItem(QComboBox* c, int i)
-{
-    c->setCurrentIndex(i >= 0 && i < c->count() ? i : -1);
-}
-
-// The list's index, or `keep` while nothing is selected.
-int selectedItem(const QComboBox* c, int keep)
-{
-    return c->currentIndex() >= 0 ? c->currentIndex() : keep;
-}
-
 // A box with one terminal list (Pt100, virtual sensor).
 struct TerminalBox
 {
@@ -88,7 +76,7 @@ void TSsPt100Func::DispParams()
     if (!b)
         return;
     PageSaveParamsChanged();
-    selectItem(b.Klemme, Klemme);
+    SelectListItem(b.Klemme, Klemme);
     PageRestoreParamsChanged(false);
 }
 
@@ -99,7 +87,7 @@ void TSsPt100Func::ReDispParams()
     const TerminalBox b(GrpBox, "CmbBoxSsPt100Klemme");
     if (TreeQuickReDisp || !b)
         return;
-    Klemme = selectedItem(b.Klemme, Klemme);
+    Klemme = SelectedListItem(b.Klemme, Klemme);
 }
 
 // ---- NTC ----
@@ -110,8 +98,8 @@ void TSsNTC6kFunc::DispParams()
     if (!b)
         return;
     PageSaveParamsChanged();
-    selectItem(b.Klemme, Klemme);
-    selectItem(b.Typ, NTCTyp);
+    SelectListItem(b.Klemme, Klemme);
+    SelectListItem(b.Typ, NTCTyp);
     PageRestoreParamsChanged(false);
 }
 
@@ -121,8 +109,8 @@ void TSsNTC6kFunc::ReDispParams()
     const NTCBox b(GrpBox);
     if (TreeQuickReDisp || !b)
         return;
-    Klemme = selectedItem(b.Klemme, Klemme);
-    NTCTyp = selectedItem(b.Typ, NTCTyp);
+    Klemme = SelectedListItem(b.Klemme, Klemme);
+    NTCTyp = SelectedListItem(b.Typ, NTCTyp);
 }
 
 // ---- supply voltage (no controls) ----
@@ -144,7 +132,7 @@ void TSsImpulseingangFunc::DispParams()
     if (!b)
         return;
     PageSaveParamsChanged();
-    selectItem(b.Klemme, isType25() ? Klemme - 6 : Klemme);
+    SelectListItem(b.Klemme, isType25() ? Klemme - 6 : Klemme);
     b.Faktor->setText(FromAnsi(FloatToStrDec(5, Impulsfaktor)));
     b.Entprellung->setValue(ImpulsEntprellung);
     // The debounce delay exists on the Korvo loggers only; elsewhere the
@@ -160,7 +148,7 @@ void TSsImpulseingangFunc::ReDispParams()
     const ImpulseingangBox b(GrpBox);
     const bool fromPage = !TreeQuickReDisp && b;
     if (fromPage) {
-        const int i = selectedItem(b.Klemme, isType25() ? Klemme - 6 : Klemme);
+        const int i = SelectedListItem(b.Klemme, isType25() ? Klemme - 6 : Klemme);
         Klemme = isType25() ? i + 6 : i;
     }
     TSensorFunc::ReDispParams();
@@ -180,7 +168,7 @@ void TSsVirtualFunc::DispParams()
     if (!b)
         return;
     PageSaveParamsChanged();
-    selectItem(b.Klemme, Klemme - 1);
+    SelectListItem(b.Klemme, Klemme - 1);
     PageRestoreParamsChanged(false);
 }
 
@@ -190,7 +178,7 @@ void TSsVirtualFunc::ReDispParams()
     const TerminalBox b(GrpBox, "CmbBoxSsVirtSsVirtKlNr");
     if (TreeQuickReDisp || !b)
         return;
-    Klemme = selectedItem(b.Klemme, Klemme - 1) + 1;
+    Klemme = SelectedListItem(b.Klemme, Klemme - 1) + 1;
 }
 
 // ---- manual sensor ----

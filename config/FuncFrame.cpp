@@ -97,6 +97,16 @@ void ConnectPageProtocol(QWidget* root)
         wire(w, filter);
 }
 
+void SelectListItem(QComboBox* c, int i)
+{
+    c->setCurrentIndex(i >= 0 && i < c->count() ? i : -1);
+}
+
+int SelectedListItem(const QComboBox* c, int keep)
+{
+    return c->currentIndex() >= 0 ? c->currentIndex() : keep;
+}
+
 TFuncFrame::TFuncFrame(QWidget* parent) : QWidget(parent) {}
 
 TFuncFrame::~TFuncFrame()

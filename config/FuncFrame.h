@@ -44,6 +44,14 @@ public:
 // Installs the same signal wiring on any widget tree (main-window group boxes).
 void ConnectPageProtocol(QWidget* root);
 
+class QComboBox;
+
+// Lists of a page whose stored value may be none of their lines: showing
+// selects nothing then, and taking the page back keeps the stored value, so
+// that no block stores -1 (or -1 + 1) from a list that shows no line.
+void SelectListItem(QComboBox* c, int i);
+int SelectedListItem(const QComboBox* c, int keep);
+
 // A control of a block's editor (its page or group box) by its object name;
 // nullptr when root is nullptr or has no such control of that class.
 template <class W> W* FindControl(const QWidget* root, const char* name)

@@ -2,6 +2,7 @@
 #include "app/Instances.h"
 #include "app/ProgramStart.h"
 #include "app/Settings.h"
+#include "blocks/measurement/MeasurementFuncs.h"
 #include "blocks/station/SystemKomFunc.h"
 
 #include <QApplication>
@@ -11,7 +12,11 @@ namespace {
 class TLinkedBlockLibraries : public TBlockLibraries
 {
 public:
-    void RegisterFuncCreators() override { RegisterStationFuncCreators(); }
+    void RegisterFuncCreators() override
+    {
+        RegisterStationFuncCreators();
+        RegisterMeasurementFuncCreators();
+    }
 };
 
 } // namespace

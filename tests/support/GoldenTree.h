@@ -13,6 +13,7 @@
 // the groups of the libraries it registers (CheckGoldenFiles). Setting the
 // environment variable TAVIK_WRITE_GOLDEN to a group name writes
 // "<group>-<code>.hex" for every registered block class no fixture holds yet.
+#include "common/DeviceFamily.h"
 #include "config/ConfigFileTestState.h"
 #include "config/ConfigReader.h"
 #include "config/ConfigTestDriver.h"

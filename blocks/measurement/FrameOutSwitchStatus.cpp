@@ -1,0 +1,96 @@
+#include "blocks/measurement/FrameOutSwitchStatus.h"
+
+#include "blocks/measurement/OutSwitchFunc.h"
+#include "blocks/measurement/SensorBlockRules.h"
+#include "blocks/measurement/SensorPage.h"
+#include "common/ControlUtils.h"
+#include "common/LangText.h"
+#include "common/ProgramState.h"
+#include "config/FuncTree.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QSpinBox>
+
+namespace {
+
+TFuncFrame* createFrameOutSwitchStatus(QWidget* owner)
+{
+    return new TFrameOutSwitchStatus(owner);
+}
+
+} // namespace
+
+const TFrameClassInfo FrameOutSwitchStatusClass = {"TFrameOutSwitchStatus", &createFrameOutSwitchStatus};
+
+TFrameOutSwitchStatus::TFrameOutSwitchStatus(QWidget* owner) : TFuncFrame(owner)
+{
+    setObjectName("FrameOutSwitchStatus");
+    GrpBoxOutSwitchStatus = MakeControl<QGroupBox>(this, "GrpBoxOutSwitchStatus", 0, 0, 600, 95);
+    SetLangTag(GrpBoxOutSwitchStatus, 5950);
+    LblOutSwitchStatusKlemme =
+        MakeLangLabel(GrpBoxOutSwitchStatus, "LblOutSwitchStatusKlemme", 10, 22, 200, 5739, "Terminal block");
+    CmbBoxOutSwitchStatusKlemme =
+        MakeListBox(GrpBoxOutSwitchStatus, "CmbBoxOutSwitchStatusKlemme", 220, 20, 70);
+    LblOutSwitchStatusFunction = MakeLangLabel(GrpBoxOutSwitchStatus, "LblOutSwitchStatusFunction", 10, 47,
+                                               200, 5951, "Switching function");
+    CmbBoxOutSwitchStatusFunction =
+        MakeListBox(GrpBoxOutSwitchStatus, "CmbBoxOutSwitchStatusFunction", 220, 45, 70);
+    LblOutSwitchStatusLagTime =
+        MakeLangLabel(GrpBoxOutSwitchStatus, "LblOutSwitchStatusLagTime", 10, 72, 200, 5955, "Lag time [s]");
+    SpinEditOutSwitchStatusLagTime =
+        MakeSpinEdit(GrpBoxOutSwitchStatus, "SpinEditOutSwitchStatusLagTime", 220, 70, 0, 99);
+    InitBlockPage(this, GrpBoxOutSwitchStatus);
+    FillListLines(CmbBoxOutSwitchStatusKlemme, OutSwitchKlemmeLines());
+    FillListLines(CmbBoxOutSwitchStatusFunction, OutSwitchFunctionLines());
+    // The Zelvane loggers' output switches one way only.
+    if (DeviceType27Flag) {
+        LblOutSwitchStatusFunction->setEnabled(false);
+        CmbBoxOutSwitchStatusFunction->setEnabled(false);
+    }
+    if (DeviceType28Flag)
+        LblOutSwitchStatusKlemme->setText(LangText(5739) + "   ( 5 A ! )");
+}
+
+// ---- the switching output on this page ----
+
+void TOutSwitchFunc::DispParams()
+{
+    auto* f = PageOf<TFrameOutSwitchStatus>(*this);
+    if (!f)
+        return;
+    PageSaveParamsChanged();
+    SelectListItem(f->CmbBoxOutSwitchStatusKlemme, Klemme);
+    SelectListItem(f->CmbBoxOutSwitchStatusFunction, Schaltfunktion);
+    f->SpinEditOutSwitchStatusLagTime->setValue(LagTime);
+    if (TypInOut == 1) {
+        if (LagTime < 1) {
+            LagTime = 1;
+            f->SpinEditOutSwitchStatusLagTime->setValue(LagTime);
+        }
+        f->SpinEditOutSwitchStatusLagTime->setMinimum(1);
+        f->LblOutSwitchStatusFunction->hide();
+        f->CmbBoxOutSwitchStatusFunction->hide();
+        f->LblOutSwitchStatusLagTime->setText(LangText(5742));
+        f->LblOutSwitchStatusLagTime->move(f->LblOutSwitchStatusLagTime->x(),
+                                           f->LblOutSwitchStatusFunction->y());
+        f->SpinEditOutSwitchStatusLagTime->move(f->SpinEditOutSwitchStatusLagTime->x(),
+                                                f->CmbBoxOutSwitchStatusFunction->y());
+        f->GrpBoxOutSwitchStatus->resize(f->GrpBoxOutSwitchStatus->width(),
+                                         f->LblOutSwitchStatusFunction->y() + 25);
+        f->GrpBoxOutSwitchStatus->setTitle(f->GrpBoxOutSwitchStatus->title() + "Monitoring ");
+    }
+    PageRestoreParamsChanged(false);
+}
+
+void TOutSwitchFunc::ReDispParams()
+{
+    auto* f = PageOf<TFrameOutSwitchStatus>(*this);
+    if (!TreeQuickReDisp && f) {
+        Klemme = SelectedListItem(f->CmbBoxOutSwitchStatusKlemme, Klemme);
+        Schaltfunktion = SelectedListItem(f->CmbBoxOutSwitchStatusFunction, Schaltfunktion);
+        LagTime = f->SpinEditOutSwitchStatusLagTime->value();
+    }
+    SetCaption();
+}

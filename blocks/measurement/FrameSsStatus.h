@@ -1,0 +1,33 @@
+#pragma once
+// The page of the status input (blocks/measurement/SsStatusFunc.h), in the
+// layout of the selected family.
+#include "config/FuncFrame.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QSpinBox;
+
+class TFrameSsStatus : public TFuncFrame
+{
+    Q_OBJECT
+public:
+    explicit TFrameSsStatus(QWidget* owner = nullptr);
+
+    QGroupBox* GrpBoxSsStatus = nullptr;
+    QLabel* LblSsSttsKlemme = nullptr;
+    QComboBox* CmbBoxSsSttsKlemme = nullptr;
+    QLabel* LblSsSttsKanalzahl = nullptr;
+    QSpinBox* SpinEditSsSttsKanalzahl = nullptr;
+    QLabel* LblSsSttsKanalzahlText = nullptr;
+    QCheckBox* ChkBoxSsSttsEventLog = nullptr;
+    QLabel* LblSsSttsOutKlemme = nullptr;
+    QComboBox* CmbBoxSsSttsOutKlemme[4] = {};
+    QCheckBox* ChkBoxSsSttsOutInv[4] = {};
+
+    // A change of the terminal or of the count (sender nullptr while the
+    // block fills the page): keeps the group within the terminals and
+    // shows its range.
+    void SpinEditSsSttsKanalzahlChange(QObject* sender);
+};

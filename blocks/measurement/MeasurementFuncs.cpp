@@ -1,0 +1,64 @@
+#include "blocks/measurement/MeasurementFuncs.h"
+
+#include "app/DropCreators.h"
+#include "blocks/measurement/AnalogInputFuncs.h"
+#include "blocks/measurement/OutI420mAFunc.h"
+#include "blocks/measurement/OutSwitchFunc.h"
+#include "blocks/measurement/SensorBlockRules.h"
+#include "blocks/measurement/SsStatusFunc.h"
+#include "config/CoreFuncFactory.h"
+#include "config/DocumentServices.h"
+#include "config/FuncFactory.h"
+#include "config/FuncTypes.h"
+
+namespace {
+
+template <class B> void registerClass(int typNr)
+{
+    RegisterFuncCreator(typNr, false, [](int) -> std::unique_ptr<TFuncObj> { return std::make_unique<B>(); });
+}
+
+// 48 is the 0-10 V input on the Brixomat loggers and the supply voltage elsewhere.
+std::unique_ptr<TFuncObj> create48()
+{
+    if (IsBrixomatFamily())
+        return std::make_unique<TSsU10VFunc>();
+    return CreateCoreFuncObj(TypSupplyVoltage);
+}
+
+// What the terminal plan and the documents ask of the status input.
+class TMeasurementDocuments : public TMeasurementDocumentServices
+{
+public:
+    int32_t SttsKanalzahl(TFuncObj& block) override
+    {
+        auto* s = dynamic_cast<TSsStatusFunc*>(&block);
+        return s ? s->SttsKanalzahl : 1;
+    }
+    QByteArray SsStatusKlemmenBereichStr(int first, int count) override
+    {
+        return TSsStatusFunc::SsStatusKlemmenBereichStr(first, count);
+    }
+};
+
+} // namespace
+
+void RegisterMeasurementFuncCreators()
+{
+    static TMeasurementDocuments documents;
+    MeasurementDocumentServices = &documents;
+
+    RegisterFuncCreator(TypU10V, false, [](int) { return create48(); });
+    registerClass<TSsU5VFunc>(TypU5V);
+    registerClass<TSsU50mVFunc>(TypU50mV);
+    registerClass<TSsI020mAFunc>(TypI020mA);
+    registerClass<TSsI420mAFunc>(TypI420mA);
+    registerClass<TSsStatusFunc>(TypStatusInput);
+    registerClass<TOutI420mAFunc>(TypCurrentOutput);
+    // The reader makes a switching output and then reads its sub-type.
+    RegisterFuncCreator(TypSwitchingOutput, false, [](int) { return TOutSwitchFunc::CreateExt(0); });
+
+    RegisterDropButtonCreator("ToolButtonU10V", [] { return std::make_unique<TSsU10VFunc>(); });
+    RegisterDropButtonCreator("ToolButtonOutSwitch", [] { return TOutSwitchFunc::CreateExt(0); });
+    RegisterDropButtonCreator("ToolButtonMonitoringOutSwitch", [] { return TOutSwitchFunc::CreateExt(1); });
+}

@@ -1,0 +1,103 @@
+#include "blocks/measurement/SensorBlockRules.h"
+
+#include "common/DeviceFamily.h"
+#include "common/LangText.h"
+#include "common/NumUtils.h"
+#include "common/ProgramState.h"
+#include "common/StrUtils.h"
+#include "common/Win1252.h"
+#include "config/FuncObj.h"
+#include "config/FuncTree.h"
+
+QList<QByteArray> TerminalLetterLines()
+{
+    QList<QByteArray> lines;
+    for (int i = 0; i < 16; ++i)
+        lines.append(KlemmeLetter(i));
+    return lines;
+}
+
+QByteArray KlemmeLetter(int klemme)
+{
+    return QByteArray(1, KlemmeNrToLetter(klemme));
+}
+
+QList<QByteArray> VirtualListLines(bool withNone)
+{
+    QList<QByteArray> lines;
+    if (withNone)
+        lines.append("---");
+    for (const QByteArray& l : VirtualTerminalNameList().split('\n')) {
+        const QByteArray t = l.trimmed();
+        if (!t.isEmpty())
+            lines.append(t);
+    }
+    return lines;
+}
+
+int VirtualListIndex(int n, bool withNone)
+{
+    return withNone ? n : n - 1;
+}
+
+int VirtualFromListIndex(int index, bool withNone)
+{
+    return withNone ? index : index + 1;
+}
+
+QByteArray VirtualInterfaceText(int n, bool withNone, const QByteArray& label)
+{
+    const QByteArray line = LineAt(VirtualListLines(withNone), VirtualListIndex(n, withNone));
+    return line.right(2) + label;
+}
+
+QByteArray LineAt(const QList<QByteArray>& lines, int index)
+{
+    return index >= 0 && index < lines.size() ? lines[index] : QByteArray();
+}
+
+QByteArray CurrentCaption()
+{
+    return CurrentFuncNode ? CurrentFuncNode->Text() : QByteArray();
+}
+
+void SetCurrentCaption(const QByteArray& caption)
+{
+    if (CurrentFuncNode)
+        CurrentFuncNode->SetText(caption);
+}
+
+void PrintBlockLine(QByteArray& s, const QByteArray& typText)
+{
+    ParamPrintLine(s, 1, "", 1, "", "", typText);
+}
+
+void PrintSettingLine(QByteArray& s, int textId, const QByteArray& value)
+{
+    ParamPrintLine(s, 1, "", 2, value, "", textId);
+}
+
+void PrintSettingLine(QByteArray& s, const QByteArray& label, const QByteArray& value)
+{
+    ParamPrintLine(s, 1, "", 2, value, "", label);
+}
+
+QByteArray YesNoText(bool b)
+{
+    return BoolToLangYesNo(b, LanguageOffset);
+}
+
+QByteArray LangBytes(int textId)
+{
+    return ToAnsi(LangText(textId));
+}
+
+bool IsBrixomatFamily()
+{
+    return !DeviceType27Flag && !DeviceType28Flag;
+}
+
+bool IsKorvo1000()
+{
+    return DeviceType28Flag && !Subtype02801Flag;
+}

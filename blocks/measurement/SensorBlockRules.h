@@ -1,0 +1,44 @@
+#pragma once
+// What every sensor input of this library shares without a page: the lines
+// of the terminal and virtual-terminal lists, the tree caption of the node
+// being refreshed, the printout lines and the interface texts. The page
+// side of the same rules is in blocks/measurement/SensorPage.h.
+#include <QByteArray>
+#include <QList>
+
+// The 16 physical terminal letters "A".."H", "J".."N", "P".."R".
+QList<QByteArray> TerminalLetterLines();
+// The letter of terminal index klemme as text.
+QByteArray KlemmeLetter(int klemme);
+
+// "V01", "V02", ... of the selected family, with "---" first where the
+// block allows none.
+QList<QByteArray> VirtualListLines(bool withNone);
+// A virtual terminal or sensor number n is line n of a list with "---"
+// (0 none) and line n - 1 of a list without it.
+int VirtualListIndex(int n, bool withNone);
+int VirtualFromListIndex(int index, bool withNone);
+// The interface text of a virtual input or output: the last two characters
+// of its list line ("07", "--") directly followed by the label's caption.
+QByteArray VirtualInterfaceText(int n, bool withNone, const QByteArray& label);
+
+// Line index of lines; empty beyond the list.
+QByteArray LineAt(const QList<QByteArray>& lines, int index);
+
+// The caption of the node being refreshed (CurrentFuncNode), when there is one.
+QByteArray CurrentCaption();
+void SetCurrentCaption(const QByteArray& caption);
+
+// Printout lines (printout only): the block line with its name, and a
+// setting with its language text label; yes/no in the current language.
+void PrintBlockLine(QByteArray& s, const QByteArray& typText);
+void PrintSettingLine(QByteArray& s, int textId, const QByteArray& value);
+void PrintSettingLine(QByteArray& s, const QByteArray& label, const QByteArray& value);
+QByteArray YesNoText(bool b);
+
+// A language text as the blocks keep texts (8-bit).
+QByteArray LangBytes(int textId);
+
+// The logger families, as the blocks tell them apart.
+bool IsBrixomatFamily();
+bool IsKorvo1000();

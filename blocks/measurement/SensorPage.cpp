@@ -1,0 +1,64 @@
+#include "blocks/measurement/SensorPage.h"
+
+#include "blocks/measurement/SensorBlockRules.h"
+#include "common/ControlUtils.h"
+#include "common/LangText.h"
+#include "config/FuncObj.h"
+#include "config/FuncTree.h"
+#include "config/SystemFunc.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QSpinBox>
+
+void InitBlockPage(TFuncFrame* page, QGroupBox* box)
+{
+    LangTranslateForm(page);
+    if (SystemGroupBox)
+        page->move(SystemGroupBox->x(), SystemGroupBox->y());
+    page->resize(box->x() + box->width(), box->y() + box->height());
+    // The main window creates the page of the node it selects before it
+    // hands the node's block over.
+    if (CurrentFuncNode && CurrentFuncNode->Data())
+        box->setTitle(QString::fromLatin1(" " + CurrentFuncNode->Data()->TypText + " "));
+}
+
+void FillListLines(QComboBox* c, const QList<QByteArray>& lines)
+{
+    c->clear();
+    for (const QByteArray& l : lines)
+        c->addItem(QString::fromLatin1(l));
+}
+
+void FillTerminalLetters(QComboBox* c)
+{
+    FillListLines(c, TerminalLetterLines());
+}
+
+void FillVirtualList(QComboBox* c, bool withNone)
+{
+    FillListLines(c, VirtualListLines(withNone));
+}
+
+QComboBox* MakeListBox(QWidget* parent, const char* name, int x, int y, int w)
+{
+    return MakeControl<QComboBox>(parent, name, x, y, w, 22);
+}
+
+QSpinBox* MakeSpinEdit(QWidget* parent, const char* name, int x, int y, int min, int max)
+{
+    auto* s = MakeControl<QSpinBox>(parent, name, x, y, 50, 22);
+    s->setRange(min, max);
+    return s;
+}
+
+QCheckBox* MakeLangCheckBox(QWidget* parent, const char* name, int x, int y, int w, int textId,
+                            const QString& text)
+{
+    auto* c = MakeControl<QCheckBox>(parent, name, x, y, w, 20);
+    c->setText(text);
+    if (textId > 0)
+        SetLangTag(c, textId);
+    return c;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The page side of the sensor-block rules: every page of this library is
+// built the same way (translated, placed where the station group box
+// stands, its group box captioned with the block's name) and fills its
+// lists from the lines of blocks/measurement/SensorBlockRules.h. Lists use
+// SelectListItem / SelectedListItem (config/FuncFrame.h), so a stored value
+// that is none of a list's lines survives showing and leaving the page.
+#include "config/FuncFrame.h"
+#include "config/FuncObj.h"
+
+#include <QByteArray>
+#include <QList>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QSpinBox;
+
+// Translation, place and caption of a new page; box is its outer group box.
+void InitBlockPage(TFuncFrame* page, QGroupBox* box);
+
+void FillListLines(QComboBox* c, const QList<QByteArray>& lines);
+void FillTerminalLetters(QComboBox* c);
+void FillVirtualList(QComboBox* c, bool withNone);
+
+// Controls of the library's pages: a drop-down list and a spin edit of at
+// most two digits, each with its name.
+QComboBox* MakeListBox(QWidget* parent, const char* name, int x, int y, int w);
+QSpinBox* MakeSpinEdit(QWidget* parent, const char* name, int x, int y, int min, int max);
+// A check box whose caption comes from its text id.
+QCheckBox* MakeLangCheckBox(QWidget* parent, const char* name, int x, int y, int w, int textId,
+                            const QString& text);
+
+// The page of type P shown for block f, or nullptr.
+template <class P> P* PageOf(const TFuncObj& f)
+{
+    return dynamic_cast<P*>(f.Frame);
+}

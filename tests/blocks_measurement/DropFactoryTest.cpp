@@ -1,0 +1,54 @@
+// The tool buttons and template keys of this library's blocks in the main
+// window's drop factory.
+#include "MeasurementTestTree.h"
+#include "app/FrmLPBase.h"
+#include "blocks/measurement/AnalogInputFuncs.h"
+#include "blocks/measurement/OutI420mAFunc.h"
+#include "blocks/measurement/OutSwitchFunc.h"
+#include "blocks/measurement/SsStatusFunc.h"
+#include "common/DeviceFamily.h"
+#include "config/FuncTypes.h"
+
+#include <gtest/gtest.h>
+#include <typeinfo>
+
+namespace {
+
+TEST(MeasurementDrop, ButtonsAndTemplateKeysCreateTheLibrarysBlocks)
+{
+    SetFamilyFlagsFromSelDeviceNo("025");
+    RegisterMeasurementTestCreators();
+    auto w = std::make_unique<TFrmLPBase>();
+    const struct
+    {
+        const char* button;
+        int templateType;
+        const std::type_info& type;
+    } cases[] = {
+        {"ToolButtonU10V", -1, typeid(TSsU10VFunc)},
+        {"ToolButtonU5V", -1, typeid(TSsU5VFunc)},
+        {"ToolButtonU50mV", -1, typeid(TSsU50mVFunc)},
+        {"ToolButtonI020mA", -1, typeid(TSsI020mAFunc)},
+        {"ToolButtonI420mA", -1, typeid(TSsI420mAFunc)},
+        {"ToolButtonStatus", TypStatusInput, typeid(TSsStatusFunc)},
+        {"ToolButtonOutI420mA", -1, typeid(TOutI420mAFunc)},
+        {"ToolButtonOutSwitch", TypSwitchingOutput, typeid(TOutSwitchFunc)},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<TFuncObj> b = w->CreateBlockForDrop(c.button, 0, 0);
+        ASSERT_TRUE(b) << c.button;
+        EXPECT_EQ(typeid(*b), c.type) << c.button;
+        if (c.templateType < 0)
+            continue;
+        std::unique_ptr<TFuncObj> t = w->CreateBlockForDrop({}, c.templateType, 0);
+        ASSERT_TRUE(t) << c.templateType;
+        EXPECT_EQ(typeid(*t), c.type) << c.templateType;
+    }
+    std::unique_ptr<TFuncObj> monitoring = w->CreateBlockForDrop("ToolButtonMonitoringOutSwitch", 0, 0);
+    auto* m = dynamic_cast<TOutSwitchFunc*>(monitoring.get());
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->TypInOut, 1);
+    EXPECT_EQ(m->HelpCtx, 310);
+}
+
+} // namespace
