@@ -35,6 +35,7 @@ struct SimSdi12Faults
     bool Silent = false;        // no answer at all
     int DelayMs = 0;            // answers start this late after the command
     int SilentData = -1;        // the data command of this index goes unanswered
+    bool SilentIdent = false;   // the identification "I" goes unanswered
 };
 
 struct SimSdi12Sensor
