@@ -296,7 +296,7 @@ void TConnectedDevicesForm::ScanButtonClick(QPushButton* button)
     if (!GlobalConnection)
         return;
     TitlePanel->hide();
-    TitlePanel->setText(GetLanguageText(757));
+    setWindowTitle(GetLanguageText(757));
     SDI12Mode = button != RS485ScanButton;
     USBDevicesSearchTimer->stop();
     SDI12ScanButton->setEnabled(false);

@@ -768,71 +768,61 @@ void TSDI_MainForm::Connect(QPushButton* button)
         button->setEnabled(true);
 }
 
+void TSDI_MainForm::ChooseConnection(qint32 type, const QString& letter, qint32 baud, qint32 port)
+{
+    ConnectionType = type;
+    TerminalLetter = letter;
+    BaudRate = baud;
+    ComPort = port;
+}
+
 void TSDI_MainForm::USBOKButtonClick()
 {
-    ConnectionType = 0;
-    TerminalLetter = QStringLiteral("A");
-    BaudRate = -1;
-    ComPort = -1;
+    ChooseConnection(0, QStringLiteral("A"), -1, -1);
     Connect(USBOKButton);
 }
 
 void TSDI_MainForm::UseUSBDevice()
 {
-    ConnectionType = 0;
-    TerminalLetter = QStringLiteral("A");
-    BaudRate = -1;
-    ComPort = -1;
+    ChooseConnection(0, QStringLiteral("A"), -1, -1);
     Connect(nullptr);
 }
 
 void TSDI_MainForm::BrixomatOKButtonClick()
 {
-    ConnectionType = 1;
     bool valid = true;
-    TerminalLetter = CheckedTerminalLetter(BrixomatClampComboBox->currentText(), valid);
-    BaudRate = ListNumber(BrixomatBaudRateComboBox);
-    ComPort = ListNumber(BrixomatComPortComboBox);
+    ChooseConnection(1, CheckedTerminalLetter(BrixomatClampComboBox->currentText(), valid),
+                     ListNumber(BrixomatBaudRateComboBox), ListNumber(BrixomatComPortComboBox));
     Connect(BrixomatOKButton);
 }
 
 void TSDI_MainForm::UseBrixomatDevice()
 {
-    ConnectionType = 1;
-    TerminalLetter = CommandLineTerminalLetter;
-    BaudRate = CommandLineBaud;
-    ComPort = CommandLinePort;
+    ChooseConnection(1, CommandLineTerminalLetter, CommandLineBaud, CommandLinePort);
     Connect(nullptr);
 }
 
 void TSDI_MainForm::ZelvaneOKButtonClick()
 {
-    ConnectionType = 2;
-    TerminalLetter = QStringLiteral("A");
-    BaudRate = ListNumber(ZelvaneBaudRateComboBox);
-    ComPort = ListNumber(ZelvaneComPortComboBox);
+    ChooseConnection(2, QStringLiteral("A"), ListNumber(ZelvaneBaudRateComboBox),
+                     ListNumber(ZelvaneComPortComboBox));
     Connect(ZelvaneOKButton);
 }
 
 void TSDI_MainForm::UseZelvaneDevice()
 {
-    ConnectionType = 2;
-    TerminalLetter = QStringLiteral("A");
-    BaudRate = CommandLineBaud;
-    ComPort = CommandLinePort;
+    ChooseConnection(2, QStringLiteral("A"), CommandLineBaud, CommandLinePort);
     Connect(nullptr);
 }
 
 void TSDI_MainForm::KorvoOKButtonClick()
 {
-    ConnectionType = 3;
-    TerminalLetter = QStringLiteral("A");
-    if (KorvoUSBCommCheckBox->isChecked()) {
-        ComPort = -1;
-    } else {
-        BaudRate = ListNumber(KorvoBaudRateComboBox);
-        ComPort = ListNumber(KorvoComportComboBox);
-    }
+    // Over the logger's USB link the baud rate stays as it was.
+    if (KorvoUSBCommCheckBox->isChecked())
+        ChooseConnection(3, QStringLiteral("A"), BaudRate, -1);
+    else
+        ChooseConnection(3, QStringLiteral("A"), ListNumber(KorvoBaudRateComboBox),
+                         ListNumber(KorvoComportComboBox));
     if (!RawFirmwareUpdateMode) {
         Connect(KorvoOKButton);
         return;
@@ -848,10 +838,7 @@ void TSDI_MainForm::KorvoOKButtonClick()
 
 void TSDI_MainForm::UseKorvoDevice()
 {
-    ConnectionType = 3;
-    TerminalLetter = QStringLiteral("A");
-    BaudRate = CommandLineBaud;
-    ComPort = CommandLinePort;
+    ChooseConnection(3, QStringLiteral("A"), CommandLineBaud, CommandLinePort);
     Connect(nullptr);
 }
 

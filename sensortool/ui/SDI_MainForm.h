@@ -182,6 +182,7 @@ private:
     void BuildLogPanel();
     QFrame* BuildOptionPanel(TConnectionTile tile, int titleTag);
     void ShowOptionsPanel(TConnectionTile tile);
+    void ChooseConnection(qint32 type, const QString& letter, qint32 baud, qint32 port);
     void Connect(QPushButton* button);
     void ShowDeviceFace();
     void BackToStartScreen();

@@ -406,6 +406,14 @@ protected:
         window_->show();
         return *window_;
     }
+    // One adapter, one SDI-12 sensor at 2, found by the quick probe.
+    TSDI_MainForm& StartWithOneSensor()
+    {
+        folder_.write("settings.ini", "[GENERAL]\r\nEASYUSEMODE=1\r\n");
+        AddAdapter("ZV0001");
+        AddSensor('2', SimSdi12Sensor::Side::Sdi12);
+        return Start({"USB", "0", "0", "A"});
+    }
     bool PagesShown()
     {
         return RunUntil(
@@ -451,10 +459,7 @@ TEST_F(SensorToolBusStart, CommandLineUsbFindsTheOneRs485SensorWithoutTheDialog)
 
 TEST_F(SensorToolBusStart, UnpluggedAdapterTakesThePagesAwayAndShowsTheStartScreen)
 {
-    folder_.write("settings.ini", "[GENERAL]\r\nEASYUSEMODE=1\r\n");
-    AddAdapter("ZV0001");
-    AddSensor('2', SimSdi12Sensor::Side::Sdi12);
-    TSDI_MainForm& w = Start({"USB", "0", "0", "A"});
+    TSDI_MainForm& w = StartWithOneSensor();
     ASSERT_TRUE(PagesShown());
     QPointer<QWidget> page = w.MainPageControl->widget(0);
     dialogs_.MessageAnswers.enqueue(mrOk);
@@ -479,10 +484,7 @@ TEST_F(SensorToolBusStart, UnpluggedAdapterTakesThePagesAwayAndShowsTheStartScre
 
 TEST_F(SensorToolBusStart, OvercurrentBlinksStatusPanelOneAndLogsEachSecond)
 {
-    folder_.write("settings.ini", "[GENERAL]\r\nEASYUSEMODE=1\r\n");
-    AddAdapter("ZV0001");
-    AddSensor('2', SimSdi12Sensor::Side::Sdi12);
-    TSDI_MainForm& w = Start({"USB", "0", "0", "A"});
+    TSDI_MainForm& w = StartWithOneSensor();
     ASSERT_TRUE(PagesShown());
     bus_.SetCts(true);
     ASSERT_TRUE(RunUntil([&] { return w.OvercurrentShown; }));
