@@ -23,6 +23,12 @@ protected:
         // Silent addresses cost three short attempts instead of three seconds.
         SensorToolClockDivisor = 10;
     }
+    // The connection closes its adapter while the fake lines still exist.
+    void TearDown() override
+    {
+        GlobalConnection.reset();
+        SensorToolEnglishTest::TearDown();
+    }
     void AddAdapter(const QByteArray& serial, const QByteArray& description = kAdapter)
     {
         lines_.Add(serial, description, bus_.DevicePath());
@@ -160,6 +166,7 @@ TEST_F(BusScan, ProbeFindsNothingWhenTheAnswerDoesNotLeadToAnIdentification)
             if (cmd.Bytes == "?!" && (sides.isEmpty() || sides.last() != cmd.Rts))
                 sides.append(cmd.Rts);
         EXPECT_EQ(sides, (QList<bool>{true, false})) << c.what;
+        GlobalConnection.reset();
     }
 }
 

@@ -390,6 +390,8 @@ protected:
     void TearDown() override
     {
         window_.reset();
+        // The connection closes its adapter while the fake lines still exist.
+        GlobalConnection.reset();
         SentrelWindow::TearDown();
     }
     void AddAdapter(const QByteArray& serial) { lines_.Add(serial, "ZAV SDI12 Adapter", bus_.DevicePath()); }
