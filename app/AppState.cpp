@@ -34,4 +34,5 @@ void ResetAppState()
     ResetOnlineServices();
     ResetDataServices();
     FlowDiagramForm = nullptr;
+    CreateFlowDiagramForm = CreatePlainFlowDiagramForm;
 }

@@ -1,5 +1,6 @@
 #include "app/DataServices.h"
 
+#include "app/FrmLP.h"
 #include "app/ProgramStart.h"
 #include "common/DeviceFamily.h"
 #include "common/FileUtils.h"
@@ -7,6 +8,8 @@
 #include "common/MessageDlg.h"
 #include "common/ProgramState.h"
 #include "common/StrUtils.h"
+#include "config/FuncTree.h"
+#include "config/KanalFunc.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -14,6 +17,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 // ---- stored configurations ----
@@ -107,8 +111,76 @@ bool OpenDataManagementAfterRead = false;
 std::function<TFrmPrintSlotInfo*(QWidget*)> CreateFrmPrintSlotInfo =
     CreatePlainOnlineWindow<TFrmPrintSlotInfo>;
 
+// ---- configuration printouts and exports ----
+
+TFrmPrintConfig::TFrmPrintConfig(QWidget* owner) : QDialog(owner)
+{
+    setObjectName("FrmPrintConfig");
+}
+
+void TFrmPrintConfig::PrintKlemmenplan()
+{
+    SlotInfo.fill(0);
+    Rows.clear();
+    if (!FrmLP)
+        return;
+    for (int row = 0; row < 50; ++row) {
+        TPrintTreeDataRec rec;
+        FrmLP->GetPrintTreeData(row, rec, SlotInfo);
+        Rows.append(rec);
+    }
+}
+
+TFrmExportSelector::TFrmExportSelector(QWidget* owner) : QDialog(owner)
+{
+    setObjectName("FrmExportSelector");
+    auto* layout = new QVBoxLayout(this);
+    RadioButExportAll = new QRadioButton(LangText(6054), this);
+    RadioButExportAll->setObjectName("RadioButExportAll");
+    layout->addWidget(RadioButExportAll);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        ChannelsSelected.reset();
+        if (RadioButExportAll->isChecked() && FuncTreeItems) {
+            ChannelsSelected = std::make_unique<TAnsiStringList>();
+            for (TTreeNode* n = FuncTreeItems->GetFirstNode(); n; n = n->GetNext())
+                if (auto* k = dynamic_cast<TKanalFunc*>(n->Data()))
+                    ChannelsSelected->Add(k->Nr);
+        }
+        accept();
+    });
+}
+
+std::function<TFrmPrintConfig*(QWidget* owner)> CreateFrmPrintConfig = CreatePlain<TFrmPrintConfig>;
+std::function<TFrmExportSelector*(QWidget* owner)> CreateFrmExportSelector = CreatePlain<TFrmExportSelector>;
+std::function<void(int mode, const TAnsiStringList* channels)> ExportKonfigTextXML;
+TAnsiStringList Jx3XMLInputList;
+TAnsiStringList Jx3XMLVirtualSensorList;
+TAnsiStringList Jx3XMLActionChannelList;
+
+void RefreshAllInterfaceInfo()
+{
+    if (!FuncTreeItems || !FuncTreeItems->GetFirstNode())
+        return;
+    for (TTreeNode* n = FuncTreeItems->GetFirstNode(); n; n = n->GetNext()) {
+        FuncTreeItems->SetSelected(n);
+        TFuncObj* f = n->Data();
+        if (f && f->TypNr >= 17 && f->TypNr <= 223 && !n->IsSeparator())
+            f->SetInterfaceInfo();
+    }
+    FuncTreeItems->SetSelected(FuncTreeItems->GetFirstNode());
+}
+
 void ResetDataServices()
 {
+    CreateFrmPrintConfig = CreatePlain<TFrmPrintConfig>;
+    CreateFrmExportSelector = CreatePlain<TFrmExportSelector>;
+    ExportKonfigTextXML = nullptr;
+    Jx3XMLInputList.Clear();
+    Jx3XMLVirtualSensorList.Clear();
+    Jx3XMLActionChannelList.Clear();
     CreateFrmKonfigDB = CreatePlain<TFrmKonfigDB>;
     StoreKonfigInDB = PlainStoreKonfigInDB;
     FrmDataReadStorage = nullptr;

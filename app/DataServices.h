@@ -4,6 +4,9 @@
 // library, which installs its creators here; until then the plain forms
 // below stand in.
 #include "app/OnlineServices.h"
+#include "app/PrintTreeData.h"
+#include "common/AnsiStrings.h"
+#include "common/SlotInfoCrc.h"
 
 #include <QByteArray>
 #include <QDialog>
@@ -12,6 +15,7 @@
 
 class QListWidget;
 class QProgressBar;
+class QRadioButton;
 
 // ---- stored configurations ----
 
@@ -105,6 +109,52 @@ public:
     QByteArray Report;
 };
 extern std::function<TFrmPrintSlotInfo*(QWidget* owner)> CreateFrmPrintSlotInfo;
+
+// ---- configuration printouts and exports ----
+
+// Print window of the terminal plan. The plain form asks the main window
+// for the slot survey (row 0) and every row and keeps them; the data
+// library's window previews and prints them.
+class TFrmPrintConfig : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFrmPrintConfig(QWidget* owner);
+    virtual void PrintKlemmenplan();
+    TSlotInfoArray SlotInfo{};
+    QVector<TPrintTreeDataRec> Rows; // rows 0..49
+};
+extern std::function<TFrmPrintConfig*(QWidget* owner)> CreateFrmPrintConfig;
+
+// Channel selection of the station description export; "all channels" is
+// selected before it is shown. After closing, ChannelsSelected holds the
+// chosen channel numbers, or is nullptr when nothing was chosen. The plain
+// form offers all channels only.
+class TFrmExportSelector : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFrmExportSelector(QWidget* owner);
+    QRadioButton* RadioButExportAll = nullptr;
+    std::unique_ptr<TAnsiStringList> ChannelsSelected;
+};
+extern std::function<TFrmExportSelector*(QWidget* owner)> CreateFrmExportSelector;
+
+// Text export (mode 2) or station description XML (mode 3, for the selected
+// channels); the data library installs it, until then nothing is exported.
+extern std::function<void(int mode, const TAnsiStringList* channels)> ExportKonfigTextXML;
+
+// Lists the station description export reads, filled by the main window
+// before it and emptied after it: the blocks' input terminals, the virtual
+// sensors of the extreme-value blocks, and the channels that alarm actions
+// transmit ("0000": all).
+extern TAnsiStringList Jx3XMLInputList;
+extern TAnsiStringList Jx3XMLVirtualSensorList;
+extern TAnsiStringList Jx3XMLActionChannelList;
+
+// Selects every tree node in turn so each block renews its terminal texts,
+// then the first node again.
+void RefreshAllInterfaceInfo();
 
 // Forgets the windows and puts the plain creators back (used by tests).
 void ResetDataServices();

@@ -4,6 +4,7 @@
 // deleted. The window itself lives with the data library, which derives it
 // from this class; while it is closed the reference is nullptr.
 #include <QWidget>
+#include <functional>
 
 class QTreeView;
 class TFuncObj;
@@ -23,3 +24,7 @@ public:
 
 // The window while it is open, else nullptr.
 extern TFlowDiagramForm* FlowDiagramForm;
+// Creates the window beside the owner (replaced by the data library; the
+// plain window draws nothing).
+extern std::function<TFlowDiagramForm*(QWidget* owner)> CreateFlowDiagramForm;
+TFlowDiagramForm* CreatePlainFlowDiagramForm(QWidget* owner);

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include "app/ExchangeIDs.h"
 #include "app/HostConfigExchange.h"
 #include "app/MainHelpers.h"
 #include "app/SmallDialogs.h"
@@ -34,6 +35,8 @@ TFrmLP::TFrmLP(QWidget* parent) : TFrmLPBase(parent)
     // The station edits on the station group box.
     BuildSystemGroupBox(GrpBoxSystem);
     SystemGroupBox = GrpBoxSystem;
+    systemPageHost_ = CreateMainWindowSystemPageHost(*this);
+    SystemPageHost = systemPageHost_.get();
     templateFunc = std::make_unique<TTemplateFunc>();
     TemplateFuncObj = templateFunc.get();
     buildTemplateList();
@@ -57,6 +60,16 @@ TFrmLP::TFrmLP(QWidget* parent) : TFrmLPBase(parent)
     }
     connect(Ctl<QAction>("MnuExportKonfigJx3net"), &QAction::triggered, this,
             [this] { MnuExportKonfigJx3netClick(); });
+    for (const char* name : {"MnuPrintKlemmenplan", "MnuExportKonfigTextfile", "MnuExportKonfigJx3XML"}) {
+        QAction* item = Ctl<QAction>(name);
+        connect(item, &QAction::triggered, this, [this, item] { MnuPrintKlemmenplanClick(item); });
+    }
+    connect(Ctl<QAction>("MnuShowFlowDiagram"), &QAction::triggered, this,
+            [this] { MnuShowFlowDiagramClick(); });
+    connect(Ctl<QAction>("MnuShowVirtualTerminalSensorList"), &QAction::triggered, this,
+            [this] { MnuShowVirtualTerminalSensorListClick(); });
+    connect(Ctl<QAction>("MnuExportKonfigExcelCSV"), &QAction::triggered, this,
+            [this] { MnuExportKonfigExcelCSVClick(); });
     if (auto* file = Ctl<QAction>("MnuDatei"); file && file->menu())
         connect(file->menu(), &QMenu::aboutToShow, this, [this] { MnuDateiClick(); });
     ConfirmCommandForm = new TConfirmCommandForm(this);
@@ -67,6 +80,8 @@ TFrmLP::~TFrmLP()
 {
     if (SystemGroupBox == GrpBoxSystem)
         SystemGroupBox = nullptr;
+    if (SystemPageHost == systemPageHost_.get())
+        SystemPageHost = nullptr;
     if (TemplateFuncObj == templateFunc.get()) {
         TemplateFuncObj = nullptr;
         templateFunc.reset();

@@ -1,6 +1,7 @@
 #pragma once
 // Main window of TAVIK0.
 #include "app/FrmLPBase.h"
+#include "app/PrintTreeData.h"
 #include "app/Volumes.h"
 #include "common/IniFile.h"
 #include "config/Configuration.h"
@@ -17,6 +18,7 @@ class QToolButton;
 class TCoreGroupBoxes;
 class TFuncObj;
 class TSystemFunc;
+class TSystemPageHost;
 class THostExchangeServer;
 
 class TFrmLP : public TFrmLPBase
@@ -176,6 +178,20 @@ public:
     // A user-given name made usable as a file name.
     static QByteArray MakeWindowsName(const QByteArray& name);
 
+    // Configuration printouts and exports (app/FrmLPPrintouts.cpp): the
+    // print, text and XML items share one handler, told apart by the sender.
+    void MnuPrintKlemmenplanClick(QObject* sender);
+    void CollectVirtualSensorsAndActionChannelsForJx3XML();
+    void MnuShowFlowDiagramClick();
+    void MnuShowVirtualTerminalSensorListClick();
+    void MnuExportKonfigExcelCSVClick();
+    // The channel list of the tree as the CSV file holds it.
+    static QByteArray ChannelListCSV(const TTreeNodes& tree);
+    // One row of the printed terminal plan; row 0 surveys the card slots
+    // (app/FrmLPTerminalPlan.cpp).
+    void GetPrintTreeData(int KlemmenPtr, TPrintTreeDataRec& TreeDataRec, TSlotInfoArray& SlotInfoData);
+    int32_t KX1kAnalogMessModeMerk = -1;
+
     // Whether a block type counts as a sensor (app/MainHelpers.h).
     bool IsSensorFuncTyp(int typ, const TFuncObj* block, int mode) const;
 
@@ -217,6 +233,8 @@ private:
     // The communication object, from the create handler to the close handler.
     std::unique_ptr<TKomObj> komObj_;
     std::unique_ptr<THostExchangeServer> exchangeServer_;
+    // The station page's handlers (app/FrmLPStationPage.cpp).
+    std::unique_ptr<TSystemPageHost> systemPageHost_;
 };
 
 extern TFrmLP* FrmLP;

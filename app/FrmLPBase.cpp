@@ -279,6 +279,9 @@ void TFrmLPBase::buildMenus()
     addItem(file, "MnuExportKonfigJx3net", "Create/change station in Solvyn 3")->setVisible(false);
     addItem(file, "MnuPrintKlemmenplan", "Print terminal plan");
     addItem(file, "MnuPrintDeviceView", "Print device view");
+    // Service-mode documents.
+    addItem(file, "MnuShowFlowDiagram", "Data flow diagram")->setVisible(false);
+    addItem(file, "MnuShowVirtualTerminalSensorList", "Virtual terminals and sensors")->setVisible(false);
     addItem(file, "MnuTemplates", "Templates");
     QAction* sep = file->addSeparator();
     sep->setObjectName("MnuN1");

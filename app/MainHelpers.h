@@ -8,7 +8,9 @@
 #include <memory>
 
 class TFuncObj;
+class TAnsiStringList;
 class TTreeNode;
+class TTreeNodes;
 
 // The sensor rule of config/SensorTypes.h under the main window's name.
 // The block may be nullptr (then mode is the sub-type of a template module).
@@ -26,6 +28,10 @@ QByteArray IncrementNameSuffix(const QByteArray& name);
 // Adds the 3-digit numbers ("001".."255") of the virtual terminals the
 // node's block writes and reads.
 void GetVirtualTerminalUse(const TTreeNode* node, QList<QByteArray>& written, QList<QByteArray>& read);
+// The usage list of the virtual terminals: 510 lines; line 2(v-1) lists the
+// channels writing terminal v, line 2(v-1)+1 those reading it, each as its
+// number followed by " / ".
+void BuildVirtualTerminalUsage(const TTreeNodes& tree, TAnsiStringList& list);
 
 // First node of the main window's function tree (FuncTreeItems), in tree
 // order, whose block has the type number; nullptr when none or no tree.

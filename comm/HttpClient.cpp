@@ -58,7 +58,10 @@ QNetworkRequest THttpClient::MakeRequest(const QUrl& url) const
 
 THttpResult THttpClient::Get(const QUrl& url)
 {
-    return Run(manager_.get(MakeRequest(url)));
+    QNetworkRequest request = MakeRequest(url);
+    if (!ContentType.isEmpty())
+        request.setHeader(QNetworkRequest::ContentTypeHeader, ContentType);
+    return Run(manager_.get(request));
 }
 
 THttpResult THttpClient::Post(const QUrl& url, const QByteArray& body, const QByteArray& contentType)

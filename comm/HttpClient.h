@@ -37,6 +37,8 @@ public:
     bool Https = false;
     // Longest silence of the peer before the request fails.
     int SocketTimeoutMs = 30000;
+    // Content type header sent with every GET when not empty.
+    QByteArray ContentType;
 
     // Empty host: direct. An empty user sends no proxy credentials.
     void SetProxy(const QByteArray& host, int port, const QByteArray& user, const QByteArray& password);

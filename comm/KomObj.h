@@ -223,6 +223,12 @@ extern bool KomUnattended;
 // Where the accepted certificates of the IP loggers are kept; empty: in the
 // data folder.
 extern QString TrustedCertificatesFile;
+// The trust rule for a certificate the TLS layer refused, kept per address
+// (the logger's address, or host:port): a fingerprint accepted before is
+// trusted; otherwise the user, shown the fingerprint (both when it changed),
+// decides. Unattended runs accept nothing new. peer names the other side
+// in the question ("logger", "server").
+bool TrustPeerCertificate(const QByteArray& address, const QSslCertificate& certificate, const QString& peer);
 // Set by the main window's Cancel while an operation runs.
 extern bool KomAbortFlag;
 // COM number of the USB IrDA-Plon adapter; -1 = none found.

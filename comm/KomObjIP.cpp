@@ -228,28 +228,32 @@ void TKomObj::HTTPPort2CloseConnectionEvent()
 
 bool TKomObj::HTTPPort2CertificateValidateHndl(const QSslCertificate& certificate)
 {
+    return TrustPeerCertificate(PCIPAdrAktiv, certificate, QStringLiteral("logger"));
+}
+
+bool TrustPeerCertificate(const QByteArray& address, const QSslCertificate& certificate, const QString& peer)
+{
     const QByteArray fingerprint = CertificateFingerprint(certificate);
     TIniFile store(CertificateStorePath());
     store.SetFilePermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QByteArray known = store.ReadString(CertificateSection, PCIPAdrAktiv);
+    const QByteArray known = store.ReadString(CertificateSection, address);
     if (known == fingerprint)
         return true;
     if (KomUnattended)
         return false;
-    const QString address = QString::fromLatin1(PCIPAdrAktiv);
+    const QString where = QString::fromLatin1(address);
     QString text;
     if (known.isEmpty())
-        text =
-            QStringLiteral("The logger at %1 presents a certificate that no known authority has signed.\r\n"
-                           "SHA-256 fingerprint:\r\n%2\r\n\r\nTrust this certificate?")
-                .arg(address, QString::fromLatin1(fingerprint));
+        text = QStringLiteral("The %1 at %2 presents a certificate that no known authority has signed.\r\n"
+                              "SHA-256 fingerprint:\r\n%3\r\n\r\nTrust this certificate?")
+                   .arg(peer, where, QString::fromLatin1(fingerprint));
     else
-        text = QStringLiteral("The certificate of the logger at %1 has changed!\r\n"
-                              "Accepted SHA-256 fingerprint:\r\n%2\r\nNew SHA-256 fingerprint:\r\n%3\r\n\r\n"
+        text = QStringLiteral("The certificate of the %1 at %2 has changed!\r\n"
+                              "Accepted SHA-256 fingerprint:\r\n%3\r\nNew SHA-256 fingerprint:\r\n%4\r\n\r\n"
                               "Accept the new certificate?")
-                   .arg(address, QString::fromLatin1(known), QString::fromLatin1(fingerprint));
+                   .arg(peer, where, QString::fromLatin1(known), QString::fromLatin1(fingerprint));
     if (MessageDlgLang(text, mtWarning, mbYes | mbNo, 0) != mrYes)
         return false;
-    store.WriteString(CertificateSection, PCIPAdrAktiv, fingerprint);
+    store.WriteString(CertificateSection, address, fingerprint);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "config/ConfigReader.h"
 #include "config/ConfigWriter.h"
 #include "config/CoreGroupBoxes.h"
+#include "config/DocumentServices.h"
 #include "config/EngineeringUnits.h"
 #include "config/FuncFactory.h"
 #include "config/FuncFrame.h"
@@ -57,6 +58,8 @@ void ResetConfigState()
 
     PageHost = nullptr;
     SystemPageHost = nullptr;
+    MeasurementDocumentServices = nullptr;
+    StationDocumentServices = nullptr;
     SystemGroupBox = nullptr;
     ZMLExchangeIDsActive = false;
     CoreGroupBoxes = nullptr;

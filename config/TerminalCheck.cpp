@@ -3,8 +3,8 @@
 // cards, the card instance limits and the serial settings of a slot pair.
 #include "common/ProgramState.h"
 #include "config/ConfigCheckWalk.h"
+#include "config/DocumentServices.h"
 #include "config/FuncTypes.h"
-#include "config/PlaceholderFunc.h"
 #include "config/StationServices.h"
 
 namespace {
@@ -65,33 +65,9 @@ void TConfigCheckRun::AlarmOutputs(TFuncObj* alarm)
         int KomArt;
     };
     QVector<Output> outs;
-    if (auto* kept = dynamic_cast<TPlaceholderAlarmFunc*>(alarm)) {
-        // Address records as read: the path and output numbers sit at other
-        // parameter numbers on the IP family.
-        const int nrWeg = DeviceType28Flag ? 3 : 4;
-        const int nrArt = DeviceType28Flag ? 6 : 5;
-        for (const auto& rec : kept->Adressen) {
-            int weg = -1, art = 0;
-            QByteArray name;
-            for (const TKeptParam& kp : rec.Params) {
-                try {
-                    if (kp.ParamNr == nrWeg)
-                        weg = kp.Value.toInt32();
-                    else if (kp.ParamNr == nrArt)
-                        art = kp.Value.toInt32();
-                    else if (kp.ParamNr == 2)
-                        name = kp.Value.toString();
-                } catch (const ParamConversionError&) {
-                }
-            }
-            if (weg == 0)
-                outs.append({name.trimmed(), art});
-        }
-    } else {
-        for (const AlarmAdressRec& a : AlarmAdressArray)
-            if (a.KomWeg == 0)
-                outs.append({a.Name, a.KomArt});
-    }
+    for (const AlarmAdressRec& a : AlarmActionRecords(alarm))
+        if (a.KomWeg == 0)
+            outs.append({a.Name, a.KomArt});
 
     for (const Output& o : outs) {
         if (DeviceType28Flag) {

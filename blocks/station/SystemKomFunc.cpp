@@ -1,5 +1,6 @@
 #include "blocks/station/SystemKomFunc.h"
 
+#include "blocks/station/SystemIPSFunc.h"
 #include "common/LangText.h"
 #include "common/ProgramState.h"
 #include "common/Win1252.h"
@@ -113,4 +114,5 @@ void RegisterStationFuncCreators()
 {
     RegisterFuncCreator(TypSerialPort, false,
                         [](int instance) { return TSystemKomFunc::CreateExt(instance); });
+    RegisterFuncCreator(TypIPServer, false, [](int) { return std::make_unique<TSystemIPSFunc>(); });
 }

@@ -120,6 +120,8 @@ public:
     int ValueCount = 0;
     QByteArray MessageText;
     bool HasMessage = false;
+    // The user confirmed MESSAGE for this run (measurements ask once).
+    bool Confirmed = false;
 
     bool Parse(TDefinitionReader& reader, QByteArray elementText, quint8 commandType);
     bool ParseParameters(TDefinitionReader& reader, QByteArray containerText);

@@ -126,6 +126,9 @@ TSDIDeviceFrame::TSDIDeviceFrame(QWidget* parent) : QWidget(parent)
     ServiceRequestTimer->setObjectName(QStringLiteral("ServiceRequestTimer"));
 
     BuildSections();
+    BuildValueListControls();
+    BuildTerminalControls();
+    BuildFirmwareControls();
     connect(DisplayPageControl, &QTabWidget::currentChanged, this,
             &TSDIDeviceFrame::DisplayPageControlChange);
 }

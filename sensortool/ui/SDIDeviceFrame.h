@@ -6,6 +6,7 @@
 #include "sensortool/model/SdiGlobal.h"
 #include "sensortool/ui/SDI_MainForm.h"
 
+#include <QColor>
 #include <QImage>
 #include <QPointer>
 #include <QString>
@@ -13,10 +14,14 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QAbstractButton;
 class QCheckBox;
 class QFrame;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QLabel;
 class QScrollArea;
@@ -26,6 +31,8 @@ class QTreeWidget;
 class TBinaryParameterFrame;
 class TChartingFrame;
 class TGlobalConnectionHandler;
+class TSubCommand;
+class TWaitForm;
 
 // One collapsible section of the page's left column: its panel, its button
 // with two arrow pictures, and the box holder with the scroll box whose
@@ -40,6 +47,9 @@ struct TDeviceSection
     QScrollArea* ScrollBox = nullptr;
     QWidget* Content = nullptr;
 };
+
+// 0-9, A-Z, a-z.
+bool IsSdi12AddressChar(QChar c);
 
 class TSDIDeviceFrame : public QWidget
 {
@@ -71,6 +81,20 @@ public:
     QLabel* ListViewCollapseImage = nullptr;
     QFrame* ListViewSpacerPanel = nullptr;
     QPushButton* StartCalibrationButton = nullptr;
+    QPushButton* ClearListButton = nullptr;
+    QPushButton* ExportToFileButton = nullptr;
+    // Terminal section.
+    QPlainTextEdit* QuickTerminalMemo = nullptr;
+    QLineEdit* QuickTerminalEdit = nullptr;
+    QCheckBox* TerminalAdressAutomaticCheckBox = nullptr;
+    QCheckBox* UppercaseCheckBox = nullptr;
+    QPushButton* SDICommandHelpButton = nullptr;
+    // Firmware section.
+    QLabel* ProgressPanel = nullptr;
+    QProgressBar* FirmwareupdateProgressBar = nullptr;
+    QLabel* FirmwareUpdateInformationPanel = nullptr;
+    QPushButton* UpdateButton = nullptr;
+    QPushButton* BootloaderUpdateButton = nullptr;
 
     // The seven sections, in the order they are stacked.
     enum TSectionId {
@@ -142,11 +166,63 @@ public:
     // Section heights taken while a section opens or closes (tests).
     QList<int> SectionHeightSteps;
 
+    // Running commands from the rows and showing their answers.
+    void CommandButtonClick(QAbstractButton* button);
+    void GetCheckBoxClick(QAbstractButton* box);
+    void SetCheckBoxClick(QAbstractButton* box);
+    void HandleAllCommandButtonClick(QAbstractButton* button);
+    // One measurement; the chart calls it with false, false.
+    bool RunMeasurement(TSubCommand* sub, quint8 commandType, bool withMetadata, bool showInList);
+    // One value exchange; the answer, empty when nothing was sent.
+    QByteArray RunValueCommand(TSubCommand* sub);
+    // PREFIX plus the parameters entered, or "ERROR" when the entry was cancelled.
+    QByteArray BuildCommandString(TSubCommand* sub);
+    void ShowValueAnswer(const QByteArray& answer, TSubCommand* sub, const QByteArray& sentText);
+    void ShowMeasurementValues(TSubCommand* sub, const QByteArray& sentText);
+    void InsertValueRow(int index, const QString& name, const QByteArray& info, const QString& display,
+                        const QString& raw);
+    void InsertSeparatorRow();
+    void InsertTimeRow();
+    void InsertCommandRow(const QByteArray& sentText);
+    void BinaryCommandButtonClick(QAbstractButton* button);
+    void ClearListButtonClick();
+    void ExportToFileButtonClick();
+
+    // Terminal and the watch for a typed measurement's service request.
+    void SendTerminalLine();
+    void HistoryBack();
+    void HistoryForward();
+    void DiscardKeyMessages();
+    void ServiceRequestTimerTimer();
+
+    // Firmware update.
+    void RunFirmwareUpdate(TCommand* command, bool bootloader);
+    void ShowFirmwareInfo(const QString& text, const QColor& colour);
+    void TransferProgress(quint8 kind, const QString& text, qint32 value, const QString& caption);
+    void UpdateButtonClick();
+    void BootloaderUpdateButtonClick();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void BuildValueListControls();
+    void BuildTerminalControls();
+    void BuildFirmwareControls();
+    void ConnectRowControls(TCommand& command);
+    void SyncRowBoxes(QAbstractButton* box, bool getChanged);
+    void RunFromUpdateButtons(bool bootloader);
+    TCommand* FindRowCommand(const QObject* control, bool withFirmware) const;
+    void RunSubCommand(TCommand& command, TSubCommand* sub);
+    void WaitForInterval(int seconds);
+    // A wait window owned by the page, placed over the section column.
+    std::unique_ptr<TWaitForm> MakeWaitDialog(int seconds, const QString& caption, const QString& title,
+                                              const QString& cancelCaption);
+    void TerminalLine(const QString& text);
+    void LogLine(const QString& text);
+    void ShowFirmwareStep(const QString& text, const QColor& colour);
+
     // Builds the command model; a conversion error is reported and the
     // basic definition used instead.
     void BuildModel(const QByteArray& text);

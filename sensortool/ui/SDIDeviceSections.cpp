@@ -15,6 +15,7 @@
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScrollArea>
@@ -193,6 +194,7 @@ void TSDIDeviceFrame::BuildCommandPanels(TDeviceSection& section, TCommandGroup*
             QPushButton* button = commandButton(box, command);
             const int width = boxWidth - 90;
             button->setGeometry(boxWidth / 2 - width / 2, top + RowHeight * row + 6, width, 20);
+            ConnectRowControls(command);
             ++row;
             continue;
         }
@@ -222,6 +224,7 @@ void TSDIDeviceFrame::BuildCommandPanels(TDeviceSection& section, TCommandGroup*
         }
         command.GetCheckBox = get;
         command.SetCheckBox = set;
+        ConnectRowControls(command);
         if (row == 0)
             AddColumnHeaders(get->x(), set->x());
         ++row;
@@ -233,6 +236,7 @@ void TSDIDeviceFrame::BuildCommandPanels(TDeviceSection& section, TCommandGroup*
         SetLangTag(all, GetAllText);
         all->setText(GetLanguageText(GetAllText));
         all->setGeometry(95, 6, rowWidth - 95 - 22, 20);
+        connect(all, &QPushButton::clicked, this, [this, all] { HandleAllCommandButtonClick(all); });
     }
     FitContent(box);
 }
@@ -296,6 +300,9 @@ void TSDIDeviceFrame::AddBinaryCommandRow(TCommandGroup* group)
     command.CommandButton = button;
     command.GetCheckBox = get;
     command.SetCheckBox = set;
+    connect(button, &QPushButton::clicked, this, [this, button] { BinaryCommandButtonClick(button); });
+    connect(get, &QCheckBox::clicked, this, [this, get] { GetCheckBoxClick(get); });
+    connect(set, &QCheckBox::clicked, this, [this, set] { SetCheckBoxClick(set); });
     FitContent(box);
     FrameResize();
 }
@@ -440,11 +447,23 @@ void TSDIDeviceFrame::FrameResize()
         hidden->hide();
     }
     ValueListView->setGeometry(0, 0, listWidth, std::max(0, tabHeight - 60));
+    if (ClearListButton) {
+        const int buttonTop = ValueListView->geometry().bottom() + 1 + 10;
+        ClearListButton->move(40, buttonTop);
+        ExportToFileButton->move(tabWidth - 40 - ExportToFileButton->width(), buttonTop);
+    }
     const int open = int(std::count_if(tags.begin(), tags.begin() + columns,
                                        [](int tag) { return tag < CollapsedColumnTag; }));
     const int clientWidth = ValueListView->viewport()->width();
     for (int i = 0; i < columns; ++i)
         ValueListView->setColumnWidth(i, tags[i] < CollapsedColumnTag && open > 0 ? clientWidth / open : 0);
+    if (FirmwareUpdateInformationPanel) {
+        const int width = std::max(1, Sections[sFirmware].Panel->width() - 60);
+        FirmwareUpdateInformationPanel->setGeometry(20, FirmwareUpdateInformationPanel->y(), width,
+                                                    FirmwareUpdateInformationPanel->height());
+        FirmwareupdateProgressBar->setGeometry(20, FirmwareupdateProgressBar->y(), width,
+                                               FirmwareupdateProgressBar->height());
+    }
     const int labelWidth = Sections[sBasic].ScrollBox->width() / 2;
     DeviceTypeLabel->setFixedWidth(std::max(labelWidth, 1));
     SmallDeviceImage->setFixedWidth(std::max(labelWidth, 1));

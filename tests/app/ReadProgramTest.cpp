@@ -1,5 +1,6 @@
 // Read and Program of the main window against a simulated Korvo on a serial
 // line; the simulated logger keeps the configuration it received.
+#include "DocumentTestTree.h"
 #include "app/AppState.h"
 #include "app/FrmLP.h"
 #include "app/OnlineServices.h"
@@ -484,4 +485,35 @@ TEST_F(ReadProgramTest, NewKorvo1000ConfigurationComesBackWithTheSameBlocks)
     channel = FirstChannel(*w->Items());
     ASSERT_NE(channel, nullptr);
     EXPECT_EQ(channel->Name, programmedName);
+}
+
+// The channel list of a configuration reads the same from the local file
+// and after a Read from the logger.
+TEST_F(ReadProgramTest, ChannelListFromTheFileAndAfterAReadAgree)
+{
+    LanguageOffset = 10000;
+    TQueuedDialogService dialogs;
+    w->MnuKX1000Click();
+    BuildKorvoDocumentTree(*w);
+    w->BrixConfigChanged = w->BrixParamsChanged = true;
+    const bool ok = w->WriteConfigBin(true);
+    for (const TMessageDlgRequest& m : dialogs.Messages)
+        ADD_FAILURE() << m.Text.toStdString();
+    for (int i = 0; i < PCheckErrorLst.Count(); ++i)
+        ADD_FAILURE() << PCheckErrorLst[i].toStdString();
+    ASSERT_TRUE(ok);
+    {
+        std::lock_guard lock(mutex);
+        kept = dir.read("BRIXCNF.BIN");
+    }
+    w->ClearConfiguration(false);
+    ASSERT_TRUE(w->ReadConfigBin());
+    // The blocks not built yet show their function numbers as type.
+    QFile expected(QStringLiteral(TAVIK_TEST_DATA_DIR "/channel_list_korvo_read.csv"));
+    ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
+    const std::string list = expected.readAll().toStdString();
+    EXPECT_EQ(TFrmLP::ChannelListCSV(w->FuncTreeNodes).toStdString(), list);
+    w->BrixConfigChanged = w->BrixParamsChanged = false;
+    ReadLogger();
+    EXPECT_EQ(TFrmLP::ChannelListCSV(w->FuncTreeNodes).toStdString(), list);
 }

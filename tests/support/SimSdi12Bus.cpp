@@ -387,6 +387,8 @@ std::optional<QByteArray> SimSdi12Bus::Answer(SimSdi12Sensor& s, const QByteArra
     if (body.size() == 2 && body[0] == 'A') {
         if (!ValidAddress(body[1]))
             return std::nullopt;
+        if (!s.Faults.AddressChangeAnswer.isEmpty())
+            return a + s.Faults.AddressChangeAnswer;
         s.Address = body[1];
         return QByteArray(1, s.Address);
     }
@@ -397,7 +399,7 @@ std::optional<QByteArray> SimSdi12Bus::Answer(SimSdi12Sensor& s, const QByteArra
                                     ? QByteArray("0A5")
                                     : QByteArray::number(s.MeasureSeconds).rightJustified(3, '0');
         const int width = kind == 'C' ? 2 : 1;
-        serviceRequest = kind != 'C';
+        serviceRequest = kind != 'C' && !s.Faults.NoServiceRequest;
         return a + time + QByteArray::number(s.ValueCount).rightJustified(width, '0').right(width);
     }
     if (const int d = ParseIndexed(body, 'D', false, withCrc); d >= 0) {

@@ -27,15 +27,18 @@
 
 struct SimSdi12Faults
 {
-    bool OtherAddress = false;  // answers carry another address
-    bool Noise = false;         // NUL and 0xFF between the characters
-    bool WrongCrc = false;      // data answers after MC/CC/RC carry a wrong CRC
-    bool LettersInTime = false; // the time field of M/C/V answers holds letters
-    bool NoLineFeed = false;    // answers end with CR only
-    bool Silent = false;        // no answer at all
-    int DelayMs = 0;            // answers start this late after the command
-    int SilentData = -1;        // the data command of this index goes unanswered
-    bool SilentIdent = false;   // the identification "I" goes unanswered
+    bool OtherAddress = false;     // answers carry another address
+    bool Noise = false;            // NUL and 0xFF between the characters
+    bool WrongCrc = false;         // data answers after MC/CC/RC carry a wrong CRC
+    bool LettersInTime = false;    // the time field of M/C/V answers holds letters
+    bool NoLineFeed = false;       // answers end with CR only
+    bool Silent = false;           // no answer at all
+    int DelayMs = 0;               // answers start this late after the command
+    int SilentData = -1;           // the data command of this index goes unanswered
+    bool NoServiceRequest = false; // M measurements never send their service request
+    bool SilentIdent = false;      // the identification "I" goes unanswered
+    // Answered to aAb! in place of the new address, which then stays as it was.
+    QByteArray AddressChangeAnswer = {};
 };
 
 struct SimSdi12Sensor

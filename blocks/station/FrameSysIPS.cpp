@@ -1,0 +1,874 @@
+#include "blocks/station/FrameSysIPS.h"
+
+#include "app/FrmLP.h"
+#include "comm/HttpClient.h"
+#include "comm/KomObj.h"
+#include "common/ControlUtils.h"
+#include "common/LangText.h"
+#include "common/MessageDlg.h"
+#include "common/ProgramState.h"
+#include "common/StrUtils.h"
+#include "common/Win1252.h"
+#include "config/FuncTree.h"
+#include "config/StationServices.h"
+#include "config/SystemFunc.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QUrl>
+#include <algorithm>
+
+namespace {
+
+TFuncFrame* createFrameSysIPS(QWidget* owner)
+{
+    return new TFrameSysIPS(owner);
+}
+
+QByteArray text(const QLineEdit* e)
+{
+    return ToAnsi(e->text());
+}
+
+void setText(QLineEdit* e, const QByteArray& s)
+{
+    e->setText(FromAnsi(s));
+}
+
+void setPort(QLineEdit* e, int port)
+{
+    e->setText(QString::number(port));
+}
+
+// A port edit that reads `from` or no number shows `to`.
+void switchPort(QLineEdit* e, int from, int to)
+{
+    bool ok = false;
+    const int n = e->text().trimmed().toInt(&ok);
+    if (!ok || n == from)
+        setPort(e, to);
+}
+
+int checked(const QCheckBox* c)
+{
+    return c->isChecked() ? 1 : 0;
+}
+
+int portOf(QLineEdit* e, int defaultNr)
+{
+    int n = 0;
+    EditPortNrCheck(e, n, defaultNr);
+    return n;
+}
+
+QLabel* label(QWidget* parent, const char* name, int x, int y, int w, int textId, const QString& text)
+{
+    return MakeLangLabel(parent, name, x, y, w, textId, text);
+}
+
+QCheckBox* checkBox(QWidget* parent, const char* name, int x, int y, int w, int textId, const QString& text)
+{
+    auto* c = MakeControl<QCheckBox>(parent, name, x, y, w, 20);
+    c->setText(text);
+    if (textId > 0)
+        SetLangTag(c, textId);
+    return c;
+}
+
+QSpinBox* spin(QWidget* parent, const char* name, int x, int y, int lo, int hi)
+{
+    auto* s = MakeControl<QSpinBox>(parent, name, x, y, 60, 22);
+    s->setRange(lo, hi);
+    return s;
+}
+
+QComboBox* combo(QWidget* parent, const char* name, int x, int y, int w,
+                 std::initializer_list<const char*> items)
+{
+    auto* c = MakeControl<QComboBox>(parent, name, x, y, w, 22);
+    for (const char* i : items)
+        c->addItem(QString::fromLatin1(i));
+    return c;
+}
+
+QWidget* tab(QTabWidget* tabs, const char* name, const char* caption)
+{
+    auto* w = new QWidget(tabs);
+    w->setObjectName(QString::fromLatin1(name));
+    tabs->addTab(w, QString::fromLatin1(caption));
+    return w;
+}
+
+// Server address and port in one row.
+void addressRow(QWidget* parent, const char* lblName, const QString& caption, int y, const char* adrName,
+                QLineEdit*& adr, const char* portName, QLineEdit*& port, int adrMax = 62, int x = 160)
+{
+    label(parent, lblName, 10, y + 2, 145, 0, caption);
+    adr = MakeLineEdit(parent, adrName, x, y, 300, adrMax);
+    port = MakeLineEdit(parent, portName, x + 305, y, 55, 5);
+}
+
+// Switches the mask of a password edit when the user enters it.
+class PasswordMaskOnEntry : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            EditPasswordMask(qobject_cast<QWidget*>(watched));
+        return false;
+    }
+};
+
+// The hourglass for as long as a request runs.
+struct BusyCursor
+{
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+const QString AddressPortCaption = QStringLiteral("Server address / Port");
+
+} // namespace
+
+const TFrameClassInfo FrameSysIPSClass = {"TFrameSysIPS", &createFrameSysIPS};
+
+TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
+{
+    setObjectName("FrameSysIPS");
+    resize(560, 360);
+    GrpBoxSysIPS = MakeControl<QGroupBox>(this, "GrpBoxSysIPS", 0, 0, 560, 360);
+    PageControlSysIPS = MakeControl<QTabWidget>(GrpBoxSysIPS, "PageControlSysIPS", 8, 20, 544, 332);
+
+    // General
+    TabSheetIPSGeneral = tab(PageControlSysIPS, "TabSheetIPSGeneral", "General");
+    SetLangTag(TabSheetIPSGeneral, 362);
+    QWidget* g = TabSheetIPSGeneral;
+    label(g, "LblServerType", 10, 12, 145, 564, "Type");
+    CmbBoxServerType = combo(g, "CmbBoxServerType", 160, 10, 120, {});
+    for (const char* item : IPServerTypeItems)
+        CmbBoxServerType->addItem(QString::fromLatin1(item));
+    label(g, "LblIPSName", 10, 42, 145, 177, "Name");
+    EditIPSName = MakeLineEdit(g, "EditIPSName", 160, 40, 300, 40);
+    label(g, "LblIPSIndexNr", 10, 72, 145, 2031, "Index");
+    SpinEditIPSIndexNr = spin(g, "SpinEditIPSIndexNr", 160, 70, 1, 8);
+    // Stepped only, never typed into.
+    if (auto* e = SpinEditIPSIndexNr->findChild<QLineEdit*>())
+        e->setReadOnly(true);
+    label(g, "LblServerRetries", 10, 102, 145, 6874, "Retries")->hide();
+    SpinEditServerRetries = spin(g, "SpinEditServerRetries", 160, 100, 0, 3);
+    SpinEditServerRetries->hide();
+
+    // HTTP(S)
+    TabSheetIPSHTTP = tab(PageControlSysIPS, "TabSheetIPSHTTP", "HTTP");
+    QWidget* h = TabSheetIPSHTTP;
+    label(h, "LblHTTPServerAdr", 10, 12, 145, 0, AddressPortCaption);
+    LblHTTPScheme = label(h, "LblHTTPScheme", 160, 12, 50, 0, "http://");
+    EditHTTPServerAdr = MakeLineEdit(h, "EditHTTPServerAdr", 210, 10, 250, 62);
+    EditHTTPServerPort = MakeLineEdit(h, "EditHTTPServerPort", 465, 10, 55, 5);
+    ChkBoxHTTPBasicAuthentication =
+        checkBox(h, "ChkBoxHTTPBasicAuthentication", 10, 40, 300, 6824, "Basic Authentication");
+    LblHTTPUsername = label(h, "LblHTTPUsername", 30, 67, 125, 6728, "User name");
+    EditHTTPUsername = MakeLineEdit(h, "EditHTTPUsername", 160, 65, 300, 64);
+    LblHTTPPassword = label(h, "LblHTTPPassword", 30, 92, 125, 804, "Password");
+    EditHTTPPassword = MakeLineEdit(h, "EditHTTPPassword", 160, 90, 300, 50);
+    label(h, "LblHTTPTimeout", 10, 122, 145, 5078, "Timeout  (sec.)");
+    SpinEditHTTPTimeout = spin(h, "SpinEditHTTPTimeout", 160, 120, 5, 299);
+    LblHTTPSSLTLSMode = label(h, "LblHTTPSSLTLSMode", 10, 152, 145, 0, "SSL / TLS");
+    CmbBoxHTTPSSLTLSMode =
+        combo(h, "CmbBoxHTTPSSLTLSMode", 160, 150, 120, {"SSL", "TLS 1.0", "TLS 1.1", "TLS 1.2"});
+    CmbBoxHTTPMode = combo(h, "CmbBoxHTTPMode", 160, 180, 120, {"GET", "POST"});
+    CmbBoxHTTPMode->hide();
+    ChkBoxHTTPIsProxySSL = checkBox(h, "ChkBoxHTTPIsProxySSL", 10, 210, 200, 0, "Proxy SSL");
+    ChkBoxHTTPIsProxySSL->hide();
+    ChkBoxHTTPPostWithURLParams =
+        checkBox(h, "ChkBoxHTTPPostWithURLParams", 10, 235, 250, 0, "POST with URL parameters");
+    ChkBoxHTTPPostWithURLParams->hide();
+
+    // HTTP(S) scripts
+    TabSheetIPSHTTPScript = tab(PageControlSysIPS, "TabSheetIPSHTTPScript", "HTTP Script");
+    QWidget* s = TabSheetIPSHTTPScript;
+    struct ScriptRow
+    {
+        const char* lbl;
+        const char* edit;
+        int textId;
+        const char* caption;
+        int max;
+        QLineEdit** target;
+    };
+    const ScriptRow scripts[7] = {
+        {"LblHTTPDataScript", "EditHTTPDataScript", 6830, "Data script", 180, &EditHTTPDataScript},
+        {"LblHTTPAlarmScript", "EditHTTPAlarmScript", 0, "Alarm script", 100, &EditHTTPAlarmScript},
+        {"LblHTTPCommandScript", "EditHTTPCommandScript", 0, "Command script", 100, &EditHTTPCommandScript},
+        {"LblHTTPACKScript", "EditHTTPACKScript", 0, "Acknowledge script", 100, &EditHTTPACKScript},
+        {"LblHTTPConfigScript", "EditHTTPConfigScript", 0, "Configuration script", 100,
+         &EditHTTPConfigScript},
+        {"LblHTTPFirmwareScript", "EditHTTPFirmwareScript", 0, "Firmware script", 100,
+         &EditHTTPFirmwareScript},
+        {"LblHTTPExtDataScript", "EditHTTPExtDataScript", 0, "", 180, &EditHTTPExtDataScript},
+    };
+    for (int i = 0; i < 7; ++i) {
+        const ScriptRow& r = scripts[i];
+        LblHTTPScript[i] = label(s, r.lbl, 10, 12 + 25 * i, 145, r.textId, QString::fromLatin1(r.caption));
+        *r.target = MakeLineEdit(s, r.edit, 160, 10 + 25 * i, 360, r.max);
+    }
+    ChkBoxHTTPJx3net = checkBox(s, "ChkBoxHTTPJx3net", 10, 190, 400, 0, "");
+    ChkBoxHTTPJx3netData = checkBox(s, "ChkBoxHTTPJx3netData", 30, 15, 150, 6836, "Data");
+    ChkBoxHTTPJx3netAlarms = checkBox(s, "ChkBoxHTTPJx3netAlarms", 30, 40, 150, 0, "Alarms");
+    ChkBoxHTTPJx3netCommands = checkBox(s, "ChkBoxHTTPJx3netCommands", 30, 65, 150, 0, "Commands");
+    LblHTTPJx3netWorkspaceSel = label(s, "LblHTTPJx3netWorkspaceSel", 10, 102, 145, 0, "");
+    CmbBoxHTTPJx3netWorkspaceSel =
+        combo(s, "CmbBoxHTTPJx3netWorkspaceSel", 160, 100, 100, {"  ---", "Number", " ID"});
+    LblHTTPJx3netWorkspace = label(s, "LblHTTPJx3netWorkspace", 10, 132, 145, 0, "");
+    SpinEditHTTPJx3netWorkspace = spin(s, "SpinEditHTTPJx3netWorkspace", 160, 130, 1, 99);
+    EditHTTPJx3netUid = MakeLineEdit(s, "EditHTTPJx3netUid", 160, 130, 250, 30);
+    ButHTTPJx3netWorkspaceCheck =
+        MakeControl<QPushButton>(s, "ButHTTPJx3netWorkspaceCheck", 160, 160, 250, 25);
+
+    // FTP(S)
+    TabSheetIPSFTP = tab(PageControlSysIPS, "TabSheetIPSFTP", "FTP");
+    QWidget* f = TabSheetIPSFTP;
+    addressRow(f, "LblFTPServerAdr", AddressPortCaption, 10, "EditFTPServerAdr", EditFTPServerAdr,
+               "EditFTPServerPort", EditFTPServerPort);
+    label(f, "LblFTPUserName", 10, 42, 145, 6728, "User name");
+    EditFTPUserName = MakeLineEdit(f, "EditFTPUserName", 160, 40, 300, 64);
+    label(f, "LblFTPPassword", 10, 67, 145, 804, "Password");
+    EditFTPPassword = MakeLineEdit(f, "EditFTPPassword", 160, 65, 300, 50);
+    ChkBoxFTPActive = checkBox(f, "ChkBoxFTPActive", 10, 95, 200, 0, "Active FTP");
+    label(f, "LblFTPTimeout", 10, 122, 145, 5078, "Timeout  (sec.)");
+    SpinEditFTPTimeout = spin(f, "SpinEditFTPTimeout", 160, 120, 5, 60);
+    ChkBoxFTPSecure = checkBox(f, "ChkBoxFTPSecure", 10, 150, 250, 0, "FTPS  (FTP over SSL/TLS)");
+    ChkBoxFTPSecure->hide();
+
+    TabSheetIPSFTPPath = tab(PageControlSysIPS, "TabSheetIPSFTPPath", "FTP Path");
+    QWidget* fp = TabSheetIPSFTPPath;
+    label(fp, "LblFTPDataPath", 10, 12, 145, 6829, "Data path");
+    EditFTPDataPath = MakeLineEdit(fp, "EditFTPDataPath", 160, 10, 360, 70);
+    EditFTPAlarmPath = MakeLineEdit(fp, "EditFTPAlarmPath", 160, 35, 360, 70);
+    EditFTPCommandPath = MakeLineEdit(fp, "EditFTPCommandPath", 160, 60, 360, 70);
+    EditFTPACKPath = MakeLineEdit(fp, "EditFTPACKPath", 160, 85, 360, 70);
+    EditFTPConfigPath = MakeLineEdit(fp, "EditFTPConfigPath", 160, 110, 360, 70);
+    EditFTPFirmwarePath = MakeLineEdit(fp, "EditFTPFirmwarePath", 160, 135, 360, 70);
+    for (QLineEdit* e :
+         {EditFTPAlarmPath, EditFTPCommandPath, EditFTPACKPath, EditFTPConfigPath, EditFTPFirmwarePath})
+        e->hide();
+
+    // SMTP
+    TabSheetIPSSMTP = tab(PageControlSysIPS, "TabSheetIPSSMTP", "SMTP");
+    QWidget* m = TabSheetIPSSMTP;
+    addressRow(m, "LblSMTPServerAdr", "SMTP " + AddressPortCaption, 10, "EditSMTPServerAdr",
+               EditSMTPServerAdr, "EditSMTPServerPort", EditSMTPServerPort);
+    addressRow(m, "LblPOP3ServerAdr", "POP3 " + AddressPortCaption, 35, "EditPOP3ServerAdr",
+               EditPOP3ServerAdr, "EditPOP3ServerPort", EditPOP3ServerPort, 50);
+    label(m, "LblSMTPUserName", 10, 62, 145, 6728, "User name");
+    EditSMTPUserName = MakeLineEdit(m, "EditSMTPUserName", 160, 60, 300, 64);
+    label(m, "LblSMTPPassword", 10, 87, 145, 804, "Password");
+    EditSMTPPassword = MakeLineEdit(m, "EditSMTPPassword", 160, 85, 300, 50);
+    label(m, "LblSMTPDomainName", 10, 112, 145, 6735, "Domain name");
+    EditSMTPDomainName = MakeLineEdit(m, "EditSMTPDomainName", 160, 110, 300, 50);
+    label(m, "LblSMTPSenderName", 10, 137, 145, 6736, "Sender name");
+    EditSMTPSenderName = MakeLineEdit(m, "EditSMTPSenderName", 160, 135, 300, 20);
+    label(m, "LblSMTPSenderAdrEmail", 10, 162, 145, 0, "Sender address (e-mail)");
+    EditSMTPSenderAdrEmail = MakeLineEdit(m, "EditSMTPSenderAdrEmail", 160, 160, 300, 50);
+    label(m, "LblSMTPAuthentication", 10, 187, 145, 0, "Needs authentication");
+    CmbBoxSMTPAuthentication = combo(m, "CmbBoxSMTPAuthentication", 160, 185, 120,
+                                     {" ---", "Standard", "SSL 3.0", "TLS 1.0", "TLS 1.1", "TLS 1.2"});
+    ChkBoxSMTPafterPOP = checkBox(m, "ChkBoxSMTPafterPOP", 10, 215, 200, 0, "SMTP after POP");
+    label(m, "LblSMTPMaxMessageSize", 10, 242, 145, 0, "Max. message size [MByte]");
+    SpinEditSMTPMaxMessageSize = spin(m, "SpinEditSMTPMaxMessageSize", 160, 240, 1, 2);
+    SpinEditSMTPMaxMessageSize->setEnabled(false);
+
+    // Socket
+    TabSheetIPSSocket = tab(PageControlSysIPS, "TabSheetIPSSocket", "Socket");
+    QWidget* k = TabSheetIPSSocket;
+    addressRow(k, "LblSocketIPAdr", AddressPortCaption, 10, "EditSocketIPAdr", EditSocketIPAdr,
+               "EditSocketIPPort", EditSocketIPPort);
+    label(k, "LblSocketProtocol", 10, 42, 145, 439, "Protocol type");
+    CmbBoxSocketProtocol = combo(k, "CmbBoxSocketProtocol", 160, 40, 120, {"TCP"});
+    label(k, "LblSocketTimeout", 10, 72, 145, 5078, "Timeout  (sec.)");
+    SpinEditSocketTimeout = spin(k, "SpinEditSocketTimeout", 160, 70, 5, 60);
+
+    // MQTT(S)
+    TabSheetIPSMQTT = tab(PageControlSysIPS, "TabSheetIPSMQTT", "MQTT");
+    QWidget* q = TabSheetIPSMQTT;
+    addressRow(q, "LblMQTTServerAdr", "MQTT(S) " + AddressPortCaption, 10, "EditMQTTServerAdr",
+               EditMQTTServerAdr, "EditMQTTServerPort", EditMQTTServerPort);
+    label(q, "LblMQTTClientID", 10, 37, 145, 0, "Client ID");
+    EditMQTTClientID = MakeLineEdit(q, "EditMQTTClientID", 160, 35, 300, 70);
+    label(q, "LblMQTTTopicData", 10, 62, 145, 0, "Topic " + LangText(6836));
+    EditMQTTTopicData = MakeLineEdit(q, "EditMQTTTopicData", 160, 60, 300, 70);
+    label(q, "LblMQTTTopicCmd", 10, 87, 145, 0, "Topic " + LangText(2450));
+    EditMQTTTopicCmd = MakeLineEdit(q, "EditMQTTTopicCmd", 160, 85, 300, 70);
+    const QString sas = LanguageOffset == 0 || LanguageOffset == 20000 ? QStringLiteral("SAS Ressource")
+                        : LanguageOffset == 30000                      ? QStringLiteral("SAS Recurso")
+                                                                       : QStringLiteral("SAS resource");
+    label(q, "LblMQTTSASresource", 10, 112, 145, 0, sas);
+    EditMQTTSASresource = MakeLineEdit(q, "EditMQTTSASresource", 160, 110, 360, 100);
+    EditMQTTSASexpiration = MakeLineEdit(q, "EditMQTTSASexpiration", 160, 135, 300, 70);
+    EditMQTTSASexpiration->hide();
+    ChkBoxMQTTBasicAuthentication =
+        checkBox(q, "ChkBoxMQTTBasicAuthentication", 10, 137, 300, 6824, "Basic Authentication");
+    ChkBoxMQTTBasicAuthentication->hide();
+    LblMQTTUsername = label(q, "LblMQTTUsername", 10, 162, 145, 6728, "User name");
+    EditMQTTUsername = MakeLineEdit(q, "EditMQTTUsername", 160, 160, 300, 64);
+    LblMQTTPrivateKey = label(q, "LblMQTTPrivateKey", 10, 187, 145, 0, "Private key");
+    EditMQTTPrivateKey = MakeLineEdit(q, "EditMQTTPrivateKey", 160, 185, 300, 50);
+    EditMQTTPrivateKey->setEchoMode(QLineEdit::Password);
+    LblMQTTTimeout = label(q, "LblMQTTTimeout", 10, 212, 145, 5078, "Timeout  (sec.)");
+    SpinEditMQTTTimeout = spin(q, "SpinEditMQTTTimeout", 160, 210, 5, 299);
+    LblMQTTSTLSMode = label(q, "LblMQTTSTLSMode", 10, 242, 145, 0, "SSL / TLS");
+    CmbBoxMQTTSTLSMode = combo(q, "CmbBoxMQTTSTLSMode", 160, 240, 120, {"TLS 1.2"});
+    CmbBoxMQTTSTLSMode->setEnabled(false);
+
+    LangTranslateForm(this);
+    // Captions made of several texts.
+    LblHTTPScript[6]->setText(LangText(6830) + "  " + LangText(6606));
+    ChkBoxHTTPJx3net->setText("ZAV Solvyn 3 net " + LangText(6806));
+    LblHTTPJx3netWorkspaceSel->setText("Solvyn 3  " + LangText(129));
+
+    auto* mask = new PasswordMaskOnEntry(this);
+    for (QLineEdit* e : {EditHTTPPassword, EditFTPPassword, EditSMTPPassword}) {
+        e->installEventFilter(mask);
+        EditPasswordMask(e);
+    }
+
+    if (SystemGroupBox)
+        setGeometry(SystemGroupBox->x(), SystemGroupBox->y(), SystemGroupBox->width(), height());
+    GrpBoxSysIPS->resize(width(), GrpBoxSysIPS->height());
+    if (CurrentFuncObj)
+        GrpBoxSysIPS->setTitle(FromAnsi(" " + CurrentFuncObj->TypText + " "));
+    PageControlSysIPS->setCurrentWidget(TabSheetIPSGeneral);
+
+    // The main window connects the page protocol when it shows the page.
+    connect(CmbBoxServerType, &QComboBox::activated, this,
+            [this] { CmbBoxServerTypeChange(CmbBoxServerType); });
+    connect(ChkBoxHTTPBasicAuthentication, &QCheckBox::toggled, this,
+            [this] { ChkBoxHTTPBasicAuthenticationClick(); });
+    connect(ChkBoxMQTTBasicAuthentication, &QCheckBox::toggled, this,
+            [this] { ChkBoxMQTTBasicAuthenticationClick(); });
+    connect(SpinEditIPSIndexNr, &QSpinBox::valueChanged, this,
+            [this] { SpinEditIPSIndexNrChange(SpinEditIPSIndexNr); });
+    connect(ChkBoxHTTPJx3net, &QCheckBox::clicked, this, [this] { ChkBoxHTTPJx3netClick(ChkBoxHTTPJx3net); });
+    connect(ChkBoxHTTPJx3netData, &QCheckBox::clicked, this, [this] { ChkBoxHTTPJx3netDataClick(); });
+    connect(ChkBoxHTTPJx3netAlarms, &QCheckBox::clicked, this, [this] { ChkBoxHTTPJx3netAlarmsClick(); });
+    connect(ChkBoxHTTPJx3netCommands, &QCheckBox::clicked, this, [this] { ChkBoxHTTPJx3netCommandsClick(); });
+    connect(CmbBoxHTTPJx3netWorkspaceSel, &QComboBox::currentIndexChanged, this,
+            [this] { CmbBoxHTTPJx3netWorkspaceSelChange(); });
+    connect(EditHTTPJx3netUid, &QLineEdit::textChanged, this,
+            [this] { CmbBoxHTTPJx3netWorkspaceSelChange(); });
+    connect(ButHTTPJx3netWorkspaceCheck, &QPushButton::clicked, this, [this] { WorkspaceUidCheck(); });
+    connect(PageControlSysIPS, &QTabWidget::currentChanged, this, [this] { PageControlSysIPSChange(); });
+}
+
+void TFrameSysIPS::CmbBoxServerTypeChange(QObject*)
+{
+    const int idx = CmbBoxServerType->currentIndex();
+    QTabWidget* tabs = PageControlSysIPS;
+    const int httpTab = tabs->indexOf(TabSheetIPSHTTP);
+    const int scriptTab = tabs->indexOf(TabSheetIPSHTTPScript);
+    const bool http = idx == 0 || idx == 3;
+    tabs->setTabVisible(httpTab, http);
+    tabs->setTabVisible(scriptTab, http);
+    const bool https = idx == 3;
+    tabs->setTabText(httpTab, https ? "HTTPS" : "HTTP");
+    tabs->setTabText(scriptTab, https ? "HTTPS Script" : "HTTP Script");
+    LblHTTPScheme->setText(https ? "https://" : "http://");
+    LblHTTPSSLTLSMode->setVisible(https);
+    CmbBoxHTTPSSLTLSMode->setVisible(https);
+    if (https) {
+        switchPort(EditHTTPServerPort, 80, 443);
+    } else {
+        CmbBoxHTTPSSLTLSMode->setCurrentIndex(1);
+        switchPort(EditHTTPServerPort, 443, 80);
+    }
+
+    const int ftpTab = tabs->indexOf(TabSheetIPSFTP);
+    const int pathTab = tabs->indexOf(TabSheetIPSFTPPath);
+    const bool ftps = idx == 7;
+    tabs->setTabVisible(ftpTab, idx == 1 || ftps);
+    tabs->setTabVisible(pathTab, idx == 1 || ftps);
+    tabs->setTabText(ftpTab, ftps ? "FTPS" : "FTP");
+    tabs->setTabText(pathTab, ftps ? "FTPS Path" : "FTP Path");
+    if (ftps) {
+        // The logger's FTPS runs passive only.
+        ChkBoxFTPActive->setChecked(false);
+        ChkBoxFTPActive->setEnabled(false);
+        switchPort(EditFTPServerPort, 21, 990);
+    } else {
+        ChkBoxFTPActive->setEnabled(true);
+        switchPort(EditFTPServerPort, 990, 21);
+    }
+
+    tabs->setTabVisible(tabs->indexOf(TabSheetIPSSMTP), idx == 2);
+    tabs->setTabVisible(tabs->indexOf(TabSheetIPSSocket), idx == 4);
+    const int mqttTab = tabs->indexOf(TabSheetIPSMQTT);
+    const bool mqtts = idx == 6;
+    tabs->setTabVisible(mqttTab, idx == 5 || mqtts);
+    tabs->setTabText(mqttTab, mqtts ? "MQTTS" : "MQTT");
+    LblMQTTSTLSMode->setVisible(mqtts);
+    CmbBoxMQTTSTLSMode->setVisible(mqtts);
+    if (mqtts)
+        switchPort(EditMQTTServerPort, 1883, 8883);
+    else
+        switchPort(EditMQTTServerPort, 8883, 1883);
+    PageControlSysIPSChange();
+}
+
+void TFrameSysIPS::ChkBoxHTTPBasicAuthenticationClick()
+{
+    const bool on = ChkBoxHTTPBasicAuthentication->isChecked();
+    for (QWidget* w : {static_cast<QWidget*>(LblHTTPUsername), static_cast<QWidget*>(EditHTTPUsername),
+                       static_cast<QWidget*>(LblHTTPPassword), static_cast<QWidget*>(EditHTTPPassword)})
+        w->setEnabled(on);
+}
+
+void TFrameSysIPS::ChkBoxMQTTBasicAuthenticationClick()
+{
+    const bool on = ChkBoxMQTTBasicAuthentication->isChecked();
+    for (QWidget* w : {static_cast<QWidget*>(LblMQTTUsername), static_cast<QWidget*>(EditMQTTUsername),
+                       static_cast<QWidget*>(LblMQTTPrivateKey), static_cast<QWidget*>(EditMQTTPrivateKey)})
+        w->setEnabled(on);
+}
+
+void TFrameSysIPS::SpinEditIPSIndexNrChange(QObject*)
+{
+    const int own = Block ? Block->IndexNrOld : 0;
+    int v = SpinEditIPSIndexNr->value();
+    while (v >= 1 && v <= 8 && v != IndexNrOld2) {
+        if (v == own || TextLineIndex(IPServerIndexNrs, QByteArray::number(v)) < 0)
+            break;
+        v += v < IndexNrOld2 ? -1 : 1;
+    }
+    if (v < 1 || v > 8)
+        v = IndexNrOld2;
+    IndexNrOld2 = v;
+    const QSignalBlocker quiet(SpinEditIPSIndexNr);
+    SpinEditIPSIndexNr->setValue(v);
+}
+
+void TFrameSysIPS::ChkBoxHTTPJx3netClick(QObject*)
+{
+    const bool on = ChkBoxHTTPJx3net->isChecked();
+    for (int i = 0; i < 7; ++i)
+        LblHTTPScript[i]->setVisible(!on);
+    for (QLineEdit* e : {EditHTTPDataScript, EditHTTPAlarmScript, EditHTTPCommandScript, EditHTTPACKScript,
+                         EditHTTPConfigScript, EditHTTPFirmwareScript, EditHTTPExtDataScript})
+        e->setVisible(!on);
+    for (QWidget* w :
+         {static_cast<QWidget*>(ChkBoxHTTPJx3netData), static_cast<QWidget*>(ChkBoxHTTPJx3netAlarms),
+          static_cast<QWidget*>(ChkBoxHTTPJx3netCommands), static_cast<QWidget*>(LblHTTPJx3netWorkspaceSel),
+          static_cast<QWidget*>(CmbBoxHTTPJx3netWorkspaceSel)})
+        w->setVisible(on);
+    if (on) {
+        ChkBoxHTTPJx3netData->setChecked(!TrimBytes(text(EditHTTPDataScript)).isEmpty());
+        ChkBoxHTTPJx3netAlarms->setChecked(!TrimBytes(text(EditHTTPAlarmScript)).isEmpty());
+        ChkBoxHTTPJx3netCommands->setChecked(!TrimBytes(text(EditHTTPCommandScript)).isEmpty());
+        if (!ChkBoxHTTPJx3netData->isChecked() && !ChkBoxHTTPJx3netAlarms->isChecked() &&
+            !ChkBoxHTTPJx3netCommands->isChecked()) {
+            for (QCheckBox* c : {ChkBoxHTTPJx3netData, ChkBoxHTTPJx3netAlarms, ChkBoxHTTPJx3netCommands})
+                c->setChecked(true);
+            ChkBoxHTTPJx3netDataClick();
+            ChkBoxHTTPJx3netAlarmsClick();
+            ChkBoxHTTPJx3netCommandsClick();
+        }
+    }
+    CmbBoxHTTPJx3netWorkspaceSelChange();
+}
+
+namespace {
+
+// A script box of the data-management mode: checked fills a blank edit,
+// unchecked empties it.
+void jx3netScriptBox(QCheckBox* box, QLineEdit* edit)
+{
+    if (box->isChecked()) {
+        if (TrimBytes(text(edit)).isEmpty())
+            setText(edit, Jx3netScript);
+    } else {
+        edit->clear();
+    }
+}
+
+} // namespace
+
+void TFrameSysIPS::ChkBoxHTTPJx3netDataClick()
+{
+    jx3netScriptBox(ChkBoxHTTPJx3netData, EditHTTPDataScript);
+    // Data and commands are never both off.
+    if (!ChkBoxHTTPJx3netData->isChecked() && !ChkBoxHTTPJx3netCommands->isChecked()) {
+        ChkBoxHTTPJx3netCommands->setChecked(true);
+        jx3netScriptBox(ChkBoxHTTPJx3netCommands, EditHTTPCommandScript);
+    }
+}
+
+void TFrameSysIPS::ChkBoxHTTPJx3netAlarmsClick()
+{
+    jx3netScriptBox(ChkBoxHTTPJx3netAlarms, EditHTTPAlarmScript);
+}
+
+void TFrameSysIPS::ChkBoxHTTPJx3netCommandsClick()
+{
+    jx3netScriptBox(ChkBoxHTTPJx3netCommands, EditHTTPCommandScript);
+    if (!ChkBoxHTTPJx3netCommands->isChecked() && !ChkBoxHTTPJx3netData->isChecked()) {
+        ChkBoxHTTPJx3netData->setChecked(true);
+        jx3netScriptBox(ChkBoxHTTPJx3netData, EditHTTPDataScript);
+    }
+}
+
+void TFrameSysIPS::CmbBoxHTTPJx3netWorkspaceSelChange()
+{
+    const bool on = ChkBoxHTTPJx3net->isChecked();
+    const int sel = CmbBoxHTTPJx3netWorkspaceSel->currentIndex();
+    LblHTTPJx3netWorkspace->setText(LangText(129) + (sel == 2 ? " ID" : " Index"));
+    ButHTTPJx3netWorkspaceCheck->setText(LangText(828) + "  " + LblHTTPJx3netWorkspace->text());
+    LblHTTPJx3netWorkspace->setVisible(on && sel > 0);
+    SpinEditHTTPJx3netWorkspace->setVisible(on && sel == 1);
+    EditHTTPJx3netUid->setVisible(on && sel == 2);
+    ButHTTPJx3netWorkspaceCheck->setVisible(
+        on && (sel == 1 || (sel == 2 && !EditHTTPJx3netUid->text().trimmed().isEmpty())));
+}
+
+int TFrameSysIPS::TabHelpCtx() const
+{
+    const bool https = CmbBoxServerType->currentIndex() == 3;
+    const QWidget* t = PageControlSysIPS->currentWidget();
+    if (t == TabSheetIPSHTTP)
+        return https ? 262 : 232;
+    if (t == TabSheetIPSHTTPScript)
+        return https ? 263 : 233;
+    if (t == TabSheetIPSFTP)
+        return 234;
+    if (t == TabSheetIPSFTPPath)
+        return 235;
+    if (t == TabSheetIPSSMTP)
+        return 238;
+    if (t == TabSheetIPSSocket)
+        return 264;
+    return 231;
+}
+
+void TFrameSysIPS::PageControlSysIPSChange()
+{
+    if (FrmLP)
+        FrmLP->SetMainFormHelpCtx(TabHelpCtx());
+}
+
+// ---- the workspace check ----
+
+TFrameSysIPS::Target TFrameSysIPS::CheckTarget()
+{
+    Target t;
+    t.Https = CmbBoxServerType->currentIndex() == 3;
+    t.Host = CleanServerAdr(text(EditHTTPServerAdr));
+    t.Port = portOf(EditHTTPServerPort, t.Https ? 443 : 80);
+    return t;
+}
+
+QByteArray TFrameSysIPS::CheckPrefix(const Target& t) const
+{
+    return "\"" + t.Host + ":" + QByteArray::number(t.Port) + "\" " +
+           ToAnsi(LblHTTPJx3netWorkspaceSel->text());
+}
+
+void TFrameSysIPS::WorkspaceUidRequest(const QByteArray& Action, QByteArray& ErrorText, QByteArray& Answer)
+{
+    ErrorText.clear();
+    Answer.clear();
+    const Target t = CheckTarget();
+    QByteArray user, password;
+    if (ChkBoxHTTPBasicAuthentication->isChecked()) {
+        user = TrimBytes(text(EditHTTPUsername));
+        password = TrimBytes(text(EditHTTPPassword));
+    }
+    const BusyCursor busy;
+    // Built from its parts, so the host text cannot reach the path or query.
+    QUrl url;
+    url.setScheme(t.Https ? "https" : "http");
+    url.setHost(QString::fromLatin1(t.Host), QUrl::StrictMode);
+    url.setPort(t.Port);
+    url.setPath("/zavml.htm");
+    url.setQuery("action=" + QString::fromLatin1(Action), QUrl::StrictMode);
+    if (t.Host.isEmpty() || !url.isValid() || url.host().isEmpty()) {
+        ErrorText = "Invalid server address: " + t.Host;
+        return;
+    }
+    THttpClient client(t.Https);
+    client.ContentType = "appplication/xml";
+    if (!user.isEmpty() && !password.isEmpty())
+        client.SetBasicAuth(user, password);
+    client.SocketTimeoutMs = SpinEditHTTPTimeout->value() * 1000;
+    if (t.Https)
+        client.OnCertificate = [&t](const QSslCertificate& certificate, const QList<QSslError>&) {
+            return TrustPeerCertificate(t.Host + ":" + QByteArray::number(t.Port), certificate,
+                                        QStringLiteral("server"));
+        };
+    const THttpResult result = client.Get(url);
+    if (result.Status == 0) {
+        ErrorText = ToAnsi(result.Error);
+    } else if (result.Status != 200) {
+        ErrorText = "HTTP Response Code: " + QByteArray::number(result.Status);
+    }
+    if (ErrorText.contains("403"))
+        ErrorText += " Access forbidden";
+    Answer = result.Body;
+}
+
+void TFrameSysIPS::WorkspaceUidCheck()
+{
+    const int sel = CmbBoxHTTPJx3netWorkspaceSel->currentIndex();
+    if (sel != 1 && sel != 2)
+        return;
+    QByteArray errorText, answer;
+    if (sel == 1) {
+        const QByteArray index = QByteArray::number(SpinEditHTTPJx3netWorkspace->value());
+        WorkspaceUidRequest("haswsuid&ws=" + index + "&checkmode=logger", errorText, answer);
+        const QByteArray prefix = CheckPrefix(CheckTarget());
+        if (answer == "NO") {
+            MessageDlgLang(FromAnsi(prefix + " " + index + "  ") + LangText(6537), mtInformation, mbOK, 0);
+            return;
+        }
+        QString msg;
+        if (answer == "YES")
+            msg = LangText(2626);
+        else if (answer == "UNUSED")
+            msg = LangText(2627);
+        else if (!errorText.isEmpty())
+            msg = FromAnsi(errorText);
+        else
+            msg = FromAnsi("Unknown error! (" + answer + ")");
+        MessageDlgLang(msg, mtError, mbOK, 0);
+        return;
+    }
+    const QByteArray uid = WorkspaceIdentifier(text(EditHTTPJx3netUid));
+    WorkspaceUidRequest("checkuid&tocheck=" + uid + "&checkmode=logger", errorText, answer);
+    const QString prefix = FromAnsi(CheckPrefix(CheckTarget()) + "  UID=" + uid + "  ");
+    if (answer == "OK") {
+        MessageDlgLang(prefix + LangText(6537), mtInformation, mbOK, 0);
+        return;
+    }
+    if (answer.isEmpty())
+        answer = errorText;
+    MessageDlgLang(prefix + LangText(6538) + FromAnsi(" (" + answer + ")"), mtError, mbOK, 0);
+}
+
+// ---- the IP server block on this page ----
+
+void TSystemIPSFunc::DispParams()
+{
+    auto* f = dynamic_cast<TFrameSysIPS*>(Frame);
+    if (!f)
+        return;
+    ApplyHeldParams();
+    PageSaveParamsChanged();
+    f->Block = this;
+    f->GrpBoxSysIPS->setTitle(FromAnsi(" " + TypText + " "));
+    setText(f->EditIPSName, Name);
+    NameOld = Name;
+    IndexNrOld = IndexNr;
+    f->IndexNrOld2 = IndexNr;
+    {
+        const QSignalBlocker quiet(f->SpinEditIPSIndexNr);
+        f->SpinEditIPSIndexNr->setValue(IndexNr);
+    }
+    f->CmbBoxServerType->setCurrentIndex(IPServerComboIndexOfType(ServerType));
+    f->SpinEditServerRetries->setValue(ServerRetries);
+
+    // The page shows the host; the kind gives the scheme.
+    if (const qsizetype p = HTTPServerAdr.indexOf("://"); p >= 0)
+        HTTPServerAdr = HTTPServerAdr.mid(p + 3);
+    setText(f->EditHTTPServerAdr, HTTPServerAdr);
+    setPort(f->EditHTTPServerPort, HTTPServerPort);
+    f->ChkBoxHTTPBasicAuthentication->setChecked(HTTPBasicAuthentication == 1);
+    f->CmbBoxHTTPMode->setCurrentIndex(HTTPMode);
+    setText(f->EditHTTPUsername, HTTPUsername);
+    setText(f->EditHTTPPassword, HTTPPassword);
+    f->SpinEditHTTPTimeout->setValue(HTTPTimeout);
+    f->ChkBoxHTTPIsProxySSL->setChecked(HTTPIsProxySSL == 1);
+    f->CmbBoxHTTPSSLTLSMode->setCurrentIndex(HTTPSSLTLSMode);
+    f->ChkBoxHTTPPostWithURLParams->setChecked(HTTPPostWithURLParams == 1);
+    setText(f->EditHTTPDataScript, HTTPDataScript);
+    setText(f->EditHTTPAlarmScript, HTTPAlarmScript);
+    setText(f->EditHTTPCommandScript, HTTPCommandScript);
+    setText(f->EditHTTPACKScript, HTTPACKScript);
+    setText(f->EditHTTPConfigScript, HTTPConfigScript);
+    setText(f->EditHTTPFirmwareScript, HTTPFirmwareScript);
+    setText(f->EditHTTPExtDataScript, HTTPExtDataScript);
+
+    setText(f->EditFTPServerAdr, FTPServerAdr);
+    setPort(f->EditFTPServerPort, FTPServerPort);
+    setText(f->EditFTPUserName, FTPUserName);
+    setText(f->EditFTPPassword, FTPPassword);
+    f->ChkBoxFTPActive->setChecked(FTPActive == 1);
+    f->ChkBoxFTPSecure->setChecked(FTPSecure == 1);
+    f->SpinEditFTPTimeout->setValue(FTPTimeout);
+    setText(f->EditFTPDataPath, FTPDataPath);
+    setText(f->EditFTPAlarmPath, FTPAlarmPath);
+    setText(f->EditFTPCommandPath, FTPCommandPath);
+    setText(f->EditFTPACKPath, FTPACKPath);
+    setText(f->EditFTPConfigPath, FTPConfigPath);
+    setText(f->EditFTPFirmwarePath, FTPFirmwarePath);
+
+    setText(f->EditSMTPServerAdr, SMTPServerAdr);
+    setPort(f->EditSMTPServerPort, SMTPServerPort);
+    setText(f->EditPOP3ServerAdr, POP3ServerAdr);
+    setPort(f->EditPOP3ServerPort, POP3ServerPort);
+    setText(f->EditSMTPUserName, SMTPUserName);
+    setText(f->EditSMTPPassword, SMTPPassword);
+    setText(f->EditSMTPDomainName, SMTPDomainName);
+    setText(f->EditSMTPSenderName, SMTPSenderName);
+    setText(f->EditSMTPSenderAdrEmail, SMTPSenderAdrEmail);
+    f->CmbBoxSMTPAuthentication->setCurrentIndex(SMTPAuthentication);
+    f->ChkBoxSMTPafterPOP->setChecked(SMTPafterPOP == 1);
+    f->SpinEditSMTPMaxMessageSize->setValue(SMTPMaxMessageSize);
+
+    setText(f->EditSocketIPAdr, SocketIPAdr);
+    setPort(f->EditSocketIPPort, SocketIPPort);
+    f->CmbBoxSocketProtocol->setCurrentIndex(SocketProtocol);
+    f->SpinEditSocketTimeout->setValue(SocketTimeout);
+
+    setText(f->EditMQTTServerAdr, MQTTServerAdr);
+    setPort(f->EditMQTTServerPort, MQTTServerPort);
+    setText(f->EditMQTTClientID, MQTTClientID);
+    setText(f->EditMQTTTopicData, MQTTTopicData);
+    setText(f->EditMQTTTopicCmd, MQTTTopicCmd);
+    setText(f->EditMQTTSASresource, MQTTSASresource);
+    setText(f->EditMQTTSASexpiration, MQTTSASexpiration);
+    f->ChkBoxMQTTBasicAuthentication->setChecked(MQTTBasicAuthentication == 1);
+    setText(f->EditMQTTUsername, MQTTUsername);
+    setText(f->EditMQTTPrivateKey, MQTTPrivateKey);
+    f->SpinEditMQTTTimeout->setValue(MQTTTimeout);
+    f->CmbBoxMQTTSTLSMode->setCurrentIndex(0);
+    if (ServiceMode)
+        f->LblMQTTTimeout->setText(LangText(5078) +
+                                   FromAnsi("  (SAS Expiration: " + TrimBytes(MQTTSASexpiration) + ")"));
+
+    const TJx3netWorkspace ws = Jx3netWorkspaceOf(*this);
+    f->ChkBoxHTTPJx3net->setChecked(ws.Active);
+    if (ws.Active) {
+        f->CmbBoxHTTPJx3netWorkspaceSel->setCurrentIndex(ws.Selector);
+        if (ws.Selector == 1)
+            f->SpinEditHTTPJx3netWorkspace->setValue(ws.Number);
+        else if (ws.Selector == 2)
+            setText(f->EditHTTPJx3netUid, ws.Identifier);
+    }
+    for (QLineEdit* e : {f->EditHTTPPassword, f->EditFTPPassword, f->EditSMTPPassword})
+        EditPasswordMask(e);
+
+    f->CmbBoxServerTypeChange(nullptr);
+    f->ChkBoxHTTPBasicAuthenticationClick();
+    f->ChkBoxMQTTBasicAuthenticationClick();
+    f->ChkBoxHTTPJx3netClick(nullptr);
+    PageRestoreParamsChanged(false);
+}
+
+void TSystemIPSFunc::ReDispParams()
+{
+    auto* f = dynamic_cast<TFrameSysIPS*>(Frame);
+    if (!TreeQuickReDisp && f) {
+        Name = TrimBytes(text(f->EditIPSName));
+        if (Name.isEmpty())
+            Name = NameOld;
+        if (Name != NameOld)
+            ReplaceTextLine(IPServerNames, NameOld, Name);
+        NameOld = Name;
+        IndexNr = f->SpinEditIPSIndexNr->value();
+        if (IndexNr != IndexNrOld)
+            ReplaceTextLine(IPServerIndexNrs, QByteArray::number(IndexNrOld), QByteArray::number(IndexNr));
+        IndexNrOld = IndexNr;
+        f->IndexNrOld2 = IndexNr;
+        ServerType = IPServerTypeOfComboIndex(f->CmbBoxServerType->currentIndex());
+        ServerRetries = f->SpinEditServerRetries->value();
+
+        QByteArray host = CleanServerAdr(text(f->EditHTTPServerAdr));
+        if (const qsizetype p = host.indexOf("://"); p >= 0)
+            host = host.mid(p + 3);
+        HTTPServerAdr = (ServerType == IPServerHTTPS ? "https://" : "http://") + host;
+        HTTPServerPort = portOf(f->EditHTTPServerPort, ServerType == IPServerHTTPS ? 443 : 80);
+        HTTPBasicAuthentication = checked(f->ChkBoxHTTPBasicAuthentication);
+        HTTPIsProxySSL = checked(f->ChkBoxHTTPIsProxySSL);
+        HTTPPostWithURLParams = checked(f->ChkBoxHTTPPostWithURLParams);
+        HTTPMode = f->CmbBoxHTTPMode->currentIndex();
+        HTTPSSLTLSMode = f->CmbBoxHTTPSSLTLSMode->currentIndex();
+        HTTPUsername = TrimBytes(text(f->EditHTTPUsername));
+        HTTPPassword = TrimBytes(text(f->EditHTTPPassword));
+        HTTPDataScript = TrimBytes(text(f->EditHTTPDataScript));
+        HTTPAlarmScript = TrimBytes(text(f->EditHTTPAlarmScript));
+        HTTPCommandScript = TrimBytes(text(f->EditHTTPCommandScript));
+        HTTPACKScript = TrimBytes(text(f->EditHTTPACKScript));
+        HTTPConfigScript = TrimBytes(text(f->EditHTTPConfigScript));
+        HTTPFirmwareScript = TrimBytes(text(f->EditHTTPFirmwareScript));
+        HTTPExtDataScript = TrimBytes(text(f->EditHTTPExtDataScript));
+        HTTPTimeout = f->SpinEditHTTPTimeout->value();
+        if (f->ChkBoxHTTPJx3net->isChecked()) {
+            const QByteArray suffix =
+                Jx3netSuffix(f->CmbBoxHTTPJx3netWorkspaceSel->currentIndex(),
+                             f->SpinEditHTTPJx3netWorkspace->value(), text(f->EditHTTPJx3netUid));
+            const QByteArray script = Jx3netScript + suffix;
+            HTTPDataScript = f->ChkBoxHTTPJx3netData->isChecked() ? script : QByteArray();
+            HTTPAlarmScript = f->ChkBoxHTTPJx3netAlarms->isChecked() ? script : QByteArray();
+            HTTPCommandScript = f->ChkBoxHTTPJx3netCommands->isChecked() ? script : QByteArray();
+            HTTPACKScript = HTTPConfigScript = HTTPFirmwareScript = HTTPExtDataScript = script;
+        }
+
+        FTPUserName = TrimBytes(text(f->EditFTPUserName));
+        FTPPassword = TrimBytes(text(f->EditFTPPassword));
+        FTPDataPath = TrimBytes(text(f->EditFTPDataPath));
+        FTPAlarmPath = TrimBytes(text(f->EditFTPAlarmPath));
+        FTPCommandPath = TrimBytes(text(f->EditFTPCommandPath));
+        FTPACKPath = TrimBytes(text(f->EditFTPACKPath));
+        FTPConfigPath = TrimBytes(text(f->EditFTPConfigPath));
+        FTPFirmwarePath = TrimBytes(text(f->EditFTPFirmwarePath));
+        FTPServerAdr = CleanServerAdr(text(f->EditFTPServerAdr));
+        FTPServerPort = portOf(f->EditFTPServerPort, ServerType == IPServerFTPS ? 990 : 21);
+        FTPActive = checked(f->ChkBoxFTPActive);
+        FTPSecure = checked(f->ChkBoxFTPSecure);
+        FTPTimeout = f->SpinEditFTPTimeout->value();
+
+        SMTPSenderName = TrimBytes(text(f->EditSMTPSenderName));
+        SMTPSenderAdrEmail = TrimBytes(text(f->EditSMTPSenderAdrEmail));
+        SMTPUserName = TrimBytes(text(f->EditSMTPUserName));
+        SMTPPassword = TrimBytes(text(f->EditSMTPPassword));
+        SMTPDomainName = TrimBytes(text(f->EditSMTPDomainName));
+        SMTPServerAdr = CleanServerAdr(text(f->EditSMTPServerAdr));
+        POP3ServerAdr = CleanServerAdr(text(f->EditPOP3ServerAdr));
+        SMTPServerPort = portOf(f->EditSMTPServerPort, 25);
+        POP3ServerPort = portOf(f->EditPOP3ServerPort, 110);
+        SMTPAuthentication = f->CmbBoxSMTPAuthentication->currentIndex();
+        SMTPafterPOP = checked(f->ChkBoxSMTPafterPOP);
+        SMTPMaxMessageSize = f->SpinEditSMTPMaxMessageSize->value();
+
+        SocketIPAdr = CleanServerAdr(text(f->EditSocketIPAdr));
+        SocketIPPort = portOf(f->EditSocketIPPort, 0);
+        SocketProtocol = f->CmbBoxSocketProtocol->currentIndex();
+        SocketTimeout = f->SpinEditSocketTimeout->value();
+
+        MQTTServerAdr = CleanServerAdr(text(f->EditMQTTServerAdr));
+        MQTTServerPort = portOf(f->EditMQTTServerPort, ServerType == IPServerMQTTS ? 8883 : 1883);
+        MQTTTopicData = TrimBytes(text(f->EditMQTTTopicData));
+        MQTTTopicCmd = TrimBytes(text(f->EditMQTTTopicCmd));
+        MQTTClientID = TrimBytes(text(f->EditMQTTClientID));
+        MQTTSASresource = TrimBytes(text(f->EditMQTTSASresource));
+        MQTTUsername = TrimBytes(text(f->EditMQTTUsername));
+        MQTTPrivateKey = TrimBytes(text(f->EditMQTTPrivateKey));
+        MQTTBasicAuthentication = checked(f->ChkBoxMQTTBasicAuthentication);
+        MQTTTimeout = f->SpinEditMQTTTimeout->value();
+        MQTTSASexpiration = "se=" + QByteArray::number(std::max(300, 10 * MQTTTimeout));
+    }
+    if (CurrentFuncNode && CurrentFuncNode->Data() == this)
+        CurrentFuncNode->SetText(Caption());
+}
