@@ -35,6 +35,8 @@ public:
     virtual void ShowStatusText(const QString& text) = 0;
     virtual void ShowScanProgress(const QString& text) = 0;
     virtual bool ScanProgressVisible() const = 0;
+    // Shows or hides the scan progress panel while a scan runs.
+    virtual void SetScanProgressVisible(bool) {}
     // Panels 0 (status), 1 (last log line), 2 (received), 3 (sent).
     virtual void SetStatusPanelText(int panel, const QString& text) = 0;
     // The communication log; exists only while the service mode is on.

@@ -7,6 +7,7 @@
 #include "common/MessageDlg.h"
 #include "common/NumUtils.h"
 #include "common/Win1252.h"
+#include "sensortool/model/BusScan.h"
 #include "sensortool/model/MainWindowLink.h"
 #include "sensortool/model/SDI12IO.h"
 #include "sensortool/model/Serial.h"
@@ -330,6 +331,8 @@ QString DescrambleConfText(const QString& fileText)
 
 void ResetSensorToolState()
 {
+    // The connection closes its adapter before the driver state goes.
+    ResetBusScanState();
     SDI12Mode = false;
     SensorToolServiceMode = false;
     StandardSensorMode = false;

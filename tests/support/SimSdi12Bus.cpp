@@ -383,7 +383,7 @@ std::optional<QByteArray> SimSdi12Bus::Answer(SimSdi12Sensor& s, const QByteArra
     if (body.isEmpty())
         return a;
     if (body == "I")
-        return a + s.Ident;
+        return s.Faults.SilentIdent ? std::nullopt : std::optional<QByteArray>(a + s.Ident);
     if (body.size() == 2 && body[0] == 'A') {
         if (!ValidAddress(body[1]))
             return std::nullopt;

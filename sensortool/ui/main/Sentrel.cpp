@@ -1,4 +1,5 @@
 #include "platform/SerialPortMap.h"
+#include "sensortool/model/BusScan.h"
 #include "sensortool/model/SdiGlobal.h"
 #include "sensortool/model/Serial.h"
 #include "sensortool/model/WideLanguageHandler.h"
@@ -20,7 +21,12 @@ int main(int argc, char** argv)
     QDir().mkpath(QFileInfo(portMap).path());
     platform::SerialPortMap::Instance().SetConfigFile(portMap);
     COMManager();
-    TSDI_MainForm w;
-    w.show();
-    return app.exec();
+    int result = 0;
+    {
+        TSDI_MainForm w(nullptr, QCoreApplication::arguments().mid(1));
+        w.show();
+        result = app.exec();
+    }
+    ResetBusScanState();
+    return result;
 }
