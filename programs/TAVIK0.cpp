@@ -2,6 +2,7 @@
 #include "app/Instances.h"
 #include "app/ProgramStart.h"
 #include "app/Settings.h"
+#include "blocks/station/SysKomSideFiles.h"
 #include "blocks/station/SystemKomFunc.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
     TDesktopKeyring keyring;
     TRegistrySettings settings(QString(), &keyring);
     SettingsStore = &settings;
+    GprsLocalKeyring = &keyring;
     TLinkedBlockLibraries blocks;
     BlockLibraries = &blocks;
     TFrmLP w;

@@ -4,6 +4,7 @@
 #include "blocks/station/FrmCountryCodeSMSC.h"
 #include "blocks/station/SysKomLists.h"
 #include "blocks/station/SysKomPresets.h"
+#include "blocks/station/SysKomSideFiles.h"
 #include "blocks/station/SystemKomFunc.h"
 #include "comm/WaitPeriod.h"
 #include "common/ControlUtils.h"
@@ -787,4 +788,5 @@ void ResetStationBlocksState()
 {
     SysKomLastPage[0] = 0;
     SysKomLastPage[1] = 0;
+    GprsLocalKeyring = nullptr;
 }
