@@ -8,6 +8,7 @@
 #include "common/MessageDlg.h"
 #include "common/ProgramState.h"
 #include "config/FuncTree.h"
+#include "support/ParamCapture.h"
 #include "support/QueuedDialogService.h"
 
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <gtest/gtest.h>
@@ -396,6 +398,67 @@ TEST_F(FrameSysKomTest, PduStringsAreForServiceOnly)
         open("025", 1);
         EXPECT_EQ(page->EditSysKomMdmGSMPDUStr1->isHidden(), !service);
         EXPECT_EQ(page->LblSysKomMdmGSMPDUStr2->isHidden(), !service);
+    }
+}
+
+// What every control of the page holds, by name.
+QMap<QString, QString> controlValues(const QWidget* page)
+{
+    QMap<QString, QString> v;
+    for (const QLineEdit* e : page->findChildren<QLineEdit*>())
+        if (!e->objectName().isEmpty() && !qobject_cast<const QComboBox*>(e->parent()))
+            v[e->objectName()] = e->text();
+    for (const QComboBox* c : page->findChildren<QComboBox*>())
+        v[c->objectName()] = QString::number(c->currentIndex()) + ' ' + c->currentText();
+    for (const QCheckBox* c : page->findChildren<QCheckBox*>())
+        v[c->objectName()] = c->isChecked() ? "1" : "0";
+    for (const QSpinBox* s : page->findChildren<QSpinBox*>())
+        v[s->objectName()] = QString::number(s->value());
+    return v;
+}
+
+TEST_F(FrameSysKomTest, WhatThePageTakesIsShownAgainAfterWritingAndReading)
+{
+    const struct
+    {
+        const char* family;
+        int instance;
+        bool lan;
+    } cases[] = {{"025", 1, true}, {"0252", 2, false}, {"027", 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.family);
+        TSystemKomFunc* b = open(c.family, c.instance);
+        page->ChkBoxSysKomModemAktiv->click();
+        (c.lan ? page->ChkBoxSysKomMdmLANAktiv : page->ChkBoxSysKomMdmGSMAktiv)->click();
+        page->MaskEditSysKomGeraetAdresse->setText("42");
+        page->MaskEditSysKomBedienCode1->setText("ab12");
+        page->EditSysKomMdmInit->setText("ATZ");
+        page->EditSysKomMdmRufNr->setText("0711 123");
+        page->CmbBoxSysKomMdmCtrlKlemme->setCurrentIndex(1);
+        page->CmbBoxSysKomMdmCtrlKlemmeChange(page->CmbBoxSysKomMdmCtrlKlemme);
+        page->MaskEditSysKomMdmCtrlActTime[1]->setText("06:30");
+        page->SpinEditSysKomMdmCtrlActDauer->setValue(30);
+        page->SpinEditSysKomMdmCtrlActLagTime->setValue(20);
+        page->EditSysKomMdmGSMSmsNo->setText("+49 172");
+        page->EditSysKomMdmGsmSimPIN->setText("4321");
+        page->ChkBoxSysKomMdmLANIPDHCP->setChecked(false);
+        page->EditSysKomMdmLANIPAdr->setText("10.1.2.3");
+        b->ReDispParams();
+        b->DispParams(); // the page as the block now holds it
+        const QMap<QString, QString> before = controlValues(page.get());
+
+        auto back = TSystemKomFunc::CreateExt(c.instance);
+        ReadBackParams(CaptureWriteParams(*b), *back);
+        node->SetData(std::move(back));
+        page.reset();
+        reopen();
+        const QMap<QString, QString> after = controlValues(page.get());
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            // Zelvane stores no LAN adapter settings.
+            if (!DeviceType27Flag || !it.key().contains("LANIP")) {
+                EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+            }
+        }
     }
 }
 
