@@ -3,6 +3,7 @@
 #include "app/ProgramStart.h"
 #include "app/Settings.h"
 #include "blocks/measurement/MeasurementFuncs.h"
+#include "blocks/station/SysKomSideFiles.h"
 #include "blocks/station/SystemKomFunc.h"
 
 #include <QApplication>
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
     TDesktopKeyring keyring;
     TRegistrySettings settings(QString(), &keyring);
     SettingsStore = &settings;
+    GprsLocalKeyring = &keyring;
     TLinkedBlockLibraries blocks;
     BlockLibraries = &blocks;
     TFrmLP w;

@@ -67,6 +67,9 @@ QByteArrayList GprsLocalKeys(TGprsLocalGroup group);
 // Writes the group's values trimmed (passive as "1" or "0"); false when the
 // file or the keyring could not be written.
 bool SaveGprsLocalSettings(const QString& dataDir, TKeyring* keyring, const TGprsLocalValues& values);
+// The keyring the pages keep these passwords in (the program installs the
+// desktop's; none: they are not kept).
+extern TKeyring* GprsLocalKeyring;
 // The group's values as stored; a password from the keyring, else from an
 // older file that still holds one.
 TGprsLocalValues LoadGprsLocalSettings(const QString& dataDir, TKeyring* keyring, TGprsLocalGroup group);

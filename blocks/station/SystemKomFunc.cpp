@@ -91,7 +91,10 @@ const Spec SysKomParams[] = {
 TSystemKomFunc::TSystemKomFunc(int instance) : TSysKomPort(instance)
 {
     SysBaudrate = 4;
-    TypText = ToAnsi(LangText(5715)) + " COM" + QByteArray::number(instance);
+    FrameClass = &FrameSysKomClass;
+    // The IP family has no such ports: a block made there stays unnamed.
+    if (!DeviceType28Flag)
+        TypText = ToAnsi(LangText(5715)) + " COM" + QByteArray::number(instance);
 }
 
 void TSystemKomFunc::Clone()

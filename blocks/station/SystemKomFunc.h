@@ -11,6 +11,8 @@
 // Unused activation time (29:59 in seconds).
 inline constexpr int32_t SysKomUnusedTime = 107940;
 
+extern const TFrameClassInfo FrameSysKomClass;
+
 class TSystemKomFunc : public TSysKomPort
 {
 public:
@@ -49,7 +51,14 @@ public:
     void Clone() override;
     void WriteParams() override;
     void ReadParams() override;
+    // The page side (FrameSysKom.cpp) and the printout (SystemKomPrint.cpp).
+    void DispParams() override;
+    void ReDispParams() override;
+    QByteArray XMLPrintParams() override;
 };
 
 // The library's blocks go to the configuration reader's factory.
 void RegisterStationFuncCreators();
+
+// Puts back what the library keeps for the whole program run (tests).
+void ResetStationBlocksState();

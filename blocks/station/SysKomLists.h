@@ -1,0 +1,26 @@
+#pragma once
+// The family-dependent lists of the serial-port block that its page offers
+// and its printout names: baud rates and the relay outputs that switch the
+// modem's power.
+#include <QByteArray>
+#include <QStringList>
+
+// The port rules of the Zelvane family hold for the IP family too.
+bool SysKomZelvaneRules();
+
+// The baud list of the page: Brixomat 1200..115200, Zelvane 2400..57600,
+// IP family 2400..115200.
+QStringList SysKomBaudItems();
+// The list index of a stored baud index and back (the Zelvane-rule lists
+// start at 2400).
+int SysKomBaudListIndex(int sysBaudrate);
+int SysKomBaudFromListIndex(int listIndex);
+// The rate of a stored baud index ("19200"); empty outside 0..7.
+QByteArray SysKomBaudText(int sysBaudrate);
+
+// "---" and the two relay outputs of the family.
+QStringList SysKomRelayItems();
+
+// Captions of the page that the printout repeats.
+inline constexpr const char* SysKomPduStr1Caption = "PDU send string 1 (first 3 octets/SMSC)  [octets]";
+inline constexpr const char* SysKomPduStr2Caption = "PDU send string 2 ( PDU-PID / -DCS / -VP )  [3 octets]";
