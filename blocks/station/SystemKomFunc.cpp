@@ -1,5 +1,6 @@
 #include "blocks/station/SystemKomFunc.h"
 
+#include "blocks/station/SysKomSubModules.h"
 #include "common/LangText.h"
 #include "common/ProgramState.h"
 #include "common/Win1252.h"
@@ -95,8 +96,10 @@ TSystemKomFunc::TSystemKomFunc(int instance) : TSysKomPort(instance)
 
 void TSystemKomFunc::Clone()
 {
-    if (TSystemKomFunc* c = CloneByParamTable<TFuncObj>(*this, SysKomParams))
+    if (TSystemKomFunc* c = CloneByParamTable<TFuncObj>(*this, SysKomParams)) {
         clonePortFields(*c);
+        static_cast<TSysKomTransmission&>(*c) = *this;
+    }
 }
 
 void TSystemKomFunc::WriteParams()
@@ -113,4 +116,5 @@ void RegisterStationFuncCreators()
 {
     RegisterFuncCreator(TypSerialPort, false,
                         [](int instance) { return TSystemKomFunc::CreateExt(instance); });
+    RegisterSysKomSubModuleCreators();
 }
