@@ -136,6 +136,9 @@ public:
     void MnuZeitGetSetClick();
     void MnuIPAddressGetClick();
     void MnuJUV1200OperationClick();
+    // Open the IP set-up wizard on one of its paths, or bring the open one forward.
+    void MnuWizardIPConnectionDeviceClick();
+    void MnuWizardIPTransmissionServerClick();
     // Read the logger's configuration into the tree; program the tree into
     // the logger (app/FrmLPReadProgram.cpp).
     void ButEinlesenClick();

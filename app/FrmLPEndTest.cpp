@@ -1,12 +1,18 @@
 // The production end test, run unattended when its trigger file lies in the
-// program folder, and the three logger commands that only hand an operation
-// number to the communication object.
+// program folder, the three logger commands that only hand an operation
+// number to the communication object, and the start of the IP wizard.
 #include "app/FrmLP.h"
+#include "comm/KomObj.h"
+#include "config/StationServices.h"
+#include "config/WizardIPCom.h"
 
 #include "common/DeviceFamily.h"
 #include "common/DialogService.h"
 #include "common/FileUtils.h"
 #include "common/FileVersionInfo.h"
+#include "common/LangText.h"
+#include "common/MessageDlg.h"
+#include "common/StrUtils.h"
 #include "common/ProgramState.h"
 #include "common/Win1252.h"
 
@@ -39,6 +45,18 @@ QByteArray extensionOf(const QByteArray& name)
     return dot < 0 ? QByteArray() : name.mid(dot, 4).toUpper();
 }
 
+qsizetype lineCount(const QByteArray& list)
+{
+    return SplitTextLines(list).size();
+}
+
+// The limit message of a wizard start: "Maximum number reached! (8 Servers)".
+void showLimitReached(int limit, int kindText)
+{
+    MessageDlgLang(LangText(7100) + QStringLiteral(" (%1 ").arg(limit) + LangText(kindText) + u')', mtError,
+                   mbOK, 0);
+}
+
 } // namespace
 
 QByteArray TFrmLP::getProgVersion()
@@ -61,12 +79,77 @@ void TFrmLP::MnuJUV1200OperationClick()
     RunLockedOperation(25);
 }
 
+// One wizard window at most: an open one comes forward on whatever path it is.
+static bool raiseOpenWizard(QWidget* owner)
+{
+    TFrmWizardIPCom* open = owner->findChild<TFrmWizardIPCom*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!open)
+        return false;
+    if (open->isMinimized())
+        open->showNormal();
+    open->raise();
+    open->activateWindow();
+    return true;
+}
+
+void TFrmLP::MnuWizardIPConnectionDeviceClick()
+{
+    restartIdleCountdown();
+    if (!FuncTreeNodes.GetFirstNode()) {
+        MnuNeueKonfigClick();
+    } else {
+        if (lineCount(IPConnectionNames) >= 2) {
+            showLimitReached(2, 6805);
+            return;
+        }
+        if (lineCount(IPDeviceNames) >= 8) {
+            showLimitReached(8, 6803);
+            return;
+        }
+        FuncTreeNodes.SetSelected(FuncTreeNodes.GetFirstNode());
+    }
+    if (raiseOpenWizard(this))
+        return;
+    TFrmWizardIPCom* wizard = CreateFrmWizardIPCom(this);
+    wizard->InitWizardConnectionDevice();
+    wizard->show();
+}
+
+void TFrmLP::MnuWizardIPTransmissionServerClick()
+{
+    restartIdleCountdown();
+    if (lineCount(IPConnectionNames) == 0) {
+        MessageDlgLang(LangText(7101), mtError, mbOK, 0);
+        return;
+    }
+    if (!FuncTreeNodes.GetFirstNode()) {
+        MnuNeueKonfigClick();
+    } else {
+        if (lineCount(IPTransmissionNames) >= 8) {
+            showLimitReached(8, 6809);
+            return;
+        }
+        if (lineCount(IPServerNames) >= 8) {
+            showLimitReached(8, 6807);
+            return;
+        }
+        FuncTreeNodes.SetSelected(FuncTreeNodes.GetFirstNode());
+    }
+    if (raiseOpenWizard(this))
+        return;
+    TFrmWizardIPCom* wizard = CreateFrmWizardIPCom(this);
+    wizard->InitWizardTransmissionServer();
+    wizard->show();
+}
+
 void TFrmLP::connectLoggerCommands()
 {
     const std::pair<const char*, void (TFrmLP::*)()> items[] = {
         {"MnuZeitGetSet", &TFrmLP::MnuZeitGetSetClick},
         {"MnuIPAddressGet", &TFrmLP::MnuIPAddressGetClick},
         {"MnuJUV1200Operation", &TFrmLP::MnuJUV1200OperationClick},
+        {"MnuWizardIPConnectionDevice", &TFrmLP::MnuWizardIPConnectionDeviceClick},
+        {"MnuWizardIPTransmissionServer", &TFrmLP::MnuWizardIPTransmissionServerClick},
     };
     for (const auto& [name, click] : items)
         if (auto* item = Ctl<QAction>(name))

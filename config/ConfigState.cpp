@@ -14,6 +14,7 @@
 #include "config/MesstaktFunc.h"
 #include "config/SensorTypes.h"
 #include "config/StationServices.h"
+#include "config/WizardIPCom.h"
 #include "config/SystemFunc.h"
 
 void ResetConfigState()
@@ -25,6 +26,7 @@ void ResetConfigState()
     SensorBlockInfoSource = nullptr;
 
     ResetFuncCreators();
+    ResetWizardIPComState();
     ResetBlockParamSetters();
 
     ParamWriter = nullptr;

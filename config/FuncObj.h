@@ -93,6 +93,9 @@ public:
     virtual void SetInterfaceInfo();
     virtual void WriteTemplate();
     virtual void ReadTemplate();
+    // The subtype key of the block's template element: -1, except where a
+    // block's element depends on its kind (card type, bus).
+    virtual int32_t TemplateModuleType2() { return -1; }
 };
 
 class TSensorFunc : public TFuncObj

@@ -534,8 +534,7 @@ QByteArray TTemplateFunc::XMLExtractTagAttribute(const QByteArray& tag, const QB
 }
 
 QByteArray BuildTemplateText(TTemplateFunc& t, const QByteArray& deviceFamilyName,
-                             const std::vector<TFuncObj*>& blocks,
-                             const std::function<int32_t(TFuncObj&)>& moduleType2)
+                             const std::vector<TFuncObj*>& blocks)
 {
     if (blocks.empty())
         return QByteArray();
@@ -547,7 +546,7 @@ QByteArray BuildTemplateText(TTemplateFunc& t, const QByteArray& deviceFamilyNam
             continue;
         t.ModuleType = b->TypNr;
         t.IsChannel = b->TypNr == TypChannel;
-        t.ModuleType2 = moduleType2 ? moduleType2(*b) : -1;
+        t.ModuleType2 = b->TemplateModuleType2();
         // Each block's text on its own: the channel appends to WrStr.
         t.WrStr.clear();
         b->WriteTemplate();

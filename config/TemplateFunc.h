@@ -129,11 +129,9 @@ int32_t TemplateSysModuleTypeByName(const QByteArray& name);
 // The whole template file text for one block, or for one channel followed
 // by its modules (blocks[0] is the channel): the "Template" element with
 // the family name, each block's WriteTemplate, the channel framing. Empty
-// when a block writes no template. moduleType2 gives the subtype key of a
-// block (nullptr: -1 for every block).
+// when a block writes no template.
 QByteArray BuildTemplateText(TTemplateFunc& t, const QByteArray& deviceFamilyName,
-                             const std::vector<TFuncObj*>& blocks,
-                             const std::function<int32_t(TFuncObj&)>& moduleType2 = nullptr);
+                             const std::vector<TFuncObj*>& blocks);
 
 // What a template read from an analysed text gives: blocks as the template
 // holds them, each channel with its modules in order.

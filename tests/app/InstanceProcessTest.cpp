@@ -120,8 +120,8 @@ public:
             proc_.waitForFinished(5000);
         }
     }
-    // Waits for a report line starting with prefix; returns it without "@@".
-    QString WaitFor(const QString& prefix, int timeoutMs = 20000)
+    // Waits for a report line starting with one of the prefixes; returns it without "@@".
+    QString WaitFor(const QStringList& prefixes, int timeoutMs = 20000)
     {
         QElapsedTimer t;
         t.start();
@@ -133,8 +133,9 @@ public:
                 }
             }
             for (const QString& l : lines_) {
-                if (l.startsWith(prefix))
-                    return l;
+                for (const QString& prefix : prefixes)
+                    if (l.startsWith(prefix))
+                        return l;
             }
             if (proc_.state() == QProcess::NotRunning && !proc_.canReadLine())
                 break;
@@ -190,28 +191,28 @@ TEST(InstanceProcesses, SecondShowsOnlyThirdIsRefused)
     const QProcessEnvironment env = ChildEnvironment(prog, data, locks, home);
 
     ProgramProcess first(env);
-    EXPECT_EQ(first.WaitFor("STARTED"), "STARTED display-only=0 config=BRIXCNF.BIN");
+    EXPECT_EQ(first.WaitFor({"STARTED"}), "STARTED display-only=0 config=BRIXCNF.BIN");
 
     ProgramProcess second(env);
-    EXPECT_EQ(second.WaitFor("STARTED"), "STARTED display-only=1 config=BRIXCNF2.BIN");
+    EXPECT_EQ(second.WaitFor({"STARTED"}), "STARTED display-only=1 config=BRIXCNF2.BIN");
 
     ASSERT_TRUE(data.write("TAVIK0$Tmp7.BIN", "in use"));
     const QStringList before = Snapshot(data.path());
     ProgramProcess third(env);
-    EXPECT_EQ(third.WaitFor("MESSAGE"),
+    EXPECT_EQ(third.WaitFor({"MESSAGE"}),
               "MESSAGE A second instance of ZAV Data Logger Operating Program is already running!");
-    EXPECT_EQ(third.WaitFor("CLOSED"), "CLOSED saves=0"); // closes by itself
+    EXPECT_EQ(third.WaitFor({"CLOSED"}), "CLOSED saves=0"); // closes by itself
     EXPECT_TRUE(third.Finished());
     EXPECT_EQ(Snapshot(data.path()), before);
     EXPECT_FALSE(QFileInfo::exists(home.file("settings.ini")));
 
     second.Close();
-    EXPECT_EQ(second.WaitFor("CLOSED"), "CLOSED saves=0");
+    EXPECT_EQ(second.WaitFor({"CLOSED"}), "CLOSED saves=0");
     EXPECT_TRUE(second.Finished());
     EXPECT_FALSE(QFileInfo::exists(home.file("settings.ini")));
 
     first.Close();
-    EXPECT_EQ(first.WaitFor("CLOSED"), "CLOSED saves=1");
+    EXPECT_EQ(first.WaitFor({"CLOSED"}), "CLOSED saves=1");
     EXPECT_TRUE(first.Finished());
     EXPECT_TRUE(QFileInfo::exists(home.file("settings.ini")));
     EXPECT_FALSE(QFileInfo::exists(data.file("TAVIK0$Tmp7.BIN")));
@@ -233,10 +234,12 @@ protected:
     QString Run()
     {
         ProgramProcess p(env);
-        const QString message = p.WaitFor("MESSAGE", 3000);
+        // A slow start must not pass for a silent one: wait for either report.
+        const QString first = p.WaitFor({"MESSAGE", "CLOSED"});
+        const QString message = first.startsWith("MESSAGE") ? first : QString();
         if (!message.isEmpty())
             p.Close();
-        EXPECT_TRUE(p.WaitFor("CLOSED").startsWith("CLOSED"));
+        EXPECT_TRUE(p.WaitFor({"CLOSED"}).startsWith("CLOSED"));
         EXPECT_TRUE(p.Finished());
         return message;
     }
