@@ -256,7 +256,7 @@ const Spec VRQParams[] = {
 
 } // namespace
 
-TSysKomSubFunc::TSysKomSubFunc(int32_t typNr, int32_t taskID)
+TSysKomSubFunc::TSysKomSubFunc(int32_t typNr, int32_t taskID, TSysKomParamTable params) : Params(params)
 {
     TypNr = typNr;
     TaskID = taskID;
@@ -272,8 +272,8 @@ TSystemKomFunc* TSysKomSubFunc::portBlock() const
 
 void TSysKomSubFunc::WriteParams()
 {
-    if (TSystemKomFunc* port = portBlock())
-        writePort(*port);
+    if (const TSystemKomFunc* port = portBlock())
+        WriteParamTable(*port, Params);
 }
 
 void TSysKomSubFunc::ReadParams()
@@ -282,93 +282,33 @@ void TSysKomSubFunc::ReadParams()
         readPort(*port);
 }
 
-TSysKomQivonelFunc::TSysKomQivonelFunc() : TSysKomSubFunc(6, 9) {}
-
-void TSysKomQivonelFunc::writePort(const TSystemKomFunc& port)
+void TSysKomSubFunc::readPort(TSystemKomFunc& port)
 {
-    WriteParamTable(port, QivonParams);
+    ReadParamTable(port, Params);
 }
 
-void TSysKomQivonelFunc::readPort(TSystemKomFunc& port)
-{
-    ReadParamTable(port, QivonParams);
-}
+TSysKomQivonelFunc::TSysKomQivonelFunc() : TSysKomSubFunc(6, 9, QivonParams) {}
 
-TSysKomInmarsatFunc::TSysKomInmarsatFunc() : TSysKomSubFunc(12, 9) {}
+TSysKomInmarsatFunc::TSysKomInmarsatFunc() : TSysKomSubFunc(12, 9, InmarsatParams) {}
 
-void TSysKomInmarsatFunc::writePort(const TSystemKomFunc& port)
-{
-    WriteParamTable(port, InmarsatParams);
-}
+TSysKomOrbcomFunc::TSysKomOrbcomFunc() : TSysKomSubFunc(10, 9, OrbcomParams) {}
 
-void TSysKomInmarsatFunc::readPort(TSystemKomFunc& port)
-{
-    ReadParamTable(port, InmarsatParams);
-}
+TSysKomSDISlaveFunc::TSysKomSDISlaveFunc() : TSysKomSubFunc(7, 7, SDISlaveParams) {}
 
-TSysKomOrbcomFunc::TSysKomOrbcomFunc() : TSysKomSubFunc(10, 9) {}
-
-void TSysKomOrbcomFunc::writePort(const TSystemKomFunc& port)
-{
-    WriteParamTable(port, OrbcomParams);
-}
-
-void TSysKomOrbcomFunc::readPort(TSystemKomFunc& port)
-{
-    ReadParamTable(port, OrbcomParams);
-}
-
-TSysKomSDISlaveFunc::TSysKomSDISlaveFunc() : TSysKomSubFunc(7, 7) {}
-
-void TSysKomSDISlaveFunc::writePort(const TSystemKomFunc& port)
-{
-    WriteParamTable(port, SDISlaveParams);
-}
-
-void TSysKomSDISlaveFunc::readPort(TSystemKomFunc& port)
-{
-    ReadParamTable(port, SDISlaveParams);
-}
-
-TSysKomSTTDataFunc::TSysKomSTTDataFunc() : TSysKomSubFunc(8, 9) {}
-
-void TSysKomSTTDataFunc::writePort(const TSystemKomFunc& port)
-{
-    WriteParamTable(port, STTDataParams);
-}
+TSysKomSTTDataFunc::TSysKomSTTDataFunc() : TSysKomSubFunc(8, 9, STTDataParams) {}
 
 void TSysKomSTTDataFunc::readPort(TSystemKomFunc& port)
 {
     // A value that does not convert skips its parameter only.
     try {
-        ReadParamTable(port, STTDataParams);
+        ReadParamTable(port, Params);
     } catch (const ParamConversionError&) {
     }
 }
 
-TSysKomVRQFunc::TSysKomVRQFunc() : TSysKomSubFunc(9, 9) {}
+TSysKomVRQFunc::TSysKomVRQFunc() : TSysKomSubFunc(9, 9, VRQParams) {}
 
-void TSysKomVRQFunc::writePort(const TSystemKomFunc& port)
-{
-    WriteParamTable(port, VRQParams);
-}
-
-void TSysKomVRQFunc::readPort(TSystemKomFunc& port)
-{
-    ReadParamTable(port, VRQParams);
-}
-
-TSysKomSTTGPRSFunc::TSysKomSTTGPRSFunc() : TSysKomSubFunc(15, 9) {}
-
-void TSysKomSTTGPRSFunc::writePort(const TSystemKomFunc& port)
-{
-    WriteParamTable(port, GPRSParams);
-}
-
-void TSysKomSTTGPRSFunc::readPort(TSystemKomFunc& port)
-{
-    ReadParamTable(port, GPRSParams);
-}
+TSysKomSTTGPRSFunc::TSysKomSTTGPRSFunc() : TSysKomSubFunc(15, 9, GPRSParams) {}
 
 void TSysKomSTTGPRSFunc::WriteParamsGPRS34()
 {

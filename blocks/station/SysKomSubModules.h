@@ -2,62 +2,52 @@
 // The port sub-modules: one small function per active transmission kind and
 // port (instance = port number). They hold nothing of their own: writing and
 // reading look up the port block again and move its transmission fields.
+#include "config/ParamTable.h"
 #include "config/SysKomSubFuncs.h"
 
+#include <span>
+
 class TSystemKomFunc;
+
+// The parameters a sub-module stores, taken from and given to its port.
+using TSysKomParamTable = std::span<const TParamSpec<TSystemKomFunc>>;
 
 class TSysKomSubFunc : public TFuncObj
 {
 public:
-    TSysKomSubFunc(int32_t typNr, int32_t taskID);
     // Without its port block a sub-module writes and reads nothing.
     void WriteParams() override;
     void ReadParams() override;
 
 protected:
+    TSysKomSubFunc(int32_t typNr, int32_t taskID, TSysKomParamTable params);
     TSystemKomFunc* portBlock() const;
-    virtual void writePort(const TSystemKomFunc& port) = 0;
-    virtual void readPort(TSystemKomFunc& port) = 0;
+    virtual void readPort(TSystemKomFunc& port);
+    const TSysKomParamTable Params;
 };
 
 class TSysKomQivonelFunc : public TSysKomSubFunc
 {
 public:
     TSysKomQivonelFunc();
-
-protected:
-    void writePort(const TSystemKomFunc& port) override;
-    void readPort(TSystemKomFunc& port) override;
 };
 
 class TSysKomInmarsatFunc : public TSysKomSubFunc
 {
 public:
     TSysKomInmarsatFunc();
-
-protected:
-    void writePort(const TSystemKomFunc& port) override;
-    void readPort(TSystemKomFunc& port) override;
 };
 
 class TSysKomOrbcomFunc : public TSysKomSubFunc
 {
 public:
     TSysKomOrbcomFunc();
-
-protected:
-    void writePort(const TSystemKomFunc& port) override;
-    void readPort(TSystemKomFunc& port) override;
 };
 
 class TSysKomSDISlaveFunc : public TSysKomSubFunc
 {
 public:
     TSysKomSDISlaveFunc();
-
-protected:
-    void writePort(const TSystemKomFunc& port) override;
-    void readPort(TSystemKomFunc& port) override;
 };
 
 class TSysKomSTTDataFunc : public TSysKomSubFunc
@@ -66,7 +56,6 @@ public:
     TSysKomSTTDataFunc();
 
 protected:
-    void writePort(const TSystemKomFunc& port) override;
     void readPort(TSystemKomFunc& port) override;
 };
 
@@ -74,10 +63,6 @@ class TSysKomVRQFunc : public TSysKomSubFunc
 {
 public:
     TSysKomVRQFunc();
-
-protected:
-    void writePort(const TSystemKomFunc& port) override;
-    void readPort(TSystemKomFunc& port) override;
 };
 
 // Also the second copy (instance = port + 2) for the redundant FTP server.
@@ -87,10 +72,6 @@ public:
     TSysKomSTTGPRSFunc();
     void WriteParamsGPRS34() override;
     void ReadParamsGPRS34() override;
-
-protected:
-    void writePort(const TSystemKomFunc& port) override;
-    void readPort(TSystemKomFunc& port) override;
 };
 
 // A sub-module of the kind (TSysKomSubKind) for port `instanz`.

@@ -20,7 +20,9 @@ const std::array<TSysKomTableEntry, 20> SysKomCycleTable{{
     {14400, " 4h  "}, {21600, " 6h  "}, {28800, " 8h  "}, {43200, "12h  "}, {86400, "24h  "},
 }};
 
-const std::array<TSysKomTableEntry, 16> QivonIntervalTable{{
+namespace {
+
+constexpr std::array<TSysKomTableEntry, 16> qivonIntervals{{
     {0, "---"},
     {300, " 5min"},
     {360, " 6min"},
@@ -39,24 +41,20 @@ const std::array<TSysKomTableEntry, 16> QivonIntervalTable{{
     {86400, "24h"},
 }};
 
-const std::array<TSysKomTableEntry, 16> QivonDataPeriodTable{{
-    {300, " 5min"},
-    {360, " 6min"},
-    {600, "10min"},
-    {720, "12min"},
-    {900, "15min"},
-    {1200, "20min"},
-    {1800, "30min"},
-    {3600, "  1h"},
-    {7200, "  2h"},
-    {10800, "  3h"},
-    {14400, "  4h"},
-    {21600, "  6h"},
-    {28800, "  8h"},
-    {43200, "12h"},
-    {86400, "24h"},
-    {172800, "48h"},
-}};
+// The data periods are the intervals without "none", and two days.
+constexpr std::array<TSysKomTableEntry, 16> qivonDataPeriods()
+{
+    std::array<TSysKomTableEntry, 16> periods{};
+    for (size_t i = 1; i < qivonIntervals.size(); ++i)
+        periods[i - 1] = qivonIntervals[i];
+    periods[15] = {172800, "48h"};
+    return periods;
+}
+
+} // namespace
+
+const std::array<TSysKomTableEntry, 16> QivonIntervalTable = qivonIntervals;
+const std::array<TSysKomTableEntry, 16> QivonDataPeriodTable = qivonDataPeriods();
 
 const std::array<TSysKomTableEntry, 20> InmarsatIntervalTable = SysKomCycleTable;
 
