@@ -206,7 +206,7 @@ TTreeNode* Walk::factory(const TPARAM_ELEMENT& e)
         }
         return nullptr;
     case TFuncRoute::X31:
-        STTX31AddRufNrCom1.append(STTX31AddRufNrRec{e.InstNr, 0, {}, {}});
+        STTX31AddRufNrCom1.append(STTX31AddRufNrRec{.InstanzNr = e.InstNr});
         return nullptr;
     case TFuncRoute::Channel: {
         TTreeNode* node = addNode(nullptr, create(e.FuncNr, false, e.InstNr));
@@ -267,8 +267,9 @@ bool Walk::subFuncAccepts(const TPARAM_ELEMENT& e)
     case 9:
     case 10:
     case 12:
-    case 15:
         return subFunc(e.FuncNr, e.InstNr) != nullptr;
+    case 15: // instances 3 and 4: the second copy of the port's GPRS function
+        return subFunc(15, e.InstNr <= 2 ? e.InstNr : e.InstNr - 2) != nullptr;
     case 8:
         return e.InstNr >= 3 || subFunc(8, e.InstNr) != nullptr;
     default:

@@ -7,7 +7,6 @@
 #include "common/Win1252.h"
 #include "config/ConfigCheck.h"
 #include "config/FuncTypes.h"
-#include "config/PlaceholderFunc.h"
 #include "config/SatVolumeCheck.h"
 #include "config/StationServices.h"
 #include "config/SysKomSubFuncs.h"
@@ -47,11 +46,8 @@ private:
     TParamWriter* previous_;
 };
 
-bool gprsCopyWanted(TFuncObj* port, TFuncObj* gprs)
+bool gprsCopyWanted(TFuncObj* port)
 {
-    // A stand-in keeps the copy as it was read: written back exactly when it was there.
-    if (auto* kept = dynamic_cast<TPlaceholderGPRSFunc*>(gprs))
-        return !kept->Params34.isEmpty();
     auto* a = dynamic_cast<TSysKomPort*>(port);
     return a && a->STTGPRSTransferTyp == 0 && a->STTGPRSFTP2RedundantSrv > 0;
 }
@@ -370,7 +366,7 @@ void TConfigWriter::writeSubFuncs(TFuncObj* port, int c, int& x31Instanz, bool& 
     }
     sub(SysKomSubFuncs[SysKomVRQ][c]);
     std::unique_ptr<TFuncObj>& gprs = SysKomSubFuncs[SysKomSTTGPRS][c];
-    if (sub(gprs) && gprsCopyWanted(port, gprs.get())) {
+    if (sub(gprs) && gprsCopyWanted(port)) {
         if (auto* copy = dynamic_cast<TGPRSCopyParams*>(gprs.get())) {
             writeSub(gprs.get(), gprs->Instanz + 2);
             copy->WriteParamsGPRS34();

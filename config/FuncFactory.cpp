@@ -31,7 +31,7 @@ bool isChannelModule(int f)
     }
 }
 
-std::unique_ptr<TFuncObj> createPlaceholder(int typNr, bool subFunc, int arg)
+std::unique_ptr<TFuncObj> createPlaceholder(int typNr, int arg)
 {
     switch (typNr) {
     case TypLister:
@@ -40,10 +40,6 @@ std::unique_ptr<TFuncObj> createPlaceholder(int typNr, bool subFunc, int arg)
         return std::make_unique<TPlaceholderSysKomFunc>(arg);
     case TypAlarm:
         return std::make_unique<TPlaceholderAlarmFunc>();
-    case 15:
-        if (subFunc)
-            return std::make_unique<TPlaceholderGPRSFunc>(0);
-        break;
     default:
         break;
     }
@@ -112,5 +108,5 @@ std::unique_ptr<TFuncObj> CreateFuncObj(int typNr, bool subFunc, int arg)
     if (it != creators().constEnd() && *it)
         if (auto obj = (*it)(arg))
             return obj;
-    return createPlaceholder(typNr, subFunc, arg);
+    return createPlaceholder(typNr, arg);
 }

@@ -179,24 +179,3 @@ void TPlaceholderAlarmFunc::WriteParamsAdrGrp(int Idx) const
     if (Idx >= 0 && Idx < Gruppen.size())
         writeParams(Gruppen[Idx].Params);
 }
-
-TPlaceholderGPRSFunc::TPlaceholderGPRSFunc(int32_t taskID) : TPlaceholderFunc(15, taskID) {}
-
-void TPlaceholderGPRSFunc::Clone()
-{
-    if (!CloneObj)
-        CloneObj = std::make_unique<TPlaceholderGPRSFunc>(TaskID);
-    TPlaceholderFunc::Clone();
-    if (auto* c = dynamic_cast<TPlaceholderGPRSFunc*>(CloneObj.get()))
-        c->Params34 = Params34;
-}
-
-void TPlaceholderGPRSFunc::ReadParamsGPRS34()
-{
-    Params34.append(currentRecord());
-}
-
-void TPlaceholderGPRSFunc::WriteParamsGPRS34()
-{
-    writeParams(Params34);
-}

@@ -82,16 +82,5 @@ public:
     void WriteParamsAdrGrp(int Idx) const override;  // 0-based
 };
 
-// The GPRS sub-function with its second copy.
-class TPlaceholderGPRSFunc : public TPlaceholderFunc, public TGPRSCopyParams
-{
-public:
-    explicit TPlaceholderGPRSFunc(int32_t taskID);
-    TKeptParams Params34;
-    void Clone() override;
-    void ReadParamsGPRS34() override;
-    void WriteParamsGPRS34() override;
-};
-
 // Caption of a stand-in: names the function number.
 QByteArray PlaceholderCaption(int32_t funcNr);

@@ -5,7 +5,6 @@
 // loggers read, and the unit-global lists they empty. The blocks' pages,
 // encoding and checks live with the station blocks themselves.
 #include "config/FuncObj.h"
-#include "config/KeptParam.h"
 
 #include <QByteArray>
 #include <QVector>
@@ -82,7 +81,7 @@ public:
 inline constexpr const char* IPInterfaceTypeNames[] = {"ETH (F)", "COM1 (O-P)", "COM2 (Q-R)"};
 
 // Sub-blocks of the serial-port blocks of the older families, by kind and
-// port instance (1, 2; GPRS also 3, 4). They hang on no tree node.
+// port instance (1, 2). They hang on no tree node.
 enum TSysKomSubKind : int {
     SysKomQivonel,
     SysKomInmarsat,
@@ -93,17 +92,22 @@ enum TSysKomSubKind : int {
     SysKomSTTGPRS,
     SysKomSubKindCount
 };
-extern std::array<std::array<std::unique_ptr<TFuncObj>, 5>, SysKomSubKindCount> SysKomSubFuncs;
+extern std::array<std::array<std::unique_ptr<TFuncObj>, 3>, SysKomSubKindCount> SysKomSubFuncs;
 // Frees every sub-block of both ports and clears the references.
 void FreeSysKomSubFuncs();
 
 // Additional X.31 call numbers of COM1 and COM2.
 struct STTX31AddRufNrRec
 {
-    int32_t InstanzNr = 0;
+    int32_t InstanzNr = 0; // instance read (3..12); 0 for a record entered on the page
     int32_t ComNr = 0;
-    QByteArray RufNr;
-    TKeptParams Params; // the record's parameters as read, until the data transmission block exists
+    QByteArray RufNr{};
+    int32_t CycleStd = 86400; // seconds
+    int32_t Sendezeit = 0;    // start offset, seconds of the day
+    int32_t Wahlversuche = 3;
+    int32_t Wahlpause = 5;   // seconds
+    QByteArray ChanToSend{}; // 4-character channel ids, concatenated
+    bool operator==(const STTX31AddRufNrRec&) const = default;
 };
 extern QVector<STTX31AddRufNrRec> STTX31AddRufNrCom1;
 extern QVector<STTX31AddRufNrRec> STTX31AddRufNrCom2;

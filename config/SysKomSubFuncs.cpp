@@ -1,6 +1,10 @@
 #include "config/SysKomSubFuncs.h"
 
+#include "common/StrUtils.h"
+#include "config/ConfigBin.h"
 #include "config/ConfigReader.h"
+
+#include <algorithm>
 
 std::unique_ptr<TFuncObj>* SysKomSubFuncSlot(int funcNr, int instNr)
 {
@@ -30,8 +34,7 @@ std::unique_ptr<TFuncObj>* SysKomSubFuncSlot(int funcNr, int instNr)
     default:
         return nullptr;
     }
-    const int last = kind == SysKomSTTGPRS ? 4 : 2;
-    if (instNr < 1 || instNr > last)
+    if (instNr < 1 || instNr > 2)
         return nullptr;
     return &SysKomSubFuncs[kind][instNr];
 }
@@ -47,18 +50,39 @@ void SplitX31AddRufNrByCom()
 
 void ReadParamsX31AddRufNr()
 {
-    for (STTX31AddRufNrRec& r : STTX31AddRufNrCom1) {
-        if (r.InstanzNr == ReadInstanzNr) {
-            r.Params.append(TKeptParam{ReadParamNr, ReadParamDatentyp, ReadRawParamVariant});
-            // Parameter 2 names the port; the lists are split by it after reading.
-            if (ReadParamNr == 2) {
-                try {
-                    r.ComNr = ReadRawParamVariant.toInt32();
-                } catch (const ParamConversionError&) {
-                }
-            }
-            return;
+    // Parameters of an instance no record carries are not ours to guess.
+    auto it = std::find_if(STTX31AddRufNrCom1.begin(), STTX31AddRufNrCom1.end(),
+                           [](const STTX31AddRufNrRec& r) { return r.InstanzNr == ReadInstanzNr; });
+    if (it == STTX31AddRufNrCom1.end())
+        return;
+    STTX31AddRufNrRec& r = *it;
+    try {
+        switch (ReadParamNr) {
+        case 2:
+            r.ComNr = ReadParamVariant.toInt32();
+            break;
+        case 3:
+            r.CycleStd = ReadParamVariant.toInt32();
+            break;
+        case 4:
+            r.RufNr = TrimBytes(ReadParamVariant.toString());
+            break;
+        case 5:
+            r.Sendezeit = ReadParamVariant.toInt32();
+            break;
+        case 6:
+            r.Wahlversuche = ReadParamVariant.toInt32();
+            break;
+        case 7:
+            r.Wahlpause = ReadParamVariant.toInt32();
+            break;
+        case 8:
+            r.ChanToSend = TrimBytes(ReadParamVariant.toString());
+            break;
+        default:
+            break;
         }
+    } catch (const ParamConversionError&) {
     }
 }
 
@@ -69,6 +93,12 @@ void WriteParamsX31AddRufNr(int port, int k)
                                                          : nullptr;
     if (!list || k < 0 || k >= list->size())
         return;
-    for (const TKeptParam& p : (*list)[k].Params)
-        WriteParam(p.ParamNr, p.Datentyp, p.Value);
+    const STTX31AddRufNrRec& r = (*list)[k];
+    WriteParam(2, ConfigBin::TagUInt16, ParamVariant::fromInt32(port));
+    WriteParam(3, ConfigBin::TagUInt32, ParamVariant::fromInt32(r.CycleStd));
+    WriteParam(4, ConfigBin::TagStringNul, ParamVariant::fromString(r.RufNr));
+    WriteParam(5, ConfigBin::TagUInt32, ParamVariant::fromInt32(r.Sendezeit));
+    WriteParam(6, ConfigBin::TagUInt16, ParamVariant::fromInt32(r.Wahlversuche));
+    WriteParam(7, ConfigBin::TagUInt16, ParamVariant::fromInt32(r.Wahlpause));
+    WriteParam(8, ConfigBin::TagStringNul, ParamVariant::fromString(r.ChanToSend));
 }

@@ -31,7 +31,8 @@ public:
     virtual void WriteParamsAdrGrp(int Idx) const = 0;
 };
 
-// The GPRS sub-function: the second GPRS copy (redundant FTP server).
+// The GPRS sub-function: the second GPRS copy (redundant FTP server),
+// stored as instance port + 2.
 class TGPRSCopyParams
 {
 public:
@@ -41,12 +42,12 @@ public:
 };
 
 // The entry of SysKomSubFuncs for a sub-function number (6, 7, 8, 9, 10, 12,
-// 15) and port instance (1, 2; GPRS also 3, 4); nullptr for anything else.
+// 15) and port instance (1, 2); nullptr for anything else.
 std::unique_ptr<TFuncObj>* SysKomSubFuncSlot(int funcNr, int instNr);
 
-// Moves every record of the COM1 list whose ComNr is 2 to the COM2 list.
+// Moves every record of the COM1 list whose ComNr is 2 to the COM2 list, in order.
 void SplitX31AddRufNrByCom();
-// Reader: hands the current record to the COM1 list entry whose InstanzNr is ReadInstanzNr.
+// Reader: the current parameter into the COM1 list entry whose InstanzNr is ReadInstanzNr.
 void ReadParamsX31AddRufNr();
-// Writer: parameters 2 and up of record k (0-based) of COM port `port`.
+// Writer: parameters 2 to 8 of record k (0-based) of COM port `port`.
 void WriteParamsX31AddRufNr(int port, int k);

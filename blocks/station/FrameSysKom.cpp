@@ -784,7 +784,7 @@ void TSystemKomFunc::ReDispParams()
     // sub-modules and the backup mirroring last.
 }
 
-void ResetStationBlocksState()
+void ResetFrameSysKomState()
 {
     SysKomLastPage[0] = 0;
     SysKomLastPage[1] = 0;

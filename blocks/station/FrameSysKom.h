@@ -17,6 +17,8 @@ class QWidget;
 // The top-level tab shown last on the page of COM1 and COM2, for the rest
 // of the program's run.
 extern int SysKomLastPage[2];
+// Forgets the last shown tab of each port's page (tests).
+void ResetFrameSysKomState();
 
 class TFrameSysKom : public TFuncFrame
 {

@@ -1,6 +1,8 @@
 #include "blocks/station/SystemKomFunc.h"
 
+#include "blocks/station/FrameSysKom.h"
 #include "blocks/station/SystemIPSFunc.h"
+#include "blocks/station/SysKomSubModules.h"
 #include "common/LangText.h"
 #include "common/ProgramState.h"
 #include "common/Win1252.h"
@@ -99,8 +101,10 @@ TSystemKomFunc::TSystemKomFunc(int instance) : TSysKomPort(instance)
 
 void TSystemKomFunc::Clone()
 {
-    if (TSystemKomFunc* c = CloneByParamTable<TFuncObj>(*this, SysKomParams))
+    if (TSystemKomFunc* c = CloneByParamTable<TFuncObj>(*this, SysKomParams)) {
         clonePortFields(*c);
+        static_cast<TSysKomTransmission&>(*c) = *this;
+    }
 }
 
 void TSystemKomFunc::WriteParams()
@@ -118,4 +122,11 @@ void RegisterStationFuncCreators()
     RegisterFuncCreator(TypSerialPort, false,
                         [](int instance) { return TSystemKomFunc::CreateExt(instance); });
     RegisterFuncCreator(TypIPServer, false, [](int) { return std::make_unique<TSystemIPSFunc>(); });
+    RegisterSysKomSubModuleCreators();
+}
+
+void ResetStationBlocksState()
+{
+    ResetFrameSysKomState();
+    ResetSysKomTransmissionState();
 }

@@ -3,6 +3,7 @@
 // station, with the port's line settings and address, a modem or terminal
 // adapter with its power switching, a GSM modem or a LAN adapter. Its page
 // is TFrameSysKom (blocks/station/FrameSysKom.h).
+#include "blocks/station/SysKomTransmission.h"
 #include "config/StationServices.h"
 
 #include <QByteArray>
@@ -13,7 +14,7 @@ inline constexpr int32_t SysKomUnusedTime = 107940;
 
 extern const TFrameClassInfo FrameSysKomClass;
 
-class TSystemKomFunc : public TSysKomPort
+class TSystemKomFunc : public TSysKomPort, public TSysKomTransmission
 {
 public:
     explicit TSystemKomFunc(int instance = 1);
@@ -55,6 +56,14 @@ public:
     void DispParams() override;
     void ReDispParams() override;
     QByteArray XMLPrintParams() override;
+
+    // ---- Transmission (fields in TSysKomTransmission, encoded by the sub-modules) ----
+    // Creates the port's missing sub-modules and frees those its mode and
+    // device flags no longer ask for.
+    void UpdateSubModules();
+    // A port that uses the other port as backup hands it its data transmission
+    // settings; one that stopped doing so releases it.
+    void MirrorBackupSettings();
 };
 
 // The library's blocks go to the configuration reader's factory.

@@ -231,13 +231,11 @@ void buildFamilyConfig(int dt, TTreeNodes& t)
                                                          kept(3, 10, str(QByteArray(300, 'p')))};
         makeSub<TPlaceholderFunc>(6, 1, 9, {kept(2, 4, val(4, 17))});
         makeSub<TPlaceholderFunc>(8, 1, 9, {kept(2, 10, str("+4912345"))});
-        STTX31AddRufNrCom1.append({3, 0, {}, {kept(2, 10, str("111"))}});
-        STTX31AddRufNrCom1.append({4, 0, {}, {kept(2, 10, str("222"))}});
-        auto* g = makeSub<TPlaceholderGPRSFunc>(15, 1, 9, {kept(2, 10, str("apn.example"))});
-        g->Params34 = {kept(2, 10, str("ftp2.example")), kept(3, 3, val(3, 21))};
-        SysKomSubFuncs[SysKomSTTGPRS][3] = CreateFuncObj(15, true, 3); // marks the copy, as the reader does
-        SysKomSubFuncs[SysKomSTTGPRS][3]->Instanz = 3;
-        SysKomSubFuncs[SysKomSTTGPRS][3]->TaskID = 9;
+        STTX31AddRufNrCom1.append(
+            STTX31AddRufNrRec{.InstanzNr = 3, .ComNr = 1, .RufNr = "111", .Wahlpause = 9});
+        STTX31AddRufNrCom1.append(
+            STTX31AddRufNrRec{.InstanzNr = 4, .ComNr = 1, .RufNr = "222", .ChanToSend = "00010002"});
+        makeSub<TPlaceholderFunc>(15, 1, 9, {kept(2, 10, str("apn.example"))});
         // The flags the reader sets from the sub-functions present.
         auto* com1 = b.block<TPlaceholderSysKomFunc>(2, 1);
         com1->QivonelAktiv = true;
@@ -445,7 +443,7 @@ TEST_F(ConfigReader, EveryFunctionNumberLandsWhereItBelongs)
                 got = sub && gotMark(sub->Params) && (*slot)->Instanz == p.inst ? "sub" : "sub without value";
             } else if (!STTX31AddRufNrCom1.isEmpty()) {
                 got = STTX31AddRufNrCom1.size() == 1 && STTX31AddRufNrCom1[0].InstanzNr == p.inst &&
-                              gotMark(STTX31AddRufNrCom1[0].Params)
+                              STTX31AddRufNrCom1[0].ComNr == mark.toInt32()
                           ? "x31"
                           : "x31 without value";
             } else if (!alarm->Adressen.isEmpty() || !alarm->Gruppen.isEmpty()) {
@@ -625,8 +623,10 @@ TEST_F(ConfigReader, SecondGprsCopyOfCom2AndThePortFlags)
     TTreeNodes t;
     Builder b(t);
     b.station(25);
-    auto* g2 = makeSub<TPlaceholderGPRSFunc>(15, 2, 11, {kept(2, 10, str("apn2"))});
+    RegisterKeptGPRSFunc();
+    auto* g2 = makeSub<TKeptGPRSFunc>(15, 2, 11, {kept(2, 10, str("apn2"))});
     g2->Params34 = {kept(2, 10, str("redundant"))};
+    b.block<TPlaceholderSysKomFunc>(2, 2)->STTGPRSFTP2RedundantSrv = 1;
     makeSub<TPlaceholderFunc>(12, 1, 9, {kept(2, 4, ParamVariant(1))});
     makeSub<TPlaceholderFunc>(10, 1, 9, {kept(2, 4, ParamVariant(1))});
     makeSub<TPlaceholderFunc>(8, 1, 9, {kept(2, 4, ParamVariant(1))});
@@ -635,12 +635,11 @@ TEST_F(ConfigReader, SecondGprsCopyOfCom2AndThePortFlags)
     const QByteArray f = w.write(t);
     t.Clear();
     ASSERT_TRUE(read(f).ok);
-    auto* gprs2 = dynamic_cast<TPlaceholderGPRSFunc*>(SysKomSubFuncs[SysKomSTTGPRS][2].get());
+    auto* gprs2 = dynamic_cast<TKeptGPRSFunc*>(SysKomSubFuncs[SysKomSTTGPRS][2].get());
     ASSERT_NE(gprs2, nullptr);
-    EXPECT_EQ(paramsText(gprs2->Params34), "2/10=" + valueText(str("redundant")));
+    EXPECT_EQ(paramsText(gprs2->Params34), "2/10=" + valueText(str("redundant")))
+        << "the copy goes to the GPRS function of its port";
     EXPECT_EQ(paramsText(gprs2->Params), "2/10=" + valueText(str("apn2")));
-    EXPECT_NE(SysKomSubFuncs[SysKomSTTGPRS][4], nullptr) << "slot 4 marks the copy of COM2";
-    EXPECT_EQ(SysKomSubFuncs[SysKomSTTGPRS][4]->Instanz, 4);
 
     auto* com1 = dynamic_cast<TPlaceholderSysKomFunc*>(SuchNodeTyp(tree, 2, 1)->Data());
     auto* com2 = dynamic_cast<TPlaceholderSysKomFunc*>(SuchNodeTyp(tree, 2, 2)->Data());

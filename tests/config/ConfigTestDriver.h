@@ -4,6 +4,7 @@
 // link entries, serial-port sub-functions, alarm records), and dumps a tree
 // with everything its stand-in blocks keep, for comparing read-backs.
 #include "common/ProgramState.h"
+#include "config/ConfigReader.h"
 #include "config/Configuration.h"
 #include "config/FuncFactory.h"
 #include "config/PlaceholderFunc.h"
@@ -20,6 +21,29 @@ inline int currentDeviceType()
 inline const QVector<STTX31AddRufNrRec>& x31List(int port)
 {
     return port == 1 ? STTX31AddRufNrCom1 : STTX31AddRufNrCom2;
+}
+
+// A GPRS sub-function that keeps what it reads, its second copy included;
+// the station library's own needs its port block.
+class TKeptGPRSFunc : public TPlaceholderFunc, public TGPRSCopyParams
+{
+public:
+    TKeptGPRSFunc() : TPlaceholderFunc(15, 9) {}
+    TKeptParams Params34;
+    void ReadParamsGPRS34() override
+    {
+        Params34.append(TKeptParam{ReadParamNr, ReadParamDatentyp, ReadRawParamVariant});
+    }
+    void WriteParamsGPRS34() override
+    {
+        for (const TKeptParam& p : Params34)
+            WriteParam(p.ParamNr, p.Datentyp, p.Value);
+    }
+};
+
+inline void RegisterKeptGPRSFunc()
+{
+    RegisterFuncCreator(15, true, [](int) { return std::make_unique<TKeptGPRSFunc>(); });
 }
 
 inline bool stationLevel(int typNr)
@@ -89,7 +113,7 @@ public:
             }
             f->WriteParams();
             if (dt != 28 && f->TypNr == 2)
-                writeSubFuncs(f->Instanz, x31);
+                writeSubFuncs(f, x31);
         }
         ParamWriter = previous;
         return config.Encoder.Assemble(ConfigBinFamily::current(), 1000, 2000, "3.16.5");
@@ -104,8 +128,9 @@ private:
         config.WriteParam(1, 3, ParamVariant(1));
     }
 
-    void writeSubFuncs(int c, int& x31)
+    void writeSubFuncs(TFuncObj* port, int& x31)
     {
+        const int c = port->Instanz;
         auto sub = [&](int funcNr) {
             std::unique_ptr<TFuncObj>* slot = SysKomSubFuncSlot(funcNr, c);
             if (!slot || !*slot)
@@ -125,10 +150,12 @@ private:
         }
         sub(9);
         sub(15);
-        if (auto* g = dynamic_cast<TPlaceholderGPRSFunc*>(SysKomSubFuncs[SysKomSTTGPRS][c].get());
-            g && !g->Params34.isEmpty()) {
+        auto* p = dynamic_cast<TSysKomPort*>(port);
+        TFuncObj* g = c >= 1 && c <= 2 ? SysKomSubFuncs[SysKomSTTGPRS][c].get() : nullptr;
+        if (auto* copy = dynamic_cast<TGPRSCopyParams*>(g);
+            copy && p && p->STTGPRSTransferTyp == 0 && p->STTGPRSFTP2RedundantSrv > 0) {
             function(15, g->Instanz + 2, g->TaskID);
-            g->WriteParamsGPRS34();
+            copy->WriteParamsGPRS34();
         }
     }
 };
@@ -180,18 +207,27 @@ inline QString dump(TTreeNodes& tree)
         out << line;
     }
     for (int f : {6, 12, 10, 7, 8, 9, 15})
-        for (int i = 1; i <= 4; ++i)
+        for (int i = 1; i <= 2; ++i)
             if (std::unique_ptr<TFuncObj>* slot = SysKomSubFuncSlot(f, i); slot && *slot) {
                 QString line = QString("sub %1.%2 task %3").arg(f).arg(i).arg((*slot)->TaskID);
                 if (auto* p = dynamic_cast<const TPlaceholderFunc*>(slot->get()))
                     line += " {" + paramsText(p->Params) + "}";
-                if (auto* g = dynamic_cast<const TPlaceholderGPRSFunc*>(slot->get()))
+                if (auto* g = dynamic_cast<const TKeptGPRSFunc*>(slot->get()))
                     line += " copy {" + paramsText(g->Params34) + "}";
                 out << line;
             }
     for (int c = 1; c <= 2; ++c)
         for (const STTX31AddRufNrRec& r : x31List(c))
-            out << QString("x31 com%1 %2 {%3}").arg(c).arg(r.InstanzNr).arg(paramsText(r.Params));
+            out << QString("x31 com%1 %2 com%3 %4 %5 %6 %7 %8 %9")
+                       .arg(c)
+                       .arg(r.InstanzNr)
+                       .arg(r.ComNr)
+                       .arg(QString::fromLatin1(r.RufNr))
+                       .arg(r.CycleStd)
+                       .arg(r.Sendezeit)
+                       .arg(r.Wahlversuche)
+                       .arg(r.Wahlpause)
+                       .arg(QString::fromLatin1(r.ChanToSend));
     return out.join("\n");
 }
 

@@ -1,5 +1,6 @@
 #include "config/ConfigWriter.h"
 #include "ConfigFileTestState.h"
+#include "ConfigTestDriver.h"
 #include "common/LangText.h"
 #include "common/MessageDlg.h"
 #include "common/NumUtils.h"
@@ -13,6 +14,7 @@
 #include "config/PlaceholderFunc.h"
 #include "config/SatVolumeCheck.h"
 #include "config/SystemFunc.h"
+#include "support/ConfigBinEntries.h"
 #include "support/QueuedDialogService.h"
 #include "support/TempDir.h"
 
@@ -160,47 +162,6 @@ TFuncObj* makeSub(int funcNr, int inst, int task, TKeptParams params)
     (*slot)->TaskID = task;
     dynamic_cast<TPlaceholderFunc*>(slot->get())->Params = params;
     return slot->get();
-}
-
-struct Entry
-{
-    int funcNr, instNr, paramNr;
-    TADDRINFO link;
-    bool hasLink;
-    ParamVariant value;
-};
-
-// The directory of a written file with each entry's link and value.
-std::vector<Entry> entries(const QByteArray& f)
-{
-    std::vector<Entry> out;
-    ConfigBinHeader h;
-    if (!ConfigBinReadHeader(f, &h))
-        return out;
-    const int base = h.deviceType == 25 ? int(ConfigBin::Type25PointerBase) : 0;
-    for (qint64 o = 256; o + 12 <= h.directoryEnd - base; o += 12) {
-        TPARAM_ELEMENT e;
-        ConfigBinReadEntry(f, o, &e);
-        Entry x{e.FuncNr, e.InstNr, e.ParamNr, {}, e.AddrInfoPtr != 0, {}};
-        if (x.hasLink) {
-            const qint64 a = e.AddrInfoPtr - base;
-            auto b = [&](int i) { return uint8_t(f[a + i]); };
-            x.link = {{b(0), b(1), b(2)}, {b(3), b(4), b(5)}};
-        }
-        ConfigBinValue v;
-        if (e.ParamAddrPtr && ConfigBinDecodeValue(f, e.ParamAddrPtr - base, &v) == ConfigBinValueStatus::Ok)
-            x.value = v.isArray ? v.wholeArray : v.scalar;
-        out.push_back(x);
-    }
-    return out;
-}
-
-const Entry* findEntry(const std::vector<Entry>& es, int funcNr, int instNr, int paramNr)
-{
-    for (const Entry& e : es)
-        if (e.funcNr == funcNr && e.instNr == instNr && e.paramNr == paramNr)
-            return &e;
-    return nullptr;
 }
 
 class ConfigWriterTest : public ::testing::Test
@@ -406,12 +367,12 @@ TEST_F(ConfigWriterTest, ReadBackAndWrittenAgainGivesTheSameFile)
         if (dt != 28) {
             makeSub(6, 1, 9, {kept(2, 3, u16(1)), kept(13, 3, u16(7))});
             makeSub(8, 1, 9, {kept(2, 20, str("+4912345"))});
-            STTX31AddRufNrCom1.append({3, 1, {}, {kept(2, 3, u16(1)), kept(4, 20, str("111"))}});
-            auto* g = dynamic_cast<TPlaceholderGPRSFunc*>(makeSub(15, 1, 9, {kept(5, 3, u16(0))}));
-            g->Params34 = {kept(16, 20, str("ftp2.example"))};
+            STTX31AddRufNrCom1.append(
+                STTX31AddRufNrRec{.InstanzNr = 3, .ComNr = 1, .RufNr = "111", .ChanToSend = "0001"});
+            makeSub(15, 1, 9, {kept(5, 3, u16(0))});
             if (variant == 1) {
                 makeSub(7, 2, 11, {kept(2, 2, ParamVariant::fromInt16(-3))});
-                STTX31AddRufNrCom2.append({4, 2, {}, {kept(2, 3, u16(2))}});
+                STTX31AddRufNrCom2.append(STTX31AddRufNrRec{.InstanzNr = 4, .ComNr = 2, .CycleStd = 600});
             }
         } else {
             b.add(b.lists[226], 226, 7, {kept(2, 10, str("ETH"))});
@@ -537,12 +498,14 @@ TEST_F(ConfigWriterTest, SerialPortsWithTheirSubFunctionsAndAlarmRecords)
         b.alarm->Adressen = {{9, {kept(2, 20, str("a"))}}, {11, {kept(2, 20, str("b"))}}};
         b.alarm->Gruppen = {{9, {kept(2, 20, str("g"))}}};
         makeSub(8, 1, 9, {});
-        STTX31AddRufNrCom1.append({3, 1, {}, {kept(2, 3, u16(1))}});
-        STTX31AddRufNrCom1.append({4, 1, {}, {kept(2, 3, u16(1))}});
-        STTX31AddRufNrCom2.append({5, 2, {}, {kept(2, 3, u16(2))}});
+        STTX31AddRufNrCom1.append(STTX31AddRufNrRec{.ComNr = 1});
+        STTX31AddRufNrCom1.append(STTX31AddRufNrRec{.ComNr = 1});
+        STTX31AddRufNrCom2.append(STTX31AddRufNrRec{.ComNr = 2, .RufNr = "222"});
         makeSub(9, 2, 9, {});
-        auto* g = dynamic_cast<TPlaceholderGPRSFunc*>(makeSub(15, 2, 9, {}));
+        RegisterFuncCreator(15, true, [](int) { return std::make_unique<cfgtest::TKeptGPRSFunc>(); });
+        auto* g = dynamic_cast<cfgtest::TKeptGPRSFunc*>(makeSub(15, 2, 9, {}));
         g->Params34 = {kept(16, 20, str("backup"))};
+        dynamic_cast<TSysKomPort*>(SuchNodeTyp(host.Tree, 2, 2)->Data())->STTGPRSFTP2RedundantSrv = 2;
         ASSERT_TRUE(writer.WriteConfigBin(false));
         const auto es = entries(file());
 
@@ -559,6 +522,8 @@ TEST_F(ConfigWriterTest, SerialPortsWithTheirSubFunctionsAndAlarmRecords)
             EXPECT_EQ(findEntry(es, 9, 2, 1)->link.Self.TaskID, 11) << "COM2 runs in task 11";
             EXPECT_EQ(findEntry(es, 15, 4, 1)->link.Self.InstNr, 4);
             EXPECT_EQ(findEntry(es, 15, 4, 16)->value.toString(), QByteArray("backup\0", 7));
+            EXPECT_EQ(findEntry(es, 8, 5, 2)->value.toInt32(), 2) << "the record names its port";
+            EXPECT_EQ(findEntry(es, 8, 5, 4)->value.toString(), QByteArray("222\0", 4));
         }
         EXPECT_EQ(findEntry(es, 3, 1, 1)->link.Self.TaskID, 9);
         EXPECT_EQ(findEntry(es, 3, 2, 1)->link.Self.TaskID, 11);

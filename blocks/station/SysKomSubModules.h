@@ -1,0 +1,79 @@
+#pragma once
+// The port sub-modules: one small function per active transmission kind and
+// port (instance = port number). They hold nothing of their own: writing and
+// reading look up the port block again and move its transmission fields.
+#include "config/ParamTable.h"
+#include "config/SysKomSubFuncs.h"
+
+#include <span>
+
+class TSystemKomFunc;
+
+// The parameters a sub-module stores, taken from and given to its port.
+using TSysKomParamTable = std::span<const TParamSpec<TSystemKomFunc>>;
+
+class TSysKomSubFunc : public TFuncObj
+{
+public:
+    // Without its port block a sub-module writes and reads nothing.
+    void WriteParams() override;
+    void ReadParams() override;
+
+protected:
+    TSysKomSubFunc(int32_t typNr, int32_t taskID, TSysKomParamTable params);
+    TSystemKomFunc* portBlock() const;
+    virtual void readPort(TSystemKomFunc& port);
+    const TSysKomParamTable Params;
+};
+
+class TSysKomQivonelFunc : public TSysKomSubFunc
+{
+public:
+    TSysKomQivonelFunc();
+};
+
+class TSysKomInmarsatFunc : public TSysKomSubFunc
+{
+public:
+    TSysKomInmarsatFunc();
+};
+
+class TSysKomOrbcomFunc : public TSysKomSubFunc
+{
+public:
+    TSysKomOrbcomFunc();
+};
+
+class TSysKomSDISlaveFunc : public TSysKomSubFunc
+{
+public:
+    TSysKomSDISlaveFunc();
+};
+
+class TSysKomSTTDataFunc : public TSysKomSubFunc
+{
+public:
+    TSysKomSTTDataFunc();
+
+protected:
+    void readPort(TSystemKomFunc& port) override;
+};
+
+class TSysKomVRQFunc : public TSysKomSubFunc
+{
+public:
+    TSysKomVRQFunc();
+};
+
+// Also the second copy (instance = port + 2) for the redundant FTP server.
+class TSysKomSTTGPRSFunc : public TSysKomSubFunc, public TGPRSCopyParams
+{
+public:
+    TSysKomSTTGPRSFunc();
+    void WriteParamsGPRS34() override;
+    void ReadParamsGPRS34() override;
+};
+
+// A sub-module of the kind (TSysKomSubKind) for port `instanz`.
+std::unique_ptr<TFuncObj> CreateSysKomSubModule(int kind, int instanz);
+void RegisterSysKomSubModuleCreators();
