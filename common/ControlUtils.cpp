@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
@@ -79,6 +80,16 @@ QLabel* MakeLangLabel(QWidget* parent, const char* name, int x, int y, int w, in
     if (textId > 0)
         SetLangTag(l, textId);
     return l;
+}
+
+QCheckBox* MakeLangCheckBox(QWidget* parent, const char* name, int x, int y, int w, int textId,
+                            const QString& text)
+{
+    auto* c = MakeControl<QCheckBox>(parent, name, x, y, w, 20);
+    c->setText(text);
+    if (textId > 0)
+        SetLangTag(c, textId);
+    return c;
 }
 
 QLineEdit* MakeLineEdit(QWidget* parent, const char* name, int x, int y, int w, int maxLength)

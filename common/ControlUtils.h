@@ -4,6 +4,7 @@
 #include <QByteArray>
 
 class QAbstractItemView;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QString;
@@ -37,5 +38,8 @@ template <class T> T* MakeControl(QWidget* parent, const char* name, int x, int 
 // A label 20 pixels high; textId > 0 lets the language switch re-label it.
 QLabel* MakeLangLabel(QWidget* parent, const char* name, int x, int y, int w, int textId,
                       const QString& text);
+// A check box 20 pixels high; textId > 0 lets the language switch re-label it.
+QCheckBox* MakeLangCheckBox(QWidget* parent, const char* name, int x, int y, int w, int textId,
+                            const QString& text);
 // A one-line edit 22 pixels high holding at most maxLength characters.
 QLineEdit* MakeLineEdit(QWidget* parent, const char* name, int x, int y, int w, int maxLength);

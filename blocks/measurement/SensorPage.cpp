@@ -53,12 +53,3 @@ QSpinBox* MakeSpinEdit(QWidget* parent, const char* name, int x, int y, int min,
     return s;
 }
 
-QCheckBox* MakeLangCheckBox(QWidget* parent, const char* name, int x, int y, int w, int textId,
-                            const QString& text)
-{
-    auto* c = MakeControl<QCheckBox>(parent, name, x, y, w, 20);
-    c->setText(text);
-    if (textId > 0)
-        SetLangTag(c, textId);
-    return c;
-}

@@ -5,6 +5,7 @@
 // lists from the lines of blocks/measurement/SensorBlockRules.h. Lists use
 // SelectListItem / SelectedListItem (config/FuncFrame.h), so a stored value
 // that is none of a list's lines survives showing and leaving the page.
+#include "common/ControlUtils.h"
 #include "config/FuncFrame.h"
 #include "config/FuncObj.h"
 
@@ -28,9 +29,6 @@ void FillVirtualList(QComboBox* c, bool withNone);
 // most two digits, each with its name.
 QComboBox* MakeListBox(QWidget* parent, const char* name, int x, int y, int w);
 QSpinBox* MakeSpinEdit(QWidget* parent, const char* name, int x, int y, int min, int max);
-// A check box whose caption comes from its text id.
-QCheckBox* MakeLangCheckBox(QWidget* parent, const char* name, int x, int y, int w, int textId,
-                            const QString& text);
 
 // The page of type P shown for block f, or nullptr.
 template <class P> P* PageOf(const TFuncObj& f)

@@ -70,20 +70,6 @@ int portOf(QLineEdit* e, int defaultNr)
     return n;
 }
 
-QLabel* label(QWidget* parent, const char* name, int x, int y, int w, int textId, const QString& text)
-{
-    return MakeLangLabel(parent, name, x, y, w, textId, text);
-}
-
-QCheckBox* checkBox(QWidget* parent, const char* name, int x, int y, int w, int textId, const QString& text)
-{
-    auto* c = MakeControl<QCheckBox>(parent, name, x, y, w, 20);
-    c->setText(text);
-    if (textId > 0)
-        SetLangTag(c, textId);
-    return c;
-}
-
 QSpinBox* spin(QWidget* parent, const char* name, int x, int y, int lo, int hi)
 {
     auto* s = MakeControl<QSpinBox>(parent, name, x, y, 60, 22);
@@ -112,7 +98,7 @@ QWidget* tab(QTabWidget* tabs, const char* name, const char* caption)
 void addressRow(QWidget* parent, const char* lblName, const QString& caption, int y, const char* adrName,
                 QLineEdit*& adr, const char* portName, QLineEdit*& port, int adrMax = 62, int x = 160)
 {
-    label(parent, lblName, 10, y + 2, 145, 0, caption);
+    MakeLangLabel(parent, lblName, 10, y + 2, 145, 0, caption);
     adr = MakeLineEdit(parent, adrName, x, y, 300, adrMax);
     port = MakeLineEdit(parent, portName, x + 305, y, 55, 5);
 }
@@ -158,45 +144,45 @@ TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
     TabSheetIPSGeneral = tab(PageControlSysIPS, "TabSheetIPSGeneral", "General");
     SetLangTag(TabSheetIPSGeneral, 362);
     QWidget* g = TabSheetIPSGeneral;
-    label(g, "LblServerType", 10, 12, 145, 564, "Type");
+    MakeLangLabel(g, "LblServerType", 10, 12, 145, 564, "Type");
     CmbBoxServerType = combo(g, "CmbBoxServerType", 160, 10, 120, {});
     for (const char* item : IPServerTypeItems)
         CmbBoxServerType->addItem(QString::fromLatin1(item));
-    label(g, "LblIPSName", 10, 42, 145, 177, "Name");
+    MakeLangLabel(g, "LblIPSName", 10, 42, 145, 177, "Name");
     EditIPSName = MakeLineEdit(g, "EditIPSName", 160, 40, 300, 40);
-    label(g, "LblIPSIndexNr", 10, 72, 145, 2031, "Index");
+    MakeLangLabel(g, "LblIPSIndexNr", 10, 72, 145, 2031, "Index");
     SpinEditIPSIndexNr = spin(g, "SpinEditIPSIndexNr", 160, 70, 1, 8);
     // Stepped only, never typed into.
     if (auto* e = SpinEditIPSIndexNr->findChild<QLineEdit*>())
         e->setReadOnly(true);
-    label(g, "LblServerRetries", 10, 102, 145, 6874, "Retries")->hide();
+    MakeLangLabel(g, "LblServerRetries", 10, 102, 145, 6874, "Retries")->hide();
     SpinEditServerRetries = spin(g, "SpinEditServerRetries", 160, 100, 0, 3);
     SpinEditServerRetries->hide();
 
     // HTTP(S)
     TabSheetIPSHTTP = tab(PageControlSysIPS, "TabSheetIPSHTTP", "HTTP");
     QWidget* h = TabSheetIPSHTTP;
-    label(h, "LblHTTPServerAdr", 10, 12, 145, 0, AddressPortCaption);
-    LblHTTPScheme = label(h, "LblHTTPScheme", 160, 12, 50, 0, "http://");
+    MakeLangLabel(h, "LblHTTPServerAdr", 10, 12, 145, 0, AddressPortCaption);
+    LblHTTPScheme = MakeLangLabel(h, "LblHTTPScheme", 160, 12, 50, 0, "http://");
     EditHTTPServerAdr = MakeLineEdit(h, "EditHTTPServerAdr", 210, 10, 250, 62);
     EditHTTPServerPort = MakeLineEdit(h, "EditHTTPServerPort", 465, 10, 55, 5);
     ChkBoxHTTPBasicAuthentication =
-        checkBox(h, "ChkBoxHTTPBasicAuthentication", 10, 40, 300, 6824, "Basic Authentication");
-    LblHTTPUsername = label(h, "LblHTTPUsername", 30, 67, 125, 6728, "User name");
+        MakeLangCheckBox(h, "ChkBoxHTTPBasicAuthentication", 10, 40, 300, 6824, "Basic Authentication");
+    LblHTTPUsername = MakeLangLabel(h, "LblHTTPUsername", 30, 67, 125, 6728, "User name");
     EditHTTPUsername = MakeLineEdit(h, "EditHTTPUsername", 160, 65, 300, 64);
-    LblHTTPPassword = label(h, "LblHTTPPassword", 30, 92, 125, 804, "Password");
+    LblHTTPPassword = MakeLangLabel(h, "LblHTTPPassword", 30, 92, 125, 804, "Password");
     EditHTTPPassword = MakeLineEdit(h, "EditHTTPPassword", 160, 90, 300, 50);
-    label(h, "LblHTTPTimeout", 10, 122, 145, 5078, "Timeout  (sec.)");
+    MakeLangLabel(h, "LblHTTPTimeout", 10, 122, 145, 5078, "Timeout  (sec.)");
     SpinEditHTTPTimeout = spin(h, "SpinEditHTTPTimeout", 160, 120, 5, 299);
-    LblHTTPSSLTLSMode = label(h, "LblHTTPSSLTLSMode", 10, 152, 145, 0, "SSL / TLS");
+    LblHTTPSSLTLSMode = MakeLangLabel(h, "LblHTTPSSLTLSMode", 10, 152, 145, 0, "SSL / TLS");
     CmbBoxHTTPSSLTLSMode =
         combo(h, "CmbBoxHTTPSSLTLSMode", 160, 150, 120, {"SSL", "TLS 1.0", "TLS 1.1", "TLS 1.2"});
     CmbBoxHTTPMode = combo(h, "CmbBoxHTTPMode", 160, 180, 120, {"GET", "POST"});
     CmbBoxHTTPMode->hide();
-    ChkBoxHTTPIsProxySSL = checkBox(h, "ChkBoxHTTPIsProxySSL", 10, 210, 200, 0, "Proxy SSL");
+    ChkBoxHTTPIsProxySSL = MakeLangCheckBox(h, "ChkBoxHTTPIsProxySSL", 10, 210, 200, 0, "Proxy SSL");
     ChkBoxHTTPIsProxySSL->hide();
     ChkBoxHTTPPostWithURLParams =
-        checkBox(h, "ChkBoxHTTPPostWithURLParams", 10, 235, 250, 0, "POST with URL parameters");
+        MakeLangCheckBox(h, "ChkBoxHTTPPostWithURLParams", 10, 235, 250, 0, "POST with URL parameters");
     ChkBoxHTTPPostWithURLParams->hide();
 
     // HTTP(S) scripts
@@ -224,17 +210,17 @@ TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
     };
     for (int i = 0; i < 7; ++i) {
         const ScriptRow& r = scripts[i];
-        LblHTTPScript[i] = label(s, r.lbl, 10, 12 + 25 * i, 145, r.textId, QString::fromLatin1(r.caption));
+        LblHTTPScript[i] = MakeLangLabel(s, r.lbl, 10, 12 + 25 * i, 145, r.textId, QString::fromLatin1(r.caption));
         *r.target = MakeLineEdit(s, r.edit, 160, 10 + 25 * i, 360, r.max);
     }
-    ChkBoxHTTPJx3net = checkBox(s, "ChkBoxHTTPJx3net", 10, 190, 400, 0, "");
-    ChkBoxHTTPJx3netData = checkBox(s, "ChkBoxHTTPJx3netData", 30, 15, 150, 6836, "Data");
-    ChkBoxHTTPJx3netAlarms = checkBox(s, "ChkBoxHTTPJx3netAlarms", 30, 40, 150, 0, "Alarms");
-    ChkBoxHTTPJx3netCommands = checkBox(s, "ChkBoxHTTPJx3netCommands", 30, 65, 150, 0, "Commands");
-    LblHTTPJx3netWorkspaceSel = label(s, "LblHTTPJx3netWorkspaceSel", 10, 102, 145, 0, "");
+    ChkBoxHTTPJx3net = MakeLangCheckBox(s, "ChkBoxHTTPJx3net", 10, 190, 400, 0, "");
+    ChkBoxHTTPJx3netData = MakeLangCheckBox(s, "ChkBoxHTTPJx3netData", 30, 15, 150, 6836, "Data");
+    ChkBoxHTTPJx3netAlarms = MakeLangCheckBox(s, "ChkBoxHTTPJx3netAlarms", 30, 40, 150, 0, "Alarms");
+    ChkBoxHTTPJx3netCommands = MakeLangCheckBox(s, "ChkBoxHTTPJx3netCommands", 30, 65, 150, 0, "Commands");
+    LblHTTPJx3netWorkspaceSel = MakeLangLabel(s, "LblHTTPJx3netWorkspaceSel", 10, 102, 145, 0, "");
     CmbBoxHTTPJx3netWorkspaceSel =
         combo(s, "CmbBoxHTTPJx3netWorkspaceSel", 160, 100, 100, {"  ---", "Number", " ID"});
-    LblHTTPJx3netWorkspace = label(s, "LblHTTPJx3netWorkspace", 10, 132, 145, 0, "");
+    LblHTTPJx3netWorkspace = MakeLangLabel(s, "LblHTTPJx3netWorkspace", 10, 132, 145, 0, "");
     SpinEditHTTPJx3netWorkspace = spin(s, "SpinEditHTTPJx3netWorkspace", 160, 130, 1, 99);
     EditHTTPJx3netUid = MakeLineEdit(s, "EditHTTPJx3netUid", 160, 130, 250, 30);
     ButHTTPJx3netWorkspaceCheck =
@@ -245,19 +231,19 @@ TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
     QWidget* f = TabSheetIPSFTP;
     addressRow(f, "LblFTPServerAdr", AddressPortCaption, 10, "EditFTPServerAdr", EditFTPServerAdr,
                "EditFTPServerPort", EditFTPServerPort);
-    label(f, "LblFTPUserName", 10, 42, 145, 6728, "User name");
+    MakeLangLabel(f, "LblFTPUserName", 10, 42, 145, 6728, "User name");
     EditFTPUserName = MakeLineEdit(f, "EditFTPUserName", 160, 40, 300, 64);
-    label(f, "LblFTPPassword", 10, 67, 145, 804, "Password");
+    MakeLangLabel(f, "LblFTPPassword", 10, 67, 145, 804, "Password");
     EditFTPPassword = MakeLineEdit(f, "EditFTPPassword", 160, 65, 300, 50);
-    ChkBoxFTPActive = checkBox(f, "ChkBoxFTPActive", 10, 95, 200, 0, "Active FTP");
-    label(f, "LblFTPTimeout", 10, 122, 145, 5078, "Timeout  (sec.)");
+    ChkBoxFTPActive = MakeLangCheckBox(f, "ChkBoxFTPActive", 10, 95, 200, 0, "Active FTP");
+    MakeLangLabel(f, "LblFTPTimeout", 10, 122, 145, 5078, "Timeout  (sec.)");
     SpinEditFTPTimeout = spin(f, "SpinEditFTPTimeout", 160, 120, 5, 60);
-    ChkBoxFTPSecure = checkBox(f, "ChkBoxFTPSecure", 10, 150, 250, 0, "FTPS  (FTP over SSL/TLS)");
+    ChkBoxFTPSecure = MakeLangCheckBox(f, "ChkBoxFTPSecure", 10, 150, 250, 0, "FTPS  (FTP over SSL/TLS)");
     ChkBoxFTPSecure->hide();
 
     TabSheetIPSFTPPath = tab(PageControlSysIPS, "TabSheetIPSFTPPath", "FTP Path");
     QWidget* fp = TabSheetIPSFTPPath;
-    label(fp, "LblFTPDataPath", 10, 12, 145, 6829, "Data path");
+    MakeLangLabel(fp, "LblFTPDataPath", 10, 12, 145, 6829, "Data path");
     EditFTPDataPath = MakeLineEdit(fp, "EditFTPDataPath", 160, 10, 360, 70);
     EditFTPAlarmPath = MakeLineEdit(fp, "EditFTPAlarmPath", 160, 35, 360, 70);
     EditFTPCommandPath = MakeLineEdit(fp, "EditFTPCommandPath", 160, 60, 360, 70);
@@ -275,21 +261,21 @@ TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
                EditSMTPServerAdr, "EditSMTPServerPort", EditSMTPServerPort);
     addressRow(m, "LblPOP3ServerAdr", "POP3 " + AddressPortCaption, 35, "EditPOP3ServerAdr",
                EditPOP3ServerAdr, "EditPOP3ServerPort", EditPOP3ServerPort, 50);
-    label(m, "LblSMTPUserName", 10, 62, 145, 6728, "User name");
+    MakeLangLabel(m, "LblSMTPUserName", 10, 62, 145, 6728, "User name");
     EditSMTPUserName = MakeLineEdit(m, "EditSMTPUserName", 160, 60, 300, 64);
-    label(m, "LblSMTPPassword", 10, 87, 145, 804, "Password");
+    MakeLangLabel(m, "LblSMTPPassword", 10, 87, 145, 804, "Password");
     EditSMTPPassword = MakeLineEdit(m, "EditSMTPPassword", 160, 85, 300, 50);
-    label(m, "LblSMTPDomainName", 10, 112, 145, 6735, "Domain name");
+    MakeLangLabel(m, "LblSMTPDomainName", 10, 112, 145, 6735, "Domain name");
     EditSMTPDomainName = MakeLineEdit(m, "EditSMTPDomainName", 160, 110, 300, 50);
-    label(m, "LblSMTPSenderName", 10, 137, 145, 6736, "Sender name");
+    MakeLangLabel(m, "LblSMTPSenderName", 10, 137, 145, 6736, "Sender name");
     EditSMTPSenderName = MakeLineEdit(m, "EditSMTPSenderName", 160, 135, 300, 20);
-    label(m, "LblSMTPSenderAdrEmail", 10, 162, 145, 0, "Sender address (e-mail)");
+    MakeLangLabel(m, "LblSMTPSenderAdrEmail", 10, 162, 145, 0, "Sender address (e-mail)");
     EditSMTPSenderAdrEmail = MakeLineEdit(m, "EditSMTPSenderAdrEmail", 160, 160, 300, 50);
-    label(m, "LblSMTPAuthentication", 10, 187, 145, 0, "Needs authentication");
+    MakeLangLabel(m, "LblSMTPAuthentication", 10, 187, 145, 0, "Needs authentication");
     CmbBoxSMTPAuthentication = combo(m, "CmbBoxSMTPAuthentication", 160, 185, 120,
                                      {" ---", "Standard", "SSL 3.0", "TLS 1.0", "TLS 1.1", "TLS 1.2"});
-    ChkBoxSMTPafterPOP = checkBox(m, "ChkBoxSMTPafterPOP", 10, 215, 200, 0, "SMTP after POP");
-    label(m, "LblSMTPMaxMessageSize", 10, 242, 145, 0, "Max. message size [MByte]");
+    ChkBoxSMTPafterPOP = MakeLangCheckBox(m, "ChkBoxSMTPafterPOP", 10, 215, 200, 0, "SMTP after POP");
+    MakeLangLabel(m, "LblSMTPMaxMessageSize", 10, 242, 145, 0, "Max. message size [MByte]");
     SpinEditSMTPMaxMessageSize = spin(m, "SpinEditSMTPMaxMessageSize", 160, 240, 1, 2);
     SpinEditSMTPMaxMessageSize->setEnabled(false);
 
@@ -298,9 +284,9 @@ TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
     QWidget* k = TabSheetIPSSocket;
     addressRow(k, "LblSocketIPAdr", AddressPortCaption, 10, "EditSocketIPAdr", EditSocketIPAdr,
                "EditSocketIPPort", EditSocketIPPort);
-    label(k, "LblSocketProtocol", 10, 42, 145, 439, "Protocol type");
+    MakeLangLabel(k, "LblSocketProtocol", 10, 42, 145, 439, "Protocol type");
     CmbBoxSocketProtocol = combo(k, "CmbBoxSocketProtocol", 160, 40, 120, {"TCP"});
-    label(k, "LblSocketTimeout", 10, 72, 145, 5078, "Timeout  (sec.)");
+    MakeLangLabel(k, "LblSocketTimeout", 10, 72, 145, 5078, "Timeout  (sec.)");
     SpinEditSocketTimeout = spin(k, "SpinEditSocketTimeout", 160, 70, 5, 60);
 
     // MQTT(S)
@@ -308,30 +294,30 @@ TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
     QWidget* q = TabSheetIPSMQTT;
     addressRow(q, "LblMQTTServerAdr", "MQTT(S) " + AddressPortCaption, 10, "EditMQTTServerAdr",
                EditMQTTServerAdr, "EditMQTTServerPort", EditMQTTServerPort);
-    label(q, "LblMQTTClientID", 10, 37, 145, 0, "Client ID");
+    MakeLangLabel(q, "LblMQTTClientID", 10, 37, 145, 0, "Client ID");
     EditMQTTClientID = MakeLineEdit(q, "EditMQTTClientID", 160, 35, 300, 70);
-    label(q, "LblMQTTTopicData", 10, 62, 145, 0, "Topic " + LangText(6836));
+    MakeLangLabel(q, "LblMQTTTopicData", 10, 62, 145, 0, "Topic " + LangText(6836));
     EditMQTTTopicData = MakeLineEdit(q, "EditMQTTTopicData", 160, 60, 300, 70);
-    label(q, "LblMQTTTopicCmd", 10, 87, 145, 0, "Topic " + LangText(2450));
+    MakeLangLabel(q, "LblMQTTTopicCmd", 10, 87, 145, 0, "Topic " + LangText(2450));
     EditMQTTTopicCmd = MakeLineEdit(q, "EditMQTTTopicCmd", 160, 85, 300, 70);
     const QString sas = LanguageOffset == 0 || LanguageOffset == 20000 ? QStringLiteral("SAS Ressource")
                         : LanguageOffset == 30000                      ? QStringLiteral("SAS Recurso")
                                                                        : QStringLiteral("SAS resource");
-    label(q, "LblMQTTSASresource", 10, 112, 145, 0, sas);
+    MakeLangLabel(q, "LblMQTTSASresource", 10, 112, 145, 0, sas);
     EditMQTTSASresource = MakeLineEdit(q, "EditMQTTSASresource", 160, 110, 360, 100);
     EditMQTTSASexpiration = MakeLineEdit(q, "EditMQTTSASexpiration", 160, 135, 300, 70);
     EditMQTTSASexpiration->hide();
     ChkBoxMQTTBasicAuthentication =
-        checkBox(q, "ChkBoxMQTTBasicAuthentication", 10, 137, 300, 6824, "Basic Authentication");
+        MakeLangCheckBox(q, "ChkBoxMQTTBasicAuthentication", 10, 137, 300, 6824, "Basic Authentication");
     ChkBoxMQTTBasicAuthentication->hide();
-    LblMQTTUsername = label(q, "LblMQTTUsername", 10, 162, 145, 6728, "User name");
+    LblMQTTUsername = MakeLangLabel(q, "LblMQTTUsername", 10, 162, 145, 6728, "User name");
     EditMQTTUsername = MakeLineEdit(q, "EditMQTTUsername", 160, 160, 300, 64);
-    LblMQTTPrivateKey = label(q, "LblMQTTPrivateKey", 10, 187, 145, 0, "Private key");
+    LblMQTTPrivateKey = MakeLangLabel(q, "LblMQTTPrivateKey", 10, 187, 145, 0, "Private key");
     EditMQTTPrivateKey = MakeLineEdit(q, "EditMQTTPrivateKey", 160, 185, 300, 50);
     EditMQTTPrivateKey->setEchoMode(QLineEdit::Password);
-    LblMQTTTimeout = label(q, "LblMQTTTimeout", 10, 212, 145, 5078, "Timeout  (sec.)");
+    LblMQTTTimeout = MakeLangLabel(q, "LblMQTTTimeout", 10, 212, 145, 5078, "Timeout  (sec.)");
     SpinEditMQTTTimeout = spin(q, "SpinEditMQTTTimeout", 160, 210, 5, 299);
-    LblMQTTSTLSMode = label(q, "LblMQTTSTLSMode", 10, 242, 145, 0, "SSL / TLS");
+    LblMQTTSTLSMode = MakeLangLabel(q, "LblMQTTSTLSMode", 10, 242, 145, 0, "SSL / TLS");
     CmbBoxMQTTSTLSMode = combo(q, "CmbBoxMQTTSTLSMode", 160, 240, 120, {"TLS 1.2"});
     CmbBoxMQTTSTLSMode->setEnabled(false);
 

@@ -37,20 +37,6 @@ TFuncFrame* createFrameSysKom(QWidget* owner)
     return new TFrameSysKom(owner);
 }
 
-QLabel* label(QWidget* parent, const char* name, int x, int y, int w, int textId, const QString& text)
-{
-    return MakeLangLabel(parent, name, x, y, w, textId, text);
-}
-
-QCheckBox* checkBox(QWidget* parent, const char* name, int x, int y, int w, int textId, const QString& text)
-{
-    auto* c = MakeControl<QCheckBox>(parent, name, x, y, w, 20);
-    c->setText(text);
-    if (textId > 0)
-        SetLangTag(c, textId);
-    return c;
-}
-
 QComboBox* dropDownList(QWidget* parent, const char* name, int x, int y, int w, const QStringList& items)
 {
     auto* c = MakeControl<QComboBox>(parent, name, x, y, w, 22);
@@ -211,14 +197,14 @@ TFrameSysKom::TFrameSysKom(QWidget* owner) : TFuncFrame(owner)
 void TFrameSysKom::buildGeneralTab()
 {
     QWidget* t = TabSheetSysKomAllgemein;
-    LblSysKomBaudrate = label(t, "LblSysKomBaudrate", 10, 12, 250, 0, "Baudrate  (8N1)");
+    LblSysKomBaudrate = MakeLangLabel(t, "LblSysKomBaudrate", 10, 12, 250, 0, "Baudrate  (8N1)");
     CmbBoxSysKomBaudrate = dropDownList(t, "CmbBoxSysKomBaudrate", 270, 10, 100, SysKomBaudItems());
     // The line format is fixed at 8N1: these only carry the block's values.
-    LblSysKomDatenbits = label(t, "LblSysKomDatenbits", 380, 12, 60, 0, "Data bits");
+    LblSysKomDatenbits = MakeLangLabel(t, "LblSysKomDatenbits", 380, 12, 60, 0, "Data bits");
     CmbBoxSysKomDatenbits = dropDownList(t, "CmbBoxSysKomDatenbits", 440, 10, 50, {"7", "8"});
-    LblSysKomParity = label(t, "LblSysKomParity", 380, 37, 60, 0, "Parity");
+    LblSysKomParity = MakeLangLabel(t, "LblSysKomParity", 380, 37, 60, 0, "Parity");
     CmbBoxSysKomParity = dropDownList(t, "CmbBoxSysKomParity", 440, 35, 70, {"none", "even", "odd"});
-    LblSysKomStopbits = label(t, "LblSysKomStopbits", 380, 62, 60, 0, "Stop bits");
+    LblSysKomStopbits = MakeLangLabel(t, "LblSysKomStopbits", 380, 62, 60, 0, "Stop bits");
     CmbBoxSysKomStopbits = dropDownList(t, "CmbBoxSysKomStopbits", 440, 60, 50, {"1", "2"});
     for (QWidget* w :
          {static_cast<QWidget*>(LblSysKomDatenbits), static_cast<QWidget*>(CmbBoxSysKomDatenbits),
@@ -227,18 +213,18 @@ void TFrameSysKom::buildGeneralTab()
         w->hide();
         w->setEnabled(false);
     }
-    LblSysKomGeraetAdresse = label(t, "LblSysKomGeraetAdresse", 10, 37, 250, 0, "Address no. / PIN");
+    LblSysKomGeraetAdresse = MakeLangLabel(t, "LblSysKomGeraetAdresse", 10, 37, 250, 0, "Address no. / PIN");
     MaskEditSysKomGeraetAdresse = MakeLineEdit(t, "MaskEditSysKomGeraetAdresse", 270, 35, 60, 4);
     MaskEditSysKomGeraetAdresse->setValidator(
         new QRegularExpressionValidator(QRegularExpression("[0-9]{0,4}"), MaskEditSysKomGeraetAdresse));
-    LblSysKomBedienCode1 = label(t, "LblSysKomBedienCode1", 10, 62, 250, 5712, "Password");
+    LblSysKomBedienCode1 = MakeLangLabel(t, "LblSysKomBedienCode1", 10, 62, 250, 5712, "Password");
     MaskEditSysKomBedienCode1 = MakeLineEdit(t, "MaskEditSysKomBedienCode1", 270, 60, 100, 8);
     MaskEditSysKomBedienCode1->setValidator(
         new QRegularExpressionValidator(QRegularExpression("[A-Za-z0-9]{0,8}"), MaskEditSysKomBedienCode1));
     ChkBoxSysKomIrDAdisable =
-        checkBox(t, "ChkBoxSysKomIrDAdisable", 10, 90, 400, 6049, "IrDA interface deactivated");
+        MakeLangCheckBox(t, "ChkBoxSysKomIrDAdisable", 10, 90, 400, 6049, "IrDA interface deactivated");
 
-    LblSysKomMdmCtrlKlemme = label(t, "LblSysKomMdmCtrlKlemme", 10, 132, 400, 5718,
+    LblSysKomMdmCtrlKlemme = MakeLangLabel(t, "LblSysKomMdmCtrlKlemme", 10, 132, 400, 5718,
                                    "Activation control via switching output at terminal block");
     CmbBoxSysKomMdmCtrlKlemme =
         dropDownList(t, "CmbBoxSysKomMdmCtrlKlemme", 410, 130, 80, SysKomRelayItems());
@@ -246,72 +232,72 @@ void TFrameSysKom::buildGeneralTab()
                                              "MaskEditSysKomMdmCtrlActTime3",
                                              "MaskEditSysKomMdmCtrlActTime4"};
     LblSysKomMdmCtrlActTime12 =
-        label(t, "LblSysKomMdmCtrlActTime12", 30, 162, 230, 0, "Activation times 1 / 2");
-    LblSysKomMdmCtrlActTimeSlash1 = label(t, "LblSysKomMdmCtrlActTimeSlash1", 335, 162, 10, 0, "/");
+        MakeLangLabel(t, "LblSysKomMdmCtrlActTime12", 30, 162, 230, 0, "Activation times 1 / 2");
+    LblSysKomMdmCtrlActTimeSlash1 = MakeLangLabel(t, "LblSysKomMdmCtrlActTimeSlash1", 335, 162, 10, 0, "/");
     LblSysKomMdmCtrlActTime34 =
-        label(t, "LblSysKomMdmCtrlActTime34", 30, 187, 230, 0, "Activation times 3 / 4");
-    LblSysKomMdmCtrlActTimeSlash2 = label(t, "LblSysKomMdmCtrlActTimeSlash2", 335, 187, 10, 0, "/");
+        MakeLangLabel(t, "LblSysKomMdmCtrlActTime34", 30, 187, 230, 0, "Activation times 3 / 4");
+    LblSysKomMdmCtrlActTimeSlash2 = MakeLangLabel(t, "LblSysKomMdmCtrlActTimeSlash2", 335, 187, 10, 0, "/");
     for (int i = 0; i < 4; ++i) {
         MaskEditSysKomMdmCtrlActTime[i] =
             MakeControl<QLineEdit>(t, timeNames[i], i % 2 == 0 ? 270 : 350, 160 + 25 * (i / 2), 55, 22);
         MaskEditSysKomMdmCtrlActTime[i]->setInputMask("99:99;_");
     }
-    LblSysKomMdmCtrlActDauer = label(t, "LblSysKomMdmCtrlActDauer", 30, 212, 230, 0, "Duration  [min]");
+    LblSysKomMdmCtrlActDauer = MakeLangLabel(t, "LblSysKomMdmCtrlActDauer", 30, 212, 230, 0, "Duration  [min]");
     SpinEditSysKomMdmCtrlActDauer = spinEdit(t, "SpinEditSysKomMdmCtrlActDauer", 270, 210, 1, 1440, 60);
-    LblSysKomMdmCtrlActLagTime = label(t, "LblSysKomMdmCtrlActLagTime", 30, 237, 230, 5955, "Lag time [s]");
+    LblSysKomMdmCtrlActLagTime = MakeLangLabel(t, "LblSysKomMdmCtrlActLagTime", 30, 237, 230, 5955, "Lag time [s]");
     SpinEditSysKomMdmCtrlActLagTime = spinEdit(t, "SpinEditSysKomMdmCtrlActLagTime", 270, 235, 0, 99, 10);
 }
 
 void TFrameSysKom::buildModemTab()
 {
     QWidget* t = TabSheetSysKomModem;
-    ChkBoxSysKomModemAktiv = checkBox(t, "ChkBoxSysKomModemAktiv", 10, 10, 450, 5716,
+    ChkBoxSysKomModemAktiv = MakeLangCheckBox(t, "ChkBoxSysKomModemAktiv", 10, 10, 450, 5716,
                                       "Modem / Terminal adapter connected to RS232C");
-    LblSysKomMdmInit = label(t, "LblSysKomMdmInit", 30, 37, 150, 5066, "Initializing");
+    LblSysKomMdmInit = MakeLangLabel(t, "LblSysKomMdmInit", 30, 37, 150, 5066, "Initializing");
     EditSysKomMdmInit = MakeLineEdit(t, "EditSysKomMdmInit", 190, 35, 300, 40);
-    LblSysKomMdmPreset = label(t, "LblSysKomMdmPreset", 30, 62, 150, 5717, "Preset for");
+    LblSysKomMdmPreset = MakeLangLabel(t, "LblSysKomMdmPreset", 30, 62, 150, 5717, "Preset for");
     CmbBoxSysKomMdmPreset = dropDownList(t, "CmbBoxSysKomMdmPreset", 190, 60, 300, {});
-    LblSysKomMdmRufNr = label(t, "LblSysKomMdmRufNr", 30, 87, 150, 0, "Dial no. (Station)");
+    LblSysKomMdmRufNr = MakeLangLabel(t, "LblSysKomMdmRufNr", 30, 87, 150, 0, "Dial no. (Station)");
     EditSysKomMdmRufNr = MakeLineEdit(t, "EditSysKomMdmRufNr", 190, 85, 300, 40);
     ChkBoxSysKomMdmManagerAktiv =
-        checkBox(t, "ChkBoxSysKomMdmManagerAktiv", 30, 112, 400, 5729, "Modem manager (for Voice announcer)");
+        MakeLangCheckBox(t, "ChkBoxSysKomMdmManagerAktiv", 30, 112, 400, 5729, "Modem manager (for Voice announcer)");
     // Never shown: it only carries the block's value.
     ChkBoxSysKomMdmManagerAktiv->hide();
-    ChkBoxSysKomMdmGSMAktiv = checkBox(t, "ChkBoxSysKomMdmGSMAktiv", 30, 112, 200, 5725, "GSM modem");
+    ChkBoxSysKomMdmGSMAktiv = MakeLangCheckBox(t, "ChkBoxSysKomMdmGSMAktiv", 30, 112, 200, 5725, "GSM modem");
     ChkBoxSysKomMdmLANAktiv =
-        checkBox(t, "ChkBoxSysKomMdmLANAktiv", 240, 112, 300, 0, "LAN-Adapter (eDevice eDBox 200)");
+        MakeLangCheckBox(t, "ChkBoxSysKomMdmLANAktiv", 240, 112, 300, 0, "LAN-Adapter (eDevice eDBox 200)");
 
     PanelSysKomMdmGSMAktiv = MakeControl<QWidget>(t, "PanelSysKomMdmGSMAktiv", 30, 135, 540, 200);
     QWidget* g = PanelSysKomMdmGSMAktiv;
     LblSysKomMdmGSMSmsNo =
-        label(g, "LblSysKomMdmGSMSmsNo", 0, 2, 260, 5728, "GSM service center - SMS-C phone no.");
+        MakeLangLabel(g, "LblSysKomMdmGSMSmsNo", 0, 2, 260, 5728, "GSM service center - SMS-C phone no.");
     EditSysKomMdmGSMSmsNo = MakeLineEdit(g, "EditSysKomMdmGSMSmsNo", 270, 0, 200, 40);
     ButCountryCodeHelp = MakeControl<QPushButton>(g, "ButCountryCodeHelp", 475, 0, 22, 22);
     ButCountryCodeHelp->setText("?");
     LblSysKomMdmGSMEmailNo =
-        label(g, "LblSysKomMdmGSMEmailNo", 0, 27, 260, 5726, "GSM service center - e-mail phone no.");
+        MakeLangLabel(g, "LblSysKomMdmGSMEmailNo", 0, 27, 260, 5726, "GSM service center - e-mail phone no.");
     EditSysKomMdmGSMEmailNo = MakeLineEdit(g, "EditSysKomMdmGSMEmailNo", 270, 25, 200, 40);
     LblSysKomMdmGSMFAXNo =
-        label(g, "LblSysKomMdmGSMFAXNo", 0, 52, 260, 5727, "GSM service center - FAX no. prefix");
+        MakeLangLabel(g, "LblSysKomMdmGSMFAXNo", 0, 52, 260, 5727, "GSM service center - FAX no. prefix");
     EditSysKomMdmGSMFAXNo = MakeLineEdit(g, "EditSysKomMdmGSMFAXNo", 270, 50, 200, 40);
-    LblSysKomMdmGSMSimPIN = label(g, "LblSysKomMdmGSMSimPIN", 0, 77, 260, 0, "SIM PIN");
+    LblSysKomMdmGSMSimPIN = MakeLangLabel(g, "LblSysKomMdmGSMSimPIN", 0, 77, 260, 0, "SIM PIN");
     EditSysKomMdmGsmSimPIN = MakeLineEdit(g, "EditSysKomMdmGsmSimPIN", 270, 75, 60, 4);
     LblSysKomMdmGSMSimPIN2 =
-        label(g, "LblSysKomMdmGSMSimPIN2", 340, 77, 200, 6611, "Respect the correct PIN!");
-    LblSysKomMdmGSMPDUStr1 = label(g, "LblSysKomMdmGSMPDUStr1", 0, 102, 260, 0, SysKomPduStr1Caption);
+        MakeLangLabel(g, "LblSysKomMdmGSMSimPIN2", 340, 77, 200, 6611, "Respect the correct PIN!");
+    LblSysKomMdmGSMPDUStr1 = MakeLangLabel(g, "LblSysKomMdmGSMPDUStr1", 0, 102, 260, 0, SysKomPduStr1Caption);
     EditSysKomMdmGSMPDUStr1 = MakeLineEdit(g, "EditSysKomMdmGSMPDUStr1", 270, 100, 200, 40);
-    LblSysKomMdmGSMPDUStr2 = label(g, "LblSysKomMdmGSMPDUStr2", 0, 127, 260, 0, SysKomPduStr2Caption);
+    LblSysKomMdmGSMPDUStr2 = MakeLangLabel(g, "LblSysKomMdmGSMPDUStr2", 0, 127, 260, 0, SysKomPduStr2Caption);
     EditSysKomMdmGSMPDUStr2 = MakeLineEdit(g, "EditSysKomMdmGSMPDUStr2", 270, 125, 200, 40);
 
     PanelSysKomMdmLANAktiv = MakeControl<QWidget>(t, "PanelSysKomMdmLANAktiv", 30, 135, 540, 110);
     QWidget* l = PanelSysKomMdmLANAktiv;
     ChkBoxSysKomMdmLANIPDHCP =
-        checkBox(l, "ChkBoxSysKomMdmLANIPDHCP", 0, 0, 400, 6744, "Obtain an IP address automatically");
-    LblSysKomMdmLANIPAdr = label(l, "LblSysKomMdmLANIPAdr", 0, 27, 200, 6741, "IP address");
+        MakeLangCheckBox(l, "ChkBoxSysKomMdmLANIPDHCP", 0, 0, 400, 6744, "Obtain an IP address automatically");
+    LblSysKomMdmLANIPAdr = MakeLangLabel(l, "LblSysKomMdmLANIPAdr", 0, 27, 200, 6741, "IP address");
     EditSysKomMdmLANIPAdr = MakeLineEdit(l, "EditSysKomMdmLANIPAdr", 210, 25, 120, 15);
-    LblSysKomMdmLANIPSubnetMask = label(l, "LblSysKomMdmLANIPSubnetMask", 0, 52, 200, 6745, "Subnet mask");
+    LblSysKomMdmLANIPSubnetMask = MakeLangLabel(l, "LblSysKomMdmLANIPSubnetMask", 0, 52, 200, 6745, "Subnet mask");
     EditSysKomMdmLANIPSubnetMask = MakeLineEdit(l, "EditSysKomMdmLANIPSubnetMask", 210, 50, 120, 15);
-    LblSysKomMdmLANIPGateway = label(l, "LblSysKomMdmLANIPGateway", 0, 77, 200, 6746, "Default gateway");
+    LblSysKomMdmLANIPGateway = MakeLangLabel(l, "LblSysKomMdmLANIPGateway", 0, 77, 200, 6746, "Default gateway");
     EditSysKomMdmLANIPGateway = MakeLineEdit(l, "EditSysKomMdmLANIPGateway", 210, 75, 120, 15);
 }
 
@@ -319,24 +305,24 @@ void TFrameSysKom::buildDeviceTabs()
 {
     QWidget* d = TabSheetSysKomSTTData;
     LblSysKomSTTDataMode =
-        label(d, "LblSysKomSTTDataMode", 10, 12, 250, 6051, "Self timed data transmission mode");
+        MakeLangLabel(d, "LblSysKomSTTDataMode", 10, 12, 250, 6051, "Self timed data transmission mode");
     CmbBoxSysKomSTTDataMode = dropDownList(d, "CmbBoxSysKomSTTDataMode", 270, 10, 220,
                                            {" ---", "SMS (GSM)", "X.31 (ISDN D-Kanal)",
                                             "Line  (Analog/ISDN/GSM)", "GPRS", "LAN-Adapter  (eDevice)"});
-    ChkBoxSysKomSTTBackupMode = checkBox(d, "ChkBoxSysKomSTTBackupMode", 10, 37, 500, 6052,
+    ChkBoxSysKomSTTBackupMode = MakeLangCheckBox(d, "ChkBoxSysKomSTTBackupMode", 10, 37, 500, 6052,
                                          "Redundant transmission (Backup)  -  Use other COM as backup");
     // The inner tabs of the data transmission go below these.
 
-    ChkBoxSysKomQivonelAktiv = checkBox(TabSheetSysKomQivonel, "ChkBoxSysKomQivonelAktiv", 10, 10, 450, 0,
+    ChkBoxSysKomQivonelAktiv = MakeLangCheckBox(TabSheetSysKomQivonel, "ChkBoxSysKomQivonelAktiv", 10, 10, 450, 0,
                                         "METEOSAT/GOES transmitter connected to RS232");
-    ChkBoxSysKomInmarsatAktiv = checkBox(TabSheetSysKomInmarsat, "ChkBoxSysKomInmarsatAktiv", 10, 10, 450, 0,
+    ChkBoxSysKomInmarsatAktiv = MakeLangCheckBox(TabSheetSysKomInmarsat, "ChkBoxSysKomInmarsatAktiv", 10, 10, 450, 0,
                                          "Inmarsat-C transceiver connected to RS232");
-    ChkBoxSysKomOrbcomAktiv = checkBox(TabSheetSysKomOrbcom, "ChkBoxSysKomOrbcomAktiv", 10, 10, 450, 0,
+    ChkBoxSysKomOrbcomAktiv = MakeLangCheckBox(TabSheetSysKomOrbcom, "ChkBoxSysKomOrbcomAktiv", 10, 10, 450, 0,
                                        "ORBCOMM transmitter connected to RS232");
-    ChkBoxSysKomSDISlaveAktiv = checkBox(TabSheetSysKomSDISlave, "ChkBoxSysKomSDISlaveAktiv", 10, 10, 450,
+    ChkBoxSysKomSDISlaveAktiv = MakeLangCheckBox(TabSheetSysKomSDISlave, "ChkBoxSysKomSDISlaveAktiv", 10, 10, 450,
                                          5724, "SDI-12 connected (RS232 disabled)");
     ChkBoxSysKomVRQAktiv =
-        checkBox(TabSheetSysKomVRQ, "ChkBoxSysKomVRQAktiv", 10, 10, 450, 0, "VRQ2000 active");
+        MakeLangCheckBox(TabSheetSysKomVRQ, "ChkBoxSysKomVRQAktiv", 10, 10, 450, 0, "VRQ2000 active");
     // The devices' own controls go on these tabs.
 }
 
