@@ -79,17 +79,20 @@ void TFrmLP::MnuJUV1200OperationClick()
     RunLockedOperation(25);
 }
 
-// One wizard window at most: an open one comes forward on whatever path it is.
-static bool raiseOpenWizard(QWidget* owner)
+// One wizard window at most: an open one comes forward on whatever path it
+// is, else a new one starts on the given path.
+static void openWizard(QWidget* owner, void (TFrmWizardIPCom::*startPath)())
 {
-    TFrmWizardIPCom* open = owner->findChild<TFrmWizardIPCom*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!open)
-        return false;
-    if (open->isMinimized())
-        open->showNormal();
-    open->raise();
-    open->activateWindow();
-    return true;
+    if (TFrmWizardIPCom* open = owner->findChild<TFrmWizardIPCom*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (open->isMinimized())
+            open->showNormal();
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    TFrmWizardIPCom* wizard = CreateFrmWizardIPCom(owner);
+    (wizard->*startPath)();
+    wizard->show();
 }
 
 void TFrmLP::MnuWizardIPConnectionDeviceClick()
@@ -108,11 +111,7 @@ void TFrmLP::MnuWizardIPConnectionDeviceClick()
         }
         FuncTreeNodes.SetSelected(FuncTreeNodes.GetFirstNode());
     }
-    if (raiseOpenWizard(this))
-        return;
-    TFrmWizardIPCom* wizard = CreateFrmWizardIPCom(this);
-    wizard->InitWizardConnectionDevice();
-    wizard->show();
+    openWizard(this, &TFrmWizardIPCom::InitWizardConnectionDevice);
 }
 
 void TFrmLP::MnuWizardIPTransmissionServerClick()
@@ -135,11 +134,7 @@ void TFrmLP::MnuWizardIPTransmissionServerClick()
         }
         FuncTreeNodes.SetSelected(FuncTreeNodes.GetFirstNode());
     }
-    if (raiseOpenWizard(this))
-        return;
-    TFrmWizardIPCom* wizard = CreateFrmWizardIPCom(this);
-    wizard->InitWizardTransmissionServer();
-    wizard->show();
+    openWizard(this, &TFrmWizardIPCom::InitWizardTransmissionServer);
 }
 
 void TFrmLP::connectLoggerCommands()

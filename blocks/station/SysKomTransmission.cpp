@@ -58,16 +58,13 @@ const std::array<TSysKomTableEntry, 16> QivonDataPeriodTable = qivonDataPeriods(
 
 const std::array<TSysKomTableEntry, 20> InmarsatIntervalTable = SysKomCycleTable;
 
-const std::array<TSysKomTableEntry, 8> OrbcomIntervalTable{{
-    {3600, "  1h"},
-    {7200, "  2h"},
-    {10800, "  3h"},
-    {14400, "  4h"},
-    {21600, "  6h"},
-    {28800, "  8h"},
-    {43200, "12h"},
-    {86400, "24h"},
-}};
+// The ORBCOMM intervals are the Qivonel ones from one hour on.
+const std::array<TSysKomTableEntry, 8> OrbcomIntervalTable = [] {
+    std::array<TSysKomTableEntry, 8> intervals{};
+    for (size_t i = 0; i < intervals.size(); ++i)
+        intervals[i] = qivonIntervals[8 + i];
+    return intervals;
+}();
 
 QVector<GPRSChkKanalRec> GPRSChkKanalTable;
 

@@ -37,20 +37,8 @@ protected:
     }
     void TearDown() override { cfgtest::ResetConfigFileState(); }
 
-    static std::vector<uint16_t> numbers(const std::vector<P>& params)
-    {
-        std::vector<uint16_t> r;
-        for (const P& p : params)
-            r.push_back(p.ParamNr);
-        return r;
-    }
-    static const P* find(const std::vector<P>& params, uint16_t nr)
-    {
-        for (const P& p : params)
-            if (p.ParamNr == nr)
-                return &p;
-        return nullptr;
-    }
+    static std::vector<uint16_t> numbers(const std::vector<P>& params) { return CapturedParamNumbers(params); }
+    static const P* find(const std::vector<P>& params, uint16_t nr) { return FindCapturedParam(params, nr); }
     static QByteArray nul(const QByteArray& s, int n) { return s + QByteArray(n - s.size(), '\0'); }
 
     // Every field of the block away from its default.

@@ -40,20 +40,8 @@ protected:
     {
         ReadBackParams({{nr, tag, v}}, f);
     }
-    static std::vector<uint16_t> numbers(const std::vector<P>& params)
-    {
-        std::vector<uint16_t> r;
-        for (const P& p : params)
-            r.push_back(p.ParamNr);
-        return r;
-    }
-    static const P* find(const std::vector<P>& params, uint16_t nr)
-    {
-        for (const P& p : params)
-            if (p.ParamNr == nr)
-                return &p;
-        return nullptr;
-    }
+    static std::vector<uint16_t> numbers(const std::vector<P>& params) { return CapturedParamNumbers(params); }
+    static const P* find(const std::vector<P>& params, uint16_t nr) { return FindCapturedParam(params, nr); }
 };
 
 TEST_F(SystemKomParams, ANewPortStoresItsDefaults)

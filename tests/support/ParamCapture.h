@@ -49,6 +49,24 @@ private:
     TParamWriter* previous_;
 };
 
+// The parameter numbers in the order written.
+inline std::vector<uint16_t> CapturedParamNumbers(const std::vector<TCapturedParam>& params)
+{
+    std::vector<uint16_t> r;
+    for (const TCapturedParam& p : params)
+        r.push_back(p.ParamNr);
+    return r;
+}
+
+// The first record of a parameter number, or nullptr.
+inline const TCapturedParam* FindCapturedParam(const std::vector<TCapturedParam>& params, uint16_t nr)
+{
+    for (const TCapturedParam& p : params)
+        if (p.ParamNr == nr)
+            return &p;
+    return nullptr;
+}
+
 inline std::vector<TCapturedParam> CaptureWriteParams(TFuncObj& block)
 {
     TParamCapture capture;
