@@ -579,11 +579,11 @@ void TConfigCheckRun::moduleRule(TFuncObj* f, const TBlockParams& p)
         virtTerminal(p.Int(8), "CmbBoxSummeVirtKlemmeNr");
         break;
     case 166:
-        virtSensor(p.Int(2), "CmbBoxSonicQCalcVirtSsPegel");
-        virtSensor(p.Int(6), "CmbBoxSonicQCalcVirtSsFlowV");
-        virtTerminal(p.Int(3), "CmbBoxSonicQCalcVirtKlemmeNrQ");
+        virtSensor(p.Int(2), "CmbBoxDravexQCalcVirtSsPegel");
+        virtSensor(p.Int(6), "CmbBoxDravexQCalcVirtSsFlowV");
+        virtTerminal(p.Int(3), "CmbBoxDravexQCalcVirtKlemmeNrQ");
         if (tableEmpty(p, 4))
-            Line(2, "StrGridSonicQCalcWkATab", "Table is empty");
+            Line(2, "StrGridDravexQCalcWkATab", "Table is empty");
         break;
     case 167:
         for (int i = 1; i <= 4; ++i)

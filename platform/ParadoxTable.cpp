@@ -25,6 +25,22 @@ qint16 S16(const QByteArray& b, int at)
     return qint16(U16(b, at));
 }
 
+quint32 U32(const QByteArray& b, int at)
+{
+    return quint32(U16(b, at)) | quint32(U16(b, at + 2)) << 16;
+}
+
+// The key stands in the common header, or, marked there by FF00FF00, in the
+// data header of newer tables; pxlib stalls on some encrypted files.
+bool Encrypted(const QByteArray& head)
+{
+    constexpr quint32 KeyInDataHeader = 0xFF00FF00;
+    const quint32 key = U32(head, 0x25);
+    if (key != KeyInDataHeader)
+        return key != 0;
+    return U32(head, 0x5C) != 0;
+}
+
 // pxlib walks the block chain as the file states it and can loop or read
 // past the end of a damaged file, so the chain is followed here first.
 // Returns the number of records the chain holds, -1 with `error` when the
@@ -46,6 +62,10 @@ int CheckStructure(QFile& file, QString& error)
     const int numFields = U16(head, 0x21);
     if (fileType != pxfFileTypIndexDB && fileType != pxfFileTypNonIndexDB) {
         error = QStringLiteral("not a data table");
+        return -1;
+    }
+    if (Encrypted(head)) {
+        error = QStringLiteral("the table is encrypted");
         return -1;
     }
     if (maxTableSize < 1 || maxTableSize > 32 || recordSize < 1 || numFields < 1 ||
@@ -136,6 +156,21 @@ public:
             if (fields_[i].Name.compare(name, Qt::CaseInsensitive) == 0)
                 return i;
         return -1;
+    }
+
+    bool IsNumberField(int field) const override
+    {
+        if (field < 0 || field >= fields_.size())
+            return false;
+        switch (fields_[field].Type) {
+        case pxfShort:
+        case pxfLong:
+        case pxfAutoInc:
+        case pxfNumber:
+            return true;
+        default:
+            return false;
+        }
     }
 
     bool Text(int record, int field, QByteArray& value, QString& error) const override

@@ -17,6 +17,8 @@ public:
     virtual int RecordCount() const = 0;
     // Index of the field, -1 when the table has none of that name.
     virtual int FieldIndex(const QByteArray& name) const = 0;
+    // Whether the field holds numbers (short, long, number, counter).
+    virtual bool IsNumberField(int field) const = 0;
     // The field as text: alpha fields as stored (without the padding zeros),
     // number fields written out in decimal, an empty field as empty text.
     // False, with `error` set, for a field of another kind or a record that

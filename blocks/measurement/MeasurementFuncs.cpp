@@ -2,6 +2,8 @@
 
 #include "app/DropCreators.h"
 #include "blocks/measurement/AnalogInputFuncs.h"
+#include "blocks/measurement/DravexQCalcFunc.h"
+#include "blocks/measurement/LinTabelleFunc.h"
 #include "blocks/measurement/OutI420mAFunc.h"
 #include "blocks/measurement/OutSwitchFunc.h"
 #include "blocks/measurement/SensorBlockRules.h"
@@ -57,6 +59,8 @@ void RegisterMeasurementFuncCreators()
     registerClass<TOutI420mAFunc>(TypCurrentOutput);
     // The reader makes a switching output and then reads its sub-type.
     RegisterFuncCreator(TypSwitchingOutput, false, [](int) { return TOutSwitchFunc::CreateExt(0); });
+    registerClass<TLinTabelleFunc>(TypLinTable);
+    registerClass<TDravexQCalcFunc>(TypDravexQCalc);
 
     RegisterDropButtonCreator("ToolButtonU10V", [] { return std::make_unique<TSsU10VFunc>(); });
     RegisterDropButtonCreator("ToolButtonOutSwitch", [] { return TOutSwitchFunc::CreateExt(0); });

@@ -10,8 +10,9 @@
 
 namespace {
 
-const int MeasurementTypes[] = {TypU10V,   TypU5V,         TypU50mV,         TypI020mA,
-                                TypI420mA, TypStatusInput, TypCurrentOutput, TypSwitchingOutput};
+const int MeasurementTypes[] = {TypU10V,     TypU5V,         TypU50mV,         TypI020mA,
+                                TypI420mA,   TypStatusInput, TypCurrentOutput, TypSwitchingOutput,
+                                TypLinTable, TypDravexQCalc};
 
 TEST(MeasurementGolden, EveryFamilyEncodesItsGoldenBytes)
 {

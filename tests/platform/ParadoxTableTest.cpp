@@ -80,6 +80,9 @@ TEST(ParadoxTable, RefusesDamagedFilesBeforePxlibReadsThem)
         {"first block beyond the file", [](const QString& p) { Patch(p, 0x0E, QByteArray("\x09\x00", 2)); }},
         {"header larger than the file", [](const QString& p) { Patch(p, 0x02, QByteArray("\x00\xf0", 2)); }},
         {"index file", [](const QString& p) { Patch(p, 0x04, QByteArray("\x01", 1)); }},
+        {"encrypted", [](const QString& p) { Patch(p, 0x25, QByteArray("\x01\x02\x03\x04", 4)); }},
+        {"encrypted, key in the data header",
+         [](const QString& p) { Patch(p, 0x5C, QByteArray("\x01\x02", 2)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -14,11 +14,12 @@ extern "C" {
 struct TParadoxFixtureField
 {
     const char* Name;
-    int Type; // pxfAlpha or pxfLong
+    int Type; // pxfAlpha, pxfLong or pxfNumber
     int Length;
 };
 
-// One text per field and record; a long field takes the text's number.
+// One text per field and record; a number field takes the text's number, and
+// an empty text leaves it empty.
 inline bool WriteParadoxFixture(const QString& path, const QList<TParadoxFixtureField>& fields,
                                 const QList<QByteArrayList>& records)
 {
@@ -47,6 +48,9 @@ inline bool WriteParadoxFixture(const QString& path, const QList<TParadoxFixture
             if (fields[i].Type == pxfLong) {
                 if (!text.isEmpty())
                     PX_put_data_long(doc, data.data() + offset, fields[i].Length, text.toInt());
+            } else if (fields[i].Type == pxfNumber) {
+                if (!text.isEmpty())
+                    PX_put_data_double(doc, data.data() + offset, fields[i].Length, text.toDouble());
             } else {
                 std::memcpy(data.data() + offset, text.constData(),
                             size_t(std::min<qsizetype>(text.size(), fields[i].Length)));

@@ -13,6 +13,7 @@
 // it take its reset: tavik_state_reset in CMakeLists.txt); the others stay null.
 void ResetSensorToolState() __attribute__((weak));
 void ResetStationBlocksState() __attribute__((weak));
+void ResetMeasurementBlocksState() __attribute__((weak));
 void ResetAppState() __attribute__((weak));
 void ResetCommState() __attribute__((weak));
 void ResetConfigState() __attribute__((weak));
@@ -22,8 +23,9 @@ void ResetPlatformState() __attribute__((weak));
 void ResetLinkedLibraries()
 {
     // Upper libraries first: they may still point into the lower ones.
-    for (void (*reset)() : {ResetSensorToolState, ResetStationBlocksState, ResetAppState, ResetCommState,
-                            ResetConfigState, ResetCommonState, ResetPlatformState})
+    for (void (*reset)() :
+         {ResetSensorToolState, ResetStationBlocksState, ResetMeasurementBlocksState, ResetAppState,
+          ResetCommState, ResetConfigState, ResetCommonState, ResetPlatformState})
         if (reset != nullptr)
             reset();
 }

@@ -1,0 +1,123 @@
+#include "blocks/measurement/DravexQCalcFunc.h"
+
+#include "blocks/measurement/SensorBlockRules.h"
+#include "blocks/measurement/TableEditor.h"
+#include "common/StrUtils.h"
+#include "config/FuncTypes.h"
+#include "config/ParamTable.h"
+#include "config/TemplateFunc.h"
+
+namespace {
+
+using F = TDravexQCalcFunc;
+
+const TParamSpec<F> DravexQCalcParams[] = {
+    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &F::VirtSsNrPegel},
+    {.Nr = 3, .Tag = ConfigBin::TagUInt16, .Field = &F::VirtKlemmeNrQ},
+    {.Nr = 4,
+     .Tag = ConfigBin::TagArrayFloat,
+     .Out = [](const F& f) { return TableListParam(f.WArry); },
+     .In = [](F& f, const ParamVariant& v) { f.WArry = TableListFromParam(v); }},
+    {.Nr = 5,
+     .Tag = ConfigBin::TagArrayFloat,
+     .Out = [](const F& f) { return TableListParam(f.AArry); },
+     .In = [](F& f, const ParamVariant& v) { f.AArry = TableListFromParam(v); }},
+    {.Nr = 6, .Tag = ConfigBin::TagUInt16, .Field = &F::VirtSsNrFlowV},
+    {.Nr = 7, .Tag = ConfigBin::TagUInt16, .Field = &F::NoExtrapolation},
+};
+
+// Template attributes: 2 water level, 3 Q, 4 flow velocity.
+int32_t F::*const TemplateFields[3] = {&F::VirtSsNrPegel, &F::VirtKlemmeNrQ, &F::VirtSsNrFlowV};
+
+void printLevel3(QByteArray& s, int textId, const QByteArray& value)
+{
+    ParamPrintLine(s, 1, "", 3, value, "", textId);
+}
+
+} // namespace
+
+QByteArray DravexQCalcHeader(int column)
+{
+    return " " + LangBytes(column == 0 ? 5828 : 5829);
+}
+
+TDravexQCalcFunc::TDravexQCalcFunc()
+{
+    TypNr = TypDravexQCalc;
+    TypText = "Dravex " + LangBytes(5825);
+    FrameClass = &FrameDravexQCalcClass;
+    HelpCtx = 345;
+    TaskID = 2;
+}
+
+void TDravexQCalcFunc::Clone()
+{
+    if (auto* c = CloneByParamTable<TFuncObj>(*this, DravexQCalcParams)) {
+        c->WArry = WArry;
+        c->AArry = AArry;
+    }
+}
+
+void TDravexQCalcFunc::WriteParams()
+{
+    WriteParamTable(*this, DravexQCalcParams);
+}
+
+void TDravexQCalcFunc::ReadParams()
+{
+    ReadParamTable(*this, DravexQCalcParams);
+}
+
+QByteArray TDravexQCalcFunc::XMLPrintParams()
+{
+    QByteArray s;
+    PrintBlockLine(s, TypText);
+    PrintSettingLine(s, 5792, "");
+    printLevel3(s, 5163, LineAt(VirtualListLines(false), VirtualListIndex(VirtSsNrPegel, false)));
+    printLevel3(s, 5820, LineAt(VirtualListLines(true), VirtualListIndex(VirtSsNrFlowV, true)));
+    PrintSettingLine(s, 5826, LineAt(VirtualListLines(true), VirtualListIndex(VirtKlemmeNrQ, true)));
+    PrintSettingLine(s, 5917, YesNoText(NoExtrapolation == 1));
+    const QByteArray header = TrimPadRight(DravexQCalcHeader(0), 11, ' ') + " " + DravexQCalcHeader(1);
+    PrintTableRows(s, "", header, WArry, AArry);
+    return s;
+}
+
+void TDravexQCalcFunc::SetInterfaceInfo()
+{
+    TFuncObj::SetInterfaceInfo();
+    InputInfo[1] = VirtualInterfaceText(VirtSsNrPegel, false, LangBytes(5163));
+    InputInfo[2] = VirtualInterfaceText(VirtSsNrFlowV, true, LangBytes(5820));
+    OutputInfo[1] = VirtualInterfaceText(VirtKlemmeNrQ, true, LangBytes(5826));
+}
+
+void TDravexQCalcFunc::WriteTemplate()
+{
+    if (!TemplateFuncObj)
+        return;
+    TemplateFuncObj->WrModulStart("", true);
+    for (int i = 0; i < 3; ++i)
+        TemplateFuncObj->WrParam1(i + 2, ParamVariant::fromInt32(this->*TemplateFields[i]));
+    TemplateFuncObj->WrParam1(5, ParamVariant::fromBool(NoExtrapolation == 0));
+    TemplateFuncObj->WrModulStore(TableTemplateEntries(WArry, AArry), true, "");
+}
+
+void TDravexQCalcFunc::ReadTemplate()
+{
+    if (!TemplateFuncObj)
+        return;
+    for (int i = 0; i < 3; ++i) {
+        int32_t& field = this->*TemplateFields[i];
+        field = TemplateFuncObj->RdParam(i + 2, ParamVariant::fromInt32(field)).toInt32();
+    }
+    // Only a template that asks for extrapolation allows it.
+    NoExtrapolation = TemplateFuncObj->RdParam(5, ParamVariant::fromBool(false)).toBool() ? 0 : 1;
+    TableFromTemplate(TemplateFuncObj->ModuleValue, WArry, AArry);
+}
+
+void TDravexQCalcFunc::SetCaption()
+{
+    QByteArray c = "[]  " + TypText;
+    c = AddTerminalTagToCaption(c, VirtSsNrPegel, "", false);
+    c = AddTerminalTagToCaption(c, VirtSsNrFlowV, "", true);
+    SetCurrentCaption(VirtTerminalListCaption(c, {VirtKlemmeNrQ}));
+}

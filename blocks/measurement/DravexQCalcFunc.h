@@ -1,0 +1,40 @@
+#pragma once
+// Discharge of a channel from two virtual sensors, the water level and the
+// flow velocity, and a table of the water level W against k*A (velocity
+// coefficient times wetted area); the logger writes Q to a virtual
+// terminal. Its page is TFrameDravexQCalc (blocks/measurement/FrameDravexQCalc.h).
+#include "config/FuncObj.h"
+
+#include <QVector>
+
+extern const TFrameClassInfo FrameDravexQCalcClass;
+
+class TDravexQCalcFunc : public TFuncObj
+{
+public:
+    TDravexQCalcFunc();
+
+    int32_t VirtSsNrPegel = 1; // water level, 1 = V01
+    int32_t VirtSsNrFlowV = 0; // flow velocity, 0 = none
+    int32_t VirtKlemmeNrQ = 0; // receives Q, 0 = none
+    int32_t NoExtrapolation = 0;
+    // The rows 1..n at the indexes 0..n-1: water levels and k*A.
+    QVector<double> WArry;
+    QVector<double> AArry;
+
+    void Clone() override;
+    void DispParams() override;
+    void ReDispParams() override;
+    void WriteParams() override;
+    void ReadParams() override;
+    QByteArray XMLPrintParams() override;
+    void SetInterfaceInfo() override;
+    void WriteTemplate() override;
+    void ReadTemplate() override;
+
+    // The tree caption from the fields (both caption paths).
+    void SetCaption();
+};
+
+// A column header of the page: a blank and text 5828 or 5829.
+QByteArray DravexQCalcHeader(int column);
