@@ -172,6 +172,8 @@ void TableToCells(const QVector<double>& in, const QVector<double>& out, TTableC
         cells.In[i + 1] = TableValueText(in[i]);
     for (int i = 0; i < out.size() && i < TableRows && out[i] != TableEndMarker; ++i)
         cells.Out[i + 1] = TableValueText(out[i]);
+    // A full table must not lose its last row to "+".
+    cells.UpdatePlusButton();
 }
 
 ParamVariant TableListParam(const QVector<double>& v)

@@ -6,7 +6,6 @@
 #include "config/FuncFrame.h"
 
 #include <QApplication>
-#include <QFocusEvent>
 #include <QHeaderView>
 #include <QPushButton>
 
@@ -40,15 +39,6 @@ void TStringGrid::CommitEdit()
     }
 }
 
-void TStringGrid::focusOutEvent(QFocusEvent* event)
-{
-    QTableWidget::focusOutEvent(event);
-    const QWidget* next = QApplication::focusWidget();
-    if (next && isAncestorOf(next))
-        return;
-    emit Exited();
-}
-
 TTableGrid::TTableGrid(QWidget* parent, const char* gridName, TTablePage page, QRect gridRect, int inWidth,
                        int outWidth, QPoint plusAt, QPoint minusAt)
     : QObject(parent), page_(page)
@@ -71,8 +61,10 @@ TTableGrid::TTableGrid(QWidget* parent, const char* gridName, TTablePage page, Q
         if (!filling_)
             NormaliseTable();
     });
-    connect(Grid, &TStringGrid::Exited, this, [this] {
-        if (!filling_)
+    // Leaving the grid, or the cell editor inside it, normalises.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        const auto inGrid = [this](const QWidget* w) { return w && (w == Grid || Grid->isAncestorOf(w)); };
+        if (!filling_ && inGrid(old) && !inGrid(now))
             NormaliseTable();
     });
     connect(ButTabPlus, &QPushButton::clicked, this, &TTableGrid::PlusClick);
@@ -118,6 +110,7 @@ void TTableGrid::SetCells(const TTableCells& cells)
 void TTableGrid::NormaliseTable()
 {
     // The warning of the pass can move the focus: no second pass meanwhile.
+    Grid->CommitEdit();
     const bool was = filling_;
     filling_ = true;
     TTableCells cells = Cells();

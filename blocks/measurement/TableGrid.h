@@ -21,12 +21,6 @@ public:
     explicit TStringGrid(QWidget* parent);
     // Takes the text of an open cell editor into its cell.
     void CommitEdit();
-signals:
-    // The focus went to a control outside the grid and its cell editor.
-    void Exited();
-
-protected:
-    void focusOutEvent(QFocusEvent* event) override;
 };
 
 class TTableGrid : public QObject

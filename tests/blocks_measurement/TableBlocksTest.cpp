@@ -1,9 +1,11 @@
 // The linearisation table and the discharge block: what they store, their
 // pages with the table grid, templates, printouts and golden bytes.
 #include "MeasurementTestTree.h"
+#include "app/FrmLPBase.h"
 #include "blocks/measurement/DravexQCalcFunc.h"
 #include "blocks/measurement/LinTabelleFunc.h"
 #include "blocks/measurement/TableGrid.h"
+#include "common/DeviceFamily.h"
 #include "common/MessageDlg.h"
 #include "common/NumUtils.h"
 #include "common/ProgramState.h"
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <typeinfo>
 
 namespace {
 
@@ -94,7 +97,7 @@ TEST(LinTable, PageEditsAreNormalisedAndStored)
         QVector<double> out;
     } cases[] = {
         {"ascending after a tree click", {{"3", "30"}, {"1", "10"}, {"2", ""}}, {1, 2, 3}, {10, 0, 30}},
-        {"single precision", {{"12.3456789", "1"}}, {12.34568, 1}, {1}},
+        {"single precision", {{"12.3456789", "1"}}, {12.34568}, {1}},
         {"end marker", {{"1", "-999999"}, {"-999999", "5"}}, {-999998, 1}, {5, -999998}},
     };
     for (const auto& c : cases) {
@@ -257,7 +260,7 @@ TEST(DravexQCalc, TemplateAndPrintout)
     f.NoExtrapolation = 1;
     f.WArry = {1.5, 2};
     f.AArry = {2.25, 3.5};
-    const QByteArray text = BuildTemplateText(tf, "Korvo 500", {&f});
+    const QByteArray text = BuildTemplateText(tf, "Korvo 1000", {&f});
     EXPECT_TRUE(text.contains("<DravexQCalc virtualSensorIdWaterLevel=\"3\" virtualTerminalIdDischarge=\"5\" "
                               "virtualSensorIdVelocity=\"4\" useExtrapolation=\"false\" >"))
         << text.constData();
@@ -303,6 +306,25 @@ TEST(DravexQCalc, ImportsFillThePageAndLeavingStoresThem)
     t.leave();
     EXPECT_EQ(qOf(n)->WArry, (QVector<double>{1, 2}));
     EXPECT_EQ(qOf(n)->AArry, (QVector<double>{10, 20}));
+}
+
+TEST(TableBlocks, ToolButtonsAndTemplateKeysDropTheBlocks)
+{
+    SetFamilyFlagsFromSelDeviceNo("025");
+    RegisterMeasurementTestCreators();
+    auto w = std::make_unique<TFrmLPBase>();
+    for (const auto& [button, typNr, type] :
+         {std::tuple<const char*, int, const std::type_info&>{"ToolButtonLinTabelle", TypLinTable,
+                                                              typeid(TLinTabelleFunc)},
+          std::tuple<const char*, int, const std::type_info&>{"ToolButtonDravexQCalc", TypDravexQCalc,
+                                                              typeid(TDravexQCalcFunc)}}) {
+        std::unique_ptr<TFuncObj> b = w->CreateBlockForDrop(button, 0, 0);
+        ASSERT_TRUE(b) << button;
+        EXPECT_EQ(typeid(*b), type) << button;
+        std::unique_ptr<TFuncObj> t = w->CreateBlockForDrop({}, typNr, 0);
+        ASSERT_TRUE(t) << typNr;
+        EXPECT_EQ(typeid(*t), type) << typNr;
+    }
 }
 
 TEST(TableBlocks, EmptyTablesAreReportedByTheirGrids)
