@@ -96,10 +96,13 @@ TEST(TableEditor, PlusAndMinus)
 
     TTableCells t = cellsOf({{"1", "10"}, {"2", "20"}});
     t.InsertTableRow(2);
-    EXPECT_EQ(rowsOf(t), (Rows{{"1", "10"}, {"", ""}, {"2", "20"}}));
+    EXPECT_EQ(t.In[2], "");
+    EXPECT_EQ(t.In[3], "2");
     EXPECT_FALSE(t.MinusEnabled); // until the next normalising
+    // Neither the empty row nor, while row 2 is empty, any other row.
     EXPECT_FALSE(t.MinusAllowed(2));
-    EXPECT_TRUE(t.MinusAllowed(3));
+    EXPECT_FALSE(t.MinusAllowed(3));
+    EXPECT_TRUE(cellsOf({{"1", "10"}, {"2", "20"}}).MinusAllowed(1));
     t.DeleteTableRow(2);
     EXPECT_EQ(rowsOf(t), (Rows{{"1", "10"}, {"2", "20"}}));
     t.InsertTableRow(0);
@@ -110,8 +113,9 @@ TEST(TableEditor, PlusAndMinus)
     EXPECT_FALSE(cellsOf({{"1", "10"}}).MinusAllowed(1));
     // Inserting into a full table drops row 20.
     full.InsertTableRow(1);
+    EXPECT_EQ(full.In[1], "");
     EXPECT_EQ(full.In[TableRows], "19");
-    EXPECT_TRUE(full.PlusEnabled);
+    EXPECT_FALSE(full.PlusEnabled);
 }
 
 TEST(TableEditor, StoredListsArePaddedAndEndAtTheMarker)
