@@ -94,6 +94,16 @@ bool numberAt(const platform::ParadoxTable& table, int record, int field, double
     return ok && std::isfinite(value);
 }
 
+// The file dialog of the text and XML imports, in the page's folder, which
+// then follows the chosen file; empty when cancelled.
+QString chooseFile(TTablePage page, const QString& title, const QString& filter)
+{
+    const QString path = DialogService().OpenFileName(title, TableImportDir(page), filter);
+    if (!path.isEmpty())
+        TableImportDir(page) = QFileInfo(path).absolutePath();
+    return path;
+}
+
 } // namespace
 
 QString& TableImportDir(TTablePage page)
@@ -118,11 +128,8 @@ TTableImportResult ImportTextTable(TTablePage page, TTableCells& cells)
     QString title = LangText(6260);
     if (const qsizetype p = title.indexOf('('); p >= 0)
         title.truncate(p);
-    const QString path = DialogService().OpenFileName(title, TableImportDir(page), QString());
-    if (path.isEmpty())
-        return {};
-    TableImportDir(page) = QFileInfo(path).absolutePath();
-    return ImportTextTableFile(path, cells);
+    const QString path = chooseFile(page, title, QString());
+    return path.isEmpty() ? TTableImportResult() : ImportTextTableFile(path, cells);
 }
 
 TTableImportResult ImportTextTableFile(const QString& path, TTableCells& cells)
@@ -160,12 +167,8 @@ TTableImportResult ImportQuintelXmlTable(TTablePage page, TTableCells& cells)
     QString title = LangText(5836);
     if (const qsizetype p = title.indexOf(QStringLiteral("QUINTEL")); p >= 0)
         title.replace(p, 7, QStringLiteral("Quintel2 XML"));
-    const QString path =
-        DialogService().OpenFileName(title, TableImportDir(page), QStringLiteral("*.XML (*.XML *.xml)"));
-    if (path.isEmpty())
-        return {};
-    TableImportDir(page) = QFileInfo(path).absolutePath();
-    return ImportQuintelXmlFile(path, cells);
+    const QString path = chooseFile(page, title, QStringLiteral("*.XML (*.XML *.xml)"));
+    return path.isEmpty() ? TTableImportResult() : ImportQuintelXmlFile(path, cells);
 }
 
 TTableImportResult ImportQuintelXmlFile(const QString& path, TTableCells& cells)

@@ -1,6 +1,7 @@
 // The value table without its grid: normalising, the order of equal IN
 // values the quicksort leaves, the "+" and "-" rules and the stored lists.
 #include "blocks/measurement/TableEditor.h"
+#include "TableTestRows.h"
 #include "common/MessageDlg.h"
 #include "common/NumUtils.h"
 #include "support/QueuedDialogService.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-using Rows = std::vector<std::pair<QByteArray, QByteArray>>;
+using Rows = TableTestRows;
 
 TTableCells cellsOf(const Rows& rows)
 {
@@ -21,15 +22,6 @@ TTableCells cellsOf(const Rows& rows)
         c.Out[int(i) + 1] = rows[i].second;
     }
     return c;
-}
-
-Rows rowsOf(const TTableCells& c)
-{
-    Rows r;
-    for (int i = 1; i <= TableRows; ++i)
-        if (!c.In[i].isEmpty() || !c.Out[i].isEmpty())
-            r.emplace_back(c.In[i], c.Out[i]);
-    return r;
 }
 
 TEST(TableEditor, Normalising)
@@ -62,7 +54,7 @@ TEST(TableEditor, Normalising)
             dialogs.MessageAnswers.enqueue(mrOk);
         TTableCells t = cellsOf(c.in);
         EXPECT_EQ(t.NormaliseTable(), c.equal);
-        EXPECT_EQ(rowsOf(t), c.out);
+        EXPECT_EQ(RowsOf(t), c.out);
         ASSERT_EQ(dialogs.Messages.size(), c.equal > 0 ? 1 : 0);
         if (c.equal > 0) {
             EXPECT_EQ(dialogs.Messages[0].Text, "IN values are identical!\r\n" + QString::number(c.equal) +
@@ -79,7 +71,7 @@ TEST(TableEditor, DecimalCommaLocale)
     DecimalSeparator = ',';
     TTableCells t = cellsOf({{"2.5", "1,25"}, {"1", "0"}});
     t.NormaliseTable();
-    EXPECT_EQ(rowsOf(t), (Rows{{"1", "0"}, {"2,5", "1,25"}}));
+    EXPECT_EQ(RowsOf(t), (Rows{{"1", "0"}, {"2,5", "1,25"}}));
     QVector<double> in, out;
     TableFromCells(t, in, out);
     EXPECT_EQ(in, (QVector<double>{1, 2.5}));
@@ -104,10 +96,10 @@ TEST(TableEditor, PlusAndMinus)
     EXPECT_FALSE(t.MinusAllowed(3));
     EXPECT_TRUE(cellsOf({{"1", "10"}, {"2", "20"}}).MinusAllowed(1));
     t.DeleteTableRow(2);
-    EXPECT_EQ(rowsOf(t), (Rows{{"1", "10"}, {"2", "20"}}));
+    EXPECT_EQ(RowsOf(t), (Rows{{"1", "10"}, {"2", "20"}}));
     t.InsertTableRow(0);
     t.InsertTableRow(21);
-    EXPECT_EQ(rowsOf(t), (Rows{{"1", "10"}, {"2", "20"}}));
+    EXPECT_EQ(RowsOf(t), (Rows{{"1", "10"}, {"2", "20"}}));
 
     // The last row is never deleted.
     EXPECT_FALSE(cellsOf({{"1", "10"}}).MinusAllowed(1));
@@ -131,7 +123,7 @@ TEST(TableEditor, StoredListsArePaddedAndEndAtTheMarker)
     DecimalSeparator = '.';
     TTableCells c;
     TableToCells({1, 2, TableEndMarker, 4}, {10}, c);
-    EXPECT_EQ(rowsOf(c), (Rows{{"1", "10"}, {"2", ""}}));
+    EXPECT_EQ(RowsOf(c), (Rows{{"1", "10"}, {"2", ""}}));
     QVector<double> in, out;
     TableFromCells(c, in, out);
     EXPECT_EQ(out, (QVector<double>{10, 0}));

@@ -1,6 +1,7 @@
 // The table imports: text files, the Quintel2 XML table and the Quintel
 // Paradox pair, with their messages; a failed import leaves the table.
 #include "MeasurementTestTree.h"
+#include "TableTestRows.h"
 #include "blocks/measurement/TableImports.h"
 #include "common/MessageDlg.h"
 #include "common/NumUtils.h"
@@ -17,16 +18,7 @@
 
 namespace {
 
-using Rows = std::vector<std::pair<QByteArray, QByteArray>>;
-
-Rows rowsOf(const TTableCells& c)
-{
-    Rows r;
-    for (int i = 1; i <= TableRows; ++i)
-        if (!c.In[i].isEmpty() || !c.Out[i].isEmpty())
-            r.emplace_back(c.In[i], c.Out[i]);
-    return r;
-}
+using Rows = TableTestRows;
 
 // What an earlier edit left in the grid; a failed import keeps it.
 TTableCells before()
@@ -89,7 +81,7 @@ TEST(TableImport, TextFiles)
         const TTableImportResult r = ImportTextTable(TTablePage::LinTab, cells);
         EXPECT_TRUE(r.Changed);
         EXPECT_TRUE(r.FocusGrid);
-        EXPECT_EQ(rowsOf(cells), c.rows);
+        EXPECT_EQ(RowsOf(cells), c.rows);
         EXPECT_EQ(texts(dialogs), c.messages);
         EXPECT_EQ(dialogs.FileStarts, QStringList{"/nowhere"});
         EXPECT_EQ(dialogs.FileCaptions, QStringList{"Import from text file "});
@@ -106,7 +98,7 @@ TEST(TableImport, UnreadableTextFileOrCancelLeavesTheTable)
     dialogs.MessageAnswers.enqueue(mrOk);
     TTableCells cells = before();
     EXPECT_FALSE(ImportTextTable(TTablePage::LinTab, cells).Changed);
-    EXPECT_EQ(rowsOf(cells), Before);
+    EXPECT_EQ(RowsOf(cells), Before);
     EXPECT_EQ(texts(dialogs), QStringList{"Error occured !"});
     EXPECT_EQ(dialogs.Messages[0].Kind, mtError);
 
@@ -114,7 +106,7 @@ TEST(TableImport, UnreadableTextFileOrCancelLeavesTheTable)
     EXPECT_FALSE(ImportQuintelXmlTable(TTablePage::LinTab, cells).Changed);
     dialogs.FileAnswers.enqueue(QString());
     EXPECT_FALSE(ImportQuintelParadoxTable(cells).Changed);
-    EXPECT_EQ(rowsOf(cells), Before);
+    EXPECT_EQ(RowsOf(cells), Before);
 }
 
 QByteArray quintelXml(int values, const QByteArray& description = "Quintel2 W-Q table",
@@ -182,7 +174,7 @@ TEST(TableImport, QuintelXmlFiles)
         const TTableImportResult r = ImportQuintelXmlTable(TTablePage::DravexQCalc, cells);
         EXPECT_EQ(r.Changed, c.rows != Before);
         EXPECT_FALSE(r.FocusGrid);
-        EXPECT_EQ(rowsOf(cells), c.rows);
+        EXPECT_EQ(RowsOf(cells), c.rows);
         EXPECT_EQ(texts(dialogs), c.messages);
         EXPECT_EQ(dialogs.FileCaptions, QStringList{"Import Quintel2 XML table"});
         FuncTreeItems = nullptr;
@@ -271,7 +263,7 @@ TEST(TableImport, QuintelParadoxTables)
         TTableCells cells = before();
         const TTableImportResult r = ImportQuintelParadoxTable(cells);
         EXPECT_EQ(r.Changed, !fails);
-        EXPECT_EQ(rowsOf(cells), c.rows);
+        EXPECT_EQ(RowsOf(cells), c.rows);
         EXPECT_EQ(texts(dialogs), fails ? QStringList{"Table error occured !"} : QStringList{});
         EXPECT_EQ(dialogs.FileCaptions, QStringList{"Import QUINTEL table"});
     }
