@@ -322,6 +322,8 @@ void TChartingFrame::BuildPopup()
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         PopupItems[i] = a;
     }
+    // The shortcuts work while the chart page has the focus too.
+    addActions(ValueChartPopUp->actions());
     PopupItems[piSeriesTable]->setVisible(false);
     PopupItems[piSeriesInfo]->setVisible(false);
     // Saving, tables, series information and the report come with the

@@ -417,9 +417,7 @@ void TGraphValueFrame::SaveToCsvFile()
     QDir::setCurrent(QFileInfo(fileName).absolutePath());
     QString error;
     if (!SaveAllToFile(fileName, &error))
-        ShowTranslatedMessageDialog(GetLanguageText(982) + QStringLiteral(": ") +
-                                        QDir::toNativeSeparators(fileName) + QStringLiteral("\r\n") + error,
-                                    mtError, mbOK);
+        ShowExportFailed(fileName, error);
 }
 
 void TGraphValueFrame::OpenTable()

@@ -485,9 +485,7 @@ void TReportPreviewForm::ExportPdf()
         return;
     QString error;
     if (!report_->ExportPdf(fileName, &error))
-        ShowTranslatedMessageDialog(GetLanguageText(982) + QStringLiteral(": ") +
-                                        QDir::toNativeSeparators(fileName) + QStringLiteral("\r\n") + error,
-                                    mtError, mbOK);
+        ShowExportFailed(fileName, error);
 }
 
 TReportPreviewForm* ShowReportPreview(std::shared_ptr<TSensorReport> report)

@@ -28,7 +28,6 @@ constexpr int DateText = 939;
 constexpr int TimeText = 967;
 constexpr int ValueText = 940;
 constexpr int SummaryText = 1000;
-constexpr int ExportFailedText = 982;
 const QColor Silver(192, 192, 192);
 
 QStringList RowLines(const QString& rowsText)
@@ -231,10 +230,7 @@ void TValueTableForm::SaveClick()
         if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
             QDir::setCurrent(QFileInfo(fileName).absolutePath());
         else
-            ShowTranslatedMessageDialog(GetLanguageText(ExportFailedText) + QStringLiteral(": ") +
-                                            QDir::toNativeSeparators(fileName) + QStringLiteral("\r\n") +
-                                            file.errorString(),
-                                        mtError, mbOK);
+            ShowExportFailed(fileName, file.errorString());
     }
     Save->setEnabled(true);
     PrintPDFButton->setEnabled(true);

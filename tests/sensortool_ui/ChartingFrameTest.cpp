@@ -10,8 +10,11 @@
 #include "support/QueuedDialogService.h"
 #include "support/SensorToolFixture.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -127,6 +130,11 @@ TEST_F(Chart, ChannelsOfTheLastCommandWithHeaders)
     EXPECT_EQ(hum->ChannelColour, chart_.ChartSeriesList[size_t(hum->SeriesIndex)].Colour);
     EXPECT_TRUE(hum->objectName().startsWith(QStringLiteral("ValueFrame")));
     EXPECT_EQ(hum->ClickLabel->text(), QStringLiteral("OFF"));
+    EXPECT_EQ(chart_.StartMeasurementButton->text(), QStringLiteral("Start"));
+    EXPECT_EQ(chart_.RepeatLabel->text(), QStringLiteral("Number measurements"));
+    EXPECT_EQ(chart_.PopupItems[TChartingFrame::piCopyBitmap]->text(), QStringLiteral("Copy as Bitmap"));
+    EXPECT_EQ(chart_.PopupItems[TChartingFrame::piZoomOutFull]->text(), QStringLiteral("Zoom Out Full"));
+    EXPECT_FALSE(chart_.PopupItems[TChartingFrame::piSeriesInfo]->isVisible());
 
     chart_.ClearAllButtonClick();
     ASSERT_EQ(chart_.ChartChannels.size(), 1);
@@ -442,4 +450,46 @@ TEST_F(Chart, ValueLabelOpensOneTableWindow)
     EXPECT_TRUE(temp->Displayed);
     EXPECT_EQ(temp->ClickLabel->text(), QStringLiteral("ON"));
     EXPECT_TRUE(chart_.ChartSeriesList[size_t(temp->SeriesIndex)].Lines[0]->isVisible());
+}
+
+TEST_F(Chart, ZoomKeysAndTheirUndo)
+{
+    Plot(25);
+    EXPECT_EQ(BottomRange(), qMakePair(14.0, 24.0));
+    chart_.HandleChartKey(Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_NEAR(chart_.BottomAxis->min(), 19 - 5 / 1.1, 1e-9);
+    EXPECT_NEAR(chart_.BottomAxis->max(), 19 + 5 / 1.1, 1e-9);
+    EXPECT_FALSE(chart_.LeftAuto);
+    chart_.HandleChartKey(Qt::Key_F12, Qt::NoModifier);
+    EXPECT_EQ(BottomRange(), qMakePair(14.0, 24.0));
+    EXPECT_TRUE(chart_.LeftAuto);
+    chart_.HandleChartKey(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(chart_.BottomAxis->min(), 0.0);
+}
+
+TEST_F(Chart, ClickingAPointShowsItsHint)
+{
+    TGraphValueFrame* temp = Channel("Temp");
+    ASSERT_TRUE(temp);
+    temp->SwitchDisplay();
+    chart_.ValuesperpageCombobox->setCurrentIndex(0);
+    chart_.ValuesperpageComboboxChange();
+    const QDateTime t(QDate(2024, 5, 1), QTime(12, 30, 5));
+    for (const char* v : {"1", "5.25", "2"})
+        chart_.AddValuesToChart({QString::fromLatin1(v)}, QStringLiteral("M"), t);
+    chart_.show();
+    QCoreApplication::processEvents();
+    const TChartSeries& s = chart_.ChartSeriesList[size_t(temp->SeriesIndex)];
+    const QPointF inChart = chart_.ValuesChart->mapToPosition(QPointF(1, 5.25), s.Lines.first());
+    const QPoint at = chart_.ChartView->mapFromScene(chart_.ValuesChart->mapToScene(inChart));
+    QTest::mouseClick(chart_.ChartView->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(chart_.HintPanel->isVisible());
+    EXPECT_EQ(chart_.HintTitelLabel->text(), QStringLiteral("Temp"));
+    EXPECT_EQ(chart_.HintTextLabel->text(),
+              QStringLiteral("\r\nValue:5.25\r\nTimestamp:01.05.24 12:30:05\r\nValueindex:1\r\n"));
+    EXPECT_EQ(chart_.ClickedIndex, 1);
+    EXPECT_TRUE(chart_.PopupItems[TChartingFrame::piSeriesInfo]->isVisible());
+
+    QTest::mouseClick(chart_.ChartView->viewport(), Qt::LeftButton, {}, at + QPoint(0, 40));
+    EXPECT_FALSE(chart_.HintPanel->isVisible());
 }
