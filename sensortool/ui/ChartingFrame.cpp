@@ -2,6 +2,7 @@
 
 #include "common/LangText.h"
 #include "common/MessageDlg.h"
+#include "common/Win1252.h"
 #include "sensortool/model/CommandFileChoice.h"
 #include "sensortool/model/CommandGroup.h"
 #include "sensortool/model/SdiGlobal.h"
@@ -398,25 +399,25 @@ TGraphValueFrame* TChartingFrame::AddChannelFrame(int valueIndex, const QString&
                          QString::number(QRandomGenerator::global()->bounded(999999)));
     frame->FocusTarget = ValueChooseScrollbox;
     frame->OnDisplaySwitch = [this](bool on, int index) {
-        if (index < 0 || index >= int(ChartSeriesList.size()))
-            return;
-        ChartSeriesList[size_t(index)].Active = on;
-        RefreshSeries(ChartSeriesList[size_t(index)]);
-        ApplyLeftAxis();
-        UpdateYRangeEdits();
+        if (TChartSeries* series = SeriesAt(index)) {
+            series->Active = on;
+            RefreshSeries(*series);
+            ApplyLeftAxis();
+            UpdateYRangeEdits();
+        }
     };
     frame->OnClearValues = [this](int index) {
-        if (index < 0 || index >= int(ChartSeriesList.size()))
-            return;
-        ChartSeriesList[size_t(index)].Points.clear();
-        RefreshSeries(ChartSeriesList[size_t(index)]);
-        ApplyLeftAxis();
+        if (TChartSeries* series = SeriesAt(index)) {
+            series->Points.clear();
+            RefreshSeries(*series);
+            ApplyLeftAxis();
+        }
     };
     frame->OnColourChange = [this](int index, const QColor& colour) {
-        if (index < 0 || index >= int(ChartSeriesList.size()))
-            return;
-        ChartSeriesList[size_t(index)].Colour = colour;
-        RefreshSeries(ChartSeriesList[size_t(index)]);
+        if (TChartSeries* series = SeriesAt(index)) {
+            series->Colour = colour;
+            RefreshSeries(*series);
+        }
     };
     frame->OnHeaderSwitch = [this](const QString& p, bool on) { SetSubCommandCharting(p, on); };
     frame->hide();
@@ -429,6 +430,11 @@ TGraphValueFrame* TChartingFrame::AddChannelFrame(int valueIndex, const QString&
         CreateSeries(frame);
     }
     return frame;
+}
+
+TChartSeries* TChartingFrame::SeriesAt(int index)
+{
+    return index >= 0 && index < int(ChartSeriesList.size()) ? &ChartSeriesList[size_t(index)] : nullptr;
 }
 
 void TChartingFrame::CreateSeries(TGraphValueFrame* channel)
@@ -460,20 +466,14 @@ void TChartingFrame::RebuildChannels()
 
 void TChartingFrame::StackChannels()
 {
-    for (TGraphValueFrame* f : headerFrames_)
-        f->show();
-    for (TGraphValueFrame* f : ChartChannels)
-        f->show();
+    for (TGraphValueFrame* h : headerFrames_)
+        h->show();
     // Channels of a switched-off sub-command stay hidden.
-    for (TCommand* command : ChartCommands) {
-        for (const auto& sub : command->GetCommands) {
-            for (TGraphValueFrame* h : headerFrames_) {
-                if (h->ChannelPrefix == QString::fromLatin1(sub->Prefix) && !h->HeaderActive()) {
-                    for (TGraphValueFrame* f : ChartChannels)
-                        f->setVisible(f->isVisible() && f->ChannelPrefix != h->ChannelPrefix);
-                }
-            }
-        }
+    for (TGraphValueFrame* f : ChartChannels) {
+        bool on = true;
+        for (const TGraphValueFrame* h : headerFrames_)
+            on = on && (h->ChannelPrefix != f->ChannelPrefix || h->HeaderActive());
+        f->setVisible(on);
     }
 }
 
@@ -509,7 +509,7 @@ void TChartingFrame::EndRun()
 bool TChartingFrame::AppendChartRow(const QString& row)
 {
     QFile file(ChartValuesFile);
-    const QByteArray line = row.toLatin1() + "\r\n";
+    const QByteArray line = ToAnsi(row) + "\r\n";
     bool ok = file.open(QIODevice::WriteOnly | QIODevice::Append) && file.write(line) == line.size();
     file.close();
     ok = ok && file.error() == QFileDevice::NoError;

@@ -213,6 +213,7 @@ private:
     void BuildChart();
     void BuildNavigation();
     void BuildPopup();
+    TChartSeries* SeriesAt(int index);
     void CreateSeries(TGraphValueFrame* channel);
     void StackChannels();
     void EndRun();
