@@ -49,8 +49,14 @@ protected:
                     return QByteArray("V 1.0");
                 return std::nullopt;
             };
+            // A measurement the adapter repeats (a late answer on a busy
+            // machine) gets the same step again: the script moves on only
+            // once the values of a step were fetched.
+            s.OnData = [this](SimSdi12Sensor&, int) { fetched_ = true; };
             s.BeforeMeasure = [this](SimSdi12Sensor& sensor) {
-                const int n = next_++;
+                if (fetched_.exchange(false) || next_ == 0)
+                    ++next_;
+                const int n = next_ - 1;
                 if (n >= script_.size())
                     return false;
                 sensor.ValueCount = script_[n].Values;
@@ -85,6 +91,7 @@ protected:
 
     QList<Step> script_;
     std::atomic<int> next_{0};
+    std::atomic<bool> fetched_{false};
     TChartingFrame* chart_ = nullptr;
 };
 } // namespace
