@@ -8,7 +8,7 @@ PACKAGES=(
   libqt6sql6-sqlite libgl-dev libqt6opengl6-dev libxkbcommon-dev libvulkan-dev
   libusb-dev libftdi1-dev libxlsxwriter-dev zlib1g-dev pxlib-dev qtkeychain-qt6-dev
   libgtest-dev libgmock-dev
-  lrzsz socat xvfb xauth openssl
+  lrzsz socat xvfb xauth openssl poppler-utils
 )
 
 missing=()

@@ -117,6 +117,13 @@ int SensorToolTimerInterval(int ms)
     return qMax(1, ms / qMax(1, SensorToolClockDivisor));
 }
 
+void ShowExportFailed(const QString& fileName, const QString& reason)
+{
+    ShowTranslatedMessageDialog(GetLanguageText(982) + QStringLiteral(": ") +
+                                    QDir::toNativeSeparators(fileName) + QStringLiteral("\r\n") + reason,
+                                mtError, mbOK);
+}
+
 qint16 ShowTranslatedMessageDialog(const QString& text, int dialogType, int buttons)
 {
     TMessageDlgRequest r;

@@ -65,6 +65,8 @@ using TDevicesArray = QList<TInfoRecord>;
 // language; kind 4 (mtCustom) asks for a bus, its Yes reads "SDI-12" and its
 // No "RS-485". Kinds and buttons are those of common/MessageDlg.h.
 qint16 ShowTranslatedMessageDialog(const QString& text, int dialogType, int buttons);
+// Error box "Export failed: <file>" with the system's reason below it.
+void ShowExportFailed(const QString& fileName, const QString& reason);
 
 // SDI-12 CRC (CRC-16/ARC) over count bytes from first; 0 when count <= 0.
 quint16 SDI12CRC(const uint8_t* buffer, int first, int count);

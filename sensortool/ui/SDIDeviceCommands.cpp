@@ -45,7 +45,6 @@ constexpr int UnitText = 968;
 constexpr int FieldText = 970;
 constexpr int ClearText = 934;
 constexpr int ExportText = 76; // "Export to text file"
-constexpr int ExportFailedText = 982;
 constexpr int FirstFixedColumns = 3;
 // The rows' fixed part: separator, time and command.
 constexpr int BlockHeaderRows = 3;
@@ -514,10 +513,7 @@ void TSDIDeviceFrame::ExportToFileButtonClick()
     }
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        ShowTranslatedMessageDialog(GetLanguageText(ExportFailedText) + QStringLiteral(": ") +
-                                        QDir::toNativeSeparators(fileName) + QStringLiteral("\r\n") +
-                                        file.errorString(),
-                                    mtError, mbOK);
+        ShowExportFailed(fileName, file.errorString());
     }
 }
 

@@ -283,6 +283,10 @@ void TSDIDeviceFrame::CreateChartPage()
                 ChartPage->AddCommand(command.get());
         }
     }
+    ChartPage->SetMeasureCallback(
+        [this](TSubCommand* sub, quint8 commandType, bool withMetadata, bool showInList) {
+            return RunMeasurement(sub, commandType, withMetadata, showInList);
+        });
     ChartPage->SetPictureCallback([this] { return GetDevicePicture(); });
     ChartPage->SensorTypeName = DeviceType;
     DisplayPageControl->setTabVisible(DisplayPageControl->indexOf(ChartTabSheet), true);

@@ -140,8 +140,8 @@ TEST_F(DevicePage, StandardSensorAsksNothingAndGetsTheBasicDefinition)
     ASSERT_TRUE(page_.Model.Basic);
     // Measurements go to the chart, the V command's does not.
     ASSERT_TRUE(page_.ChartPage);
-    EXPECT_FALSE(page_.ChartPage->Commands.isEmpty());
-    for (TCommand* c : page_.ChartPage->Commands) {
+    EXPECT_FALSE(page_.ChartPage->ChartCommands.isEmpty());
+    for (TCommand* c : page_.ChartPage->ChartCommands) {
         EXPECT_EQ(c->CommandType, ctMeasurement);
         EXPECT_NE(c->GetCommands.front()->Prefix, QByteArray("V"));
     }

@@ -1,0 +1,1246 @@
+#include "sensortool/ui/ChartingFrame.h"
+
+#include "common/LangText.h"
+#include "common/MessageDlg.h"
+#include "common/Win1252.h"
+#include "sensortool/model/CommandFileChoice.h"
+#include "sensortool/model/CommandGroup.h"
+#include "sensortool/model/SdiGlobal.h"
+#include "sensortool/model/WideLanguageHandler.h"
+#include "sensortool/ui/GraphValueFrame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLegendMarker>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QLocale>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr int StartText = 930;
+constexpr int StopText = 931;
+constexpr int RepeatText = 932;
+constexpr int DelayText = 933;
+constexpr int ClearText = 934;
+constexpr int ValuesPerPageText = 935;
+constexpr int InvalidRepeatText = 936;
+constexpr int InvalidDelayText = 937;
+constexpr int ValueText = 940;
+constexpr int TimestampText = 947;
+constexpr int ValueIndexText = 948;
+constexpr int NextMeasurementText = 950;
+constexpr int FirstPopupText = 951;
+// A few points per pixel column are enough to draw a line faithfully.
+constexpr int PointsPerColumn = 4;
+
+QImage DiamondMarker(const QColor& colour)
+{
+    QImage image(9, 9, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(colour);
+    p.setPen(Qt::NoPen);
+    const QPointF diamond[] = {{4.5, 0}, {9, 4.5}, {4.5, 9}, {0, 4.5}};
+    p.drawPolygon(diamond, 4);
+    return image;
+}
+
+QColor RandomSeriesColour()
+{
+    QColor colour = QColor::fromRgb(QRandomGenerator::global()->bounded(0x1000000u));
+    if (colour == QColor(Qt::white))
+        colour = QColor(50, 50, 50);
+    return colour;
+}
+
+// Halves go to the even neighbour, as the page arithmetic always did.
+double RoundEven(double v)
+{
+    return std::nearbyint(v);
+}
+
+bool ReadNumber(const QString& text, double& value)
+{
+    bool ok = false;
+    value = QLocale::c().toDouble(NormalizeDecimalSeparator(text.trimmed()).replace(u',', u'.'), &ok);
+    return ok && std::isfinite(value);
+}
+} // namespace
+
+TChartingFrame::TChartingFrame(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ChartingFrame"));
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    SensorListPanel = new QFrame(this);
+    SensorListPanel->setObjectName(QStringLiteral("SensorListPanel"));
+    auto* left = new QVBoxLayout(SensorListPanel);
+    left->setContentsMargins(0, 0, 0, 0);
+    left->setSpacing(0);
+    BuildSettingsPanel();
+    left->addWidget(MeasurementSettingsPanel);
+    FendralDataGrp = new QGroupBox(QStringLiteral("Fendral Data"), SensorListPanel);
+    FendralDataGrp->setObjectName(QStringLiteral("FendralDataGrp"));
+    FendralDataGrp->hide();
+    left->addWidget(FendralDataGrp);
+    ValueChooseScrollbox = new QScrollArea(SensorListPanel);
+    ValueChooseScrollbox->setObjectName(QStringLiteral("ValueChooseScrollbox"));
+    ValueChooseScrollbox->setWidgetResizable(true);
+    ValueChooseScrollbox->setFocusPolicy(Qt::StrongFocus);
+    auto* content = new QWidget;
+    channelLayout_ = new QVBoxLayout(content);
+    channelLayout_->setContentsMargins(0, 0, 0, 0);
+    channelLayout_->setSpacing(0);
+    channelLayout_->addStretch();
+    ValueChooseScrollbox->setWidget(content);
+    EmblemImage = new QLabel(content);
+    EmblemImage->setObjectName(QStringLiteral("EmblemImage"));
+    EmblemImage->setPixmap(QPixmap::fromImage(MakerEmblemPicture()));
+    EmblemImage->hide();
+    left->addWidget(ValueChooseScrollbox, 1);
+    outer->addWidget(SensorListPanel);
+
+    auto* right = new QWidget(this);
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->setSpacing(0);
+    BuildChart();
+    rightLayout->addWidget(ChartView, 1);
+    BuildNavigation();
+    rightLayout->addWidget(ChartCommandPanel);
+    outer->addWidget(right, 1);
+    BuildPopup();
+
+    ValueChooseScrollbox->installEventFilter(this);
+    MeasurementSettingsPanel->installEventFilter(this);
+}
+
+TChartingFrame::~TChartingFrame()
+{
+    // A run still waiting must not touch the frame any more.
+    MeasurementRunning = false;
+    ReleaseDataFile(ChartValuesFile);
+}
+
+void TChartingFrame::BuildSettingsPanel()
+{
+    MeasurementSettingsPanel = new QFrame(SensorListPanel);
+    MeasurementSettingsPanel->setObjectName(QStringLiteral("MeasurementSettingsPanel"));
+    MeasurementSettingsPanel->setFixedHeight(100);
+    RepeatLabel = new QLabel(MeasurementSettingsPanel);
+    RepeatLabel->setObjectName(QStringLiteral("RepeatLabel"));
+    SetLangTag(RepeatLabel, RepeatText);
+    RepeatEdit = new QLineEdit(QStringLiteral("1"), MeasurementSettingsPanel);
+    RepeatEdit->setObjectName(QStringLiteral("RepeatEdit"));
+    InfinitecheckBox = new QCheckBox(QStringLiteral("Infinite"), MeasurementSettingsPanel);
+    InfinitecheckBox->setObjectName(QStringLiteral("InfinitecheckBox"));
+    DelayLabel = new QLabel(MeasurementSettingsPanel);
+    DelayLabel->setObjectName(QStringLiteral("DelayLabel"));
+    SetLangTag(DelayLabel, DelayText);
+    DelayCombobox = new QComboBox(MeasurementSettingsPanel);
+    DelayCombobox->setObjectName(QStringLiteral("DelayCombobox"));
+    DelayCombobox->setEditable(true);
+    DelayCombobox->addItems(
+        {"0", "1", "2", "3", "4", "5", "6", "10", "30", "60", "120", "180", "240", "300"});
+    StartMeasurementButton = new QPushButton(MeasurementSettingsPanel);
+    StartMeasurementButton->setObjectName(QStringLiteral("StartMeasurementButton"));
+    SetLangTag(StartMeasurementButton, StartText);
+    ClearAllButton = new QPushButton(MeasurementSettingsPanel);
+    ClearAllButton->setObjectName(QStringLiteral("ClearAllButton"));
+    SetLangTag(ClearAllButton, ClearText);
+    connect(StartMeasurementButton, &QPushButton::clicked, this,
+            &TChartingFrame::StartMeasurementButtonClick);
+    connect(ClearAllButton, &QPushButton::clicked, this, &TChartingFrame::ClearAllButtonClick);
+}
+
+void TChartingFrame::BuildChart()
+{
+    ValuesChart = new QChart;
+    ValuesChart->setBackgroundBrush(Qt::white);
+    ValuesChart->setMargins(QMargins(1, 1, 1, 1));
+    ValuesChart->legend()->setAlignment(Qt::AlignTop);
+    ValuesChart->legend()->setShowToolTips(true);
+    BottomAxis = new QCategoryAxis(ValuesChart);
+    BottomAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    BottomAxis->setGridLineVisible(false);
+    BottomAxis->setMinorTickCount(0);
+    BottomAxis->setLabelsAngle(-90);
+    LeftAxis = new QValueAxis(ValuesChart);
+    ValuesChart->addAxis(BottomAxis, Qt::AlignBottom);
+    ValuesChart->addAxis(LeftAxis, Qt::AlignLeft);
+    ChartView = new QChartView(ValuesChart, this);
+    ChartView->setObjectName(QStringLiteral("ValuesChart"));
+    ChartView->setRenderHint(QPainter::Antialiasing);
+    ChartView->viewport()->setCursor(Qt::CrossCursor);
+    ChartView->viewport()->installEventFilter(this);
+    ChartView->setContextMenuPolicy(Qt::NoContextMenu);
+
+    InfoPanel = new QFrame(ChartView);
+    InfoPanel->setObjectName(QStringLiteral("InfoPanel"));
+    InfoPanel->setFrameStyle(QFrame::Box | QFrame::Plain);
+    InfoPanel->setAutoFillBackground(true);
+    auto* info = new QVBoxLayout(InfoPanel);
+    InfoHeaderPanel = new QLabel(InfoPanel);
+    InfoHeaderPanel->setObjectName(QStringLiteral("InfoHeaderPanel"));
+    SetLangTag(InfoHeaderPanel, NextMeasurementText);
+    CounterLabel = new QLabel(InfoPanel);
+    CounterLabel->setObjectName(QStringLiteral("CounterLabel"));
+    CounterLabel->setAlignment(Qt::AlignCenter);
+    QFont big = CounterLabel->font();
+    big.setPointSize(24);
+    big.setBold(true);
+    CounterLabel->setFont(big);
+    info->addWidget(InfoHeaderPanel);
+    info->addWidget(CounterLabel);
+    InfoPanel->resize(160, 80);
+    InfoPanel->hide();
+    InfoPanel->installEventFilter(this);
+    InfoPanel->setMouseTracking(true);
+
+    HintPanel = new QFrame(ChartView);
+    HintPanel->setObjectName(QStringLiteral("HintPanel"));
+    HintPanel->setFrameStyle(QFrame::Box | QFrame::Plain);
+    HintPanel->setAutoFillBackground(true);
+    auto* hint = new QVBoxLayout(HintPanel);
+    HintTitelLabel = new QLabel(HintPanel);
+    HintTitelLabel->setObjectName(QStringLiteral("HintTitelLabel"));
+    HintTextLabel = new QLabel(HintPanel);
+    HintTextLabel->setObjectName(QStringLiteral("HintTextLabel"));
+    hint->addWidget(HintTitelLabel);
+    hint->addWidget(HintTextLabel);
+    HintPanel->resize(170, 90);
+    HintPanel->hide();
+}
+
+void TChartingFrame::BuildNavigation()
+{
+    ChartCommandPanel = new QFrame(this);
+    ChartCommandPanel->setObjectName(QStringLiteral("ChartCommandPanel"));
+    auto* bar = new QHBoxLayout(ChartCommandPanel);
+    bar->setContentsMargins(0, 0, 0, 0);
+    NavButtonPanel = new QFrame(ChartCommandPanel);
+    NavButtonPanel->setObjectName(QStringLiteral("NavButtonPanel"));
+    NavButtonPanel->setFixedHeight(30);
+    const auto button = [this](const char* name, const char* caption, void (TChartingFrame::*slot)()) {
+        auto* b = new QPushButton(QString::fromLatin1(caption), NavButtonPanel);
+        b->setObjectName(QString::fromLatin1(name));
+        connect(b, &QPushButton::clicked, this, slot);
+        return b;
+    };
+    FullBackButton = button("FullBackButton", "|<", &TChartingFrame::FullBackClick);
+    PageBackButton = button("PageBackButton", "<<", &TChartingFrame::PageBackClick);
+    SimpleBackButton = button("SimpleBackButton", "<", &TChartingFrame::SimpleBackClick);
+    CurrentPageLabel = new QLabel(QStringLiteral("1/1"), NavButtonPanel);
+    CurrentPageLabel->setObjectName(QStringLiteral("CurrentPageLabel"));
+    CurrentPageLabel->setAlignment(Qt::AlignCenter);
+    SimpleForwardButton = button("SimpleForwardButton", ">", &TChartingFrame::SimpleForwardClick);
+    PageForwardButton = button("PageForwardButton", ">>", &TChartingFrame::PageForwardClick);
+    FullForwardButton = button("FullForwardButton", ">|", &TChartingFrame::FullForwardClick);
+    bar->addWidget(NavButtonPanel, 1);
+
+    NavPagePanel = new QFrame(ChartCommandPanel);
+    NavPagePanel->setObjectName(QStringLiteral("NavPagePanel"));
+    auto* page = new QHBoxLayout(NavPagePanel);
+    page->setContentsMargins(5, 0, 5, 0);
+    ValueperPageLabel = new QLabel(NavPagePanel);
+    ValueperPageLabel->setObjectName(QStringLiteral("ValueperPageLabel"));
+    SetLangTag(ValueperPageLabel, ValuesPerPageText);
+    ValuesperpageCombobox = new QComboBox(NavPagePanel);
+    ValuesperpageCombobox->setObjectName(QStringLiteral("ValuesperpageCombobox"));
+    ValuesperpageCombobox->setEditable(true);
+    ValuesperpageCombobox->addItems(
+        {"ALL", "5", "10", "20", "30", "40", "50", "100", "200", "500", "1000", "2000", "", ""});
+    YMinLabel = new QLabel(QStringLiteral("Y-Min:"), NavPagePanel);
+    YMinLabel->setObjectName(QStringLiteral("YMinLabel"));
+    YMinEdit = new QLineEdit(NavPagePanel);
+    YMinEdit->setObjectName(QStringLiteral("YMinEdit"));
+    YMaxLabel = new QLabel(QStringLiteral("Y-Max:"), NavPagePanel);
+    YMaxLabel->setObjectName(QStringLiteral("YMaxLabel"));
+    YMaxEdit = new QLineEdit(NavPagePanel);
+    YMaxEdit->setObjectName(QStringLiteral("YMaxEdit"));
+    TotalPagesEdit = new QLineEdit(QStringLiteral("1"), NavPagePanel);
+    TotalPagesEdit->setObjectName(QStringLiteral("TotalPagesEdit"));
+    TotalPagesEdit->setReadOnly(true);
+    TotalPagesEdit->setFixedWidth(30);
+    for (QWidget* w :
+         {static_cast<QWidget*>(ValueperPageLabel), static_cast<QWidget*>(ValuesperpageCombobox),
+          static_cast<QWidget*>(YMinLabel), static_cast<QWidget*>(YMinEdit), static_cast<QWidget*>(YMaxLabel),
+          static_cast<QWidget*>(YMaxEdit), static_cast<QWidget*>(TotalPagesEdit)})
+        page->addWidget(w);
+    ValueperPageLabel->setFixedWidth(80);
+    ValuesperpageCombobox->setFixedSize(60, 20);
+    YMinEdit->setFixedWidth(60);
+    YMaxEdit->setFixedWidth(60);
+    bar->addWidget(NavPagePanel, 1);
+    connect(ValuesperpageCombobox, &QComboBox::activated, this, &TChartingFrame::ValuesperpageComboboxChange);
+    connect(ValuesperpageCombobox->lineEdit(), &QLineEdit::textEdited, this,
+            &TChartingFrame::ValuesperpageComboboxChange);
+    YMinEdit->installEventFilter(this);
+    YMaxEdit->installEventFilter(this);
+}
+
+void TChartingFrame::BuildPopup()
+{
+    ValueChartPopUp = new QMenu(this);
+    ValueChartPopUp->setObjectName(QStringLiteral("ValueChartPopUp"));
+    const QKeySequence keys[PopupItemCount] = {
+        QKeySequence(Qt::CTRL | Qt::Key_F1), QKeySequence(Qt::CTRL | Qt::Key_F2),
+        QKeySequence(Qt::CTRL | Qt::Key_F3), QKeySequence(Qt::CTRL | Qt::Key_F4),
+        QKeySequence(Qt::CTRL | Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_F6),
+        QKeySequence(Qt::CTRL | Qt::Key_F7), QKeySequence(Qt::CTRL | Qt::Key_F8),
+        QKeySequence(Qt::Key_Plus),          QKeySequence(Qt::KeypadModifier | Qt::Key_Slash),
+        QKeySequence(Qt::Key_F12),           QKeySequence(Qt::CTRL | Qt::Key_A)};
+    for (int i = 0; i < PopupItemCount; ++i) {
+        QAction* a = ValueChartPopUp->addAction(QString());
+        SetLangTag(a, FirstPopupText + i);
+        a->setShortcut(keys[i]);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        PopupItems[i] = a;
+    }
+    // The shortcuts work while the chart page has the focus too.
+    addActions(ValueChartPopUp->actions());
+    PopupItems[piSeriesTable]->setVisible(false);
+    PopupItems[piSeriesInfo]->setVisible(false);
+    // Saving, tables, series information and the report come with the
+    // chart's exports; until then their items do nothing.
+    connect(PopupItems[piCopyBitmap], &QAction::triggered, this, &TChartingFrame::CopyAsBitmap);
+    connect(PopupItems[piAutoScaling], &QAction::triggered, this, &TChartingFrame::AutoScaling);
+    connect(PopupItems[piZoomIn], &QAction::triggered, this, [this] { Zoom(1.1); });
+    connect(PopupItems[piZoomOut], &QAction::triggered, this, [this] { Zoom(0.9); });
+    connect(PopupItems[piZoom100], &QAction::triggered, this, &TChartingFrame::Zoom100);
+    connect(PopupItems[piZoomOutFull], &QAction::triggered, this, &TChartingFrame::ZoomOutFull);
+}
+
+void TChartingFrame::InitChart(const QString& address)
+{
+    Q_UNUSED(address);
+    FendralDataGrp->setVisible(SpecialMode);
+    HintPanel->resize(170, 90);
+    ChartCommands.clear();
+    ClearChart();
+    RebuildChannels();
+    UpdateChartLanguage();
+    ReleaseDataFile(ChartValuesFile);
+    ChartValuesFile =
+        ClaimDataFile(GetAppDataFolder() + QStringLiteral("_chartvalues_") +
+                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")),
+                      QStringLiteral(".tmp"));
+}
+
+void TChartingFrame::AddCommand(TCommand* command)
+{
+    if (!command)
+        return;
+    CurrentChartCommand = command;
+    command->Charted = true;
+    ChartCommands.append(command);
+    RebuildChannels();
+}
+
+void TChartingFrame::UpdateChartLanguage()
+{
+    TranslateComponentTexts(this);
+    TranslateComponentTexts(ValueChartPopUp);
+    if (MeasurementRunning)
+        StartMeasurementButton->setText(GetLanguageText(StopText));
+}
+
+void TChartingFrame::HandleChartKey(int key, Qt::KeyboardModifiers shift)
+{
+    const bool ctrl = shift & Qt::ControlModifier;
+    if (ctrl && key >= Qt::Key_F1 && key <= Qt::Key_F8) {
+        PopupItems[key - Qt::Key_F1]->trigger();
+    } else if (key == Qt::Key_F12) {
+        PopupItems[piZoom100]->trigger();
+    } else if (key == Qt::Key_Plus && (shift & Qt::KeypadModifier)) {
+        PopupItems[piZoomIn]->trigger();
+    } else if (key == Qt::Key_Minus && (shift & Qt::KeypadModifier)) {
+        PopupItems[piZoomOut]->trigger();
+    } else if (ctrl && key == Qt::Key_A) {
+        PopupItems[piZoomOutFull]->trigger();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Channels
+
+TGraphValueFrame* TChartingFrame::AddChannelFrame(int valueIndex, const QString& name, const QString& prefix,
+                                                  bool header)
+{
+    auto* frame = new TGraphValueFrame(ValueChooseScrollbox->widget());
+    frame->setFixedHeight(34);
+    frame->setObjectName(QStringLiteral("ValueFrame") +
+                         QString::number(QRandomGenerator::global()->bounded(999999)));
+    frame->FocusTarget = ValueChooseScrollbox;
+    frame->OnDisplaySwitch = [this](bool on, int index) {
+        if (TChartSeries* series = SeriesAt(index)) {
+            series->Active = on;
+            RefreshSeries(*series);
+            ApplyLeftAxis();
+            UpdateYRangeEdits();
+        }
+    };
+    frame->OnClearValues = [this](int index) {
+        if (TChartSeries* series = SeriesAt(index)) {
+            series->Points.clear();
+            RefreshSeries(*series);
+            ApplyLeftAxis();
+        }
+    };
+    frame->OnColourChange = [this](int index, const QColor& colour) {
+        if (TChartSeries* series = SeriesAt(index)) {
+            series->Colour = colour;
+            RefreshSeries(*series);
+        }
+    };
+    frame->OnHeaderSwitch = [this](const QString& p, bool on) { SetSubCommandCharting(p, on); };
+    frame->hide();
+    frame->InitChannel(valueIndex, name, prefix, header);
+    channelLayout_->insertWidget(channelLayout_->count() - 1, frame);
+    if (header) {
+        headerFrames_.append(frame);
+    } else {
+        ChartChannels.append(frame);
+        CreateSeries(frame);
+    }
+    return frame;
+}
+
+TChartSeries* TChartingFrame::SeriesAt(int index)
+{
+    return index >= 0 && index < int(ChartSeriesList.size()) ? &ChartSeriesList[size_t(index)] : nullptr;
+}
+
+void TChartingFrame::CreateSeries(TGraphValueFrame* channel)
+{
+    TChartSeries series;
+    series.Title = channel->ChannelName;
+    series.Colour = RandomSeriesColour();
+    series.Active = false;
+    channel->SeriesIndex = int(ChartSeriesList.size());
+    channel->SetColour(series.Colour);
+    ChartSeriesList.push_back(std::move(series));
+    RefreshSeries(ChartSeriesList.back());
+}
+
+void TChartingFrame::RebuildChannels()
+{
+    if (!CurrentChartCommand)
+        return;
+    for (const auto& sub : CurrentChartCommand->GetCommands) {
+        if (sub->Answers.empty())
+            continue;
+        const QString prefix = QString::fromLatin1(sub->Prefix);
+        AddChannelFrame(0, prefix, prefix, true);
+        for (size_t j = 0; j < sub->Answers.size(); ++j)
+            AddChannelFrame(int(j), sub->Answers[j]->DisplayName(), prefix, false);
+    }
+    StackChannels();
+}
+
+void TChartingFrame::StackChannels()
+{
+    for (TGraphValueFrame* h : headerFrames_)
+        h->show();
+    // Channels of a switched-off sub-command stay hidden.
+    for (TGraphValueFrame* f : ChartChannels) {
+        bool on = true;
+        for (const TGraphValueFrame* h : headerFrames_)
+            on = on && (h->ChannelPrefix != f->ChannelPrefix || h->HeaderActive());
+        f->setVisible(on);
+    }
+}
+
+void TChartingFrame::SetSubCommandCharting(const QString& prefix, bool on)
+{
+    for (TGraphValueFrame* f : ChartChannels) {
+        if (f->ChannelPrefix == prefix)
+            f->setVisible(on);
+    }
+    for (TCommand* command : ChartCommands) {
+        for (const auto& sub : command->GetCommands) {
+            if (QString::fromLatin1(sub->Prefix) == prefix)
+                command->Charted = on;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Cyclic measurement
+
+void TChartingFrame::EndRun()
+{
+    MeasurementRunning = false;
+    StartMeasurementButton->setText(GetLanguageText(StartText));
+    for (QWidget* w : {static_cast<QWidget*>(DelayCombobox), static_cast<QWidget*>(RepeatEdit),
+                       static_cast<QWidget*>(NavPagePanel), static_cast<QWidget*>(InfinitecheckBox)})
+        w->setEnabled(true);
+    RepeatEdit->setText(QStringLiteral("1"));
+    InfoPanel->hide();
+    CancelRequested = false;
+}
+
+bool TChartingFrame::AppendChartRow(const QString& row)
+{
+    QFile file(ChartValuesFile);
+    const QByteArray line = ToAnsi(row) + "\r\n";
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Append) && file.write(line) == line.size();
+    file.close();
+    ok = ok && file.error() == QFileDevice::NoError;
+    if (!ok)
+        ShowTranslatedMessageDialog(QDir::toNativeSeparators(ChartValuesFile) + QStringLiteral(": ") +
+                                        file.errorString(),
+                                    mtError, mbOK);
+    return ok;
+}
+
+void TChartingFrame::StartMeasurementButtonClick()
+{
+    CancelRequested = false;
+    if (MeasurementRunning) {
+        MeasurementRunning = false;
+        QCoreApplication::processEvents();
+        return;
+    }
+    StartMeasurementButton->setText(GetLanguageText(StopText));
+    for (QWidget* w : {static_cast<QWidget*>(NavPagePanel), static_cast<QWidget*>(DelayCombobox),
+                       static_cast<QWidget*>(RepeatEdit), static_cast<QWidget*>(InfinitecheckBox)})
+        w->setEnabled(false);
+
+    const bool endless = InfinitecheckBox->isChecked();
+    qint64 remaining = 1;
+    if (!endless) {
+        bool ok = false;
+        const QString text = RepeatEdit->text();
+        remaining = text.trimmed().toLongLong(&ok);
+        if (!ok || remaining < 0) {
+            ShowTranslatedMessageDialog(GetLanguageText(InvalidRepeatText) + text, mtError, mbOK);
+            EndRun();
+            return;
+        }
+    }
+    if (DelayCombobox->currentText().isEmpty())
+        DelayCombobox->setCurrentIndex(0);
+    bool delayOk = false;
+    const QString delayText = DelayCombobox->currentText();
+    const int delay = delayText.trimmed().toInt(&delayOk);
+    if (!delayOk) {
+        ShowTranslatedMessageDialog(GetLanguageText(InvalidDelayText) + delayText, mtError, mbOK);
+        DelayCombobox->setCurrentIndex(0);
+        EndRun();
+        return;
+    }
+
+    QPointer<TChartingFrame> self(this);
+    MeasurementRunning = true;
+    while (remaining > 0 && !CancelRequested) {
+        QCoreApplication::processEvents();
+        if (!self)
+            return;
+        RepeatEdit->setText(endless ? QStringLiteral("INF") : QString::number(remaining));
+        if (delay > 0) {
+            const int axisLeft = int(ValuesChart->plotArea().left());
+            const int axisBottom = int(ValuesChart->plotArea().bottom());
+            InfoPanel->move(axisLeft + 2, qMax(0, axisBottom - InfoPanel->height()));
+            CounterLabel->setText(QString::number(delay));
+            InfoHeaderPanel->setText(GetLanguageText(NextMeasurementText));
+            InfoPanel->show();
+            InfoPanel->raise();
+            int counter = delay;
+            for (int step = 0; step <= delay; ++step) {
+                DelayMs(1000);
+                if (!self)
+                    return;
+                --counter;
+                CounterLabel->setText(QString::number(counter));
+                if (CancelRequested || !MeasurementRunning)
+                    break;
+            }
+            InfoPanel->hide();
+            if (CancelRequested)
+                break;
+        }
+        if (!MeasurementRunning)
+            break;
+        if (MeasureCallback) {
+            const QDateTime t = QDateTime::currentDateTime();
+            QString row = t.toString(QStringLiteral("dd.MM.yyyy;hh:mm:ss;"));
+            for (TCommand* command : QList<TCommand*>(ChartCommands)) {
+                // A failed measurement ends the run after the command in progress.
+                if (!MeasurementRunning || CancelRequested)
+                    break;
+                CurrentChartCommand = command;
+                if (!command->Charted)
+                    continue;
+                for (const auto& sub : command->GetCommands) {
+                    if (!MeasurementRunning)
+                        break;
+                    const bool measured = MeasureCallback(sub.get(), command->CommandType, false, false);
+                    if (!self)
+                        return;
+                    if (measured) {
+                        const QStringList values = sub->GetValueList();
+                        for (const QString& v : values)
+                            row += v + u';';
+                        AddValuesToChart(values, QString::fromLatin1(sub->Prefix), t);
+                    }
+                }
+            }
+            if (!AppendChartRow(row))
+                break;
+        }
+        if (!endless)
+            --remaining;
+    }
+    EndRun();
+}
+
+void TChartingFrame::ClearAllButtonClick()
+{
+    ClearChart();
+    RebuildChannels();
+    update();
+}
+
+void TChartingFrame::AddValuesToChart(const QStringList& values, const QString& prefix, const QDateTime& time)
+{
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        for (TGraphValueFrame* channel : ChartChannels) {
+            if (channel->ChannelPrefix == prefix && channel->ValueIndex == i) {
+                channel->AddValue(values[i], time);
+                PlotLastValue(channel);
+                break;
+            }
+        }
+    }
+}
+
+void TChartingFrame::PlotLastValue(TGraphValueFrame* channel)
+{
+    if (!channel || channel->SeriesIndex < 0 || channel->SeriesIndex >= int(ChartSeriesList.size()))
+        return;
+    TChartSeries& series = ChartSeriesList[size_t(channel->SeriesIndex)];
+    TChartPoint point;
+    const QDateTime time = channel->LastTime();
+    if (channel->LastValue() != NoChartValue) {
+        point.Y = channel->LastValue();
+        point.Label = time.toString(QStringLiteral("dd.MM.yy hh:mm:ss"));
+    } else {
+        point.Gap = true;
+        point.Label = time.toString(QStringLiteral("hh:mm:ss"));
+    }
+    series.Points.push_back(point);
+    series.Active = channel->Displayed;
+    channel->SetColour(series.Colour);
+    const int count = int(series.Points.size());
+    if (ValuesPerPage > 0 && ValuesPerPage < count)
+        Bottom.Min = BottomMaximum() - ValuesPerPage;
+    if (PointCount < count) {
+        ++PointCount;
+        if (ValuesPerPage > 0 && PointCount % ValuesPerPage == 0) {
+            if (ValuesPerPage < PointCount)
+                ++PageCount;
+            CurrentPageLabel->setText(QString::number(PageCount) + u'/' + QString::number(PageCount));
+        }
+    }
+    ApplyLeftAxis();
+    ApplyBottomAxis();
+    UpdateYRangeEdits();
+}
+
+void TChartingFrame::ClearChart()
+{
+    for (TGraphValueFrame* channel : ChartChannels) {
+        channel->ResetValues();
+        delete channel;
+    }
+    ChartChannels.clear();
+    qDeleteAll(headerFrames_);
+    headerFrames_.clear();
+    for (TChartSeries& series : ChartSeriesList) {
+        for (QLineSeries* line : series.Lines) {
+            ValuesChart->removeSeries(line);
+            delete line;
+        }
+    }
+    ChartSeriesList.clear();
+    LeftAuto = true;
+    ApplyLeftAxis();
+    UpdateYRangeEdits();
+    DelayCombobox->setCurrentIndex(0);
+    RepeatEdit->setText(QStringLiteral("1"));
+    ValuesPerPage = 10;
+    ValuesperpageCombobox->setCurrentIndex(ValuesperpageCombobox->findText(QStringLiteral("10")));
+    PointCount = 0;
+    Bottom = TBottomAxisState();
+    beforeZoom_.reset();
+    PageCount = 1;
+    CurrentPageLabel->setText(QStringLiteral("1/1"));
+    TotalPagesEdit->setText(QStringLiteral("1"));
+    ApplyBottomAxis();
+}
+
+// ---------------------------------------------------------------------------
+// Axes and drawing
+
+int TChartingFrame::MaxX() const
+{
+    int max = 0;
+    for (const TChartSeries& s : ChartSeriesList)
+        max = qMax(max, int(s.Points.size()) - 1);
+    return max;
+}
+
+int TChartingFrame::MinX() const
+{
+    return 0;
+}
+
+double TChartingFrame::BottomMaximum() const
+{
+    return Bottom.AutoMax ? MaxX() : Bottom.Max;
+}
+
+double TChartingFrame::BottomMinimum() const
+{
+    return Bottom.AutoMin ? MinX() : Bottom.Min;
+}
+
+void TChartingFrame::ApplyBottomAxis()
+{
+    const double min = BottomMinimum();
+    double max = BottomMaximum();
+    if (max <= min)
+        max = min + 1;
+    applyingAxes_ = true;
+    BottomAxis->setRange(min, max);
+    applyingAxes_ = false;
+    RefreshAllSeries();
+    UpdateBottomLabels();
+}
+
+void TChartingFrame::ApplyLeftAxis()
+{
+    if (!LeftAuto)
+        return;
+    double min = 0, max = 0;
+    bool any = false;
+    for (const TChartSeries& s : ChartSeriesList) {
+        if (!s.Active)
+            continue;
+        for (const TChartPoint& p : s.Points) {
+            if (p.Gap)
+                continue;
+            min = any ? qMin(min, p.Y) : p.Y;
+            max = any ? qMax(max, p.Y) : p.Y;
+            any = true;
+        }
+    }
+    if (min == max) {
+        min -= 1;
+        max += 1;
+    }
+    LeftAxis->setRange(min, max);
+}
+
+void TChartingFrame::RefreshAllSeries()
+{
+    for (TChartSeries& s : ChartSeriesList)
+        RefreshSeries(s);
+}
+
+void TChartingFrame::RefreshSeries(TChartSeries& series)
+{
+    // The visible stretch plus one point either side, so lines leave the
+    // plot area instead of ending at its edge.
+    const int n = int(series.Points.size());
+    const int from = qBound(0, int(std::floor(BottomAxis->min())) - 1, n);
+    const int to = qBound(from, int(std::ceil(BottomAxis->max())) + 2, n);
+    const int columns = qMax(100, int(ValuesChart->plotArea().width()));
+    const int perColumn = qMax(1, (to - from) / (columns * PointsPerColumn) + 1);
+
+    QList<QList<QPointF>> pieces;
+    QList<QPointF> piece;
+    const auto endPiece = [&] {
+        if (!piece.isEmpty())
+            pieces.append(piece);
+        piece.clear();
+    };
+    for (int start = from; start < to; start += perColumn) {
+        const int end = qMin(to, start + perColumn);
+        // First, lowest, highest and last point of the column, in x order.
+        int first = -1, low = -1, high = -1, last = -1;
+        for (int i = start; i < end; ++i) {
+            const TChartPoint& p = series.Points[size_t(i)];
+            if (p.Gap) {
+                if (first >= 0) {
+                    for (int k : {first, low, high, last})
+                        if (piece.isEmpty() || piece.last().x() < k)
+                            piece.append(QPointF(k, series.Points[size_t(k)].Y));
+                    first = low = high = last = -1;
+                }
+                endPiece();
+                continue;
+            }
+            if (first < 0)
+                first = low = high = i;
+            if (p.Y < series.Points[size_t(low)].Y)
+                low = i;
+            if (p.Y > series.Points[size_t(high)].Y)
+                high = i;
+            last = i;
+        }
+        if (first >= 0) {
+            QList<int> picks = {first, low, high, last};
+            std::sort(picks.begin(), picks.end());
+            for (int k : picks)
+                if (piece.isEmpty() || piece.last().x() < k)
+                    piece.append(QPointF(k, series.Points[size_t(k)].Y));
+        }
+    }
+    endPiece();
+
+    while (series.Lines.size() < qMax<qsizetype>(1, pieces.size())) {
+        auto* line = new QLineSeries;
+        ValuesChart->addSeries(line);
+        line->attachAxis(BottomAxis);
+        line->attachAxis(LeftAxis);
+        series.Lines.append(line);
+    }
+    for (qsizetype k = 0; k < series.Lines.size(); ++k) {
+        QLineSeries* line = series.Lines[k];
+        line->setName(series.Title);
+        line->setColor(series.Colour);
+        line->setLightMarker(DiamondMarker(series.Colour));
+        line->replace(k < pieces.size() ? pieces[k] : QList<QPointF>());
+        line->setVisible(series.Active);
+        // One legend entry per channel.
+        const QList<QLegendMarker*> markers = ValuesChart->legend()->markers(line);
+        for (QLegendMarker* m : markers)
+            m->setVisible(k == 0 && series.Active);
+    }
+}
+
+void TChartingFrame::UpdateBottomLabels()
+{
+    const QStringList old = BottomAxis->categoriesLabels();
+    for (const QString& label : old)
+        BottomAxis->remove(label);
+    const TChartSeries* longest = nullptr;
+    for (const TChartSeries& s : ChartSeriesList)
+        if (!longest || s.Points.size() > longest->Points.size())
+            longest = &s;
+    if (!longest || longest->Points.empty())
+        return;
+    const int from = qMax(0, int(std::ceil(BottomAxis->min())));
+    const int to = qMin(int(longest->Points.size()) - 1, int(std::floor(BottomAxis->max())));
+    const int room = qMax(1, int(ValuesChart->plotArea().width()) / 16);
+    const int step = qMax(1, (to - from) / room + 1);
+    QStringList used;
+    for (int i = from; i <= to; i += step) {
+        const QString label = longest->Points[size_t(i)].Label;
+        // The axis takes every label once.
+        if (label.isEmpty() || used.contains(label))
+            continue;
+        used.append(label);
+        BottomAxis->append(label, i);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Pages
+
+void TChartingFrame::SetBottomRange(double max, double min)
+{
+    Bottom.AutoMin = false;
+    Bottom.AutoMax = false;
+    Bottom.Max = max;
+    Bottom.Min = min;
+    ApplyBottomAxis();
+}
+
+void TChartingFrame::GoToPage(int page)
+{
+    if (ValuesPerPage > 0 && page > 0)
+        SetBottomRange(double(page) * ValuesPerPage, double(page - 1) * ValuesPerPage);
+    UpdatePageLabel();
+}
+
+void TChartingFrame::ScrollForward(int n)
+{
+    const double min = RoundEven(BottomMinimum());
+    SetBottomRange(min + n + ValuesPerPage, min + n);
+}
+
+void TChartingFrame::ScrollBack(int n)
+{
+    const double min = RoundEven(BottomMinimum());
+    SetBottomRange(min - n + ValuesPerPage, min - n);
+}
+
+void TChartingFrame::FullBackClick()
+{
+    GoToPage(1);
+}
+
+void TChartingFrame::FullForwardClick()
+{
+    GoToPage(PageCount);
+}
+
+void TChartingFrame::PageBackClick()
+{
+    Bottom.Max = BottomMaximum();
+    Bottom.AutoMax = false;
+    if (ValuesPerPage < RoundEven(BottomMinimum()))
+        ScrollBack(ValuesPerPage);
+    else
+        GoToPage(1);
+    UpdatePageLabel();
+}
+
+void TChartingFrame::PageForwardClick()
+{
+    Bottom.Max = BottomMaximum();
+    Bottom.AutoMax = false;
+    if (MaxX() - ValuesPerPage < RoundEven(BottomMaximum()))
+        GoToPage(PageCount);
+    else
+        ScrollForward(ValuesPerPage);
+    UpdatePageLabel();
+}
+
+void TChartingFrame::SimpleBackClick()
+{
+    if (RoundEven(BottomMinimum()) <= 0) {
+        GoToPage(1);
+    } else {
+        Bottom.Max = BottomMaximum();
+        Bottom.AutoMax = false;
+        ScrollBack(1);
+    }
+    UpdatePageLabel();
+}
+
+void TChartingFrame::SimpleForwardClick()
+{
+    Bottom.Max = BottomMaximum();
+    Bottom.AutoMax = false;
+    if (RoundEven(BottomMaximum()) < MaxX() - ValuesPerPage)
+        ScrollForward(1);
+    else
+        GoToPage(PageCount);
+    UpdatePageLabel();
+}
+
+void TChartingFrame::UpdatePageLabel()
+{
+    const double max = RoundEven(BottomMaximum());
+    const int current = ValuesPerPage > 0 && ValuesPerPage < max ? int(RoundEven(max / ValuesPerPage)) : 1;
+    const int count = ValuesPerPage > 0 && ValuesPerPage < PointCount
+                          ? int(RoundEven(double(PointCount) / ValuesPerPage))
+                          : 1;
+    CurrentPageLabel->setText(QString::number(current) + u'/' + QString::number(count));
+    PageCount = count;
+}
+
+void TChartingFrame::ValuesperpageComboboxChange()
+{
+    const int index = ValuesperpageCombobox->currentIndex();
+    const QString text = ValuesperpageCombobox->currentText();
+    const bool typed = index < 0 || ValuesperpageCombobox->itemText(index) != text;
+    if (index <= 0 || typed || text.isEmpty())
+        ValuesPerPage = 0;
+    else
+        ValuesPerPage = text.toInt();
+    ApplyValuesPerPage();
+}
+
+void TChartingFrame::ApplyValuesPerPage()
+{
+    const int n = ValuesPerPage;
+    if (n == 0) {
+        Bottom.Min = MinX();
+        Bottom.Max = MaxX();
+    } else {
+        Bottom.AutoMin = false;
+        const double min = BottomMinimum();
+        Bottom.AutoMax = false;
+        if (MaxX() < n) {
+            Bottom.Min = MinX();
+            Bottom.Max = n;
+        } else if (MaxX() < n + min) {
+            Bottom.Max = MaxX();
+            Bottom.Min = Bottom.Max - n;
+        } else {
+            Bottom.Max = n + min;
+        }
+    }
+    ApplyBottomAxis();
+    ChartView->update();
+    UpdatePageLabel();
+}
+
+// ---------------------------------------------------------------------------
+// Y range, zoom, pointing
+
+void TChartingFrame::UpdateYRangeEdits()
+{
+    const auto text = [](double v) { return QLocale::c().toString(std::round(v * 1000) / 1000, 'g', 12); };
+    YMinEdit->setText(NormalizeDecimalSeparator(text(LeftAxis->min())));
+    YMaxEdit->setText(NormalizeDecimalSeparator(text(LeftAxis->max())));
+}
+
+bool TChartingFrame::ApplyYRange(double min, double max)
+{
+    if (min > max)
+        return false;
+    if (min != 0 && max != 0) {
+        LeftAuto = false;
+        LeftAxis->setMax(max);
+        LeftAxis->setMin(min);
+    } else {
+        LeftAuto = true;
+        ApplyLeftAxis();
+    }
+    return true;
+}
+
+void TChartingFrame::SetFieldColour(QLineEdit* edit, bool valid)
+{
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, valid ? QColor(Qt::white) : QColor(Qt::red));
+    edit->setPalette(palette);
+}
+
+void TChartingFrame::YRangeEditKeyUp(QLineEdit* edited)
+{
+    double min = 0, max = 0;
+    const bool ok =
+        ReadNumber(YMinEdit->text(), min) && ReadNumber(YMaxEdit->text(), max) && ApplyYRange(min, max);
+    SetFieldColour(edited, ok);
+}
+
+void TChartingFrame::AutoScaling()
+{
+    LeftAuto = true;
+    ApplyLeftAxis();
+    UpdateYRangeEdits();
+}
+
+void TChartingFrame::Zoom(double factor)
+{
+    if (!beforeZoom_) {
+        beforeZoom_ = std::make_pair(Bottom, std::make_pair(LeftAxis->min(), LeftAxis->max()));
+        leftAutoBeforeZoom_ = LeftAuto;
+    }
+    const double bottomMin = BottomMinimum(), bottomMax = BottomMaximum();
+    const double bc = (bottomMin + bottomMax) / 2, bh = (bottomMax - bottomMin) / 2 / factor;
+    const double lc = (LeftAxis->min() + LeftAxis->max()) / 2,
+                 lh = (LeftAxis->max() - LeftAxis->min()) / 2 / factor;
+    LeftAuto = false;
+    LeftAxis->setRange(lc - lh, lc + lh);
+    SetBottomRange(bc + bh, bc - bh);
+    UpdateYRangeEdits();
+}
+
+void TChartingFrame::Zoom100()
+{
+    if (!beforeZoom_)
+        return;
+    Bottom = beforeZoom_->first;
+    LeftAuto = leftAutoBeforeZoom_;
+    LeftAxis->setRange(beforeZoom_->second.first, beforeZoom_->second.second);
+    beforeZoom_.reset();
+    ApplyLeftAxis();
+    ApplyBottomAxis();
+    UpdateYRangeEdits();
+}
+
+void TChartingFrame::ZoomOutFull()
+{
+    Bottom.AutoMin = false;
+    Bottom.Min = 0;
+    ApplyBottomAxis();
+}
+
+void TChartingFrame::CopyAsBitmap()
+{
+    QApplication::clipboard()->setPixmap(ChartView->grab());
+}
+
+QString TChartingFrame::PointHintText(int s, int index) const
+{
+    const TChartPoint& p = ChartSeriesList[size_t(s)].Points[size_t(index)];
+    return QStringLiteral("\r\n") + GetLanguageText(ValueText) + QStringLiteral(":") +
+           QLocale::c().toString(std::round(p.Y * 10000) / 10000, 'g', 12) + QStringLiteral("\r\n") +
+           GetLanguageText(TimestampText) + QStringLiteral(":") + p.Label + QStringLiteral("\r\n") +
+           GetLanguageText(ValueIndexText) + QStringLiteral(":") + QString::number(index) +
+           QStringLiteral("\r\n");
+}
+
+bool TChartingFrame::FindPointAt(const QPoint& viewPos, int& series, int& index) const
+{
+    const QPointF scenePos = ChartView->mapToScene(viewPos);
+    const QPointF chartPos = ValuesChart->mapFromScene(scenePos);
+    if (!ValuesChart->plotArea().contains(chartPos))
+        return false;
+    const QPointF value = ValuesChart->mapToValue(chartPos);
+    for (int s = int(ChartSeriesList.size()) - 1; s >= 0; --s) {
+        const TChartSeries& cs = ChartSeriesList[size_t(s)];
+        if (!cs.Active || cs.Lines.isEmpty())
+            continue;
+        const int i = int(std::lround(value.x()));
+        if (i < 0 || i >= int(cs.Points.size()) || cs.Points[size_t(i)].Gap)
+            continue;
+        const QPointF at = ValuesChart->mapToPosition(QPointF(i, cs.Points[size_t(i)].Y), cs.Lines.first());
+        if (std::abs(at.x() - chartPos.x()) <= 5 && std::abs(at.y() - chartPos.y()) <= 5) {
+            series = s;
+            index = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+void TChartingFrame::ShowHintAt(const QPoint& viewPos)
+{
+    int s = -1, i = -1;
+    if (!FindPointAt(viewPos, s, i)) {
+        HintPanel->hide();
+        HintTitelLabel->clear();
+        HintTextLabel->clear();
+        return;
+    }
+    HintTitelLabel->setText(ChartSeriesList[size_t(s)].Title);
+    HintTextLabel->setText(PointHintText(s, i));
+    QPoint at = viewPos;
+    if (at.x() + HintPanel->width() > ChartView->width())
+        at.rx() -= HintPanel->width();
+    if (at.y() + HintPanel->height() > ChartView->height())
+        at.ry() -= HintPanel->height();
+    HintPanel->move(at);
+    HintPanel->show();
+    HintPanel->raise();
+}
+
+bool TChartingFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto type = event->type();
+    if ((watched == YMinEdit || watched == YMaxEdit) && type == QEvent::KeyRelease) {
+        YRangeEditKeyUp(static_cast<QLineEdit*>(watched));
+    } else if (watched == ChartView->viewport() && type == QEvent::MouseButtonPress) {
+        auto* e = static_cast<QMouseEvent*>(event);
+        const QPoint pos = e->position().toPoint();
+        int s = -1, i = -1;
+        if (FindPointAt(pos, s, i)) {
+            ClickedSeries = s;
+            ClickedIndex = i;
+            PopupItems[piSeriesInfo]->setVisible(true);
+            PopupItems[piSeriesTable]->setVisible(true);
+        }
+        if (e->button() == Qt::LeftButton)
+            ShowHintAt(pos);
+        else if (e->button() == Qt::RightButton)
+            ValueChartPopUp->popup(ChartView->viewport()->mapToGlobal(pos));
+        return true;
+    } else if (watched == InfoPanel) {
+        if (type == QEvent::MouseButtonPress &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            infoPressed_ = true;
+            dragging_ = false;
+            dragStart_ = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+            InfoPanel->setPalette(QPalette(Qt::green));
+        } else if (type == QEvent::MouseMove) {
+            const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+            if (infoPressed_ && (dragging_ || (global - dragStart_).manhattanLength() > 2)) {
+                dragging_ = true;
+                const QPoint local = ChartView->mapFromGlobal(global);
+                InfoPanel->move(local - QPoint(InfoPanel->width() / 2, InfoPanel->height() / 2));
+                InfoHeaderPanel->setText(QStringLiteral("X:") + QString::number(local.x()) +
+                                         QStringLiteral(" Y:") + QString::number(local.y()));
+            } else if (!infoPressed_) {
+                InfoPanel->setPalette(QPalette(QColor(128, 0, 0)));
+            }
+        } else if (type == QEvent::MouseButtonRelease) {
+            infoPressed_ = false;
+            dragging_ = false;
+            InfoHeaderPanel->setText(GetLanguageText(NextMeasurementText));
+        }
+    } else if (watched == ValueChooseScrollbox &&
+               (type == QEvent::MouseButtonPress || type == QEvent::Enter)) {
+        ValueChooseScrollbox->setFocus();
+    } else if (watched == MeasurementSettingsPanel && type == QEvent::MouseButtonPress) {
+        ChartView->setFocus();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------
+// Layout
+
+void TChartingFrame::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    FrameResize();
+}
+
+void TChartingFrame::FrameResize()
+{
+    const int w = width();
+    SensorListPanel->setFixedWidth(qMin(qRound(w / 3.0), 300));
+    NavButtonPanel->setFixedWidth(qRound(ChartCommandPanel->width() / 2.0));
+    MeasurementSettingsPanel->setFixedHeight(100);
+
+    // Navigation buttons: one fifteenth of the frame wide, equal gaps.
+    const int bw = qRound(w / 15.0);
+    const int panelWidth = NavButtonPanel->width();
+    const int gap = qMax(0, qRound((panelWidth - 6 * bw - 60) / 6.0));
+    int x = 5;
+    for (QWidget* b : {static_cast<QWidget*>(FullBackButton), static_cast<QWidget*>(PageBackButton),
+                       static_cast<QWidget*>(SimpleBackButton), static_cast<QWidget*>(CurrentPageLabel),
+                       static_cast<QWidget*>(SimpleForwardButton), static_cast<QWidget*>(PageForwardButton),
+                       static_cast<QWidget*>(FullForwardButton)}) {
+        const int width = b == CurrentPageLabel ? 50 : bw;
+        b->setGeometry(x, (30 - 24) / 2, width, 24);
+        x += width + gap;
+    }
+
+    // Settings panel.
+    const int cw = MeasurementSettingsPanel->width();
+    RepeatLabel->setGeometry(5, 5, 120, 16);
+    RepeatEdit->setGeometry(5, 23, 40, 22);
+    InfinitecheckBox->setGeometry(50, 23, 50, 22);
+    DelayLabel->setGeometry(RepeatEdit->geometry().right() + 75, 5, 120, 16);
+    DelayCombobox->setGeometry(DelayLabel->x() + 20, 23, 50, 22);
+    const int buttonWidth = qMin(qRound((cw - 4 * 5 - 10) / 2.0), qRound(cw / 2.0 - 40));
+    StartMeasurementButton->setGeometry(5, RepeatEdit->geometry().bottom() + 10, qMax(40, buttonWidth), 25);
+    ClearAllButton->setGeometry(DelayCombobox->x(), StartMeasurementButton->y(), qMax(40, buttonWidth), 25);
+    InfoPanel->move(10, qMax(0, ChartView->height() - InfoPanel->height()));
+}
