@@ -172,8 +172,9 @@ TFrameSDIMaster::TFrameSDIMaster(QWidget* owner) : TFuncFrame(owner)
             [this] { CmbBoxVKlValNo2XChange(CmbBoxVKlValNo2X); });
     connect(ButSDIMasterServiceModeChange, &QPushButton::clicked, this,
             [this] { ButSDIMasterServiceModeChangeClick(); });
-    for (QComboBox* c : {CmbBoxSsSDIMasterKlemme})
-        connect(c, &QComboBox::activated, this, [c] { PageGrpBoxExit(c); });
+    // F in the first row's list opens the tree search for its terminal.
+    if (FrmLP)
+        FrmLP->AttachVirtKlemmeNrKeyPress(CmbBoxVKlValNo2X);
 }
 
 void TFrameSDIMaster::ChkBoxConcurrentModeClick(QObject* sender)

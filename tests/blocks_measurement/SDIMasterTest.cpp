@@ -35,6 +35,14 @@ TFrameSDIMaster* pageOf(MeasurementTree& t)
     return dynamic_cast<TFrameSDIMaster*>(t.page());
 }
 
+// Selects the node and runs the deferred fill, as 500 ms after opening.
+TFrameSDIMaster* selectComplete(MeasurementTree& t, TTreeNode* n)
+{
+    t.select(n);
+    pageOf(t)->TimerShowallTimer();
+    return pageOf(t);
+}
+
 QStringList items(const QComboBox* c)
 {
     QStringList r;
@@ -149,9 +157,7 @@ TEST(SDIMaster, DeferredFillBuildsTheRowsOnceAndLeavingKeepsThem)
     MeasurementTree t("02800");
     TTreeNode* n = korvoBlock(t);
     const std::vector<P> before = CaptureWriteParams(*n->Data());
-    t.select(n);
-    TFrameSDIMaster* page = pageOf(t);
-    page->TimerShowallTimer();
+    TFrameSDIMaster* page = selectComplete(t, n);
     EXPECT_FALSE(page->TimerShowall->isActive());
     ASSERT_EQ(page->ValVKlArray.size(), 9);
     EXPECT_EQ(page->ValVKlArray[8].SpinEditValueNr->value(), 14);
@@ -170,9 +176,7 @@ TEST(SDIMaster, PlusAfterTheLastNumbersFindsAFreeTerminalBelow)
     sdiOf(n)->ConcurrentMode = 1;
     sdiOf(n)->ValueNr2 = 30;
     sdiOf(n)->VirtKlemmeValueNr2 = 255;
-    t.select(n);
-    TFrameSDIMaster* page = pageOf(t);
-    page->TimerShowallTimer();
+    TFrameSDIMaster* page = selectComplete(t, n);
     page->ButPlus->click();
     ASSERT_EQ(page->ValVKlArray.size(), 2);
     EXPECT_EQ(page->ValVKlArray[1].SpinEditValueNr->value(), 30);
@@ -189,9 +193,7 @@ TEST(SDIMaster, PlusStopsAtTheRowLimitOfTheMode)
         TTreeNode* n = t.add(TSsSDIMasterFunc::CreateExt(0));
         sdiOf(n)->ConcurrentMode = concurrent ? 1 : 0;
         sdiOf(n)->VirtKlemmeValueNr2 = 1;
-        t.select(n);
-        TFrameSDIMaster* page = pageOf(t);
-        page->TimerShowallTimer();
+        TFrameSDIMaster* page = selectComplete(t, n);
         for (int i = 0; i < 40; ++i)
             page->ButPlusClick();
         EXPECT_EQ(page->ValVKlArray.size(), limit);
@@ -214,9 +216,7 @@ TEST(SDIMaster, RemovingTheMiddleRowMovesTheThirdUp)
     f->VirtKlemmeValueNr3 = 6;
     f->ValueNr4 = 11;
     f->VirtKlemmeValueNr4 = 7;
-    t.select(n);
-    TFrameSDIMaster* page = pageOf(t);
-    page->TimerShowallTimer();
+    TFrameSDIMaster* page = selectComplete(t, n);
     ASSERT_EQ(page->ValVKlArray.size(), 3);
     QComboBox* middle = page->ValVKlArray[1].CombBoxVirtKlNr;
     middle->setCurrentIndex(0);
@@ -236,9 +236,7 @@ TEST(SDIMaster, ChoosingATerminalInUseMovesToTheNextFree)
     sdiOf(n)->VirtKlemmeValueNr2 = 5;
     sdiOf(n)->VirtKlemmeValueNr3 = 6;
     sdiOf(n)->VirtKlemmeValueNr4 = 9;
-    t.select(n);
-    TFrameSDIMaster* page = pageOf(t);
-    page->TimerShowallTimer();
+    TFrameSDIMaster* page = selectComplete(t, n);
     QComboBox* third = page->ValVKlArray[2].CombBoxVirtKlNr;
     third->setCurrentIndex(5);
     page->CmbBoxVKlValNo2XChange(third);
@@ -249,8 +247,7 @@ TEST(SDIMaster, StandardModeClearsTheConcurrentPairs)
 {
     MeasurementTree t("02800");
     TTreeNode* n = korvoBlock(t);
-    t.select(n);
-    pageOf(t)->TimerShowallTimer();
+    selectComplete(t, n);
     t.ctl<QCheckBox>("ChkBoxConcurrentMode")->click();
     t.leave();
     TSsSDIMasterFunc* f = sdiOf(n);
@@ -266,8 +263,7 @@ TEST(SDIMaster, LimitsAreReadTolerantlyAndSwapped)
 {
     MeasurementTree t("02800");
     TTreeNode* n = t.add(TSsSDIMasterFunc::CreateExt(0));
-    t.select(n);
-    pageOf(t)->TimerShowallTimer();
+    selectComplete(t, n);
     EXPECT_TRUE(t.ctl<QLineEdit>("EditSDIValueMax")->isHidden());
     t.ctl<QLineEdit>("EditSDIValueMax")->setText("-5");
     t.ctl<QLineEdit>("EditSDIValueMin")->setText("abc");
@@ -334,8 +330,7 @@ TEST(SDIMaster, IdentificationShowsVendorAndModelTrimmed)
         source.SDIIdentification = c.id;
         ReadBackParams({*FindCapturedParam(CaptureWriteParams(source), 49)}, *n->Data());
         EXPECT_FALSE(sdiOf(n)->SDIIdentification.contains('\0'));
-        t.select(n);
-        pageOf(t)->TimerShowallTimer();
+        selectComplete(t, n);
         EXPECT_EQ(t.ctl<QGroupBox>("GrpBoxSsSDIMaster")->title(), c.group);
         t.leave();
         EXPECT_EQ(n->Text(), c.tree);
