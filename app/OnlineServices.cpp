@@ -1,5 +1,6 @@
 #include "app/OnlineServices.h"
 
+#include "app/BubblerParams.h"
 #include "common/ProgramState.h"
 #include "config/MesstaktFunc.h"
 
@@ -60,6 +61,7 @@ void ResetOnlineServices()
     CreateFrmVoiceMain = CreatePlain<TFrmVoiceMain>;
     OnlineWindowsShown.clear();
     BubblerOperations = nullptr;
+    BubblerParams = TBubblerParams();
     FrmDateTime = nullptr;
     FrmObserve = nullptr;
     FrmKomMom = nullptr;
@@ -83,6 +85,7 @@ QByteArray SDITranspRequest(const QByteArray& command)
 void ResetBubblerParams()
 {
     BubblerPurgeInterval = 86400;
+    ResetBubblerParamsRecord();
     if (BubblerOperations)
         BubblerOperations->ResetBubblerParams();
 }

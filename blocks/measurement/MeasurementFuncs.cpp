@@ -7,6 +7,7 @@
 #include "blocks/measurement/OutI420mAFunc.h"
 #include "blocks/measurement/OutSwitchFunc.h"
 #include "blocks/measurement/SensorBlockRules.h"
+#include "blocks/measurement/SmartSensorFuncs.h"
 #include "blocks/measurement/SsStatusFunc.h"
 #include "config/CoreFuncFactory.h"
 #include "config/DocumentServices.h"
@@ -65,4 +66,5 @@ void RegisterMeasurementFuncCreators()
     RegisterDropButtonCreator("ToolButtonU10V", [] { return std::make_unique<TSsU10VFunc>(); });
     RegisterDropButtonCreator("ToolButtonOutSwitch", [] { return TOutSwitchFunc::CreateExt(0); });
     RegisterDropButtonCreator("ToolButtonMonitoringOutSwitch", [] { return TOutSwitchFunc::CreateExt(1); });
+    RegisterSmartSensorFuncCreators();
 }

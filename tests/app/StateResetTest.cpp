@@ -1,6 +1,7 @@
 // Every library's program-wide state is put back before each test: the first
 // test below leaves it changed, the second (gtest runs a file's tests in
 // order) finds the start values. Neither resets anything itself.
+#include "app/BubblerParams.h"
 #include "app/FrmLPBase.h"
 #include "app/ProgramStart.h"
 #include "common/DeviceFamily.h"
@@ -75,6 +76,7 @@ std::vector<StateCase> States()
          [] { RegisterFuncCreator(1, false, [](int) { return std::make_unique<TFuncObj>(); }); },
          [] { return dynamic_cast<TPlaceholderFunc*>(CreateFuncObj(1, false, 0).get()) != nullptr; }},
         {"main window globals", [] { AdvancedOp = 0; }, [] { return AdvancedOp == 1; }},
+        {"bubbler record", [] { BubblerParams.OutputType = 1; }, [] { return BubblerParams.OutputType == 0; }},
         {"settings store", [] { SettingsStore = &settings; }, [] { return SettingsStore == nullptr; }},
         {"program arguments", [] { ProgramArguments = {"-x"}; }, [] { return ProgramArguments.isEmpty(); }},
     };

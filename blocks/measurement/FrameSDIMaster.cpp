@@ -1,0 +1,469 @@
+#include "blocks/measurement/FrameSDIMaster.h"
+
+#include "app/BubblerParams.h"
+#include "app/FrmLP.h"
+#include "blocks/measurement/SensorBlockRules.h"
+#include "blocks/measurement/SensorPage.h"
+#include "blocks/measurement/SsSDIMasterFunc.h"
+#include "common/LangText.h"
+#include "common/NumUtils.h"
+#include "common/ProgramState.h"
+#include "config/FuncTree.h"
+#include "config/MesstaktFunc.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTimer>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+TFuncFrame* createFrameSDIMaster(QWidget* owner)
+{
+    return new TFrameSDIMaster(owner);
+}
+
+constexpr int RowPitch = 25;
+constexpr double DefaultMax = 999999.0;
+constexpr double DefaultMin = -999999.0;
+
+QString latin1(const QByteArray& s)
+{
+    return QString::fromLatin1(s);
+}
+
+QByteArray withSeparator(QByteArray s)
+{
+    return s.replace('.', DecimalSeparator);
+}
+
+// Delphi-style "0.0#" (1 or 2 decimals) and "0.0#######" (1 to 8 decimals).
+QByteArray atLeastOneDecimal(double x, int most)
+{
+    QByteArray s = QByteArray::number(x, 'f', most);
+    while (s.endsWith('0') && s.indexOf('.') < s.size() - 2)
+        s.chop(1);
+    return withSeparator(s);
+}
+
+bool isBubblerLogger()
+{
+    return DeviceType27Flag && Subtype0271Flag;
+}
+
+TSsSDIMasterFunc* currentSDIMaster()
+{
+    return CurrentFuncNode ? dynamic_cast<TSsSDIMasterFunc*>(CurrentFuncNode->Data()) : nullptr;
+}
+
+} // namespace
+
+const TFrameClassInfo FrameSDIMasterClass = {"TFrameSDIMaster", &createFrameSDIMaster};
+
+TFrameSDIMaster::TFrameSDIMaster(QWidget* owner) : TFuncFrame(owner)
+{
+    setObjectName("FrameSDIMaster");
+    GrpBoxSsSDIMaster = MakeControl<QGroupBox>(this, "GrpBoxSsSDIMaster", 0, 0, 600, 225);
+    QGroupBox* g = GrpBoxSsSDIMaster;
+    LblSDIMasterKlemme = MakeLangLabel(g, "LblSDIMasterKlemme", 10, 22, 140, 5739, "Terminal block");
+    CmbBoxSsSDIMasterKlemme = MakeListBox(g, "CmbBoxSsSDIMasterKlemme", 160, 20, 50);
+    CmbBoxSsSDIMasterKlemme->setToolTip("Don't use F when HW index 'c' !");
+    LblSDIMasterKlemmeText = MakeLangLabel(g, "LblSDIMasterKlemmeText", 160, 22, 80, 0, "");
+    LblSDIMasterKlemmeText->hide();
+    LblSDIMasterSlaveAdr = MakeLangLabel(g, "LblSDIMasterSlaveAdr", 10, 47, 140, 5780, "Sensor address");
+    CmbBoxSsSDIMasterSlaveAdr = MakeListBox(g, "CmbBoxSsSDIMasterSlaveAdr", 160, 45, 50);
+    LblSDIMasterMessMode = MakeLangLabel(g, "LblSDIMasterMessMode", 10, 72, 140, 5781, "Measurement mode");
+    CmbBoxSsSDIMasterMessMode = MakeListBox(g, "CmbBoxSsSDIMasterMessMode", 160, 70, 80);
+    LblSDIMasterValNo1 = MakeLangLabel(g, "LblSDIMasterValNo1", 260, 22, 90, 5782, "Value no.");
+    SpinEditSsSDIMasterValNo1 = MakeSpinEdit(g, "SpinEditSsSDIMasterValNo1", 360, 20, 1, 20);
+    ChkBoxConcurrentMode = MakeLangCheckBox(g, "ChkBoxConcurrentMode", 260, 47, 150, 0, "Concurrent Mode");
+    ChkBoxSsMomWert = MakeLangCheckBox(g, "ChkBoxSsMomWert", 260, 72, 240, 5572, "Instantaneous value");
+    ButSDIMasterServiceModeChange =
+        MakeControl<QPushButton>(g, "ButSDIMasterServiceModeChange", 480, 20, 100, 24);
+    ButSDIMasterServiceModeChange->setText("SDI<->RS485");
+
+    // The fixed rows of the Brixomat and Zelvane loggers, bubbler section below.
+    PanelBrixZel = MakeControl<QFrame>(g, "PanelBrixZel", 5, 95, 590, 230);
+    MakeLangLabel(PanelBrixZel, "LblSDIMasterValNoHead1", 5, 0, 80, 5782, "Value no.");
+    MakeLangLabel(PanelBrixZel, "LblSDIMasterVirtKlemmeHead1", 90, 0, 160, 5794, "Virtual Terminal ID");
+    MakeLangLabel(PanelBrixZel, "LblSDIMasterValNoHead2", 295, 0, 80, 5782, "Value no.");
+    MakeLangLabel(PanelBrixZel, "LblSDIMasterVirtKlemmeHead2", 380, 0, 160, 5794, "Virtual Terminal ID");
+    for (int k = 2; k <= 9; ++k) {
+        const int column = (k - 2) / 4;
+        const int y = 22 + ((k - 2) % 4) * RowPitch;
+        const QByteArray n = QByteArray::number(k);
+        SpinEditSsSDIMasterValNo[k] = MakeSpinEdit(PanelBrixZel, ("SpinEditSsSDIMasterValNo" + n).constData(),
+                                                   5 + 290 * column, y, 1, 20);
+        CmbBoxSsSDIMasterVirtKlemmeNrValNo[k] = MakeListBox(
+            PanelBrixZel, ("CmbBoxSsSDIMasterVirtKlemmeNrValNo" + n).constData(), 90 + 290 * column, y, 70);
+    }
+    MakeLangLabel(PanelBrixZel, "LblSDIMasterVEKWT", 5, 130, 300, 6452, "Mean water temperature  [°C]");
+    LblSDIMasterVEKWTVal = MakeLangLabel(PanelBrixZel, "LblSDIMasterVEKWTVal", 310, 130, 100, 0, "");
+    MakeLangLabel(PanelBrixZel, "LblSDIMasterVEKWD", 5, 152, 300, 6453, "Water density at 4°C  [kg/m³]");
+    LblSDIMasterVEKWDVal = MakeLangLabel(PanelBrixZel, "LblSDIMasterVEKWDVal", 310, 152, 100, 0, "");
+    MakeLangLabel(PanelBrixZel, "LblSDIMasterVEKGK", 5, 174, 300, 6508, "Acceleration of gravity  [m/s²]");
+    LblSDIMasterVEKGKVal = MakeLangLabel(PanelBrixZel, "LblSDIMasterVEKGKVal", 310, 174, 100, 0, "");
+    LblSDIMasterVEKPurge = MakeLangLabel(PanelBrixZel, "LblSDIMasterVEKPurge", 5, 200, 580, 0, "");
+
+    // The value list of the Korvo loggers.
+    PanelKX1k = MakeControl<QFrame>(g, "PanelKX1k", 5, 95, 590, 250);
+    ButPlus = MakeControl<QPushButton>(PanelKX1k, "ButPlus", 5, 0, 25, 22);
+    ButPlus->setText("+");
+    MakeLangLabel(PanelKX1k, "LblValueNoX", 40, 2, 80, 0, "Value no.");
+    MakeLangLabel(PanelKX1k, "LblVirtKlemmeX", 125, 2, 160, 0, "Virtual Terminal ID");
+    PanelKX2 = MakeControl<QFrame>(PanelKX1k, "PanelKX2", 0, 25, 590, 225);
+    PanelSDIMaxMinValue = MakeControl<QFrame>(PanelKX2, "PanelSDIMaxMinValue", 300, 0, 285, 80);
+    LblSDIValueMaxMin =
+        MakeLangLabel(PanelSDIMaxMinValue, "LblSDIValueMaxMin", 5, 0, 270, 0, "Allowed SDI values range");
+    LblSDIValueMax = MakeLangLabel(PanelSDIMaxMinValue, "LblSDIValueMax", 5, 25, 120, 843, "Upper limit");
+    EditSDIValueMax = MakeLineEdit(PanelSDIMaxMinValue, "EditSDIValueMax", 130, 25, 100, 10);
+    LblSDIValueMin = MakeLangLabel(PanelSDIMaxMinValue, "LblSDIValueMin", 5, 50, 120, 842, "Lower limit");
+    EditSDIValueMin = MakeLineEdit(PanelSDIMaxMinValue, "EditSDIValueMin", 130, 50, 100, 10);
+    ScrollBoxValuesVKls = MakeControl<QScrollArea>(PanelKX2, "ScrollBoxValuesVKls", 0, 0, 290, 220);
+    rowsHost_ = new QWidget;
+    rowsHost_->resize(270, RowPitch + 5);
+    ScrollBoxValuesVKls->setWidget(rowsHost_);
+    SpinEditValNo2X = MakeSpinEdit(rowsHost_, "SpinEditValNo2X", 35, 2, 1, 30);
+    CmbBoxVKlValNo2X = MakeListBox(rowsHost_, "CmbBoxVKlValNo2X", 120, 2, 70);
+    TimerShowall = new QTimer(this);
+    TimerShowall->setObjectName("TimerShowall");
+    TimerShowall->setInterval(500);
+
+    InitBlockPage(this, GrpBoxSsSDIMaster);
+    ChkBoxSsMomWert->setText(ChkBoxSsMomWert->text() + " (Sensor)");
+    FillTerminalLetters(CmbBoxSsSDIMasterKlemme);
+    FillListLines(CmbBoxSsSDIMasterSlaveAdr, SDIAddressLines());
+    for (int k = 2; k <= 9; ++k)
+        FillVirtualList(CmbBoxSsSDIMasterVirtKlemmeNrValNo[k], true);
+    FillVirtualList(CmbBoxVKlValNo2X, true);
+
+    int height = 225;
+    if (isBubblerLogger()) {
+        height = 330;
+        PanelKX1k->hide();
+    } else if (DeviceType28Flag) {
+        height = 350;
+        PanelKX1k->move(PanelKX1k->x(), 95);
+        PanelBrixZel->hide();
+        ValVKlArray = {TValueVKlemme{SpinEditValNo2X, CmbBoxVKlValNo2X}};
+    } else {
+        PanelKX1k->hide();
+    }
+    GrpBoxSsSDIMaster->resize(GrpBoxSsSDIMaster->width(), height);
+    resize(width(), height);
+    ButSDIMasterServiceModeChange->setVisible(ServiceMode && DeviceType28Flag);
+    if (DeviceType28Flag)
+        TimerShowall->start();
+
+    connect(TimerShowall, &QTimer::timeout, this, [this] { TimerShowallTimer(); });
+    connect(ChkBoxConcurrentMode, &QCheckBox::clicked, this,
+            [this] { ChkBoxConcurrentModeClick(ChkBoxConcurrentMode); });
+    connect(ButPlus, &QPushButton::clicked, this, [this] { ButPlusClick(); });
+    connect(CmbBoxVKlValNo2X, &QComboBox::activated, this,
+            [this] { CmbBoxVKlValNo2XChange(CmbBoxVKlValNo2X); });
+    connect(ButSDIMasterServiceModeChange, &QPushButton::clicked, this,
+            [this] { ButSDIMasterServiceModeChangeClick(); });
+    // F in the first row's list opens the tree search for its terminal.
+    if (FrmLP)
+        FrmLP->AttachVirtKlemmeNrKeyPress(CmbBoxVKlValNo2X);
+}
+
+void TFrameSDIMaster::ChkBoxConcurrentModeClick(QObject* sender)
+{
+    // A user's click is reported by the page protocol the main window connects.
+    Q_UNUSED(sender);
+    const int index = CmbBoxSsSDIMasterMessMode->currentIndex();
+    const QSignalBlocker quiet(CmbBoxSsSDIMasterMessMode);
+    FillListLines(CmbBoxSsSDIMasterMessMode, SDICommandLines(ChkBoxConcurrentMode->isChecked()));
+    SelectListItem(CmbBoxSsSDIMasterMessMode, index);
+    if (ChkBoxConcurrentMode->isChecked())
+        ButPlus->setEnabled(true);
+}
+
+int TFrameSDIMaster::RowVirtKlemme(const TValueVKlemme& row)
+{
+    return std::max(0, row.CombBoxVirtKlNr->currentIndex());
+}
+
+void TFrameSDIMaster::AddValueRow(int valueNr, int virtKlemme)
+{
+    const int i = ValVKlArray.size();
+    TValueVKlemme row;
+    row.SpinEditValueNr = new QSpinBox(rowsHost_);
+    row.SpinEditValueNr->setGeometry(SpinEditValNo2X->x(), SpinEditValNo2X->y() + RowPitch * i,
+                                     SpinEditValNo2X->width(), SpinEditValNo2X->height());
+    row.SpinEditValueNr->setRange(1, 30);
+    row.SpinEditValueNr->setValue(valueNr);
+    row.CombBoxVirtKlNr = new QComboBox(rowsHost_);
+    row.CombBoxVirtKlNr->setGeometry(CmbBoxVKlValNo2X->x(), CmbBoxVKlValNo2X->y() + RowPitch * i,
+                                     CmbBoxVKlValNo2X->width(), CmbBoxVKlValNo2X->height());
+    FillVirtualList(row.CombBoxVirtKlNr, true);
+    SelectListItem(row.CombBoxVirtKlNr, virtKlemme);
+    QSpinBox* spin = row.SpinEditValueNr;
+    QComboBox* list = row.CombBoxVirtKlNr;
+    connect(spin, &QSpinBox::valueChanged, this, [spin] { PageAnyParameterChange(spin); });
+    connect(list, &QComboBox::activated, this, [this, list] { CmbBoxVKlValNo2XChange(list); });
+    ValVKlArray.append(row);
+    rowsHost_->resize(rowsHost_->width(), CmbBoxVKlValNo2X->y() + RowPitch * (i + 1) + 5);
+    spin->show();
+    list->show();
+}
+
+void TFrameSDIMaster::RemoveAddedRows()
+{
+    while (ValVKlArray.size() > 1) {
+        TValueVKlemme last = ValVKlArray.takeLast();
+        delete last.SpinEditValueNr;
+        delete last.CombBoxVirtKlNr;
+    }
+    rowsHost_->resize(rowsHost_->width(), RowPitch + 5);
+}
+
+void TFrameSDIMaster::ButPlusClick()
+{
+    const int limit = ChkBoxConcurrentMode->isChecked() ? 29 : 8;
+    if (ValVKlArray.isEmpty() || ValVKlArray.size() >= limit) {
+        ButPlus->setEnabled(false);
+        return;
+    }
+    const TValueVKlemme& previous = ValVKlArray.last();
+    const int maxVirt = CmbBoxVKlValNo2X->count() - 1;
+    AddValueRow(std::min(previous.SpinEditValueNr->value() + 1, 30),
+                std::min(RowVirtKlemme(previous) + 1, maxVirt));
+    makeUnique(ValVKlArray.size() - 1);
+    if (ValVKlArray.size() >= limit)
+        ButPlus->setEnabled(false);
+    ValVKlArray.last().SpinEditValueNr->setFocus();
+    PageAnyParameterChange(ButPlus);
+}
+
+void TFrameSDIMaster::makeUnique(int rowIndex)
+{
+    QComboBox* list = ValVKlArray[rowIndex].CombBoxVirtKlNr;
+    const int chosen = RowVirtKlemme(ValVKlArray[rowIndex]);
+    const int maxVirt = list->count() - 1;
+    std::vector<bool> used(size_t(maxVirt + 1), false);
+    for (int i = 0; i < ValVKlArray.size(); ++i)
+        if (i != rowIndex)
+            used[size_t(RowVirtKlemme(ValVKlArray[i]))] = true;
+    if (chosen <= 0 || !used[size_t(chosen)])
+        return;
+    for (int v = chosen; v <= maxVirt; ++v)
+        if (!used[size_t(v)]) {
+            list->setCurrentIndex(v);
+            return;
+        }
+    for (int v = chosen; v >= 1; --v)
+        if (!used[size_t(v)]) {
+            list->setCurrentIndex(v);
+            return;
+        }
+}
+
+void TFrameSDIMaster::CmbBoxVKlValNo2XChange(QObject* sender)
+{
+    // The first row's list is wired by the page protocol; the added ones report here.
+    if (sender && sender != CmbBoxVKlValNo2X)
+        PageAnyParameterChange(sender);
+    int rowIndex = -1;
+    for (int i = 0; i < ValVKlArray.size(); ++i)
+        if (ValVKlArray[i].CombBoxVirtKlNr == sender)
+            rowIndex = i;
+    if (rowIndex < 0)
+        return;
+    if (RowVirtKlemme(ValVKlArray[rowIndex]) > 0) {
+        makeUnique(rowIndex);
+        return;
+    }
+    // Rows set to "---" go; the rows below move up. One row always stays.
+    std::vector<std::pair<int, int>> kept;
+    for (const TValueVKlemme& row : ValVKlArray)
+        if (RowVirtKlemme(row) > 0)
+            kept.emplace_back(row.SpinEditValueNr->value(), RowVirtKlemme(row));
+    if (kept.empty())
+        kept.emplace_back(ValVKlArray[0].SpinEditValueNr->value(), 0);
+    while (ValVKlArray.size() > int(kept.size())) {
+        TValueVKlemme last = ValVKlArray.takeLast();
+        last.SpinEditValueNr->deleteLater();
+        last.CombBoxVirtKlNr->hide();
+        last.CombBoxVirtKlNr->deleteLater();
+        last.SpinEditValueNr->hide();
+    }
+    for (int i = 0; i < ValVKlArray.size(); ++i) {
+        ValVKlArray[i].SpinEditValueNr->setValue(kept[size_t(i)].first);
+        ValVKlArray[i].CombBoxVirtKlNr->setCurrentIndex(kept[size_t(i)].second);
+    }
+    rowsHost_->resize(rowsHost_->width(), CmbBoxVKlValNo2X->y() + RowPitch * int(ValVKlArray.size()) + 5);
+    ButPlus->setEnabled(true);
+}
+
+void TFrameSDIMaster::ShowRangeControls(bool show)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{LblSDIValueMaxMin, LblSDIValueMax, EditSDIValueMax,
+                                                      LblSDIValueMin, EditSDIValueMin})
+        w->setVisible(show);
+}
+
+void TFrameSDIMaster::ButSDIMasterServiceModeChangeClick()
+{
+    TSsSDIMasterFunc* f = currentSDIMaster();
+    if (!f)
+        return;
+    f->ModeZAVSDI = f->ModeZAVSDI == 1 ? 0 : 1;
+    TreeQuickReDisp = true;
+    f->ReDispParams();
+    TreeQuickReDisp = false;
+    GrpBoxSsSDIMaster->setTitle(latin1(" " + f->TypText + " "));
+    LblSDIMasterKlemmeText->setText(f->ModeZAVSDI == 1 ? "C 1-2" : "C 3-4");
+    if (FrmLP) {
+        FrmLP->BrixParamsChanged = true;
+        FrmLP->BrixConfigChanged = true;
+    }
+}
+
+void TFrameSDIMaster::TimerShowallTimer()
+{
+    TFuncObj* block = CurrentFuncObj;
+    if (!block)
+        return;
+    TimerShowall->stop();
+    const QByteArray status = FrmLP ? FrmLP->StatusText(0) : QByteArray();
+    block->DispParams();
+    if (FrmLP)
+        FrmLP->SetStatusText(0, status);
+}
+
+// ---- the SDI-12 master on this page ----
+
+void TSsSDIMasterFunc::DispParams()
+{
+    auto* f = PageOf<TFrameSDIMaster>(*this);
+    if (!f)
+        return;
+    PageSaveParamsChanged();
+    if (DeviceType27Flag || DeviceType28Flag) {
+        f->CmbBoxSsSDIMasterKlemme->hide();
+        f->LblSDIMasterKlemme->show();
+        f->CmbBoxSsSDIMasterKlemme->setCurrentIndex(0);
+        f->LblSDIMasterKlemmeText->setText(latin1(SDIMasterKlemmeText(ModeZAVSDI)));
+        f->LblSDIMasterKlemmeText->move(f->CmbBoxSsSDIMasterKlemme->x(), f->LblSDIMasterKlemmeText->y());
+        f->LblSDIMasterKlemmeText->show();
+    } else {
+        SelectListItem(f->CmbBoxSsSDIMasterKlemme, Klemme);
+    }
+    SetModeTexts();
+    const int address = SDIAddressLines().indexOf(QByteArray(1, char(SlaveAdr)));
+    if (address >= 0)
+        f->CmbBoxSsSDIMasterSlaveAdr->setCurrentIndex(address);
+    else
+        f->CmbBoxSsSDIMasterSlaveAdr->setCurrentIndex(-1);
+    f->SpinEditSsSDIMasterValNo1->setValue(ValueNr1);
+    if (DeviceType28Flag) {
+        f->SpinEditValNo2X->setValue(ValueNr2);
+        SelectListItem(f->CmbBoxVKlValNo2X, VirtKlemmeValueNr2);
+        f->EditSDIValueMax->setText(latin1(atLeastOneDecimal(SDIValueMax, 8)));
+        f->EditSDIValueMin->setText(latin1(atLeastOneDecimal(SDIValueMin, 8)));
+        f->ShowRangeControls(ServiceMode || double(SDIValueMax) != DefaultMax ||
+                             double(SDIValueMin) != DefaultMin);
+        if (!f->TimerShowall->isActive()) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            f->setUpdatesEnabled(false);
+            // A second fill starts again from the fields.
+            f->RemoveAddedRows();
+            for (int k = 3; k <= PairCount; ++k)
+                if (VirtKlemmeValueNr(k) >= 1)
+                    f->AddValueRow(ValueNr(k), VirtKlemmeValueNr(k));
+            f->setUpdatesEnabled(true);
+            f->update();
+            QApplication::restoreOverrideCursor();
+        }
+    } else {
+        for (int k = 2; k <= 9; ++k) {
+            f->SpinEditSsSDIMasterValNo[k]->setValue(ValueNr(k));
+            SelectListItem(f->CmbBoxSsSDIMasterVirtKlemmeNrValNo[k], VirtKlemmeValueNr(k));
+        }
+    }
+    f->ChkBoxSsMomWert->setChecked(Momentanwert == 0);
+    f->ChkBoxConcurrentMode->setChecked(ConcurrentMode == 1);
+    f->ChkBoxSsMomWert->setVisible(DeviceType28Flag);
+    f->ChkBoxConcurrentMode->setVisible(DeviceType28Flag);
+    f->ChkBoxConcurrentModeClick(nullptr);
+    SelectListItem(f->CmbBoxSsSDIMasterMessMode, MeasurementMode);
+    QByteArray title = " " + TypText + " ";
+    const QByteArray vm = VendorModel();
+    if (!vm.isEmpty())
+        title = " " + TypText + "  ( " + vm + " ) ";
+    f->GrpBoxSsSDIMaster->setTitle(latin1(title));
+
+    const TBubblerParams& b = BubblerParams;
+    f->LblSDIMasterVEKWTVal->setText(
+        latin1(withSeparator(QByteArray::number(double(b.MeanWaterTemp), 'f', 1))));
+    f->LblSDIMasterVEKWDVal->setText(QString::number(qRound(b.WaterDensity)));
+    f->LblSDIMasterVEKGKVal->setText(latin1(atLeastOneDecimal(b.Gravity, 2)));
+    f->LblSDIMasterVEKPurge->setText(LangText(6454) + ":  " + LangText(6455) + "  " +
+                                     QString::number(BubblerPurgeInterval / 86400) + "  " + LangText(6456) +
+                                     " " + LangText(6457) + "  " + QString::number(b.PurgeDuration / 60) +
+                                     "  " + LangText(6458));
+    PageRestoreParamsChanged(false);
+}
+
+void TSsSDIMasterFunc::ReDispParams()
+{
+    auto* f = PageOf<TFrameSDIMaster>(*this);
+    if (TreeQuickReDisp || !f) {
+        SetCaption(false, QByteArray());
+        return;
+    }
+    // Until the value list is built the page holds nothing to take over.
+    if (f->TimerShowall->isActive())
+        return;
+    if (f->CmbBoxSsSDIMasterKlemme->currentIndex() < 0)
+        return;
+    Klemme = f->CmbBoxSsSDIMasterKlemme->currentIndex();
+    const int address = f->CmbBoxSsSDIMasterSlaveAdr->currentIndex();
+    if (address >= 0)
+        SlaveAdr = uchar(SDIAddressLines()[address][0]);
+    MeasurementMode = SelectedListItem(f->CmbBoxSsSDIMasterMessMode, MeasurementMode);
+    Momentanwert = f->ChkBoxSsMomWert->isChecked() ? 0 : 1;
+    ConcurrentMode = f->ChkBoxConcurrentMode->isChecked() ? 1 : 0;
+    ValueNr1 = f->SpinEditSsSDIMasterValNo1->value();
+    if (DeviceType28Flag) {
+        double max = StrToFloatTolDef(f->EditSDIValueMax->text().toLatin1(), DefaultMax);
+        double min = StrToFloatTolDef(f->EditSDIValueMin->text().toLatin1(), DefaultMin);
+        if (!(min <= max))
+            std::swap(min, max);
+        SDIValueMax = float(max);
+        SDIValueMin = float(min);
+        f->EditSDIValueMax->setText(latin1(FloatToStrDec(5, max)));
+        f->EditSDIValueMin->setText(latin1(FloatToStrDec(5, min)));
+        int k = 2;
+        for (const TValueVKlemme& row : f->ValVKlArray) {
+            if (k > LastPair())
+                break;
+            if (TFrameSDIMaster::RowVirtKlemme(row) == 0)
+                continue;
+            ValueNr(k) = row.SpinEditValueNr->value();
+            VirtKlemmeValueNr(k) = TFrameSDIMaster::RowVirtKlemme(row);
+            ++k;
+        }
+        for (; k <= PairCount; ++k)
+            if (k <= LastPair() || ConcurrentMode == 0)
+                VirtKlemmeValueNr(k) = 0;
+    } else {
+        for (int k = 2; k <= 9; ++k) {
+            ValueNr(k) = f->SpinEditSsSDIMasterValNo[k]->value();
+            VirtKlemmeValueNr(k) =
+                SelectedListItem(f->CmbBoxSsSDIMasterVirtKlemmeNrValNo[k], VirtKlemmeValueNr(k));
+        }
+    }
+    SetCaption(true, f->CmbBoxSsSDIMasterMessMode->currentText().toLatin1());
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The page of the SDI-12 master input (blocks/measurement/SsSDIMasterFunc.h)
+// in the layout of the selected family: eight fixed value rows (with the
+// bubbler settings on the bubbler logger), or on the Korvo loggers a
+// growing value list that is built 500 ms after the page opens.
+#include "config/FuncFrame.h"
+
+#include <QVector>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QSpinBox;
+class QTimer;
+
+// One row of the Korvo value list.
+struct TValueVKlemme
+{
+    QSpinBox* SpinEditValueNr = nullptr;
+    QComboBox* CombBoxVirtKlNr = nullptr;
+};
+using TValueVKlemmeArray = QVector<TValueVKlemme>;
+
+class TFrameSDIMaster : public TFuncFrame
+{
+    Q_OBJECT
+public:
+    explicit TFrameSDIMaster(QWidget* owner = nullptr);
+
+    QGroupBox* GrpBoxSsSDIMaster = nullptr;
+    QLabel* LblSDIMasterKlemme = nullptr;
+    QComboBox* CmbBoxSsSDIMasterKlemme = nullptr;
+    QLabel* LblSDIMasterKlemmeText = nullptr;
+    QLabel* LblSDIMasterSlaveAdr = nullptr;
+    QComboBox* CmbBoxSsSDIMasterSlaveAdr = nullptr;
+    QLabel* LblSDIMasterMessMode = nullptr;
+    QComboBox* CmbBoxSsSDIMasterMessMode = nullptr;
+    QLabel* LblSDIMasterValNo1 = nullptr;
+    QSpinBox* SpinEditSsSDIMasterValNo1 = nullptr;
+    QCheckBox* ChkBoxConcurrentMode = nullptr;
+    QCheckBox* ChkBoxSsMomWert = nullptr;
+    QPushButton* ButSDIMasterServiceModeChange = nullptr;
+
+    QFrame* PanelBrixZel = nullptr;
+    QSpinBox* SpinEditSsSDIMasterValNo[10] = {};            // 2 .. 9
+    QComboBox* CmbBoxSsSDIMasterVirtKlemmeNrValNo[10] = {}; // 2 .. 9
+    QLabel* LblSDIMasterVEKWTVal = nullptr;
+    QLabel* LblSDIMasterVEKWDVal = nullptr;
+    QLabel* LblSDIMasterVEKGKVal = nullptr;
+    QLabel* LblSDIMasterVEKPurge = nullptr;
+
+    QFrame* PanelKX1k = nullptr;
+    QPushButton* ButPlus = nullptr;
+    QFrame* PanelKX2 = nullptr;
+    QFrame* PanelSDIMaxMinValue = nullptr;
+    QLabel* LblSDIValueMaxMin = nullptr;
+    QLabel* LblSDIValueMax = nullptr;
+    QLineEdit* EditSDIValueMax = nullptr;
+    QLabel* LblSDIValueMin = nullptr;
+    QLineEdit* EditSDIValueMin = nullptr;
+    QScrollArea* ScrollBoxValuesVKls = nullptr;
+    QSpinBox* SpinEditValNo2X = nullptr;
+    QComboBox* CmbBoxVKlValNo2X = nullptr;
+    QTimer* TimerShowall = nullptr;
+    TValueVKlemmeArray ValVKlArray;
+
+    // Handlers; sender nullptr when the block runs them while it fills the page.
+    void ChkBoxConcurrentModeClick(QObject* sender);
+    void ButPlusClick();
+    void CmbBoxVKlValNo2XChange(QObject* sender);
+    void ButSDIMasterServiceModeChangeClick();
+    void TimerShowallTimer();
+
+    // Appends a row showing a value number and a virtual terminal.
+    void AddValueRow(int valueNr, int virtKlemme);
+    // Back to the first row alone.
+    void RemoveAddedRows();
+    // The virtual terminal of a row's list; 0 for "---".
+    static int RowVirtKlemme(const TValueVKlemme& row);
+    // Shows the range edits when asked to or when a limit is not its default.
+    void ShowRangeControls(bool show);
+
+private:
+    QWidget* rowsHost_ = nullptr;
+    void makeUnique(int rowIndex);
+};

@@ -1,0 +1,183 @@
+#include "blocks/measurement/FrameSsZavProt.h"
+
+#include "blocks/measurement/SensorBlockRules.h"
+#include "blocks/measurement/SensorPage.h"
+#include "blocks/measurement/SsZavProtFunc.h"
+#include "common/LangText.h"
+#include "common/StrUtils.h"
+#include "config/FuncTree.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+
+namespace {
+
+TFuncFrame* createFrameSsZavProt(QWidget* owner)
+{
+    return new TFrameSsZavProt(owner);
+}
+
+} // namespace
+
+const TFrameClassInfo FrameSsZavProtClass = {"TFrameSsZavProt", &createFrameSsZavProt};
+
+TFrameSsZavProt::TFrameSsZavProt(QWidget* owner) : TFuncFrame(owner)
+{
+    setObjectName("FrameSsZavProt");
+    GrpBoxSsZavProt = MakeControl<QGroupBox>(this, "GrpBoxSsZavProt", 0, 0, 600, 250);
+    SetLangTag(GrpBoxSsZavProt, 5771);
+    QGroupBox* g = GrpBoxSsZavProt;
+    auto row = [&](const char* label, int textId, const char* english, int x, int y) {
+        MakeLangLabel(g, label, x, y + 2, 130, textId, english);
+    };
+    row("LblSsOP1Klemme", 5739, "Terminal block", 10, 20);
+    CmbBoxSsOP1Klemme = MakeListBox(g, "CmbBoxSsOP1Klemme", 150, 20, 50);
+    CmbBoxSsOP1Klemme->setToolTip("Don't use F when HW index 'c' !");
+    row("LblSsOP1Schnittstelle", 5772, "Interface type", 10, 45);
+    CmbBoxSsOP1Schnittstelle = MakeListBox(g, "CmbBoxSsOP1Schnittstelle", 150, 45, 170);
+    row("LblSsOP1Baudrate", 444, "Baudrate", 10, 70);
+    CmbBoxSsOP1Baudrate = MakeListBox(g, "CmbBoxSsOP1Baudrate", 150, 70, 70);
+    row("LblSsOP1Datenbits", 445, "Databits", 10, 95);
+    CmbBoxSsOP1Datenbits = MakeListBox(g, "CmbBoxSsOP1Datenbits", 150, 95, 50);
+    row("LblSsOP1Parity", 446, "Parity", 10, 120);
+    CmbBoxSsOP1Parity = MakeListBox(g, "CmbBoxSsOP1Parity", 150, 120, 70);
+    row("LblSsOP1Stopbits", 447, "Stopbits", 10, 145);
+    CmbBoxSsOP1Stopbits = MakeListBox(g, "CmbBoxSsOP1Stopbits", 150, 145, 50);
+    row("LblSsOP1GeberNr", 532, "Sensor number", 330, 20);
+    EditSsOP1GeberNr = MakeLineEdit(g, "EditSsOP1GeberNr", 470, 20, 60, 4);
+    row("LblSsOP1GeraetAdresse", 436, "Address no.", 330, 45);
+    EditSsOP1GeraetAdresse = MakeLineEdit(g, "EditSsOP1GeraetAdresse", 470, 45, 60, 4);
+    row("LblSsOP1ProtTyp", 439, "Protocol type", 330, 70);
+    CmbBoxSsOP1ProtTyp = MakeListBox(g, "CmbBoxSsOP1ProtTyp", 470, 70, 120);
+    row("LblSsOP1Preset", 5717, "Preset for", 330, 95);
+    CmbBoxSsOP1Preset = MakeListBox(g, "CmbBoxSsOP1Preset", 470, 95, 120);
+    ChkBoxSsOP1MomWert =
+        MakeLangCheckBox(g, "ChkBoxSsOP1MomWert", 330, 120, 250, 5572, "Instantaneous value");
+    row("LblSsOP1LagTime", 5742, "Sensor lag time [s]", 10, 170);
+    SpinEditSsOP1LagTime = MakeSpinEdit(g, "SpinEditSsOP1LagTime", 150, 170, 0, 99);
+    ChkBoxSsOP1SyncTime =
+        MakeLangCheckBox(g, "ChkBoxSsOP1SyncTime", 330, 145, 250, 5769, "Synchronize device time");
+    // The caption stays German in every language.
+    LblOP1KomTiming = MakeLangLabel(g, "LblOP1KomTiming", 10, 197, 140, 0, "Timeout der Kommunikation");
+    CmbBoxOP1KomTiming = MakeListBox(g, "CmbBoxOP1KomTiming", 150, 195, 60);
+    row("LblSsOP1AnzVersuche", 5773, "No. of trials", 330, 170);
+    SpinEditSsOP1AnzVersuche = MakeSpinEdit(g, "SpinEditSsOP1AnzVersuche", 470, 170, 1, 9);
+    row("LblSsOP1RepeatPause", 5774, "Repeat after [s]", 330, 195);
+    SpinEditSsOP1RepeatPause = MakeSpinEdit(g, "SpinEditSsOP1RepeatPause", 470, 195, 1, 20);
+    for (const char* hidden : {"LblSsOP1AnzVersuche", "LblSsOP1RepeatPause"})
+        if (auto* l = findChild<QLabel*>(hidden))
+            l->hide();
+    for (QSpinBox* s : {SpinEditSsOP1AnzVersuche, SpinEditSsOP1RepeatPause}) {
+        s->hide();
+        s->setEnabled(false);
+    }
+    InitBlockPage(this, GrpBoxSsZavProt);
+
+    FillTerminalLetters(CmbBoxSsOP1Klemme);
+    FillListLines(CmbBoxSsOP1Schnittstelle, ZavProtInterfaceLines());
+    FillListLines(CmbBoxSsOP1Baudrate, ZavProtBaudrateLines());
+    FillListLines(CmbBoxSsOP1Datenbits, {"7", "8"});
+    FillListLines(CmbBoxSsOP1Parity, ZavProtParityLines());
+    FillListLines(CmbBoxSsOP1Stopbits, {"1", "2"});
+    FillListLines(CmbBoxSsOP1ProtTyp, {"ZAV protocol"});
+    CmbBoxSsOP1ProtTyp->setEnabled(false);
+    FillListLines(CmbBoxSsOP1Preset, {"Standard", "OSKEL", "Ombrel 4800Bd", "QRT16"});
+    FillListLines(CmbBoxOP1KomTiming, ZavProtTimeoutLines());
+
+    connect(CmbBoxSsOP1Schnittstelle, &QComboBox::activated, this,
+            [this] { CmbBoxSsOP1SchnittstelleChange(CmbBoxSsOP1Schnittstelle); });
+    connect(CmbBoxSsOP1Preset, &QComboBox::activated, this,
+            [this] { CmbBoxSsOP1PresetChange(CmbBoxSsOP1Preset); });
+}
+
+void TFrameSsZavProt::CmbBoxSsOP1SchnittstelleChange(QObject* sender)
+{
+    // A user's change is reported by the page protocol the main window connects.
+    Q_UNUSED(sender);
+    if (!CurrentFuncNode)
+        return;
+    if (auto* f = dynamic_cast<TSsZavProtFunc*>(CurrentFuncNode->Data()))
+        f->ImageNr = TSsZavProtFunc::InterfaceImageNr(CmbBoxSsOP1Schnittstelle->currentIndex());
+}
+
+void TFrameSsZavProt::CmbBoxSsOP1PresetChange(QObject* sender)
+{
+    Q_UNUSED(sender);
+    CmbBoxSsOP1ProtTyp->setCurrentIndex(0);
+    CmbBoxSsOP1Baudrate->setCurrentText("19200");
+    CmbBoxSsOP1Parity->setCurrentText("None");
+    CmbBoxSsOP1Datenbits->setCurrentText("8");
+    CmbBoxSsOP1Stopbits->setCurrentText("1");
+    EditSsOP1GeberNr->setText("0001");
+    EditSsOP1GeraetAdresse->setText("0000");
+    ChkBoxSsOP1MomWert->setChecked(true);
+    const QString preset = CmbBoxSsOP1Preset->currentText();
+    if (preset == "OSKEL") {
+        ChkBoxSsOP1MomWert->setChecked(false);
+    } else if (preset == "Ombrel 4800Bd" || preset == "QRT16") {
+        if (preset == "QRT16")
+            EditSsOP1GeberNr->setText("0010");
+        CmbBoxSsOP1Baudrate->setCurrentText("4800");
+        CmbBoxSsOP1Datenbits->setCurrentText("7");
+        CmbBoxSsOP1Stopbits->setCurrentText("2");
+    }
+}
+
+// ---- the smart-sensor input on this page ----
+
+void TSsZavProtFunc::DispParams()
+{
+    auto* f = PageOf<TFrameSsZavProt>(*this);
+    if (!f)
+        return;
+    PageSaveParamsChanged();
+    SelectListItem(f->CmbBoxSsOP1Klemme, Klemme);
+    SelectListItem(f->CmbBoxSsOP1Schnittstelle, Schnittstellentyp);
+    SelectListItem(f->CmbBoxSsOP1Baudrate, OPBaudrate);
+    SelectListItem(f->CmbBoxSsOP1Datenbits, Datenbits - 7);
+    SelectListItem(f->CmbBoxSsOP1Parity, Parity);
+    SelectListItem(f->CmbBoxSsOP1Stopbits, Stopbits - 1);
+    f->EditSsOP1GeberNr->setText(QString::fromLatin1(GeberNr));
+    f->EditSsOP1GeraetAdresse->setText(QString::fromLatin1(GeraetAdresse));
+    f->ChkBoxSsOP1MomWert->setChecked(Momentanwert == 0);
+    f->SpinEditSsOP1AnzVersuche->setValue(Versuche);
+    f->SpinEditSsOP1RepeatPause->setValue(Wiederholpause);
+    f->SpinEditSsOP1LagTime->setValue(StabilLagTime);
+    f->ChkBoxSsOP1SyncTime->setChecked(SyncTime == 1);
+    SelectListItem(f->CmbBoxOP1KomTiming, KomTiming - 1);
+    // The preset chosen last is no setting of the block.
+    f->CmbBoxSsOP1Preset->setCurrentIndex(-1);
+    PageRestoreParamsChanged(false);
+}
+
+void TSsZavProtFunc::ReDispParams()
+{
+    auto* f = PageOf<TFrameSsZavProt>(*this);
+    if (TreeQuickReDisp || !f) {
+        TSensorFunc::ReDispParams();
+        ImageNr = InterfaceImageNr(Schnittstellentyp);
+        return;
+    }
+    Klemme = SelectedListItem(f->CmbBoxSsOP1Klemme, Klemme);
+    TSensorFunc::ReDispParams();
+    Schnittstellentyp = SelectedListItem(f->CmbBoxSsOP1Schnittstelle, Schnittstellentyp);
+    OPBaudrate = SelectedListItem(f->CmbBoxSsOP1Baudrate, OPBaudrate);
+    Parity = SelectedListItem(f->CmbBoxSsOP1Parity, Parity);
+    Datenbits = SelectedListItem(f->CmbBoxSsOP1Datenbits, Datenbits - 7) + 7;
+    Stopbits = SelectedListItem(f->CmbBoxSsOP1Stopbits, Stopbits - 1) + 1;
+    GeberNr = SanitizeStationID(f->EditSsOP1GeberNr->text().toLatin1(), 4);
+    if (GeberNr == "0000")
+        GeberNr = "0001";
+    f->EditSsOP1GeberNr->setText(QString::fromLatin1(GeberNr));
+    Momentanwert = f->ChkBoxSsOP1MomWert->isChecked() ? 0 : 1;
+    GeraetAdresse = SanitizeStationID(f->EditSsOP1GeraetAdresse->text().toLatin1(), 4);
+    f->EditSsOP1GeraetAdresse->setText(QString::fromLatin1(GeraetAdresse));
+    // Trials and repeat pause cannot be edited here; they stay as read.
+    StabilLagTime = f->SpinEditSsOP1LagTime->value();
+    SyncTime = f->ChkBoxSsOP1SyncTime->isChecked() ? 1 : 0;
+    KomTiming = SelectedListItem(f->CmbBoxOP1KomTiming, KomTiming - 1) + 1;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The page of the smart-sensor protocol input (blocks/measurement/SsZavProtFunc.h).
+#include "config/FuncFrame.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+
+class TFrameSsZavProt : public TFuncFrame
+{
+    Q_OBJECT
+public:
+    explicit TFrameSsZavProt(QWidget* owner = nullptr);
+
+    QGroupBox* GrpBoxSsZavProt = nullptr;
+    QComboBox* CmbBoxSsOP1Klemme = nullptr;
+    QComboBox* CmbBoxSsOP1Schnittstelle = nullptr;
+    QComboBox* CmbBoxSsOP1Baudrate = nullptr;
+    QComboBox* CmbBoxSsOP1Datenbits = nullptr;
+    QComboBox* CmbBoxSsOP1Parity = nullptr;
+    QComboBox* CmbBoxSsOP1Stopbits = nullptr;
+    QLineEdit* EditSsOP1GeberNr = nullptr;
+    QLineEdit* EditSsOP1GeraetAdresse = nullptr;
+    QComboBox* CmbBoxSsOP1ProtTyp = nullptr;
+    QComboBox* CmbBoxSsOP1Preset = nullptr;
+    QCheckBox* ChkBoxSsOP1MomWert = nullptr;
+    QSpinBox* SpinEditSsOP1LagTime = nullptr;
+    QCheckBox* ChkBoxSsOP1SyncTime = nullptr;
+    QLabel* LblOP1KomTiming = nullptr;
+    QComboBox* CmbBoxOP1KomTiming = nullptr;
+    QSpinBox* SpinEditSsOP1AnzVersuche = nullptr;
+    QSpinBox* SpinEditSsOP1RepeatPause = nullptr;
+
+    // The picture of the shown block follows the interface at once.
+    void CmbBoxSsOP1SchnittstelleChange(QObject* sender);
+    // Fills the page (not the block) with the chosen preset.
+    void CmbBoxSsOP1PresetChange(QObject* sender);
+};

@@ -1,0 +1,379 @@
+#include "blocks/measurement/SsSDIMasterFunc.h"
+
+#include "app/BubblerParams.h"
+#include "blocks/measurement/SensorBlockRules.h"
+#include "common/ProgramState.h"
+#include "config/FuncTypes.h"
+#include "config/ParamTable.h"
+#include "config/TemplateFunc.h"
+
+#include <vector>
+
+namespace {
+
+using F = TSsSDIMasterFunc;
+
+using Field = int32_t F::*;
+const Field ValueFields[F::PairCount + 1] = {
+    nullptr,       &F::ValueNr1,  &F::ValueNr2,  &F::ValueNr3,  &F::ValueNr4,  &F::ValueNr5,  &F::ValueNr6,
+    &F::ValueNr7,  &F::ValueNr8,  &F::ValueNr9,  &F::ValueNr10, &F::ValueNr11, &F::ValueNr12, &F::ValueNr13,
+    &F::ValueNr14, &F::ValueNr15, &F::ValueNr16, &F::ValueNr17, &F::ValueNr18, &F::ValueNr19, &F::ValueNr20,
+    &F::ValueNr21, &F::ValueNr22, &F::ValueNr23, &F::ValueNr24, &F::ValueNr25, &F::ValueNr26, &F::ValueNr27,
+    &F::ValueNr28, &F::ValueNr29, &F::ValueNr30};
+const Field VirtFields[F::PairCount + 1] = {nullptr,
+                                            nullptr,
+                                            &F::VirtKlemmeValueNr2,
+                                            &F::VirtKlemmeValueNr3,
+                                            &F::VirtKlemmeValueNr4,
+                                            &F::VirtKlemmeValueNr5,
+                                            &F::VirtKlemmeValueNr6,
+                                            &F::VirtKlemmeValueNr7,
+                                            &F::VirtKlemmeValueNr8,
+                                            &F::VirtKlemmeValueNr9,
+                                            &F::VirtKlemmeValueNr10,
+                                            &F::VirtKlemmeValueNr11,
+                                            &F::VirtKlemmeValueNr12,
+                                            &F::VirtKlemmeValueNr13,
+                                            &F::VirtKlemmeValueNr14,
+                                            &F::VirtKlemmeValueNr15,
+                                            &F::VirtKlemmeValueNr16,
+                                            &F::VirtKlemmeValueNr17,
+                                            &F::VirtKlemmeValueNr18,
+                                            &F::VirtKlemmeValueNr19,
+                                            &F::VirtKlemmeValueNr20,
+                                            &F::VirtKlemmeValueNr21,
+                                            &F::VirtKlemmeValueNr22,
+                                            &F::VirtKlemmeValueNr23,
+                                            &F::VirtKlemmeValueNr24,
+                                            &F::VirtKlemmeValueNr25,
+                                            &F::VirtKlemmeValueNr26,
+                                            &F::VirtKlemmeValueNr27,
+                                            &F::VirtKlemmeValueNr28,
+                                            &F::VirtKlemmeValueNr29,
+                                            &F::VirtKlemmeValueNr30};
+
+// Identifications travel NUL-padded to 20 characters.
+constexpr int IdentificationWidth = 20;
+
+QByteArray withoutNulPadding(QByteArray s)
+{
+    const int nul = s.indexOf('\0');
+    if (nul >= 0)
+        s.truncate(nul);
+    return s;
+}
+
+ParamVariant bubblerText(QByteArray (*build)())
+{
+    return ParamVariant::fromString(OnRuv() ? build() : QByteArray());
+}
+
+void addPair(std::vector<TParamSpec<F>>& t, int k, int valueNr, TFamilyCondition when)
+{
+    t.push_back(
+        {.Nr = uint16_t(valueNr), .Tag = ConfigBin::TagUInt16, .Field = ValueFields[k], .When = when});
+    t.push_back(
+        {.Nr = uint16_t(valueNr + 1), .Tag = ConfigBin::TagUInt16, .Field = VirtFields[k], .When = when});
+}
+
+// The stored parameters in the order they are written.
+const std::vector<TParamSpec<F>>& params()
+{
+    static const std::vector<TParamSpec<F>> table = [] {
+        std::vector<TParamSpec<F>> t = {
+            {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &F::Klemme},
+            {.Nr = 3, .Tag = ConfigBin::TagUInt16, .Field = &F::SlaveAdr},
+            {.Nr = 4, .Tag = ConfigBin::TagUInt16, .Field = &F::MeasurementMode},
+            {.Nr = 5, .Tag = ConfigBin::TagUInt16, .Field = &F::ValueNr1},
+        };
+        for (int k = 2; k <= 9; ++k)
+            addPair(t, k, 2 * k + 2, nullptr);
+        t.push_back({.Nr = 22, .Tag = ConfigBin::TagUInt16, .Field = &F::ModeZAVSDI});
+        t.push_back(
+            {.Nr = 23,
+             .Tag = ConfigBin::TagStringNul,
+             .Out = [](const F&) { return bubblerText(&BuildBubblerPurgeCmd); },
+             .In = [](F&, const ParamVariant& v) { ParseBubblerPurgeCmd(withoutNulPadding(v.toString())); }});
+        t.push_back(
+            {.Nr = 24,
+             .Tag = ConfigBin::TagStringNul,
+             .Out = [](const F&) { return bubblerText(&BuildBubblerParamStr); },
+             .In = [](F&, const ParamVariant& v) { ParseBubblerParamStr(withoutNulPadding(v.toString())); }});
+        t.push_back({.Nr = 25, .Tag = ConfigBin::TagUInt16, .Field = &F::Momentanwert, .When = OnFamily28});
+        t.push_back({.Nr = 26, .Tag = ConfigBin::TagUInt16, .Field = &F::ConcurrentMode, .When = OnFamily28});
+        for (int k = 10; k <= 20; ++k)
+            addPair(t, k, 2 * k + 7, OnFamily28);
+        t.push_back(
+            {.Nr = 49,
+             .Tag = ConfigBin::TagStringNul,
+             .Field = &F::SDIIdentification,
+             .When = OnFamily28,
+             .Out =
+                 [](const F& f) {
+                     QByteArray s = f.SDIIdentification.left(IdentificationWidth);
+                     return ParamVariant::fromString(s.leftJustified(IdentificationWidth, '\0'));
+                 },
+             .In = [](F& f,
+                      const ParamVariant& v) { f.SDIIdentification = withoutNulPadding(v.toString()); }});
+        t.push_back({.Nr = 50, .Tag = ConfigBin::TagFloat, .Field = &F::SDIValueMax, .When = OnFamily28});
+        t.push_back({.Nr = 51, .Tag = ConfigBin::TagFloat, .Field = &F::SDIValueMin, .When = OnFamily28});
+        for (int k = 21; k <= 30; ++k)
+            addPair(t, k, 2 * k + 10, OnFamily28);
+        return t;
+    }();
+    return table;
+}
+
+QByteArray twoDigitNumber(int n)
+{
+    return n < 10 ? "0" + QByteArray::number(n) : QByteArray::number(n);
+}
+
+} // namespace
+
+QByteArray SDIMasterKlemmeText(int mode)
+{
+    if (OnRuv())
+        return "-";
+    if (DeviceType28Flag)
+        return mode == 1 ? "C 1-2" : "C 3-4";
+    return mode == 1 ? "A 1-2" : "A 3-4";
+}
+
+QList<QByteArray> SDIAddressLines()
+{
+    QList<QByteArray> lines;
+    for (char c = '0'; c <= '9'; ++c)
+        lines.append(QByteArray(1, c));
+    for (char c = 'A'; c <= 'Z'; ++c)
+        lines.append(QByteArray(1, c));
+    for (char c = 'a'; c <= 'z'; ++c)
+        lines.append(QByteArray(1, c));
+    return lines;
+}
+
+QList<QByteArray> SDICommandLines(bool concurrent)
+{
+    const QByteArray letter = concurrent ? "C" : "M";
+    QList<QByteArray> lines = {letter + "!"};
+    for (int i = 1; i <= 9; ++i)
+        lines.append(letter + QByteArray::number(i) + "!");
+    if (OnRuv())
+        lines.append("VEK-Cmd");
+    return lines;
+}
+
+TSsSDIMasterFunc::TSsSDIMasterFunc()
+{
+    TypNr = TypSDIMaster;
+    FrameClass = &FrameSDIMasterClass;
+    TaskID = 2;
+    Klemme = 0;
+    SetModeTexts();
+}
+
+std::unique_ptr<TSsSDIMasterFunc> TSsSDIMasterFunc::CreateExt(int mode)
+{
+    auto f = std::make_unique<TSsSDIMasterFunc>();
+    f->ModeZAVSDI = mode;
+    f->SetModeTexts();
+    return f;
+}
+
+int32_t& TSsSDIMasterFunc::ValueNr(int k)
+{
+    return this->*ValueFields[k];
+}
+
+int32_t& TSsSDIMasterFunc::VirtKlemmeValueNr(int k)
+{
+    return this->*VirtFields[k];
+}
+
+int32_t TSsSDIMasterFunc::ValueNr(int k) const
+{
+    return this->*ValueFields[k];
+}
+
+int32_t TSsSDIMasterFunc::VirtKlemmeValueNr(int k) const
+{
+    return this->*VirtFields[k];
+}
+
+void TSsSDIMasterFunc::SetModeTexts()
+{
+    TypText = ModeZAVSDI == 1 ? "ZAV SDI RS485" : "SDI-12 Recorder";
+    if (OnRuv())
+        TypText += " VEK";
+    if (ModeZAVSDI == 1)
+        ImageNr = IsBrixomatFamily() ? 10 : 30;
+    else
+        ImageNr = IsBrixomatFamily() ? 13 : 31;
+    HelpCtx = ModeZAVSDI == 1 ? 315 : 314;
+}
+
+int TSsSDIMasterFunc::LastPair() const
+{
+    return DeviceType28Flag && ConcurrentMode == 1 ? 30 : 9;
+}
+
+QByteArray TSsSDIMasterFunc::VendorModel() const
+{
+    // Characters 3 .. 10 are the vendor, 11 .. 16 the model; a short
+    // identification simply gives less.
+    const QByteArray id = withoutNulPadding(SDIIdentification);
+    if (id.trimmed().isEmpty())
+        return QByteArray();
+    return id.mid(2, 8).trimmed() + " " + id.mid(10, 6).trimmed();
+}
+
+void TSsSDIMasterFunc::SetCaption(bool full, const QByteArray& command)
+{
+    SetModeTexts();
+    const bool terminalTag = DeviceType28Flag || (DeviceType27Flag && !OnRuv());
+    if (full && IsBrixomatFamily())
+        TSensorFunc::ReDispParams();
+    else
+        SetCurrentCaption(TypText);
+    if (terminalTag)
+        TreeNodeAddTerminalTag(-1, SDIMasterKlemmeText(ModeZAVSDI), false);
+    QByteArray caption = CurrentCaption();
+    const int bracket = caption.indexOf(']');
+    if (bracket >= 0) {
+        QByteArray tag = " /" + QByteArray(1, char(SlaveAdr));
+        if (full)
+            tag += "/" + command;
+        caption.replace(bracket, 1, tag + "]");
+    }
+    QVector<int> routed;
+    for (int k = 2; k <= LastPair(); ++k)
+        routed.append(VirtKlemmeValueNr(k));
+    if (full) {
+        caption = VirtTerminalListCaption(caption, routed);
+        const QByteArray vm = VendorModel();
+        if (!vm.isEmpty())
+            caption += " (" + vm + ")";
+    } else if (DeviceType28Flag) {
+        QByteArray list;
+        for (int v : routed)
+            if (v > 0)
+                list += ",V" + twoDigitNumber(v);
+        caption += "  [" + list + "]";
+        caption.replace(" [,", " [");
+    }
+    SetCurrentCaption(caption);
+}
+
+void TSsSDIMasterFunc::Clone()
+{
+    if (F* c = CloneByParamTable<TSensorFunc>(*this, TParamTable<F>(params())))
+        c->SDIIdentification.clear();
+}
+
+void TSsSDIMasterFunc::WriteParams()
+{
+    WriteParamTable(*this, TParamTable<F>(params()));
+}
+
+void TSsSDIMasterFunc::ReadParams()
+{
+    ReadParamTable(*this, TParamTable<F>(params()));
+}
+
+QByteArray TSsSDIMasterFunc::XMLPrintParams()
+{
+    QByteArray s;
+    PrintBlockLine(s, TypText);
+    PrintSettingLine(s, 5739, IsBrixomatFamily() ? KlemmeLetter(Klemme) : SDIMasterKlemmeText(ModeZAVSDI));
+    PrintSettingLine(s, 5780, QByteArray(1, char(SlaveAdr)));
+    PrintSettingLine(s, 5781, LineAt(SDICommandLines(ConcurrentMode == 1), MeasurementMode));
+    PrintSettingLine(s, 5782, QByteArray::number(ValueNr1));
+    const QList<QByteArray> virt = VirtualListLines(true);
+    auto pairLines = [&](int from, int to) {
+        for (int k = from; k <= to; ++k)
+            if (VirtKlemmeValueNr(k) > 0)
+                PrintSettingLine(s, QByteArray(),
+                                 QByteArray::number(ValueNr(k)).leftJustified(13, ' ') +
+                                     LineAt(virt, VirtKlemmeValueNr(k)));
+    };
+    int routedSum = 0;
+    for (int k = 2; k <= 9; ++k)
+        routedSum += VirtKlemmeValueNr(k);
+    if (routedSum > 0) {
+        PrintSettingLine(s, QByteArray(), LangBytes(5782).leftJustified(12, ' ') + " " + LangBytes(5794));
+        pairLines(2, 9);
+    }
+    if (DeviceType28Flag) {
+        PrintSettingLine(s, 5572, YesNoText(Momentanwert == 0));
+        PrintSettingLine(s, QByteArray("Concurrent Mode"), YesNoText(ConcurrentMode == 1));
+        pairLines(10, 30);
+    }
+    return s;
+}
+
+void TSsSDIMasterFunc::SetInterfaceInfo()
+{
+    TSensorFunc::SetInterfaceInfo();
+    for (int k = 2; k <= 9; ++k)
+        OutputInfo[k - 1] = VirtualInterfaceText(VirtKlemmeValueNr(k), true,
+                                                 LangBytes(5782) + " " + QByteArray::number(ValueNr(k)));
+}
+
+void TSsSDIMasterFunc::WriteTemplate()
+{
+    if (!TemplateFuncObj)
+        return;
+    TTemplateFunc& t = *TemplateFuncObj;
+    t.WrModulStart("", true);
+    t.WrParam1(2, ParamVariant::fromInt32(SlaveAdr));
+    t.WrParam1(3, ParamVariant::fromInt32(MeasurementMode));
+    t.WrParam1(4, ParamVariant::fromInt32(ValueNr1));
+    for (int k = 2; k <= 9; ++k)
+        if (VirtKlemmeValueNr(k) > 0) {
+            t.WrParam1(2 * k + 1, ParamVariant::fromInt32(ValueNr(k)));
+            t.WrParam1(2 * k + 2, ParamVariant::fromInt32(VirtKlemmeValueNr(k)));
+        }
+    t.WrParam1(21, ParamVariant::fromBool(Momentanwert == 0));
+    t.WrParam1(22, ParamVariant::fromBool(ConcurrentMode == 1));
+    QByteArrayList extra;
+    for (int k = 10; k <= 20; ++k)
+        if (VirtKlemmeValueNr(k) > 0) {
+            const QByteArray n = QByteArray::number(k);
+            extra.append("valueIndex" + n + "=\"" + QByteArray::number(ValueNr(k)) + "\"");
+            extra.append("virtualTerminalValue" + n + "=\"" + QByteArray::number(VirtKlemmeValueNr(k)) +
+                         "\"");
+        }
+    t.WrModulStore("", true, extra.join(' '));
+}
+
+void TSsSDIMasterFunc::ReadTemplate()
+{
+    if (!TemplateFuncObj)
+        return;
+    TTemplateFunc& t = *TemplateFuncObj;
+    auto read = [&](int nr, int32_t& field) {
+        field = t.RdParam(nr, ParamVariant::fromInt32(field)).toInt32();
+    };
+    read(2, SlaveAdr);
+    read(3, MeasurementMode);
+    read(4, ValueNr1);
+    for (int k = 2; k <= 9; ++k) {
+        read(2 * k + 1, ValueNr(k));
+        read(2 * k + 2, VirtKlemmeValueNr(k));
+    }
+    if (t.RdParam(21, ParamVariant::fromBool(false)).toBool())
+        Momentanwert = 0;
+    if (t.RdParam(22, ParamVariant::fromBool(false)).toBool())
+        ConcurrentMode = 1;
+    for (int k = 10; k <= 20; ++k) {
+        const QByteArray n = QByteArray::number(k);
+        for (const auto& [name, field] : {std::pair{"valueIndex" + n, &ValueNr(k)},
+                                          std::pair{"virtualTerminalValue" + n, &VirtKlemmeValueNr(k)}})
+            if (t.AttribList.IndexOfName(name) >= 0)
+                *field = t.RdParam(0, ParamVariant::fromInt32(0), name).toInt32();
+    }
+    // The element gave the mode.
+    if (t.ModuleType2 == 1 || t.ModuleType2 == 2)
+        ModeZAVSDI = t.ModuleType2 - 1;
+    SetModeTexts();
+}
