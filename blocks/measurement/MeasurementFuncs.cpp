@@ -6,6 +6,7 @@
 #include "blocks/measurement/OutSwitchFunc.h"
 #include "blocks/measurement/SensorBlockRules.h"
 #include "blocks/measurement/SsStatusFunc.h"
+#include "blocks/measurement/ZelCardFunc.h"
 #include "config/CoreFuncFactory.h"
 #include "config/DocumentServices.h"
 #include "config/FuncFactory.h"
@@ -61,4 +62,5 @@ void RegisterMeasurementFuncCreators()
     RegisterDropButtonCreator("ToolButtonU10V", [] { return std::make_unique<TSsU10VFunc>(); });
     RegisterDropButtonCreator("ToolButtonOutSwitch", [] { return TOutSwitchFunc::CreateExt(0); });
     RegisterDropButtonCreator("ToolButtonMonitoringOutSwitch", [] { return TOutSwitchFunc::CreateExt(1); });
+    RegisterZelCardFuncCreators();
 }
