@@ -249,7 +249,8 @@ void TConfigCheckRun::IOCard(TFuncObj* card, const TBlockParams& p)
             if (e.Typ == KlFree)
                 e = {kind, 0, 0, node_, comp, {}};
             else if (e.Typ != kind)
-                Conflict(1, comp, usageConflict(letter(t - base), IOCardTypeName(e.Typ), IOCardTypeName(kind)));
+                Conflict(1, comp,
+                         usageConflict(letter(t - base), IOCardTypeName(e.Typ), IOCardTypeName(kind)));
         }
         const int n = cardCounter_[pair] - 1;
         if (kind == 2 && n > 30)
@@ -311,7 +312,8 @@ void TConfigCheckRun::IOCard(TFuncObj* card, const TBlockParams& p)
             if (e.Typ == KlFree)
                 e = {KlOutput, 0, 0, node_, comp, {}};
             else if (e.Typ != KlOutput)
-                Conflict(1, comp, usageConflict(letter(k / 2), IOCardTypeName(e.Typ), IOCardTypeName(KlOutput)));
+                Conflict(1, comp,
+                         usageConflict(letter(k / 2), IOCardTypeName(e.Typ), IOCardTypeName(KlOutput)));
         }
         if (Channel().SensorState == -1)
             Channel().SensorState = -2;

@@ -205,6 +205,9 @@ TFrameZelBaroRS485::TFrameZelBaroRS485(QWidget* owner) : TFuncFrame(owner)
     SpinEditZelBaroRS485ModBusAdr =
         MakeControl<QSpinBox>(g, "SpinEditZelBaroRS485ModBusAdr", 250, 145, 60, 22);
     SpinEditZelBaroRS485ModBusAdr->setRange(1, 249);
+    // The address is stepped with the arrows only.
+    if (auto* text = SpinEditZelBaroRS485ModBusAdr->findChild<QLineEdit*>())
+        text->setReadOnly(true);
     LblZelBaroRS485Wasserdichte = MakeLangLabel(g, "LblZelBaroRS485Wasserdichte", 10, 172, 230, 6453,
                                                 QString::fromUtf8("Water density at 4°C  [kg/m³]"));
     EditZelBaroRS485Wasserdichte = MakeLineEdit(g, "EditZelBaroRS485Wasserdichte", 250, 170, 70, 10);

@@ -40,6 +40,10 @@ public:
     {
         return TSsStatusFunc::SsStatusKlemmenBereichStr(first, count);
     }
+    bool IOCardFields(TFuncObj& block, TTerminalBlockFields& f) override
+    {
+        return ZelCardTerminalFields(block, f);
+    }
 };
 
 } // namespace

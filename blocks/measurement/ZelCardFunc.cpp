@@ -31,11 +31,6 @@ QByteArray outputCaption(const TZelCardFunc& f, const QByteArray& terminal)
     return t + " [" + terminal + "]";
 }
 
-QByteArray u16Text(int32_t v)
-{
-    return QByteArray::number(v);
-}
-
 } // namespace
 
 // ---- lists ----
@@ -219,6 +214,11 @@ void TZelCardFunc::SetModulTyp()
 {
     ImageNr = -1;
     TaskID = ModulTyp == 4 ? 3 : 2;
+    // A card (or output sub-type) this program does not know keeps the
+    // plain name and has no page.
+    FrameClass = nullptr;
+    TypText = "I/O card";
+    HelpCtx = 0;
     switch (ModulTyp) {
     case 1:
         FrameClass = &FrameZelAnalogClass;
@@ -254,7 +254,6 @@ void TZelCardFunc::SetModulTyp()
         ImageNr = 36;
         break;
     default:
-        // A card this program does not know keeps its name and has no page.
         break;
     }
 }
@@ -357,13 +356,13 @@ QByteArray TZelCardFunc::XMLPrintParams()
     case 3:
         PrintSettingLine(s, 5739, LineAt(ZelAnalogKlemmeLines(), Klemme));
         PrintSettingLine(s, 5781, LineAt(ZelAnalogRangeLines(true), MessMode - 1));
-        PrintSettingLine(s, 5742, u16Text(StabilLagTime / 10));
+        PrintSettingLine(s, 5742, QByteArray::number(StabilLagTime / 10));
         PrintSettingLine(s, 5743, YesNoText(RangeCheck == 1));
         break;
     case 2:
         PrintSettingLine(s, 5739, LineAt(ZelPairKlemmeLines(), Klemme / 2));
         PrintSettingLine(s, 532, GeberNr);
-        PrintSettingLine(s, 5742, u16Text(StabilLagTime / 10));
+        PrintSettingLine(s, 5742, QByteArray::number(StabilLagTime / 10));
         PrintSettingLine(s, 5572, YesNoText(Momentanwert == 1));
         PrintSettingLine(s, 5769, YesNoText(SyncTime == 1));
         PrintSettingLine(s, 444, LineAt(ZelBaudrateLines(), Baudrate));
@@ -375,7 +374,7 @@ QByteArray TZelCardFunc::XMLPrintParams()
         if (ModulSubTyp == 1) {
             PrintSettingLine(s, 5739, LineAt(ZelStatusOutKlemmeLines(), Klemme));
             PrintSettingLine(s, 5951, LineAt(OutSwitchFunctionLines(), Schaltfunktion));
-            PrintSettingLine(s, 5955, u16Text(StabilLagTime));
+            PrintSettingLine(s, 5955, QByteArray::number(StabilLagTime));
         } else if (ModulSubTyp == 0) {
             PrintSettingLine(s, 5739, LineAt(ZelCurrentOutKlemmeLines(), Klemme));
             PrintSettingLine(s, QByteArray(" 4mA"), FloatToStrDec(5, SkalWert4mA));
@@ -387,13 +386,13 @@ QByteArray TZelCardFunc::XMLPrintParams()
         PrintSettingLine(s, 5739, LineAt(ZelPairKlemmeLines(), Klemme / 2));
         const bool raw = ServiceMode || ZelBaroNeedsRawLines(MessMode);
         PrintSettingLine(s, 5781, LineAt(ZelBaroMessModeLines(raw), ZelBaroIndexOfMessMode(MessMode)));
-        PrintSettingLine(s, 5742, u16Text(StabilLagTime / 10));
+        PrintSettingLine(s, 5742, QByteArray::number(StabilLagTime / 10));
         PrintSettingLine(s, 5743, YesNoText(RangeCheck == 1));
         if (MessMode == 1)
             PrintSettingLine(s, 5157, LineAt(ZelBaroUnitLines(), DimensionDruck));
         for (int m : {3, 4, 5, 9, 11, 14})
             if (MessMode == m)
-                PrintSettingLine(s, 6441, u16Text(ModbusAdr));
+                PrintSettingLine(s, 6441, QByteArray::number(ModbusAdr));
         if (MessMode == 5 || MessMode == 14) {
             PrintSettingLine(s, 6453, ZelDensityText(Wasserdichte));
             PrintSettingLine(s, 6508, ZelGravityText(Gravitation));
@@ -542,6 +541,17 @@ void TZelCardFunc::ReadTemplate()
     }
     t.ModuleType = keyType;
     t.ModuleType2 = keyType2;
+}
+
+bool ZelCardTerminalFields(TFuncObj& block, TTerminalBlockFields& f)
+{
+    auto* card = dynamic_cast<TZelCardFunc*>(&block);
+    if (!card)
+        return false;
+    f.ModulTyp = card->ModulTyp;
+    f.ModulSubTyp = card->ModulTyp == 4 ? card->ModulSubTyp : 0;
+    f.MessMode = card->ModulTyp == 1 || card->ModulTyp == 3 || card->ModulTyp == 8 ? card->MessMode : 0;
+    return true;
 }
 
 // ---- registration ----

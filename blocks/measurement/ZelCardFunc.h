@@ -8,6 +8,7 @@
 // the input cards are in blocks/measurement/FrameZelCard.h; the outputs use
 // the pages of the current and the switching output.
 #include "blocks/measurement/ZelCardParamStr.h"
+#include "config/DocumentServices.h"
 #include "config/FuncObj.h"
 
 #include <QList>
@@ -68,6 +69,9 @@ QByteArray ZelDensityText(double v);
 QByteArray ZelGravityText(double v);
 // The page's rule for a sensor number: four characters of 0-9, A-Z, ( ) - _.
 QByteArray ZelSensorNumber(const QByteArray& typed);
+
+// What the terminal plan reads of a card; false when block is no card.
+bool ZelCardTerminalFields(TFuncObj& block, TTerminalBlockFields& f);
 
 // Registers the block, its tool buttons and its check setter.
 void RegisterZelCardFuncCreators();

@@ -10,8 +10,8 @@
 
 namespace {
 
-const int MeasurementTypes[] = {TypU10V,   TypU5V,         TypU50mV,         TypI020mA,
-                                TypI420mA, TypStatusInput, TypCurrentOutput, TypSwitchingOutput, TypIOCard};
+const int MeasurementTypes[] = {TypU10V,        TypU5V,           TypU50mV,           TypI020mA, TypI420mA,
+                                TypStatusInput, TypCurrentOutput, TypSwitchingOutput, TypIOCard};
 
 TEST(MeasurementGolden, EveryFamilyEncodesItsGoldenBytes)
 {

@@ -174,6 +174,17 @@ TEST(ZelCard, NewAnalogCard)
     EXPECT_EQ(TZelCardFunc::CreateExt(0, 0)->TypText, "I/O card");
     TTreeNode* n = t.add(std::move(f));
     EXPECT_EQ(t.quickCaption(n), "[G]  U/I/Pt100/... :  U 0-10V");
+    // What the terminal plan reads of it.
+    cardOf(n)->MessMode = 9;
+    const TTerminalBlockFields fields = TerminalBlockFields(*n->Data());
+    EXPECT_EQ(fields.ModulTyp, 1);
+    EXPECT_EQ(fields.MessMode, 9);
+    n->Data()->SetInterfaceInfo();
+    EXPECT_EQ(n->Data()->InputInfo[1], "G " + LangBytes(5739));
+    auto serial = TZelCardFunc::CreateExt(2, 0);
+    serial->Klemme = 4;
+    serial->SetInterfaceInfo();
+    EXPECT_EQ(serial->InputInfo[1], "L-M " + LangBytes(5739));
 }
 
 TEST(ZelCard, StoresItsParametersInOrder)
@@ -245,6 +256,12 @@ TEST(ZelCard, UnknownCardTypeIsKeptAsRead)
     EXPECT_EQ(t.quickCaption(n), "I/O card");
     EXPECT_FALSE(f->XMLPrintParams().isEmpty());
     EXPECT_EQ(CaptureWriteParams(*f), stored);
+    // So is an output of a sub-type it does not know.
+    auto output = TZelCardFunc::CreateExt(0, 0);
+    ReadBackParams({U16(3, 4), {5, 10, ParamVariant::fromString("xy")}, U16(7, 2)}, *output);
+    EXPECT_EQ(output->FrameClass, nullptr);
+    EXPECT_EQ(output->TypText, "I/O card");
+    EXPECT_EQ(FindCapturedParam(CaptureWriteParams(*output), 5)->Value.toString(), "xy");
     ASSERT_TRUE(t.writeAndReadBack());
     ASSERT_TRUE(cardOf(t.module(0)));
     EXPECT_EQ(CaptureWriteParams(*cardOf(t.module(0))), stored);
