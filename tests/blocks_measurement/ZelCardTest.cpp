@@ -41,6 +41,20 @@ QStringList itemsOf(const QComboBox* c)
     return items;
 }
 
+// The card of a template text, made as the main window's drop makes it
+// (by element and card type) and read from the template.
+std::unique_ptr<TZelCardFunc> droppedCard(TTemplateFunc& tf, const QByteArray& text)
+{
+    auto w = std::make_unique<TFrmLPBase>();
+    tf.RdStr = text + "\r\n";
+    tf.RdAnalyseTemplate();
+    std::vector<TTemplateBlock> blocks = ReadTemplateBlocks(
+        tf, [&](int32_t type, int32_t type2) { return w->CreateBlockForDrop({}, type, type2); });
+    if (blocks.size() != 1 || !dynamic_cast<TZelCardFunc*>(blocks[0].Obj.get()))
+        return nullptr;
+    return std::unique_ptr<TZelCardFunc>(static_cast<TZelCardFunc*>(blocks[0].Obj.release()));
+}
+
 // ---- the packed string ----
 
 TZelCardFields serialFields()
@@ -394,24 +408,14 @@ TEST(ZelCard, SerialTemplateKeepsTheInstantaneousValue)
     f->Baudrate = 4;
     QByteArray text = BuildTemplateText(tf, "Zelvane", {f.get()});
     EXPECT_TRUE(text.contains("<SerialInput ")) << text.constData();
-    auto w = std::make_unique<TFrmLPBase>();
-    auto readBack = [&](const QByteArray& templ) {
-        tf.RdStr = templ + "\r\n";
-        tf.RdAnalyseTemplate();
-        std::vector<TTemplateBlock> blocks = ReadTemplateBlocks(
-            tf, [&](int32_t type, int32_t type2) { return w->CreateBlockForDrop({}, type, type2); });
-        return blocks.size() == 1 ? std::move(blocks[0].Obj) : nullptr;
-    };
-    std::unique_ptr<TFuncObj> block = readBack(text);
-    auto* back = dynamic_cast<TZelCardFunc*>(block.get());
+    std::unique_ptr<TZelCardFunc> back = droppedCard(tf, text);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->ModulTyp, 2);
     EXPECT_EQ(back->Momentanwert, 1);
     EXPECT_EQ(back->Baudrate, 4);
     // A sensor number of another length is brought to four characters.
-    block = readBack(
-        text.replace("sensorId=\"0001\"", "sensorId=\"ab\"").replace("baudrate=\"4\"", "baudrate=\"9\""));
-    back = dynamic_cast<TZelCardFunc*>(block.get());
+    back = droppedCard(
+        tf, text.replace("sensorId=\"0001\"", "sensorId=\"ab\"").replace("baudrate=\"4\"", "baudrate=\"9\""));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->GeberNr, "00AB");
     EXPECT_EQ(back->Baudrate, 6);
@@ -431,14 +435,8 @@ TEST(ZelCard, OutputTemplatesNameTheirElements)
     EXPECT_TRUE(text.contains("<DigitalStatusOutput terminalId=\"0\" cardType=\"4\" on=\"1\" delay=\"4\" "
                               "ioType=\"0\" />"))
         << text.constData();
-    auto w = std::make_unique<TFrmLPBase>();
-    tf.RdStr = text + "\r\n";
-    tf.RdAnalyseTemplate();
-    std::vector<TTemplateBlock> blocks = ReadTemplateBlocks(
-        tf, [&](int32_t type, int32_t type2) { return w->CreateBlockForDrop({}, type, type2); });
+    std::unique_ptr<TZelCardFunc> back = droppedCard(tf, text);
     TemplateFuncObj = nullptr;
-    ASSERT_EQ(blocks.size(), 1u);
-    auto* back = dynamic_cast<TZelCardFunc*>(blocks[0].Obj.get());
     ASSERT_TRUE(back);
     EXPECT_EQ(back->ModulSubTyp, 1);
     EXPECT_EQ(back->CardTypInOut, 0);
