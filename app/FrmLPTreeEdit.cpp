@@ -636,12 +636,25 @@ std::unique_ptr<TFuncObj> TFrmLPBase::CreateBlockForDrop(const QByteArray& butto
         if (moduleType2 == 1 || moduleType2 == 2)
             return CreateSDIMasterFunc(moduleType2 - 1);
         return nullptr;
-    case TypIOCard:
-        if (moduleType2 == 4 && TemplateFuncObj && TemplateFuncObj->ModuleTypeName == "AnalogCurrentOutput")
-            return createByTyp(DeviceType28Flag ? TypIOCard : 129);
-        if (moduleType2 == 1 || moduleType2 == 2 || moduleType2 == 3 || moduleType2 == 4 || moduleType2 == 8)
-            return createByTyp(TypIOCard);
-        return nullptr;
+    case TypIOCard: {
+        const bool current =
+            moduleType2 == 4 && TemplateFuncObj && TemplateFuncObj->ModuleTypeName == "AnalogCurrentOutput";
+        if (current && !DeviceType28Flag)
+            return createByTyp(129);
+        // The card is made as its tool button makes it; the template then sets its fields.
+        const char* cardButton = moduleType2 == 1   ? "ToolButtonZelAnalog"
+                                 : moduleType2 == 3 ? "ToolButtonZelAnalogGalv"
+                                 : moduleType2 == 2 ? "ToolButtonZelSerialRS232"
+                                 : moduleType2 == 8 ? "ToolButtonZelBaroRS485"
+                                 : current          ? "ToolButtonOutI420mA"
+                                 : moduleType2 == 4 ? "ToolButtonOutStatus"
+                                                    : nullptr;
+        if (!cardButton)
+            return nullptr;
+        if (std::unique_ptr<TFuncObj> card = CreateDropButtonBlock(cardButton))
+            return card;
+        return createByTyp(TypIOCard);
+    }
     default:
         break;
     }

@@ -35,6 +35,13 @@ std::function<TFrmKomJuv1200*(QWidget*)> CreateFrmKomJuv1200 = CreatePlainOnline
 std::function<TFrmKorvoDiagnosis*(QWidget*)> CreateFrmKorvoDiagnosis =
     CreatePlainOnlineWindow<TFrmKorvoDiagnosis>;
 std::function<TFrmKorvoDBDump*(QWidget*)> CreateFrmKorvoDBDump = CreatePlainOnlineWindow<TFrmKorvoDBDump>;
+std::function<TFrmRUVGFormel*(QWidget*)> CreateFrmRUVGFormel = CreatePlain<TFrmRUVGFormel>;
+
+int TFrmRUVGFormel::exec()
+{
+    Gravitation = -1;
+    return QDialog::Rejected;
+}
 
 namespace {
 void SetPlainOnlineWindowCreators()
@@ -46,6 +53,7 @@ void SetPlainOnlineWindowCreators()
     CreateFrmKomJuv1200 = CreatePlainOnlineWindow<TFrmKomJuv1200>;
     CreateFrmKorvoDiagnosis = CreatePlainOnlineWindow<TFrmKorvoDiagnosis>;
     CreateFrmKorvoDBDump = CreatePlainOnlineWindow<TFrmKorvoDBDump>;
+    CreateFrmRUVGFormel = CreatePlain<TFrmRUVGFormel>;
 }
 } // namespace
 

@@ -180,6 +180,21 @@ extern std::function<TFrmKomJuv1200*(QWidget* owner)> CreateFrmKomJuv1200;
 extern std::function<TFrmKorvoDiagnosis*(QWidget* owner)> CreateFrmKorvoDiagnosis;
 extern std::function<TFrmKorvoDBDump*(QWidget* owner)> CreateFrmKorvoDBDump;
 
+// The gravity calculator of the bubbler operations: the acceleration of
+// gravity from latitude and height. Gravitation holds the result after OK
+// and -1 after Cancel. The caller creates it, shows it modally and frees
+// it. The plain form closes at once without a result.
+class TFrmRUVGFormel : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFrmRUVGFormel(QWidget* owner) : QDialog(owner) {}
+    int exec() override;
+
+    float Gravitation = -1;
+};
+extern std::function<TFrmRUVGFormel*(QWidget* owner)> CreateFrmRUVGFormel;
+
 // The bubbler's logger exchanges, provided by the online operations, which
 // install theirs here; without them the requests answer nothing.
 class TBubblerOperations

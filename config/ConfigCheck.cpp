@@ -72,7 +72,7 @@ QByteArray TwoDigits(int n)
     return QByteArray::number(n).rightJustified(2, '0');
 }
 
-QByteArray CardTypeName(int kind)
+QByteArray IOCardTypeName(int kind)
 {
     switch (kind) {
     case 0:

@@ -34,8 +34,8 @@ enum : int {
     KlBaroRS485 = 8,
     KlComLanPulseStatus = 103,
 };
-// Display name of a usage kind (also of a module identifier in a slot).
-QByteArray CardTypeName(int kind);
+// Display name of an I/O card type or usage kind (also of a module identifier in a slot).
+QByteArray IOCardTypeName(int kind);
 
 struct TPChkKlEntry
 {

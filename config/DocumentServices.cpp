@@ -17,7 +17,9 @@ TTerminalBlockFields TerminalBlockFields(TFuncObj& block)
         f.Klemme = s->Klemme;
     else
         f.Klemme = p.Int(2);
-    if (block.TypNr == TypIOCard) {
+    const bool ownCard = MeasurementDocumentServices && MeasurementDocumentServices->IOCardFields(block, f);
+    if (block.TypNr == TypIOCard && !ownCard) {
+        // Stand-in: a card read from a file and kept as read.
         f.ModulTyp = p.Int(3);
         f.ModulSubTyp = p.Int(7);
         // The measuring mode is the first word of the packed parameters.

@@ -36,6 +36,9 @@ public:
     virtual int32_t SttsKanalzahl(TFuncObj& block) = 0;
     // Terminal range of a status input: first letter, "-", last letter.
     virtual QByteArray SsStatusKlemmenBereichStr(int first, int count) = 0;
+    // Card type, sub-type and measuring mode of an I/O card block of the
+    // library; false for any other block.
+    virtual bool IOCardFields(TFuncObj& /*block*/, TTerminalBlockFields& /*f*/) { return false; }
 };
 extern TMeasurementDocumentServices* MeasurementDocumentServices;
 

@@ -62,8 +62,8 @@ QByteArray CheckSlotAssignment(const QByteArray& slotInfo)
         if (e.Typ <= 0 || slot > 5 || e.Typ == slotTable[slot])
             continue;
         const QByteArray text = CheckText(6406) + " " + terminalName(i) + " !  " + CheckText(6407) + " " +
-                                CardTypeName(e.Typ) + "  <>  " + CheckText(6408) + " " +
-                                CardTypeName(slotTable[slot]);
+                                IOCardTypeName(e.Typ) + "  <>  " + CheckText(6408) + " " +
+                                IOCardTypeName(slotTable[slot]);
         report += text + LineBreak;
         if (DeviceType28Flag)
             CheckErrorLst_Add(1, e.CompName, text, e.Node);
@@ -78,7 +78,7 @@ QByteArray CheckSlotAssignment(const QByteArray& slotInfo)
         for (int s = 2; s <= 5; ++s) {
             const int k = s - 2;
             QByteArray line = korvoTerminalName(2 * k + 4) + "-" + korvoTerminalName(2 * k + 5) + "  =>  " +
-                              CardTypeName(slotTable[s]) + LineBreak;
+                              IOCardTypeName(slotTable[s]) + LineBreak;
             if (s == 2 || s == 4)
                 line.replace(line.indexOf(" =>"), 3, "  =>");
             report += line;
@@ -87,7 +87,7 @@ QByteArray CheckSlotAssignment(const QByteArray& slotInfo)
         for (int k = 0; k <= 1; ++k)
             report += QByteArray(1, KlemmeNrToLetterByFamily(2 * k)) + "-" +
                       QByteArray(1, KlemmeNrToLetterByFamily(2 * k + 1)) + "  =>  " +
-                      CardTypeName(slotTable[k]) + LineBreak;
+                      IOCardTypeName(slotTable[k]) + LineBreak;
     }
     return report;
 }

@@ -86,7 +86,7 @@ void TConfigCheckRun::AlarmOutputs(TFuncObj* alarm)
                 e = {KlOutput, 1, 0, node_, {}, {}};
             else if (e.Typ != KlOutput)
                 result_ +=
-                    "\r\n" + usageConflict(letter(t), CardTypeName(e.Typ), o.Name + "/" + CheckText(5950));
+                    "\r\n" + usageConflict(letter(t), IOCardTypeName(e.Typ), o.Name + "/" + CheckText(5950));
         }
     }
 }
@@ -204,7 +204,7 @@ void TConfigCheckRun::IOCard(TFuncObj* card, const TBlockParams& p)
             return;
         }
         if (e.Typ != kind) {
-            Conflict(1, comp, usageConflict(letter(k), CardTypeName(e.Typ), CardTypeName(kind)));
+            Conflict(1, comp, usageConflict(letter(k), IOCardTypeName(e.Typ), IOCardTypeName(kind)));
             return;
         }
         const int m1 = e.Modus;
@@ -249,7 +249,8 @@ void TConfigCheckRun::IOCard(TFuncObj* card, const TBlockParams& p)
             if (e.Typ == KlFree)
                 e = {kind, 0, 0, node_, comp, {}};
             else if (e.Typ != kind)
-                Conflict(1, comp, usageConflict(letter(t - base), CardTypeName(e.Typ), CardTypeName(kind)));
+                Conflict(1, comp,
+                         usageConflict(letter(t - base), IOCardTypeName(e.Typ), IOCardTypeName(kind)));
         }
         const int n = cardCounter_[pair] - 1;
         if (kind == 2 && n > 30)
@@ -303,7 +304,7 @@ void TConfigCheckRun::IOCard(TFuncObj* card, const TBlockParams& p)
             else if (use.Usage != 101 && output)
                 Conflict(2, comp,
                          usageConflict(OutputPairNames[k], outputUsageText(use.Usage, false),
-                                       CardTypeName(KlOutput)));
+                                       IOCardTypeName(KlOutput)));
         }
         const int t = base + k / 2;
         if (validTerminal(t)) {
@@ -311,7 +312,8 @@ void TConfigCheckRun::IOCard(TFuncObj* card, const TBlockParams& p)
             if (e.Typ == KlFree)
                 e = {KlOutput, 0, 0, node_, comp, {}};
             else if (e.Typ != KlOutput)
-                Conflict(1, comp, usageConflict(letter(k / 2), CardTypeName(e.Typ), CardTypeName(KlOutput)));
+                Conflict(1, comp,
+                         usageConflict(letter(k / 2), IOCardTypeName(e.Typ), IOCardTypeName(KlOutput)));
         }
         if (Channel().SensorState == -1)
             Channel().SensorState = -2;
@@ -328,7 +330,7 @@ void TConfigCheckRun::IOCard(TFuncObj* card, const TBlockParams& p)
         if (e.Typ == KlFree)
             e = {KlOutput, 0, 0, node_, comp, {}};
         else if (e.Typ != KlOutput)
-            Conflict(1, comp, usageConflict(letter(k + 11), CardTypeName(e.Typ), CardTypeName(KlOutput)));
+            Conflict(1, comp, usageConflict(letter(k + 11), IOCardTypeName(e.Typ), IOCardTypeName(KlOutput)));
         else if (output)
             Conflict(2, comp, CheckText(6957));
     }

@@ -9,6 +9,7 @@
 #include "blocks/measurement/SensorBlockRules.h"
 #include "blocks/measurement/SmartSensorFuncs.h"
 #include "blocks/measurement/SsStatusFunc.h"
+#include "blocks/measurement/ZelCardFunc.h"
 #include "config/CoreFuncFactory.h"
 #include "config/DocumentServices.h"
 #include "config/FuncFactory.h"
@@ -42,6 +43,10 @@ public:
     {
         return TSsStatusFunc::SsStatusKlemmenBereichStr(first, count);
     }
+    bool IOCardFields(TFuncObj& block, TTerminalBlockFields& f) override
+    {
+        return ZelCardTerminalFields(block, f);
+    }
 };
 
 } // namespace
@@ -67,4 +72,5 @@ void RegisterMeasurementFuncCreators()
     RegisterDropButtonCreator("ToolButtonOutSwitch", [] { return TOutSwitchFunc::CreateExt(0); });
     RegisterDropButtonCreator("ToolButtonMonitoringOutSwitch", [] { return TOutSwitchFunc::CreateExt(1); });
     RegisterSmartSensorFuncCreators();
+    RegisterZelCardFuncCreators();
 }

@@ -12,11 +12,11 @@ namespace {
 
 const int MeasurementTypes[] = {TypU10V,     TypU5V,         TypU50mV,         TypI020mA,
                                 TypI420mA,   TypStatusInput, TypCurrentOutput, TypSwitchingOutput,
-                                TypLinTable, TypDravexQCalc};
+                                TypLinTable, TypDravexQCalc, TypIOCard};
 
 TEST(MeasurementGolden, EveryFamilyEncodesItsGoldenBytes)
 {
-    golden::CheckGoldenFiles({"measurement"}, RegisterMeasurementTestCreators);
+    golden::CheckGoldenFiles({"measurement", "iocard"}, RegisterMeasurementTestCreators);
 }
 
 TEST(MeasurementGolden, ClonesStoreWhatTheirOriginalsStore)

@@ -1,0 +1,472 @@
+#include "blocks/measurement/FrameZelCard.h"
+
+#include "app/FrmLPBase.h"
+#include "app/OnlineServices.h"
+#include "blocks/measurement/FrameOutI420mA.h"
+#include "blocks/measurement/FrameOutSwitchStatus.h"
+#include "blocks/measurement/OutI420mAFunc.h"
+#include "blocks/measurement/OutSwitchFunc.h"
+#include "blocks/measurement/SensorBlockRules.h"
+#include "blocks/measurement/SensorPage.h"
+#include "blocks/measurement/ZelCardFunc.h"
+#include "comm/KomObj.h"
+#include "common/ControlUtils.h"
+#include "common/LangText.h"
+#include "common/MessageDlg.h"
+#include "common/NumUtils.h"
+#include "common/ProgramState.h"
+#include "common/Win1252.h"
+#include "config/FuncTree.h"
+#include "config/FuncTypes.h"
+#include "config/KanalFunc.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+template <class P> TFuncFrame* createPage(QWidget* owner)
+{
+    return new P(owner);
+}
+
+TZelCardFunc* currentCard()
+{
+    return dynamic_cast<TZelCardFunc*>(CurrentFuncObj);
+}
+
+QByteArray textOf(const QComboBox* c)
+{
+    return ToAnsi(c->currentText());
+}
+
+// A pair list's selection as Klemme (twice the index); kept without one.
+int pairKlemme(const QComboBox* c, int klemme)
+{
+    return c->currentIndex() >= 0 ? 2 * c->currentIndex() : klemme;
+}
+
+bool serviceOnKorvo()
+{
+    return ServiceMode && DeviceType28Flag;
+}
+
+// The nearest channel above the node.
+TKanalFunc* channelAbove(TTreeNode* node)
+{
+    for (TTreeNode* n = node ? node->GetPrev() : nullptr; n; n = n->GetPrev())
+        if (n->Data() && n->Data()->TypNr == TypChannel)
+            return dynamic_cast<TKanalFunc*>(n->Data());
+    return nullptr;
+}
+
+} // namespace
+
+const TFrameClassInfo FrameZelAnalogClass = {"TFrameZelAnalog", &createPage<TFrameZelAnalog>};
+const TFrameClassInfo FrameZelSerialRS232Class = {"TFrameZelSerialRS232", &createPage<TFrameZelSerialRS232>};
+const TFrameClassInfo FrameZelBaroRS485Class = {"TFrameZelBaroRS485", &createPage<TFrameZelBaroRS485>};
+
+// ---- analog card ----
+
+TFrameZelAnalog::TFrameZelAnalog(QWidget* owner) : TFuncFrame(owner)
+{
+    setObjectName("FrameZelAnalog");
+    GrpBoxZelAnalog = MakeControl<QGroupBox>(this, "GrpBoxZelAnalog", 0, 0, 600, 125);
+    LblZelAnalogKlemme =
+        MakeLangLabel(GrpBoxZelAnalog, "LblZelAnalogKlemme", 10, 22, 200, 5739, "Terminal block");
+    CmbBoxZelAnalogKlemme = MakeListBox(GrpBoxZelAnalog, "CmbBoxZelAnalogKlemme", 220, 20, 70);
+    LblZelAnalogMessMode =
+        MakeLangLabel(GrpBoxZelAnalog, "LblZelAnalogMessMode", 10, 47, 200, 5161, "Measuring mode");
+    CmbBoxZelAnalogMessMode = MakeListBox(GrpBoxZelAnalog, "CmbBoxZelAnalogMessMode", 220, 45, 150);
+    LblZelAnalogLagTime =
+        MakeLangLabel(GrpBoxZelAnalog, "LblZelAnalogLagTime", 10, 72, 200, 5742, "Sensor lag time [s]");
+    SpinEditZelAnalogLagTime = MakeSpinEdit(GrpBoxZelAnalog, "SpinEditZelAnalogLagTime", 220, 70, 0, 99);
+    ChkBoxZelAnalogRangeErrorCode = MakeLangCheckBox(GrpBoxZelAnalog, "ChkBoxZelAnalogRangeErrorCode", 10, 97,
+                                                     360, 5743, "Error code if range overflow");
+    ButZelAnalogServiceModeChange =
+        MakeControl<QPushButton>(GrpBoxZelAnalog, "ButZelAnalogServiceModeChange", 400, 20, 180, 25);
+    ButZelAnalogServiceModeChange->setText("U/I/Pt100/... <-> galv.");
+    ButZelAnalogServiceModeChange->setVisible(serviceOnKorvo());
+    connect(ButZelAnalogServiceModeChange, &QPushButton::clicked, this,
+            [this] { ButZelAnalogServiceModeChangeClick(); });
+    InitBlockPage(this, GrpBoxZelAnalog);
+    FillListLines(CmbBoxZelAnalogKlemme, ZelAnalogKlemmeLines());
+    FillListLines(CmbBoxZelAnalogMessMode, ZelAnalogRangeLines(false));
+}
+
+void TFrameZelAnalog::ButZelAnalogServiceModeChangeClick()
+{
+    TZelCardFunc* card = currentCard();
+    if (!card || (card->ModulTyp != 1 && card->ModulTyp != 3))
+        return;
+    card->ModulTyp = card->ModulTyp == 1 ? 3 : 1;
+    card->SetModulTyp();
+    TreeQuickReDisp = true;
+    card->ReDispParams();
+    TreeQuickReDisp = false;
+    GrpBoxZelAnalog->setTitle(QString::fromLatin1(" " + card->TypText + " "));
+    if (auto* host = dynamic_cast<TFrmLPBase*>(PageHost)) {
+        host->BrixParamsChanged = true;
+        host->BrixConfigChanged = true;
+    }
+}
+
+// ---- serial card ----
+
+TFrameZelSerialRS232::TFrameZelSerialRS232(QWidget* owner) : TFuncFrame(owner)
+{
+    setObjectName("FrameZelSerialRS232");
+    QGroupBox* g = GrpBoxZelSerialRS232 =
+        MakeControl<QGroupBox>(this, "GrpBoxZelSerialRS232", 0, 0, 600, 175);
+    LblZelSerialKlemme = MakeLangLabel(g, "LblZelSerialKlemme", 10, 22, 150, 5739, "Terminal block");
+    CmbBoxZelSerialKlemme = MakeListBox(g, "CmbBoxZelSerialKlemme", 170, 20, 70);
+    LblZelSerialGeberNr = MakeLangLabel(g, "LblZelSerialGeberNr", 10, 47, 150, 532, "Sensor number");
+    EditZelSerialGeberNr = MakeLineEdit(g, "EditZelSerialGeberNr", 170, 45, 70, 4);
+    LblZelSerialLagTime = MakeLangLabel(g, "LblZelSerialLagTime", 10, 72, 150, 5742, "Sensor lag time [s]");
+    SpinEditZelSerialLagTime = MakeSpinEdit(g, "SpinEditZelSerialLagTime", 170, 70, 0, 99);
+    ChkBoxZelSerialMomWert =
+        MakeLangCheckBox(g, "ChkBoxZelSerialMomWert", 10, 97, 230, 5572, "Instantaneous value");
+    ChkBoxZelSerialSyncTime =
+        MakeLangCheckBox(g, "ChkBoxZelSerialSyncTime", 10, 122, 230, 5769, "Synchronize device time");
+    LblZelSerialPreset = MakeLangLabel(g, "LblZelSerialPreset", 300, 22, 100, 5717, "Preset for");
+    CmbBoxZelSerialPreset = MakeListBox(g, "CmbBoxZelSerialPreset", 410, 20, 140);
+    LblZelSerialBaudrate = MakeLangLabel(g, "LblZelSerialBaudrate", 300, 47, 100, 444, "Baudrate");
+    CmbBoxZelSerialBaudrate = MakeListBox(g, "CmbBoxZelSerialBaudrate", 410, 45, 80);
+    LblZelSerialParity = MakeLangLabel(g, "LblZelSerialParity", 300, 72, 100, 446, "Parity");
+    CmbBoxZelSerialParity = MakeListBox(g, "CmbBoxZelSerialParity", 410, 70, 80);
+    LblZelSerialDatenbits = MakeLangLabel(g, "LblZelSerialDatenbits", 300, 97, 100, 445, "Databits");
+    CmbBoxZelSerialDatenbits = MakeListBox(g, "CmbBoxZelSerialDatenbits", 410, 95, 80);
+    LblZelSerialStopbits = MakeLangLabel(g, "LblZelSerialStopbits", 300, 122, 100, 447, "Stopbits");
+    CmbBoxZelSerialStopbits = MakeListBox(g, "CmbBoxZelSerialStopbits", 410, 120, 80);
+    LblOP1KomTiming = MakeLangLabel(g, "LblOP1KomTiming", 300, 147, 100, 0, "Timeout of communication");
+    CmbBoxOP1KomTiming = MakeListBox(g, "CmbBoxOP1KomTiming", 410, 145, 80);
+    InitBlockPage(this, g);
+    // The caption has no language text; German is the only other one.
+    if (LanguageOffset == 0)
+        LblOP1KomTiming->setText("Timeout der Kommunikation");
+    LblOP1KomTiming->setVisible(serviceOnKorvo());
+    CmbBoxOP1KomTiming->setVisible(serviceOnKorvo());
+    FillListLines(CmbBoxZelSerialKlemme, ZelPairKlemmeLines());
+    FillListLines(CmbBoxZelSerialPreset, {"Standard", "OSKEL", "Ombrel 4800Bd"});
+    FillListLines(CmbBoxZelSerialBaudrate, ZelBaudrateLines());
+    FillListLines(CmbBoxZelSerialParity, ZelParityLines());
+    FillListLines(CmbBoxZelSerialDatenbits, ZelDatenbitsLines());
+    FillListLines(CmbBoxZelSerialStopbits, ZelStopbitsLines());
+    QList<QByteArray> factors;
+    for (int i = 1; i <= 16; ++i)
+        factors.append("x" + QByteArray::number(i));
+    FillListLines(CmbBoxOP1KomTiming, factors);
+    connect(CmbBoxZelSerialPreset, &QComboBox::activated, this,
+            [this] { CmbBoxZelSerialPresetChange(CmbBoxZelSerialPreset); });
+}
+
+void TFrameZelSerialRS232::CmbBoxZelSerialPresetChange(QObject* sender)
+{
+    if (sender)
+        PageAnyParameterChange(sender);
+    const bool ombrel = CmbBoxZelSerialPreset->currentIndex() == 2;
+    CmbBoxZelSerialBaudrate->setCurrentIndex(ombrel ? 4 : 6);
+    CmbBoxZelSerialParity->setCurrentIndex(0);
+    CmbBoxZelSerialDatenbits->setCurrentIndex(ombrel ? 0 : 1);
+    CmbBoxZelSerialStopbits->setCurrentIndex(ombrel ? 1 : 0);
+    EditZelSerialGeberNr->setText("0001");
+    ChkBoxZelSerialMomWert->setChecked(ombrel);
+}
+
+// ---- baro / RS-485 card ----
+
+TFrameZelBaroRS485::TFrameZelBaroRS485(QWidget* owner) : TFuncFrame(owner)
+{
+    setObjectName("FrameZelBaroRS485");
+    QGroupBox* g = GrpBoxZelBaroRS485 = MakeControl<QGroupBox>(this, "GrpBoxZelBaroRS485", 0, 0, 600, 225);
+    LblZelBaroRS485Klemme = MakeLangLabel(g, "LblZelBaroRS485Klemme", 10, 22, 230, 5739, "Terminal block");
+    CmbBoxZelBaroRS485Klemme = MakeListBox(g, "CmbBoxZelBaroRS485Klemme", 250, 20, 70);
+    LblZelBaroRS485MessMode =
+        MakeLangLabel(g, "LblZelBaroRS485MessMode", 10, 47, 230, 5161, "Measuring mode");
+    CmbBoxZelBaroRS485MessMode = MakeListBox(g, "CmbBoxZelBaroRS485MessMode", 250, 45, 320);
+    FillListLines(CmbBoxZelBaroRS485MessMode, {"Baro", "Temp", "Press RS485", "Temp RS485", "Level calc"});
+    LblZelBaroRS485LagTime =
+        MakeLangLabel(g, "LblZelBaroRS485LagTime", 10, 72, 230, 5742, "Sensor lag time [s]");
+    SpinEditZelBaroRS485LagTime = MakeSpinEdit(g, "SpinEditZelBaroRS485LagTime", 250, 70, 0, 99);
+    ChkBoxZelBaroRS485RangeErrorCode = MakeLangCheckBox(g, "ChkBoxZelBaroRS485RangeErrorCode", 10, 97, 360,
+                                                        5743, "Error code if range overflow");
+    LblZelBaroRS485BaroDimension =
+        MakeLangLabel(g, "LblZelBaroRS485BaroDimension", 10, 122, 230, 5157, "Unit");
+    CmbBoxZelBaroRS485BaroDimension = MakeListBox(g, "CmbBoxZelBaroRS485BaroDimension", 250, 120, 70);
+    LblZelBaroRS485ModBusAdr =
+        MakeLangLabel(g, "LblZelBaroRS485ModBusAdr", 10, 147, 230, 6441, "RS485 ModBus Address");
+    SpinEditZelBaroRS485ModBusAdr =
+        MakeControl<QSpinBox>(g, "SpinEditZelBaroRS485ModBusAdr", 250, 145, 60, 22);
+    SpinEditZelBaroRS485ModBusAdr->setRange(1, 249);
+    // The address is stepped with the arrows only.
+    if (auto* text = SpinEditZelBaroRS485ModBusAdr->findChild<QLineEdit*>())
+        text->setReadOnly(true);
+    LblZelBaroRS485Wasserdichte = MakeLangLabel(g, "LblZelBaroRS485Wasserdichte", 10, 172, 230, 6453,
+                                                QString::fromUtf8("Water density at 4°C  [kg/m³]"));
+    EditZelBaroRS485Wasserdichte = MakeLineEdit(g, "EditZelBaroRS485Wasserdichte", 250, 170, 70, 10);
+    LblZelBaroRS485Gravitation = MakeLangLabel(g, "LblZelBaroRS485Gravitation", 10, 197, 230, 6508,
+                                               QString::fromUtf8("Acceleration of gravity  [m/s²]"));
+    EditZelBaroRS485Gravitation = MakeLineEdit(g, "EditZelBaroRS485Gravitation", 250, 195, 70, 10);
+    ButZelBaroRS485CalcGravitation =
+        MakeControl<QPushButton>(g, "ButZelBaroRS485CalcGravitation", 330, 195, 25, 22);
+    ButZelBaroRS485CalcGravitation->setText("?");
+    InitBlockPage(this, g);
+    FillListLines(CmbBoxZelBaroRS485Klemme, ZelPairKlemmeLines());
+    FillListLines(CmbBoxZelBaroRS485BaroDimension, ZelBaroUnitLines());
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             LblZelBaroRS485BaroDimension, CmbBoxZelBaroRS485BaroDimension, LblZelBaroRS485ModBusAdr,
+             SpinEditZelBaroRS485ModBusAdr, LblZelBaroRS485Wasserdichte, EditZelBaroRS485Wasserdichte,
+             LblZelBaroRS485Gravitation, EditZelBaroRS485Gravitation, ButZelBaroRS485CalcGravitation})
+        w->setEnabled(false);
+    connect(CmbBoxZelBaroRS485MessMode, &QComboBox::activated, this,
+            [this] { CmbBoxZelBaroRS485MessModeChange(CmbBoxZelBaroRS485MessMode); });
+    connect(CmbBoxZelBaroRS485BaroDimension, &QComboBox::activated, this,
+            [this] { CmbBoxZelBaroRS485BaroDimensionChange(CmbBoxZelBaroRS485BaroDimension); });
+    connect(ButZelBaroRS485CalcGravitation, &QPushButton::clicked, this, [this] { ButGFormelClick(); });
+}
+
+void TFrameZelBaroRS485::CmbBoxZelBaroRS485MessModeChange(QObject* sender)
+{
+    if (sender)
+        PageAnyParameterChange(sender);
+    const int i = CmbBoxZelBaroRS485MessMode->currentIndex();
+    const bool unit = i == 0;
+    const bool modbus = (i >= 2 && i <= 7) || (i >= 10 && i <= 21);
+    const bool level = i == 4 || i == 7 || (i >= 16 && i <= 21);
+    LblZelBaroRS485BaroDimension->setEnabled(unit);
+    CmbBoxZelBaroRS485BaroDimension->setEnabled(unit);
+    if (!unit)
+        CmbBoxZelBaroRS485BaroDimension->setCurrentIndex(0);
+    LblZelBaroRS485ModBusAdr->setEnabled(modbus);
+    SpinEditZelBaroRS485ModBusAdr->setEnabled(modbus);
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             LblZelBaroRS485Wasserdichte, EditZelBaroRS485Wasserdichte, LblZelBaroRS485Gravitation,
+             EditZelBaroRS485Gravitation, ButZelBaroRS485CalcGravitation})
+        w->setEnabled(level);
+    CmbBoxZelBaroRS485BaroDimensionChange(sender);
+}
+
+void TFrameZelBaroRS485::CmbBoxZelBaroRS485BaroDimensionChange(QObject* sender)
+{
+    if (!sender)
+        return;
+    PageAnyParameterChange(sender);
+    const int i = CmbBoxZelBaroRS485MessMode->currentIndex();
+    QByteArray unit;
+    int decimals = 0;
+    if (i == 0) {
+        unit = textOf(CmbBoxZelBaroRS485BaroDimension);
+        decimals = unit == "hPa" ? 1 : 4;
+    } else if (i == 1 || i == 3 || i == 6 || i == 9 || (i >= 13 && i <= 15)) {
+        unit = "\xB0"
+               "C";
+        decimals = 1;
+    } else if (i == 2 || i == 5 || i == 8 || i == 11 || i == 12) {
+        unit = "bar";
+        decimals = 3;
+    } else if (i == 4 || i == 7 || (i >= 16 && i <= 21)) {
+        unit = "m";
+        decimals = 2;
+    } else {
+        return;
+    }
+    TKanalFunc* channel = channelAbove(CurrentFuncNode);
+    if (!channel || (channel->Dimension == unit && channel->Nachkommas == decimals))
+        return;
+    const QString question =
+        GrpBoxZelBaroRS485->title() + ": " + LangTextSubst2(6447, FromAnsi(unit), QString::number(decimals));
+    if (MessageDlgLang(question, mtConfirmation, mbYes | mbNo, 0) == mrYes) {
+        channel->Dimension = unit;
+        channel->Nachkommas = decimals;
+    }
+}
+
+void TFrameZelBaroRS485::ButGFormelClick()
+{
+    if (KomObj)
+        KomObj->RefreshModemVerbindungsTimer(0);
+    std::unique_ptr<TFrmRUVGFormel> calc(CreateFrmRUVGFormel(this));
+    if (!calc)
+        return;
+    calc->exec();
+    if (calc->Gravitation > 0)
+        EditZelBaroRS485Gravitation->setText(FromAnsi(ZelGravityText(calc->Gravitation)));
+}
+
+// ---- the block on its pages ----
+
+void TZelCardFunc::DispParams()
+{
+    if (!Frame)
+        return;
+    PageSaveParamsChanged();
+    if (auto* f = PageOf<TFrameZelAnalog>(*this)) {
+        SelectListItem(f->CmbBoxZelAnalogKlemme, Klemme);
+        FillListLines(f->CmbBoxZelAnalogMessMode, ZelAnalogRangeLines(ServiceMode || MessMode >= 11));
+        SelectListItem(f->CmbBoxZelAnalogMessMode, MessMode - 1);
+        f->SpinEditZelAnalogLagTime->setValue(StabilLagTime / 10);
+        f->ChkBoxZelAnalogRangeErrorCode->setChecked(RangeCheck == 1);
+    } else if (auto* f = PageOf<TFrameZelSerialRS232>(*this)) {
+        SelectListItem(f->CmbBoxZelSerialKlemme, Klemme / 2);
+        SelectListItem(f->CmbBoxZelSerialBaudrate, Baudrate);
+        SelectListItem(f->CmbBoxZelSerialDatenbits, Datenbits - 7);
+        SelectListItem(f->CmbBoxZelSerialParity, Parity);
+        SelectListItem(f->CmbBoxZelSerialStopbits, Stopbits);
+        f->EditZelSerialGeberNr->setText(FromAnsi(GeberNr));
+        f->ChkBoxZelSerialMomWert->setChecked(Momentanwert == 1);
+        SelectListItem(f->CmbBoxOP1KomTiming, KomTiming);
+        f->SpinEditZelSerialLagTime->setValue(StabilLagTime / 10);
+        f->ChkBoxZelSerialSyncTime->setChecked(SyncTime == 1);
+        f->CmbBoxZelSerialPreset->setCurrentIndex(-1);
+    } else if (auto* f = PageOf<TFrameZelBaroRS485>(*this)) {
+        FillListLines(f->CmbBoxZelBaroRS485MessMode,
+                      ZelBaroMessModeLines(ServiceMode || ZelBaroNeedsRawLines(MessMode)));
+        SelectListItem(f->CmbBoxZelBaroRS485MessMode, ZelBaroIndexOfMessMode(MessMode));
+        SelectListItem(f->CmbBoxZelBaroRS485Klemme, Klemme / 2);
+        f->SpinEditZelBaroRS485LagTime->setValue(StabilLagTime / 10);
+        f->ChkBoxZelBaroRS485RangeErrorCode->setChecked(RangeCheck == 1);
+        SelectListItem(f->CmbBoxZelBaroRS485BaroDimension, DimensionDruck);
+        f->SpinEditZelBaroRS485ModBusAdr->setValue(ModbusAdr);
+        f->EditZelBaroRS485Wasserdichte->setText(FromAnsi(ZelDensityText(Wasserdichte)));
+        f->EditZelBaroRS485Gravitation->setText(FromAnsi(ZelGravityText(Gravitation)));
+        f->CmbBoxZelBaroRS485MessModeChange(nullptr);
+    } else {
+        DispOutputParams();
+    }
+    PageRestoreParamsChanged(false);
+}
+
+void TZelCardFunc::ReDispParams()
+{
+    if (TreeQuickReDisp) {
+        if (ModulTyp == 2)
+            ImageNr = 28;
+        else if (ModulTyp == 8)
+            ImageNr = 36;
+        SetCurrentCaption(QuickCaption());
+        return;
+    }
+    SetCurrentCaption(TypText);
+    if (auto* f = PageOf<TFrameZelAnalog>(*this)) {
+        Klemme = SelectedListItem(f->CmbBoxZelAnalogKlemme, Klemme);
+        MessMode = SelectedListItem(f->CmbBoxZelAnalogMessMode, MessMode - 1) + 1;
+        StabilLagTime = f->SpinEditZelAnalogLagTime->value() * 10;
+        RangeCheck = f->ChkBoxZelAnalogRangeErrorCode->isChecked() ? 1 : 0;
+        SetCurrentCaption("[" + textOf(f->CmbBoxZelAnalogKlemme) + "]  " + TypText + " :  " +
+                          textOf(f->CmbBoxZelAnalogMessMode));
+    } else if (auto* f = PageOf<TFrameZelSerialRS232>(*this)) {
+        Klemme = pairKlemme(f->CmbBoxZelSerialKlemme, Klemme);
+        const QByteArray typed = ToAnsi(f->EditZelSerialGeberNr->text());
+        SetCurrentCaption("[" + textOf(f->CmbBoxZelSerialKlemme) + ";" + typed + "]  " + TypText);
+        Baudrate = SelectedListItem(f->CmbBoxZelSerialBaudrate, Baudrate);
+        Datenbits = SelectedListItem(f->CmbBoxZelSerialDatenbits, Datenbits - 7) + 7;
+        Parity = SelectedListItem(f->CmbBoxZelSerialParity, Parity);
+        Stopbits = SelectedListItem(f->CmbBoxZelSerialStopbits, Stopbits);
+        GeberNr = ZelSensorNumber(typed);
+        f->EditZelSerialGeberNr->setText(FromAnsi(GeberNr));
+        Momentanwert = f->ChkBoxZelSerialMomWert->isChecked() ? 1 : 2;
+        KomTiming = SelectedListItem(f->CmbBoxOP1KomTiming, KomTiming);
+        StabilLagTime = f->SpinEditZelSerialLagTime->value() * 10;
+        SyncTime = f->ChkBoxZelSerialSyncTime->isChecked() ? 1 : 0;
+    } else if (auto* f = PageOf<TFrameZelBaroRS485>(*this)) {
+        Klemme = pairKlemme(f->CmbBoxZelBaroRS485Klemme, Klemme);
+        const int index = f->CmbBoxZelBaroRS485MessMode->currentIndex();
+        if (ZelBaroMessModeOfIndex(index) > 0)
+            MessMode = ZelBaroMessModeOfIndex(index);
+        StabilLagTime = f->SpinEditZelBaroRS485LagTime->value() * 10;
+        RangeCheck = f->ChkBoxZelBaroRS485RangeErrorCode->isChecked() ? 1 : 0;
+        DimensionDruck = SelectedListItem(f->CmbBoxZelBaroRS485BaroDimension, DimensionDruck);
+        ModbusAdr = f->SpinEditZelBaroRS485ModBusAdr->value();
+        Wasserdichte = float(std::clamp(
+            StrToFloatTolDef(ToAnsi(f->EditZelBaroRS485Wasserdichte->text()), 1000), 500.0, 2000.0));
+        f->EditZelBaroRS485Wasserdichte->setText(FromAnsi(ZelDensityText(Wasserdichte)));
+        Gravitation = float(
+            std::clamp(StrToFloatTolDef(ToAnsi(f->EditZelBaroRS485Gravitation->text()), 9.81), 9.7, 9.9));
+        f->EditZelBaroRS485Gravitation->setText(FromAnsi(ZelGravityText(Gravitation)));
+        SetCurrentCaption("[" + textOf(f->CmbBoxZelBaroRS485Klemme) + "]  " + TypText + " :  " +
+                          textOf(f->CmbBoxZelBaroRS485MessMode));
+    } else {
+        ReDispOutputParams();
+    }
+}
+
+void TZelCardFunc::DispOutputParams()
+{
+    const bool monitoring = CardTypInOut == 0;
+    if (monitoring && StabilLagTime < 1)
+        StabilLagTime = 1;
+    if (auto* f = PageOf<TFrameOutSwitchStatus>(*this)) {
+        FillListLines(f->CmbBoxOutSwitchStatusKlemme, ZelStatusOutKlemmeLines());
+        f->LblOutSwitchStatusKlemme->setText(LangText(5739) + "   ( 100 mA )");
+        SelectListItem(f->CmbBoxOutSwitchStatusKlemme, Klemme);
+        SelectListItem(f->CmbBoxOutSwitchStatusFunction, Schaltfunktion);
+        f->SpinEditOutSwitchStatusLagTime->setValue(StabilLagTime);
+        f->LblOutSwitchStatusFunction->setEnabled(true);
+        f->CmbBoxOutSwitchStatusFunction->setEnabled(true);
+        if (monitoring) {
+            HelpCtx = 311;
+            f->SpinEditOutSwitchStatusLagTime->setMinimum(1);
+            f->LblOutSwitchStatusLagTime->setText(LangText(5742));
+            f->GrpBoxOutSwitchStatus->setTitle(f->GrpBoxOutSwitchStatus->title() + "Monitoring ");
+            f->LblOutSwitchStatusFunction->hide();
+            f->CmbBoxOutSwitchStatusFunction->hide();
+            f->LblOutSwitchStatusLagTime->move(f->LblOutSwitchStatusLagTime->x(),
+                                               f->LblOutSwitchStatusFunction->y());
+            f->SpinEditOutSwitchStatusLagTime->move(f->SpinEditOutSwitchStatusLagTime->x(),
+                                                    f->CmbBoxOutSwitchStatusFunction->y());
+            f->GrpBoxOutSwitchStatus->resize(f->GrpBoxOutSwitchStatus->width(),
+                                             f->LblOutSwitchStatusFunction->y() + 25);
+        }
+    } else if (auto* f = PageOf<TFrameOutI420mA>(*this)) {
+        FillListLines(f->CmbBoxOutIKlemme, ZelCurrentOutKlemmeLines());
+        SelectListItem(f->CmbBoxOutIKlemme, Klemme);
+        f->CmbBoxOutIKlemme->show();
+        f->EditOutI4mA->setText(FromAnsi(FloatToStrDec(5, SkalWert4mA)));
+        f->EditOutI20mA->setText(FromAnsi(FloatToStrDec(5, SkalWert20mA)));
+        SelectListItem(f->CmbBoxOutIIfError, IfError);
+        f->SpinEditOutILagTime->setValue(StabilLagTime);
+        if (monitoring) {
+            HelpCtx = 307;
+            f->SpinEditOutILagTime->setMinimum(1);
+            f->LblOutILagTime->setText(LangText(5742));
+            f->GrpBoxOutI420mA->setTitle(f->GrpBoxOutI420mA->title() + "Monitoring ");
+            f->EditOutI20mA->hide();
+            f->LblOutI20mA->hide();
+            f->LblOutIPfeil->hide();
+            f->LblOutILagTime->move(f->LblOutILagTime->x(), f->LblOutIKlemme->y() + 25);
+            f->SpinEditOutILagTime->move(f->SpinEditOutILagTime->x(), f->CmbBoxOutIKlemme->y() + 25);
+            f->GrpBoxOutI420mA->resize(f->GrpBoxOutI420mA->width(), f->LblOutILagTime->y() + 25);
+        } else {
+            f->LblOutILagTime->hide();
+            f->SpinEditOutILagTime->hide();
+            f->GrpBoxOutI420mA->resize(f->GrpBoxOutI420mA->width(), f->LblOutIIfError->y() + 25);
+        }
+    }
+}
+
+void TZelCardFunc::ReDispOutputParams()
+{
+    if (auto* f = PageOf<TFrameOutSwitchStatus>(*this)) {
+        Klemme = SelectedListItem(f->CmbBoxOutSwitchStatusKlemme, Klemme);
+        Schaltfunktion = SelectedListItem(f->CmbBoxOutSwitchStatusFunction, Schaltfunktion);
+        StabilLagTime = f->SpinEditOutSwitchStatusLagTime->value();
+        SetCurrentCaption(QuickCaption());
+    } else if (auto* f = PageOf<TFrameOutI420mA>(*this)) {
+        Klemme = SelectedListItem(f->CmbBoxOutIKlemme, Klemme);
+        SkalWert4mA = float(StrToFloatTolDef(ToAnsi(f->EditOutI4mA->text()), 0));
+        SkalWert20mA = float(StrToFloatTolDef(ToAnsi(f->EditOutI20mA->text()), 0));
+        // A scale of zero width would divide by zero in the logger.
+        if (SkalWert4mA == SkalWert20mA)
+            SkalWert20mA = SkalWert4mA + 1;
+        IfError = SelectedListItem(f->CmbBoxOutIIfError, IfError);
+        StabilLagTime = f->SpinEditOutILagTime->value();
+        SetCurrentCaption(QuickCaption());
+    }
+}

@@ -1,0 +1,98 @@
+#pragma once
+// The pages of the I/O card's input cards (blocks/measurement/ZelCardFunc.h):
+// analog (also galvanically isolated), serial RS-232 and barometric /
+// RS-485. The output card fills the pages of the current and the switching
+// output instead.
+#include "config/FuncFrame.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+class TFrameZelAnalog : public TFuncFrame
+{
+    Q_OBJECT
+public:
+    explicit TFrameZelAnalog(QWidget* owner = nullptr);
+
+    QGroupBox* GrpBoxZelAnalog = nullptr;
+    QLabel* LblZelAnalogKlemme = nullptr;
+    QComboBox* CmbBoxZelAnalogKlemme = nullptr;
+    QLabel* LblZelAnalogMessMode = nullptr;
+    QComboBox* CmbBoxZelAnalogMessMode = nullptr;
+    QLabel* LblZelAnalogLagTime = nullptr;
+    QSpinBox* SpinEditZelAnalogLagTime = nullptr;
+    QCheckBox* ChkBoxZelAnalogRangeErrorCode = nullptr;
+    QPushButton* ButZelAnalogServiceModeChange = nullptr;
+
+    // Switches the card between the plain and the galvanically isolated input.
+    void ButZelAnalogServiceModeChangeClick();
+};
+
+class TFrameZelSerialRS232 : public TFuncFrame
+{
+    Q_OBJECT
+public:
+    explicit TFrameZelSerialRS232(QWidget* owner = nullptr);
+
+    QGroupBox* GrpBoxZelSerialRS232 = nullptr;
+    QLabel* LblZelSerialKlemme = nullptr;
+    QComboBox* CmbBoxZelSerialKlemme = nullptr;
+    QLabel* LblZelSerialGeberNr = nullptr;
+    QLineEdit* EditZelSerialGeberNr = nullptr;
+    QLabel* LblZelSerialPreset = nullptr;
+    QComboBox* CmbBoxZelSerialPreset = nullptr;
+    QLabel* LblZelSerialLagTime = nullptr;
+    QSpinBox* SpinEditZelSerialLagTime = nullptr;
+    QCheckBox* ChkBoxZelSerialMomWert = nullptr;
+    QCheckBox* ChkBoxZelSerialSyncTime = nullptr;
+    QLabel* LblZelSerialBaudrate = nullptr;
+    QComboBox* CmbBoxZelSerialBaudrate = nullptr;
+    QLabel* LblZelSerialParity = nullptr;
+    QComboBox* CmbBoxZelSerialParity = nullptr;
+    QLabel* LblZelSerialDatenbits = nullptr;
+    QComboBox* CmbBoxZelSerialDatenbits = nullptr;
+    QLabel* LblZelSerialStopbits = nullptr;
+    QComboBox* CmbBoxZelSerialStopbits = nullptr;
+    QLabel* LblOP1KomTiming = nullptr;
+    QComboBox* CmbBoxOP1KomTiming = nullptr;
+
+    // A preset chosen: the line settings and sensor number of the device.
+    void CmbBoxZelSerialPresetChange(QObject* sender);
+};
+
+class TFrameZelBaroRS485 : public TFuncFrame
+{
+    Q_OBJECT
+public:
+    explicit TFrameZelBaroRS485(QWidget* owner = nullptr);
+
+    QGroupBox* GrpBoxZelBaroRS485 = nullptr;
+    QLabel* LblZelBaroRS485Klemme = nullptr;
+    QComboBox* CmbBoxZelBaroRS485Klemme = nullptr;
+    QLabel* LblZelBaroRS485MessMode = nullptr;
+    QComboBox* CmbBoxZelBaroRS485MessMode = nullptr;
+    QLabel* LblZelBaroRS485LagTime = nullptr;
+    QSpinBox* SpinEditZelBaroRS485LagTime = nullptr;
+    QCheckBox* ChkBoxZelBaroRS485RangeErrorCode = nullptr;
+    QLabel* LblZelBaroRS485BaroDimension = nullptr;
+    QComboBox* CmbBoxZelBaroRS485BaroDimension = nullptr;
+    QLabel* LblZelBaroRS485ModBusAdr = nullptr;
+    QSpinBox* SpinEditZelBaroRS485ModBusAdr = nullptr;
+    QLabel* LblZelBaroRS485Wasserdichte = nullptr;
+    QLineEdit* EditZelBaroRS485Wasserdichte = nullptr;
+    QLabel* LblZelBaroRS485Gravitation = nullptr;
+    QLineEdit* EditZelBaroRS485Gravitation = nullptr;
+    QPushButton* ButZelBaroRS485CalcGravitation = nullptr;
+
+    // Without a sender (the block filling the page) they only enable and
+    // correct controls; a user choice reports a change first.
+    void CmbBoxZelBaroRS485MessModeChange(QObject* sender);
+    // Offers the measured quantity's unit and decimals to the channel.
+    void CmbBoxZelBaroRS485BaroDimensionChange(QObject* sender);
+    void ButGFormelClick();
+};

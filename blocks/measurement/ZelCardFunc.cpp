@@ -1,0 +1,594 @@
+#include "blocks/measurement/ZelCardFunc.h"
+
+#include "app/DropCreators.h"
+#include "blocks/measurement/OutI420mAFunc.h"
+#include "blocks/measurement/OutSwitchFunc.h"
+#include "blocks/measurement/SensorBlockRules.h"
+#include "common/NumUtils.h"
+#include "common/ProgramState.h"
+#include "common/StrUtils.h"
+#include "config/CheckParams.h"
+#include "config/ConfigBin.h"
+#include "config/FuncFactory.h"
+#include "config/FuncTree.h"
+#include "config/FuncTypes.h"
+#include "config/TemplateFunc.h"
+
+namespace {
+
+constexpr const char* AnalogTypText = "U/I/Pt100/...";
+
+bool isOutputCard(const TZelCardFunc& f)
+{
+    return f.ModulTyp == 4;
+}
+
+QByteArray outputCaption(const TZelCardFunc& f, const QByteArray& terminal)
+{
+    QByteArray t = f.TypText;
+    if (f.CardTypInOut == 0)
+        t += " Monitoring";
+    return t + " [" + terminal + "]";
+}
+
+} // namespace
+
+// ---- lists ----
+
+QList<QByteArray> ZelAnalogKlemmeLines()
+{
+    if (!DeviceType28Flag)
+        return {"C", "D", "E", "F"};
+    if (IsKorvo1000())
+        return {"G", "H", "J", "K", "L", "M"};
+    return {"G", "H", "J", "K"};
+}
+
+QList<QByteArray> ZelPairKlemmeLines()
+{
+    if (!DeviceType28Flag)
+        return {"C-D", "E-F"};
+    if (IsKorvo1000())
+        return {"G-H", "J-K", "L-M"};
+    return {"G-H", "J-K"};
+}
+
+QList<QByteArray> ZelAnalogRangeLines(bool all13)
+{
+    QList<QByteArray> lines = {"U 0-50mV",       "U 0-1.25V",      "U 0-5V",         "U 0-10V",
+                               "I  4-20mA int.", "I  4-20mA ext.", "I  0-20mA int.", "I  0-20mA ext.",
+                               "Pt100",          "Pot. 5k"};
+    if (all13)
+        lines += {"Pt100 RAW", "Temp. int.", "U 9-28V int."};
+    return lines;
+}
+
+QList<QByteArray> ZelStatusOutKlemmeLines()
+{
+    QList<QByteArray> lines = {"G 1-2", "G 3-4", "H 1-2", "H 3-4", "J 1-2", "J 3-4", "K 1-2", "K 3-4"};
+    if (IsKorvo1000())
+        lines += {"L 1-2", "L 3-4", "M 1-2", "M 3-4"};
+    return lines;
+}
+
+QList<QByteArray> ZelCurrentOutKlemmeLines()
+{
+    if (IsKorvo1000())
+        return {"S", "T", "U", "V", "W", "X"};
+    return {"S", "T", "U", "V"};
+}
+
+QList<QByteArray> ZelBaudrateLines()
+{
+    return {"      300", "      600", "    1200", "    2400", "    4800", "    9600", "  19200"};
+}
+
+QList<QByteArray> ZelParityLines()
+{
+    return {"None", "Even", "Odd"};
+}
+
+QList<QByteArray> ZelDatenbitsLines()
+{
+    return {"7", "8"};
+}
+
+QList<QByteArray> ZelStopbitsLines()
+{
+    return {"1", "2"};
+}
+
+QList<QByteArray> ZelBaroUnitLines()
+{
+    return {"bar", "hPa"};
+}
+
+QList<QByteArray> ZelBaroMessModeLines(bool raw)
+{
+    QByteArray level36 = LangBytes(6446);
+    ReplaceFirst(level36, "RS485", "(Serie 36 X W) RS485");
+    QByteArray pressure46 = LangBytes(6444);
+    ReplaceFirst(pressure46, "36 X W", "46 X");
+    QByteArray temperature46 = LangBytes(6445);
+    ReplaceFirst(temperature46, "36 X W", "46 X");
+    QByteArray level46 = LangBytes(6446);
+    ReplaceFirst(level46, "RS485", "(Serie 46 X) RS485");
+    QList<QByteArray> lines = {LangBytes(6442), LangBytes(6443), LangBytes(6444), LangBytes(6445),
+                               level36,         pressure46,      temperature46,   level46};
+    if (raw)
+        lines += {" 6: Barometric pressure (raw value)",
+                  " 7: Air temperature internal (raw value)",
+                  " 8: RS485 Sonde CH0",
+                  " 9: RS485 Sonde P1",
+                  "10: RS485 Sonde P2",
+                  "11: RS485 Sonde T",
+                  "12: RS485 Sonde TOB1",
+                  "13: RS485 Sonde TOB2",
+                  "14: RS485 calculated Level (P1,T)",
+                  "15: RS485 calculated Level (P1,TOB1)",
+                  "16: RS485 calculated Level (P1,TOB2)",
+                  "17: RS485 calculated Level (P2,T)",
+                  "18: RS485 calculated Level (P2,TOB1)",
+                  "19: RS485 calculated Level (P2,TOB2)"};
+    return lines;
+}
+
+bool ZelBaroNeedsRawLines(int m)
+{
+    return m == 6 || m == 7 || m == 8 || m == 10 || m == 12 || m == 13 || (m >= 15 && m <= 19);
+}
+
+int ZelBaroIndexOfMessMode(int m)
+{
+    if (m >= 1 && m <= 5)
+        return m - 1;
+    if (m == 9)
+        return 5;
+    if (m == 11)
+        return 6;
+    if (m == 14)
+        return 7;
+    if (ZelBaroNeedsRawLines(m))
+        return m + 2;
+    return -1;
+}
+
+int ZelBaroMessModeOfIndex(int index)
+{
+    if (index >= 0 && index <= 4)
+        return index + 1;
+    if (index == 5)
+        return 9;
+    if (index == 6)
+        return 11;
+    if (index == 7)
+        return 14;
+    if (index >= 8 && index <= 21)
+        return index - 2;
+    return -1;
+}
+
+QByteArray ZelDensityText(double v)
+{
+    return FloatToStrDec(0, v);
+}
+
+QByteArray ZelGravityText(double v)
+{
+    QByteArray s = FloatToStrDec(3, v);
+    if (!s.contains(DecimalSeparator))
+        s += DecimalSeparator + QByteArray("0");
+    return s;
+}
+
+QByteArray ZelSensorNumber(const QByteArray& typed)
+{
+    const QByteArray nr = SanitizeStationID(typed, 4);
+    return nr == "0000" ? QByteArray("0001") : nr;
+}
+
+// ---- the block ----
+
+TZelCardFunc::TZelCardFunc()
+{
+    TypNr = TypIOCard;
+    TypText = "I/O card";
+    TaskID = 2;
+}
+
+std::unique_ptr<TZelCardFunc> TZelCardFunc::CreateExt(int modulTyp, int subTyp)
+{
+    auto f = std::make_unique<TZelCardFunc>();
+    f->ModulTyp = modulTyp;
+    f->ModulSubTyp = subTyp;
+    if (modulTyp > 0)
+        f->SetModulTyp();
+    f->Klemme = 0;
+    f->ImageNr = -1;
+    if (modulTyp == 8)
+        f->MessMode = 1;
+    return f;
+}
+
+void TZelCardFunc::SetModulTyp()
+{
+    ImageNr = -1;
+    TaskID = ModulTyp == 4 ? 3 : 2;
+    // A card (or output sub-type) this program does not know keeps the
+    // plain name and has no page.
+    FrameClass = nullptr;
+    TypText = "I/O card";
+    HelpCtx = 0;
+    switch (ModulTyp) {
+    case 1:
+        FrameClass = &FrameZelAnalogClass;
+        TypText = AnalogTypText;
+        HelpCtx = 304;
+        break;
+    case 3:
+        FrameClass = &FrameZelAnalogClass;
+        TypText = QByteArray(AnalogTypText) + "galv.";
+        HelpCtx = 305;
+        break;
+    case 2:
+        FrameClass = &FrameZelSerialRS232Class;
+        TypText = "Serial RS232";
+        HelpCtx = 316;
+        ImageNr = 28;
+        break;
+    case 4:
+        if (ModulSubTyp == 1) {
+            FrameClass = &FrameOutSwitchStatusClass;
+            TypText = LangBytes(5963);
+            HelpCtx = 340;
+        } else if (ModulSubTyp == 0) {
+            FrameClass = &FrameOutI420mAClass;
+            TypText = LangBytes(5900);
+            HelpCtx = 338;
+        }
+        break;
+    case 8:
+        FrameClass = &FrameZelBaroRS485Class;
+        TypText = LangBytes(6440);
+        HelpCtx = 317;
+        ImageNr = 36;
+        break;
+    default:
+        break;
+    }
+}
+
+void TZelCardFunc::Clone()
+{
+    if (!CloneObj)
+        CloneObj = std::make_unique<TZelCardFunc>();
+    TSensorFunc::Clone();
+    if (auto* c = dynamic_cast<TZelCardFunc*>(CloneObj.get())) {
+        static_cast<TZelCardFields&>(*c) = *this;
+        c->TypText = TypText;
+        c->FrameClass = FrameClass;
+        c->HelpCtx = HelpCtx;
+        c->TaskID = TaskID;
+    }
+}
+
+void TZelCardFunc::WriteParams()
+{
+    ParamStr = PackZelCardParams(*this);
+    WriteParam(2, ConfigBin::TagUInt16, ParamVariant::fromInt32(Klemme));
+    WriteParam(3, ConfigBin::TagUInt16, ParamVariant::fromInt32(ModulTyp));
+    WriteParam(4, ConfigBin::TagUInt16, ParamVariant::fromInt32(CardKanal));
+    WriteParam(5, ConfigBin::TagString, ParamVariant::fromString(ParamStr));
+    WriteParam(6, ConfigBin::TagUInt16,
+               ParamVariant::fromInt32(isOutputCard(*this) && CardTypInOut != 0 ? 1 : 0));
+    WriteParam(7, ConfigBin::TagUInt16, ParamVariant::fromInt32(isOutputCard(*this) ? ModulSubTyp : 0));
+    WriteParam(8, ConfigBin::TagUInt16, ParamVariant::fromInt32(ModulTyp == 8 ? DimensionDruck : 0));
+    WriteParam(9, ConfigBin::TagUInt16, ParamVariant::fromInt32(isOutputCard(*this) ? StabilLagTime : 0));
+}
+
+void TZelCardFunc::ReadParams()
+{
+    switch (ReadParamNr) {
+    case 2:
+        Klemme = ReadParamVariant.toInt32();
+        break;
+    case 3:
+        ModulTyp = ReadParamVariant.toInt32();
+        if (ModulTyp > 0)
+            SetModulTyp();
+        break;
+    case 5:
+        ParamStr = ReadParamVariant.toString();
+        UnpackZelCardParams(ParamStr, *this);
+        break;
+    case 6:
+        if (isOutputCard(*this))
+            CardTypInOut = ReadParamVariant.toInt32();
+        break;
+    case 7:
+        ModulSubTyp = ReadParamVariant.toInt32();
+        SetModulTyp();
+        // The string came before the sub-type that says how to read it.
+        if (isOutputCard(*this))
+            UnpackZelOutputParams(ParamStr, *this);
+        break;
+    case 8:
+        DimensionDruck = ReadParamVariant.toInt32();
+        break;
+    case 9:
+        if (isOutputCard(*this))
+            StabilLagTime = ReadParamVariant.toInt32();
+        break;
+    default:
+        // 4 (the card channel) is assigned again by the check before writing.
+        break;
+    }
+}
+
+QByteArray TZelCardFunc::QuickCaption() const
+{
+    switch (ModulTyp) {
+    case 1:
+    case 3:
+        return "[" + QByteArray(1, KlemmeNrToLetterByFamily(Klemme)) + "]  " + TypText + " :  " +
+               LineAt(ZelAnalogRangeLines(true), MessMode - 1);
+    case 2:
+        return "[" + LineAt(ZelPairKlemmeLines(), Klemme / 2) + ";" + GeberNr + "]  " + TypText;
+    case 4:
+        if (ModulSubTyp == 1)
+            return outputCaption(*this, LineAt(ZelStatusOutKlemmeLines(), Klemme));
+        if (ModulSubTyp == 0)
+            return outputCaption(*this, LineAt(ZelCurrentOutKlemmeLines(), Klemme));
+        return TypText;
+    case 8:
+        return "[" + LineAt(ZelPairKlemmeLines(), Klemme / 2) + "]  " + TypText;
+    default:
+        return TypText;
+    }
+}
+
+QByteArray TZelCardFunc::XMLPrintParams()
+{
+    QByteArray s;
+    PrintBlockLine(s, TypText);
+    switch (ModulTyp) {
+    case 1:
+    case 3:
+        PrintSettingLine(s, 5739, LineAt(ZelAnalogKlemmeLines(), Klemme));
+        PrintSettingLine(s, 5781, LineAt(ZelAnalogRangeLines(true), MessMode - 1));
+        PrintSettingLine(s, 5742, QByteArray::number(StabilLagTime / 10));
+        PrintSettingLine(s, 5743, YesNoText(RangeCheck == 1));
+        break;
+    case 2:
+        PrintSettingLine(s, 5739, LineAt(ZelPairKlemmeLines(), Klemme / 2));
+        PrintSettingLine(s, 532, GeberNr);
+        PrintSettingLine(s, 5742, QByteArray::number(StabilLagTime / 10));
+        PrintSettingLine(s, 5572, YesNoText(Momentanwert == 1));
+        PrintSettingLine(s, 5769, YesNoText(SyncTime == 1));
+        PrintSettingLine(s, 444, LineAt(ZelBaudrateLines(), Baudrate));
+        PrintSettingLine(s, 446, LineAt(ZelParityLines(), Parity));
+        PrintSettingLine(s, 445, LineAt(ZelDatenbitsLines(), Datenbits - 7));
+        PrintSettingLine(s, 447, LineAt(ZelStopbitsLines(), Stopbits));
+        break;
+    case 4:
+        if (ModulSubTyp == 1) {
+            PrintSettingLine(s, 5739, LineAt(ZelStatusOutKlemmeLines(), Klemme));
+            PrintSettingLine(s, 5951, LineAt(OutSwitchFunctionLines(), Schaltfunktion));
+            PrintSettingLine(s, 5955, QByteArray::number(StabilLagTime));
+        } else if (ModulSubTyp == 0) {
+            PrintSettingLine(s, 5739, LineAt(ZelCurrentOutKlemmeLines(), Klemme));
+            PrintSettingLine(s, QByteArray(" 4mA"), FloatToStrDec(5, SkalWert4mA));
+            PrintSettingLine(s, QByteArray("20mA"), FloatToStrDec(5, SkalWert20mA));
+            PrintSettingLine(s, 5901, LineAt(OutIIfErrorLines(), IfError));
+        }
+        break;
+    case 8: {
+        PrintSettingLine(s, 5739, LineAt(ZelPairKlemmeLines(), Klemme / 2));
+        const bool raw = ServiceMode || ZelBaroNeedsRawLines(MessMode);
+        PrintSettingLine(s, 5781, LineAt(ZelBaroMessModeLines(raw), ZelBaroIndexOfMessMode(MessMode)));
+        PrintSettingLine(s, 5742, QByteArray::number(StabilLagTime / 10));
+        PrintSettingLine(s, 5743, YesNoText(RangeCheck == 1));
+        if (MessMode == 1)
+            PrintSettingLine(s, 5157, LineAt(ZelBaroUnitLines(), DimensionDruck));
+        for (int m : {3, 4, 5, 9, 11, 14})
+            if (MessMode == m)
+                PrintSettingLine(s, 6441, QByteArray::number(ModbusAdr));
+        if (MessMode == 5 || MessMode == 14) {
+            PrintSettingLine(s, 6453, ZelDensityText(Wasserdichte));
+            PrintSettingLine(s, 6508, ZelGravityText(Gravitation));
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return s;
+}
+
+void TZelCardFunc::SetInterfaceInfo()
+{
+    const QByteArray block = " " + LangBytes(5739);
+    switch (ModulTyp) {
+    case 1:
+    case 3:
+    case 8:
+        InputInfo[1] = QByteArray(1, KlemmeNrToLetterByFamily(Klemme)) + block;
+        break;
+    case 2: {
+        const QList<QByteArray> pairs = DeviceType28Flag ? QList<QByteArray>{"G-H", "J-K", "L-M"}
+                                                         : QList<QByteArray>{"C-D", "E-F", "G-H", "J-K"};
+        InputInfo[1] = LineAt(pairs, Klemme / 2) + block;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void TZelCardFunc::WriteTemplate()
+{
+    if (!TemplateFuncObj)
+        return;
+    TTemplateFunc& t = *TemplateFuncObj;
+    auto i32 = [](int32_t v) { return ParamVariant::fromInt32(v); };
+    switch (ModulTyp) {
+    case 1:
+    case 3:
+    case 8:
+        t.WrModulStart("", true);
+        t.WrParam3(2, i32(Klemme), 3, i32(ModulTyp), 4, i32(MessMode));
+        t.WrParam2(5, i32(StabilLagTime), 6, ParamVariant::fromBool(RangeCheck == 1));
+        if (ModulTyp == 8) {
+            t.WrParam2(7, i32(ModbusAdr), 8, ParamVariant::fromSingle(Gravitation));
+            t.WrParam2(9, ParamVariant::fromSingle(Wasserdichte), 10, i32(DimensionDruck));
+        }
+        break;
+    case 2:
+        t.WrModulStart("", true);
+        t.WrParam3(2, i32(Klemme), 3, i32(ModulTyp), 4, i32(Baudrate));
+        t.WrParam3(5, i32(Datenbits), 6, i32(Parity), 7, i32(Stopbits));
+        t.WrParam3(8, ParamVariant::fromString(GeberNr), 9, ParamVariant::fromBool(Momentanwert == 1), 10,
+                   ParamVariant::fromBool(SyncTime == 1));
+        t.WrParam1(11, i32(StabilLagTime));
+        break;
+    case 4:
+        if (ModulSubTyp == 1) {
+            t.WrModulStart("DigitalStatusOutput", true);
+            t.WrParam2(2, i32(Klemme), 3, i32(ModulTyp));
+            t.WrParamTxtValDirect("on", i32(Schaltfunktion));
+            t.WrParamTxtValDirect("delay", i32(StabilLagTime));
+            t.WrParamTxtValDirect("ioType", i32(CardTypInOut));
+        } else if (ModulSubTyp == 0) {
+            t.WrModulStart("AnalogCurrentOutput", true);
+            t.WrParam3(2, i32(Klemme), 3, i32(ModulTyp), 4, i32(IfError));
+            t.WrParam2(5, ParamVariant::fromSingle(SkalWert4mA), 6, ParamVariant::fromSingle(SkalWert20mA));
+            t.WrParam2(7, i32(CardTypInOut), 8, i32(StabilLagTime));
+        } else {
+            return;
+        }
+        break;
+    default:
+        // No element for a card this program does not know: no template.
+        return;
+    }
+    t.WrModulStore("", true, "");
+}
+
+void TZelCardFunc::ReadTemplate()
+{
+    if (!TemplateFuncObj)
+        return;
+    TTemplateFunc& t = *TemplateFuncObj;
+    auto readInt = [&](int nr, int32_t& field, const char* name = nullptr) {
+        field =
+            t.RdParam(nr, ParamVariant::fromInt32(field), name ? QByteArray(name) : QByteArray()).toInt32();
+    };
+    auto readFloat = [&](int nr, float& field) {
+        field = float(t.RdParam(nr, ParamVariant::fromSingle(field)).toDouble());
+    };
+    auto readTrue = [&](int nr) { return t.RdParam(nr, ParamVariant::fromBool(false)).toBool(); };
+    // The attribute names of the card's own element.
+    const int32_t keyType = t.ModuleType;
+    const int32_t keyType2 = t.ModuleType2;
+    t.ModuleType = TypIOCard;
+    t.ModuleType2 = ModulTyp;
+    readInt(2, Klemme);
+    readInt(3, ModulTyp);
+    switch (t.ModuleType2) {
+    case 1:
+    case 3:
+    case 8:
+        readInt(4, MessMode);
+        readInt(5, StabilLagTime);
+        if (readTrue(6))
+            RangeCheck = 1;
+        if (t.ModuleType2 == 8) {
+            readInt(7, ModbusAdr);
+            readFloat(8, Gravitation);
+            readFloat(9, Wasserdichte);
+            readInt(10, DimensionDruck);
+        }
+        break;
+    case 2:
+        readInt(4, Baudrate);
+        if (Baudrate > 6)
+            Baudrate = 6;
+        readInt(5, Datenbits);
+        readInt(6, Parity);
+        readInt(7, Stopbits);
+        // The packed string has room for four characters exactly.
+        GeberNr = ZelSensorNumber(t.RdParam(8, ParamVariant::fromString(GeberNr)).toString());
+        Momentanwert = t.RdParam(9, ParamVariant::fromBool(Momentanwert == 1)).toBool() ? 1 : 2;
+        if (readTrue(10))
+            SyncTime = 1;
+        readInt(11, StabilLagTime);
+        break;
+    case 4:
+        if (ModulSubTyp == 1) {
+            readInt(0, Schaltfunktion, "on");
+            readInt(0, StabilLagTime, "delay");
+            readInt(0, CardTypInOut, "ioType");
+        } else {
+            readInt(4, IfError);
+            readFloat(5, SkalWert4mA);
+            readFloat(6, SkalWert20mA);
+            readInt(7, CardTypInOut);
+            readInt(8, StabilLagTime);
+        }
+        break;
+    default:
+        break;
+    }
+    t.ModuleType = keyType;
+    t.ModuleType2 = keyType2;
+}
+
+bool ZelCardTerminalFields(TFuncObj& block, TTerminalBlockFields& f)
+{
+    auto* card = dynamic_cast<TZelCardFunc*>(&block);
+    if (!card)
+        return false;
+    f.ModulTyp = card->ModulTyp;
+    f.ModulSubTyp = card->ModulTyp == 4 ? card->ModulSubTyp : 0;
+    f.MessMode = card->ModulTyp == 1 || card->ModulTyp == 3 || card->ModulTyp == 8 ? card->MessMode : 0;
+    return true;
+}
+
+// ---- registration ----
+
+void RegisterZelCardFuncCreators()
+{
+    RegisterFuncCreator(TypIOCard, false, [](int) { return TZelCardFunc::CreateExt(0, 0); });
+    // The plausibility check hands the card channel over as parameter 4.
+    RegisterBlockParamSetter(TypIOCard, [](TFuncObj& block, int paramNr, int32_t value) {
+        auto* card = dynamic_cast<TZelCardFunc*>(&block);
+        if (!card || paramNr != 4)
+            return false;
+        card->CardKanal = value;
+        return true;
+    });
+    const struct
+    {
+        const char* button;
+        int modulTyp;
+        int subTyp;
+        int inOut;
+    } buttons[] = {
+        {"ToolButtonZelAnalog", 1, 0, 1},           {"ToolButtonZelAnalogGalv", 3, 0, 1},
+        {"ToolButtonZelSerialRS232", 2, 0, 1},      {"ToolButtonZelBaroRS485", 8, 0, 1},
+        {"ToolButtonOutStatus", 4, 1, 1},           {"ToolButtonMonitoringOutStatus", 4, 1, 0},
+        {"ToolButtonMonitoringOutI420mA", 4, 0, 0},
+    };
+    for (const auto& b : buttons)
+        RegisterDropButtonCreator(b.button, [b]() -> std::unique_ptr<TFuncObj> {
+            auto f = TZelCardFunc::CreateExt(b.modulTyp, b.subTyp);
+            f->CardTypInOut = b.inOut;
+            return f;
+        });
+    // On the Korvo loggers the current output is the output card's.
+    RegisterDropButtonCreator("ToolButtonOutI420mA", []() -> std::unique_ptr<TFuncObj> {
+        if (!DeviceType28Flag)
+            return nullptr;
+        return TZelCardFunc::CreateExt(4, 0);
+    });
+}
