@@ -2,9 +2,15 @@
 
 #include "app/DropCreators.h"
 #include "blocks/measurement/AnalogInputFuncs.h"
+#include "blocks/measurement/MesstaktExternFunc.h"
 #include "blocks/measurement/OutI420mAFunc.h"
 #include "blocks/measurement/OutSwitchFunc.h"
+#include "blocks/measurement/SPIFuncs.h"
 #include "blocks/measurement/SensorBlockRules.h"
+#include "blocks/measurement/SsFrequenzFunc.h"
+#include "blocks/measurement/SsIntConstFunc.h"
+#include "blocks/measurement/SsLFFunc.h"
+#include "blocks/measurement/SsModbusFunc.h"
 #include "blocks/measurement/SsStatusFunc.h"
 #include "config/CoreFuncFactory.h"
 #include "config/DocumentServices.h"
@@ -57,6 +63,13 @@ void RegisterMeasurementFuncCreators()
     registerClass<TOutI420mAFunc>(TypCurrentOutput);
     // The reader makes a switching output and then reads its sub-type.
     RegisterFuncCreator(TypSwitchingOutput, false, [](int) { return TOutSwitchFunc::CreateExt(0); });
+    registerClass<TMesstaktExternFunc>(TypExtTrigger);
+    registerClass<TSsModbusFunc>(TypModbus);
+    registerClass<TSsIntConstFunc>(TypIntConst);
+    registerClass<TSsLFFunc>(TypConductivity);
+    registerClass<TSsFrequenzFunc>(TypFrequency);
+    registerClass<TSsSPIInFunc>(TypSPIInput);
+    registerClass<TOutSPIFunc>(TypSPIOutput);
 
     RegisterDropButtonCreator("ToolButtonU10V", [] { return std::make_unique<TSsU10VFunc>(); });
     RegisterDropButtonCreator("ToolButtonOutSwitch", [] { return TOutSwitchFunc::CreateExt(0); });
