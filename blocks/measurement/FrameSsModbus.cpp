@@ -166,29 +166,25 @@ void TFrameSsModbus::CmbBoxModbusMessModeChange(QObject* sender)
 void TFrameSsModbus::CmbBoxValueFormatChange(QObject* sender)
 {
     const int format = CmbBoxValueFormat->currentIndex();
-    const bool bit = format == ModbusBitFormat;
-    LblValueBit->setVisible(bit);
-    SpinEditValueBit->setVisible(bit);
-    if (bit && sender)
+    if (format == ModbusBitFormat && sender)
         SpinEditValueBit->setValue(0);
     int i = CmbBoxValueByteOrder->currentIndex();
-    FillListLines(CmbBoxValueByteOrder, ModbusByteOrderLines(format));
-    if (ModbusIsDoubleWord(format)) {
-        LblValueByteOrder->setEnabled(true);
-        CmbBoxValueByteOrder->setEnabled(true);
-    } else if (ServiceMode) {
-        LblValueByteOrder->setEnabled(true);
-        CmbBoxValueByteOrder->setEnabled(true);
-        if (i == 2)
-            i = 1;
-        else if (i >= 3)
-            i = 0;
-    } else {
-        LblValueByteOrder->setEnabled(false);
-        CmbBoxValueByteOrder->setEnabled(false);
+    const bool doubleWord = ModbusIsDoubleWord(format);
+    if (!doubleWord && ServiceMode)
+        i = i == 2 ? 1 : (i >= 3 ? 0 : i);
+    else if (!doubleWord)
         i = 0;
-    }
-    SelectListItem(CmbBoxValueByteOrder, i);
+    LblValueByteOrder->setEnabled(doubleWord || ServiceMode);
+    CmbBoxValueByteOrder->setEnabled(doubleWord || ServiceMode);
+    showFormat(format, i);
+}
+
+void TFrameSsModbus::showFormat(int format, int byteOrder)
+{
+    LblValueBit->setVisible(format == ModbusBitFormat);
+    SpinEditValueBit->setVisible(format == ModbusBitFormat);
+    FillListLines(CmbBoxValueByteOrder, ModbusByteOrderLines(format));
+    SelectListItem(CmbBoxValueByteOrder, byteOrder);
 }
 
 void TFrameSsModbus::CmbBoxModbusPresetSensorChange(QObject* sender)
@@ -245,16 +241,10 @@ void TFrameSsModbus::CmbBoxModbusPresetValueChange(QObject* sender)
                                itemName(CmbBoxModbusPresetValue, CmbBoxModbusPresetValue->currentIndex());
     int value = 0;
     applySetting(section, "MEASMODE", CmbBoxModbusMessMode, value);
-    if (applySetting(section, "VALUEFORMAT", CmbBoxValueFormat, value)) {
-        // The byte orders and the bit spin follow the preset's format, so
-        // that the preset's byte order finds its line.
-        const int format = CmbBoxValueFormat->currentIndex();
-        const int order = CmbBoxValueByteOrder->currentIndex();
-        FillListLines(CmbBoxValueByteOrder, ModbusByteOrderLines(format));
-        SelectListItem(CmbBoxValueByteOrder, order);
-        LblValueBit->setVisible(format == ModbusBitFormat);
-        SpinEditValueBit->setVisible(format == ModbusBitFormat);
-    }
+    // The byte orders and the bit spin follow the preset's format, so that
+    // the preset's byte order finds its line.
+    if (applySetting(section, "VALUEFORMAT", CmbBoxValueFormat, value))
+        showFormat(CmbBoxValueFormat->currentIndex(), CmbBoxValueByteOrder->currentIndex());
     applySetting(section, "VALUEADR", SpinEditValueAdr, value);
     applySetting(section, "VALUEBIT", SpinEditValueBit, value);
     applySetting(section, "VALUEBYTEORDER", CmbBoxValueByteOrder, value);

@@ -70,6 +70,8 @@ private:
     // key gives no number.
     bool applySetting(const QByteArray& section, const QByteArray& key, QWidget* control, int& value);
     void selectBaud(const QByteArray& rate);
+    // The bit spin and the byte-order lines of a value format.
+    void showFormat(int format, int byteOrder);
 
     std::unique_ptr<TIniFile> presets_;
 };

@@ -80,8 +80,7 @@ TSsModbusFunc::TSsModbusFunc()
 
 void TSsModbusFunc::Clone()
 {
-    if (auto* c = CloneByParamTable<TSensorFunc>(*this, ModbusParams))
-        c->Klemme = Klemme;
+    CloneByParamTable<TSensorFunc>(*this, ModbusParams);
 }
 
 void TSsModbusFunc::WriteParams()

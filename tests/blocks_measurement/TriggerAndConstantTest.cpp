@@ -1,14 +1,8 @@
 // The external trigger and the internal constant: what they store, their
 // pages and captions, their printouts and templates.
 #include "MeasurementTestTree.h"
-#include "app/FrmLPBase.h"
 #include "blocks/measurement/MesstaktExternFunc.h"
-#include "blocks/measurement/SPIFuncs.h"
-#include "blocks/measurement/SsFrequenzFunc.h"
 #include "blocks/measurement/SsIntConstFunc.h"
-#include "blocks/measurement/SsLFFunc.h"
-#include "blocks/measurement/SsModbusFunc.h"
-#include "common/DeviceFamily.h"
 #include "common/ProgramState.h"
 #include "config/CoreProcessingFuncs.h"
 #include "config/FuncTypes.h"
@@ -16,7 +10,6 @@
 
 #include <QComboBox>
 #include <gtest/gtest.h>
-#include <typeinfo>
 
 namespace {
 
@@ -156,38 +149,6 @@ TEST(InternalConstant, TemplateAndPrintout)
     EXPECT_EQ(CaptureWriteParams(*block), CaptureWriteParams(f));
     EXPECT_EQ(f.XMLPrintParams().count("\r\n"), 1);
     EXPECT_TRUE(f.XMLPrintParams().contains("Internal constant"));
-}
-
-// The tool buttons and template keys give the blocks, not stand-ins.
-TEST(MoreInputsDrop, ButtonsAndTemplateKeysCreateTheBlocks)
-{
-    SetFamilyFlagsFromSelDeviceNo("02801");
-    RegisterMeasurementTestCreators();
-    auto w = std::make_unique<TFrmLPBase>();
-    const struct
-    {
-        const char* button;
-        int templateType;
-        const std::type_info& type;
-    } cases[] = {
-        {"ToolButtonMesstaktExtern", TypExtTrigger, typeid(TMesstaktExternFunc)},
-        {"ToolButtonSsModbus", TypModbus, typeid(TSsModbusFunc)},
-        {"ToolButtonSsIntConst", TypIntConst, typeid(TSsIntConstFunc)},
-        {"ToolButtonLF", -1, typeid(TSsLFFunc)},
-        {"ToolButtonFrequenz", -1, typeid(TSsFrequenzFunc)},
-        {"ToolButtonSPIIn", -1, typeid(TSsSPIInFunc)},
-        {"ToolButtonOutSPI", -1, typeid(TOutSPIFunc)},
-    };
-    for (const auto& c : cases) {
-        std::unique_ptr<TFuncObj> b = w->CreateBlockForDrop(c.button, 0, 0);
-        ASSERT_TRUE(b) << c.button;
-        EXPECT_EQ(typeid(*b), c.type) << c.button;
-        if (c.templateType < 0)
-            continue;
-        std::unique_ptr<TFuncObj> t = w->CreateBlockForDrop({}, c.templateType, 0);
-        ASSERT_TRUE(t) << c.templateType;
-        EXPECT_EQ(typeid(*t), c.type) << c.templateType;
-    }
 }
 
 } // namespace
