@@ -4,10 +4,16 @@
 #include "blocks/measurement/AnalogInputFuncs.h"
 #include "blocks/measurement/DravexQCalcFunc.h"
 #include "blocks/measurement/LinTabelleFunc.h"
+#include "blocks/measurement/MesstaktExternFunc.h"
 #include "blocks/measurement/OutI420mAFunc.h"
 #include "blocks/measurement/OutSwitchFunc.h"
+#include "blocks/measurement/SPIFuncs.h"
 #include "blocks/measurement/SensorBlockRules.h"
 #include "blocks/measurement/SmartSensorFuncs.h"
+#include "blocks/measurement/SsFrequenzFunc.h"
+#include "blocks/measurement/SsIntConstFunc.h"
+#include "blocks/measurement/SsLFFunc.h"
+#include "blocks/measurement/SsModbusFunc.h"
 #include "blocks/measurement/SsStatusFunc.h"
 #include "blocks/measurement/ZelCardFunc.h"
 #include "config/CoreFuncFactory.h"
@@ -67,6 +73,13 @@ void RegisterMeasurementFuncCreators()
     RegisterFuncCreator(TypSwitchingOutput, false, [](int) { return TOutSwitchFunc::CreateExt(0); });
     registerClass<TLinTabelleFunc>(TypLinTable);
     registerClass<TDravexQCalcFunc>(TypDravexQCalc);
+    registerClass<TMesstaktExternFunc>(TypExtTrigger);
+    registerClass<TSsModbusFunc>(TypModbus);
+    registerClass<TSsIntConstFunc>(TypIntConst);
+    registerClass<TSsLFFunc>(TypConductivity);
+    registerClass<TSsFrequenzFunc>(TypFrequency);
+    registerClass<TSsSPIInFunc>(TypSPIInput);
+    registerClass<TOutSPIFunc>(TypSPIOutput);
 
     RegisterDropButtonCreator("ToolButtonU10V", [] { return std::make_unique<TSsU10VFunc>(); });
     RegisterDropButtonCreator("ToolButtonOutSwitch", [] { return TOutSwitchFunc::CreateExt(0); });

@@ -3,8 +3,14 @@
 #include "MeasurementTestTree.h"
 #include "app/FrmLPBase.h"
 #include "blocks/measurement/AnalogInputFuncs.h"
+#include "blocks/measurement/MesstaktExternFunc.h"
 #include "blocks/measurement/OutI420mAFunc.h"
 #include "blocks/measurement/OutSwitchFunc.h"
+#include "blocks/measurement/SPIFuncs.h"
+#include "blocks/measurement/SsFrequenzFunc.h"
+#include "blocks/measurement/SsIntConstFunc.h"
+#include "blocks/measurement/SsLFFunc.h"
+#include "blocks/measurement/SsModbusFunc.h"
 #include "blocks/measurement/SsStatusFunc.h"
 #include "common/DeviceFamily.h"
 #include "config/FuncTypes.h"
@@ -33,6 +39,13 @@ TEST(MeasurementDrop, ButtonsAndTemplateKeysCreateTheLibrarysBlocks)
         {"ToolButtonStatus", TypStatusInput, typeid(TSsStatusFunc)},
         {"ToolButtonOutI420mA", -1, typeid(TOutI420mAFunc)},
         {"ToolButtonOutSwitch", TypSwitchingOutput, typeid(TOutSwitchFunc)},
+        {"ToolButtonMesstaktExtern", TypExtTrigger, typeid(TMesstaktExternFunc)},
+        {"ToolButtonSsModbus", TypModbus, typeid(TSsModbusFunc)},
+        {"ToolButtonSsIntConst", TypIntConst, typeid(TSsIntConstFunc)},
+        {"ToolButtonLF", -1, typeid(TSsLFFunc)},
+        {"ToolButtonFrequenz", -1, typeid(TSsFrequenzFunc)},
+        {"ToolButtonSPIIn", -1, typeid(TSsSPIInFunc)},
+        {"ToolButtonOutSPI", -1, typeid(TOutSPIFunc)},
     };
     for (const auto& c : cases) {
         std::unique_ptr<TFuncObj> b = w->CreateBlockForDrop(c.button, 0, 0);

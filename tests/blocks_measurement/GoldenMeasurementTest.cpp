@@ -10,13 +10,15 @@
 
 namespace {
 
-const int MeasurementTypes[] = {TypU10V,     TypU5V,         TypU50mV,         TypI020mA,
-                                TypI420mA,   TypStatusInput, TypCurrentOutput, TypSwitchingOutput,
-                                TypLinTable, TypDravexQCalc, TypIOCard};
+const int MeasurementTypes[] = {TypU10V,       TypU5V,         TypU50mV,         TypI020mA,
+                                TypI420mA,     TypStatusInput, TypCurrentOutput, TypSwitchingOutput,
+                                TypLinTable,   TypDravexQCalc, TypIOCard,        TypExtTrigger,
+                                TypIntConst,   TypConductivity, TypFrequency,    TypSPIInput,
+                                TypSPIOutput};
 
 TEST(MeasurementGolden, EveryFamilyEncodesItsGoldenBytes)
 {
-    golden::CheckGoldenFiles({"measurement", "iocard"}, RegisterMeasurementTestCreators);
+    golden::CheckGoldenFiles({"measurement", "iocard", "modbus", "brixomatinputs"}, RegisterMeasurementTestCreators);
 }
 
 TEST(MeasurementGolden, ClonesStoreWhatTheirOriginalsStore)
@@ -49,13 +51,14 @@ TEST(MeasurementGolden, PagesAndFilesRoundTripOnEveryFamily)
                 continue;
             TTreeNode* n = t.add(std::move(block));
             types.push_back(n->Data()->TypNr);
-            // 1 is a line of every list and a lag time even monitoring keeps.
+            // 1 is a line of every list and a lag time even monitoring keeps; the
+            // floats stay within every block's range.
             std::vector<P> params = CaptureWriteParams(*n->Data());
             for (P& p : params)
                 if (p.Datentyp == 3)
                     p.Value = ParamVariant::fromInt32(1);
                 else if (p.Datentyp == 6)
-                    p.Value = ParamVariant::fromSingle(float(p.ParamNr) + 0.5f);
+                    p.Value = ParamVariant::fromSingle(float(p.ParamNr) / 4 + 0.5f);
             ReadBackParams(params, *n->Data());
             t.showAndLeave(n);
             before.push_back(CaptureWriteParams(*n->Data()));

@@ -1,0 +1,345 @@
+#include "blocks/measurement/FrameSsModbus.h"
+
+#include "blocks/measurement/SensorBlockRules.h"
+#include "blocks/measurement/SensorPage.h"
+#include "blocks/measurement/SsModbusFunc.h"
+#include "common/ControlUtils.h"
+#include "common/FileUtils.h"
+#include "common/IniFile.h"
+#include "common/ProgramState.h"
+#include "common/Win1252.h"
+#include "config/FuncTree.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QSpinBox>
+#include <functional>
+
+namespace {
+
+TFuncFrame* createFrameSsModbus(QWidget* owner)
+{
+    return new TFrameSsModbus(owner);
+}
+
+// Names in the presets file are Windows-1252 bytes; the lists keep them as
+// item data so that a name goes back to the file byte for byte.
+void addNameItem(QComboBox* c, const QByteArray& name)
+{
+    c->addItem(FromAnsi(name), name);
+}
+
+QByteArray itemName(const QComboBox* c, int index)
+{
+    return index >= 0 ? c->itemData(index).toByteArray() : QByteArray();
+}
+
+int findName(const QComboBox* c, const QByteArray& name)
+{
+    for (int i = 0; i < c->count(); ++i)
+        if (itemName(c, i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+// A user's choice in a list, not one made by program.
+void onChosen(QComboBox* c, QObject* page, std::function<void()> handler)
+{
+    QObject::connect(c, &QComboBox::activated, page, [handler = std::move(handler)] { handler(); });
+}
+
+const QByteArray SerialKeys[4] = {"BAUDRATE", "PARITY", "DATABITS", "STOPBITS"};
+
+} // namespace
+
+const TFrameClassInfo FrameSsModbusClass = {"TFrameSsModbus", &createFrameSsModbus};
+
+TFrameSsModbus::TFrameSsModbus(QWidget* owner) : TFuncFrame(owner)
+{
+    setObjectName("FrameSsModbus");
+    GrpBoxSsModbus = MakeControl<QGroupBox>(this, "GrpBoxSsModbus", 0, 0, 600, 300);
+    QGroupBox* b = GrpBoxSsModbus;
+    LblModbusKlemme = MakeLangLabel(b, "LblModbusKlemme", 10, 22, 150, 5739, "Terminal block");
+    LblModbusKlemmeText = MakeLangLabel(b, "LblModbusKlemmeText", 170, 22, 200, 0, "C 1-2  (RS485, hdx)");
+    LblModbusPreset = MakeLangLabel(b, "LblModbusPreset", 10, 47, 150, 0, "Preset for");
+    CmbBoxModbusPresetSensor = MakeListBox(b, "CmbBoxModbusPresetSensor", 170, 45, 200);
+    CmbBoxModbusPresetValue = MakeListBox(b, "CmbBoxModbusPresetValue", 380, 45, 200);
+    LblModbusBaudrate = MakeLangLabel(b, "LblModbusBaudrate", 10, 72, 150, 0, "Baudrate");
+    CmbBoxModbusBaudrate = MakeListBox(b, "CmbBoxModbusBaudrate", 170, 70, 80);
+    LblModbusDatenbits = MakeLangLabel(b, "LblModbusDatenbits", 10, 97, 150, 0, "Databits");
+    CmbBoxModbusDatenbits = MakeListBox(b, "CmbBoxModbusDatenbits", 170, 95, 80);
+    LblModbusParity = MakeLangLabel(b, "LblModbusParity", 10, 122, 150, 0, "Parity");
+    CmbBoxModbusParity = MakeListBox(b, "CmbBoxModbusParity", 170, 120, 80);
+    LblModbusStopbits = MakeLangLabel(b, "LblModbusStopbits", 10, 147, 150, 0, "Stopbits");
+    CmbBoxModbusStopbits = MakeListBox(b, "CmbBoxModbusStopbits", 170, 145, 80);
+    LblModbusSlaveAdr = MakeLangLabel(b, "LblModbusSlaveAdr", 10, 172, 150, 0, "Server address");
+    SpinEditModbusSlaveAdr = MakeSpinEdit(b, "SpinEditModbusSlaveAdr", 170, 170, 1, 247);
+    LblModbusMessMode = MakeLangLabel(b, "LblModbusMessMode", 10, 197, 150, 0, "Measurement mode");
+    CmbBoxModbusMessMode = MakeListBox(b, "CmbBoxModbusMessMode", 170, 195, 250);
+    LblValueAdr = MakeLangLabel(b, "LblValueAdr", 10, 222, 150, 0, "Address");
+    // 65535 is the largest address the stored 16-bit parameter holds.
+    SpinEditValueAdr = MakeSpinEdit(b, "SpinEditValueAdr", 170, 220, 0, 65535);
+    SpinEditValueAdr->resize(80, SpinEditValueAdr->height());
+    LblValueFormat = MakeLangLabel(b, "LblValueFormat", 10, 247, 150, 0, "Value format");
+    CmbBoxValueFormat = MakeListBox(b, "CmbBoxValueFormat", 170, 245, 170);
+    LblValueBit = MakeLangLabel(b, "LblValueBit", 345, 247, 10, 0, ".");
+    SpinEditValueBit = MakeSpinEdit(b, "SpinEditValueBit", 355, 245, 0, 15);
+    LblValueByteOrder = MakeLangLabel(b, "LblValueByteOrder", 10, 272, 150, 0, "Byte order");
+    CmbBoxValueByteOrder = MakeListBox(b, "CmbBoxValueByteOrder", 170, 270, 250);
+    ChkBoxModbusMomWert = MakeLangCheckBox(b, "ChkBoxModbusMomWert", 430, 272, 160, 0, "Instantaneous value");
+    InitBlockPage(this, GrpBoxSsModbus);
+    GrpBoxSsModbus->setTitle(" Modbus ");
+
+    FillListLines(CmbBoxModbusBaudrate, ModbusBaudLines(false));
+    FillListLines(CmbBoxModbusDatenbits, {"7", "8"});
+    FillListLines(CmbBoxModbusParity, {"None", "Even", "Odd"});
+    FillListLines(CmbBoxModbusStopbits, {"1", "2"});
+    FillListLines(CmbBoxModbusMessMode, ModbusMessModeLines());
+    FillListLines(CmbBoxValueFormat, ModbusValueFormatLines());
+    FillListLines(CmbBoxValueByteOrder, ModbusByteOrderLines(0));
+
+    CmbBoxModbusPresetSensor->addItem("---");
+    CmbBoxModbusPresetSensor->setCurrentIndex(0);
+    const QString file = FindFileNoCase(ProgDir, ModbusPresetsFileName);
+    if (!file.isEmpty()) {
+        auto ini = std::make_unique<TIniFile>(file);
+        if (!ini->ReadSection("SENSORS").isEmpty())
+            presets_ = std::move(ini);
+    }
+    if (!presets_) {
+        LblModbusPreset->setEnabled(false);
+        CmbBoxModbusPresetSensor->setEnabled(false);
+        CmbBoxModbusPresetValue->setEnabled(false);
+    }
+
+    onChosen(CmbBoxModbusMessMode, this, [this] { CmbBoxModbusMessModeChange(CmbBoxModbusMessMode); });
+    onChosen(CmbBoxValueFormat, this, [this] { CmbBoxValueFormatChange(CmbBoxValueFormat); });
+    onChosen(CmbBoxModbusPresetSensor, this,
+             [this] { CmbBoxModbusPresetSensorChange(CmbBoxModbusPresetSensor); });
+    onChosen(CmbBoxModbusPresetValue, this,
+             [this] { CmbBoxModbusPresetValueChange(CmbBoxModbusPresetValue); });
+}
+
+TFrameSsModbus::~TFrameSsModbus() = default;
+
+void TFrameSsModbus::FillPresetSensors()
+{
+    if (!presets_)
+        return;
+    CmbBoxModbusPresetSensor->clear();
+    CmbBoxModbusPresetSensor->addItem("---");
+    for (const QByteArray& name : presets_->ReadSection("SENSORS"))
+        addNameItem(CmbBoxModbusPresetSensor, name);
+    CmbBoxModbusPresetSensor->setCurrentIndex(0);
+    CmbBoxModbusPresetValue->clear();
+}
+
+void TFrameSsModbus::ExtendBaudList()
+{
+    if (CmbBoxModbusBaudrate->count() >= 7)
+        return;
+    const int i = CmbBoxModbusBaudrate->currentIndex();
+    FillListLines(CmbBoxModbusBaudrate, ModbusBaudLines(true));
+    CmbBoxModbusBaudrate->setCurrentIndex(i);
+}
+
+void TFrameSsModbus::selectBaud(const QByteArray& rate)
+{
+    if (rate == "38400" || rate == "57600")
+        ExtendBaudList();
+    CmbBoxModbusBaudrate->setCurrentIndex(CmbBoxModbusBaudrate->findText(QString::fromLatin1(rate)));
+}
+
+void TFrameSsModbus::CmbBoxModbusMessModeChange(QObject* sender)
+{
+    const bool bitsOnly =
+        CmbBoxModbusMessMode->currentIndex() == 0 || CmbBoxModbusMessMode->currentIndex() == 1;
+    if (bitsOnly)
+        CmbBoxValueFormat->setCurrentIndex(ModbusBitFormat);
+    LblValueFormat->setEnabled(!bitsOnly);
+    CmbBoxValueFormat->setEnabled(!bitsOnly);
+    CmbBoxValueFormatChange(sender);
+}
+
+void TFrameSsModbus::CmbBoxValueFormatChange(QObject* sender)
+{
+    const int format = CmbBoxValueFormat->currentIndex();
+    if (format == ModbusBitFormat && sender)
+        SpinEditValueBit->setValue(0);
+    int i = CmbBoxValueByteOrder->currentIndex();
+    const bool doubleWord = ModbusIsDoubleWord(format);
+    if (!doubleWord && ServiceMode)
+        i = i == 2 ? 1 : (i >= 3 ? 0 : i);
+    else if (!doubleWord)
+        i = 0;
+    LblValueByteOrder->setEnabled(doubleWord || ServiceMode);
+    CmbBoxValueByteOrder->setEnabled(doubleWord || ServiceMode);
+    showFormat(format, i);
+}
+
+void TFrameSsModbus::showFormat(int format, int byteOrder)
+{
+    LblValueBit->setVisible(format == ModbusBitFormat);
+    SpinEditValueBit->setVisible(format == ModbusBitFormat);
+    FillListLines(CmbBoxValueByteOrder, ModbusByteOrderLines(format));
+    SelectListItem(CmbBoxValueByteOrder, byteOrder);
+}
+
+void TFrameSsModbus::CmbBoxModbusPresetSensorChange(QObject* sender)
+{
+    if (CmbBoxModbusPresetSensor->currentIndex() <= 0) {
+        CmbBoxModbusPresetValue->clear();
+        if (Block)
+            Block->SensorPreset.clear();
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 CmbBoxModbusBaudrate, CmbBoxModbusDatenbits, CmbBoxModbusParity, CmbBoxModbusStopbits,
+                 CmbBoxModbusMessMode, CmbBoxValueFormat, SpinEditValueAdr, SpinEditValueBit,
+                 CmbBoxValueByteOrder, ChkBoxModbusMomWert})
+            w->setEnabled(true);
+        CmbBoxModbusMessModeChange(sender);
+        return;
+    }
+    if (!presets_)
+        return;
+    const QByteArray sensor = itemName(CmbBoxModbusPresetSensor, CmbBoxModbusPresetSensor->currentIndex());
+    QByteArrayList keys = presets_->ReadSection(sensor);
+    QWidget* const serial[4] = {CmbBoxModbusBaudrate, CmbBoxModbusParity, CmbBoxModbusDatenbits,
+                                CmbBoxModbusStopbits};
+    for (int k = 0; k < 4; ++k) {
+        int value = 0;
+        applySetting(sensor, SerialKeys[k], serial[k], value);
+        keys.removeIf(
+            [&](const QByteArray& key) { return key.compare(SerialKeys[k], Qt::CaseInsensitive) == 0; });
+    }
+    CmbBoxModbusPresetValue->clear();
+    for (const QByteArray& key : keys)
+        addNameItem(CmbBoxModbusPresetValue, key);
+    CmbBoxModbusPresetValue->setCurrentIndex(CmbBoxModbusPresetValue->count() > 0 ? 0 : -1);
+    if (Block && !Block->SensorPreset.isEmpty()) {
+        const qsizetype dollar = Block->SensorPreset.indexOf('$');
+        const QByteArray value = dollar >= 0 ? Block->SensorPreset.mid(dollar + 1, 99) : QByteArray();
+        const int i = findName(CmbBoxModbusPresetValue, value);
+        if (i >= 0)
+            CmbBoxModbusPresetValue->setCurrentIndex(i);
+    }
+    CmbBoxModbusPresetValueChange(sender);
+}
+
+void TFrameSsModbus::CmbBoxModbusPresetValueChange(QObject* sender)
+{
+    Q_UNUSED(sender);
+    if (CmbBoxModbusPresetSensor->currentIndex() <= 0) {
+        CmbBoxModbusPresetValue->clear();
+        return;
+    }
+    if (!presets_ || CmbBoxModbusPresetValue->currentIndex() < 0)
+        return;
+    const QByteArray section = itemName(CmbBoxModbusPresetSensor, CmbBoxModbusPresetSensor->currentIndex()) +
+                               "$" +
+                               itemName(CmbBoxModbusPresetValue, CmbBoxModbusPresetValue->currentIndex());
+    int value = 0;
+    applySetting(section, "MEASMODE", CmbBoxModbusMessMode, value);
+    // The byte orders and the bit spin follow the preset's format, so that
+    // the preset's byte order finds its line.
+    if (applySetting(section, "VALUEFORMAT", CmbBoxValueFormat, value))
+        showFormat(CmbBoxValueFormat->currentIndex(), CmbBoxValueByteOrder->currentIndex());
+    applySetting(section, "VALUEADR", SpinEditValueAdr, value);
+    applySetting(section, "VALUEBIT", SpinEditValueBit, value);
+    applySetting(section, "VALUEBYTEORDER", CmbBoxValueByteOrder, value);
+    applySetting(section, "INSTVALUE", ChkBoxModbusMomWert, value);
+}
+
+bool TFrameSsModbus::applySetting(const QByteArray& section, const QByteArray& key, QWidget* control,
+                                  int& value)
+{
+    const QByteArray text = presets_ ? presets_->ReadString(section, key).trimmed() : QByteArray();
+    if (text.isEmpty()) {
+        control->setEnabled(true);
+        return false;
+    }
+    control->setEnabled(text[0] != 'X');
+    const QByteArray rest = text.mid(1);
+    bool ok = false;
+    value = rest.toInt(&ok, 10);
+    if (!ok)
+        return false;
+    if (auto* c = qobject_cast<QComboBox*>(control)) {
+        if (c == CmbBoxModbusBaudrate)
+            selectBaud(rest);
+        else
+            SelectListItem(c, value);
+    } else if (auto* s = qobject_cast<QSpinBox*>(control)) {
+        s->setValue(value);
+    } else if (auto* b = qobject_cast<QCheckBox*>(control)) {
+        b->setChecked(key == "INSTVALUE" ? value == 0 : value == 1);
+    }
+    return true;
+}
+
+// ---- the Modbus input on this page ----
+
+void TSsModbusFunc::DispParams()
+{
+    auto* f = PageOf<TFrameSsModbus>(*this);
+    if (!f)
+        return;
+    f->Block = this;
+    PageSaveParamsChanged();
+    TreeNodeAddTerminalTag(-1, ModbusKlemmeTag, false);
+    if (f->HasPresets()) {
+        f->FillPresetSensors();
+        if (!SensorPreset.isEmpty()) {
+            const qsizetype dollar = SensorPreset.indexOf('$');
+            const int i = findName(f->CmbBoxModbusPresetSensor, dollar >= 0 ? SensorPreset.left(dollar) : "");
+            if (i > 0) {
+                f->CmbBoxModbusPresetSensor->setCurrentIndex(i);
+                f->CmbBoxModbusPresetSensorChange(nullptr);
+            }
+        }
+    }
+    // The block's own fields win over the preset's values.
+    f->SpinEditModbusSlaveAdr->setValue(SlaveAdr);
+    SelectListItem(f->CmbBoxModbusMessMode, MessMode);
+    SelectListItem(f->CmbBoxValueFormat, ValueFormat);
+    f->CmbBoxModbusMessModeChange(nullptr);
+    f->SpinEditValueAdr->setValue(ValueAdr);
+    f->SpinEditValueBit->setValue(ValueBitOrSize);
+    SelectListItem(f->CmbBoxValueByteOrder, ValueByteOrder);
+    if (Baudrate >= f->CmbBoxModbusBaudrate->count())
+        f->ExtendBaudList();
+    SelectListItem(f->CmbBoxModbusBaudrate, Baudrate);
+    SelectListItem(f->CmbBoxModbusDatenbits, Datenbits - 7);
+    SelectListItem(f->CmbBoxModbusParity, Parity);
+    SelectListItem(f->CmbBoxModbusStopbits, Stopbits - 1);
+    f->ChkBoxModbusMomWert->setChecked(Momentanwert == 0);
+    PageRestoreParamsChanged(false);
+}
+
+void TSsModbusFunc::ReDispParams()
+{
+    auto* f = PageOf<TFrameSsModbus>(*this);
+    if (TreeQuickReDisp || !f) {
+        SetCaption();
+        return;
+    }
+    SlaveAdr = f->SpinEditModbusSlaveAdr->value();
+    MessMode = SelectedListItem(f->CmbBoxModbusMessMode, MessMode);
+    ValueFormat = SelectedListItem(f->CmbBoxValueFormat, ValueFormat);
+    ValueAdr = f->SpinEditValueAdr->value();
+    ValueBitOrSize = f->SpinEditValueBit->value();
+    ValueByteOrder = SelectedListItem(f->CmbBoxValueByteOrder, ValueByteOrder);
+    Baudrate = SelectedListItem(f->CmbBoxModbusBaudrate, Baudrate);
+    Parity = SelectedListItem(f->CmbBoxModbusParity, Parity);
+    Datenbits = SelectedListItem(f->CmbBoxModbusDatenbits, Datenbits - 7) + 7;
+    Stopbits = SelectedListItem(f->CmbBoxModbusStopbits, Stopbits - 1) + 1;
+    Momentanwert = f->ChkBoxModbusMomWert->isChecked() ? 0 : 1;
+    SensorPreset.clear();
+    const int sensor = f->CmbBoxModbusPresetSensor->currentIndex();
+    const int value = f->CmbBoxModbusPresetValue->currentIndex();
+    if (sensor > 0 && value >= 0)
+        SensorPreset =
+            itemName(f->CmbBoxModbusPresetSensor, sensor) + "$" + itemName(f->CmbBoxModbusPresetValue, value);
+    SetCaption();
+}

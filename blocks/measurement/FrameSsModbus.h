@@ -1,0 +1,77 @@
+#pragma once
+// The page of the Modbus input (blocks/measurement/SsModbusFunc.h). It keeps
+// the sensor presets file open while it lives and only reads it.
+#include "config/FuncFrame.h"
+
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QSpinBox;
+class QWidget;
+class TIniFile;
+class TSsModbusFunc;
+
+class TFrameSsModbus : public TFuncFrame
+{
+    Q_OBJECT
+public:
+    explicit TFrameSsModbus(QWidget* owner = nullptr);
+    ~TFrameSsModbus() override;
+
+    QGroupBox* GrpBoxSsModbus = nullptr;
+    QLabel* LblModbusKlemme = nullptr;
+    QLabel* LblModbusKlemmeText = nullptr;
+    QLabel* LblModbusPreset = nullptr;
+    QComboBox* CmbBoxModbusPresetSensor = nullptr;
+    QComboBox* CmbBoxModbusPresetValue = nullptr;
+    QLabel* LblModbusBaudrate = nullptr;
+    QComboBox* CmbBoxModbusBaudrate = nullptr;
+    QLabel* LblModbusDatenbits = nullptr;
+    QComboBox* CmbBoxModbusDatenbits = nullptr;
+    QLabel* LblModbusParity = nullptr;
+    QComboBox* CmbBoxModbusParity = nullptr;
+    QLabel* LblModbusStopbits = nullptr;
+    QComboBox* CmbBoxModbusStopbits = nullptr;
+    QLabel* LblModbusSlaveAdr = nullptr;
+    QSpinBox* SpinEditModbusSlaveAdr = nullptr;
+    QLabel* LblModbusMessMode = nullptr;
+    QComboBox* CmbBoxModbusMessMode = nullptr;
+    QLabel* LblValueAdr = nullptr;
+    QSpinBox* SpinEditValueAdr = nullptr;
+    QLabel* LblValueFormat = nullptr;
+    QComboBox* CmbBoxValueFormat = nullptr;
+    QLabel* LblValueBit = nullptr;
+    QSpinBox* SpinEditValueBit = nullptr;
+    QLabel* LblValueByteOrder = nullptr;
+    QComboBox* CmbBoxValueByteOrder = nullptr;
+    QCheckBox* ChkBoxModbusMomWert = nullptr;
+
+    // The block shown; set by its DispParams.
+    TSsModbusFunc* Block = nullptr;
+
+    // Rule handlers: with a sender for a user's choice, without one while
+    // the block fills the page.
+    void CmbBoxModbusMessModeChange(QObject* sender);
+    void CmbBoxValueFormatChange(QObject* sender);
+    void CmbBoxModbusPresetSensorChange(QObject* sender);
+    void CmbBoxModbusPresetValueChange(QObject* sender);
+
+    // The sensor names of the presets file, "---" first; only "---" without the file.
+    void FillPresetSensors();
+    bool HasPresets() const { return presets_ != nullptr; }
+    // Switches the baud list to all seven rates (keeping the selection).
+    void ExtendBaudList();
+
+private:
+    // Applies one key of a presets section to its control; false when the
+    // key gives no number.
+    bool applySetting(const QByteArray& section, const QByteArray& key, QWidget* control, int& value);
+    void selectBaud(const QByteArray& rate);
+    // The bit spin and the byte-order lines of a value format.
+    void showFormat(int format, int byteOrder);
+
+    std::unique_ptr<TIniFile> presets_;
+};

@@ -1,0 +1,129 @@
+#include "blocks/measurement/SsModbusFunc.h"
+
+#include "blocks/measurement/SensorBlockRules.h"
+#include "config/FuncTypes.h"
+#include "config/ParamTable.h"
+#include "config/TemplateFunc.h"
+
+namespace {
+
+using F = TSsModbusFunc;
+
+const TParamSpec<F> ModbusParams[] = {
+    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &F::Klemme, .WriteOnly = true},
+    {.Nr = 3, .Tag = ConfigBin::TagUInt16, .Field = &F::SlaveAdr},
+    {.Nr = 4, .Tag = ConfigBin::TagUInt16, .Field = &F::MessMode},
+    {.Nr = 5, .Tag = ConfigBin::TagUInt16, .Field = &F::ValueAdr},
+    {.Nr = 6, .Tag = ConfigBin::TagUInt16, .Field = &F::ValueFormat},
+    {.Nr = 7, .Tag = ConfigBin::TagUInt16, .Field = &F::ValueBitOrSize},
+    {.Nr = 8, .Tag = ConfigBin::TagUInt16, .Field = &F::ValueByteOrder},
+    {.Nr = 9, .Tag = ConfigBin::TagUInt16, .Field = &F::Baudrate},
+    {.Nr = 10, .Tag = ConfigBin::TagUInt16, .Field = &F::Parity},
+    {.Nr = 11, .Tag = ConfigBin::TagUInt16, .Field = &F::Datenbits},
+    {.Nr = 12, .Tag = ConfigBin::TagUInt16, .Field = &F::Stopbits},
+    {.Nr = 13, .Tag = ConfigBin::TagUInt16, .Field = &F::Momentanwert},
+    // The stored text ends in its counted 0 byte, which trimming removes.
+    {.Nr = 14, .Tag = ConfigBin::TagStringNul, .Field = &F::SensorPreset, .TextIn = TTextIn::Trimmed},
+};
+
+// Template attributes 2 to 12; 13 is the preset's name.
+int32_t F::*const TemplateFields[11] = {
+    &F::SlaveAdr, &F::MessMode,  &F::ValueAdr, &F::ValueFormat, &F::ValueBitOrSize, &F::ValueByteOrder,
+    &F::Baudrate, &F::Datenbits, &F::Parity,   &F::Stopbits,    &F::Momentanwert};
+
+ParamVariant templateValue(const F& f, int nr)
+{
+    if (nr == 13)
+        return ParamVariant::fromString(f.SensorPreset);
+    return ParamVariant::fromInt32(f.*TemplateFields[nr - 2]);
+}
+
+} // namespace
+
+QList<QByteArray> ModbusBaudLines(bool all)
+{
+    QList<QByteArray> lines = {"1200", "2400", "4800", "9600", "19200"};
+    if (all)
+        lines += {"38400", "57600"};
+    return lines;
+}
+
+QList<QByteArray> ModbusMessModeLines()
+{
+    return {"(0x01) Read Coils", "(0x02) Read Discrete Input Registers", "(0x03) Read Holding Registers",
+            "(0x04) Read Input Registers"};
+}
+
+QList<QByteArray> ModbusValueFormatLines()
+{
+    return {"unsigned word",      "signed word",         "unsigned double word",
+            "signed double word", "float (double word)", "bit (of word)"};
+}
+
+QList<QByteArray> ModbusByteOrderLines(int valueFormat)
+{
+    if (ModbusIsDoubleWord(valueFormat))
+        return {"Big Endian     (AB CD)", "Little Endian   (DC BA)", "Little Endian - Word Swap (BA DC)",
+                "Big Endian - Word Swap   (CD AB)"};
+    return {"Big Endian", "Little Endian"};
+}
+
+TSsModbusFunc::TSsModbusFunc()
+{
+    TypNr = TypModbus;
+    TypText = "Modbus";
+    FrameClass = &FrameSsModbusClass;
+    ImageNr = 30;
+    HelpCtx = 318;
+    TaskID = 2;
+}
+
+void TSsModbusFunc::Clone()
+{
+    CloneByParamTable<TSensorFunc>(*this, ModbusParams);
+}
+
+void TSsModbusFunc::WriteParams()
+{
+    WriteParamTable(*this, ModbusParams);
+}
+
+void TSsModbusFunc::ReadParams()
+{
+    ReadParamTable(*this, ModbusParams);
+}
+
+QByteArray TSsModbusFunc::XMLPrintParams()
+{
+    QByteArray s;
+    PrintBlockLine(s, TypText);
+    return s;
+}
+
+void TSsModbusFunc::WriteTemplate()
+{
+    if (!TemplateFuncObj)
+        return;
+    TemplateFuncObj->WrModulStart("", true);
+    for (int nr = 2; nr <= 13; nr += 3)
+        TemplateFuncObj->WrParam3(nr, templateValue(*this, nr), nr + 1, templateValue(*this, nr + 1), nr + 2,
+                                  templateValue(*this, nr + 2));
+    TemplateFuncObj->WrModulStore("", true, "");
+}
+
+void TSsModbusFunc::ReadTemplate()
+{
+    if (!TemplateFuncObj)
+        return;
+    for (int nr = 2; nr <= 12; ++nr) {
+        int32_t& field = this->*TemplateFields[nr - 2];
+        field = TemplateFuncObj->RdParam(nr, ParamVariant::fromInt32(field)).toInt32();
+    }
+    SensorPreset = TemplateFuncObj->RdParam(13, ParamVariant::fromString(SensorPreset)).toString();
+}
+
+void TSsModbusFunc::SetCaption()
+{
+    TSensorFunc::ReDispParams();
+    TreeNodeAddTerminalTag(-1, ModbusKlemmeTag, false);
+}
