@@ -5,6 +5,7 @@
 #include "blocks/measurement/OutI420mAFunc.h"
 #include "blocks/measurement/OutSwitchFunc.h"
 #include "blocks/measurement/SensorBlockRules.h"
+#include "blocks/measurement/SerialInstrumentFuncs.h"
 #include "blocks/measurement/SsStatusFunc.h"
 #include "config/CoreFuncFactory.h"
 #include "config/DocumentServices.h"
@@ -55,6 +56,7 @@ void RegisterMeasurementFuncCreators()
     registerClass<TSsI420mAFunc>(TypI420mA);
     registerClass<TSsStatusFunc>(TypStatusInput);
     registerClass<TOutI420mAFunc>(TypCurrentOutput);
+    RegisterSerialInstrumentFuncCreators();
     // The reader makes a switching output and then reads its sub-type.
     RegisterFuncCreator(TypSwitchingOutput, false, [](int) { return TOutSwitchFunc::CreateExt(0); });
 
