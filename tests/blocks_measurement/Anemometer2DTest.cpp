@@ -129,6 +129,19 @@ TEST(Anemometer2D, CopyKeepsEveryField)
     EXPECT_EQ(CaptureWriteParams(*c), CaptureWriteParams(f));
 }
 
+// The plausibility check points at these lists by name.
+TEST(Anemometer2D, PageHasTheListsTheCheckNames)
+{
+    MeasurementTree t("025");
+    t.select(t.addNew(TypAnemo2DThies));
+    for (const char* name : {"CmbBoxSsAnemo2DAdrVirtSsNrRelLuftfeuchte", "CmbBoxSsAnemo2DAdrVirtSsNrAbsTemp",
+                             "CmbBoxSsAnemo2DVirtKlemmeNrSpeed", "CmbBoxSsAnemo2DVirtKlemmeNrDirection",
+                             "CmbBoxSsAnemo2DVirtKlemmeNrSpeedMax", "CmbBoxSsAnemo2DVirtKlemmeNrTemp"})
+        EXPECT_TRUE(t.ctl<QComboBox>(name)) << name;
+    t.select(t.addNew(TypMirevo));
+    EXPECT_TRUE(t.ctl<QComboBox>("CmbBoxSsMirevoVirtKlemmeNrSignalPegel"));
+}
+
 TEST(Anemometer2D, PrintoutLevelsAndInterfaceTexts)
 {
     MeasurementTree t("025");
