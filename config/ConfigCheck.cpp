@@ -482,10 +482,10 @@ void TConfigCheckRun::moduleRule(TFuncObj* f, const TBlockParams& p)
     case 113:
         virtSensor(p.Int(11), "CmbBoxSsAnemo2DAdrVirtSsNrRelLuftfeuchte");
         virtSensor(p.Int(12), "CmbBoxSsAnemo2DAdrVirtSsNrAbsTemp");
-        virtTerminal(p.Int(4), "CmbBoxSsAnemo2DAdrVirtKlemmeNrSpeed");
-        virtTerminal(p.Int(5), "CmbBoxSsAnemo2DAdrVirtKlemmeNrDirection");
-        virtTerminal(p.Int(6), "CmbBoxSsAnemo2DAdrVirtKlemmeNrSpeedMax");
-        virtTerminal(p.Int(9), "CmbBoxSsAnemo2DAdrVirtKlemmeNrTemp");
+        virtTerminal(p.Int(4), "CmbBoxSsAnemo2DVirtKlemmeNrSpeed");
+        virtTerminal(p.Int(5), "CmbBoxSsAnemo2DVirtKlemmeNrDirection");
+        virtTerminal(p.Int(6), "CmbBoxSsAnemo2DVirtKlemmeNrSpeedMax");
+        virtTerminal(p.Int(9), "CmbBoxSsAnemo2DVirtKlemmeNrTemp");
         break;
     case 115: {
         TCommCheckResult r;

@@ -9,6 +9,7 @@
 #include "blocks/measurement/OutSwitchFunc.h"
 #include "blocks/measurement/SPIFuncs.h"
 #include "blocks/measurement/SensorBlockRules.h"
+#include "blocks/measurement/SerialInstrumentFuncs.h"
 #include "blocks/measurement/SmartSensorFuncs.h"
 #include "blocks/measurement/SsFrequenzFunc.h"
 #include "blocks/measurement/SsIntConstFunc.h"
@@ -69,6 +70,7 @@ void RegisterMeasurementFuncCreators()
     registerClass<TSsI420mAFunc>(TypI420mA);
     registerClass<TSsStatusFunc>(TypStatusInput);
     registerClass<TOutI420mAFunc>(TypCurrentOutput);
+    RegisterSerialInstrumentFuncCreators();
     // The reader makes a switching output and then reads its sub-type.
     RegisterFuncCreator(TypSwitchingOutput, false, [](int) { return TOutSwitchFunc::CreateExt(0); });
     registerClass<TLinTabelleFunc>(TypLinTable);

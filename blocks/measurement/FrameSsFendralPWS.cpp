@@ -1,0 +1,98 @@
+#include "blocks/measurement/FrameSsFendralPWS.h"
+
+#include "blocks/measurement/SensorBlockRules.h"
+#include "blocks/measurement/SensorPage.h"
+#include "blocks/measurement/SerialInstrumentFuncs.h"
+#include "blocks/measurement/SsFendralPWSFunc.h"
+#include "common/ControlUtils.h"
+#include "common/ProgramState.h"
+#include "config/FuncTree.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+
+namespace {
+
+TFuncFrame* createFrameSsFendralPWS(QWidget* owner)
+{
+    return new TFrameSsFendralPWS(owner);
+}
+
+} // namespace
+
+const TFrameClassInfo FrameSsFendralPWSClass = {"TFrameSsFendralPWS", &createFrameSsFendralPWS};
+
+TFrameSsFendralPWS::TFrameSsFendralPWS(QWidget* owner) : TFuncFrame(owner)
+{
+    setObjectName("FrameSsFendralPWS");
+    auto* g = GrpBoxSsFendralPWS = MakeControl<QGroupBox>(this, "GrpBoxSsFendralPWS", 0, 0, 600, 75);
+    LblSsFendralPWSKlemme = MakeLangLabel(g, "LblSsFendralPWSKlemme", 10, 22, 150, 5739, "Terminal block");
+    CmbBoxSsFendralPWSKlemme = MakeListBox(g, "CmbBoxSsFendralPWSKlemme", 170, 20, 50);
+    LblSsFendralPWSRS485Text = MakeLangLabel(g, "LblSsFendralPWSRS485Text", 230, 22, 300, 0, "");
+    LblSsFendralPWSValNo = MakeLangLabel(g, "LblSsFendralPWSValNo", 10, 47, 150, 54, "Value");
+    CmbBoxSsFendralPWSValNo = MakeListBox(g, "CmbBoxSsFendralPWSValNo", 170, 45, 420);
+    CmbBoxSsFendralPWSValNo->setMaxVisibleItems(16);
+    InitBlockPage(this, GrpBoxSsFendralPWS);
+    LblSsFendralPWSRS485Text->setText(QString::fromLatin1(FendralPWSInterfaceText()));
+    FillSerialTerminalList(CmbBoxSsFendralPWSKlemme);
+    FillListLines(CmbBoxSsFendralPWSValNo, FendralPWSValueLines());
+}
+
+void TFrameSsFendralPWS::ShowFixedTerminal(const QByteArray& text)
+{
+    CmbBoxSsFendralPWSKlemme->hide();
+    LblSsFendralPWSRS485Text->move(CmbBoxSsFendralPWSKlemme->x(), LblSsFendralPWSRS485Text->y());
+    LblSsFendralPWSRS485Text->setText(QString::fromLatin1(text));
+}
+
+// ---- the value block on this page ----
+
+void TSsFendralPWSFunc::DispParams()
+{
+    auto* f = PageOf<TFrameSsFendralPWS>(*this);
+    if (!f)
+        return;
+    if (!IsBrixomatFamily())
+        f->ShowFixedTerminal(FendralPWSInterfaceText());
+    PageSaveParamsChanged();
+    SelectListItem(f->CmbBoxSsFendralPWSKlemme, Klemme);
+    // A value number no line carries shows the first line.
+    int line = 0;
+    for (int i = 0; i < f->CmbBoxSsFendralPWSValNo->count(); ++i)
+        if (FendralPWSLineValueNr(f->CmbBoxSsFendralPWSValNo->itemText(i).toLatin1()) == ValueNr) {
+            line = i;
+            break;
+        }
+    f->CmbBoxSsFendralPWSValNo->setCurrentIndex(line);
+    PageRestoreParamsChanged(false);
+}
+
+void TSsFendralPWSFunc::ReDispParams()
+{
+    auto* f = PageOf<TFrameSsFendralPWS>(*this);
+    if (TreeQuickReDisp || !f) {
+        SetCaption();
+        return;
+    }
+    Klemme = SelectedListItem(f->CmbBoxSsFendralPWSKlemme, Klemme);
+    if (f->CmbBoxSsFendralPWSValNo->currentIndex() >= 0) {
+        const int v = FendralPWSLineValueNr(f->CmbBoxSsFendralPWSValNo->currentText().toLatin1());
+        ValueNr = v >= 0 ? v : 30;
+    }
+    SetCaption();
+}
+
+// ---- the spectrum block on this page ----
+
+void TSsFendralPWSSpectrumFunc::DispParams()
+{
+    auto* f = PageOf<TFrameSsFendralPWS>(*this);
+    if (!f)
+        return;
+    // Nothing is filled in: the change flags stay as they are.
+    f->ShowFixedTerminal("C 1-2  (RS485, 19200Baud, 8N1)");
+    f->LblSsFendralPWSValNo->hide();
+    f->CmbBoxSsFendralPWSValNo->hide();
+    f->GrpBoxSsFendralPWS->resize(f->GrpBoxSsFendralPWS->width(), 45);
+}

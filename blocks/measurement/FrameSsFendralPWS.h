@@ -1,0 +1,26 @@
+#pragma once
+// The page of the disdrometer blocks (blocks/measurement/SsFendralPWSFunc.h):
+// the value block picks its value, the spectrum block only shows its terminal.
+#include "config/FuncFrame.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+
+class TFrameSsFendralPWS : public TFuncFrame
+{
+    Q_OBJECT
+public:
+    explicit TFrameSsFendralPWS(QWidget* owner = nullptr);
+
+    QGroupBox* GrpBoxSsFendralPWS = nullptr;
+    QLabel* LblSsFendralPWSKlemme = nullptr;
+    QComboBox* CmbBoxSsFendralPWSKlemme = nullptr;
+    QLabel* LblSsFendralPWSRS485Text = nullptr;
+    QLabel* LblSsFendralPWSValNo = nullptr;
+    QComboBox* CmbBoxSsFendralPWSValNo = nullptr;
+
+    // On the families with a fixed terminal pair the line text stands in
+    // place of the terminal list.
+    void ShowFixedTerminal(const QByteArray& text);
+};

@@ -1,0 +1,162 @@
+#include "blocks/measurement/FrameSsMIREVO.h"
+
+#include "blocks/measurement/SensorBlockRules.h"
+#include "blocks/measurement/SensorPage.h"
+#include "blocks/measurement/SerialInstrumentFuncs.h"
+#include "blocks/measurement/SsMirevoFunc.h"
+#include "common/ControlUtils.h"
+#include "common/LangText.h"
+#include "common/NumUtils.h"
+#include "common/Win1252.h"
+#include "config/FuncTree.h"
+#include "config/ParamTable.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QSpinBox>
+
+namespace {
+
+TFuncFrame* createFrameSsMIREVO(QWidget* owner)
+{
+    return new TFrameSsMIREVO(owner);
+}
+
+} // namespace
+
+const TFrameClassInfo FrameSsMIREVOClass = {"TFrameSsMIREVO", &createFrameSsMIREVO};
+
+TFrameSsMIREVO::TFrameSsMIREVO(QWidget* owner) : TFuncFrame(owner)
+{
+    setObjectName("FrameSsMIREVO");
+    auto* g = GrpBoxSsMirevo = MakeControl<QGroupBox>(this, "GrpBoxSsMirevo", 0, 0, 600, 250);
+    LblMirevoKlemme = MakeLangLabel(g, "LblMirevoKlemme", 10, 22, 200, 5739, "Terminal block");
+    CmbBoxSsMirevoKlemme = MakeListBox(g, "CmbBoxSsMirevoKlemme", 220, 20, 50);
+    LblMirevoSchnittstelle = MakeLangLabel(g, "LblMirevoSchnittstelle", 280, 22, 310, 0, "");
+    LblMirevoModus = MakeLangLabel(g, "LblMirevoModus", 10, 47, 200, 5161, "Measuring mode");
+    CmbBoxSsMirevoModus = MakeListBox(g, "CmbBoxSsMirevoModus", 220, 45, 150);
+    LblMirevoDimension = MakeLangLabel(g, "LblMirevoDimension", 10, 72, 200, 5157, "Unit");
+    CmbBoxSsMirevoDimension = MakeListBox(g, "CmbBoxSsMirevoDimension", 220, 70, 150);
+    LblMirevoHoehePNP =
+        MakeLangLabel(g, "LblMirevoHoehePNP", 10, 97, 200, 5776, "Distance over Level reference point");
+    EditSsMirevoHoehePNP = MakeLineEdit(g, "EditSsMirevoHoehePNP", 220, 95, 100, 10);
+    LblMirevoGeschwWinkel = MakeLangLabel(g, "LblMirevoGeschwWinkel", 10, 122, 200, 5777, "Angle [\u00b0]");
+    SpinEditSsMirevoGeschwWinkel = MakeSpinEdit(g, "SpinEditSsMirevoGeschwWinkel", 220, 120, 1, 89);
+    LblMirevoDoppellaufzeit =
+        MakeLangLabel(g, "LblMirevoDoppellaufzeit", 10, 147, 200, 5778, "Double run time suppression [%]");
+    SpinEditSsMirevoDoppellaufzeit = MakeSpinEdit(g, "SpinEditSsMirevoDoppellaufzeit", 220, 145, 0, 89);
+    // The logger does not offer the suppression yet.
+    LblMirevoDoppellaufzeit->hide();
+    SpinEditSsMirevoDoppellaufzeit->hide();
+    SpinEditSsMirevoDoppellaufzeit->setEnabled(false);
+    LblMirevoVirtKlemmeNrSignalPegel = MakeLangLabel(g, "LblMirevoVirtKlemmeNrSignalPegel", 10, 172, 200,
+                                                     5779, "Virtual Terminal ID of signal level");
+    CmbBoxSsMirevoVirtKlemmeNrSignalPegel =
+        MakeListBox(g, "CmbBoxSsMirevoVirtKlemmeNrSignalPegel", 220, 170, 70);
+    LblDravexVMinSignalLevel =
+        MakeLangLabel(g, "LblDravexVMinSignalLevel", 10, 197, 200, 5815, "Min. signal level [dB]");
+    EditSsMirevoMinSignalLevel = MakeLineEdit(g, "EditSsMirevoMinSignalLevel", 220, 195, 60, 10);
+    ChkBoxSsMomWert = MakeLangCheckBox(g, "ChkBoxSsMomWert", 10, 222, 300, 5572, "Instantaneous value");
+    InitBlockPage(this, GrpBoxSsMirevo);
+    ChkBoxSsMomWert->setText(ChkBoxSsMomWert->text() + " (MIREVO)");
+    LblMirevoSchnittstelle->setText(QString::fromLatin1(MirevoInterfaceText()));
+
+    FillSerialTerminalList(CmbBoxSsMirevoKlemme);
+    FillVirtualList(CmbBoxSsMirevoVirtKlemmeNrSignalPegel, true);
+    FillListLines(CmbBoxSsMirevoModus, MirevoModeLines());
+    FillListLines(CmbBoxSsMirevoDimension, MirevoUnitLines(0));
+    connect(CmbBoxSsMirevoModus, &QComboBox::currentIndexChanged, this,
+            [this] { CmbBoxSsMirevoModusChange(CmbBoxSsMirevoModus); });
+    connect(EditSsMirevoMinSignalLevel, &QLineEdit::editingFinished, this,
+            [this] { EditSsMirevoMinSignalLevelExit(EditSsMirevoMinSignalLevel); });
+}
+
+void TFrameSsMIREVO::CmbBoxSsMirevoModusChange(QObject* sender)
+{
+    // A user's change is reported by the page protocol the main window connects.
+    const bool velocity = CmbBoxSsMirevoModus->currentIndex() != 0;
+    const int unit = CmbBoxSsMirevoDimension->currentIndex();
+    LblMirevoHoehePNP->setEnabled(!velocity);
+    EditSsMirevoHoehePNP->setEnabled(!velocity);
+    if (velocity)
+        EditSsMirevoHoehePNP->setText("0");
+    LblMirevoGeschwWinkel->setEnabled(velocity);
+    SpinEditSsMirevoGeschwWinkel->setEnabled(velocity);
+    {
+        // Refilling is no change of the unit.
+        const QSignalBlocker block(CmbBoxSsMirevoDimension);
+        FillListLines(CmbBoxSsMirevoDimension, MirevoUnitLines(velocity ? 1 : 0));
+        SelectListItem(CmbBoxSsMirevoDimension, unit);
+    }
+    if (sender)
+        EditSsMirevoMinSignalLevel->setText(velocity ? "50" : "70");
+}
+
+void TFrameSsMIREVO::EditSsMirevoMinSignalLevelExit(QObject*)
+{
+    // The page protocol has already committed the page on leaving the edit.
+    EditSsMirevoMinSignalLevel->setText(
+        QString::number(MirevoMinSignalLevel(ToAnsi(EditSsMirevoMinSignalLevel->text()))));
+}
+
+// ---- the radar sensor on this page ----
+
+void TSsMirevoFunc::DispParams()
+{
+    auto* f = PageOf<TFrameSsMIREVO>(*this);
+    if (!f)
+        return;
+    if (!IsBrixomatFamily()) {
+        f->CmbBoxSsMirevoKlemme->hide();
+        f->LblMirevoSchnittstelle->move(f->CmbBoxSsMirevoKlemme->x(), f->LblMirevoSchnittstelle->y());
+    }
+    PageSaveParamsChanged();
+    SelectListItem(f->CmbBoxSsMirevoKlemme, Klemme);
+    {
+        // Showing the stored mode is no choice of the user.
+        const QSignalBlocker block(f->CmbBoxSsMirevoModus);
+        SelectListItem(f->CmbBoxSsMirevoModus, BetriebsMode);
+    }
+    FillListLines(f->CmbBoxSsMirevoDimension, MirevoUnitLines(BetriebsMode));
+    SelectListItem(f->CmbBoxSsMirevoDimension, DimensionsMode);
+    f->EditSsMirevoHoehePNP->setText(FromAnsi(FloatToStrDec(5, HoeheUeberPNP)));
+    f->SpinEditSsMirevoGeschwWinkel->setValue(Winkel);
+    f->SpinEditSsMirevoDoppellaufzeit->setValue(DoppellaufzeitUnterdrueckung);
+    SelectListItem(f->CmbBoxSsMirevoVirtKlemmeNrSignalPegel, VirtKlemmeNrSignalPegel);
+    f->EditSsMirevoMinSignalLevel->setText(QString::number(MinSignalPegel));
+    f->ChkBoxSsMomWert->setChecked(Momentanwert == 0);
+    if (!OnFamily28())
+        f->GrpBoxSsMirevo->resize(f->GrpBoxSsMirevo->width(), f->GrpBoxSsMirevo->height() - 25);
+    f->CmbBoxSsMirevoModusChange(nullptr);
+    PageRestoreParamsChanged(false);
+}
+
+void TSsMirevoFunc::ReDispParams()
+{
+    auto* f = PageOf<TFrameSsMIREVO>(*this);
+    if (TreeQuickReDisp || !f) {
+        SetCaption();
+        return;
+    }
+    Klemme = SelectedListItem(f->CmbBoxSsMirevoKlemme, Klemme);
+    BetriebsMode = SelectedListItem(f->CmbBoxSsMirevoModus, BetriebsMode);
+    DimensionsMode = SelectedListItem(f->CmbBoxSsMirevoDimension, DimensionsMode);
+    HoeheUeberPNP = float(StrToFloatTolDef(ToAnsi(f->EditSsMirevoHoehePNP->text()), 10.0));
+    f->EditSsMirevoHoehePNP->setText(FromAnsi(FloatToStrDec(5, HoeheUeberPNP)));
+    Winkel = f->SpinEditSsMirevoGeschwWinkel->value();
+    DoppellaufzeitUnterdrueckung = f->SpinEditSsMirevoDoppellaufzeit->value();
+    if (DoppellaufzeitUnterdrueckung < 50) {
+        DoppellaufzeitUnterdrueckung = 0;
+        f->SpinEditSsMirevoDoppellaufzeit->setValue(0);
+    }
+    VirtKlemmeNrSignalPegel =
+        SelectedListItem(f->CmbBoxSsMirevoVirtKlemmeNrSignalPegel, VirtKlemmeNrSignalPegel);
+    MinSignalPegel = MirevoMinSignalLevel(ToAnsi(f->EditSsMirevoMinSignalLevel->text()));
+    f->EditSsMirevoMinSignalLevel->setText(QString::number(MinSignalPegel));
+    Momentanwert = f->ChkBoxSsMomWert->isChecked() ? 0 : 1;
+    SetCaption();
+}

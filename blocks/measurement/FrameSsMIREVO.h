@@ -1,0 +1,44 @@
+#pragma once
+// The page of the radar sensor (blocks/measurement/SsMirevoFunc.h).
+#include "config/FuncFrame.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+
+class TFrameSsMIREVO : public TFuncFrame
+{
+    Q_OBJECT
+public:
+    explicit TFrameSsMIREVO(QWidget* owner = nullptr);
+
+    QGroupBox* GrpBoxSsMirevo = nullptr;
+    QLabel* LblMirevoKlemme = nullptr;
+    QComboBox* CmbBoxSsMirevoKlemme = nullptr;
+    QLabel* LblMirevoSchnittstelle = nullptr;
+    QLabel* LblMirevoModus = nullptr;
+    QComboBox* CmbBoxSsMirevoModus = nullptr;
+    QLabel* LblMirevoDimension = nullptr;
+    QComboBox* CmbBoxSsMirevoDimension = nullptr;
+    QLabel* LblMirevoHoehePNP = nullptr;
+    QLineEdit* EditSsMirevoHoehePNP = nullptr;
+    QLabel* LblMirevoGeschwWinkel = nullptr;
+    QSpinBox* SpinEditSsMirevoGeschwWinkel = nullptr;
+    QLabel* LblMirevoDoppellaufzeit = nullptr;
+    QSpinBox* SpinEditSsMirevoDoppellaufzeit = nullptr;
+    QLabel* LblMirevoVirtKlemmeNrSignalPegel = nullptr;
+    QComboBox* CmbBoxSsMirevoVirtKlemmeNrSignalPegel = nullptr;
+    QLabel* LblDravexVMinSignalLevel = nullptr;
+    QLineEdit* EditSsMirevoMinSignalLevel = nullptr;
+    QCheckBox* ChkBoxSsMomWert = nullptr;
+
+    // The mode decides the unit lines and which of distance and angle
+    // apply. Only a user's choice (a sender) proposes a minimum signal
+    // level: 50 dB for flow velocity, 70 dB for the level.
+    void CmbBoxSsMirevoModusChange(QObject* sender);
+    // Leaving the minimum signal level puts it within 30..120 dB.
+    void EditSsMirevoMinSignalLevelExit(QObject* sender);
+};

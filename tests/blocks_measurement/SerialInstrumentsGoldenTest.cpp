@@ -1,0 +1,133 @@
+// The serial instrument inputs on each family that offers them: the encoded
+// tree matches its golden file, a clone stores what its original stores,
+// and each block survives its page being shown and left and the file being
+// written and read back; their tool buttons and template keys create them.
+#include "MeasurementTestTree.h"
+#include "app/FrmLPBase.h"
+#include "blocks/measurement/SsAnemo2DThiesFunc.h"
+#include "blocks/measurement/SsFendralPWSFunc.h"
+#include "blocks/measurement/SsMirevoFunc.h"
+#include "blocks/measurement/SsSerialRDIFunc.h"
+#include "common/DeviceFamily.h"
+#include "config/FuncTypes.h"
+
+#include <gtest/gtest.h>
+#include <typeinfo>
+
+namespace {
+
+struct Offered
+{
+    int typNr;
+    bool brixomatOnly;
+    bool korvoOnly;
+    // Stored values other than 1 that the page keeps as they are.
+    std::vector<std::pair<int, int>> values;
+};
+const Offered SerialInstruments[] = {
+    {TypMirevo, false, false, {{3, 0}, {6, 30}, {7, 60}, {9, 60}}},
+    {TypFendralPWS, false, false, {{3, 31}}},
+    {TypFendralPWSSpectrum, false, true, {}},
+    {TypAnemo2DThies, true, false, {{10, 2}}},
+    {TypSerialRDI, true, false, {{4, 2}, {6, 7}, {7, 2}, {8, 11}}},
+};
+
+int pageValue(const Offered& o, int paramNr)
+{
+    for (const auto& [nr, v] : o.values)
+        if (nr == paramNr)
+            return v;
+    return 1;
+}
+
+bool offeredOn(const Offered& o, const golden::Family& fam)
+{
+    return !(o.brixomatOnly && fam.deviceType != 25) && !(o.korvoOnly && fam.deviceType != 28);
+}
+
+TEST(SerialInstrumentsGolden, EveryFamilyEncodesItsGoldenBytes)
+{
+    golden::CheckGoldenFiles({"serialinstruments"}, RegisterMeasurementTestCreators);
+}
+
+TEST(SerialInstrumentsGolden, ClonesStoreWhatTheirOriginalsStore)
+{
+    for (const golden::Family& fam : golden::Families) {
+        MeasurementTree t(fam.code);
+        for (const Offered& o : SerialInstruments) {
+            SCOPED_TRACE(testing::Message() << fam.code << " " << o.typNr);
+            std::unique_ptr<TFuncObj> f = golden::pokedBlock(o.typNr);
+            f->Clone();
+            ASSERT_TRUE(f->CloneObj);
+            EXPECT_EQ(typeid(*f->CloneObj), typeid(*f));
+            EXPECT_EQ(CaptureWriteParams(*f->CloneObj), CaptureWriteParams(*f));
+        }
+    }
+}
+
+// Values inside every list and range of the pages: showing and leaving the
+// page changes nothing, and the file read back gives the same records.
+TEST(SerialInstrumentsGolden, PagesAndFilesRoundTripOnTheFamiliesThatOfferThem)
+{
+    for (const golden::Family& fam : golden::Families) {
+        MeasurementTree t(fam.code);
+        std::vector<int> types;
+        std::vector<std::vector<P>> before;
+        for (const Offered& o : SerialInstruments) {
+            if (!offeredOn(o, fam))
+                continue;
+            TTreeNode* n = t.addNew(o.typNr);
+            types.push_back(o.typNr);
+            std::vector<P> params = CaptureWriteParams(*n->Data());
+            for (P& p : params)
+                if (p.Datentyp == 3)
+                    p.Value = ParamVariant::fromInt32(pageValue(o, p.ParamNr));
+                else if (p.Datentyp == 6)
+                    p.Value = ParamVariant::fromSingle(float(p.ParamNr) + 0.5f);
+            ReadBackParams(params, *n->Data());
+            t.showAndLeave(n);
+            before.push_back(CaptureWriteParams(*n->Data()));
+            EXPECT_EQ(before.back(), params) << fam.code << " " << o.typNr;
+        }
+        if (types.empty())
+            continue;
+        ASSERT_TRUE(t.writeAndReadBack()) << fam.code;
+        for (size_t i = 0; i < before.size(); ++i) {
+            TTreeNode* n = t.module(int(i));
+            ASSERT_TRUE(n) << fam.code << " " << i;
+            EXPECT_EQ(n->Data()->TypNr, types[i]) << fam.code;
+            EXPECT_EQ(CaptureWriteParams(*n->Data()), before[i]) << fam.code << " " << types[i];
+        }
+    }
+}
+
+TEST(SerialInstrumentsGolden, ButtonsAndTemplateKeysCreateTheBlocks)
+{
+    SetFamilyFlagsFromSelDeviceNo("02800");
+    RegisterMeasurementTestCreators();
+    auto w = std::make_unique<TFrmLPBase>();
+    const struct
+    {
+        const char* button;
+        int templateType;
+        const std::type_info& type;
+    } cases[] = {
+        {"ToolButtonMirevo", TypMirevo, typeid(TSsMirevoFunc)},
+        {"ToolButtonFendralPWS", TypFendralPWS, typeid(TSsFendralPWSFunc)},
+        {"ToolButtonFendralPWSSpectrum", TypFendralPWSSpectrum, typeid(TSsFendralPWSSpectrumFunc)},
+        {"ToolButtonSsAnemo2DThies", -1, typeid(TSsAnemo2DThiesFunc)},
+        {"ToolButtonSsSerialRDI", -1, typeid(TSsSerialRDIFunc)},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<TFuncObj> b = w->CreateBlockForDrop(c.button, 0, 0);
+        ASSERT_TRUE(b) << c.button;
+        EXPECT_EQ(typeid(*b), c.type) << c.button;
+        if (c.templateType < 0)
+            continue;
+        std::unique_ptr<TFuncObj> t = w->CreateBlockForDrop({}, c.templateType, 0);
+        ASSERT_TRUE(t) << c.templateType;
+        EXPECT_EQ(typeid(*t), c.type) << c.templateType;
+    }
+}
+
+} // namespace
