@@ -2,10 +2,15 @@
 
 #include "app/DropCreators.h"
 #include "blocks/measurement/AnalogInputFuncs.h"
+#include "blocks/measurement/ExtremaFunc.h"
+#include "blocks/measurement/KanalXLFunc.h"
+#include "blocks/measurement/MittelWindFunc.h"
+#include "blocks/measurement/MittelungFunc.h"
 #include "blocks/measurement/OutI420mAFunc.h"
 #include "blocks/measurement/OutSwitchFunc.h"
 #include "blocks/measurement/SensorBlockRules.h"
 #include "blocks/measurement/SsStatusFunc.h"
+#include "blocks/measurement/SummeFunc.h"
 #include "config/CoreFuncFactory.h"
 #include "config/DocumentServices.h"
 #include "config/FuncFactory.h"
@@ -55,8 +60,14 @@ void RegisterMeasurementFuncCreators()
     registerClass<TSsI420mAFunc>(TypI420mA);
     registerClass<TSsStatusFunc>(TypStatusInput);
     registerClass<TOutI420mAFunc>(TypCurrentOutput);
+    registerClass<TMittelungFunc>(TypMean);
+    registerClass<TSummeFunc>(TypTotal);
+    registerClass<TMittelWindFunc>(TypWindMean);
+    registerClass<TExtremaFunc>(TypExtrema);
     // The reader makes a switching output and then reads its sub-type.
     RegisterFuncCreator(TypSwitchingOutput, false, [](int) { return TOutSwitchFunc::CreateExt(0); });
+
+    RegisterKanalXLHook();
 
     RegisterDropButtonCreator("ToolButtonU10V", [] { return std::make_unique<TSsU10VFunc>(); });
     RegisterDropButtonCreator("ToolButtonOutSwitch", [] { return TOutSwitchFunc::CreateExt(0); });
