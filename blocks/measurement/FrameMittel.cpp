@@ -69,9 +69,8 @@ void TMittelungFunc::DispParams()
         return;
     PageSaveParamsChanged();
     f->Filling = true;
-    SelectInterval(f->CmbBoxMittelIntervall, Intervall);
-    f->SpinEditMittelAnzGutWerte->setValue(AnzGutWerte);
-    ShowOffset(f->DateTimePickerMittelIntervallOffset, IntervallOffset);
+    ShowMeanSettings(f->CmbBoxMittelIntervall, f->SpinEditMittelAnzGutWerte,
+                     f->DateTimePickerMittelIntervallOffset, Settings());
     f->ChkBoxMittelUhrzeitIntervallMitte->setChecked(UhrzeitIntervallMitte == 1);
     f->Filling = false;
     PageRestoreParamsChanged(false);
@@ -84,11 +83,8 @@ void TMittelungFunc::ReDispParams()
         SetCurrentCaption(IntervalCaption(TypText, Intervall));
         return;
     }
-    Intervall = TakeInterval(f->CmbBoxMittelIntervall, Intervall);
-    AnzGutWerte = ClampAnzGutWerte(f->SpinEditMittelAnzGutWerte->value(), Intervall);
-    if (AnzGutWerte != f->SpinEditMittelAnzGutWerte->value())
-        f->SpinEditMittelAnzGutWerte->setValue(AnzGutWerte);
-    IntervallOffset = TakeOffset(f->DateTimePickerMittelIntervallOffset, IntervallOffset);
+    TakeMeanSettings(f->CmbBoxMittelIntervall, f->SpinEditMittelAnzGutWerte,
+                     f->DateTimePickerMittelIntervallOffset, Settings());
     UhrzeitIntervallMitte = f->ChkBoxMittelUhrzeitIntervallMitte->isChecked() ? 1 : 0;
     SetCurrentCaption(IntervalCaption(TypText, Intervall));
 }

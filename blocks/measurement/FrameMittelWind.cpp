@@ -74,6 +74,10 @@ TFrameMittelWind::TFrameMittelWind(QWidget* owner) : TFuncFrame(owner)
     FillListLines(CmbBoxMeanWindAverageModeSpeed, TMittelWindFunc::SpeedModeLines());
     FillListLines(CmbBoxMeanWindAverageModeDirection, TMittelWindFunc::DirectionModeLines());
     FillIntervalList(CmbBoxMeanWindIntervall);
+    AttachVirtualSearchKey(owner, CmbBoxMeanWindVirtSsNrSpeed, false);
+    AttachVirtualSearchKey(owner, CmbBoxMeanWindVirtSsNrDirection, false);
+    AttachVirtualSearchKey(owner, CmbBoxMeanWindVirtKlemmeNrSpeed, true);
+    AttachVirtualSearchKey(owner, CmbBoxMeanWindVirtKlemmeNrDirection, true);
     for (QComboBox* c : {CmbBoxMeanWindAverageModeSpeed, CmbBoxMeanWindAverageModeDirection})
         connect(c, &QComboBox::currentIndexChanged, this, [this] {
             if (!Filling)
@@ -123,10 +127,8 @@ void TMittelWindFunc::ReDispParams()
         // it, shows no line and stays.
         AverModeSpeed = SelectedListItem(f->CmbBoxMeanWindAverageModeSpeed, AverModeSpeed);
         AverModeDirection = SelectedListItem(f->CmbBoxMeanWindAverageModeDirection, AverModeDirection);
-        Intervall = TakeInterval(f->CmbBoxMeanWindIntervall, Intervall);
-        AnzGutWerte = ClampAnzGutWerte(f->SpinEditMeanWindAnzGutWerte->value(), Intervall);
-        if (AnzGutWerte != f->SpinEditMeanWindAnzGutWerte->value())
-            f->SpinEditMeanWindAnzGutWerte->setValue(AnzGutWerte);
+        TakeIntervalAndValidValues(f->CmbBoxMeanWindIntervall, f->SpinEditMeanWindAnzGutWerte, Intervall,
+                                   AnzGutWerte);
     }
     SetCurrentCaption(Caption());
 }

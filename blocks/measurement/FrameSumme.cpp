@@ -52,6 +52,7 @@ TFrameSumme::TFrameSumme(QWidget* owner) : TFuncFrame(owner)
     if (DeviceType28Flag) {
         LblSummeVirtKlemmeNr->setText(LangText(5925));
         FillListLines(CmbBoxSummeVirtKlemmeNr, TSummeFunc::TerminalLines());
+        AttachVirtualSearchKey(owner, CmbBoxSummeVirtKlemmeNr, true);
     } else {
         LblSummeVirtKlemmeNr->hide();
         CmbBoxSummeVirtKlemmeNr->hide();
@@ -96,9 +97,8 @@ void TSummeFunc::DispParams()
         return;
     PageSaveParamsChanged();
     f->Filling = true;
-    SelectInterval(f->CmbBoxSummeIntervall, Intervall);
-    f->SpinEditSummeAnzGutWerte->setValue(AnzGutWerte);
-    ShowOffset(f->DateTimePickerSummeIntervallOffset, IntervallOffset);
+    ShowMeanSettings(f->CmbBoxSummeIntervall, f->SpinEditSummeAnzGutWerte,
+                     f->DateTimePickerSummeIntervallOffset, Settings());
     f->Filling = false;
     // Each box runs its rule as it is set, as a click would.
     f->ChkBoxSummeUhrzeitIntervallMitte->setChecked(UhrzeitIntervallMitte == 1);
@@ -118,11 +118,8 @@ void TSummeFunc::ReDispParams()
             TreeNodeSetVirtTerminalList(CurrentCaption(), {VirtKlemmeNrSumme});
         return;
     }
-    Intervall = TakeInterval(f->CmbBoxSummeIntervall, Intervall);
-    AnzGutWerte = ClampAnzGutWerte(f->SpinEditSummeAnzGutWerte->value(), Intervall);
-    if (AnzGutWerte != f->SpinEditSummeAnzGutWerte->value())
-        f->SpinEditSummeAnzGutWerte->setValue(AnzGutWerte);
-    IntervallOffset = TakeOffset(f->DateTimePickerSummeIntervallOffset, IntervallOffset);
+    TakeMeanSettings(f->CmbBoxSummeIntervall, f->SpinEditSummeAnzGutWerte,
+                     f->DateTimePickerSummeIntervallOffset, Settings());
     UhrzeitIntervallMitte = f->ChkBoxSummeUhrzeitIntervallMitte->isChecked() ? 1 : 0;
     DatumIntervallEnde = f->ChkBoxSummeDatumIntervallEnde->isChecked() ? 1 : 0;
     AusgabeAktuelleSumme = f->ChkBoxSummeAktuellerWert->isChecked() ? 1 : 0;

@@ -1,5 +1,8 @@
 #include "blocks/measurement/IntervalScheme.h"
 
+#include "app/FrmLPBase.h"
+#include "blocks/measurement/SensorBlockRules.h"
+#include "blocks/measurement/SensorPage.h"
 #include "common/ControlUtils.h"
 #include "common/DateUtils.h"
 #include "common/DeviceFamily.h"
@@ -10,18 +13,13 @@
 #include <algorithm>
 
 #include <QComboBox>
+#include <QSpinBox>
 #include <QTime>
 #include <QTimeEdit>
 
 QList<QByteArray> IntervalLines()
 {
-    QList<QByteArray> lines;
-    for (const QByteArray& l : MeasuringIntervalList().split('\n')) {
-        const QByteArray t = l.trimmed();
-        if (!t.isEmpty())
-            lines.append(t);
-    }
-    return lines;
+    return SplitTextLines(MeasuringIntervalList());
 }
 
 int32_t ClampAnzGutWerte(int32_t anzGutWerte, int32_t intervall)
@@ -52,11 +50,32 @@ int32_t ReadTemplateFlag(TTemplateFunc& t, int parTextNr, int32_t field)
     return t.RdParam(parTextNr, ParamVariant::fromBool(false)).toBool() ? 1 : field;
 }
 
+void PrintMeanSettings(QByteArray& s, int intervalLabel, const TMeanSettings& m)
+{
+    PrintSettingLine(s, intervalLabel, SecToTimeStr24(m.Intervall));
+    PrintSettingLine(s, 5804, QByteArray::number(m.AnzGutWerte));
+    PrintSettingLine(s, 5569, SecToTimeStr24(m.IntervallOffset));
+    PrintSettingLine(s, 5807, YesNoText(m.UhrzeitIntervallMitte == 1));
+}
+
+void WriteMeanTemplate(TTemplateFunc& t, const TMeanSettings& m)
+{
+    t.WrParam3(2, ParamVariant::fromInt32(m.Intervall), 3, ParamVariant::fromInt32(m.AnzGutWerte), 4,
+               ParamVariant::fromInt32(m.IntervallOffset));
+    t.WrParam1(5, ParamVariant::fromBool(m.UhrzeitIntervallMitte == 1));
+}
+
+void ReadMeanTemplate(TTemplateFunc& t, const TMeanSettings& m)
+{
+    m.Intervall = t.RdParam(2, ParamVariant::fromInt32(m.Intervall)).toInt32();
+    m.AnzGutWerte = t.RdParam(3, ParamVariant::fromInt32(m.AnzGutWerte)).toInt32();
+    m.IntervallOffset = t.RdParam(4, ParamVariant::fromInt32(m.IntervallOffset)).toInt32();
+    m.UhrzeitIntervallMitte = ReadTemplateFlag(t, 5, m.UhrzeitIntervallMitte);
+}
+
 void FillIntervalList(QComboBox* c)
 {
-    c->clear();
-    for (const QByteArray& l : IntervalLines())
-        c->addItem(QString::fromLatin1(l));
+    FillListLines(c, IntervalLines());
 }
 
 void SelectInterval(QComboBox* c, int32_t seconds)
@@ -72,6 +91,15 @@ int32_t SelectedIntervalSeconds(const QComboBox* c)
 int32_t TakeInterval(const QComboBox* c, int32_t keep)
 {
     return c->currentIndex() < 0 ? keep : SelectedIntervalSeconds(c);
+}
+
+void TakeIntervalAndValidValues(const QComboBox* interval, QSpinBox* anz, int32_t& intervall,
+                                int32_t& anzGutWerte)
+{
+    intervall = TakeInterval(interval, intervall);
+    anzGutWerte = ClampAnzGutWerte(anz->value(), intervall);
+    if (anzGutWerte != anz->value())
+        anz->setValue(anzGutWerte);
 }
 
 namespace {
@@ -108,6 +136,20 @@ int32_t TakeOffset(const QTimeEdit* t, int32_t stored)
     return s == shownOffset(stored) ? stored : s;
 }
 
+void TakeMeanSettings(const QComboBox* interval, QSpinBox* anz, const QTimeEdit* offset,
+                      const TMeanSettings& m)
+{
+    TakeIntervalAndValidValues(interval, anz, m.Intervall, m.AnzGutWerte);
+    m.IntervallOffset = TakeOffset(offset, m.IntervallOffset);
+}
+
+void ShowMeanSettings(QComboBox* interval, QSpinBox* anz, QTimeEdit* offset, const TMeanSettings& m)
+{
+    SelectInterval(interval, m.Intervall);
+    anz->setValue(m.AnzGutWerte);
+    ShowOffset(offset, m.IntervallOffset);
+}
+
 void RuvIntervalFloor(QComboBox* c)
 {
     if (Subtype0271Flag && SelectedIntervalSeconds(c) < 60)
@@ -119,4 +161,15 @@ void ClampOffsetBelowInterval(const QComboBox* c, QTimeEdit* t)
     const int32_t interval = SelectedIntervalSeconds(c);
     if (OffsetSeconds(t) >= interval)
         ShowOffset(t, std::max(0, interval - 1));
+}
+
+void AttachVirtualSearchKey(QWidget* owner, QComboBox* c, bool terminal)
+{
+    auto* main = owner ? dynamic_cast<TFrmLPBase*>(owner->window()) : nullptr;
+    if (!main)
+        return;
+    if (terminal)
+        main->AttachVirtKlemmeNrKeyPress(c);
+    else
+        main->AttachVirtSsKlNrKeyPress(c);
 }

@@ -12,6 +12,7 @@
 #include <QList>
 
 class QComboBox;
+class QSpinBox;
 class QTimeEdit;
 class QWidget;
 class TTemplateFunc;
@@ -33,6 +34,20 @@ void ApplyMeanStoreInterval(int32_t intervall, bool offsetOrCentre);
 // A Boolean template attribute only ever switches its field on.
 int32_t ReadTemplateFlag(TTemplateFunc& t, int parTextNr, int32_t field);
 
+// The settings the mean and the total share, by reference into the block.
+struct TMeanSettings
+{
+    int32_t& Intervall;
+    int32_t& AnzGutWerte;
+    int32_t& IntervallOffset;
+    int32_t& UhrzeitIntervallMitte;
+};
+// Their printout lines; the interval's label differs between the blocks.
+void PrintMeanSettings(QByteArray& s, int intervalLabel, const TMeanSettings& m);
+// Their template attributes 2 to 5.
+void WriteMeanTemplate(TTemplateFunc& t, const TMeanSettings& m);
+void ReadMeanTemplate(TTemplateFunc& t, const TMeanSettings& m);
+
 // ---- page part ----
 
 void FillIntervalList(QComboBox* c);
@@ -52,8 +67,22 @@ int32_t OffsetSeconds(const QTimeEdit* t);
 // more) stays as long as the picker still shows what it was given.
 int32_t TakeOffset(const QTimeEdit* t, int32_t stored);
 
+// Interval and minimum valid values (clamped, and the spin edit shows
+// the clamp) from a page; the offset too where the block has one.
+void TakeIntervalAndValidValues(const QComboBox* interval, QSpinBox* anz, int32_t& intervall,
+                                int32_t& anzGutWerte);
+void TakeMeanSettings(const QComboBox* interval, QSpinBox* anz, const QTimeEdit* offset,
+                      const TMeanSettings& m);
+// Shows interval, minimum valid values and offset.
+void ShowMeanSettings(QComboBox* interval, QSpinBox* anz, QTimeEdit* offset, const TMeanSettings& m);
+
 // The bubbler logger Ruv measures at most once a minute: an interval under
 // a minute, or none, becomes "00:01:00".
 void RuvIntervalFloor(QComboBox* c);
 // Keeps the offset below the selected interval (interval minus 1 s).
 void ClampOffsetBelowInterval(const QComboBox* c, QTimeEdit* t);
+
+// The key F in a page's list of virtual terminals (terminal) or sensors
+// opens the function tree's search for the selected one; owner is the
+// page's owner inside the main window.
+void AttachVirtualSearchKey(QWidget* owner, QComboBox* c, bool terminal);

@@ -47,10 +47,7 @@ QByteArray TMittelungFunc::XMLPrintParams()
 {
     QByteArray s;
     PrintBlockLine(s, TypText);
-    PrintSettingLine(s, 5803, SecToTimeStr24(Intervall));
-    PrintSettingLine(s, 5804, QByteArray::number(AnzGutWerte));
-    PrintSettingLine(s, 5569, SecToTimeStr24(IntervallOffset));
-    PrintSettingLine(s, 5807, YesNoText(UhrzeitIntervallMitte == 1));
+    PrintMeanSettings(s, 5803, Settings());
     ApplyMeanStoreInterval(Intervall, IntervallOffset > 0 || UhrzeitIntervallMitte == 1);
     return s;
 }
@@ -60,19 +57,12 @@ void TMittelungFunc::WriteTemplate()
     if (!TemplateFuncObj)
         return;
     TemplateFuncObj->WrModulStart("", true);
-    TemplateFuncObj->WrParam3(2, ParamVariant::fromInt32(Intervall), 3, ParamVariant::fromInt32(AnzGutWerte),
-                              4, ParamVariant::fromInt32(IntervallOffset));
-    TemplateFuncObj->WrParam1(5, ParamVariant::fromBool(UhrzeitIntervallMitte == 1));
+    WriteMeanTemplate(*TemplateFuncObj, Settings());
     TemplateFuncObj->WrModulStore("", true, "");
 }
 
 void TMittelungFunc::ReadTemplate()
 {
-    if (!TemplateFuncObj)
-        return;
-    TTemplateFunc& t = *TemplateFuncObj;
-    Intervall = t.RdParam(2, ParamVariant::fromInt32(Intervall)).toInt32();
-    AnzGutWerte = t.RdParam(3, ParamVariant::fromInt32(AnzGutWerte)).toInt32();
-    IntervallOffset = t.RdParam(4, ParamVariant::fromInt32(IntervallOffset)).toInt32();
-    UhrzeitIntervallMitte = ReadTemplateFlag(t, 5, UhrzeitIntervallMitte);
+    if (TemplateFuncObj)
+        ReadMeanTemplate(*TemplateFuncObj, Settings());
 }

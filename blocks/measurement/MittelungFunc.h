@@ -2,6 +2,7 @@
 // The mean of a channel's values over an interval, with the minimum number
 // of valid values, an offset of the interval grid and the centre time
 // stamp. Its page is TFrameMittel (blocks/measurement/FrameMittel.h).
+#include "blocks/measurement/IntervalScheme.h"
 #include "config/FuncObj.h"
 
 extern const TFrameClassInfo FrameMittelClass;
@@ -24,4 +25,6 @@ public:
     QByteArray XMLPrintParams() override;
     void WriteTemplate() override;
     void ReadTemplate() override;
+
+    TMeanSettings Settings() { return {Intervall, AnzGutWerte, IntervallOffset, UhrzeitIntervallMitte}; }
 };

@@ -74,10 +74,7 @@ QByteArray TSummeFunc::XMLPrintParams()
 {
     QByteArray s;
     PrintBlockLine(s, TypText);
-    PrintSettingLine(s, 306, SecToTimeStr24(Intervall));
-    PrintSettingLine(s, 5804, QByteArray::number(AnzGutWerte));
-    PrintSettingLine(s, 5569, SecToTimeStr24(IntervallOffset));
-    PrintSettingLine(s, 5807, YesNoText(UhrzeitIntervallMitte == 1));
+    PrintMeanSettings(s, 306, Settings());
     PrintSettingLine(s, 5808, YesNoText(AusgabeAktuelleSumme == 1));
     PrintSettingLine(s, DatumIntervallEndeCaption(), YesNoText(DatumIntervallEnde == 1));
     ParamPrintLine(s, 2, "SENSORTYPE", 0, ParamVariant(), QByteArray("TOTAL"), ParamVariant());
@@ -97,12 +94,10 @@ void TSummeFunc::WriteTemplate()
         return;
     TTemplateFunc& t = *TemplateFuncObj;
     t.WrModulStart("", true);
-    t.WrParam3(2, ParamVariant::fromInt32(Intervall), 3, ParamVariant::fromInt32(AnzGutWerte), 4,
-               ParamVariant::fromInt32(IntervallOffset));
-    t.WrParam3(5, ParamVariant::fromBool(UhrzeitIntervallMitte == 1), 6,
-               ParamVariant::fromBool(AusgabeAktuelleSumme == 1), 7,
-               ParamVariant::fromBool(DatumIntervallEnde == 1));
-    t.WrParam1(8, ParamVariant::fromInt32(VirtKlemmeNrSumme));
+    WriteMeanTemplate(t, Settings());
+    t.WrParam3(6, ParamVariant::fromBool(AusgabeAktuelleSumme == 1), 7,
+               ParamVariant::fromBool(DatumIntervallEnde == 1), 8,
+               ParamVariant::fromInt32(VirtKlemmeNrSumme));
     t.WrModulStore("", true, "");
 }
 
@@ -111,10 +106,7 @@ void TSummeFunc::ReadTemplate()
     if (!TemplateFuncObj)
         return;
     TTemplateFunc& t = *TemplateFuncObj;
-    Intervall = t.RdParam(2, ParamVariant::fromInt32(Intervall)).toInt32();
-    AnzGutWerte = t.RdParam(3, ParamVariant::fromInt32(AnzGutWerte)).toInt32();
-    IntervallOffset = t.RdParam(4, ParamVariant::fromInt32(IntervallOffset)).toInt32();
-    UhrzeitIntervallMitte = ReadTemplateFlag(t, 5, UhrzeitIntervallMitte);
+    ReadMeanTemplate(t, Settings());
     AusgabeAktuelleSumme = ReadTemplateFlag(t, 6, AusgabeAktuelleSumme);
     DatumIntervallEnde = ReadTemplateFlag(t, 7, DatumIntervallEnde);
     VirtKlemmeNrSumme = t.RdParam(8, ParamVariant::fromInt32(VirtKlemmeNrSumme)).toInt32();

@@ -4,6 +4,7 @@
 // total as output for an instantaneous value and, on the Korvo loggers, a
 // virtual terminal for the running total. Its page is TFrameSumme
 // (blocks/measurement/FrameSumme.h).
+#include "blocks/measurement/IntervalScheme.h"
 #include "config/FuncObj.h"
 
 #include <QList>
@@ -40,4 +41,6 @@ public:
     static QByteArray DatumIntervallEndeCaption();
     // The caption once the page was left.
     QByteArray Caption() const;
+
+    TMeanSettings Settings() { return {Intervall, AnzGutWerte, IntervallOffset, UhrzeitIntervallMitte}; }
 };

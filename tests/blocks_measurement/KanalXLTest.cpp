@@ -1,12 +1,13 @@
 // The extended channel page of the Korvo loggers, driven through the main
 // window's selection: which channels get it, the intervals it finds and
 // couples, and what reaches the channel, cycle and interval blocks once the
-// node is left.
+// node is left. Also the interval pages' hooks into the main window.
 #include "MeasurementTestTree.h"
 #include "app/FrmLPBase.h"
 #include "blocks/measurement/ExtremaFunc.h"
 #include "blocks/measurement/FrameKanalXL.h"
 #include "blocks/measurement/KanalXLFunc.h"
+#include "blocks/measurement/MittelWindFunc.h"
 #include "blocks/measurement/MittelungFunc.h"
 #include "config/ConfigReader.h"
 #include "config/FuncTypes.h"
@@ -15,14 +16,17 @@
 #include "support/QueuedDialogService.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
 
-class KanalXLPage : public ::testing::Test
+class MainWindowPages : public ::testing::Test
 {
 protected:
     void SetUpFamily(const char* family)
@@ -71,6 +75,13 @@ protected:
     std::unique_ptr<TFrmLPBase> w;
     TTreeNode* channel = nullptr;
     TTreeNode* other = nullptr;
+};
+
+class KanalXLPage : public MainWindowPages
+{
+};
+class IntervalPageInMainWindow : public MainWindowPages
+{
 };
 
 TEST_F(KanalXLPage, OnlyACollapsedKorvoChannelWithBlocksGetsIt)
@@ -309,6 +320,28 @@ TEST_F(KanalXLPage, TheWrapperIsNeverStoredAndCopiesItsChannel)
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->Name, "Level");
     wrapper->CloneObj.reset();
+}
+
+// The key F in the wind mean's lists opens the tree search for the
+// selected sensor or terminal.
+TEST_F(IntervalPageInMainWindow, VirtualListsOpenTheTreeSearch)
+{
+    SetUpFamily("025");
+    TTreeNode* n = add(std::make_unique<TMittelWindFunc>());
+    channel->Expand(false);
+    select(n);
+    auto* terminal = ctl<QComboBox>("CmbBoxMeanWindVirtKlemmeNrSpeed");
+    auto* sensor = ctl<QComboBox>("CmbBoxMeanWindVirtSsNrDirection");
+    ASSERT_TRUE(terminal && sensor);
+    terminal->setCurrentText("V05");
+    sensor->setCurrentText("V12");
+    QTest::keyClick(terminal, Qt::Key_F);
+    EXPECT_FALSE(w->GrpBoxFuncTreeSearch->isHidden());
+    EXPECT_EQ(w->EditFuncTreeSearchVirtual->text(), "05");
+    const QString terminalKind = w->ButFuncTreeSearchVirtual->text();
+    QTest::keyClick(sensor, Qt::Key_F);
+    EXPECT_EQ(w->EditFuncTreeSearchVirtual->text(), "12");
+    EXPECT_NE(w->ButFuncTreeSearchVirtual->text(), terminalKind);
 }
 
 } // namespace
