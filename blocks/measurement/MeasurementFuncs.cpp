@@ -3,8 +3,12 @@
 #include "app/DropCreators.h"
 #include "blocks/measurement/AnalogInputFuncs.h"
 #include "blocks/measurement/DravexQCalcFunc.h"
+#include "blocks/measurement/ExtremaFunc.h"
+#include "blocks/measurement/KanalXLFunc.h"
 #include "blocks/measurement/LinTabelleFunc.h"
 #include "blocks/measurement/MesstaktExternFunc.h"
+#include "blocks/measurement/MittelWindFunc.h"
+#include "blocks/measurement/MittelungFunc.h"
 #include "blocks/measurement/OutI420mAFunc.h"
 #include "blocks/measurement/OutSwitchFunc.h"
 #include "blocks/measurement/SPIFuncs.h"
@@ -16,6 +20,7 @@
 #include "blocks/measurement/SsLFFunc.h"
 #include "blocks/measurement/SsModbusFunc.h"
 #include "blocks/measurement/SsStatusFunc.h"
+#include "blocks/measurement/SummeFunc.h"
 #include "blocks/measurement/ZelCardFunc.h"
 #include "config/CoreFuncFactory.h"
 #include "config/DocumentServices.h"
@@ -71,6 +76,10 @@ void RegisterMeasurementFuncCreators()
     registerClass<TSsStatusFunc>(TypStatusInput);
     registerClass<TOutI420mAFunc>(TypCurrentOutput);
     RegisterSerialInstrumentFuncCreators();
+    registerClass<TMittelungFunc>(TypMean);
+    registerClass<TSummeFunc>(TypTotal);
+    registerClass<TMittelWindFunc>(TypWindMean);
+    registerClass<TExtremaFunc>(TypExtrema);
     // The reader makes a switching output and then reads its sub-type.
     RegisterFuncCreator(TypSwitchingOutput, false, [](int) { return TOutSwitchFunc::CreateExt(0); });
     registerClass<TLinTabelleFunc>(TypLinTable);
@@ -82,6 +91,8 @@ void RegisterMeasurementFuncCreators()
     registerClass<TSsFrequenzFunc>(TypFrequency);
     registerClass<TSsSPIInFunc>(TypSPIInput);
     registerClass<TOutSPIFunc>(TypSPIOutput);
+
+    RegisterKanalXLHook();
 
     RegisterDropButtonCreator("ToolButtonU10V", [] { return std::make_unique<TSsU10VFunc>(); });
     RegisterDropButtonCreator("ToolButtonOutSwitch", [] { return TOutSwitchFunc::CreateExt(0); });

@@ -1,0 +1,142 @@
+#include "blocks/measurement/FrameExtrema.h"
+
+#include "blocks/measurement/ExtremaFunc.h"
+#include "blocks/measurement/IntervalScheme.h"
+#include "blocks/measurement/SensorBlockRules.h"
+#include "blocks/measurement/SensorPage.h"
+#include "config/FuncTree.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+
+namespace {
+
+TFuncFrame* createFrameExtrema(QWidget* owner)
+{
+    return new TFrameExtrema(owner);
+}
+
+} // namespace
+
+const TFrameClassInfo FrameExtremaClass = {"TFrameExtrema", &createFrameExtrema};
+
+TFrameExtrema::TFrameExtrema(QWidget* owner) : TFuncFrame(owner)
+{
+    setObjectName("FrameExtrema");
+    QGroupBox* g = GrpBoxExtrema = MakeControl<QGroupBox>(this, "GrpBoxExtrema", 0, 0, 600, 225);
+    LblExtremaMode = MakeLangLabel(g, "LblExtremaMode", 10, 22, 250, 5009, "Mode");
+    CmbBoxExtremaMode = MakeListBox(g, "CmbBoxExtremaMode", 270, 20, 200);
+    LblExtremaIntervall = MakeLangLabel(g, "LblExtremaIntervall", 10, 47, 250, 306, "Interval");
+    CmbBoxExtremaIntervall = MakeListBox(g, "CmbBoxExtremaIntervall", 270, 45, 90);
+    ChkBoxExtremaStoreIntervalTime =
+        MakeLangCheckBox(g, "ChkBoxExtremaStoreIntervalTime", 10, 72, 400, 5921, "Store with interval time");
+    LblExtremaVirtKlemmeNrUhrzeit = MakeLangLabel(g, "LblExtremaVirtKlemmeNrUhrzeit", 10, 97, 250, 5923,
+                                                  "Virtual Terminal for extrema time as value");
+    CmbBoxExtremaVirtKlemmeNrUhrzeit = MakeListBox(g, "CmbBoxExtremaVirtKlemmeNrUhrzeit", 270, 95, 70);
+    // The terminal for the time of the extreme is not offered.
+    for (QWidget* w : {static_cast<QWidget*>(LblExtremaVirtKlemmeNrUhrzeit),
+                       static_cast<QWidget*>(CmbBoxExtremaVirtKlemmeNrUhrzeit)}) {
+        w->hide();
+        w->setEnabled(false);
+    }
+    BevelExtremaParallelSs = MakeControl<QFrame>(g, "BevelExtremaParallelSs", 10, 125, 580, 2);
+    BevelExtremaParallelSs->setFrameShape(QFrame::HLine);
+    LblExtremaParallelSs = MakeLangLabel(g, "LblExtremaParallelSs", 10, 135, 500, 5924,
+                                         "Parallel sensor (activate with Virtual Sensor)");
+    LblExtremaVirtSsNrParallelSs =
+        MakeLangLabel(g, "LblExtremaVirtSsNrParallelSs", 10, 162, 250, 5792, "Virtual Sensor");
+    CmbBoxExtremaVirtSsNrParallelSs = MakeListBox(g, "CmbBoxExtremaVirtSsNrParallelSs", 270, 160, 70);
+    LblExtremaVirtKlemmeNrParallelSs =
+        MakeLangLabel(g, "LblExtremaVirtKlemmeNrParallelSs", 10, 187, 250, 5791, "Virtual Terminal");
+    CmbBoxExtremaVirtKlemmeNrParallelSs = MakeListBox(g, "CmbBoxExtremaVirtKlemmeNrParallelSs", 270, 185, 70);
+    InitBlockPage(this, g);
+    FillListLines(CmbBoxExtremaMode, TExtremaFunc::ModeLines());
+    FillIntervalList(CmbBoxExtremaIntervall);
+    for (QComboBox* c : {CmbBoxExtremaVirtKlemmeNrUhrzeit, CmbBoxExtremaVirtSsNrParallelSs,
+                         CmbBoxExtremaVirtKlemmeNrParallelSs})
+        FillVirtualList(c, true);
+    connect(CmbBoxExtremaMode, &QComboBox::currentIndexChanged, this, [this] {
+        if (!Filling)
+            CmbBoxExtremaModeChange();
+    });
+    connect(CmbBoxExtremaVirtSsNrParallelSs, &QComboBox::currentIndexChanged, this, [this] {
+        if (!Filling)
+            CmbBoxExtremaVirtSsNrParallelSsChange();
+    });
+    connect(CmbBoxExtremaIntervall, &QComboBox::currentIndexChanged, this, [this] {
+        if (!Filling)
+            CmbBoxExtremaIntervallChange();
+    });
+}
+
+void TFrameExtrema::CmbBoxExtremaModeChange()
+{
+    const bool daily = CmbBoxExtremaMode->currentIndex() == 2;
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             LblExtremaIntervall, CmbBoxExtremaIntervall, ChkBoxExtremaStoreIntervalTime,
+             LblExtremaVirtKlemmeNrUhrzeit, CmbBoxExtremaVirtKlemmeNrUhrzeit, LblExtremaParallelSs,
+             LblExtremaVirtSsNrParallelSs, CmbBoxExtremaVirtSsNrParallelSs})
+        w->setEnabled(!daily);
+    if (daily) {
+        CmbBoxExtremaIntervall->setCurrentIndex(CmbBoxExtremaIntervall->count() - 1);
+        CmbBoxExtremaVirtKlemmeNrUhrzeit->setCurrentIndex(0);
+        CmbBoxExtremaVirtSsNrParallelSs->setCurrentIndex(0);
+    }
+    CmbBoxExtremaVirtSsNrParallelSsChange();
+}
+
+void TFrameExtrema::CmbBoxExtremaVirtSsNrParallelSsChange()
+{
+    const bool on =
+        CmbBoxExtremaVirtSsNrParallelSs->isEnabled() && CmbBoxExtremaVirtSsNrParallelSs->currentIndex() > 0;
+    LblExtremaVirtKlemmeNrParallelSs->setEnabled(on);
+    CmbBoxExtremaVirtKlemmeNrParallelSs->setEnabled(on);
+    if (!on)
+        CmbBoxExtremaVirtKlemmeNrParallelSs->setCurrentIndex(0);
+}
+
+void TFrameExtrema::CmbBoxExtremaIntervallChange()
+{
+    RuvIntervalFloor(CmbBoxExtremaIntervall);
+}
+
+// ---- the extremes block on this page ----
+
+void TExtremaFunc::DispParams()
+{
+    auto* f = PageOf<TFrameExtrema>(*this);
+    if (!f)
+        return;
+    PageSaveParamsChanged();
+    f->Filling = true;
+    SelectListItem(f->CmbBoxExtremaMode, Mode);
+    SelectInterval(f->CmbBoxExtremaIntervall, Intervall);
+    f->ChkBoxExtremaStoreIntervalTime->setChecked(StoreIntervalTime == 1);
+    f->CmbBoxExtremaVirtKlemmeNrUhrzeit->setCurrentIndex(0);
+    SelectListItem(f->CmbBoxExtremaVirtSsNrParallelSs, VirtSsParallelSs);
+    SelectListItem(f->CmbBoxExtremaVirtKlemmeNrParallelSs, VirtKlemmeParallelSs);
+    f->Filling = false;
+    f->CmbBoxExtremaModeChange();
+    PageRestoreParamsChanged(false);
+}
+
+void TExtremaFunc::ReDispParams()
+{
+    auto* f = PageOf<TFrameExtrema>(*this);
+    if (TreeQuickReDisp || !f) {
+        if (Mode != 2)
+            SetCurrentCaption(IntervalCaption(TypText, Intervall));
+        return;
+    }
+    Mode = SelectedListItem(f->CmbBoxExtremaMode, Mode);
+    Intervall = TakeInterval(f->CmbBoxExtremaIntervall, Intervall);
+    StoreIntervalTime = f->ChkBoxExtremaStoreIntervalTime->isChecked() ? 1 : 0;
+    // The hidden list of the extreme's time is not offered: a terminal
+    // read from a file stays.
+    VirtSsParallelSs = SelectedListItem(f->CmbBoxExtremaVirtSsNrParallelSs, VirtSsParallelSs);
+    VirtKlemmeParallelSs = SelectedListItem(f->CmbBoxExtremaVirtKlemmeNrParallelSs, VirtKlemmeParallelSs);
+    SetCurrentCaption(Mode == 2 ? TypText : IntervalCaption(TypText, Intervall));
+}

@@ -1,0 +1,155 @@
+#include "blocks/measurement/FrameKanalXL.h"
+
+#include "app/FrmLPBase.h"
+#include "blocks/measurement/IntervalScheme.h"
+#include "blocks/measurement/KanalXLFunc.h"
+#include "blocks/measurement/SensorBlockRules.h"
+#include "blocks/measurement/SensorPage.h"
+#include "common/DateUtils.h"
+#include "common/StrUtils.h"
+#include "common/Win1252.h"
+#include "config/FuncTree.h"
+#include "config/KanalFunc.h"
+#include "config/SystemFunc.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace {
+
+TFuncFrame* createFrameKanalXL(QWidget* owner)
+{
+    return new TFrameKanalXL(owner);
+}
+
+} // namespace
+
+const TFrameClassInfo FrameKanalXLClass = {"TFrameKanalXL", &createFrameKanalXL};
+
+TFrameKanalXL::TFrameKanalXL(QWidget* owner) : TFuncFrame(owner)
+{
+    setObjectName("FrameKanalXL");
+    const int width = SystemGroupBox ? std::max(600, SystemGroupBox->width()) : 600;
+    QGroupBox* g = GrpBoxKanalXL = MakeControl<QGroupBox>(this, "GrpBoxKanalXL", 0, 0, width, 300);
+    LblKanalXLNr = MakeLangLabel(g, "LblKanalXLNr", 10, 22, 100, 501, "Number");
+    EditKanalNr = MakeLineEdit(g, "EditKanalNr", 120, 20, 60, 4);
+    LblKanalXLName = MakeLangLabel(g, "LblKanalXLName", 10, 47, 100, 500, "Name");
+    EditKanalName = MakeLineEdit(g, "EditKanalName", 120, 45, 300, 40);
+    LblKanalXLDimension = MakeLangLabel(g, "LblKanalXLDimension", 10, 72, 100, 5157, "Unit");
+    EditKanalDimension = MakeLineEdit(g, "EditKanalDimension", 120, 70, 100, 10);
+    LblSampleIntervall = MakeLangLabel(g, "LblSampleIntervall", 10, 102, 100, 5158, "Sample interval");
+    CmbBoxSampleIntervall = MakeListBox(g, "CmbBoxSampleIntervall", 120, 100, 90);
+    LblStoreIntervall = MakeLangLabel(g, "LblStoreIntervall", 10, 127, 100, 0, "Storage interval");
+    CmbBoxStoreIntervall = MakeListBox(g, "CmbBoxStoreIntervall", 120, 125, 90);
+    LblKanalXLSubFunctions = MakeLangLabel(g, "LblKanalXLSubFunctions", 440, 22, 150, 0, "Functions");
+    ListBoxKanalXLSubModules =
+        MakeControl<QListWidget>(g, "ListBoxKanalXLSubModules", 440, 45, width - 450, 245);
+    for (QComboBox* c : {CmbBoxSampleIntervall, CmbBoxStoreIntervall}) {
+        c->setMaxVisibleItems(12);
+        c->setEnabled(false);
+    }
+    LblSampleIntervall->setEnabled(false);
+    LblStoreIntervall->setEnabled(false);
+    InitBlockPage(this, g);
+    connect(CmbBoxSampleIntervall, &QComboBox::currentIndexChanged, this,
+            [this] { CmbBoxSampleIntervallChange(); });
+    connect(CmbBoxStoreIntervall, &QComboBox::currentIndexChanged, this,
+            [this] { CmbBoxStoreIntervallChange(); });
+    connect(ListBoxKanalXLSubModules, &QListWidget::itemDoubleClicked, this,
+            [this] { ListBoxKanalXLSubModulesDblClick(); });
+}
+
+void TFrameKanalXL::CmbBoxSampleIntervallChange()
+{
+    if (CmbBoxStoreIntervall->currentIndex() < CmbBoxSampleIntervall->currentIndex())
+        CmbBoxStoreIntervall->setCurrentIndex(CmbBoxSampleIntervall->currentIndex());
+    CmbBoxStoreIntervallChange();
+}
+
+void TFrameKanalXL::CmbBoxStoreIntervallChange()
+{
+    // Stepping the list back comes here again; the outer call finishes the walk.
+    if (coupling_)
+        return;
+    coupling_ = true;
+    if (CmbBoxStoreIntervall->currentIndex() < CmbBoxSampleIntervall->currentIndex())
+        CmbBoxStoreIntervall->setCurrentIndex(CmbBoxSampleIntervall->currentIndex());
+    const int32_t a = SelectedIntervalSeconds(CmbBoxSampleIntervall);
+    int32_t b = SelectedIntervalSeconds(CmbBoxStoreIntervall);
+    while (b > a && a != 0 && b % a != 0 && CmbBoxStoreIntervall->currentIndex() > 0) {
+        CmbBoxStoreIntervall->setCurrentIndex(CmbBoxStoreIntervall->currentIndex() - 1);
+        b = SelectedIntervalSeconds(CmbBoxStoreIntervall);
+    }
+    coupling_ = false;
+}
+
+void TFrameKanalXL::ListBoxKanalXLSubModulesDblClick()
+{
+    auto* w = dynamic_cast<TKanalXLFunc*>(CurrentFuncObj);
+    const int row = ListBoxKanalXLSubModules->currentRow();
+    auto* main = dynamic_cast<TFrmLPBase*>(window());
+    if (!w || !main || row < 0 || row >= w->PtrSubNodes.size())
+        return;
+    main->JumpToNewFuncTreeNode = w->PtrSubNodes[row];
+}
+
+// ---- the wrapper on this page ----
+
+void TKanalXLFunc::DispParams()
+{
+    auto* f = PageOf<TFrameKanalXL>(*this);
+    TKanalFunc* k = Kanal();
+    if (!f || !k)
+        return;
+    PageSaveParamsChanged();
+    Nr = k->Nr;
+    Name = k->Name;
+    Dimension = k->Dimension;
+    f->EditKanalNr->setText(FromAnsi(Nr));
+    f->EditKanalName->setText(FromAnsi(Name));
+    f->EditKanalDimension->setText(FromAnsi(Dimension));
+    WalkChannel(CurrentFuncNode);
+    f->ListBoxKanalXLSubModules->clear();
+    for (TTreeNode* n : PtrSubNodes)
+        f->ListBoxKanalXLSubModules->addItem(FromAnsi(n->Text()));
+    FillIntervalList(f->CmbBoxSampleIntervall);
+    FillIntervalList(f->CmbBoxStoreIntervall);
+    SelectInterval(f->CmbBoxSampleIntervall, SampleIntervall);
+    SelectInterval(f->CmbBoxStoreIntervall, StoreIntervall);
+    const bool sample = SampleIntervall > 0 && PtrSampleIntervall;
+    f->CmbBoxSampleIntervall->setEnabled(sample);
+    f->LblSampleIntervall->setEnabled(sample);
+    const bool store = StoreIntervall > 0 && PtrStoreIntervall && sample;
+    f->CmbBoxStoreIntervall->setEnabled(store);
+    f->LblStoreIntervall->setEnabled(store);
+    PageRestoreParamsChanged(false);
+}
+
+void TKanalXLFunc::ReDispParams()
+{
+    auto* f = PageOf<TFrameKanalXL>(*this);
+    if (TreeQuickReDisp) {
+        WriteParams();
+        return;
+    }
+    TKanalFunc* k = Kanal();
+    if (!f || !k)
+        return;
+    Nr = SanitizeStationID(ToAnsi(f->EditKanalNr->text()), 4);
+    if (Nr == "0000")
+        Nr = "0001";
+    f->EditKanalNr->setText(FromAnsi(Nr));
+    Name = RemoveInvalidFileChars(ToAnsi(f->EditKanalName->text()).trimmed());
+    f->EditKanalName->setText(FromAnsi(Name));
+    Dimension = ToAnsi(f->EditKanalDimension->text()).trimmed();
+    SampleIntervall = SelectedIntervalSeconds(f->CmbBoxSampleIntervall);
+    StoreIntervall = SelectedIntervalSeconds(f->CmbBoxStoreIntervall);
+    k->Nr = Nr;
+    k->Name = Name;
+    k->Dimension = Dimension;
+    SetCurrentCaption(k->Caption());
+    WriteBackIntervals();
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The total of a channel's values over an interval, with the settings of
+// the mean, the date of the interval end for daily totals, the running
+// total as output for an instantaneous value and, on the Korvo loggers, a
+// virtual terminal for the running total. Its page is TFrameSumme
+// (blocks/measurement/FrameSumme.h).
+#include "blocks/measurement/IntervalScheme.h"
+#include "config/FuncObj.h"
+
+#include <QList>
+
+extern const TFrameClassInfo FrameSummeClass;
+
+class TSummeFunc : public TFuncObj
+{
+public:
+    TSummeFunc();
+
+    int32_t Intervall = 3600; // seconds
+    int32_t AnzGutWerte = 1;
+    int32_t IntervallOffset = 0; // seconds
+    int32_t UhrzeitIntervallMitte = 0;
+    int32_t DatumIntervallEnde = 0; // 24-hour interval only
+    int32_t AusgabeAktuelleSumme = 0;
+    int32_t VirtKlemmeNrSumme = 0; // Korvo only; 0 none
+
+    void Clone() override;
+    void DispParams() override;
+    void ReDispParams() override;
+    void WriteParams() override;
+    void ReadParams() override;
+    QByteArray XMLPrintParams() override;
+    void SetInterfaceInfo() override;
+    void WriteTemplate() override;
+    void ReadTemplate() override;
+
+    // The running-total terminal list: "---", "V01".. on the Korvo
+    // loggers, empty elsewhere.
+    static QList<QByteArray> TerminalLines();
+    // The caption of the date box.
+    static QByteArray DatumIntervallEndeCaption();
+    // The caption once the page was left.
+    QByteArray Caption() const;
+
+    TMeanSettings Settings() { return {Intervall, AnzGutWerte, IntervallOffset, UhrzeitIntervallMitte}; }
+};
