@@ -2,6 +2,7 @@
 
 #include "app/DropCreators.h"
 #include "blocks/measurement/AnalogInputFuncs.h"
+#include "blocks/measurement/CalcBlocks.h"
 #include "blocks/measurement/OutI420mAFunc.h"
 #include "blocks/measurement/OutSwitchFunc.h"
 #include "blocks/measurement/SensorBlockRules.h"
@@ -57,6 +58,7 @@ void RegisterMeasurementFuncCreators()
     registerClass<TOutI420mAFunc>(TypCurrentOutput);
     // The reader makes a switching output and then reads its sub-type.
     RegisterFuncCreator(TypSwitchingOutput, false, [](int) { return TOutSwitchFunc::CreateExt(0); });
+    RegisterCalcBlockCreators();
 
     RegisterDropButtonCreator("ToolButtonU10V", [] { return std::make_unique<TSsU10VFunc>(); });
     RegisterDropButtonCreator("ToolButtonOutSwitch", [] { return TOutSwitchFunc::CreateExt(0); });

@@ -15,7 +15,7 @@ const int MeasurementTypes[] = {TypU10V,   TypU5V,         TypU50mV,         Typ
 
 TEST(MeasurementGolden, EveryFamilyEncodesItsGoldenBytes)
 {
-    golden::CheckGoldenFiles({"measurement"}, RegisterMeasurementTestCreators);
+    golden::CheckGoldenFiles({"measurement", "calculation"}, RegisterMeasurementTestCreators);
 }
 
 TEST(MeasurementGolden, ClonesStoreWhatTheirOriginalsStore)
