@@ -10,19 +10,6 @@
 
 namespace {
 
-P Text(uint16_t nr, uint16_t datentyp, const QByteArray& s)
-{
-    return {nr, datentyp, ParamVariant::fromString(s)};
-}
-
-P U32Array(uint16_t nr, const std::vector<uint32_t>& v)
-{
-    QVector<ParamVariant> e;
-    for (uint32_t x : v)
-        e.append(ParamVariant::fromUInt32(x));
-    return {nr, 15, ParamVariant::fromArray(ParamVariant::Type::UInt32, e)};
-}
-
 struct Case
 {
     int typNr;

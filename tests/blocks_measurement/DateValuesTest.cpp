@@ -34,14 +34,6 @@ void enterTimes(MeasurementTree& t, const std::vector<const char*>& times)
     }
 }
 
-P U32Array(uint16_t nr, const std::vector<uint32_t>& v)
-{
-    QVector<ParamVariant> e;
-    for (uint32_t x : v)
-        e.append(ParamVariant::fromUInt32(x));
-    return {nr, 15, ParamVariant::fromArray(ParamVariant::Type::UInt32, e)};
-}
-
 TEST(DateValues, TimesAreSortedAsAFieldIsLeft)
 {
     MeasurementTree t("025");

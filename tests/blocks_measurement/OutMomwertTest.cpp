@@ -21,11 +21,6 @@ TOutMomwertFunc* momOf(TTreeNode* n)
     return dynamic_cast<TOutMomwertFunc*>(n->Data());
 }
 
-P Text(uint16_t nr, uint16_t datentyp, const QByteArray& s)
-{
-    return {nr, datentyp, ParamVariant::fromString(s)};
-}
-
 // A Korvo tree whose channels 0001, 0003 and 0004 each hold an instantaneous value.
 struct ObserverTree
 {
