@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int TypInstantValue = 17;
 constexpr int TypLimitValue = 169;
 
 std::unique_ptr<TFuncObj> cycle(int mode, int interval)

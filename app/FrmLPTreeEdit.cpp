@@ -36,7 +36,6 @@
 
 namespace {
 
-constexpr int TypInstantValue = 17;
 constexpr int StationMaxTyp = 16; // below: the station part (so are 224 and above)
 constexpr int ModuleMinTyp = 17;
 constexpr int ModuleMaxTyp = 223;

@@ -54,6 +54,7 @@ void ResetConfigState()
     FreeSysKomSubFuncs();
     ClearX31AddRufNrLists();
     ClearIPNameLists();
+    ResetSysDispHandwertGlobals();
     AlarmAdressArray.clear();
 
     PageHost = nullptr;

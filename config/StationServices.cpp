@@ -105,11 +105,20 @@ void SelectIPCommunicationNodes()
 }
 
 // The communication and alarm blocks of the IP family keep no name
-// references, display flags or channel lists yet; until they do there is
-// nothing to resolve, gather or check.
+// references or channel lists yet; until they do there is nothing to
+// resolve, gather or check.
 void ResolveIPInstanzReferences() {}
 
-void ResetSysDispHandwertGlobals() {}
+int32_t SysDispHandwert = 0;
+int32_t SysDispHandwertCalc = 0;
+int32_t SysDispHandMomNichtAnzeigen = 0;
+
+void ResetSysDispHandwertGlobals()
+{
+    SysDispHandwert = 0;
+    SysDispHandwertCalc = 0;
+    SysDispHandMomNichtAnzeigen = 0;
+}
 
 void CollectStoreMeanChannelLists() {}
 

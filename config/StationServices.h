@@ -148,6 +148,12 @@ void SelectIPCommunicationNodes();
 // numbers, the display block's gathered flags are cleared, and the store and
 // mean channel lists the alarm check reads are built and freed again.
 void ResolveIPInstanzReferences();
+// The display block's observer flags (manual input, calculated back through
+// the scaling, instantaneous value hidden before the input), shared with the
+// instantaneous-value blocks; 0 or 1.
+extern int32_t SysDispHandwert;
+extern int32_t SysDispHandwertCalc;
+extern int32_t SysDispHandMomNichtAnzeigen;
 void ResetSysDispHandwertGlobals();
 void CollectStoreMeanChannelLists();
 void FreeStoreMeanChannelLists();

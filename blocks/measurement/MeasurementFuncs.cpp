@@ -2,6 +2,7 @@
 
 #include "app/DropCreators.h"
 #include "blocks/measurement/AnalogInputFuncs.h"
+#include "blocks/measurement/CalcBlocks.h"
 #include "blocks/measurement/DravexQCalcFunc.h"
 #include "blocks/measurement/ExtremaFunc.h"
 #include "blocks/measurement/KanalXLFunc.h"
@@ -91,6 +92,7 @@ void RegisterMeasurementFuncCreators()
     registerClass<TSsFrequenzFunc>(TypFrequency);
     registerClass<TSsSPIInFunc>(TypSPIInput);
     registerClass<TOutSPIFunc>(TypSPIOutput);
+    RegisterCalcBlockCreators();
 
     RegisterKanalXLHook();
 

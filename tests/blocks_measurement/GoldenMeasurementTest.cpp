@@ -18,7 +18,8 @@ const int MeasurementTypes[] = {TypU10V,       TypU5V,         TypU50mV,        
 
 TEST(MeasurementGolden, EveryFamilyEncodesItsGoldenBytes)
 {
-    golden::CheckGoldenFiles({"measurement", "iocard", "modbus", "brixomatinputs"}, RegisterMeasurementTestCreators);
+    golden::CheckGoldenFiles({"measurement", "iocard", "modbus", "brixomatinputs", "calculation"},
+                             RegisterMeasurementTestCreators);
 }
 
 TEST(MeasurementGolden, ClonesStoreWhatTheirOriginalsStore)

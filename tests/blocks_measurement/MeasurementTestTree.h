@@ -30,6 +30,17 @@ inline P Single(uint16_t nr, float v)
 {
     return {nr, 6, ParamVariant::fromSingle(v)};
 }
+inline P Text(uint16_t nr, uint16_t datentyp, const QByteArray& s)
+{
+    return {nr, datentyp, ParamVariant::fromString(s)};
+}
+inline P U32Array(uint16_t nr, const std::vector<uint32_t>& v)
+{
+    QVector<ParamVariant> e;
+    for (uint32_t x : v)
+        e.append(ParamVariant::fromUInt32(x));
+    return {nr, 15, ParamVariant::fromArray(ParamVariant::Type::UInt32, e)};
+}
 
 // The one block of a template text, made as a drop from the template list
 // makes it (its ReadTemplate run); nullptr when the text holds none.
