@@ -18,7 +18,8 @@ TFuncFrame* createFrameSsSerialRDI(QWidget* owner)
 }
 
 // A label and its list in one row of the page.
-QComboBox* row(QGroupBox* g, const char* label, const char* list, int y, int textId, const char* text, int w)
+QComboBox* labelledList(QGroupBox* g, const char* label, const char* list, int y, int textId,
+                        const char* text, int w)
 {
     MakeLangLabel(g, label, 10, y + 2, 150, textId, text);
     return MakeListBox(g, list, 170, y, w);
@@ -32,14 +33,17 @@ TFrameSsSerialRDI::TFrameSsSerialRDI(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameSsSerialRDI");
     auto* g = GrpBoxSsSerialRDI = MakeControl<QGroupBox>(this, "GrpBoxSsSerialRDI", 0, 0, 600, 200);
-    CmbBoxSsRDIKlemme = row(g, "LblSsRDIKlemme", "CmbBoxSsRDIKlemme", 20, 5739, "Terminal block", 50);
+    CmbBoxSsRDIKlemme =
+        labelledList(g, "LblSsRDIKlemme", "CmbBoxSsRDIKlemme", 20, 5739, "Terminal block", 50);
     CmbBoxSsRDISchnittstelle =
-        row(g, "LblSsRDISchnittstelle", "CmbBoxSsRDISchnittstelle", 45, 5772, "Interface type", 150);
-    CmbBoxSsRDIBaudrate = row(g, "LblSsRDIBaudrate", "CmbBoxSsRDIBaudrate", 70, 444, "Baudrate", 80);
-    CmbBoxSsRDIDatenbits = row(g, "LblSsRDIDatenbits", "CmbBoxSsRDIDatenbits", 95, 445, "Databits", 50);
-    CmbBoxSsRDIParity = row(g, "LblSsRDIParity", "CmbBoxSsRDIParity", 120, 446, "Parity", 80);
-    CmbBoxSsRDIStopbits = row(g, "LblSsRDIStopbits", "CmbBoxSsRDIStopbits", 145, 447, "Stopbits", 50);
-    CmbBoxSsRDIValueNo = row(g, "LblSsRDIValueNo", "CmbBoxSsRDIValueNo", 170, 54, "Value", 180);
+        labelledList(g, "LblSsRDISchnittstelle", "CmbBoxSsRDISchnittstelle", 45, 5772, "Interface type", 150);
+    CmbBoxSsRDIBaudrate = labelledList(g, "LblSsRDIBaudrate", "CmbBoxSsRDIBaudrate", 70, 444, "Baudrate", 80);
+    CmbBoxSsRDIDatenbits =
+        labelledList(g, "LblSsRDIDatenbits", "CmbBoxSsRDIDatenbits", 95, 445, "Databits", 50);
+    CmbBoxSsRDIParity = labelledList(g, "LblSsRDIParity", "CmbBoxSsRDIParity", 120, 446, "Parity", 80);
+    CmbBoxSsRDIStopbits =
+        labelledList(g, "LblSsRDIStopbits", "CmbBoxSsRDIStopbits", 145, 447, "Stopbits", 50);
+    CmbBoxSsRDIValueNo = labelledList(g, "LblSsRDIValueNo", "CmbBoxSsRDIValueNo", 170, 54, "Value", 180);
     CmbBoxSsRDIValueNo->setMaxVisibleItems(11);
     InitBlockPage(this, GrpBoxSsSerialRDI);
     FillSerialTerminalList(CmbBoxSsRDIKlemme);

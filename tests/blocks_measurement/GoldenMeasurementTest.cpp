@@ -10,10 +10,10 @@
 
 namespace {
 
-const int MeasurementTypes[] = {TypU10V,       TypU5V,         TypU50mV,         TypI020mA,
-                                TypI420mA,     TypStatusInput, TypCurrentOutput, TypSwitchingOutput,
-                                TypLinTable,   TypDravexQCalc, TypIOCard,        TypExtTrigger,
-                                TypIntConst,   TypConductivity, TypFrequency,    TypSPIInput,
+const int MeasurementTypes[] = {TypU10V,     TypU5V,          TypU50mV,         TypI020mA,
+                                TypI420mA,   TypStatusInput,  TypCurrentOutput, TypSwitchingOutput,
+                                TypLinTable, TypDravexQCalc,  TypIOCard,        TypExtTrigger,
+                                TypIntConst, TypConductivity, TypFrequency,     TypSPIInput,
                                 TypSPIOutput};
 
 TEST(MeasurementGolden, EveryFamilyEncodesItsGoldenBytes)
@@ -26,14 +26,7 @@ TEST(MeasurementGolden, ClonesStoreWhatTheirOriginalsStore)
 {
     for (const golden::Family& fam : golden::Families) {
         MeasurementTree t(fam.code);
-        for (int typNr : MeasurementTypes) {
-            SCOPED_TRACE(testing::Message() << fam.code << " " << typNr);
-            std::unique_ptr<TFuncObj> f = golden::pokedBlock(typNr);
-            f->Clone();
-            ASSERT_TRUE(f->CloneObj);
-            EXPECT_EQ(typeid(*f->CloneObj), typeid(*f));
-            EXPECT_EQ(CaptureWriteParams(*f->CloneObj), CaptureWriteParams(*f));
-        }
+        ExpectClonesStoreAlike({std::begin(MeasurementTypes), std::end(MeasurementTypes)});
     }
 }
 
@@ -43,35 +36,19 @@ TEST(MeasurementGolden, PagesAndFilesRoundTripOnEveryFamily)
 {
     for (const golden::Family& fam : golden::Families) {
         MeasurementTree t(fam.code);
-        std::vector<int> types;
-        std::vector<std::vector<P>> before;
+        std::vector<std::unique_ptr<TFuncObj>> blocks;
         for (int typNr : MeasurementTypes) {
             std::unique_ptr<TFuncObj> block = CreateFuncObj(typNr, false, 1);
             // 48 is the supply voltage of the configuration model outside the Brixomat loggers.
-            if (!block->FrameClass)
-                continue;
-            TTreeNode* n = t.add(std::move(block));
-            types.push_back(n->Data()->TypNr);
-            // 1 is a line of every list and a lag time even monitoring keeps; the
-            // floats stay within every block's range.
-            std::vector<P> params = CaptureWriteParams(*n->Data());
-            for (P& p : params)
-                if (p.Datentyp == 3)
-                    p.Value = ParamVariant::fromInt32(1);
-                else if (p.Datentyp == 6)
-                    p.Value = ParamVariant::fromSingle(float(p.ParamNr) / 4 + 0.5f);
-            ReadBackParams(params, *n->Data());
-            t.showAndLeave(n);
-            before.push_back(CaptureWriteParams(*n->Data()));
-            EXPECT_EQ(before.back(), params) << fam.code << " " << typNr;
+            if (block->FrameClass)
+                blocks.push_back(std::move(block));
         }
-        ASSERT_TRUE(t.writeAndReadBack()) << fam.code;
-        for (size_t i = 0; i < before.size(); ++i) {
-            TTreeNode* n = t.module(int(i));
-            ASSERT_TRUE(n) << fam.code << " " << i;
-            EXPECT_EQ(n->Data()->TypNr, types[i]) << fam.code;
-            EXPECT_EQ(CaptureWriteParams(*n->Data()), before[i]) << fam.code << " " << types[i];
-        }
+        // 1 is a line of every list and a lag time even monitoring keeps; the
+        // floats stay within every block's range.
+        ExpectPagesAndFileRoundTrip(t, fam.code, std::move(blocks), [](int, const P& p) {
+            return p.Datentyp == 3 ? ParamVariant::fromInt32(1)
+                                   : ParamVariant::fromSingle(float(p.ParamNr) / 4 + 0.5f);
+        });
     }
 }
 

@@ -5,7 +5,12 @@
 #include "config/SystemFunc.h"
 #include "config/TemplateFunc.h"
 #include "support/BlockRoundTrip.h"
+#include "support/GoldenTree.h"
 #include "support/ParamCapture.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <typeinfo>
 
 inline void RegisterMeasurementTestCreators()
 {
@@ -51,4 +56,50 @@ inline std::unique_ptr<TFuncObj> ReadTemplateBlock(TTemplateFunc& tf, const QByt
     std::vector<TTemplateBlock> blocks = ReadTemplateBlocks(
         tf, [](int32_t type, int32_t) -> std::unique_ptr<TFuncObj> { return CreateFuncObj(type, false, 0); });
     return blocks.size() == 1 ? std::move(blocks[0].Obj) : nullptr;
+}
+
+// A clone of each block stores what its original stores.
+inline void ExpectClonesStoreAlike(const std::vector<int>& types)
+{
+    for (int typNr : types) {
+        SCOPED_TRACE(testing::Message() << typNr);
+        std::unique_ptr<TFuncObj> f = golden::pokedBlock(typNr);
+        f->Clone();
+        ASSERT_TRUE(f->CloneObj);
+        EXPECT_EQ(typeid(*f->CloneObj), typeid(*f));
+        EXPECT_EQ(CaptureWriteParams(*f->CloneObj), CaptureWriteParams(*f));
+    }
+}
+
+// Gives each block the records value picks (values inside its page's lists
+// and ranges), shows and leaves its page, which must change nothing, and
+// checks that the file written and read back gives the same records.
+inline void ExpectPagesAndFileRoundTrip(MeasurementTree& t, const char* family,
+                                        std::vector<std::unique_ptr<TFuncObj>> blocks,
+                                        const std::function<ParamVariant(int typNr, const P&)>& value)
+{
+    std::vector<int> types;
+    std::vector<std::vector<P>> before;
+    for (std::unique_ptr<TFuncObj>& block : blocks) {
+        TTreeNode* n = t.add(std::move(block));
+        const int typNr = n->Data()->TypNr;
+        types.push_back(typNr);
+        std::vector<P> params = CaptureWriteParams(*n->Data());
+        for (P& p : params)
+            if (p.Datentyp == 3 || p.Datentyp == 6)
+                p.Value = value(typNr, p);
+        ReadBackParams(params, *n->Data());
+        t.showAndLeave(n);
+        before.push_back(CaptureWriteParams(*n->Data()));
+        EXPECT_EQ(before.back(), params) << family << " " << typNr;
+    }
+    if (types.empty())
+        return;
+    ASSERT_TRUE(t.writeAndReadBack()) << family;
+    for (size_t i = 0; i < before.size(); ++i) {
+        TTreeNode* n = t.module(int(i));
+        ASSERT_TRUE(n) << family << " " << i;
+        EXPECT_EQ(n->Data()->TypNr, types[i]) << family;
+        EXPECT_EQ(CaptureWriteParams(*n->Data()), before[i]) << family << " " << types[i];
+    }
 }

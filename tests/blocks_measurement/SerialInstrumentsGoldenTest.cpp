@@ -52,16 +52,12 @@ TEST(SerialInstrumentsGolden, EveryFamilyEncodesItsGoldenBytes)
 
 TEST(SerialInstrumentsGolden, ClonesStoreWhatTheirOriginalsStore)
 {
+    std::vector<int> types;
+    for (const Offered& o : SerialInstruments)
+        types.push_back(o.typNr);
     for (const golden::Family& fam : golden::Families) {
         MeasurementTree t(fam.code);
-        for (const Offered& o : SerialInstruments) {
-            SCOPED_TRACE(testing::Message() << fam.code << " " << o.typNr);
-            std::unique_ptr<TFuncObj> f = golden::pokedBlock(o.typNr);
-            f->Clone();
-            ASSERT_TRUE(f->CloneObj);
-            EXPECT_EQ(typeid(*f->CloneObj), typeid(*f));
-            EXPECT_EQ(CaptureWriteParams(*f->CloneObj), CaptureWriteParams(*f));
-        }
+        ExpectClonesStoreAlike(types);
     }
 }
 
@@ -71,33 +67,16 @@ TEST(SerialInstrumentsGolden, PagesAndFilesRoundTripOnTheFamiliesThatOfferThem)
 {
     for (const golden::Family& fam : golden::Families) {
         MeasurementTree t(fam.code);
-        std::vector<int> types;
-        std::vector<std::vector<P>> before;
-        for (const Offered& o : SerialInstruments) {
-            if (!offeredOn(o, fam))
-                continue;
-            TTreeNode* n = t.addNew(o.typNr);
-            types.push_back(o.typNr);
-            std::vector<P> params = CaptureWriteParams(*n->Data());
-            for (P& p : params)
-                if (p.Datentyp == 3)
-                    p.Value = ParamVariant::fromInt32(pageValue(o, p.ParamNr));
-                else if (p.Datentyp == 6)
-                    p.Value = ParamVariant::fromSingle(float(p.ParamNr) + 0.5f);
-            ReadBackParams(params, *n->Data());
-            t.showAndLeave(n);
-            before.push_back(CaptureWriteParams(*n->Data()));
-            EXPECT_EQ(before.back(), params) << fam.code << " " << o.typNr;
-        }
-        if (types.empty())
-            continue;
-        ASSERT_TRUE(t.writeAndReadBack()) << fam.code;
-        for (size_t i = 0; i < before.size(); ++i) {
-            TTreeNode* n = t.module(int(i));
-            ASSERT_TRUE(n) << fam.code << " " << i;
-            EXPECT_EQ(n->Data()->TypNr, types[i]) << fam.code;
-            EXPECT_EQ(CaptureWriteParams(*n->Data()), before[i]) << fam.code << " " << types[i];
-        }
+        std::vector<std::unique_ptr<TFuncObj>> blocks;
+        for (const Offered& o : SerialInstruments)
+            if (offeredOn(o, fam))
+                blocks.push_back(CreateFuncObj(o.typNr, false, 1));
+        ExpectPagesAndFileRoundTrip(t, fam.code, std::move(blocks), [](int typNr, const P& p) {
+            for (const Offered& o : SerialInstruments)
+                if (o.typNr == typNr && p.Datentyp == 3)
+                    return ParamVariant::fromInt32(pageValue(o, p.ParamNr));
+            return ParamVariant::fromSingle(float(p.ParamNr) + 0.5f);
+        });
     }
 }
 
