@@ -527,10 +527,11 @@ TTreeNode* TFrmLPBase::dropChannel(QObject* sender, QObject* source, TTreeNode* 
         TTemplateBlock c;
         c.Obj = cloneOf(copied);
         auto* kanal = dynamic_cast<TKanalFunc*>(c.Obj.get());
-        auto* from = dynamic_cast<TKanalFunc*>(copied->Data());
-        if (kanal && from) {
-            kanal->Nr = NextFreeChannelNr(from->Nr);
-            const QByteArray name = from->Name;
+        if (kanal) {
+            // A channel wrapped by the extended page copies as its channel
+            // block, so the copy itself holds the source's number and name.
+            const QByteArray name = kanal->Name;
+            kanal->Nr = NextFreeChannelNr(kanal->Nr);
             if (name.size() > 34)
                 kanal->Name = ToAnsi(LangText(5722)) + " " + kanal->Nr;
             else if (!name.isEmpty() && name.back() >= '0' && name.back() <= '9')

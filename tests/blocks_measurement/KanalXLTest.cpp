@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -320,6 +321,29 @@ TEST_F(KanalXLPage, TheWrapperIsNeverStoredAndCopiesItsChannel)
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->Name, "Level");
     wrapper->CloneObj.reset();
+}
+
+// A channel still wrapped when it is dragged to copy it gets the next free
+// number and a counted name, as an unwrapped one does.
+TEST_F(KanalXLPage, CopyingAWrappedChannelCountsNumberAndName)
+{
+    SetUpFamily("02800");
+    addCycle(60);
+    kanal()->Nr = "0001";
+    kanal()->Name = "Level 1";
+    select(channel);
+    ASSERT_TRUE(dynamic_cast<TKanalXLFunc*>(channel->Data()));
+    channel->Expand(false);
+    w->FuncTreeDropTarget = channel->getFirstChild();
+    w->FuncTreeDragDrop(w->FuncTree, w->FuncTree);
+    TTreeNode* copy = channel->getNextSibling();
+    ASSERT_TRUE(copy);
+    // The copy is selected, so it may carry the wrapper in turn.
+    auto* wrapped = dynamic_cast<TKanalXLFunc*>(copy->Data());
+    TKanalFunc* k = wrapped ? wrapped->Kanal() : dynamic_cast<TKanalFunc*>(copy->Data());
+    ASSERT_TRUE(k);
+    EXPECT_NE(k->Nr, "0001");
+    EXPECT_EQ(k->Name, "Level 2");
 }
 
 // The key F in the wind mean's lists opens the tree search for the
