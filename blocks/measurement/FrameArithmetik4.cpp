@@ -1,7 +1,6 @@
 #include "blocks/measurement/FrameArithmetik4.h"
 
 #include "blocks/measurement/Arithmetik4Func.h"
-#include "blocks/measurement/CalcPage.h"
 #include "blocks/measurement/SensorPage.h"
 #include "common/ControlUtils.h"
 #include "common/Win1252.h"

@@ -1,6 +1,5 @@
 #include "blocks/measurement/FrameDravexQCalc.h"
 
-#include "app/FrmLP.h"
 #include "blocks/measurement/DravexQCalcFunc.h"
 #include "blocks/measurement/SensorBlockRules.h"
 #include "blocks/measurement/SensorPage.h"
@@ -62,11 +61,9 @@ TFrameDravexQCalc::TFrameDravexQCalc(QWidget* owner) : TFuncFrame(owner)
     connect(ButDravexQCalcLoadNewWkATabXML, &QPushButton::clicked, Table, &TTableGrid::ImportXml);
     connect(ButDravexQCalcLoadNewWkATabDB, &QPushButton::clicked, Table, &TTableGrid::ImportParadox);
     // The key F searches the tree for the chosen sensor or terminal.
-    if (FrmLP) {
-        FrmLP->AttachVirtSsKlNrKeyPress(CmbBoxDravexQCalcVirtSsPegel);
-        FrmLP->AttachVirtSsKlNrKeyPress(CmbBoxDravexQCalcVirtSsFlowV);
-        FrmLP->AttachVirtKlemmeNrKeyPress(CmbBoxDravexQCalcVirtKlemmeNrQ);
-    }
+    AttachVirtSensorSearch(CmbBoxDravexQCalcVirtSsPegel);
+    AttachVirtSensorSearch(CmbBoxDravexQCalcVirtSsFlowV);
+    AttachVirtTerminalSearch(CmbBoxDravexQCalcVirtKlemmeNrQ);
 }
 
 // ---- the discharge block on this page ----

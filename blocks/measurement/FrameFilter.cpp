@@ -1,6 +1,5 @@
 #include "blocks/measurement/FrameFilter.h"
 
-#include "blocks/measurement/CalcPage.h"
 #include "blocks/measurement/FilterFunc.h"
 #include "blocks/measurement/SensorPage.h"
 #include "common/ControlUtils.h"

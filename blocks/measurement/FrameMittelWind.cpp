@@ -74,10 +74,10 @@ TFrameMittelWind::TFrameMittelWind(QWidget* owner) : TFuncFrame(owner)
     FillListLines(CmbBoxMeanWindAverageModeSpeed, TMittelWindFunc::SpeedModeLines());
     FillListLines(CmbBoxMeanWindAverageModeDirection, TMittelWindFunc::DirectionModeLines());
     FillIntervalList(CmbBoxMeanWindIntervall);
-    AttachVirtualSearchKey(owner, CmbBoxMeanWindVirtSsNrSpeed, false);
-    AttachVirtualSearchKey(owner, CmbBoxMeanWindVirtSsNrDirection, false);
-    AttachVirtualSearchKey(owner, CmbBoxMeanWindVirtKlemmeNrSpeed, true);
-    AttachVirtualSearchKey(owner, CmbBoxMeanWindVirtKlemmeNrDirection, true);
+    AttachVirtSensorSearch(CmbBoxMeanWindVirtSsNrSpeed, owner);
+    AttachVirtSensorSearch(CmbBoxMeanWindVirtSsNrDirection, owner);
+    AttachVirtTerminalSearch(CmbBoxMeanWindVirtKlemmeNrSpeed, owner);
+    AttachVirtTerminalSearch(CmbBoxMeanWindVirtKlemmeNrDirection, owner);
     for (QComboBox* c : {CmbBoxMeanWindAverageModeSpeed, CmbBoxMeanWindAverageModeDirection})
         connect(c, &QComboBox::currentIndexChanged, this, [this] {
             if (!Filling)

@@ -173,8 +173,7 @@ TFrameSDIMaster::TFrameSDIMaster(QWidget* owner) : TFuncFrame(owner)
     connect(ButSDIMasterServiceModeChange, &QPushButton::clicked, this,
             [this] { ButSDIMasterServiceModeChangeClick(); });
     // F in the first row's list opens the tree search for its terminal.
-    if (FrmLP)
-        FrmLP->AttachVirtKlemmeNrKeyPress(CmbBoxVKlValNo2X);
+    AttachVirtTerminalSearch(CmbBoxVKlValNo2X);
 }
 
 void TFrameSDIMaster::ChkBoxConcurrentModeClick(QObject* sender)

@@ -67,6 +67,7 @@ TFrameSsMIREVO::TFrameSsMIREVO(QWidget* owner) : TFuncFrame(owner)
 
     FillSerialTerminalList(CmbBoxSsMirevoKlemme);
     FillVirtualList(CmbBoxSsMirevoVirtKlemmeNrSignalPegel, true);
+    AttachVirtTerminalSearch(CmbBoxSsMirevoVirtKlemmeNrSignalPegel);
     FillListLines(CmbBoxSsMirevoModus, MirevoModeLines());
     FillListLines(CmbBoxSsMirevoDimension, MirevoUnitLines(0));
     connect(CmbBoxSsMirevoModus, &QComboBox::currentIndexChanged, this,

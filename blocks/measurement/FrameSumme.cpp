@@ -52,7 +52,7 @@ TFrameSumme::TFrameSumme(QWidget* owner) : TFuncFrame(owner)
     if (DeviceType28Flag) {
         LblSummeVirtKlemmeNr->setText(LangText(5925));
         FillListLines(CmbBoxSummeVirtKlemmeNr, TSummeFunc::TerminalLines());
-        AttachVirtualSearchKey(owner, CmbBoxSummeVirtKlemmeNr, true);
+        AttachVirtTerminalSearch(CmbBoxSummeVirtKlemmeNr, owner);
     } else {
         LblSummeVirtKlemmeNr->hide();
         CmbBoxSummeVirtKlemmeNr->hide();

@@ -1,6 +1,5 @@
 #include "blocks/measurement/FrameTaupunkt.h"
 
-#include "blocks/measurement/CalcPage.h"
 #include "blocks/measurement/SensorBlockRules.h"
 #include "blocks/measurement/SensorPage.h"
 #include "blocks/measurement/TaupunktFunc.h"

@@ -1,6 +1,5 @@
 #include "blocks/measurement/FrameTendenz.h"
 
-#include "blocks/measurement/CalcPage.h"
 #include "blocks/measurement/FilterFunc.h"
 #include "blocks/measurement/SensorPage.h"
 #include "blocks/measurement/TendenzFunc.h"

@@ -1,6 +1,5 @@
 #include "blocks/measurement/IntervalScheme.h"
 
-#include "app/FrmLPBase.h"
 #include "blocks/measurement/SensorBlockRules.h"
 #include "blocks/measurement/SensorPage.h"
 #include "common/ControlUtils.h"
@@ -161,15 +160,4 @@ void ClampOffsetBelowInterval(const QComboBox* c, QTimeEdit* t)
     const int32_t interval = SelectedIntervalSeconds(c);
     if (OffsetSeconds(t) >= interval)
         ShowOffset(t, std::max(0, interval - 1));
-}
-
-void AttachVirtualSearchKey(QWidget* owner, QComboBox* c, bool terminal)
-{
-    auto* main = owner ? dynamic_cast<TFrmLPBase*>(owner->window()) : nullptr;
-    if (!main)
-        return;
-    if (terminal)
-        main->AttachVirtKlemmeNrKeyPress(c);
-    else
-        main->AttachVirtSsKlNrKeyPress(c);
 }

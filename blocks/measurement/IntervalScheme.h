@@ -81,8 +81,3 @@ void ShowMeanSettings(QComboBox* interval, QSpinBox* anz, QTimeEdit* offset, con
 void RuvIntervalFloor(QComboBox* c);
 // Keeps the offset below the selected interval (interval minus 1 s).
 void ClampOffsetBelowInterval(const QComboBox* c, QTimeEdit* t);
-
-// The key F in a page's list of virtual terminals (terminal) or sensors
-// opens the function tree's search for the selected one; owner is the
-// page's owner inside the main window.
-void AttachVirtualSearchKey(QWidget* owner, QComboBox* c, bool terminal);

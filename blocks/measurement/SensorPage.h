@@ -25,6 +25,13 @@ void FillListLines(QComboBox* c, const QList<QByteArray>& lines);
 void FillTerminalLetters(QComboBox* c);
 void FillVirtualList(QComboBox* c, bool withNone);
 
+// The key F in a list of virtual sensors the block reads (the search looks
+// for their writer) or of virtual terminals it writes (the search looks for
+// their readers) opens the function tree's search. owner is a widget inside
+// the main window when the list is not placed there yet.
+void AttachVirtSensorSearch(QComboBox* c, QWidget* owner = nullptr);
+void AttachVirtTerminalSearch(QComboBox* c, QWidget* owner = nullptr);
+
 // Controls of the library's pages: a drop-down list and a spin edit of at
 // most two digits, each with its name.
 QComboBox* MakeListBox(QWidget* parent, const char* name, int x, int y, int w);

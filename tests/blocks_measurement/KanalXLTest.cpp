@@ -368,4 +368,20 @@ TEST_F(IntervalPageInMainWindow, VirtualListsOpenTheTreeSearch)
     EXPECT_NE(w->ButFuncTreeSearchVirtual->text(), terminalKind);
 }
 
+// Pages whose lists are placed in the main window when they are made get
+// the same key.
+TEST_F(IntervalPageInMainWindow, RadarSignalLevelListOpensTheTreeSearch)
+{
+    SetUpFamily("02800");
+    TTreeNode* n = add(CreateFuncObj(TypMirevo, false, 1));
+    channel->Expand(false);
+    select(n);
+    auto* terminal = ctl<QComboBox>("CmbBoxSsMirevoVirtKlemmeNrSignalPegel");
+    ASSERT_TRUE(terminal);
+    terminal->setCurrentText("V07");
+    QTest::keyClick(terminal, Qt::Key_F);
+    EXPECT_FALSE(w->GrpBoxFuncTreeSearch->isHidden());
+    EXPECT_EQ(w->EditFuncTreeSearchVirtual->text(), "07");
+}
+
 } // namespace
