@@ -93,9 +93,9 @@ TFrameSsModbus::TFrameSsModbus(QWidget* owner) : TFuncFrame(owner)
     GrpBoxSsModbus->setTitle(" Modbus ");
 
     FillListLines(CmbBoxModbusBaudrate, ModbusBaudLines(false));
-    FillListLines(CmbBoxModbusDatenbits, {"7", "8"});
-    FillListLines(CmbBoxModbusParity, {"None", "Even", "Odd"});
-    FillListLines(CmbBoxModbusStopbits, {"1", "2"});
+    FillListLines(CmbBoxModbusDatenbits, SerialDataBitLines());
+    FillListLines(CmbBoxModbusParity, SerialParityLines());
+    FillListLines(CmbBoxModbusStopbits, SerialStopBitLines());
     FillListLines(CmbBoxModbusMessMode, ModbusMessModeLines());
     FillListLines(CmbBoxValueFormat, ModbusValueFormatLines());
     FillListLines(CmbBoxValueByteOrder, ModbusByteOrderLines(0));

@@ -48,10 +48,10 @@ TFrameSsSerialRDI::TFrameSsSerialRDI(QWidget* owner) : TFuncFrame(owner)
     InitBlockPage(this, GrpBoxSsSerialRDI);
     FillSerialTerminalList(CmbBoxSsRDIKlemme);
     FillListLines(CmbBoxSsRDISchnittstelle, SerialRDIInterfaceLines());
-    FillListLines(CmbBoxSsRDIBaudrate, SerialRDIBaudLines());
-    FillListLines(CmbBoxSsRDIDatenbits, SerialRDIDataBitLines());
-    FillListLines(CmbBoxSsRDIParity, SerialRDIParityLines());
-    FillListLines(CmbBoxSsRDIStopbits, SerialRDIStopBitLines());
+    FillListLines(CmbBoxSsRDIBaudrate, SerialBaudLines());
+    FillListLines(CmbBoxSsRDIDatenbits, SerialDataBitLines());
+    FillListLines(CmbBoxSsRDIParity, SerialParityLines());
+    FillListLines(CmbBoxSsRDIStopbits, SerialStopBitLines());
     FillListLines(CmbBoxSsRDIValueNo, SerialRDIValueLines());
     connect(CmbBoxSsRDISchnittstelle, &QComboBox::currentIndexChanged, this,
             [this] { CmbBoxSsRDISchnittstelleChange(CmbBoxSsRDISchnittstelle); });

@@ -79,9 +79,9 @@ TFrameSsZavProt::TFrameSsZavProt(QWidget* owner) : TFuncFrame(owner)
 
     FillTerminalLetters(CmbBoxSsOP1Klemme);
     FillListLines(CmbBoxSsOP1Schnittstelle, ZavProtInterfaceLines());
-    FillListLines(CmbBoxSsOP1Baudrate, ZavProtBaudrateLines());
+    FillListLines(CmbBoxSsOP1Baudrate, SerialBaudLines());
     FillListLines(CmbBoxSsOP1Datenbits, {"7", "8"});
-    FillListLines(CmbBoxSsOP1Parity, ZavProtParityLines());
+    FillListLines(CmbBoxSsOP1Parity, SerialParityLines());
     FillListLines(CmbBoxSsOP1Stopbits, {"1", "2"});
     FillListLines(CmbBoxSsOP1ProtTyp, {"ZAV protocol"});
     CmbBoxSsOP1ProtTyp->setEnabled(false);

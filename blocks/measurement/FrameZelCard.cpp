@@ -156,9 +156,9 @@ TFrameZelSerialRS232::TFrameZelSerialRS232(QWidget* owner) : TFuncFrame(owner)
     FillListLines(CmbBoxZelSerialKlemme, ZelPairKlemmeLines());
     FillListLines(CmbBoxZelSerialPreset, {"Standard", "OSKEL", "Ombrel 4800Bd"});
     FillListLines(CmbBoxZelSerialBaudrate, ZelBaudrateLines());
-    FillListLines(CmbBoxZelSerialParity, ZelParityLines());
-    FillListLines(CmbBoxZelSerialDatenbits, ZelDatenbitsLines());
-    FillListLines(CmbBoxZelSerialStopbits, ZelStopbitsLines());
+    FillListLines(CmbBoxZelSerialParity, SerialParityLines());
+    FillListLines(CmbBoxZelSerialDatenbits, SerialDataBitLines());
+    FillListLines(CmbBoxZelSerialStopbits, SerialStopBitLines());
     QList<QByteArray> factors;
     for (int i = 1; i <= 16; ++i)
         factors.append("x" + QByteArray::number(i));

@@ -9,6 +9,26 @@
 #include "config/FuncObj.h"
 #include "config/FuncTree.h"
 
+QList<QByteArray> SerialBaudLines()
+{
+    return {"1200", "2400", "4800", "9600", "19200"};
+}
+
+QList<QByteArray> SerialDataBitLines()
+{
+    return {"7", "8"};
+}
+
+QList<QByteArray> SerialParityLines()
+{
+    return {"None", "Even", "Odd"};
+}
+
+QList<QByteArray> SerialStopBitLines()
+{
+    return {"1", "2"};
+}
+
 QList<QByteArray> TerminalLetterLines()
 {
     QList<QByteArray> lines;

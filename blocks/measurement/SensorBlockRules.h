@@ -22,6 +22,13 @@ int VirtualFromListIndex(int index, bool withNone);
 // of its list line ("07", "--") directly followed by the label's caption.
 QByteArray VirtualInterfaceText(int n, bool withNone, const QByteArray& label);
 
+// The serial settings the library's serial sensors offer: 1200 to 19200
+// baud, 7 or 8 data bits, no, even or odd parity, 1 or 2 stop bits.
+QList<QByteArray> SerialBaudLines();
+QList<QByteArray> SerialDataBitLines();
+QList<QByteArray> SerialParityLines();
+QList<QByteArray> SerialStopBitLines();
+
 // Line index of lines; empty beyond the list.
 QByteArray LineAt(const QList<QByteArray>& lines, int index);
 

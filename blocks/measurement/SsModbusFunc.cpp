@@ -42,7 +42,7 @@ ParamVariant templateValue(const F& f, int nr)
 
 QList<QByteArray> ModbusBaudLines(bool all)
 {
-    QList<QByteArray> lines = {"1200", "2400", "4800", "9600", "19200"};
+    QList<QByteArray> lines = SerialBaudLines();
     if (all)
         lines += {"38400", "57600"};
     return lines;

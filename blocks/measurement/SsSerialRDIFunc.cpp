@@ -25,26 +25,6 @@ QList<QByteArray> SerialRDIInterfaceLines()
     return {"RS232C / V.24", "RS422"};
 }
 
-QList<QByteArray> SerialRDIBaudLines()
-{
-    return {"1200", "2400", "4800", "9600", "19200"};
-}
-
-QList<QByteArray> SerialRDIDataBitLines()
-{
-    return {"7", "8"};
-}
-
-QList<QByteArray> SerialRDIParityLines()
-{
-    return {"None", "Even", "Odd"};
-}
-
-QList<QByteArray> SerialRDIStopBitLines()
-{
-    return {"1", "2"};
-}
-
 QList<QByteArray> SerialRDIValueLines()
 {
     return {"H-Volume",         "M-Volume", "L-Volume",          "Stage (water level)", "Discharge",
@@ -88,10 +68,10 @@ QByteArray TSsSerialRDIFunc::XMLPrintParams()
     PrintBlockLine(s, TypText);
     PrintSettingLine(s, 5739, KlemmeLetter(Klemme));
     PrintSettingLine(s, 5772, LineAt(SerialRDIInterfaceLines(), Schnittstellentyp));
-    PrintSettingLine(s, 444, LineAt(SerialRDIBaudLines(), Baudrate));
-    PrintSettingLine(s, 446, LineAt(SerialRDIParityLines(), Parity));
-    PrintSettingLine(s, 445, LineAt(SerialRDIDataBitLines(), Datenbits - 7));
-    PrintSettingLine(s, 447, LineAt(SerialRDIStopBitLines(), Stopbits - 1));
+    PrintSettingLine(s, 444, LineAt(SerialBaudLines(), Baudrate));
+    PrintSettingLine(s, 446, LineAt(SerialParityLines(), Parity));
+    PrintSettingLine(s, 445, LineAt(SerialDataBitLines(), Datenbits - 7));
+    PrintSettingLine(s, 447, LineAt(SerialStopBitLines(), Stopbits - 1));
     PrintSettingLine(s, 5782, LineAt(SerialRDIValueLines(), ValueNo - 1));
     return s;
 }

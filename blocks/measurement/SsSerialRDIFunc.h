@@ -34,9 +34,5 @@ public:
 };
 
 QList<QByteArray> SerialRDIInterfaceLines();
-QList<QByteArray> SerialRDIBaudLines();
-QList<QByteArray> SerialRDIDataBitLines();
-QList<QByteArray> SerialRDIParityLines();
-QList<QByteArray> SerialRDIStopBitLines();
 // The eleven value names, in the order of their numbers.
 QList<QByteArray> SerialRDIValueLines();

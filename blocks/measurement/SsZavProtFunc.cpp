@@ -37,16 +37,6 @@ QList<QByteArray> ZavProtInterfaceLines()
             "RS485 (Multi-Point, fdx)"};
 }
 
-QList<QByteArray> ZavProtBaudrateLines()
-{
-    return {"1200", "2400", "4800", "9600", "19200"};
-}
-
-QList<QByteArray> ZavProtParityLines()
-{
-    return {"None", "Even", "Odd"};
-}
-
 QList<QByteArray> ZavProtTimeoutLines()
 {
     QList<QByteArray> lines;
@@ -96,8 +86,8 @@ QByteArray TSsZavProtFunc::XMLPrintParams()
     PrintBlockLine(s, TypText);
     PrintSettingLine(s, 5739, KlemmeLetter(Klemme));
     PrintSettingLine(s, 5772, LineAt(ZavProtInterfaceLines(), Schnittstellentyp));
-    PrintSettingLine(s, 444, LineAt(ZavProtBaudrateLines(), OPBaudrate));
-    PrintSettingLine(s, 446, LineAt(ZavProtParityLines(), Parity));
+    PrintSettingLine(s, 444, LineAt(SerialBaudLines(), OPBaudrate));
+    PrintSettingLine(s, 446, LineAt(SerialParityLines(), Parity));
     PrintSettingLine(s, 445, QByteArray::number(Datenbits));
     PrintSettingLine(s, 447, QByteArray::number(Stopbits));
     PrintSettingLine(s, 532, GeberNr);

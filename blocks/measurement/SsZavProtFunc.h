@@ -39,6 +39,4 @@ public:
 };
 
 QList<QByteArray> ZavProtInterfaceLines();
-QList<QByteArray> ZavProtBaudrateLines();
-QList<QByteArray> ZavProtParityLines();
 QList<QByteArray> ZavProtTimeoutLines();

@@ -83,21 +83,6 @@ QList<QByteArray> ZelBaudrateLines()
     return {"      300", "      600", "    1200", "    2400", "    4800", "    9600", "  19200"};
 }
 
-QList<QByteArray> ZelParityLines()
-{
-    return {"None", "Even", "Odd"};
-}
-
-QList<QByteArray> ZelDatenbitsLines()
-{
-    return {"7", "8"};
-}
-
-QList<QByteArray> ZelStopbitsLines()
-{
-    return {"1", "2"};
-}
-
 QList<QByteArray> ZelBaroUnitLines()
 {
     return {"bar", "hPa"};
@@ -366,9 +351,9 @@ QByteArray TZelCardFunc::XMLPrintParams()
         PrintSettingLine(s, 5572, YesNoText(Momentanwert == 1));
         PrintSettingLine(s, 5769, YesNoText(SyncTime == 1));
         PrintSettingLine(s, 444, LineAt(ZelBaudrateLines(), Baudrate));
-        PrintSettingLine(s, 446, LineAt(ZelParityLines(), Parity));
-        PrintSettingLine(s, 445, LineAt(ZelDatenbitsLines(), Datenbits - 7));
-        PrintSettingLine(s, 447, LineAt(ZelStopbitsLines(), Stopbits));
+        PrintSettingLine(s, 446, LineAt(SerialParityLines(), Parity));
+        PrintSettingLine(s, 445, LineAt(SerialDataBitLines(), Datenbits - 7));
+        PrintSettingLine(s, 447, LineAt(SerialStopBitLines(), Stopbits));
         break;
     case 4:
         if (ModulSubTyp == 1) {

@@ -54,9 +54,6 @@ QList<QByteArray> ZelAnalogRangeLines(bool all13);
 QList<QByteArray> ZelStatusOutKlemmeLines();
 QList<QByteArray> ZelCurrentOutKlemmeLines();
 QList<QByteArray> ZelBaudrateLines();
-QList<QByteArray> ZelParityLines();
-QList<QByteArray> ZelDatenbitsLines();
-QList<QByteArray> ZelStopbitsLines();
 QList<QByteArray> ZelBaroUnitLines();
 // The measured quantities of the baro card; the raw entries with raw.
 QList<QByteArray> ZelBaroMessModeLines(bool raw);
