@@ -56,6 +56,7 @@ void ResetConfigState()
     ClearIPNameLists();
     ResetSysDispHandwertGlobals();
     AlarmAdressArray.clear();
+    AlarmGroupArray.clear();
 
     PageHost = nullptr;
     SystemPageHost = nullptr;

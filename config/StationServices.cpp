@@ -4,6 +4,7 @@
 #include "config/FuncTypes.h"
 
 QVector<AlarmAdressRec> AlarmAdressArray;
+QVector<AlarmGroupRec> AlarmGroupArray;
 QByteArray IPTransmissionNameList;
 QByteArray IPInterfaceNames;
 QByteArray IPDeviceNames;
@@ -51,6 +52,19 @@ TSystemAlarmFunc::TSystemAlarmFunc()
     TypNr = TypAlarm;
 }
 
+void AlarmInstanzRename(int typNr, const QByteArray& oldName, const QByteArray& newName)
+{
+    for (AlarmAdressRec& a : AlarmAdressArray) {
+        const bool byName = (a.KomWeg == 1 && typNr == TypIPDevice) ||
+                            (a.KomWeg == 2 && typNr == TypIPTransmission) ||
+                            (a.KomWeg == 5 && typNr == TypExternalIPDevice);
+        if (byName && a.InstanzName == oldName)
+            a.InstanzName = newName;
+        else if (a.KomWeg == 5 && typNr == TypIPTransmission && a.InstanzName2 == oldName)
+            a.InstanzName2 = newName;
+    }
+}
+
 TSysNIPSatComFunc::TSysNIPSatComFunc(int, int typNr)
 {
     TypNr = typNr;
@@ -81,11 +95,11 @@ void ClearX31AddRufNrLists()
 void ClearIPNameLists()
 {
     IPTransmissionNameList.clear();
-    for (QByteArray* list : {&IPInterfaceNames, &IPDeviceNames, &IPConnectionNames, &IPServerNames,
-                             &IPTransmissionNames, &IPMaintenanceNames, &IPExternDevNames,
-                             &IPInterfaceIndexNrs, &IPDeviceIndexNrs, &IPConnectionIndexNrs,
-                             &IPServerIndexNrs, &IPTransmissionIndexNrs, &IPMaintenanceIndexNrs,
-                             &IPExternDevIndexNrs})
+    for (QByteArray* list :
+         {&IPInterfaceNames, &IPDeviceNames, &IPConnectionNames, &IPServerNames, &IPTransmissionNames,
+          &IPMaintenanceNames, &IPExternDevNames, &IPInterfaceIndexNrs, &IPDeviceIndexNrs,
+          &IPConnectionIndexNrs, &IPServerIndexNrs, &IPTransmissionIndexNrs, &IPMaintenanceIndexNrs,
+          &IPExternDevIndexNrs})
         list->clear();
 }
 

@@ -43,15 +43,49 @@ protected:
 // pages (kept with the settings).
 extern bool VRQAdrInHex;
 
-// Alarm and action management (function number 3): the address book.
+// Alarm and action management (function number 3): the address book of
+// addresses (older families) or actions (Korvo), and the groups of them.
+// Both arrays are 0-based; a record's instance number in a file is its
+// position plus 1.
 struct AlarmAdressRec
 {
     QByteArray Name;
+    int32_t IndexNr = 0; // Korvo: 1..99, unique among the actions
     QByteArray Adresse;
-    int32_t KomWeg = 0; // 0 switching output, 3 transmission
-    int32_t KomArt = 0; // for path 0 the output number 2..13
+    int32_t KomWeg = 0; // path (older families) or action kind (Korvo)
+    int32_t KomArt = 0;
+    int32_t ProtTyp = 0;
+    int32_t Repeats = 0;
+    int32_t RepPause = 0;
+    QByteArray SMSPrefix;
+    int32_t VoiceAlarmNr = 0;
+    int32_t OnlyBackupAlarm = 0;
+    // Korvo: the referenced device, transmission or external IP device. The
+    // names are never stored in a file; the numbers are.
+    int32_t InstanzNr = 0;
+    QByteArray InstanzName;
+    QByteArray InstanzName2; // external IP device: its IP transmission
+    int32_t MessIntervallXch = 0;
+    int32_t StoreIntervallXch = 0;
+    bool operator==(const AlarmAdressRec&) const = default;
 };
 extern QVector<AlarmAdressRec> AlarmAdressArray;
+
+struct AlarmGroupRec
+{
+    QByteArray Name;
+    // Member names, one per line (CR LF), in the user's order; while a file
+    // is read, the member bytes instead.
+    QByteArray Adressen;
+    int32_t IndexNrGrp = 0; // Korvo: 1..99
+    bool operator==(const AlarmGroupRec&) const = default;
+};
+extern QVector<AlarmGroupRec> AlarmGroupArray;
+
+// Keeps the actions' references when the device (227), external IP device
+// (233) or IP transmission (14) OldName is renamed. Every action that refers
+// to it is updated: one left on the old name would be written with instance 0.
+void AlarmInstanzRename(int typNr, const QByteArray& oldName, const QByteArray& newName);
 
 class TSystemAlarmFunc : public TFuncObj
 {

@@ -127,7 +127,9 @@ TEST_F(ChannelListTest, XmlListsOfInputsVirtualSensorsAndActionChannels)
     dynamic_cast<TKanalFunc*>(ch->Data())->Dimension = "degC";
     t.Block(std::make_unique<TTerminalTextsBlock>(172, "02par", "07max", "08time"));
     t.Block(std::make_unique<TTerminalTextsBlock>(172, "", "-", ""));
-    AlarmAdressArray = {{"Mail", "00010002", 3, 0}, {"Out", "0009", 0, 2}, {"Late", "0003", 3, 0}};
+    AlarmAdressArray = {{.Name = "Mail", .Adresse = "00010002", .KomWeg = 3, .KomArt = 0},
+                        {.Name = "Out", .Adresse = "0009", .KomWeg = 0, .KomArt = 2},
+                        {.Name = "Late", .Adresse = "0003", .KomWeg = 3, .KomArt = 0}};
     w->CollectVirtualSensorsAndActionChannelsForJx3XML();
     EXPECT_EQ(Jx3XMLInputList.Text(), "02=0005Temperature\r\n");
     EXPECT_EQ(Jx3XMLVirtualSensorList.Text(), "07=0005" + QByteArray("Temperature").leftJustified(40, ' ') +
@@ -136,7 +138,7 @@ TEST_F(ChannelListTest, XmlListsOfInputsVirtualSensorsAndActionChannels)
     EXPECT_EQ(Jx3XMLActionChannelList.Text(), "0001\r\n0002\r\n0003\r\n");
 
     // An action for all channels replaces the list.
-    AlarmAdressArray.insert(1, {"All", "0000", 3, 0});
+    AlarmAdressArray.insert(1, {.Name = "All", .Adresse = "0000", .KomWeg = 3, .KomArt = 0});
     w->CollectVirtualSensorsAndActionChannelsForJx3XML();
     EXPECT_EQ(Jx3XMLActionChannelList.Text(), "0000\r\n");
 }

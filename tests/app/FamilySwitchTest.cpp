@@ -407,7 +407,8 @@ TEST_F(FamilySwitch, KorvoModelChangeAdaptsTheConfiguration)
     sat->SatComNr = 1;
     TSysNIPSatComFunc* satBlock = sat.get();
     t.AddChildObject(root, "Satellite", std::move(sat));
-    AlarmAdressArray = {{"out", "", 0, 12}, {"mail", "", 3, 12}};
+    AlarmAdressArray = {{.Name = "out", .Adresse = "", .KomWeg = 0, .KomArt = 12},
+                        {.Name = "mail", .Adresse = "", .KomWeg = 3, .KomArt = 12}};
     t.AddChildObject(root, "Alarm", std::make_unique<TSystemAlarmFunc>());
     TTreeNode* channel = t.AddObject(nullptr, "Channel", std::make_unique<TTestKanalFunc>());
     auto* box = new QGroupBox;

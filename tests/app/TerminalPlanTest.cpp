@@ -169,7 +169,9 @@ TEST_F(TerminalPlanTest, AlarmOutputsAndFixedRowsOfKorvo)
 {
     w->MnuKX1000Click();
     TDocTree t(*w);
-    AlarmAdressArray = {{"Pump", "", 0, 2}, {"Siren", "", 0, 3}, {"Mail", "0001", 3, 0}};
+    AlarmAdressArray = {{.Name = "Pump", .Adresse = "", .KomWeg = 0, .KomArt = 2},
+                        {.Name = "Siren", .Adresse = "", .KomWeg = 0, .KomArt = 3},
+                        {.Name = "Mail", .Adresse = "0001", .KomWeg = 3, .KomArt = 0}};
     const TPrintTreeDataRec pump = Row(25);
     EXPECT_EQ(pump.NrName, "Pump");
     EXPECT_EQ(pump.Typ, "Alarm");
