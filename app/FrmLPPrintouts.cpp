@@ -18,6 +18,7 @@
 #include "config/DocumentServices.h"
 #include "config/FuncTypes.h"
 #include "config/KanalFunc.h"
+#include "config/StationServices.h"
 #include "config/MesstaktFunc.h"
 #include "config/SystemFunc.h"
 
@@ -226,7 +227,7 @@ void TChannelListBuilder::header()
                    ";" + text(336) + ";" + text(5158) + ";" + text(5159) + ";" + text(5739) + ";" +
                    text(564) + ";" + text(5791) + ";";
     if (plcColumn_)
-        h += GetSpsLangWord() + ";";
+        h += GetSpsLangWord().chopped(1) + ";";
     for (const TIPTransmissionList& t : ip_)
         h += csvField(t.Name) + ";";
     lines_.append(h);

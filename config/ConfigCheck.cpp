@@ -8,6 +8,7 @@
 #include "config/ConfigCheckWalk.h"
 #include "config/FuncTypes.h"
 #include "config/SensorTypes.h"
+#include "config/StationServices.h"
 
 TPChkKlData PChkKlData;
 int MaxChannelsCounter = 0;
@@ -22,16 +23,6 @@ TConfigCheckHooks* ConfigCheckHooks = nullptr;
 namespace {
 
 constexpr const char* LineBreak = "\r\n";
-
-// The PLC word as the PLC transmission block stores it: two trailing blanks.
-QByteArray spsWord()
-{
-    if (LanguageOffset == 0)
-        return "SPS  ";
-    if (LanguageOffset == 20000)
-        return "API  ";
-    return "PLC  ";
-}
 
 bool treeHasTyp(TTreeNodes& tree, int typNr, int instanz = -1)
 {
@@ -594,7 +585,7 @@ void TConfigCheckRun::moduleRule(TFuncObj* f, const TBlockParams& p)
         const int id = p.Int(t == 169 ? 3 : 2);
         const QByteArray comp = t == 169 ? "CmbBoxLimitWertAlarmAdrGrpID" : "CmbBoxLimitSttsAlarmAdrGrpID";
         if (id == 20001 && !plcTransmissionSeen_)
-            Line(1, comp, CheckText(6808) + (t == 169 ? " " : "") + spsWord() + CheckText(6935));
+            Line(1, comp, CheckText(6808) + (t == 169 ? " " : "") + GetSpsLangWord() + CheckText(6935));
         if (id == 0)
             Line(2, comp, CheckText(5939) + " " + CheckText(6935));
         break;

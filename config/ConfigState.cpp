@@ -61,7 +61,6 @@ void ResetConfigState()
     PageHost = nullptr;
     SystemPageHost = nullptr;
     MeasurementDocumentServices = nullptr;
-    StationDocumentServices = nullptr;
     SystemGroupBox = nullptr;
     ZMLExchangeIDsActive = false;
     CoreGroupBoxes = nullptr;

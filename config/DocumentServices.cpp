@@ -7,7 +7,6 @@
 #include "config/PlaceholderFunc.h"
 
 TMeasurementDocumentServices* MeasurementDocumentServices = nullptr;
-TStationDocumentServices* StationDocumentServices = nullptr;
 
 TTerminalBlockFields TerminalBlockFields(TFuncObj& block)
 {
@@ -65,19 +64,6 @@ QByteArray SsStatusKlemmenBereichStr(int first, int count)
     // Stand-in: two inputs per terminal.
     return QByteArray(1, KlemmeNrToLetter(first)) + "-" +
            QByteArray(1, KlemmeNrToLetter(first + (count - 1) / 2));
-}
-
-// ---- Stand-in until the station blocks library installs its services ----
-
-QByteArray GetSpsLangWord()
-{
-    if (StationDocumentServices)
-        return StationDocumentServices->GetSpsLangWord();
-    if (LanguageOffset == 0)
-        return "SPS ";
-    if (LanguageOffset == 20000)
-        return "API ";
-    return "PLC ";
 }
 
 // ---- end of the stand-ins ----

@@ -42,19 +42,8 @@ public:
 };
 extern TMeasurementDocumentServices* MeasurementDocumentServices;
 
-// Installed by the station blocks library.
-class TStationDocumentServices
-{
-public:
-    virtual ~TStationDocumentServices() = default;
-    // The word for PLC in the current language, with one trailing blank.
-    virtual QByteArray GetSpsLangWord() = 0;
-};
-extern TStationDocumentServices* StationDocumentServices;
-
 int32_t SttsKanalzahl(TFuncObj& block);
 QByteArray SsStatusKlemmenBereichStr(int first, int count);
-QByteArray GetSpsLangWord();
 
 // The channel lists of an IP (14) or PLC (230) transmission block.
 struct TTransmissionChannels

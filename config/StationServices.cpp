@@ -1,5 +1,6 @@
 #include "config/StationServices.h"
 
+#include "common/ProgramState.h"
 #include "config/FuncTree.h"
 #include "config/FuncTypes.h"
 
@@ -50,6 +51,15 @@ void TSysKomPort::clonePortFields(TSysKomPort& c) const
 TSystemAlarmFunc::TSystemAlarmFunc()
 {
     TypNr = TypAlarm;
+}
+
+QByteArray GetSpsLangWord()
+{
+    if (LanguageOffset == 0)
+        return "SPS  ";
+    if (LanguageOffset == 20000)
+        return "API  ";
+    return "PLC  ";
 }
 
 void AlarmInstanzRename(int typNr, const QByteArray& oldName, const QByteArray& newName)

@@ -49,22 +49,22 @@ extern bool VRQAdrInHex;
 // position plus 1.
 struct AlarmAdressRec
 {
-    QByteArray Name;
+    QByteArray Name{};
     int32_t IndexNr = 0; // Korvo: 1..99, unique among the actions
-    QByteArray Adresse;
+    QByteArray Adresse{};
     int32_t KomWeg = 0; // path (older families) or action kind (Korvo)
     int32_t KomArt = 0;
     int32_t ProtTyp = 0;
     int32_t Repeats = 0;
     int32_t RepPause = 0;
-    QByteArray SMSPrefix;
+    QByteArray SMSPrefix{};
     int32_t VoiceAlarmNr = 0;
     int32_t OnlyBackupAlarm = 0;
     // Korvo: the referenced device, transmission or external IP device. The
     // names are never stored in a file; the numbers are.
     int32_t InstanzNr = 0;
-    QByteArray InstanzName;
-    QByteArray InstanzName2; // external IP device: its IP transmission
+    QByteArray InstanzName{};
+    QByteArray InstanzName2{}; // external IP device: its IP transmission
     int32_t MessIntervallXch = 0;
     int32_t StoreIntervallXch = 0;
     bool operator==(const AlarmAdressRec&) const = default;
@@ -73,14 +73,18 @@ extern QVector<AlarmAdressRec> AlarmAdressArray;
 
 struct AlarmGroupRec
 {
-    QByteArray Name;
+    QByteArray Name{};
     // Member names, one per line (CR LF), in the user's order; while a file
     // is read, the member bytes instead.
-    QByteArray Adressen;
+    QByteArray Adressen{};
     int32_t IndexNrGrp = 0; // Korvo: 1..99
     bool operator==(const AlarmGroupRec&) const = default;
 };
 extern QVector<AlarmGroupRec> AlarmGroupArray;
+
+// The word for the controller in the current language, with the two
+// trailing blanks the PLC transmission block stores in its name.
+QByteArray GetSpsLangWord();
 
 // Keeps the actions' references when the device (227), external IP device
 // (233) or IP transmission (14) OldName is renamed. Every action that refers
