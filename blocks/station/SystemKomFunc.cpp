@@ -3,6 +3,7 @@
 #include "blocks/station/FrameSysKom.h"
 #include "blocks/station/SystemIPSFunc.h"
 #include "blocks/station/SysKomSubModules.h"
+#include "blocks/station/SysNIPSpsTransFunc.h"
 #include "common/LangText.h"
 #include "common/ProgramState.h"
 #include "common/Win1252.h"
@@ -122,6 +123,8 @@ void RegisterStationFuncCreators()
     RegisterFuncCreator(TypSerialPort, false,
                         [](int instance) { return TSystemKomFunc::CreateExt(instance); });
     RegisterFuncCreator(TypIPServer, false, [](int) { return std::make_unique<TSystemIPSFunc>(); });
+    RegisterFuncCreator(TypPLCTransmission, false,
+                        [](int) { return std::make_unique<TSysNIPSpsTransFunc>(); });
     RegisterSysKomSubModuleCreators();
 }
 
