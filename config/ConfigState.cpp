@@ -15,8 +15,8 @@
 #include "config/MesstaktFunc.h"
 #include "config/SensorTypes.h"
 #include "config/StationServices.h"
-#include "config/WizardIPCom.h"
 #include "config/SystemFunc.h"
+#include "config/WizardIPCom.h"
 
 void ResetConfigState()
 {
@@ -41,9 +41,10 @@ void ResetConfigState()
     WriteFuncNode = nullptr;
 
     StationUTCLag = 0;
-    SatTransmissionPeriod = -1;
+    Com1SatDataPeriodSec = -1;
     VRQAdrInHex = false;
     XMLPrintMode = false;
+    ExportSatelliteTransmission = false;
     XMLPrintNested = false;
     XMLStoreInterval = 0;
     XMLExchangeIDChannels.clear();

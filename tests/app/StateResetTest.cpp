@@ -12,6 +12,7 @@
 #include "config/FuncObj.h"
 #include "config/FuncTree.h"
 #include "config/PlaceholderFunc.h"
+#include "config/StationServices.h"
 #include "platform/SerialPortMap.h"
 #include "support/QueuedDialogService.h"
 
@@ -72,11 +73,16 @@ std::vector<StateCase> States()
         {"communication check hooks", [] { ConfigCheckHooks = &hooks; },
          [] { return ConfigCheckHooks == nullptr; }},
         {"print mode", [] { XMLPrintMode = true; }, [] { return !XMLPrintMode; }},
+        {"satellite export flag", [] { ExportSatelliteTransmission = true; },
+         [] { return !ExportSatelliteTransmission; }},
+        {"COM1 satellite data period", [] { Com1SatDataPeriodSec = 1800; },
+         [] { return Com1SatDataPeriodSec == -1; }},
         {"registered creators",
          [] { RegisterFuncCreator(1, false, [](int) { return std::make_unique<TFuncObj>(); }); },
          [] { return dynamic_cast<TPlaceholderFunc*>(CreateFuncObj(1, false, 0).get()) != nullptr; }},
         {"main window globals", [] { AdvancedOp = 0; }, [] { return AdvancedOp == 1; }},
-        {"bubbler record", [] { BubblerParams.OutputType = 1; }, [] { return BubblerParams.OutputType == 0; }},
+        {"bubbler record", [] { BubblerParams.OutputType = 1; },
+         [] { return BubblerParams.OutputType == 0; }},
         {"settings store", [] { SettingsStore = &settings; }, [] { return SettingsStore == nullptr; }},
         {"program arguments", [] { ProgramArguments = {"-x"}; }, [] { return ProgramArguments.isEmpty(); }},
     };
