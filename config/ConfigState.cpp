@@ -15,8 +15,8 @@
 #include "config/MesstaktFunc.h"
 #include "config/SensorTypes.h"
 #include "config/StationServices.h"
-#include "config/SystemFunc.h"
 #include "config/WizardIPCom.h"
+#include "config/SystemFunc.h"
 
 void ResetConfigState()
 {

@@ -61,13 +61,13 @@ QPlainTextEdit* memo(QWidget* parent, const char* name, int x, int y, int w, int
     return m;
 }
 
-QLineEdit* labelledEdit(QWidget* parent, QLabel** label, const char* labelName, const char* editName, int y,
-                        int textId, const char* caption, int maxLength)
+QLineEdit* labelledEdit(QWidget* parent, QLabel** label, const QByteArray& labelName,
+                        const QByteArray& editName, int y, int textId, const char* caption, int maxLength)
 {
-    QLabel* l = MakeLangLabel(parent, labelName, 10, y + 2, 200, textId, caption);
+    QLabel* l = MakeLangLabel(parent, labelName.constData(), 10, y + 2, 200, textId, caption);
     if (label)
         *label = l;
-    return MakeLineEdit(parent, editName, 220, y, 300, maxLength);
+    return MakeLineEdit(parent, editName.constData(), 220, y, 300, maxLength);
 }
 
 bool trimmedEmpty(const QLineEdit* e)
@@ -245,49 +245,41 @@ void TFrameSysKom::buildSTTTabs()
     EditSysKomSTTGPRSProvPassword = labelledEdit(op, nullptr, "LblSysKomSTTGPRSProvPassword",
                                                  "EditSysKomSTTGPRSProvPassword", 85, 5712, "Password", 40);
 
-    // FTP and FTP 2
-    EditSysKomSTTGPRSFTPUserName =
-        labelledEdit(ftp, &LblSysKomSTTGPRSFTPUserName, "LblSysKomSTTGPRSFTPUserName",
-                     "EditSysKomSTTGPRSFTPUserName", 8, 6728, "User name", 40);
-    EditSysKomSTTGPRSFTPPassword = labelledEdit(ftp, nullptr, "LblSysKomSTTGPRSFTPPassword",
-                                                "EditSysKomSTTGPRSFTPPassword", 33, 5712, "Password", 40);
-    EditSysKomSTTGPRSFTPServerName =
-        labelledEdit(ftp, &LblSysKomSTTGPRSFTPServerName, "LblSysKomSTTGPRSFTPServerName",
-                     "EditSysKomSTTGPRSFTPServerName", 58, 6731, "Server name", 100);
-    EditSysKomSTTGPRSFTPServerPath =
-        labelledEdit(ftp, nullptr, "LblSysKomSTTGPRSFTPServerPath", "EditSysKomSTTGPRSFTPServerPath", 83,
-                     6732, "Server path", 100);
-    EditSysKomSTTGPRSFTPPort = labelledEdit(ftp, nullptr, "LblSysKomSTTGPRSFTPPort",
-                                            "EditSysKomSTTGPRSFTPPort", 108, 5053, "Port", 5);
-    ChkBoxSysKomSTTGPRSFTPPassiv =
-        MakeLangCheckBox(ftp, "ChkBoxSysKomSTTGPRSFTPPassiv", 10, 133, 200, 6733, "Passive FTP");
-    ChkBoxSysKomSTTGPRSFTPPassiv->setToolTip("Only WAVECOM / GenPro");
+    // FTP and FTP 2: the same fields for each server.
+    auto ftpFields = [](QWidget* t, const QByteArray& key, QLabel*& lblUser, QLineEdit*& user,
+                        QLineEdit*& password, QLabel*& lblServer, QLineEdit*& server, QLineEdit*& path,
+                        QLineEdit*& port, QCheckBox*& passive, QPushButton*& load, QPushButton*& save) {
+        auto name = [&key](const char* kind, const char* field) {
+            return QByteArray(kind) + "SysKomSTTGPRS" + key + field;
+        };
+        user = labelledEdit(t, &lblUser, name("Lbl", "UserName"), name("Edit", "UserName"), 8, 6728,
+                            "User name", 40);
+        password = labelledEdit(t, nullptr, name("Lbl", "Password"), name("Edit", "Password"), 33, 5712,
+                                "Password", 40);
+        server = labelledEdit(t, &lblServer, name("Lbl", "ServerName"), name("Edit", "ServerName"), 58, 6731,
+                              "Server name", 100);
+        path = labelledEdit(t, nullptr, name("Lbl", "ServerPath"), name("Edit", "ServerPath"), 83, 6732,
+                            "Server path", 100);
+        port = labelledEdit(t, nullptr, name("Lbl", "Port"), name("Edit", "Port"), 108, 5053, "Port", 5);
+        passive = MakeLangCheckBox(t, name("ChkBox", "Passiv"), 10, 133, 200, 6733, "Passive FTP");
+        passive->setToolTip("Only WAVECOM / GenPro");
+        MakeLangLabel(t, name("Lbl", "Local"), 10, 165, 150, 6734, "Settings locally");
+        load = button(t, name("But", "Load"), 170, 162, 80, 390, "Load");
+        save = button(t, name("But", "Save"), 260, 162, 80, 178, "Save");
+    };
+    ftpFields(ftp, "FTP", LblSysKomSTTGPRSFTPUserName, EditSysKomSTTGPRSFTPUserName,
+              EditSysKomSTTGPRSFTPPassword, LblSysKomSTTGPRSFTPServerName, EditSysKomSTTGPRSFTPServerName,
+              EditSysKomSTTGPRSFTPServerPath, EditSysKomSTTGPRSFTPPort, ChkBoxSysKomSTTGPRSFTPPassiv,
+              ButSysKomSTTGPRSFTPLoad, ButSysKomSTTGPRSFTPSave);
+    ftpFields(ftp2, "FTP2", LblSysKomSTTGPRSFTP2UserName, EditSysKomSTTGPRSFTP2UserName,
+              EditSysKomSTTGPRSFTP2Password, LblSysKomSTTGPRSFTP2ServerName, EditSysKomSTTGPRSFTP2ServerName,
+              EditSysKomSTTGPRSFTP2ServerPath, EditSysKomSTTGPRSFTP2Port, ChkBoxSysKomSTTGPRSFTP2Passiv,
+              ButSysKomSTTGPRSFTP2Load, ButSysKomSTTGPRSFTP2Save);
     ChkBoxSysKomSTTGPRSFTP2RedundantSrv = MakeLangCheckBox(ftp, "ChkBoxSysKomSTTGPRSFTP2RedundantSrv", 220,
                                                            133, 250, 6747, "Redundant FTP Server");
-    MakeLangLabel(ftp, "LblSysKomSTTGPRSFTPLocal", 10, 165, 150, 6734, "Settings locally");
-    ButSysKomSTTGPRSFTPLoad = button(ftp, "ButSysKomSTTGPRSFTPLoad", 170, 162, 80, 390, "Load");
-    ButSysKomSTTGPRSFTPSave = button(ftp, "ButSysKomSTTGPRSFTPSave", 260, 162, 80, 178, "Save");
-    EditSysKomSTTGPRSFTP2UserName =
-        labelledEdit(ftp2, &LblSysKomSTTGPRSFTP2UserName, "LblSysKomSTTGPRSFTP2UserName",
-                     "EditSysKomSTTGPRSFTP2UserName", 8, 6728, "User name", 40);
-    EditSysKomSTTGPRSFTP2Password = labelledEdit(ftp2, nullptr, "LblSysKomSTTGPRSFTP2Password",
-                                                 "EditSysKomSTTGPRSFTP2Password", 33, 5712, "Password", 40);
-    EditSysKomSTTGPRSFTP2ServerName =
-        labelledEdit(ftp2, &LblSysKomSTTGPRSFTP2ServerName, "LblSysKomSTTGPRSFTP2ServerName",
-                     "EditSysKomSTTGPRSFTP2ServerName", 58, 6731, "Server name", 100);
-    EditSysKomSTTGPRSFTP2ServerPath =
-        labelledEdit(ftp2, nullptr, "LblSysKomSTTGPRSFTP2ServerPath", "EditSysKomSTTGPRSFTP2ServerPath", 83,
-                     6732, "Server path", 100);
-    EditSysKomSTTGPRSFTP2Port = labelledEdit(ftp2, nullptr, "LblSysKomSTTGPRSFTP2Port",
-                                             "EditSysKomSTTGPRSFTP2Port", 108, 5053, "Port", 5);
-    ChkBoxSysKomSTTGPRSFTP2Passiv =
-        MakeLangCheckBox(ftp2, "ChkBoxSysKomSTTGPRSFTP2Passiv", 10, 133, 200, 6733, "Passive FTP");
     MakeLangLabel(ftp2, "LblSysKomSTTGPRSFTP2RedundantSrv", 220, 135, 150, 6747, "Redundant FTP Server");
     CmbBoxSysKomSTTGPRSFTP2RedundantSrv = dropDownList(ftp2, "CmbBoxSysKomSTTGPRSFTP2RedundantSrv", 380, 133,
                                                        160, {"Mirror (always)", "Fail over (backup)"});
-    MakeLangLabel(ftp2, "LblSysKomSTTGPRSFTP2Local", 10, 165, 150, 6734, "Settings locally");
-    ButSysKomSTTGPRSFTP2Load = button(ftp2, "ButSysKomSTTGPRSFTP2Load", 170, 162, 80, 390, "Load");
-    ButSysKomSTTGPRSFTP2Save = button(ftp2, "ButSysKomSTTGPRSFTP2Save", 260, 162, 80, 178, "Save");
 
     // SMTP
     EditSysKomSTTGPRSSMTPUserName =

@@ -17,6 +17,7 @@
 #include <QTableWidget>
 #include <QTimeEdit>
 #include <algorithm>
+#include <array>
 
 using namespace syskompage;
 
@@ -69,7 +70,7 @@ void splitServerPath(const QLineEdit* e, QByteArray& server, QByteArray& path)
     path = slash < 0 ? QByteArray() : url.mid(slash);
 }
 
-void fillCycles(int32_t& standard, QComboBox* standardList, int32_t* const levels[5],
+void fillCycles(int32_t& standard, QComboBox* standardList, const std::array<int32_t*, 5>& levels,
                 QComboBox* const lists[5])
 {
     TFrameSysKom::SysKomFillCycleList(standard, standardList, 28800, 0);
@@ -80,12 +81,26 @@ void fillCycles(int32_t& standard, QComboBox* standardList, int32_t* const level
     }
 }
 
-void takeCycles(int32_t& standard, const QComboBox* standardList, int32_t* const levels[5],
+void takeCycles(int32_t& standard, const QComboBox* standardList, const std::array<int32_t*, 5>& levels,
                 QComboBox* const lists[5])
 {
     takeTableValue(standardList, SysKomCycleTable, standard);
     for (int i = 0; i < 5; ++i)
         takeTableValue(lists[i], SysKomCycleTable, *levels[i]);
+}
+
+using TCycleLevels = std::array<int32_t*, 5>;
+
+TCycleLevels dataCycleLevels(TSysKomTransmission& t)
+{
+    return {&t.STTDataCycleLimitLvl1, &t.STTDataCycleLimitLvl2, &t.STTDataCycleLimitLvl3,
+            &t.STTDataCycleLimitLvl4, &t.STTDataCycleLimitLvl5};
+}
+
+TCycleLevels gprsCycleLevels(TSysKomTransmission& t)
+{
+    return {&t.STTGPRSCycleLimitLvl1, &t.STTGPRSCycleLimitLvl2, &t.STTGPRSCycleLimitLvl3,
+            &t.STTGPRSCycleLimitLvl4, &t.STTGPRSCycleLimitLvl5};
 }
 
 QByteArray addressText(const QLineEdit* e)
@@ -97,10 +112,8 @@ QByteArray addressText(const QLineEdit* e)
 
 void TSystemKomFunc::dispTransmission(TFrameSysKom& f)
 {
-    int32_t* const dataLevels[5] = {&STTDataCycleLimitLvl1, &STTDataCycleLimitLvl2, &STTDataCycleLimitLvl3,
-                                    &STTDataCycleLimitLvl4, &STTDataCycleLimitLvl5};
-    int32_t* const gprsLevels[5] = {&STTGPRSCycleLimitLvl1, &STTGPRSCycleLimitLvl2, &STTGPRSCycleLimitLvl3,
-                                    &STTGPRSCycleLimitLvl4, &STTGPRSCycleLimitLvl5};
+    const TCycleLevels dataLevels = dataCycleLevels(*this);
+    const TCycleLevels gprsLevels = gprsCycleLevels(*this);
     // 1.
     setIndex(f.CmbBoxSysKomSTTDataMode, STTDataModeAktiv);
     f.BackupRole = STTBackupMode > 1;
@@ -271,10 +284,8 @@ void TSystemKomFunc::dispTransmission(TFrameSysKom& f)
 
 void TSystemKomFunc::reDispTransmission(TFrameSysKom& f)
 {
-    int32_t* const dataLevels[5] = {&STTDataCycleLimitLvl1, &STTDataCycleLimitLvl2, &STTDataCycleLimitLvl3,
-                                    &STTDataCycleLimitLvl4, &STTDataCycleLimitLvl5};
-    int32_t* const gprsLevels[5] = {&STTGPRSCycleLimitLvl1, &STTGPRSCycleLimitLvl2, &STTGPRSCycleLimitLvl3,
-                                    &STTGPRSCycleLimitLvl4, &STTGPRSCycleLimitLvl5};
+    const TCycleLevels dataLevels = dataCycleLevels(*this);
+    const TCycleLevels gprsLevels = gprsCycleLevels(*this);
     // 1.
     takeIndex(f.CmbBoxSysKomSTTDataMode, STTDataModeAktiv);
     if (STTBackupMode > 1) {

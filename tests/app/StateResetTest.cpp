@@ -81,8 +81,7 @@ std::vector<StateCase> States()
          [] { RegisterFuncCreator(1, false, [](int) { return std::make_unique<TFuncObj>(); }); },
          [] { return dynamic_cast<TPlaceholderFunc*>(CreateFuncObj(1, false, 0).get()) != nullptr; }},
         {"main window globals", [] { AdvancedOp = 0; }, [] { return AdvancedOp == 1; }},
-        {"bubbler record", [] { BubblerParams.OutputType = 1; },
-         [] { return BubblerParams.OutputType == 0; }},
+        {"bubbler record", [] { BubblerParams.OutputType = 1; }, [] { return BubblerParams.OutputType == 0; }},
         {"settings store", [] { SettingsStore = &settings; }, [] { return SettingsStore == nullptr; }},
         {"program arguments", [] { ProgramArguments = {"-x"}; }, [] { return ProgramArguments.isEmpty(); }},
     };

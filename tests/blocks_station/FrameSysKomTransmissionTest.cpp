@@ -473,6 +473,34 @@ TEST_F(SysKomTransmissionPage, WhatThePageTakesIsShownAgain)
         EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
 }
 
+// The logger takes only table values: what is missing is replaced when the
+// page is shown and stored so when it is left.
+TEST_F(SysKomTransmissionPage, StoredValuesOutsideTheTablesAreReplaced)
+{
+    TSystemKomFunc* b = open("025", 1);
+    b->QivonDevice = 1;
+    b->QivonSendezeitraumSec = 5000;
+    b->STTDataCycle = 3600;
+    b->STTDataCycleLimitLvl1 = 86400;
+    b->OrbcomSendeIntervall = 1000;
+    b->QivonAlarmSendeIntervall = 5;
+    b->DispParams();
+    EXPECT_EQ(page->CmbBoxSysKomQivonSendezeitraum->currentText(), "  2h");
+    EXPECT_EQ(page->CmbBoxSysKomSTTDataCycleLimitLvl[0]->currentText(), " 1h  ");
+    EXPECT_EQ(page->SpinEditSysKomQivonAlarmSendeintervall->value(), 15);
+    b->ReDispParams();
+    EXPECT_EQ(b->QivonSendezeitraumSec, 7200);
+    EXPECT_EQ(b->STTDataCycleLimitLvl1, 3600);
+    EXPECT_EQ(b->OrbcomSendeIntervall, 3600);
+
+    b->QivonSendeIntervall = 14400;
+    b->QivonSendezeitraumSec = 3600;
+    b->DispParams();
+    b->ReDispParams();
+    EXPECT_EQ(b->QivonSendezeitraumSec, 14400);
+    EXPECT_EQ(b->QivonSendezeitraum, 4);
+}
+
 // ---- printout ----
 
 class SysKomTransmissionPrint : public ::testing::Test
