@@ -451,11 +451,11 @@ void TConfigCheckRun::moduleRule(TFuncObj* f, const TBlockParams& p)
         virtTerminal(p.Int(8), "CmbBoxSsMirevoVirtKlemmeNrSignalPegel");
         break;
     case 98:
-        virtSensor(p.Int(10), "CmbBoxSonicVVirtSsPegel");
-        virtTerminal(p.Int(11), "CmbBoxSonicVVirtKlemmeNrFlowV");
-        virtTerminal(p.Int(12), "CmbBoxSonicVVirtKlemmeNrTAbs");
-        virtTerminal(p.Int(13), "CmbBoxSonicVVirtKlemmeNrTDiff");
-        virtTerminal(p.Int(14), "CmbBoxSonicVVirtKlemmeNrSignalLevel");
+        virtSensor(p.Int(10), "CmbBoxDravexVVirtSsPegel");
+        virtTerminal(p.Int(11), "CmbBoxDravexVVirtKlemmeNrFlowV");
+        virtTerminal(p.Int(12), "CmbBoxDravexVVirtKlemmeNrTAbs");
+        virtTerminal(p.Int(13), "CmbBoxDravexVVirtKlemmeNrTDiff");
+        virtTerminal(p.Int(14), "CmbBoxDravexVVirtKlemmeNrSignalLevel");
         break;
     case 99:
         for (int k = 2; k <= 9; ++k)
@@ -633,13 +633,13 @@ void TConfigCheckRun::moduleRule(TFuncObj* f, const TBlockParams& p)
         break;
     }
     case 177:
-        virtSensor(p.Int(2), "CmbBoxSonicQISOVirtSsPegel");
+        virtSensor(p.Int(2), "CmbBoxDravexQISOVirtSsPegel");
         for (int i = 1; i <= 4; ++i)
-            virtSensor(p.Int(2 + i), "CmbBoxSonicQISOVirtSsV" + QByteArray::number(i));
+            virtSensor(p.Int(2 + i), "CmbBoxDravexQISOVirtSsV" + QByteArray::number(i));
         for (int i = 1; i <= 5; ++i)
-            virtTerminal(p.Int(18 + i), "CmbBoxSonicQISOVirtKlQ" + QByteArray::number(i));
-        virtTerminal(p.Int(24), "CmbBoxSonicQISOVirtKlVBed");
-        virtTerminal(p.Int(25), "CmbBoxSonicQISOVirtKlVSurface");
+            virtTerminal(p.Int(18 + i), "CmbBoxDravexQISOVirtKlQ" + QByteArray::number(i));
+        virtTerminal(p.Int(24), "CmbBoxDravexQISOVirtKlVBed");
+        virtTerminal(p.Int(25), "CmbBoxDravexQISOVirtKlVSurface");
         break;
     default:
         break;

@@ -4,7 +4,10 @@
 #include "blocks/measurement/AnalogInputFuncs.h"
 #include "blocks/measurement/CalcBlocks.h"
 #include "blocks/measurement/DravexQCalcFunc.h"
+#include "blocks/measurement/DravexQISOFunc.h"
+#include "blocks/measurement/DravexVSensorFunc.h"
 #include "blocks/measurement/ExtremaFunc.h"
+#include "blocks/measurement/FilterLimitFunc.h"
 #include "blocks/measurement/KanalXLFunc.h"
 #include "blocks/measurement/LimitStatusFunc.h"
 #include "blocks/measurement/LimitWertFunc.h"
@@ -87,6 +90,9 @@ void RegisterMeasurementFuncCreators()
     RegisterFuncCreator(TypSwitchingOutput, false, [](int) { return TOutSwitchFunc::CreateExt(0); });
     registerClass<TLinTabelleFunc>(TypLinTable);
     registerClass<TDravexQCalcFunc>(TypDravexQCalc);
+    registerClass<TDravexVSensorFunc>(TypDravexVSensor);
+    registerClass<TDravexQISOFunc>(TypDravexQISO);
+    registerClass<TFilterLimitFunc>(TypFilterLimit);
     registerClass<TMesstaktExternFunc>(TypExtTrigger);
     registerClass<TSsModbusFunc>(TypModbus);
     registerClass<TSsIntConstFunc>(TypIntConst);

@@ -18,8 +18,9 @@ const int MeasurementTypes[] = {TypU10V,     TypU5V,          TypU50mV,         
 
 TEST(MeasurementGolden, EveryFamilyEncodesItsGoldenBytes)
 {
-    golden::CheckGoldenFiles({"measurement", "iocard", "modbus", "brixomatinputs", "calculation", "limit"},
-                             RegisterMeasurementTestCreators);
+    golden::CheckGoldenFiles(
+        {"measurement", "iocard", "modbus", "brixomatinputs", "calculation", "limit", "flow"},
+        RegisterMeasurementTestCreators);
 }
 
 TEST(MeasurementGolden, ClonesStoreWhatTheirOriginalsStore)

@@ -1,0 +1,209 @@
+#include "blocks/measurement/FrameDravexQISO.h"
+
+#include "blocks/measurement/DravexQISOFunc.h"
+#include "blocks/measurement/SensorBlockRules.h"
+#include "blocks/measurement/SensorPage.h"
+#include "common/ControlUtils.h"
+#include "common/MessageDlg.h"
+#include "common/NumUtils.h"
+#include "common/Win1252.h"
+#include "config/FuncTree.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <cmath>
+
+namespace {
+
+TFuncFrame* createFrameDravexQISO(QWidget* owner)
+{
+    return new TFrameDravexQISO(owner);
+}
+
+// The columns: the labels, the bed, paths 1 to 4.
+constexpr int LabelX = 10;
+constexpr int LabelW = 150;
+constexpr int ColumnW = 80;
+constexpr int ListW = 70;
+
+int columnX(int column)
+{
+    return 170 + column * ColumnW;
+}
+
+QByteArray numbered(const char* name, int n)
+{
+    return name + QByteArray::number(n);
+}
+
+// The page's texts are English in every language.
+QLabel* fixedLabel(QWidget* g, const QByteArray& name, int x, int y, int w, const char* text)
+{
+    return MakeLangLabel(g, name.constData(), x, y, w, 0, QString::fromLatin1(text));
+}
+
+QString floatText(float v)
+{
+    return FromAnsi(FloatToStrDec(5, v));
+}
+
+// The edit's value in single precision, written back as the block keeps it.
+float takeEdit(QLineEdit* e, double def, double (*rule)(double))
+{
+    const float v = float(rule(StrToFloatTolDef(ToAnsi(e->text()), def)));
+    e->setText(floatText(v));
+    return v;
+}
+
+double asEntered(double v)
+{
+    return v;
+}
+
+double positive(double v)
+{
+    return std::fabs(v);
+}
+
+double kFactor(double v)
+{
+    // A k factor that is no number counts as 0.
+    if (!(v >= 0.0))
+        return 0.0;
+    return v > 1.0 ? 1.0 : v;
+}
+
+} // namespace
+
+const char* const DravexQISOHeightWarning = "A height value is equal or greater than the height above!";
+
+const TFrameClassInfo FrameDravexQISOClass = {"TFrameDravexQISO", &createFrameDravexQISO};
+
+TFrameDravexQISO::TFrameDravexQISO(QWidget* owner) : TFuncFrame(owner)
+{
+    setObjectName("FrameDravexQISO");
+    QGroupBox* g = GrpBoxDravexQISO = MakeControl<QGroupBox>(this, "GrpBoxDravexQISO", 0, 0, 600, 305);
+    fixedLabel(g, "LblDravexQISOVirtSsTextFor", columnX(0), 18, ListW + 40, "Virtual Sensor");
+    fixedLabel(g, "LblDravexQISOVirtSsPegel", LabelX, 42, LabelW, "Water level");
+    CmbBoxDravexQISOVirtSsPegel = MakeListBox(g, "CmbBoxDravexQISOVirtSsPegel", columnX(0), 40, ListW);
+    fixedLabel(g, "LblDravexQISOVirtSsV", LabelX, 67, LabelW, "Flow velocity   Path 1 - 4");
+    for (int i = 0; i < 4; ++i)
+        CmbBoxDravexQISOVirtSsV[i] =
+            MakeListBox(g, numbered("CmbBoxDravexQISOVirtSsV", i + 1).constData(), columnX(i + 1), 65, ListW);
+
+    fixedLabel(g, "LblDravexQISOBed", columnX(0), 95, ListW, "Bed");
+    for (int i = 1; i <= 4; ++i)
+        fixedLabel(g, numbered("LblDravexQISOPath", i), columnX(i), 95, ListW,
+                   numbered("Path ", i).constData());
+    fixedLabel(g, "LblDravexQISOHeight", LabelX, 117, LabelW, "Height  [m]");
+    fixedLabel(g, "LblDravexQISOWidth", LabelX, 142, LabelW, "Width  [m]");
+    for (int i = 0; i <= 4; ++i) {
+        const QByteArray suffix = i == 0 ? QByteArray("Bed") : QByteArray::number(i);
+        EditDravexQISOHeight[i] =
+            MakeLineEdit(g, ("EditDravexQISOHeight" + suffix).constData(), columnX(i), 115, ListW, 10);
+        EditDravexQISOWidth[i] =
+            MakeLineEdit(g, ("EditDravexQISOWidth" + suffix).constData(), columnX(i), 140, ListW, 10);
+    }
+    fixedLabel(g, "LblDravexQISOkFactorBed", LabelX, 167, LabelW, "k Bed");
+    EditDravexQISOkFactorBed = MakeLineEdit(g, "EditDravexQISOkFactorBed", columnX(0), 165, ListW, 10);
+    fixedLabel(g, "LblDravexQISOkFactorSurface", columnX(3), 167, ListW, "k Surface");
+    EditDravexQISOkFactorSurface =
+        MakeLineEdit(g, "EditDravexQISOkFactorSurface", columnX(4), 165, ListW, 10);
+
+    fixedLabel(g, "LblDravexQISOQOfPanel", LabelX, 197, LabelW, "Q of panel");
+    const char* const panels[5] = {"Bed - Path 1", "Path 1 - 2", "Path 2 - 3", "Path 3 - 4",
+                                   "Path 4 - Surface"};
+    for (int i = 0; i < 5; ++i) {
+        fixedLabel(g, numbered("LblDravexQISOPanel", i + 1), columnX(i), 197, ColumnW, panels[i]);
+        CmbBoxDravexQISOVirtKlQ[i] =
+            MakeListBox(g, numbered("CmbBoxDravexQISOVirtKlQ", i + 1).constData(), columnX(i), 220, ListW);
+    }
+    fixedLabel(g, "LblDravexQISOVirtKlQ", LabelX, 222, LabelW, "Virtual Terminal ID of Q");
+    fixedLabel(g, "LblDravexQISOVirtKlVBed", LabelX, 257, LabelW, "Flow velocity  Bed (calc.)");
+    CmbBoxDravexQISOVirtKlVBed = MakeListBox(g, "CmbBoxDravexQISOVirtKlVBed", columnX(0), 255, ListW);
+    fixedLabel(g, "LblDravexQISOVirtKlVSurface", columnX(1), 257, 3 * ColumnW - 10,
+               "Flow velocity  Surface (calc.)");
+    CmbBoxDravexQISOVirtKlVSurface = MakeListBox(g, "CmbBoxDravexQISOVirtKlVSurface", columnX(4), 255, ListW);
+
+    InitBlockPage(this, g);
+    FillVirtualList(CmbBoxDravexQISOVirtSsPegel, false);
+    AttachVirtSensorSearch(CmbBoxDravexQISOVirtSsPegel);
+    for (int i = 0; i < 4; ++i) {
+        FillVirtualList(CmbBoxDravexQISOVirtSsV[i], i > 0);
+        AttachVirtSensorSearch(CmbBoxDravexQISOVirtSsV[i]);
+    }
+    for (QComboBox* c : CmbBoxDravexQISOVirtKlQ) {
+        FillVirtualList(c, true);
+        AttachVirtTerminalSearch(c);
+    }
+    for (QComboBox* c : {CmbBoxDravexQISOVirtKlVBed, CmbBoxDravexQISOVirtKlVSurface}) {
+        FillVirtualList(c, true);
+        AttachVirtTerminalSearch(c);
+    }
+}
+
+// ---- the mean-section block on this page ----
+
+void TDravexQISOFunc::DispParams()
+{
+    auto* f = PageOf<TFrameDravexQISO>(*this);
+    if (!f)
+        return;
+    PageSaveParamsChanged();
+    SelectListItem(f->CmbBoxDravexQISOVirtSsPegel, VirtualListIndex(VirtSsPegel, false));
+    const int32_t sensors[4] = {VirtSsV1, VirtSsV2, VirtSsV3, VirtSsV4};
+    for (int i = 0; i < 4; ++i)
+        SelectListItem(f->CmbBoxDravexQISOVirtSsV[i], VirtualListIndex(sensors[i], i > 0));
+    const float heights[5] = {HeightBed, Height1, Height2, Height3, Height4};
+    const float widths[5] = {WidthBed, Width1, Width2, Width3, Width4};
+    for (int i = 0; i < 5; ++i) {
+        f->EditDravexQISOHeight[i]->setText(floatText(heights[i]));
+        f->EditDravexQISOWidth[i]->setText(floatText(widths[i]));
+    }
+    f->EditDravexQISOkFactorBed->setText(floatText(kFactorBed));
+    f->EditDravexQISOkFactorSurface->setText(floatText(kFactorSurface));
+    const int32_t panels[5] = {VirtKlQ1, VirtKlQ2, VirtKlQ3, VirtKlQ4, VirtKlQ5};
+    for (int i = 0; i < 5; ++i)
+        SelectListItem(f->CmbBoxDravexQISOVirtKlQ[i], panels[i]);
+    SelectListItem(f->CmbBoxDravexQISOVirtKlVBed, VirtKlVBed);
+    SelectListItem(f->CmbBoxDravexQISOVirtKlVSurface, VirtKlVSurface);
+    PageRestoreParamsChanged(false);
+}
+
+void TDravexQISOFunc::ReDispParams()
+{
+    auto* f = PageOf<TFrameDravexQISO>(*this);
+    if (TreeQuickReDisp || !f) {
+        SetCaption();
+        return;
+    }
+    auto sensor = [](const QComboBox* c, int32_t& field, bool withNone) {
+        field = VirtualFromListIndex(SelectedListItem(c, VirtualListIndex(field, withNone)), withNone);
+    };
+    sensor(f->CmbBoxDravexQISOVirtSsPegel, VirtSsPegel, false);
+    int32_t* const sensors[4] = {&VirtSsV1, &VirtSsV2, &VirtSsV3, &VirtSsV4};
+    for (int i = 0; i < 4; ++i)
+        sensor(f->CmbBoxDravexQISOVirtSsV[i], *sensors[i], i > 0);
+
+    float* const heights[5] = {&HeightBed, &Height1, &Height2, &Height3, &Height4};
+    float* const widths[5] = {&WidthBed, &Width1, &Width2, &Width3, &Width4};
+    for (int i = 0; i < 5; ++i) {
+        *heights[i] = takeEdit(f->EditDravexQISOHeight[i], i, asEntered);
+        *widths[i] = takeEdit(f->EditDravexQISOWidth[i], 1.0, positive);
+    }
+    kFactorBed = takeEdit(f->EditDravexQISOkFactorBed, 0.6, kFactor);
+    kFactorSurface = takeEdit(f->EditDravexQISOkFactorSurface, 0.6, kFactor);
+
+    int32_t* const panels[5] = {&VirtKlQ1, &VirtKlQ2, &VirtKlQ3, &VirtKlQ4, &VirtKlQ5};
+    for (int i = 0; i < 5; ++i)
+        *panels[i] = SelectedListItem(f->CmbBoxDravexQISOVirtKlQ[i], *panels[i]);
+    VirtKlVBed = SelectedListItem(f->CmbBoxDravexQISOVirtKlVBed, VirtKlVBed);
+    VirtKlVSurface = SelectedListItem(f->CmbBoxDravexQISOVirtKlVSurface, VirtKlVSurface);
+    SetCaption();
+
+    // Every path counts, set or not; the values stay as entered.
+    if (!HeightsRise())
+        MessageDlgLang(QString::fromLatin1(DravexQISOHeightWarning), mtWarning, mbOK, 0);
+}
