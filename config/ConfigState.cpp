@@ -44,6 +44,7 @@ void ResetConfigState()
     SatTransmissionPeriod = -1;
     VRQAdrInHex = false;
     XMLPrintMode = false;
+    SelectedExportTransmission.clear();
     XMLPrintNested = false;
     XMLStoreInterval = 0;
     XMLExchangeIDChannels.clear();

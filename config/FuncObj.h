@@ -136,6 +136,8 @@ extern ParamVariant ReadArrayParamVariant;
 // Globals of the block unit.
 extern int32_t StationUTCLag;
 extern bool XMLPrintMode;
+// The IP transmission the station description is exported for (empty: none).
+extern QByteArray SelectedExportTransmission;
 extern bool XMLPrintNested;
 extern int32_t XMLStoreInterval;
 extern QByteArray XMLExchangeIDChannels;

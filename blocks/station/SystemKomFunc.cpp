@@ -1,7 +1,9 @@
 #include "blocks/station/SystemKomFunc.h"
 
 #include "blocks/station/FrameSysKom.h"
+#include "blocks/station/SystemIPCFunc.h"
 #include "blocks/station/SystemIPSFunc.h"
+#include "blocks/station/SystemIPTFunc.h"
 #include "blocks/station/SysKomSubModules.h"
 #include "common/LangText.h"
 #include "common/ProgramState.h"
@@ -122,6 +124,8 @@ void RegisterStationFuncCreators()
     RegisterFuncCreator(TypSerialPort, false,
                         [](int instance) { return TSystemKomFunc::CreateExt(instance); });
     RegisterFuncCreator(TypIPServer, false, [](int) { return std::make_unique<TSystemIPSFunc>(); });
+    RegisterFuncCreator(TypIPConnection, false, [](int) { return std::make_unique<TSystemIPCFunc>(); });
+    RegisterFuncCreator(TypIPTransmission, false, [](int) { return std::make_unique<TSystemIPTFunc>(); });
     RegisterSysKomSubModuleCreators();
 }
 
