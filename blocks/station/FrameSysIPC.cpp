@@ -440,6 +440,7 @@ void TFrameSysIPC::CmbBoxPPPProviderNameChange()
 {
     ApplyGprsOperatorPreset(CmbBoxPPPProviderName, {EditPPPAccessPointName, EditPPPUserName, EditPPPPassword,
                                                     EditPPPPriDNSServer, EditPPPSekDNSServer});
+    EditPasswordMask(EditPPPPassword);
     PageAnyParameterChange(CmbBoxPPPProviderName);
 }
 
