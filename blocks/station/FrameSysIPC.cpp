@@ -1,6 +1,7 @@
 #include "blocks/station/FrameSysIPC.h"
 
 #include "app/FrmLP.h"
+#include "blocks/station/IPListPage.h"
 #include "blocks/station/SysKomSideFileEdits.h"
 #include "common/ControlUtils.h"
 #include "common/LangText.h"
@@ -30,48 +31,9 @@ TFuncFrame* createFrameSysIPC(QWidget* owner)
     return new TFrameSysIPC(owner);
 }
 
-QByteArray text(const QLineEdit* e)
-{
-    return ToAnsi(e->text());
-}
-
 QByteArray trimmed(const QLineEdit* e)
 {
-    return TrimBytes(text(e));
-}
-
-void setText(QLineEdit* e, const QByteArray& s)
-{
-    e->setText(FromAnsi(s));
-}
-
-int checked(const QCheckBox* c)
-{
-    return c->isChecked() ? 1 : 0;
-}
-
-QSpinBox* spin(QWidget* parent, const char* name, int x, int y, int lo, int hi)
-{
-    auto* s = MakeControl<QSpinBox>(parent, name, x, y, 60, 22);
-    s->setRange(lo, hi);
-    return s;
-}
-
-QComboBox* combo(QWidget* parent, const char* name, int x, int y, int w,
-                 std::initializer_list<const char*> items)
-{
-    auto* c = MakeControl<QComboBox>(parent, name, x, y, w, 22);
-    for (const char* i : items)
-        c->addItem(QString::fromLatin1(i));
-    return c;
-}
-
-QWidget* tab(QTabWidget* tabs, const char* name, const QString& caption)
-{
-    auto* w = new QWidget(tabs);
-    w->setObjectName(QString::fromLatin1(name));
-    tabs->addTab(w, caption);
-    return w;
+    return TrimBytes(EditBytes(e));
 }
 
 // A label and its edit in one row; the label is returned.
@@ -82,21 +44,6 @@ QLabel* editRow(QWidget* parent, const char* lblName, int textId, const QString&
     edit = MakeLineEdit(parent, editName, x, y, w, maxLength);
     return l;
 }
-
-// Switches the mask of a password edit when the user enters it.
-class PasswordMaskOnEntry : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::FocusIn)
-            EditPasswordMask(qobject_cast<QWidget*>(watched));
-        return false;
-    }
-};
 
 // The edits (and their labels) are enabled exactly when the box is not checked.
 void enableByBox(QCheckBox* box, std::initializer_list<QWidget*> controls)
@@ -150,25 +97,25 @@ TFrameSysIPC::TFrameSysIPC(QWidget* owner) : TFuncFrame(owner)
     PageControlSysIPC = MakeControl<QTabWidget>(GrpBoxSysIPC, "PageControlSysIPC", 8, 20, 544, 332);
 
     // General
-    TabSheetIPCGeneral = tab(PageControlSysIPC, "TabSheetIPCGeneral", "General");
+    TabSheetIPCGeneral = AddPageTab(PageControlSysIPC, "TabSheetIPCGeneral", "General");
     SetLangTag(TabSheetIPCGeneral, 362);
     QWidget* g = TabSheetIPCGeneral;
     editRow(g, "LblIPCName", 500, "Name", 10, "EditIPCName", 40, EditIPCName);
     MakeLangLabel(g, "LblDeviceName", 10, 42, 185, 6802, "Device");
-    CmbBoxDeviceName = combo(g, "CmbBoxDeviceName", 200, 40, 300, {});
+    CmbBoxDeviceName = MakeItemCombo(g, "CmbBoxDeviceName", 200, 40, 300);
     LblConnectionType = MakeLangLabel(g, "LblConnectionType", 10, 72, 185, 6826, "Connection type");
-    CmbBoxConnectionType = combo(g, "CmbBoxConnectionType", 200, 70, 120, {"0: LAN", "1: PPP"});
+    CmbBoxConnectionType = MakeItemCombo(g, "CmbBoxConnectionType", 200, 70, 120, {"0: LAN", "1: PPP"});
     CmbBoxConnectionType->setEnabled(false);
     ChkBoxStayConnected =
         MakeLangCheckBox(g, "ChkBoxStayConnected", 10, 100, 300, 6825, "Always stay connected");
     MakeLangLabel(g, "LblIPCIndexNr", 10, 132, 185, 2031, "Index");
-    SpinEditIPCIndexNr = spin(g, "SpinEditIPCIndexNr", 200, 130, 1, 2);
+    SpinEditIPCIndexNr = MakeRangeSpin(g, "SpinEditIPCIndexNr", 200, 130, 1, 2);
 
     // PPP
-    TabSheetIPCPPP = tab(PageControlSysIPC, "TabSheetIPCPPP", "PPP");
+    TabSheetIPCPPP = AddPageTab(PageControlSysIPC, "TabSheetIPCPPP", "PPP");
     QWidget* p = TabSheetIPCPPP;
     LblPPPProviderName = MakeLangLabel(p, "LblPPPProviderName", 10, 12, 185, 6862, "Provider name");
-    CmbBoxPPPProviderName = combo(p, "CmbBoxPPPProviderName", 200, 7, 300, {});
+    CmbBoxPPPProviderName = MakeItemCombo(p, "CmbBoxPPPProviderName", 200, 7, 300);
     CmbBoxPPPProviderName->setEditable(true);
     CmbBoxPPPProviderName->lineEdit()->setMaxLength(30);
     LblPPPAccessPointName = editRow(p, "LblPPPAccessPointName", 6727, "Access Point Name (APN)", 35,
@@ -180,7 +127,7 @@ TFrameSysIPC::TFrameSysIPC(QWidget* owner) : TFuncFrame(owner)
     LblPPPDialNrGPRS = editRow(p, "LblPPPDialNrGPRS", 0, "", 110, "EditPPPDialNrGPRS", 20, EditPPPDialNrGPRS);
     ChkBoxPPPProxyUsed = MakeLangCheckBox(p, "ChkBoxPPPProxyUsed", 10, 137, 300, 0, "");
     LblPPPPapChap = MakeLangLabel(p, "LblPPPPapChap", 10, 162, 185, 0, "PAP / CHAP");
-    CmbBoxPPPPapChap = combo(p, "CmbBoxPPPPapChap", 200, 157, 120, {"PAP / CHAP", "CHAP", "PAP"});
+    CmbBoxPPPPapChap = MakeItemCombo(p, "CmbBoxPPPPapChap", 200, 157, 120, {"PAP / CHAP", "CHAP", "PAP"});
     CmbBoxPPPPapChap->setEditable(true);
     // Block values the page never shows.
     editRow(p, "LblPPPMdmInit", 0, "Initializing", 190, "EditPPPMdmInit", 40, EditPPPMdmInit);
@@ -190,7 +137,7 @@ TFrameSysIPC::TFrameSysIPC(QWidget* owner) : TFuncFrame(owner)
     EditPPPStdGateway = MakeLineEdit(p, "EditPPPStdGateway", 330, 240, 120, 15);
     EditPPPPriDNSServer = MakeLineEdit(p, "EditPPPPriDNSServer", 330, 265, 120, 50);
     EditPPPSekDNSServer = MakeLineEdit(p, "EditPPPSekDNSServer", 460, 265, 60, 50);
-    SpinEditPPPRetries = spin(p, "SpinEditPPPRetries", 460, 240, 0, 3);
+    SpinEditPPPRetries = MakeRangeSpin(p, "SpinEditPPPRetries", 460, 240, 0, 3);
     for (QWidget* w : std::initializer_list<QWidget*>{p->findChild<QLabel*>("LblPPPMdmInit"), EditPPPMdmInit,
                                                       ChkBoxPPPIPAdrDyn, EditPPPIPAdr, EditPPPSubNetMask,
                                                       EditPPPStdGateway, EditPPPPriDNSServer,
@@ -198,7 +145,7 @@ TFrameSysIPC::TFrameSysIPC(QWidget* owner) : TFuncFrame(owner)
         w->hide();
 
     // PPPoE
-    TabSheetIPCPPPoE = tab(PageControlSysIPC, "TabSheetIPCPPPoE", "PPPoE");
+    TabSheetIPCPPPoE = AddPageTab(PageControlSysIPC, "TabSheetIPCPPPoE", "PPPoE");
     QWidget* o = TabSheetIPCPPPoE;
     editRow(o, "LblPoEProviderName", 6862, "Provider name", 10, "EditPoEProviderName", 30,
             EditPoEProviderName);
@@ -218,7 +165,7 @@ TFrameSysIPC::TFrameSysIPC(QWidget* owner) : TFuncFrame(owner)
         w->hide();
 
     // LAN
-    TabSheetIPCLAN = tab(PageControlSysIPC, "TabSheetIPCLAN", "LAN");
+    TabSheetIPCLAN = AddPageTab(PageControlSysIPC, "TabSheetIPCLAN", "LAN");
     QWidget* l = TabSheetIPCLAN;
     ChkBoxLANIPAdrDynDHCP = MakeLangCheckBox(l, "ChkBoxLANIPAdrDynDHCP", 10, 10, 400, 0, "");
     editRow(l, "LblLANIPAdr", 0, "IP address", 35, "EditLANIPAdr", 15, EditLANIPAdr);
@@ -233,15 +180,15 @@ TFrameSysIPC::TFrameSysIPC(QWidget* owner) : TFuncFrame(owner)
     ChkBoxLANSkipPhysLayerTest =
         MakeLangCheckBox(l, "ChkBoxLANSkipPhysLayerTest", 10, 187, 300, 0, "Skip Physical Layer Test");
     QLabel* lblRetries = MakeLangLabel(l, "LblLANRetries", 10, 214, 185, 0, "");
-    SpinEditLANRetries = spin(l, "SpinEditLANRetries", 200, 212, 0, 3);
-    SpinEditLANTimeout = spin(l, "SpinEditLANTimeout", 270, 212, 5, 30);
+    SpinEditLANRetries = MakeRangeSpin(l, "SpinEditLANRetries", 200, 212, 0, 3);
+    SpinEditLANTimeout = MakeRangeSpin(l, "SpinEditLANTimeout", 270, 212, 5, 30);
     SpinEditLANTimeout->setValue(15);
     for (QWidget* w : {static_cast<QWidget*>(lblRetries), static_cast<QWidget*>(SpinEditLANRetries),
                        static_cast<QWidget*>(SpinEditLANTimeout)})
         w->hide();
 
     // Proxy
-    TabSheetIPCProxy = tab(PageControlSysIPC, "TabSheetIPCProxy", "Proxy");
+    TabSheetIPCProxy = AddPageTab(PageControlSysIPC, "TabSheetIPCProxy", "Proxy");
     QWidget* x = TabSheetIPCProxy;
     MakeLangLabel(x, "LblPxyAdr", 80, 10, 200, 6850, "Server address");
     MakeLangLabel(x, "LblPxyPort", 285, 10, 50, 0, "Port");
@@ -266,16 +213,13 @@ TFrameSysIPC::TFrameSysIPC(QWidget* owner) : TFuncFrame(owner)
             EditPxyProxyExceptions, 200, 325);
     ChkBoxPxySameProxy = MakeLangCheckBox(x, "ChkBoxPxySameProxy", 10, 180, 400, 6861,
                                           "Use the same server for all protocols");
-    CmbBoxPxySOCKSVersion = combo(x, "CmbBoxPxySOCKSVersion", 200, 205, 120, {"SOCKS4", "SOCKS4A", "SOCKS5"});
+    CmbBoxPxySOCKSVersion =
+        MakeItemCombo(x, "CmbBoxPxySOCKSVersion", 200, 205, 120, {"SOCKS4", "SOCKS4A", "SOCKS5"});
     ChkBoxPxySameProxy->hide();
     CmbBoxPxySOCKSVersion->hide();
 
-    auto* mask = new PasswordMaskOnEntry(this);
-    for (QLineEdit* e : {EditPPPPassword, EditPoEPassword, EditPxyPassword[0], EditPxyPassword[1],
-                         EditPxyPassword[2], EditPxyPassword[3]}) {
-        e->installEventFilter(mask);
-        EditPasswordMask(e);
-    }
+    MaskPasswordsOnEntry(this, {EditPPPPassword, EditPoEPassword, EditPxyPassword[0], EditPxyPassword[1],
+                                EditPxyPassword[2], EditPxyPassword[3]});
 
     LangTranslateForm(this);
     // Composed captions, after the translation.
@@ -387,18 +331,7 @@ void TFrameSysIPC::CmbBoxDeviceNameChange(QObject*)
 
 void TFrameSysIPC::SpinEditIPCIndexNrChange(QObject*)
 {
-    const int own = Block ? Block->IndexNrOld : 0;
-    int v = SpinEditIPCIndexNr->value();
-    while (v >= 1 && v <= 2 && v != IndexNrOld2) {
-        if (v == own || TextLineIndex(IPConnectionIndexNrs, QByteArray::number(v)) < 0)
-            break;
-        v += v < IndexNrOld2 ? -1 : 1;
-    }
-    if (v < 1 || v > 2)
-        v = IndexNrOld2;
-    IndexNrOld2 = v;
-    const QSignalBlocker quiet(SpinEditIPCIndexNr);
-    SpinEditIPCIndexNr->setValue(v);
+    IPListIndexRule(SpinEditIPCIndexNr, IndexNrOld2, Block ? Block->IndexNrOld : 0, IPConnectionIndexNrs, 2);
 }
 
 void TFrameSysIPC::ChkBoxPPPIPAdrDynClick(QObject*)
@@ -485,14 +418,11 @@ void TSystemIPCFunc::DispParams()
         return;
     PageSaveParamsChanged();
     f->Block = this;
-    setText(f->EditIPCName, Name);
+    SetEditBytes(f->EditIPCName, Name);
     NameOld = Name;
     IndexNrOld = IndexNr;
     f->IndexNrOld2 = IndexNr;
-    {
-        const QSignalBlocker quiet(f->SpinEditIPCIndexNr);
-        f->SpinEditIPCIndexNr->setValue(IndexNr);
-    }
+    ShowIPListIndex(f->SpinEditIPCIndexNr, IndexNr);
     {
         const QSignalBlocker quiet(f->CmbBoxDeviceName);
         f->CmbBoxDeviceName->clear();
@@ -509,49 +439,49 @@ void TSystemIPCFunc::DispParams()
     QByteArray* const user[4] = {&PxyHTTPUsername, &PxySSLUsername, &PxyFTPUsername, &PxySOCKSUsername};
     QByteArray* const password[4] = {&PxyHTTPPassword, &PxySSLPassword, &PxyFTPPassword, &PxySOCKSPassword};
     for (int k = 0; k < 4; ++k) {
-        setText(f->EditPxyAdr[k], *adr[k]);
+        SetEditBytes(f->EditPxyAdr[k], *adr[k]);
         f->EditPxyPort[k]->setText(QString::number(*port[k]));
-        setText(f->EditPxyUsername[k], *user[k]);
-        setText(f->EditPxyPassword[k], *password[k]);
+        SetEditBytes(f->EditPxyUsername[k], *user[k]);
+        SetEditBytes(f->EditPxyPassword[k], *password[k]);
     }
     f->ChkBoxPxySameProxy->setChecked(PxySameProxy == 1);
     SelectListItem(f->CmbBoxPxySOCKSVersion, PxySOCKSVersion);
-    setText(f->EditPxyProxyExceptions, PxyProxyExceptions);
+    SetEditBytes(f->EditPxyProxyExceptions, PxyProxyExceptions);
 
     f->CmbBoxPPPProviderName->setEditText(FromAnsi(PPPProviderName));
-    setText(f->EditPPPAccessPointName, PPPAccessPointName);
-    setText(f->EditPPPUserName, PPPUserName);
-    setText(f->EditPPPPassword, PPPPassword);
+    SetEditBytes(f->EditPPPAccessPointName, PPPAccessPointName);
+    SetEditBytes(f->EditPPPUserName, PPPUserName);
+    SetEditBytes(f->EditPPPPassword, PPPPassword);
     SelectListItem(f->CmbBoxPPPPapChap, PPPPapChap);
-    setText(f->EditPPPPriDNSServer, PPPPriDNSServer);
-    setText(f->EditPPPSekDNSServer, PPPSekDNSServer);
+    SetEditBytes(f->EditPPPPriDNSServer, PPPPriDNSServer);
+    SetEditBytes(f->EditPPPSekDNSServer, PPPSekDNSServer);
     f->ChkBoxPPPIPAdrDyn->setChecked(PPPIPAdrDyn == 1);
-    setText(f->EditPPPIPAdr, PPPIPAdr);
-    setText(f->EditPPPSubNetMask, PPPSubNetMask);
-    setText(f->EditPPPStdGateway, PPPStdGateway);
-    setText(f->EditPPPMdmInit, PPPMdmInit);
-    setText(f->EditPPPDialNrGPRS, PPPDialNrGPRS);
+    SetEditBytes(f->EditPPPIPAdr, PPPIPAdr);
+    SetEditBytes(f->EditPPPSubNetMask, PPPSubNetMask);
+    SetEditBytes(f->EditPPPStdGateway, PPPStdGateway);
+    SetEditBytes(f->EditPPPMdmInit, PPPMdmInit);
+    SetEditBytes(f->EditPPPDialNrGPRS, PPPDialNrGPRS);
     f->ChkBoxPPPProxyUsed->setChecked(PPPProxyUsed == 1);
     f->SpinEditPPPRetries->setValue(PPPRetries);
 
-    setText(f->EditPoEProviderName, PoEProviderName);
-    setText(f->EditPoEUserName, PoEUserName);
-    setText(f->EditPoEPassword, PoEPassword);
-    setText(f->EditPoEPriDNSServer, PoEPriDNSServer);
-    setText(f->EditPoESekDNSServer, PoESekDNSServer);
+    SetEditBytes(f->EditPoEProviderName, PoEProviderName);
+    SetEditBytes(f->EditPoEUserName, PoEUserName);
+    SetEditBytes(f->EditPoEPassword, PoEPassword);
+    SetEditBytes(f->EditPoEPriDNSServer, PoEPriDNSServer);
+    SetEditBytes(f->EditPoESekDNSServer, PoESekDNSServer);
     f->ChkBoxPoEIPAdrDyn->setChecked(PoEIPAdrDyn == 1);
-    setText(f->EditPoEIPAdr, PoEIPAdr);
-    setText(f->EditPoESubNetMask, PoESubNetMask);
-    setText(f->EditPoEStdGateway, PoEStdGateway);
-    setText(f->EditPoEDialNr, PoEDialNr);
+    SetEditBytes(f->EditPoEIPAdr, PoEIPAdr);
+    SetEditBytes(f->EditPoESubNetMask, PoESubNetMask);
+    SetEditBytes(f->EditPoEStdGateway, PoEStdGateway);
+    SetEditBytes(f->EditPoEDialNr, PoEDialNr);
 
     f->ChkBoxLANProxyUsed->setChecked(LANProxyUsed == 1);
     f->ChkBoxLANIPAdrDynDHCP->setChecked(LANIPAdrDynDHCP == 1);
-    setText(f->EditLANIPAdr, LANIPAdr);
-    setText(f->EditLANSubNetMask, LANSubNetMask);
-    setText(f->EditLANStdGateway, LANStdGateway);
-    setText(f->EditLANPriDNSServer, LANPriDNSServer);
-    setText(f->EditLANSekDNSServer, LANSekDNSServer);
+    SetEditBytes(f->EditLANIPAdr, LANIPAdr);
+    SetEditBytes(f->EditLANSubNetMask, LANSubNetMask);
+    SetEditBytes(f->EditLANStdGateway, LANStdGateway);
+    SetEditBytes(f->EditLANPriDNSServer, LANPriDNSServer);
+    SetEditBytes(f->EditLANSekDNSServer, LANSekDNSServer);
     f->SpinEditLANRetries->setValue(LANRetries);
     f->SpinEditLANTimeout->setValue(LANTimeout);
     f->ChkBoxLANSkipPhysLayerTest->setChecked(LANSkipPhysLayerTest == 1);
@@ -585,24 +515,16 @@ void TSystemIPCFunc::ReDispParams()
 {
     auto* f = dynamic_cast<TFrameSysIPC*>(Frame);
     if (!TreeQuickReDisp && f) {
-        Name = trimmed(f->EditIPCName);
-        if (Name.isEmpty())
-            Name = NameOld;
-        if (Name != NameOld)
-            ReplaceTextLine(IPConnectionNames, NameOld, Name);
+        TakeIPListName(f->EditIPCName, Name, NameOld, IPConnectionNames);
         NameOld = Name;
-        IndexNr = f->SpinEditIPCIndexNr->value();
-        if (IndexNr != IndexNrOld)
-            ReplaceTextLine(IPConnectionIndexNrs, QByteArray::number(IndexNrOld),
-                            QByteArray::number(IndexNr));
-        IndexNrOld = IndexNr;
+        TakeIPListIndex(f->SpinEditIPCIndexNr, IndexNr, IndexNrOld, IPConnectionIndexNrs);
         f->IndexNrOld2 = IndexNr;
         const int device = f->CmbBoxDeviceName->currentIndex();
         DeviceInstanz = device + 1;
         DeviceName = device >= 0 ? ToAnsi(f->CmbBoxDeviceName->currentText()) : QByteArray();
 
-        StayConnected = checked(f->ChkBoxStayConnected);
-        PxySameProxy = checked(f->ChkBoxPxySameProxy);
+        StayConnected = CheckedValue(f->ChkBoxStayConnected);
+        PxySameProxy = CheckedValue(f->ChkBoxPxySameProxy);
         PxySOCKSVersion = SelectedListItem(f->CmbBoxPxySOCKSVersion, PxySOCKSVersion);
         QByteArray* const adr[4] = {&PxyHTTPAdr, &PxySSLAdr, &PxyFTPAdr, &PxySOCKSAdr};
         int32_t* const port[4] = {&PxyHTTPPort, &PxySSLPort, &PxyFTPPort, &PxySOCKSPort};
@@ -617,7 +539,7 @@ void TSystemIPCFunc::ReDispParams()
             EditPortNrCheck(f->EditPxyPort[k], n, 8080);
             *port[k] = n;
         }
-        PxyProxyExceptions = text(f->EditPxyProxyExceptions);
+        PxyProxyExceptions = EditBytes(f->EditPxyProxyExceptions);
 
         PPPProviderName = TrimBytes(ToAnsi(f->CmbBoxPPPProviderName->currentText()));
         PPPAccessPointName = trimmed(f->EditPPPAccessPointName);
@@ -627,27 +549,27 @@ void TSystemIPCFunc::ReDispParams()
         PPPPriDNSServer = trimmed(f->EditPPPPriDNSServer);
         PPPSekDNSServer = trimmed(f->EditPPPSekDNSServer);
         shiftDNS(PPPPriDNSServer, PPPSekDNSServer);
-        PPPIPAdrDyn = checked(f->ChkBoxPPPIPAdrDyn);
+        PPPIPAdrDyn = CheckedValue(f->ChkBoxPPPIPAdrDyn);
         NormalizeIPAdrEdit(f->EditPPPIPAdr, PPPIPAdr, false);
         NormalizeIPAdrEdit(f->EditPPPSubNetMask, PPPSubNetMask, false);
         NormalizeIPAdrEdit(f->EditPPPStdGateway, PPPStdGateway, true);
         PPPMdmInit = trimmed(f->EditPPPMdmInit);
         PPPDialNrGPRS = trimmed(f->EditPPPDialNrGPRS);
-        PPPProxyUsed = checked(f->ChkBoxPPPProxyUsed);
+        PPPProxyUsed = CheckedValue(f->ChkBoxPPPProxyUsed);
 
         PoEProviderName = trimmed(f->EditPoEProviderName);
         PoEUserName = trimmed(f->EditPoEUserName);
         PoEPassword = trimmed(f->EditPoEPassword);
         PoEPriDNSServer = trimmed(f->EditPoEPriDNSServer);
         PoESekDNSServer = trimmed(f->EditPoESekDNSServer);
-        PoEIPAdrDyn = checked(f->ChkBoxPoEIPAdrDyn);
+        PoEIPAdrDyn = CheckedValue(f->ChkBoxPoEIPAdrDyn);
         NormalizeIPAdrEdit(f->EditPoEIPAdr, PoEIPAdr, false);
         NormalizeIPAdrEdit(f->EditPoESubNetMask, PoESubNetMask, false);
         NormalizeIPAdrEdit(f->EditPoEStdGateway, PoEStdGateway, true);
         PoEDialNr = trimmed(f->EditPoEDialNr);
 
-        LANProxyUsed = checked(f->ChkBoxLANProxyUsed);
-        LANIPAdrDynDHCP = checked(f->ChkBoxLANIPAdrDynDHCP);
+        LANProxyUsed = CheckedValue(f->ChkBoxLANProxyUsed);
+        LANIPAdrDynDHCP = CheckedValue(f->ChkBoxLANIPAdrDynDHCP);
         NormalizeIPAdrEdit(f->EditLANIPAdr, LANIPAdr, false);
         NormalizeIPAdrEdit(f->EditLANSubNetMask, LANSubNetMask, false);
         NormalizeIPAdrEdit(f->EditLANStdGateway, LANStdGateway, true);
@@ -656,7 +578,7 @@ void TSystemIPCFunc::ReDispParams()
         shiftDNS(LANPriDNSServer, LANSekDNSServer);
         // The retry and time-out spins are never shown and would clamp the
         // stored values to their ranges: those pass through unchanged.
-        LANSkipPhysLayerTest = checked(f->ChkBoxLANSkipPhysLayerTest);
+        LANSkipPhysLayerTest = CheckedValue(f->ChkBoxLANSkipPhysLayerTest);
     }
     if (CurrentFuncNode && CurrentFuncNode->Data() == this)
         CurrentFuncNode->SetText(Caption());

@@ -1,6 +1,7 @@
 #include "blocks/station/FrameSysIPT.h"
 
 #include "app/FrmLP.h"
+#include "blocks/station/IPListPage.h"
 #include "blocks/station/SystemIPSFunc.h"
 #include "common/ControlUtils.h"
 #include "common/DialogService.h"
@@ -37,43 +38,6 @@ namespace {
 TFuncFrame* createFrameSysIPT(QWidget* owner)
 {
     return new TFrameSysIPT(owner);
-}
-
-QByteArray text(const QLineEdit* e)
-{
-    return ToAnsi(e->text());
-}
-
-void setText(QLineEdit* e, const QByteArray& s)
-{
-    e->setText(FromAnsi(s));
-}
-
-int checked(const QCheckBox* c)
-{
-    return c->isChecked() ? 1 : 0;
-}
-
-QSpinBox* spin(QWidget* parent, const char* name, int x, int y, int lo, int hi)
-{
-    auto* s = MakeControl<QSpinBox>(parent, name, x, y, 60, 22);
-    s->setRange(lo, hi);
-    return s;
-}
-
-QComboBox* combo(QWidget* parent, const char* name, int x, int y, int w, const QStringList& items = {})
-{
-    auto* c = MakeControl<QComboBox>(parent, name, x, y, w, 22);
-    c->addItems(items);
-    return c;
-}
-
-QWidget* tab(QTabWidget* tabs, const char* name, const QString& caption)
-{
-    auto* w = new QWidget(tabs);
-    w->setObjectName(QString::fromLatin1(name));
-    tabs->addTab(w, caption);
-    return w;
 }
 
 template <size_t N> QStringList captions(const std::array<TCSVFormat, N>& table)
@@ -218,32 +182,32 @@ TFrameSysIPT::TFrameSysIPT(QWidget* owner) : TFuncFrame(owner)
     PageControlSysIPT = MakeControl<QTabWidget>(GrpBoxSysIPT, "PageControlSysIPT", 8, 20, 544, 392);
 
     // General
-    TabSheetIPTGeneral = tab(PageControlSysIPT, "TabSheetIPTGeneral", "General");
+    TabSheetIPTGeneral = AddPageTab(PageControlSysIPT, "TabSheetIPTGeneral", "General");
     SetLangTag(TabSheetIPTGeneral, 362);
     QWidget* g = TabSheetIPTGeneral;
     MakeLangLabel(g, "LblIPTName", 10, 12, 185, 500, "Name");
     EditIPTName = MakeLineEdit(g, "EditIPTName", 200, 10, 300, 40);
     MakeLangLabel(g, "LblIPTIndexNr", 10, 42, 185, 2031, "Index");
-    SpinEditIPTIndexNr = spin(g, "SpinEditIPTIndexNr", 200, 40, 1, 8);
+    SpinEditIPTIndexNr = MakeRangeSpin(g, "SpinEditIPTIndexNr", 200, 40, 1, 8);
     // Stepped only, never typed into.
     if (auto* e = SpinEditIPTIndexNr->findChild<QLineEdit*>())
         e->setReadOnly(true);
     QLabel* lblConnection = MakeLangLabel(g, "LblConnection1", 10, 72, 185, 0, "");
-    CmbBoxConnection1 = combo(g, "CmbBoxConnection1", 200, 70, 200);
+    CmbBoxConnection1 = MakeItemCombo(g, "CmbBoxConnection1", 200, 70, 200);
     MakeLangLabel(g, "LblConnectionRetries", 410, 72, 60, 6874, "Retries");
-    SpinEditConnectionRetries = spin(g, "SpinEditConnectionRetries", 470, 70, 0, 3);
-    CmbBoxConnection2 = combo(g, "CmbBoxConnection2", 200, 95, 200);
+    SpinEditConnectionRetries = MakeRangeSpin(g, "SpinEditConnectionRetries", 470, 70, 0, 3);
+    CmbBoxConnection2 = MakeItemCombo(g, "CmbBoxConnection2", 200, 95, 200);
     CmbBoxConnection2->setToolTip("Redundant connection");
     CmbBoxConnection2->hide();
     CmbBoxConnection2->setEnabled(false);
     QLabel* lblServer1 = MakeLangLabel(g, "LblServer1", 10, 122, 185, 0, "");
-    CmbBoxServer1 = combo(g, "CmbBoxServer1", 200, 120, 200);
+    CmbBoxServer1 = MakeItemCombo(g, "CmbBoxServer1", 200, 120, 200);
     MakeLangLabel(g, "LblServerRetries", 410, 122, 60, 6874, "Retries");
-    SpinEditServerRetries = spin(g, "SpinEditServerRetries", 470, 120, 0, 3);
+    SpinEditServerRetries = MakeRangeSpin(g, "SpinEditServerRetries", 470, 120, 0, 3);
     LblServer2 = MakeLangLabel(g, "LblServer2", 10, 152, 185, 0, "");
-    CmbBoxServer2 = combo(g, "CmbBoxServer2", 200, 150, 200);
-    CmbBoxServer3 = combo(g, "CmbBoxServer3", 200, 175, 200);
-    CmbBoxServer4 = combo(g, "CmbBoxServer4", 200, 200, 200);
+    CmbBoxServer2 = MakeItemCombo(g, "CmbBoxServer2", 200, 150, 200);
+    CmbBoxServer3 = MakeItemCombo(g, "CmbBoxServer3", 200, 175, 200);
+    CmbBoxServer4 = MakeItemCombo(g, "CmbBoxServer4", 200, 200, 200);
     CmbBoxServer3->hide();
     CmbBoxServer4->hide();
     ChkBoxServersMirroring = MakeLangCheckBox(g, "ChkBoxServersMirroring", 10, 180, 400, 0,
@@ -252,14 +216,14 @@ TFrameSysIPT::TFrameSysIPT(QWidget* owner) : TFuncFrame(owner)
     EditSMTPReceiverAdrEmail = MakeLineEdit(g, "EditSMTPReceiverAdrEmail", 200, 210, 300, 100);
 
     // Data transmission
-    TabSheetIPTData = tab(PageControlSysIPT, "TabSheetIPTData", "Data transmission");
+    TabSheetIPTData = AddPageTab(PageControlSysIPT, "TabSheetIPTData", "Data transmission");
     SetLangTag(TabSheetIPTData, 6050);
     QWidget* d = TabSheetIPTData;
     MakeLangLabel(d, "LblDataFormat", 10, 12, 120, 0, "Data format");
-    CmbBoxDataFormat = combo(d, "CmbBoxDataFormat", 130, 10, 160);
+    CmbBoxDataFormat = MakeItemCombo(d, "CmbBoxDataFormat", 130, 10, 160);
     LblUUIDIndexSN = MakeLangLabel(d, "LblUUIDIndexSN", 300, 12, 70, 0, "UUID, ...");
-    CmbBoxUUIDIndexSN =
-        combo(d, "CmbBoxUUIDIndexSN", 370, 10, 100, {" ---", "UUID 1", "UUID 2", "UUID 3", "Serial no"});
+    CmbBoxUUIDIndexSN = MakeItemCombo(d, "CmbBoxUUIDIndexSN", 370, 10, 100,
+                                      {" ---", "UUID 1", "UUID 2", "UUID 3", "Serial no"});
     ChkBoxDataInfodata =
         MakeLangCheckBox(d, "ChkBoxDataInfodata", 10, 38, 300, 0, "Transmit INFO data (Observer, ...)");
     LblDataChanToSend = MakeLangLabel(d, "LblDataChanToSend", 10, 62, 200, 0, "Channel(s) transmitted");
@@ -269,14 +233,14 @@ TFrameSysIPT::TFrameSysIPT(QWidget* owner) : TFuncFrame(owner)
     ButDataChanToSendAll = MakeControl<QPushButton>(d, "ButDataChanToSendAll", 10, 288, 120, 24);
     ButDataChanToSendAll->setText("All channels");
     MakeLangLabel(d, "LblDataCycle", 280, 62, 120, 0, "Cycle Standard");
-    CmbBoxDataCycle = combo(d, "CmbBoxDataCycle", 400, 60, 80);
+    CmbBoxDataCycle = MakeItemCombo(d, "CmbBoxDataCycle", 400, 60, 80);
     MakeLangLabel(d, "LblDataCycleLimit", 280, 88, 120, 0, "Cycle Limit");
     for (int k = 0; k < 5; ++k) {
         const QByteArray n = QByteArray::number(k + 1);
         MakeLangLabel(d, ("LblDataCycleLimitLvl" + n).constData(), 300, 112 + 25 * k, 95, 0,
                       k == 0 ? QStringLiteral("Level 1") : QString::fromLatin1(n));
         CmbBoxDataCycleLimitLvl[k] =
-            combo(d, ("CmbBoxDataCycleLimitLvl" + n).constData(), 400, 110 + 25 * k, 80);
+            MakeItemCombo(d, ("CmbBoxDataCycleLimitLvl" + n).constData(), 400, 110 + 25 * k, 80);
     }
     MakeLangLabel(d, "LblDataCycleOffset", 280, 242, 200, 0, "Transmission start time offset");
     DTPickerDataCycleOffset = MakeControl<QTimeEdit>(d, "DTPickerDataCycleOffset", 400, 262, 80, 22);
@@ -288,12 +252,12 @@ TFrameSysIPT::TFrameSysIPT(QWidget* owner) : TFuncFrame(owner)
     ChkBoxDataCycleRandomOffset =
         MakeLangCheckBox(d, "ChkBoxDataCycleRandomOffset", 280, 288, 200, 0, random);
     LblDataCompression = MakeLangLabel(d, "LblDataCompression", 280, 316, 110, 0, "Compression");
-    CmbBoxDataCompression = combo(d, "CmbBoxDataCompression", 390, 314, 140,
-                                  {" -----", "Deflate  (HTTP,HTTPS)", "GZIP  (HTTP,HTTPS, FTP)"});
+    CmbBoxDataCompression = MakeItemCombo(d, "CmbBoxDataCompression", 390, 314, 140,
+                                          {" -----", "Deflate  (HTTP,HTTPS)", "GZIP  (HTTP,HTTPS, FTP)"});
     ChkBoxDataStream = MakeLangCheckBox(d, "ChkBoxDataStream", 10, 316, 200, 0, "Stream data");
 
     // Custom-built
-    TabSheetIPTDataCustom = tab(PageControlSysIPT, "TabSheetIPTDataCustom", LangText(6050) + " 2");
+    TabSheetIPTDataCustom = AddPageTab(PageControlSysIPT, "TabSheetIPTDataCustom", LangText(6050) + " 2");
     ButDataCustomLoad = MakeControl<QPushButton>(TabSheetIPTDataCustom, "ButDataCustomLoad", 10, 10, 220, 24);
     ButDataCustomLoad->setText("Load custom-built code file");
     MemoIPTDataCustom =
@@ -301,7 +265,7 @@ TFrameSysIPT::TFrameSysIPT(QWidget* owner) : TFuncFrame(owner)
     MemoIPTDataCustom->setLineWrapMode(QPlainTextEdit::NoWrap);
 
     // ZAV-ML
-    TabSheetIPTDataXML = tab(PageControlSysIPT, "TabSheetIPTDataXML", "ZAV-ML format");
+    TabSheetIPTDataXML = AddPageTab(PageControlSysIPT, "TabSheetIPTDataXML", "ZAV-ML format");
     QWidget* x = TabSheetIPTDataXML;
     auto* grpChan = MakeControl<QGroupBox>(x, "GrpBoxDataXMLChan", 10, 10, 250, 130);
     grpChan->setTitle("Channel");
@@ -331,26 +295,29 @@ TFrameSysIPT::TFrameSysIPT(QWidget* owner) : TFuncFrame(owner)
     ChkBoxDataXMLStationEvInfos->hide();
 
     // CSV
-    TabSheetIPTDataCSV = tab(PageControlSysIPT, "TabSheetIPTDataCSV", "CSV / CSV Column format");
+    TabSheetIPTDataCSV = AddPageTab(PageControlSysIPT, "TabSheetIPTDataCSV", "CSV / CSV Column format");
     QWidget* c = TabSheetIPTDataCSV;
     const bool german = LanguageOffset == 0;
     MakeLangLabel(c, "LblDataCSVFieldSep", 10, 12, 150, 0, "Field separator");
-    CmbBoxDataCSVFieldSep =
-        combo(c, "CmbBoxDataCSVFieldSep", 160, 10, 120, {"Semi-colon", "Space", "Tabulator", "Comma"});
+    CmbBoxDataCSVFieldSep = MakeItemCombo(c, "CmbBoxDataCSVFieldSep", 160, 10, 120,
+                                          {"Semi-colon", "Space", "Tabulator", "Comma"});
     MakeLangLabel(c, "LblDataCSVDecSep", 300, 12, 100, 0, "Dec. separator");
-    CmbBoxDataCSVDecSep = combo(c, "CmbBoxDataCSVDecSep", 400, 10, 60, {" .", " ,"});
+    CmbBoxDataCSVDecSep = MakeItemCombo(c, "CmbBoxDataCSVDecSep", 400, 10, 60, {" .", " ,"});
     MakeLangLabel(c, "LblDataCSVDateFormat", 10, 42, 150, 0, "Date format");
-    CmbBoxDataCSVDateFormat = combo(c, "CmbBoxDataCSVDateFormat", 160, 40, 170, captions(CSVDateFormats));
+    CmbBoxDataCSVDateFormat =
+        MakeItemCombo(c, "CmbBoxDataCSVDateFormat", 160, 40, 170, captions(CSVDateFormats));
     EditDataCSVDateFormat = MakeLineEdit(c, "EditDataCSVDateFormat", 335, 40, 190, 64);
     MakeLangLabel(c, "LblDataCSVTimeFormat", 10, 72, 150, 0, "Time format");
-    CmbBoxDataCSVTimeFormat = combo(c, "CmbBoxDataCSVTimeFormat", 160, 70, 170, captions(CSVTimeFormats));
+    CmbBoxDataCSVTimeFormat =
+        MakeItemCombo(c, "CmbBoxDataCSVTimeFormat", 160, 70, 170, captions(CSVTimeFormats));
     EditDataCSVTimeFormat = MakeLineEdit(c, "EditDataCSVTimeFormat", 335, 70, 190, 64);
     ChkBoxDataCSVTimeOwnColumn =
         MakeLangCheckBox(c, "ChkBoxDataCSVTimeOwnColumn", 10, 98, 300, 0, "Date/Time as separate fields");
     MakeLangLabel(c, "LblDataCSVOptColumn", 10, 127, 150, 0,
                   german ? QStringLiteral("Optionale erste Spalte")
                          : QStringLiteral("Optional first column"));
-    CmbBoxDataCSVOptColumn = combo(c, "CmbBoxDataCSVOptColumn", 160, 125, 170, captions(CSVOptColumns));
+    CmbBoxDataCSVOptColumn =
+        MakeItemCombo(c, "CmbBoxDataCSVOptColumn", 160, 125, 170, captions(CSVOptColumns));
     EditDataCSVOptColumn = MakeLineEdit(c, "EditDataCSVOptColumn", 335, 125, 190, 64);
     ChkBoxDataCSVOptColumnAsLast =
         MakeLangCheckBox(c, "ChkBoxDataCSVOptColumnAsLast", 160, 150, 200, 0,
@@ -445,18 +412,8 @@ void TFrameSysIPT::setTabVisible(QWidget* tab, bool visible)
 
 void TFrameSysIPT::SpinEditIPTIndexNrChange(QObject*)
 {
-    const int own = Block ? Block->IndexNrOld : 0;
-    int v = SpinEditIPTIndexNr->value();
-    while (v >= 1 && v <= 8 && v != IndexNrOld2) {
-        if (v == own || TextLineIndex(IPTransmissionIndexNrs, QByteArray::number(v)) < 0)
-            break;
-        v += v < IndexNrOld2 ? -1 : 1;
-    }
-    if (v < 1 || v > 8)
-        v = IndexNrOld2;
-    IndexNrOld2 = v;
-    const QSignalBlocker quiet(SpinEditIPTIndexNr);
-    SpinEditIPTIndexNr->setValue(v);
+    IPListIndexRule(SpinEditIPTIndexNr, IndexNrOld2, Block ? Block->IndexNrOld : 0, IPTransmissionIndexNrs,
+                    8);
 }
 
 void TFrameSysIPT::CmbBoxServerChange(QObject*)
@@ -571,14 +528,11 @@ void TSystemIPTFunc::DispParams()
         return;
     PageSaveParamsChanged();
     f->Block = this;
-    setText(f->EditIPTName, Name);
+    SetEditBytes(f->EditIPTName, Name);
     NameOld = Name;
     IndexNrOld = IndexNr;
     f->IndexNrOld2 = IndexNr;
-    {
-        const QSignalBlocker quiet(f->SpinEditIPTIndexNr);
-        f->SpinEditIPTIndexNr->setValue(IndexNr);
-    }
+    ShowIPListIndex(f->SpinEditIPTIndexNr, IndexNr);
     const QStringList connections = FromAnsi(IPConnectionNames).split("\r\n", Qt::SkipEmptyParts);
     for (QComboBox* c : {f->CmbBoxConnection1, f->CmbBoxConnection2}) {
         c->clear();
@@ -607,7 +561,7 @@ void TSystemIPTFunc::DispParams()
     f->LblServer2->setVisible(second);
     f->CmbBoxServer2->setVisible(second);
     f->ChkBoxServersMirroring->setVisible(second);
-    setText(f->EditSMTPReceiverAdrEmail, SMTPReceiverAdrEmail);
+    SetEditBytes(f->EditSMTPReceiverAdrEmail, SMTPReceiverAdrEmail);
 
     // Every stored cycle snaps to the table; no level is slower than the one before.
     FillCycleCombo(DataCycle, f->CmbBoxDataCycle, 28800, -1);
@@ -648,14 +602,14 @@ void TSystemIPTFunc::DispParams()
     f->CmbBoxDataCSVDecSep->setCurrentIndex(DataCSVDecSep[0] == ',' ? 1 : 0);
     f->CmbBoxDataCSVDateFormat->setCurrentIndex(DateFormatIndex(DataCSVDateFormat));
     f->CmbBoxDataCSVDateFormatChange(nullptr);
-    setText(f->EditDataCSVDateFormat, DataCSVDateFormat);
+    SetEditBytes(f->EditDataCSVDateFormat, DataCSVDateFormat);
     f->CmbBoxDataCSVTimeFormat->setCurrentIndex(TimeFormatIndex(DataCSVTimeFormat));
     f->CmbBoxDataCSVTimeFormatChange(nullptr);
-    setText(f->EditDataCSVTimeFormat, DataCSVTimeFormat);
+    SetEditBytes(f->EditDataCSVTimeFormat, DataCSVTimeFormat);
     f->CmbBoxDataCSVOptColumn->setCurrentIndex(OptColumnIndex(DataCSVOptColumn));
     f->CmbBoxDataCSVOptColumnChange(nullptr);
-    setText(f->EditDataCSVOptColumn, DataCSVOptColumn);
-    setText(f->EditDataCSVErrorValue, DataCSVErrorValue);
+    SetEditBytes(f->EditDataCSVOptColumn, DataCSVOptColumn);
+    SetEditBytes(f->EditDataCSVErrorValue, DataCSVErrorValue);
     f->ChkBoxDataCSVOptColumnAsLast->setChecked(DataCSVOptColumnAsLast == 1);
     f->ChkBoxDataCSVColHeaderChName->setChecked(DataCSVColHeaderChName == 1);
     f->ChkBoxDataCSVColHeader->setChecked(DataCSVColHeader == 1);
@@ -683,19 +637,10 @@ void TSystemIPTFunc::ReDispParams()
 {
     auto* f = dynamic_cast<TFrameSysIPT*>(Frame);
     if (!TreeQuickReDisp && f) {
-        Name = TrimBytes(text(f->EditIPTName));
-        if (Name.isEmpty())
-            Name = NameOld;
-        if (Name != NameOld) {
-            ReplaceTextLine(IPTransmissionNames, NameOld, Name);
+        if (TakeIPListName(f->EditIPTName, Name, NameOld, IPTransmissionNames))
             AlarmInstanzRename(TypIPTransmission, NameOld, Name);
-        }
         NameOld = Name;
-        IndexNr = f->SpinEditIPTIndexNr->value();
-        if (IndexNr != IndexNrOld)
-            ReplaceTextLine(IPTransmissionIndexNrs, QByteArray::number(IndexNrOld),
-                            QByteArray::number(IndexNr));
-        IndexNrOld = IndexNr;
+        TakeIPListIndex(f->SpinEditIPTIndexNr, IndexNr, IndexNrOld, IPTransmissionIndexNrs);
         f->IndexNrOld2 = IndexNr;
 
         auto selected = [](const QComboBox* c) {
@@ -711,8 +656,8 @@ void TSystemIPTFunc::ReDispParams()
         ServerInstanz2 = std::max(0, f->CmbBoxServer2->currentIndex());
         ServerName2 = ServerInstanz2 > 0 ? selected(f->CmbBoxServer2) : QByteArray();
         ServerRetries = f->SpinEditServerRetries->value();
-        ServerMirroring = checked(f->ChkBoxServersMirroring);
-        SMTPReceiverAdrEmail = TrimBytes(text(f->EditSMTPReceiverAdrEmail));
+        ServerMirroring = CheckedValue(f->ChkBoxServersMirroring);
+        SMTPReceiverAdrEmail = TrimBytes(EditBytes(f->EditSMTPReceiverAdrEmail));
 
         auto cycleOf = [](const QComboBox* c, int32_t keep) {
             const int i = c->currentIndex();
@@ -724,7 +669,7 @@ void TSystemIPTFunc::ReDispParams()
                 cycleOf(f->CmbBoxDataCycleLimitLvl[k], DataCycleLimitLvl[size_t(k)]);
         DataCycleOffset =
             int32_t(std::lround(f->DTPickerDataCycleOffset->time().msecsSinceStartOfDay() / 1000.0));
-        DataCycleRandomOffset = checked(f->ChkBoxDataCycleRandomOffset);
+        DataCycleRandomOffset = CheckedValue(f->ChkBoxDataCycleRandomOffset);
         if (DataCycleRandomOffset == 1 && DataCycle > 0 && DataCycleOffset >= DataCycle)
             DataCycleOffset = DataCycle - 1;
 
@@ -753,32 +698,32 @@ void TSystemIPTFunc::ReDispParams()
                     DataChanToSend += ToAnsi(box->item(i)->text()).left(4);
         }
 
-        DataInfodata = checked(f->ChkBoxDataInfodata);
-        DataStream = checked(f->ChkBoxDataStream);
+        DataInfodata = CheckedValue(f->ChkBoxDataInfodata);
+        DataStream = CheckedValue(f->ChkBoxDataStream);
         DataUUIDIndexSN = SelectedListItem(f->CmbBoxUUIDIndexSN, DataUUIDIndexSN);
         DataCompression = SelectedListItem(f->CmbBoxDataCompression, DataCompression);
-        DataCSVOptColumnAsLast = checked(f->ChkBoxDataCSVOptColumnAsLast);
-        DataCSVColHeaderChName = checked(f->ChkBoxDataCSVColHeaderChName);
-        DataCSVColHeader = checked(f->ChkBoxDataCSVColHeader);
-        DataCSVColValueQuotes = checked(f->ChkBoxDataCSVColValueQuotes);
-        DataCSVTimeOwnColumn = checked(f->ChkBoxDataCSVTimeOwnColumn);
+        DataCSVOptColumnAsLast = CheckedValue(f->ChkBoxDataCSVOptColumnAsLast);
+        DataCSVColHeaderChName = CheckedValue(f->ChkBoxDataCSVColHeaderChName);
+        DataCSVColHeader = CheckedValue(f->ChkBoxDataCSVColHeader);
+        DataCSVColValueQuotes = CheckedValue(f->ChkBoxDataCSVColValueQuotes);
+        DataCSVTimeOwnColumn = CheckedValue(f->ChkBoxDataCSVTimeOwnColumn);
         const int sep = f->CmbBoxDataCSVFieldSep->currentIndex();
         DataCSVFieldSep = sep == 1 ? " " : sep == 2 ? "\t" : sep == 3 ? "," : ";";
         DataCSVDecSep = f->CmbBoxDataCSVDecSep->currentIndex() == 1 ? "," : ".";
-        DataCSVErrorValue = TrimBytes(text(f->EditDataCSVErrorValue));
-        DataCSVDateFormat = TrimBytes(text(f->EditDataCSVDateFormat));
-        DataCSVTimeFormat = TrimBytes(text(f->EditDataCSVTimeFormat));
-        DataCSVOptColumn = TrimBytes(text(f->EditDataCSVOptColumn));
+        DataCSVErrorValue = TrimBytes(EditBytes(f->EditDataCSVErrorValue));
+        DataCSVDateFormat = TrimBytes(EditBytes(f->EditDataCSVDateFormat));
+        DataCSVTimeFormat = TrimBytes(EditBytes(f->EditDataCSVTimeFormat));
+        DataCSVOptColumn = TrimBytes(EditBytes(f->EditDataCSVOptColumn));
         DataCustomString = TrimBytes(ToAnsi(f->MemoIPTDataCustom->toPlainText()));
 
-        DataXMLStationStatusInfo = checked(f->ChkBoxDataXMLStationStatusInfo);
-        DataXMLStationEvErrors = uint16_t(checked(f->ChkBoxDataXMLStationEvErrors));
-        DataXMLStationEvWarnings = uint16_t(checked(f->ChkBoxDataXMLStationEvWarnings));
-        DataXMLStationEvInfos = uint16_t(checked(f->ChkBoxDataXMLStationEvInfos));
-        DataXMLChanEvErrors = uint16_t(checked(f->ChkBoxDataXMLChanEvErrors));
+        DataXMLStationStatusInfo = CheckedValue(f->ChkBoxDataXMLStationStatusInfo);
+        DataXMLStationEvErrors = uint16_t(CheckedValue(f->ChkBoxDataXMLStationEvErrors));
+        DataXMLStationEvWarnings = uint16_t(CheckedValue(f->ChkBoxDataXMLStationEvWarnings));
+        DataXMLStationEvInfos = uint16_t(CheckedValue(f->ChkBoxDataXMLStationEvInfos));
+        DataXMLChanEvErrors = uint16_t(CheckedValue(f->ChkBoxDataXMLChanEvErrors));
         DataXMLChanEvWarnings = DataXMLChanEvErrors;
         DataXMLChanEvInfos = DataXMLChanEvErrors;
-        DataXMLChanStatistics = checked(f->ChkBoxDataXMLChanStatistics);
+        DataXMLChanStatistics = CheckedValue(f->ChkBoxDataXMLChanStatistics);
     }
     if (CurrentFuncNode && CurrentFuncNode->Data() == this)
         CurrentFuncNode->SetText(Caption());
