@@ -9,9 +9,9 @@
 #include "config/FuncFactory.h"
 #include "config/FuncTypes.h"
 #include "config/SystemFunc.h"
-#include "config/TemplateFunc.h"
 #include "support/GoldenTree.h"
 #include "support/ParamCapture.h"
+#include "support/RawTemplate.h"
 
 #include <gtest/gtest.h>
 
@@ -119,23 +119,6 @@ protected:
         f.LANSkipPhysLayerTest = 1;
         f.LANReserve = "lr";
     }
-
-    static QByteArray rawTemplate(TSystemIPCFunc& f)
-    {
-        TTemplateFunc t;
-        TemplateFuncObj = &t;
-        f.WriteTemplate();
-        TemplateFuncObj = nullptr;
-        return t.WrStr;
-    }
-    static void readRawTemplate(const QByteArray& module, TSystemIPCFunc& into)
-    {
-        TTemplateFunc t;
-        t.RdStr = "<Template deviceType=\"Korvo 1000\">\r\n" + module + "</Template>\r\n";
-        t.RdAnalyseTemplate();
-        t.GetModuleRawConfigValue();
-        ReadTemplateRawParams(t, into, 2);
-    }
 };
 
 TEST_P(SystemIPCParams, ANewConnectionStoresItsDefaults)
@@ -218,11 +201,11 @@ TEST_P(SystemIPCParams, EveryConnectionTypeRoundTrips)
         ReadBackParams(w, back);
         EXPECT_EQ(CaptureWriteParams(back), w);
 
-        const QByteArray raw = rawTemplate(f);
+        const QByteArray raw = WriteRawTemplateModule(f);
         ASSERT_TRUE(raw.startsWith("<Module type=\"IPConnection\">")) << raw.constData();
         EXPECT_FALSE(raw.contains("secret")) << raw.constData();
         TSystemIPCFunc dropped;
-        readRawTemplate(raw, dropped);
+        DropRawTemplateModule(raw, dropped, 2);
         std::vector<P> expectedDrop = w;
         for (P& p : expectedDrop) {
             if (p.ParamNr == 2)

@@ -12,8 +12,8 @@
 #include "config/FuncTree.h"
 #include "config/FuncTypes.h"
 #include "config/SystemFunc.h"
-#include "config/TemplateFunc.h"
 #include "support/ParamCapture.h"
+#include "support/RawTemplate.h"
 
 #include <gtest/gtest.h>
 
@@ -94,24 +94,6 @@ protected:
         f.DataCycleRandomOffset = 1;
         f.DataCSVOptColumnAsLast = 1;
     }
-
-    static QByteArray rawTemplate(TSystemIPTFunc& f)
-    {
-        TTemplateFunc t;
-        TemplateFuncObj = &t;
-        f.WriteTemplate();
-        TemplateFuncObj = nullptr;
-        return t.WrStr;
-    }
-    static void readRawTemplate(const QByteArray& module, TSystemIPTFunc& into)
-    {
-        TTemplateFunc t;
-        t.RdStr = "<Template deviceType=\"Korvo 1000\">\r\n" + module + "</Template>\r\n";
-        t.RdAnalyseTemplate();
-        t.GetModuleRawConfigValue();
-        ReadTemplateRawParams(t, into, 2);
-        into.ReadTemplate();
-    }
 };
 
 TEST_P(SystemIPTParams, ANewTransmissionStoresItsDefaults)
@@ -158,12 +140,12 @@ TEST_P(SystemIPTParams, EveryFieldRoundTripsAndSurvivesARawTemplate)
     EXPECT_EQ(back.DataCustomString, " line 1\r\nline 2 ");
     EXPECT_EQ(back.DataChanToSendZMLxchID, "0001100\r0002011\r");
 
-    const QByteArray raw = rawTemplate(f);
+    const QByteArray raw = WriteRawTemplateModule(f);
     ASSERT_TRUE(raw.startsWith("<Module type=\"IPTransmission\">")) << raw.constData();
     EXPECT_TRUE(raw.contains("0001100$0002011$")) << raw.constData();
     EXPECT_EQ(f.DataChanToSendZMLxchID, "0001100\r0002011\r");
     TSystemIPTFunc dropped;
-    readRawTemplate(raw, dropped);
+    DropRawTemplateModule(raw, dropped, 2);
     EXPECT_EQ(dropped.DataChanToSendZMLxchID, "0001100\r0002011\r");
     EXPECT_EQ(dropped.DataCycleLimitLvl, f.DataCycleLimitLvl);
     EXPECT_EQ(dropped.ServerInstanz4, 5);
