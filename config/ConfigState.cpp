@@ -45,6 +45,7 @@ void ResetConfigState()
     VRQAdrInHex = false;
     XMLPrintMode = false;
     ExportSatelliteTransmission = false;
+    SelectedExportTransmission.clear();
     XMLPrintNested = false;
     XMLStoreInterval = 0;
     XMLExchangeIDChannels.clear();

@@ -139,6 +139,8 @@ extern bool XMLPrintMode;
 // Set by a printout that exported the satellite platform lines; the
 // station-description export clears it before and reads it after.
 extern bool ExportSatelliteTransmission;
+// The IP transmission the station description is exported for (empty: none).
+extern QByteArray SelectedExportTransmission;
 extern bool XMLPrintNested;
 extern int32_t XMLStoreInterval;
 extern QByteArray XMLExchangeIDChannels;

@@ -80,6 +80,14 @@ TSysNIPSatComFunc::TSysNIPSatComFunc(int, int typNr)
     TypNr = typNr;
 }
 
+TSystemIPDFunc::TSystemIPDFunc()
+{
+    TypNr = TypIPDevice;
+    TaskID = 9;
+    IndexNr = 1;
+    TypText = "Device";
+}
+
 TSystemIPIFunc::TSystemIPIFunc()
 {
     TypNr = TypIPInterface;

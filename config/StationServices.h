@@ -115,6 +115,18 @@ public:
     QByteArray Name;
 };
 
+// Stand-in of the IP device block (function number 227): the least the IP
+// connection page reads of it, until the block itself is built.
+class TSystemIPDFunc : public TFuncObj
+{
+public:
+    TSystemIPDFunc();
+    QByteArray Name;
+    // 0 LAN device, 1 external modem, 2 internal modem, 3 standard Hayes
+    // modem, 4 unspecific, 5 Tetra radio
+    int32_t DeviceTyp = 0;
+};
+
 // Interface names by TypIdx 0..2.
 inline constexpr const char* IPInterfaceTypeNames[] = {"ETH (F)", "COM1 (O-P)", "COM2 (Q-R)"};
 

@@ -1,7 +1,9 @@
 #include "blocks/station/SystemKomFunc.h"
 
 #include "blocks/station/FrameSysKom.h"
+#include "blocks/station/SystemIPCFunc.h"
 #include "blocks/station/SystemIPSFunc.h"
+#include "blocks/station/SystemIPTFunc.h"
 #include "blocks/station/SysKomSubModules.h"
 #include "blocks/station/SysNIPSpsTransFunc.h"
 #include "common/LangText.h"
@@ -125,6 +127,8 @@ void RegisterStationFuncCreators()
     RegisterFuncCreator(TypIPServer, false, [](int) { return std::make_unique<TSystemIPSFunc>(); });
     RegisterFuncCreator(TypPLCTransmission, false,
                         [](int) { return std::make_unique<TSysNIPSpsTransFunc>(); });
+    RegisterFuncCreator(TypIPConnection, false, [](int) { return std::make_unique<TSystemIPCFunc>(); });
+    RegisterFuncCreator(TypIPTransmission, false, [](int) { return std::make_unique<TSystemIPTFunc>(); });
     RegisterSysKomSubModuleCreators();
 }
 
