@@ -426,19 +426,12 @@ void TGraphValueFrame::OpenTable()
         TableWindow->raise();
         TableWindow->activateWindow();
     } else if (RecordCount() > 0) {
-        auto* table = new TValueTableForm;
-        TableWindow = table;
-        table->resize(400, 400);
-        const QRect main = window()->geometry();
-        table->move(main.center() - QPoint(200, 200));
-        table->SetTableTitle(ChannelName);
         QPointer<TGraphValueFrame> self(this);
-        table->SetTableClosedNotice([self] {
+        TableWindow = OpenValueTableWindow(this, ChannelName, [self] {
             if (self)
                 self->TableWindow.clear();
         });
-        table->show();
-        table->FillTable(ChannelValuesText(), ChannelName);
+        TableWindow->FillTable(ChannelValuesText(), ChannelName);
     }
     ReturnFocus();
 }
