@@ -65,7 +65,11 @@ constexpr int MinimumText = 943;
 constexpr int StartTimeText = 944;
 constexpr int EndTimeText = 945;
 constexpr int SelectedValueText = 946;
+constexpr int TimestampText = 947;
+constexpr int ValueIndexText = 948;
 constexpr int VisibleValuesText = 949;
+constexpr int NextMeasurementText = 950;
+constexpr int FirstPopupText = 951;
 constexpr int ExportSuccessText = 981;
 constexpr int ExportFailedText = 982;
 constexpr int SummaryText = 1000;
@@ -75,10 +79,6 @@ const char* const TelegramFields[] = {"01", "02", "07", "08", "10", "11", "12", 
                                       "25", "26", "27", "28", "30", "31", "32", "33", "34", "35"};
 // Lines of a telegram after its closing field that hold no field.
 constexpr int TelegramTailLines = 63;
-constexpr int TimestampText = 947;
-constexpr int ValueIndexText = 948;
-constexpr int NextMeasurementText = 950;
-constexpr int FirstPopupText = 951;
 // A few points per pixel column are enough to draw a line faithfully.
 constexpr int PointsPerColumn = 4;
 
@@ -1532,9 +1532,10 @@ std::shared_ptr<TSensorReport> TChartingFrame::BuildReport() const
             const TChannelRow& row = rows[i];
             const QDate date = QDate::fromString(row.Date, QStringLiteral("dd.MM.yyyy"));
             const QString time = date.toString(QStringLiteral("yyyy-MM-dd")) + u' ' + row.Time;
-            // A text that is no number is printed as it was recorded.
+            // A text that is no number, or the sensor's mark for no value (a
+            // gap in the chart), is printed as it was recorded.
             const float value = ChartValueOf(row.Value.toLatin1());
-            const QString valueText = value == NoChartValue
+            const QString valueText = value == NoChartValue || row.Value == QLatin1String("+9999999")
                                           ? row.Value
                                           : GeneralNumber(std::round(double(value) * 10000) / 10000, 12);
             report->DrawTextAcrossColumns({time, valueText}, i % 2 == 0 ? Silver : QColor(Qt::white));
