@@ -1365,14 +1365,9 @@ QList<TGraphValueFrame*> TChartingFrame::ShownChannels() const
 
 void TChartingFrame::SaveAllValues()
 {
-    const QString proposed = QDir::currentPath() + QStringLiteral("/AllValues_") +
-                             QDateTime::currentDateTime().toString(QStringLiteral("yyMMddhhmmss")) +
-                             QStringLiteral(".txt");
-    const QString fileName =
-        DialogService().SaveFileName(QString(), proposed, QStringLiteral("Text files (*.txt *.TXT)"));
+    const QString fileName = AskTextExportFile(QStringLiteral("AllValues_"));
     if (fileName.isEmpty())
         return;
-    QDir::setCurrent(QFileInfo(fileName).absolutePath());
     QFile source(ChartValuesFile);
     if (ChartValuesFile.isEmpty() || !source.exists()) {
         ShowTranslatedMessageDialog(GetLanguageText(ExportFailedText), mtError, mbOK);
@@ -1398,14 +1393,9 @@ void TChartingFrame::SaveAllValues()
 
 void TChartingFrame::SaveVisibleValues()
 {
-    const QString proposed = QDir::currentPath() + QStringLiteral("/VisibleValues_") +
-                             QDateTime::currentDateTime().toString(QStringLiteral("yyMMddhhmmss")) +
-                             QStringLiteral(".txt");
-    const QString fileName =
-        DialogService().SaveFileName(QString(), proposed, QStringLiteral("Text files (*.txt *.TXT)"));
+    const QString fileName = AskTextExportFile(QStringLiteral("VisibleValues_"));
     if (fileName.isEmpty())
         return;
-    QDir::setCurrent(QFileInfo(fileName).absolutePath());
     for (const TGraphValueFrame* channel : ShownChannels()) {
         if (!channel->SaveToTextFile(fileName, channel->ChannelName)) {
             ShowTranslatedMessageDialog(GetLanguageText(ExportFailedText), mtError, mbOK);

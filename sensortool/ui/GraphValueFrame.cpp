@@ -405,16 +405,23 @@ void TGraphValueFrame::ClearValues()
         OnClearValues(SeriesIndex);
 }
 
-void TGraphValueFrame::SaveToCsvFile()
+QString AskTextExportFile(const QString& namePrefix)
 {
-    const QString proposed =
-        QDir::currentPath() + u'/' + QStringLiteral("Export") + ChannelFileBaseName(ChannelName) +
-        QDateTime::currentDateTime().toString(QStringLiteral("yyMMddhhmmss")) + QStringLiteral(".txt");
+    const QString proposed = QDir::currentPath() + u'/' + namePrefix +
+                             QDateTime::currentDateTime().toString(QStringLiteral("yyMMddhhmmss")) +
+                             QStringLiteral(".txt");
     const QString fileName =
         DialogService().SaveFileName(QString(), proposed, QStringLiteral("Text files (*.txt *.TXT)"));
+    if (!fileName.isEmpty())
+        QDir::setCurrent(QFileInfo(fileName).absolutePath());
+    return fileName;
+}
+
+void TGraphValueFrame::SaveToCsvFile()
+{
+    const QString fileName = AskTextExportFile(QStringLiteral("Export") + ChannelFileBaseName(ChannelName));
     if (fileName.isEmpty())
         return;
-    QDir::setCurrent(QFileInfo(fileName).absolutePath());
     QString error;
     if (!SaveAllToFile(fileName, &error))
         ShowExportFailed(fileName, error);
