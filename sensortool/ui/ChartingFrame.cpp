@@ -1,5 +1,6 @@
 #include "sensortool/ui/ChartingFrame.h"
 
+#include "common/DialogService.h"
 #include "common/LangText.h"
 #include "common/MessageDlg.h"
 #include "common/Win1252.h"
@@ -8,6 +9,8 @@
 #include "sensortool/model/SdiGlobal.h"
 #include "sensortool/model/WideLanguageHandler.h"
 #include "sensortool/ui/GraphValueFrame.h"
+#include "sensortool/ui/SensorReport.h"
+#include "sensortool/ui/ValueTableForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,6 +23,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,14 +34,19 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSaveFile>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 constexpr int StartText = 930;
@@ -48,11 +57,28 @@ constexpr int ClearText = 934;
 constexpr int ValuesPerPageText = 935;
 constexpr int InvalidRepeatText = 936;
 constexpr int InvalidDelayText = 937;
+constexpr int DateText = 939;
 constexpr int ValueText = 940;
+constexpr int NumberOfValuesText = 941;
+constexpr int MaximumText = 942;
+constexpr int MinimumText = 943;
+constexpr int StartTimeText = 944;
+constexpr int EndTimeText = 945;
+constexpr int SelectedValueText = 946;
 constexpr int TimestampText = 947;
 constexpr int ValueIndexText = 948;
+constexpr int VisibleValuesText = 949;
 constexpr int NextMeasurementText = 950;
 constexpr int FirstPopupText = 951;
+constexpr int ExportSuccessText = 981;
+constexpr int ExportFailedText = 982;
+constexpr int SummaryText = 1000;
+const QColor Silver(192, 192, 192);
+// The telegram fields charted by the import, in channel order.
+const char* const TelegramFields[] = {"01", "02", "07", "08", "10", "11", "12", "16", "17", "18", "24",
+                                      "25", "26", "27", "28", "30", "31", "32", "33", "34", "35"};
+// Lines of a telegram after its closing field that hold no field.
+constexpr int TelegramTailLines = 63;
 // A few points per pixel column are enough to draw a line faithfully.
 constexpr int PointsPerColumn = 4;
 
@@ -83,6 +109,78 @@ double RoundEven(double v)
     return std::nearbyint(v);
 }
 
+// One record of a channel as its lines give it.
+struct TChannelRow
+{
+    QString Date; // dd.mm.yyyy
+    QString Time; // hh:nn:ss
+    QString Value;
+};
+
+// All records of a channel in index order, read in one pass.
+QList<TChannelRow> ChannelRows(const TValueChannel& channel)
+{
+    QList<TChannelRow> rows;
+    const QStringList lines = channel.ChannelValuesText().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    rows.reserve(lines.size());
+    for (const QString& line : lines) {
+        const QStringList fields = line.split(u';');
+        TChannelRow row;
+        if (fields.size() >= 4) {
+            row.Date = fields[1];
+            row.Time = fields[2];
+            row.Value = fields.last();
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+// A number in the general format with the system's decimal separator.
+QString GeneralNumber(double value, int digits)
+{
+    return NormalizeDecimalSeparator(QLocale::c().toString(value, 'g', digits));
+}
+
+// Lines as a text list gives them: CR LF, LF or CR end a line, and a last
+// line ending adds no empty line.
+QStringList TextLines(const QString& text)
+{
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = text.split(breaks);
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// A telegram's "day.month.year hour:minute:second", read with "." and ":"
+// whatever the system's separators; the time may be missing (midnight) or
+// lack its seconds. Invalid when the text is no such date.
+QDateTime ReadTelegramTime(const QString& text)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^(\d{1,2})\.(\d{1,2})\.(\d{4}|\d{2})(?:\s+(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?$)"));
+    const QRegularExpressionMatch m = pattern.match(text.trimmed());
+    if (!m.hasMatch())
+        return {};
+    int year = m.captured(3).toInt();
+    if (m.captured(3).size() == 2)
+        year += 2000;
+    const QDate date(year, m.captured(2).toInt(), m.captured(1).toInt());
+    const QTime time = m.captured(4).isEmpty()
+                           ? QTime(0, 0)
+                           : QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return QDateTime(date, time);
+}
+
+// The field key lies at the first or second character of the line.
+bool FieldAtStart(const QString& line, const QString& key)
+{
+    return QStringView(line).left(key.size() + 1).indexOf(key) >= 0;
+}
+
 bool ReadNumber(const QString& text, double& value)
 {
     bool ok = false;
@@ -108,6 +206,7 @@ TChartingFrame::TChartingFrame(QWidget* parent) : QWidget(parent)
     FendralDataGrp = new QGroupBox(QStringLiteral("Fendral Data"), SensorListPanel);
     FendralDataGrp->setObjectName(QStringLiteral("FendralDataGrp"));
     FendralDataGrp->hide();
+    BuildFendralGroup();
     left->addWidget(FendralDataGrp);
     ValueChooseScrollbox = new QScrollArea(SensorListPanel);
     ValueChooseScrollbox->setObjectName(QStringLiteral("ValueChooseScrollbox"));
@@ -327,9 +426,14 @@ void TChartingFrame::BuildPopup()
     addActions(ValueChartPopUp->actions());
     PopupItems[piSeriesTable]->setVisible(false);
     PopupItems[piSeriesInfo]->setVisible(false);
-    // Saving, tables, series information and the report come with the
-    // chart's exports; until then their items do nothing.
     connect(PopupItems[piCopyBitmap], &QAction::triggered, this, &TChartingFrame::CopyAsBitmap);
+    connect(PopupItems[piSaveVisible], &QAction::triggered, this, &TChartingFrame::SaveVisibleValues);
+    connect(PopupItems[piSaveAll], &QAction::triggered, this, &TChartingFrame::SaveAllValues);
+    connect(PopupItems[piGeneratePdf], &QAction::triggered, this, &TChartingFrame::GenerateReport);
+    connect(PopupItems[piSeriesTable], &QAction::triggered, this, &TChartingFrame::ShowSeriesTable);
+    connect(PopupItems[piVisibleSeriesTable], &QAction::triggered, this,
+            &TChartingFrame::ShowVisibleSeriesTable);
+    connect(PopupItems[piSeriesInfo], &QAction::triggered, this, &TChartingFrame::ShowSeriesInfo);
     connect(PopupItems[piAutoScaling], &QAction::triggered, this, &TChartingFrame::AutoScaling);
     connect(PopupItems[piZoomIn], &QAction::triggered, this, [this] { Zoom(1.1); });
     connect(PopupItems[piZoomOut], &QAction::triggered, this, [this] { Zoom(0.9); });
@@ -1243,4 +1347,329 @@ void TChartingFrame::FrameResize()
     StartMeasurementButton->setGeometry(5, RepeatEdit->geometry().bottom() + 10, qMax(40, buttonWidth), 25);
     ClearAllButton->setGeometry(DelayCombobox->x(), StartMeasurementButton->y(), qMax(40, buttonWidth), 25);
     InfoPanel->move(10, qMax(0, ChartView->height() - InfoPanel->height()));
+    if (!FendralDataGrp->isHidden())
+        LayoutFendralGroup();
+}
+
+// ---------------------------------------------------------------------------
+// Exports, tables and the report
+
+QList<TGraphValueFrame*> TChartingFrame::ShownChannels() const
+{
+    QList<TGraphValueFrame*> shown;
+    for (TGraphValueFrame* channel : ChartChannels)
+        if (channel->Displayed)
+            shown.append(channel);
+    return shown;
+}
+
+void TChartingFrame::SaveAllValues()
+{
+    const QString fileName = AskTextExportFile(QStringLiteral("AllValues_"));
+    if (fileName.isEmpty())
+        return;
+    QFile source(ChartValuesFile);
+    if (ChartValuesFile.isEmpty() || !source.exists()) {
+        ShowTranslatedMessageDialog(GetLanguageText(ExportFailedText), mtError, mbOK);
+        return;
+    }
+    // Through a temporary file, so that a failed copy leaves the old file.
+    QSaveFile target(fileName);
+    QByteArray bytes;
+    bool ok = source.open(QIODevice::ReadOnly);
+    if (ok) {
+        bytes = source.readAll();
+        ok = source.error() == QFileDevice::NoError;
+    }
+    QString error = ok ? QString() : source.errorString();
+    if (ok) {
+        ok = target.open(QIODevice::WriteOnly) && target.write(bytes) == bytes.size() && target.commit();
+        if (!ok)
+            error = target.errorString();
+    }
+    if (!ok)
+        ShowExportFailed(fileName, error);
+}
+
+void TChartingFrame::SaveVisibleValues()
+{
+    const QString fileName = AskTextExportFile(QStringLiteral("VisibleValues_"));
+    if (fileName.isEmpty())
+        return;
+    for (const TGraphValueFrame* channel : ShownChannels()) {
+        if (!channel->SaveToTextFile(fileName, channel->ChannelName)) {
+            ShowTranslatedMessageDialog(GetLanguageText(ExportFailedText), mtError, mbOK);
+            return;
+        }
+    }
+    ShowTranslatedMessageDialog(GetLanguageText(ExportSuccessText), mtInformation, mbOK);
+}
+
+void TChartingFrame::ShowSeriesTable()
+{
+    for (TGraphValueFrame* channel : ChartChannels) {
+        if (channel->SeriesIndex != ClickedSeries)
+            continue;
+        const QString text = channel->ChannelValuesText();
+        if (!text.isEmpty())
+            OpenValueTableWindow(this, channel->ChannelName)->FillTable(text, channel->ChannelName);
+        break;
+    }
+    PopupItems[piSeriesTable]->setVisible(false);
+}
+
+QString TChartingFrame::VisibleSeriesRows() const
+{
+    QList<QList<TChannelRow>> columns;
+    qsizetype rows = 0;
+    for (const TGraphValueFrame* channel : ShownChannels()) {
+        columns.append(ChannelRows(*channel));
+        rows = qMax(rows, columns.last().size());
+    }
+    QString text;
+    for (qsizetype p = 0; p < rows; ++p) {
+        // The time of the first shown channel that holds record p.
+        const TChannelRow* timed = nullptr;
+        for (const QList<TChannelRow>& column : columns)
+            if (!timed && p < column.size())
+                timed = &column[p];
+        text += QString::number(p) + u';' + timed->Date + u';' + timed->Time;
+        for (const QList<TChannelRow>& column : columns)
+            text += u';' + (p < column.size() ? NormalizeDecimalSeparator(column[p].Value) : QString());
+        text += QStringLiteral("\r\n");
+    }
+    return text;
+}
+
+void TChartingFrame::ShowVisibleSeriesTable()
+{
+    QStringList names;
+    for (const TGraphValueFrame* channel : ShownChannels())
+        names.append(channel->ChannelName);
+    const QString rows = VisibleSeriesRows();
+    if (rows.isEmpty())
+        return;
+    OpenValueTableWindow(this, GetLanguageText(VisibleValuesText))->FillTable(rows, names.join(u';'));
+}
+
+QString TChartingFrame::SeriesInfoText() const
+{
+    if (ClickedSeries < 0 || ClickedSeries >= int(ChartSeriesList.size()))
+        return {};
+    const TChartSeries& series = ChartSeriesList[size_t(ClickedSeries)];
+    const int n = int(series.Points.size());
+    if (ClickedIndex < 0 || ClickedIndex >= n)
+        return {};
+    // The values come from 32-bit floats: seven digits say all they hold.
+    const auto number = [](double v) { return GeneralNumber(v, 7); };
+    double max = 0, min = 0;
+    bool any = false;
+    for (const TChartPoint& p : series.Points) {
+        if (p.Gap)
+            continue;
+        max = any ? qMax(max, p.Y) : p.Y;
+        min = any ? qMin(min, p.Y) : p.Y;
+        any = true;
+    }
+    const int lastVisible = qBound(0, int(std::floor(BottomAxis->max())), n - 1);
+    const TChartPoint& clicked = series.Points[size_t(ClickedIndex)];
+    const QString crlf = QStringLiteral("\r\n");
+    return series.Title + crlf + GetLanguageText(NumberOfValuesText) + u':' + QString::number(n) + crlf +
+           GetLanguageText(MaximumText) + u':' + number(max) + crlf + GetLanguageText(MinimumText) + u':' +
+           number(min) + crlf + GetLanguageText(StartTimeText) + u':' + series.Points.front().Label + crlf +
+           GetLanguageText(EndTimeText) + u':' + series.Points[size_t(lastVisible)].Label + crlf +
+           GetLanguageText(SelectedValueText) + u':' + clicked.Label + QStringLiteral(": ") +
+           number(clicked.Y) + crlf;
+}
+
+void TChartingFrame::ShowSeriesInfo()
+{
+    const QString text = SeriesInfoText();
+    if (!text.isEmpty())
+        ShowTranslatedMessageDialog(text, mtInformation, mbOK);
+    PopupItems[piSeriesInfo]->setVisible(false);
+}
+
+std::shared_ptr<TSensorReport> TChartingFrame::BuildReport() const
+{
+    auto report = std::make_shared<TSensorReport>();
+    report->Caption = GetLanguageText(SummaryText);
+    const QImage emblem = MakerEmblemPicture();
+    report->DrawPicture(emblem, QRectF(QPointF(8, 3), QPointF(38, 20)));
+    QImage picture = PictureCallback ? PictureCallback() : emblem;
+    if (picture.isNull())
+        picture = emblem;
+    report->DrawPicture(picture.convertToFormat(QImage::Format_RGB32),
+                        QRectF(QPointF(180, 3), QPointF(199, 30)));
+    report->SetFont(QStringLiteral("Helvetica"), 14);
+    report->SetAlignment(Qt::AlignHCenter);
+    report->DrawTitle(SensorTypeName + QStringLiteral(" - ") + GetLanguageText(SummaryText));
+    report->NewLine(2);
+    report->DrawRule();
+    report->NewLine(2);
+    // Drawn from the view itself: the clipboard stays the user's.
+    report->DrawPictureAtPosition(ChartView->grab().toImage(), 10, 20);
+
+    for (const TGraphValueFrame* channel : ShownChannels()) {
+        report->NewPage();
+        report->SetFont(QStringLiteral("Helvetica"), 15);
+        report->DrawTitle(channel->ChannelName);
+        report->AddColumns({30, 40}, Qt::AlignLeft);
+        report->SetFont(QStringLiteral("Helvetica"), 10);
+        report->AddColumnHeaders({GetLanguageText(DateText), GetLanguageText(ValueText)});
+        const QList<TChannelRow> rows = ChannelRows(*channel);
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const TChannelRow& row = rows[i];
+            const QDate date = QDate::fromString(row.Date, QStringLiteral("dd.MM.yyyy"));
+            const QString time = date.toString(QStringLiteral("yyyy-MM-dd")) + u' ' + row.Time;
+            // A text that is no number, or the sensor's mark for no value (a
+            // gap in the chart), is printed as it was recorded.
+            const float value = ChartValueOf(row.Value.toLatin1());
+            const QString valueText = value == NoChartValue || row.Value == QLatin1String("+9999999")
+                                          ? row.Value
+                                          : GeneralNumber(std::round(double(value) * 10000) / 10000, 12);
+            report->DrawTextAcrossColumns({time, valueText}, i % 2 == 0 ? Silver : QColor(Qt::white));
+        }
+    }
+    report->SetFooter({SensorReportWebAddress()}, QFont(QStringLiteral("Helvetica"), 10), 100);
+    return report;
+}
+
+void TChartingFrame::GenerateReport()
+{
+    ShowReportPreview(BuildReport());
+}
+
+// ---------------------------------------------------------------------------
+// Disdrometer telegram import
+
+void TChartingFrame::BuildFendralGroup()
+{
+    FendralDataStartButton = new QPushButton(QStringLiteral("Import Fendral Data"), FendralDataGrp);
+    FendralDataStartButton->setObjectName(QStringLiteral("FendralDataStartButton"));
+    FendralProgressBar = new QProgressBar(FendralDataGrp);
+    FendralProgressBar->setObjectName(QStringLiteral("FendralProgressBar"));
+    FendralProgressBar->setRange(0, 100);
+    FendralProgressBar->setValue(0);
+    FendralProgessLabel = new QLabel(FendralDataGrp);
+    FendralProgessLabel->setObjectName(QStringLiteral("FendralProgessLabel"));
+    FendralProgessLabel->setAlignment(Qt::AlignCenter);
+    connect(FendralDataStartButton, &QPushButton::clicked, this,
+            &TChartingFrame::FendralDataStartButtonClick);
+    LayoutFendralGroup();
+}
+
+void TChartingFrame::LayoutFendralGroup()
+{
+    const int width = qMax(10, FendralDataGrp->contentsRect().width() - 10);
+    FendralDataStartButton->setGeometry(5, 15, width, 25);
+    FendralProgressBar->setGeometry(5, FendralDataStartButton->geometry().bottom() + 6, width, 20);
+    FendralProgessLabel->setGeometry(5, FendralProgressBar->geometry().bottom() + 6, width, 16);
+    FendralDataGrp->setFixedHeight(FendralProgessLabel->geometry().bottom() + 6);
+}
+
+void TChartingFrame::SetFendralProgress(int index, int read, int total)
+{
+    FendralProgressBar->setValue(index);
+    FendralProgessLabel->setText(QString::number(read) + QStringLiteral(" / ") + QString::number(total));
+}
+
+void TChartingFrame::FendralDataStartButtonClick()
+{
+    FendralProgressBar->setValue(0);
+    ClearChart();
+    const QStringList files = DialogService().OpenFileNames(QString(), QDir::currentPath(), QString());
+    int skipped = 0;
+    QStringList unreadable;
+    if (!files.isEmpty()) {
+        QDir::setCurrent(QFileInfo(files.first()).absolutePath());
+        QStringList lines;
+        for (const QString& file : files) {
+            QString text;
+            if (LoadWideTextFile(file, text))
+                lines += TextLines(text);
+            else
+                unreadable.append(QDir::toNativeSeparators(file));
+        }
+        QPointer<TChartingFrame> self(this);
+        skipped = ImportTelegramLines(lines);
+        if (!self)
+            return;
+    }
+    QString message = QStringLiteral("Analysing done");
+    if (skipped > 0)
+        message +=
+            QStringLiteral("\r\nTelegrams skipped (date or time unreadable): ") + QString::number(skipped);
+    if (!unreadable.isEmpty())
+        message += QStringLiteral("\r\nFiles not readable: ") + unreadable.join(QStringLiteral(", "));
+    DialogService().ShowMessage(message);
+}
+
+int TChartingFrame::ImportTelegramLines(const QStringList& lines)
+{
+    QPointer<TChartingFrame> self(this);
+    constexpr int fieldCount = int(std::size(TelegramFields));
+    QList<TGraphValueFrame*> channels;
+    QStringList keys;
+    for (int k = 0; k < fieldCount; ++k) {
+        const QString field = QString::fromLatin1(TelegramFields[k]);
+        channels.append(AddChannelFrame(k, field, QStringLiteral("M"), false));
+        keys.append(field + u':');
+    }
+    const int total = int(lines.size());
+    FendralProgressBar->setMaximum(qMax(0, total - 1));
+    SetFendralProgress(0, 0, total);
+
+    QStringList fieldTexts(fieldCount);
+    QString timeText, dateText;
+    int skipped = 0;
+    int block = -1;
+    for (int i = 0; i < total; ++i) {
+        if (i / 100 != block) {
+            block = i / 100;
+            SetFendralProgress(i, i, total);
+            QCoreApplication::processEvents();
+            if (!self)
+                return skipped;
+        }
+        const QString& line = lines[i];
+        for (int k = 0; k < fieldCount; ++k) {
+            if (FieldAtStart(line, keys[k])) {
+                fieldTexts[k] = line.mid(3, qMax(0, line.size() - 4));
+                break;
+            }
+        }
+        if (FieldAtStart(line, QStringLiteral("20:")))
+            timeText = line.mid(3);
+        if (FieldAtStart(line, QStringLiteral("21:")))
+            dateText = line.mid(3) + u' ' + timeText;
+        if (!FieldAtStart(line, QStringLiteral("36:")))
+            continue;
+
+        const QDateTime t = ReadTelegramTime(dateText);
+        if (!t.isValid())
+            ++skipped;
+        for (int k = 0; t.isValid() && k < fieldCount; ++k) {
+            TGraphValueFrame* channel = channels[k];
+            if (channel->RecordCount() == 0 && fieldTexts[k].isEmpty())
+                continue;
+            // A channel already charted gets a gap for an empty slot.
+            channel->AddValue(fieldTexts[k], t);
+            channel->show();
+            PlotLastValue(channel);
+        }
+        for (QString& text : fieldTexts)
+            text.clear();
+        QCoreApplication::processEvents();
+        if (!self)
+            return skipped;
+        i += TelegramTailLines;
+    }
+    for (TGraphValueFrame* channel : channels)
+        channel->setVisible(channel->RecordCount() > 0);
+    if (total > 0) {
+        FendralProgressBar->setValue(FendralProgressBar->maximum());
+        SetFendralProgress(FendralProgressBar->maximum(), total, total);
+    }
+    return skipped;
 }

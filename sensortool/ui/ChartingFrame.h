@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -27,12 +28,14 @@ class QLabel;
 class QLineEdit;
 class QLineSeries;
 class QMenu;
+class QProgressBar;
 class QPushButton;
 class QScrollArea;
 class QValueAxis;
 class QVBoxLayout;
 class TCommand;
 class TGraphValueFrame;
+class TSensorReport;
 class TSubCommand;
 
 // One plotted point of a channel; x is its index in the series.
@@ -86,6 +89,9 @@ public:
     QPushButton* ClearAllButton = nullptr;
     QScrollArea* ValueChooseScrollbox = nullptr;
     QGroupBox* FendralDataGrp = nullptr;
+    QPushButton* FendralDataStartButton = nullptr;
+    QProgressBar* FendralProgressBar = nullptr;
+    QLabel* FendralProgessLabel = nullptr;
     QLabel* EmblemImage = nullptr;
     QChartView* ChartView = nullptr;
     QChart* ValuesChart = nullptr;
@@ -196,6 +202,26 @@ public:
     void ZoomOutFull();
     void CopyAsBitmap();
 
+    // Exports, tables and the report.
+    void SaveAllValues();
+    void SaveVisibleValues();
+    void ShowSeriesTable();
+    void ShowVisibleSeriesTable();
+    void ShowSeriesInfo();
+    // The rows of the shown channels' table: index, date, time, one value
+    // per shown channel (empty where a channel has fewer), each ended by CR LF.
+    QString VisibleSeriesRows() const;
+    // The seven lines of the series information of the clicked point.
+    QString SeriesInfoText() const;
+    std::shared_ptr<TSensorReport> BuildReport() const;
+    void GenerateReport();
+
+    // Disdrometer telegram import (special mode).
+    void FendralDataStartButtonClick();
+    // Charts the telegrams of these lines; returns the number of telegrams
+    // skipped because their date or time could not be read.
+    int ImportTelegramLines(const QStringList& lines);
+
     // The text shown in the hint for point index of series s.
     QString PointHintText(int s, int index) const;
     // The series point at a position of the chart view, nearest last series
@@ -213,6 +239,10 @@ private:
     void BuildChart();
     void BuildNavigation();
     void BuildPopup();
+    void BuildFendralGroup();
+    void LayoutFendralGroup();
+    QList<TGraphValueFrame*> ShownChannels() const;
+    void SetFendralProgress(int index, int read, int total);
     TChartSeries* SeriesAt(int index);
     void CreateSeries(TGraphValueFrame* channel);
     void StackChannels();

@@ -405,16 +405,23 @@ void TGraphValueFrame::ClearValues()
         OnClearValues(SeriesIndex);
 }
 
-void TGraphValueFrame::SaveToCsvFile()
+QString AskTextExportFile(const QString& namePrefix)
 {
-    const QString proposed =
-        QDir::currentPath() + u'/' + QStringLiteral("Export") + ChannelFileBaseName(ChannelName) +
-        QDateTime::currentDateTime().toString(QStringLiteral("yyMMddhhmmss")) + QStringLiteral(".txt");
+    const QString proposed = QDir::currentPath() + u'/' + namePrefix +
+                             QDateTime::currentDateTime().toString(QStringLiteral("yyMMddhhmmss")) +
+                             QStringLiteral(".txt");
     const QString fileName =
         DialogService().SaveFileName(QString(), proposed, QStringLiteral("Text files (*.txt *.TXT)"));
+    if (!fileName.isEmpty())
+        QDir::setCurrent(QFileInfo(fileName).absolutePath());
+    return fileName;
+}
+
+void TGraphValueFrame::SaveToCsvFile()
+{
+    const QString fileName = AskTextExportFile(QStringLiteral("Export") + ChannelFileBaseName(ChannelName));
     if (fileName.isEmpty())
         return;
-    QDir::setCurrent(QFileInfo(fileName).absolutePath());
     QString error;
     if (!SaveAllToFile(fileName, &error))
         ShowExportFailed(fileName, error);
@@ -426,19 +433,12 @@ void TGraphValueFrame::OpenTable()
         TableWindow->raise();
         TableWindow->activateWindow();
     } else if (RecordCount() > 0) {
-        auto* table = new TValueTableForm;
-        TableWindow = table;
-        table->resize(400, 400);
-        const QRect main = window()->geometry();
-        table->move(main.center() - QPoint(200, 200));
-        table->SetTableTitle(ChannelName);
         QPointer<TGraphValueFrame> self(this);
-        table->SetTableClosedNotice([self] {
+        TableWindow = OpenValueTableWindow(this, ChannelName, [self] {
             if (self)
                 self->TableWindow.clear();
         });
-        table->show();
-        table->FillTable(ChannelValuesText(), ChannelName);
+        TableWindow->FillTable(ChannelValuesText(), ChannelName);
     }
     ReturnFocus();
 }

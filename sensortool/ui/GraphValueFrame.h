@@ -36,6 +36,11 @@ float ChartValueOf(const QByteArray& text);
 // "_", so that no name can lead outside the data folder.
 QString ChannelFileBaseName(const QString& channelName);
 
+// The save dialog of the text exports: proposes namePrefix + the current
+// time + ".txt" in the current folder, which becomes the chosen file's
+// folder. Empty when cancelled.
+QString AskTextExportFile(const QString& namePrefix);
+
 // Claims a file name in the data folder for this process: base + ext, or
 // base + "_2" + ext and so on when another claim holds it or the file exists.
 // Frames of two sensor pages made in the same second would else share files.

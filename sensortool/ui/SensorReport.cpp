@@ -65,6 +65,12 @@ struct PictureStep
     QImage Picture;
     QRectF Mm;
 };
+struct FlowPictureStep
+{
+    QImage Picture;
+    qreal LeftMm;
+    qreal RightInsetMm;
+};
 struct WrapStep
 {
     bool On;
@@ -88,7 +94,7 @@ struct RowStep
 struct TSensorReport::Step
 {
     std::variant<FontStep, AlignStep, TitleStep, TextStep, NewLineStep, RuleStep, PageStep, PictureStep,
-                 WrapStep, ColumnsStep, HeadersStep, RowStep>
+                 FlowPictureStep, WrapStep, ColumnsStep, HeadersStep, RowStep>
         Data;
 };
 
@@ -149,6 +155,11 @@ void TSensorReport::NewPage()
 void TSensorReport::DrawPicture(const QImage& picture, const QRectF& millimetres)
 {
     steps_.push_back(MakeStep(PictureStep{picture, millimetres}));
+}
+
+void TSensorReport::DrawPictureAtPosition(const QImage& picture, qreal leftMm, qreal rightInsetMm)
+{
+    steps_.push_back(MakeStep(FlowPictureStep{picture, leftMm, rightInsetMm}));
 }
 
 void TSensorReport::SetWordWrapLeftColumns(bool on)
@@ -270,6 +281,17 @@ public:
             painter_->drawImage(QRectF(Px(mm.left()), Px(mm.top()), Px(mm.width()), Px(mm.height())), image);
     }
 
+    void FlowPicture(const QImage& image, qreal leftMm, qreal rightInsetMm)
+    {
+        const qreal bottom = device_->height() - y_;
+        const QRectF r(QPointF(Px(leftMm), y_), QPointF(device_->width() - Px(rightInsetMm), bottom));
+        if (!r.isValid())
+            return;
+        if (painter_ && !image.isNull())
+            painter_->drawImage(r, image);
+        y_ = bottom;
+    }
+
     QList<QRectF> Cells(qsizetype count) const
     {
         QList<QRectF> cells;
@@ -378,6 +400,7 @@ int TSensorReport::Layout(QPagedPaintDevice* device, QPainter* painter) const
                        [&](const RuleStep&) { l.Rule(); },
                        [&](const PageStep&) { l.BreakPage(); },
                        [&](const PictureStep& s) { l.Picture(s.Picture, s.Mm); },
+                       [&](const FlowPictureStep& s) { l.FlowPicture(s.Picture, s.LeftMm, s.RightInsetMm); },
                        [&](const WrapStep& s) { l.wrap_ = s.On; },
                        [&](const ColumnsStep& s) {
                            l.percents_ = s.Percents;

@@ -45,6 +45,10 @@ public:
     void NewPage();
     // On the current page, in millimetres from its top left corner.
     void DrawPicture(const QImage& picture, const QRectF& millimetres);
+    // From leftMm at the current position to rightInsetMm short of the
+    // paper's right edge, down to as far above the paper's bottom edge as
+    // the position lies below its top; the position moves below it.
+    void DrawPictureAtPosition(const QImage& picture, qreal leftMm, qreal rightInsetMm);
     // Word wrap in the columns other than the last.
     void SetWordWrapLeftColumns(bool on);
     void AddColumns(const QList<qreal>& percents, Qt::Alignment alignment);

@@ -273,6 +273,17 @@ void TValueTableForm::PrintTable()
     ShowReportPreview(BuildReport());
 }
 
+TValueTableForm* OpenValueTableWindow(const QWidget* over, const QString& title, std::function<void()> closed)
+{
+    auto* table = new TValueTableForm;
+    table->resize(400, 400);
+    table->move(over->window()->geometry().center() - QPoint(200, 200));
+    table->SetTableTitle(title);
+    table->SetTableClosedNotice(std::move(closed));
+    table->show();
+    return table;
+}
+
 void TValueTableForm::closeEvent(QCloseEvent* event)
 {
     RowsText.clear();

@@ -53,3 +53,8 @@ private:
     QString title_;
     std::function<void()> onTableClosed_;
 };
+
+// A table window without owner, 400 x 400, centred on over's window, titled
+// and shown; the caller fills it. closed runs when it is closed.
+TValueTableForm* OpenValueTableWindow(const QWidget* over, const QString& title,
+                                      std::function<void()> closed = {});

@@ -493,3 +493,31 @@ TEST_F(Chart, ClickingAPointShowsItsHint)
     QTest::mouseClick(chart_.ChartView->viewport(), Qt::LeftButton, {}, at + QPoint(0, 40));
     EXPECT_FALSE(chart_.HintPanel->isVisible());
 }
+
+TEST_F(Chart, SeriesInfoOfTheClickedPoint)
+{
+    TGraphValueFrame* temp = Channel("Temp");
+    ASSERT_TRUE(temp);
+    const QDateTime t0(QDate(2024, 5, 1), QTime(12, 0, 0));
+    const char* const values[] = {"1.5", "-2", "x", "7.25", "3"};
+    for (int i = 0; i < 5; ++i)
+        chart_.AddValuesToChart({QString::fromLatin1(values[i])}, QStringLiteral("M"), t0.addSecs(60 * i));
+    chart_.ClickedSeries = temp->SeriesIndex;
+    chart_.ClickedIndex = 3;
+    chart_.PopupItems[TChartingFrame::piSeriesInfo]->setVisible(true);
+    dialogs_.MessageAnswers.enqueue(mrOk);
+    chart_.HandleChartKey(Qt::Key_F8, Qt::ControlModifier);
+    ASSERT_EQ(dialogs_.Messages.size(), 1);
+    EXPECT_EQ(dialogs_.Messages[0].Kind, int(mtInformation));
+    // The gap counts as a point but has no value.
+    EXPECT_EQ(dialogs_.Messages[0].Text,
+              QStringLiteral("Temp\r\nNumber of values:5\r\nMaximum:7.25\r\nMinimum:-2\r\n"
+                             "Starttime:01.05.24 12:00:00\r\nEndtime:01.05.24 12:04:00\r\n"
+                             "Selected value:01.05.24 12:03:00: 7.25\r\n"));
+    EXPECT_FALSE(chart_.PopupItems[TChartingFrame::piSeriesInfo]->isVisible());
+
+    // The end time is that of the last point in view.
+    chart_.SetBottomRange(2, 0);
+    EXPECT_TRUE(chart_.SeriesInfoText().contains(QStringLiteral("\r\nEndtime:12:02:00\r\n")))
+        << chart_.SeriesInfoText().toStdString();
+}
