@@ -54,7 +54,3 @@ struct TTransmissionChannels
 };
 TTransmissionChannels TransmissionChannelsOf(TFuncObj& block);
 
-// The address book of the alarm management block (nullptr: none in the
-// tree): the records of a block read from a file, or those kept in
-// AlarmAdressArray.
-QVector<AlarmAdressRec> AlarmActionRecords(TFuncObj* alarm);

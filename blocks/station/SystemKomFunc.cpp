@@ -1,6 +1,7 @@
 #include "blocks/station/SystemKomFunc.h"
 
 #include "blocks/station/FrameSysKom.h"
+#include "blocks/station/SystemAlarmFunc.h"
 #include "blocks/station/SystemIPSFunc.h"
 #include "blocks/station/SysKomSubModules.h"
 #include "common/LangText.h"
@@ -122,6 +123,7 @@ void RegisterStationFuncCreators()
     RegisterFuncCreator(TypSerialPort, false,
                         [](int instance) { return TSystemKomFunc::CreateExt(instance); });
     RegisterFuncCreator(TypIPServer, false, [](int) { return std::make_unique<TSystemIPSFunc>(); });
+    RegisterFuncCreator(TypAlarm, false, [](int) { return std::make_unique<TSystemAlarmFunc>(); });
     RegisterSysKomSubModuleCreators();
 }
 
