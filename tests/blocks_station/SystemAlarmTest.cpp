@@ -334,3 +334,9 @@ TEST_F(SystemAlarm, PrintoutByFamily)
     XMLPrintMode = true;
     EXPECT_EQ(block.XMLPrintParams(), "");
 }
+
+// The block alone stores nothing: its records are the writer's functions 3 and 4.
+TEST_F(SystemAlarm, EveryFamilyEncodesItsGoldenBytes)
+{
+    golden::CheckGoldenFiles({"alarm"}, registerCreators);
+}
