@@ -4,7 +4,6 @@
 #include "config/CheckParams.h"
 #include "config/CoreSensorFuncs.h"
 #include "config/FuncTypes.h"
-#include "config/PlaceholderFunc.h"
 
 TMeasurementDocumentServices* MeasurementDocumentServices = nullptr;
 
@@ -85,4 +84,3 @@ TTransmissionChannels TransmissionChannelsOf(TFuncObj& block)
     }
     return t;
 }
-

@@ -53,4 +53,3 @@ struct TTransmissionChannels
     QByteArray XchIDChannels; // IP only: records of number, three flags "0"/"1", CR
 };
 TTransmissionChannels TransmissionChannelsOf(TFuncObj& block);
-

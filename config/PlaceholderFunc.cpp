@@ -110,4 +110,3 @@ void TPlaceholderListerFunc::Clone()
         CloneObj = std::make_unique<TPlaceholderListerFunc>(ftTyp);
     TPlaceholderFunc::Clone();
 }
-
