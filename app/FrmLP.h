@@ -191,6 +191,8 @@ public:
     // (app/FrmLPTerminalPlan.cpp).
     void GetPrintTreeData(int KlemmenPtr, TPrintTreeDataRec& TreeDataRec, TSlotInfoArray& SlotInfoData);
     int32_t KX1kAnalogMessModeMerk = -1;
+    // Korvo options the configuration written last uses (bit value 2: PLC).
+    int32_t KX1kOptionsUsed = 0;
 
     // Whether a block type counts as a sensor (app/MainHelpers.h).
     bool IsSensorFuncTyp(int typ, const TFuncObj* block, int mode) const;

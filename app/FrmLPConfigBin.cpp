@@ -163,6 +163,7 @@ bool TFrmLP::WriteConfigBin(bool SkipWarningQuestion, bool)
     ZeitLastParam = writer.Times.ZeitLastParam;
     ZeitLastConfigAufLoggerZeit = writer.Times.ZeitLastConfigAufLoggerZeit;
     ZeitLastParamAufLoggerZeit = writer.Times.ZeitLastParamAufLoggerZeit;
+    KX1kOptionsUsed = writer.KX1kOptionsUsed;
     return ok;
 }
 

@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int TypLimitValue = 169;
-
 std::unique_ptr<TFuncObj> cycle(int mode, int interval)
 {
     auto c = TMesstaktFunc::CreateExt(mode);

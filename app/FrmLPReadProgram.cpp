@@ -336,7 +336,7 @@ QString VersionGateMessage(const QByteArray& version)
         if (!version.startsWith('V'))
             return {};
         const QByteArray threshold = DeviceType27Flag ? "V1.45.0" : "V1.41.0";
-        if (v7 < threshold && SatTransmissionPeriod >= 1 && SatTransmissionPeriod <= 3599)
+        if (v7 < threshold && Com1SatDataPeriodSec >= 1 && Com1SatDataPeriodSec <= 3599)
             return QStringLiteral(
                        "METEOSAT/GOES transmission data period less than 1h only possible for logger "
                        "version ") +

@@ -41,9 +41,10 @@ void ResetConfigState()
     WriteFuncNode = nullptr;
 
     StationUTCLag = 0;
-    SatTransmissionPeriod = -1;
+    Com1SatDataPeriodSec = -1;
     VRQAdrInHex = false;
     XMLPrintMode = false;
+    ExportSatelliteTransmission = false;
     XMLPrintNested = false;
     XMLStoreInterval = 0;
     XMLExchangeIDChannels.clear();

@@ -266,6 +266,7 @@ void TConfigWriter::encodeTree(bool& satellite)
     const bool dt28 = dt == 28;
     int x31Instanz = 3;
     satellite = false;
+    KX1kOptionsUsed = 0;
 
     TTreeNodes& tree = Host.ConfigTree();
     for (TTreeNode* n = tree.GetFirstNode(); n; n = n->GetNext()) {
@@ -329,6 +330,8 @@ void TConfigWriter::encodeTree(bool& satellite)
 
         if (dt28 && f->TypNr == TypSatelliteTransmission)
             satellite = true;
+        if (f->TypNr == TypPLCTransmission)
+            KX1kOptionsUsed |= 2;
         if (!dt28 && f->TypNr == TypSerialPort)
             writeSubFuncs(f, f->Instanz, x31Instanz, satellite);
         if (enc.failed())

@@ -64,6 +64,8 @@ public:
     TConfigBinTimes Times;
     // Current UTC time in milliseconds since the epoch (replaceable for tests).
     std::function<qint64()> NowUtcMSecs;
+    // Bit set of the Korvo options the tree last encoded uses (2: PLC transmission).
+    int32_t KX1kOptionsUsed = 0;
 
     // True when the file was written or already up to date and the satellite
     // check, when it ran, agreed.

@@ -25,6 +25,7 @@ ParamVariant ReadArrayParamVariant;
 
 int32_t StationUTCLag = 0;
 bool XMLPrintMode = false;
+bool ExportSatelliteTransmission = false;
 bool XMLPrintNested = false;
 int32_t XMLStoreInterval = 0;
 QByteArray XMLExchangeIDChannels;

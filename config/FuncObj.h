@@ -136,6 +136,9 @@ extern ParamVariant ReadArrayParamVariant;
 // Globals of the block unit.
 extern int32_t StationUTCLag;
 extern bool XMLPrintMode;
+// Set by a printout that exported the satellite platform lines; the
+// station-description export clears it before and reads it after.
+extern bool ExportSatelliteTransmission;
 extern bool XMLPrintNested;
 extern int32_t XMLStoreInterval;
 extern QByteArray XMLExchangeIDChannels;

@@ -21,7 +21,7 @@ QByteArray IPServerIndexNrs;
 QByteArray IPTransmissionIndexNrs;
 QByteArray IPMaintenanceIndexNrs;
 QByteArray IPExternDevIndexNrs;
-int SatTransmissionPeriod = -1;
+int Com1SatDataPeriodSec = -1;
 bool VRQAdrInHex = false;
 std::array<std::array<std::unique_ptr<TFuncObj>, 3>, SysKomSubKindCount> SysKomSubFuncs;
 QVector<STTX31AddRufNrRec> STTX31AddRufNrCom1;

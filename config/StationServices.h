@@ -155,7 +155,7 @@ QByteArray GetSatTransNames();
 QByteArray GetSTTransNames();
 // Data period in seconds of the satellite transmitter of the first serial
 // port block: 0 with its send interval off, -1 when it is not active.
-extern int SatTransmissionPeriod;
+extern int Com1SatDataPeriodSec;
 
 // The name lists the communication list nodes keep: block names in tree
 // order, and the index numbers in use, one per line (CR LF).

@@ -6,6 +6,8 @@
 #include "blocks/measurement/DravexQCalcFunc.h"
 #include "blocks/measurement/ExtremaFunc.h"
 #include "blocks/measurement/KanalXLFunc.h"
+#include "blocks/measurement/LimitStatusFunc.h"
+#include "blocks/measurement/LimitWertFunc.h"
 #include "blocks/measurement/LinTabelleFunc.h"
 #include "blocks/measurement/MesstaktExternFunc.h"
 #include "blocks/measurement/MittelWindFunc.h"
@@ -93,6 +95,8 @@ void RegisterMeasurementFuncCreators()
     registerClass<TSsSPIInFunc>(TypSPIInput);
     registerClass<TOutSPIFunc>(TypSPIOutput);
     RegisterCalcBlockCreators();
+    registerClass<TLimitWertFunc>(TypLimitValue);
+    registerClass<TLimitStatusFunc>(TypStatusAlarm);
 
     RegisterKanalXLHook();
 

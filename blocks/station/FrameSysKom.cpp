@@ -1,6 +1,7 @@
 #include "blocks/station/FrameSysKom.h"
 
 #include "app/FrmLP.h"
+#include "blocks/station/FrameSysKomHelpers.h"
 #include "blocks/station/FrmCountryCodeSMSC.h"
 #include "blocks/station/SysKomLists.h"
 #include "blocks/station/SysKomPresets.h"
@@ -21,66 +22,31 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QTimeEdit>
+#include <algorithm>
 
 int SysKomLastPage[2] = {0, 0};
+
+using namespace syskompage;
 
 namespace {
 
 TFuncFrame* createFrameSysKom(QWidget* owner)
 {
     return new TFrameSysKom(owner);
-}
-
-QComboBox* dropDownList(QWidget* parent, const char* name, int x, int y, int w, const QStringList& items)
-{
-    auto* c = MakeControl<QComboBox>(parent, name, x, y, w, 22);
-    c->addItems(items);
-    return c;
-}
-
-QSpinBox* spinEdit(QWidget* parent, const char* name, int x, int y, int min, int max, int value)
-{
-    auto* s = MakeControl<QSpinBox>(parent, name, x, y, 70, 22);
-    s->setRange(min, max);
-    s->setValue(value);
-    return s;
-}
-
-QWidget* tabSheet(QTabWidget* tabs, const char* name, int textId, const QString& caption)
-{
-    auto* page = new QWidget(tabs);
-    page->setObjectName(QString::fromLatin1(name));
-    if (textId > 0)
-        SetLangTag(page, textId);
-    tabs->addTab(page, caption);
-    return page;
-}
-
-void enable(std::initializer_list<QWidget*> controls, bool on)
-{
-    for (QWidget* w : controls)
-        w->setEnabled(on);
-}
-
-QByteArray text(const QLineEdit* e)
-{
-    return ToAnsi(e->text());
-}
-
-void setText(QLineEdit* e, const QByteArray& s)
-{
-    e->setText(FromAnsi(s));
-}
-
-void setIndex(QComboBox* c, int index)
-{
-    c->setCurrentIndex(index >= 0 && index < c->count() ? index : -1);
 }
 
 // A time text "hh:mm" names a time of day; an hour or minute that is no
@@ -148,11 +114,14 @@ TFrameSysKom::TFrameSysKom(QWidget* owner) : TFuncFrame(owner)
         ChkBoxSysKomIrDAdisable->hide();
         ChkBoxSysKomMdmManagerAktiv->hide();
         ChkBoxSysKomMdmLANAktiv->hide();
-        CmbBoxSysKomSTTDataMode->removeItem(ModeLAN);
         ChkBoxSysKomSTTBackupMode->hide();
-        // The transmission tabs drop the satellite protocol S here.
+        CmbBoxSysKomQivonProtocolTyp->removeItem(2);
     }
-    // 5. The satellite channel list of the transmission tabs is shown here.
+    // 5.
+    for (QWidget* w : {static_cast<QWidget*>(LblSysKomQivonChanToSend),
+                       static_cast<QWidget*>(ChkLstBoxSysKomQivonChanToSend),
+                       static_cast<QWidget*>(ButSysKomQivonChanToSendAll)})
+        w->setVisible(DeviceType27Flag || (!zelvaneRules && Subtype0252Flag));
     // 6. Address and password belong to COM1; IrDA to Brixomat's COM1.
     if (Instanz == 2)
         for (QWidget* w :
@@ -171,7 +140,9 @@ TFrameSysKom::TFrameSysKom(QWidget* owner) : TFuncFrame(owner)
         w->setVisible(ServiceMode);
     // 9.
     ChkBoxSysKomModemAktivClick(nullptr);
-    // 10. The fixed lists and captions of the transmission tabs are set here.
+    // 10.
+    CmbBoxSysKomSDISlaveMode->addItems({LangText(5572), LangText(5571)});
+    connectTransmissionHandlers();
     // 11. Devices the family or the port cannot have.
     if (zelvaneRules) {
         setTabShown(TabInmarsat, false);
@@ -187,9 +158,11 @@ TFrameSysKom::TFrameSysKom(QWidget* owner) : TFuncFrame(owner)
         if (auto* item = FrmLP->findChild<QAction*>(QStringLiteral("MnuNeueKonfigVRQ")))
             item->setVisible(vrq);
     setTabShown(TabVRQ, vrq && Instanz == 1);
-    // 13. Back on the tab shown last for this port. The transmission tabs
-    // select their own first tabs and hide "In Backup Mode" here.
+    // 13. Back on the tab shown last for this port.
     PageControlSysKom->setCurrentIndex(SysKomLastPage[Instanz - 1]);
+    LastTopTab = PageControlSysKom->currentIndex();
+    PageControlSysKomQivon->setCurrentIndex(QivonAllgemein);
+    PageControlSysKomVRQ->setCurrentIndex(0);
 
     connectHandlers();
 }
@@ -225,7 +198,7 @@ void TFrameSysKom::buildGeneralTab()
         MakeLangCheckBox(t, "ChkBoxSysKomIrDAdisable", 10, 90, 400, 6049, "IrDA interface deactivated");
 
     LblSysKomMdmCtrlKlemme = MakeLangLabel(t, "LblSysKomMdmCtrlKlemme", 10, 132, 400, 5718,
-                                   "Activation control via switching output at terminal block");
+                                           "Activation control via switching output at terminal block");
     CmbBoxSysKomMdmCtrlKlemme =
         dropDownList(t, "CmbBoxSysKomMdmCtrlKlemme", 410, 130, 80, SysKomRelayItems());
     static const char* const timeNames[4] = {"MaskEditSysKomMdmCtrlActTime1", "MaskEditSysKomMdmCtrlActTime2",
@@ -242,9 +215,11 @@ void TFrameSysKom::buildGeneralTab()
             MakeControl<QLineEdit>(t, timeNames[i], i % 2 == 0 ? 270 : 350, 160 + 25 * (i / 2), 55, 22);
         MaskEditSysKomMdmCtrlActTime[i]->setInputMask("99:99;_");
     }
-    LblSysKomMdmCtrlActDauer = MakeLangLabel(t, "LblSysKomMdmCtrlActDauer", 30, 212, 230, 0, "Duration  [min]");
+    LblSysKomMdmCtrlActDauer =
+        MakeLangLabel(t, "LblSysKomMdmCtrlActDauer", 30, 212, 230, 0, "Duration  [min]");
     SpinEditSysKomMdmCtrlActDauer = spinEdit(t, "SpinEditSysKomMdmCtrlActDauer", 270, 210, 1, 1440, 60);
-    LblSysKomMdmCtrlActLagTime = MakeLangLabel(t, "LblSysKomMdmCtrlActLagTime", 30, 237, 230, 5955, "Lag time [s]");
+    LblSysKomMdmCtrlActLagTime =
+        MakeLangLabel(t, "LblSysKomMdmCtrlActLagTime", 30, 237, 230, 5955, "Lag time [s]");
     SpinEditSysKomMdmCtrlActLagTime = spinEdit(t, "SpinEditSysKomMdmCtrlActLagTime", 270, 235, 0, 99, 10);
 }
 
@@ -252,15 +227,15 @@ void TFrameSysKom::buildModemTab()
 {
     QWidget* t = TabSheetSysKomModem;
     ChkBoxSysKomModemAktiv = MakeLangCheckBox(t, "ChkBoxSysKomModemAktiv", 10, 10, 450, 5716,
-                                      "Modem / Terminal adapter connected to RS232C");
+                                              "Modem / Terminal adapter connected to RS232C");
     LblSysKomMdmInit = MakeLangLabel(t, "LblSysKomMdmInit", 30, 37, 150, 5066, "Initializing");
     EditSysKomMdmInit = MakeLineEdit(t, "EditSysKomMdmInit", 190, 35, 300, 40);
     LblSysKomMdmPreset = MakeLangLabel(t, "LblSysKomMdmPreset", 30, 62, 150, 5717, "Preset for");
     CmbBoxSysKomMdmPreset = dropDownList(t, "CmbBoxSysKomMdmPreset", 190, 60, 300, {});
     LblSysKomMdmRufNr = MakeLangLabel(t, "LblSysKomMdmRufNr", 30, 87, 150, 0, "Dial no. (Station)");
     EditSysKomMdmRufNr = MakeLineEdit(t, "EditSysKomMdmRufNr", 190, 85, 300, 40);
-    ChkBoxSysKomMdmManagerAktiv =
-        MakeLangCheckBox(t, "ChkBoxSysKomMdmManagerAktiv", 30, 112, 400, 5729, "Modem manager (for Voice announcer)");
+    ChkBoxSysKomMdmManagerAktiv = MakeLangCheckBox(t, "ChkBoxSysKomMdmManagerAktiv", 30, 112, 400, 5729,
+                                                   "Modem manager (for Voice announcer)");
     // Never shown: it only carries the block's value.
     ChkBoxSysKomMdmManagerAktiv->hide();
     ChkBoxSysKomMdmGSMAktiv = MakeLangCheckBox(t, "ChkBoxSysKomMdmGSMAktiv", 30, 112, 200, 5725, "GSM modem");
@@ -291,13 +266,15 @@ void TFrameSysKom::buildModemTab()
 
     PanelSysKomMdmLANAktiv = MakeControl<QWidget>(t, "PanelSysKomMdmLANAktiv", 30, 135, 540, 110);
     QWidget* l = PanelSysKomMdmLANAktiv;
-    ChkBoxSysKomMdmLANIPDHCP =
-        MakeLangCheckBox(l, "ChkBoxSysKomMdmLANIPDHCP", 0, 0, 400, 6744, "Obtain an IP address automatically");
+    ChkBoxSysKomMdmLANIPDHCP = MakeLangCheckBox(l, "ChkBoxSysKomMdmLANIPDHCP", 0, 0, 400, 6744,
+                                                "Obtain an IP address automatically");
     LblSysKomMdmLANIPAdr = MakeLangLabel(l, "LblSysKomMdmLANIPAdr", 0, 27, 200, 6741, "IP address");
     EditSysKomMdmLANIPAdr = MakeLineEdit(l, "EditSysKomMdmLANIPAdr", 210, 25, 120, 15);
-    LblSysKomMdmLANIPSubnetMask = MakeLangLabel(l, "LblSysKomMdmLANIPSubnetMask", 0, 52, 200, 6745, "Subnet mask");
+    LblSysKomMdmLANIPSubnetMask =
+        MakeLangLabel(l, "LblSysKomMdmLANIPSubnetMask", 0, 52, 200, 6745, "Subnet mask");
     EditSysKomMdmLANIPSubnetMask = MakeLineEdit(l, "EditSysKomMdmLANIPSubnetMask", 210, 50, 120, 15);
-    LblSysKomMdmLANIPGateway = MakeLangLabel(l, "LblSysKomMdmLANIPGateway", 0, 77, 200, 6746, "Default gateway");
+    LblSysKomMdmLANIPGateway =
+        MakeLangLabel(l, "LblSysKomMdmLANIPGateway", 0, 77, 200, 6746, "Default gateway");
     EditSysKomMdmLANIPGateway = MakeLineEdit(l, "EditSysKomMdmLANIPGateway", 210, 75, 120, 15);
 }
 
@@ -306,24 +283,25 @@ void TFrameSysKom::buildDeviceTabs()
     QWidget* d = TabSheetSysKomSTTData;
     LblSysKomSTTDataMode =
         MakeLangLabel(d, "LblSysKomSTTDataMode", 10, 12, 250, 6051, "Self timed data transmission mode");
-    CmbBoxSysKomSTTDataMode = dropDownList(d, "CmbBoxSysKomSTTDataMode", 270, 10, 220,
-                                           {" ---", "SMS (GSM)", "X.31 (ISDN D-Kanal)",
-                                            "Line  (Analog/ISDN/GSM)", "GPRS", "LAN-Adapter  (eDevice)"});
-    ChkBoxSysKomSTTBackupMode = MakeLangCheckBox(d, "ChkBoxSysKomSTTBackupMode", 10, 37, 500, 6052,
-                                         "Redundant transmission (Backup)  -  Use other COM as backup");
-    // The inner tabs of the data transmission go below these.
+    CmbBoxSysKomSTTDataMode = dropDownList(d, "CmbBoxSysKomSTTDataMode", 270, 10, 220, SysKomModeItems());
+    ChkBoxSysKomSTTBackupMode =
+        MakeLangCheckBox(d, "ChkBoxSysKomSTTBackupMode", 10, 37, 500, 6052,
+                         "Redundant transmission (Backup)  -  Use other COM as backup");
+    buildSTTTabs();
 
-    ChkBoxSysKomQivonelAktiv = MakeLangCheckBox(TabSheetSysKomQivonel, "ChkBoxSysKomQivonelAktiv", 10, 10, 450, 0,
-                                        "METEOSAT/GOES transmitter connected to RS232");
-    ChkBoxSysKomInmarsatAktiv = MakeLangCheckBox(TabSheetSysKomInmarsat, "ChkBoxSysKomInmarsatAktiv", 10, 10, 450, 0,
-                                         "Inmarsat-C transceiver connected to RS232");
-    ChkBoxSysKomOrbcomAktiv = MakeLangCheckBox(TabSheetSysKomOrbcom, "ChkBoxSysKomOrbcomAktiv", 10, 10, 450, 0,
-                                       "ORBCOMM transmitter connected to RS232");
-    ChkBoxSysKomSDISlaveAktiv = MakeLangCheckBox(TabSheetSysKomSDISlave, "ChkBoxSysKomSDISlaveAktiv", 10, 10, 450,
-                                         5724, "SDI-12 connected (RS232 disabled)");
+    ChkBoxSysKomQivonelAktiv = MakeLangCheckBox(TabSheetSysKomQivonel, "ChkBoxSysKomQivonelAktiv", 10, 10,
+                                                450, 0, "METEOSAT/GOES transmitter connected to RS232");
+    ChkBoxSysKomInmarsatAktiv = MakeLangCheckBox(TabSheetSysKomInmarsat, "ChkBoxSysKomInmarsatAktiv", 10, 10,
+                                                 450, 0, "Inmarsat-C transceiver connected to RS232");
+    ChkBoxSysKomOrbcomAktiv = MakeLangCheckBox(TabSheetSysKomOrbcom, "ChkBoxSysKomOrbcomAktiv", 10, 10, 450,
+                                               0, "ORBCOMM transmitter connected to RS232");
+    ChkBoxSysKomSDISlaveAktiv = MakeLangCheckBox(TabSheetSysKomSDISlave, "ChkBoxSysKomSDISlaveAktiv", 10, 10,
+                                                 450, 5724, "SDI-12 connected (RS232 disabled)");
     ChkBoxSysKomVRQAktiv =
         MakeLangCheckBox(TabSheetSysKomVRQ, "ChkBoxSysKomVRQAktiv", 10, 10, 450, 0, "VRQ2000 active");
-    // The devices' own controls go on these tabs.
+    buildSatelliteTab();
+    buildOtherDeviceTabs();
+    buildVRQTab();
 }
 
 void TFrameSysKom::connectHandlers()
@@ -368,15 +346,125 @@ void TFrameSysKom::connectHandlers()
     for (QLineEdit* e : MaskEditSysKomMdmCtrlActTime)
         e->installEventFilter(this);
     // The data transmission tab checks itself before the tab changes away.
-    connect(PageControlSysKom, &QTabWidget::currentChanged, this,
-            [this](int index) { SysKomLastPage[Instanz - 1] = index; });
+    connect(PageControlSysKom, &QTabWidget::currentChanged, this, [this](int index) {
+        if (LastTopTab == TabSTTData && index != TabSTTData && !PageControlSysKomChanging()) {
+            const QSignalBlocker block(PageControlSysKom);
+            PageControlSysKom->setCurrentIndex(TabSTTData);
+            return;
+        }
+        LastTopTab = index;
+        SysKomLastPage[Instanz - 1] = index;
+    });
+
+    // The device tabs.
+    auto onChange = [this](QComboBox* c, void (TFrameSysKom::*h)(QObject*)) {
+        connect(c, &QComboBox::activated, this, [this, c, h] { (this->*h)(c); });
+    };
+    onChange(CmbBoxSysKomQivonSatellit, &TFrameSysKom::CmbBoxSysKomQivonSatellitChange);
+    onChange(CmbBoxSysKomQivonDevice, &TFrameSysKom::CmbBoxSysKomQivonDeviceChange);
+    onChange(CmbBoxSysKomQivonProtocolTyp, &TFrameSysKom::CmbBoxSysKomQivonProtocolTypChange);
+    onChange(CmbBoxSysKomQivonBaudrate, &TFrameSysKom::CmbBoxSysKomQivonBaudrateChange);
+    onChange(CmbBoxSysKomQivonAlarmBaudrate, &TFrameSysKom::CmbBoxSysKomQivonAlarmBaudrateChange);
+    onChange(CmbBoxSysKomQivonSendeintervall, &TFrameSysKom::CmbBoxSysKomQivonSendeintervallChange);
+    onChange(CmbBoxSysKomQivonSendezeitraum, &TFrameSysKom::CmbBoxSysKomQivonSendeintervallChange);
+    onChange(CmbBoxSysKomQivonRelayReset, &TFrameSysKom::CmbBoxSysKomMdmCtrlKlemmeChange);
+    onClick(ChkBoxSysKomVRQAdrHex, &TFrameSysKom::ChkBoxSysKomVRQAdrHexClick);
+    connect(PageControlSysKomQivon, &QTabWidget::currentChanged, this, [this](int index) {
+        if (LastQivonTab == QivonSelfTimed && index != QivonSelfTimed)
+            TabSheetSysKomQivonSelfTimedExit();
+        else if (LastQivonTab == QivonAlarm && index != QivonAlarm)
+            TabSheetSysKomQivonAlarmExit();
+        PageControlSysKomQivonChange();
+        LastQivonTab = PageControlSysKomQivon->currentIndex();
+    });
+    connect(ButSysKomQivonLoadCustomFile, &QPushButton::clicked, this,
+            [this] { LoadCustomCode(MemoSysKomQivonCustom); });
+    connect(ButSysKomQivonAlarmLoadCustomFile, &QPushButton::clicked, this,
+            [this] { LoadCustomCode(MemoSysKomQivonAlarmCustom); });
+    connect(ButSysKomQivonChanToSendAll, &QPushButton::clicked, this, [this] {
+        PageAnyParameterChange(ButSysKomQivonChanToSendAll);
+        for (int i = 0; i < ChkLstBoxSysKomQivonChanToSend->count(); ++i)
+            ChkLstBoxSysKomQivonChanToSend->item(i)->setCheckState(Qt::Checked);
+    });
+    for (QWidget* w : {static_cast<QWidget*>(SpinEditSysKomQivonChannel),
+                       static_cast<QWidget*>(SpinEditSysKomQivonAlarmChannel),
+                       static_cast<QWidget*>(MaskEditSysKomQivonMessageID)})
+        w->installEventFilter(this);
+    for (QLineEdit* e : MaskEditSysKomVRQAdr)
+        e->installEventFilter(this);
+    reportPlainChanges();
+}
+
+void TFrameSysKom::reportPlainChanges()
+{
+    // Controls without rules of their own report every user change.
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        connect(e, &QLineEdit::textEdited, this, [e] { PageAnyParameterChange(e); });
+    for (QSpinBox* sp : findChildren<QSpinBox*>())
+        connect(sp, &QSpinBox::editingFinished, this, [sp] { PageAnyParameterChange(sp); });
+    for (QTimeEdit* t : findChildren<QTimeEdit*>())
+        connect(t, &QTimeEdit::editingFinished, this, [t] { PageAnyParameterChange(t); });
+    for (QPlainTextEdit* m : findChildren<QPlainTextEdit*>())
+        connect(m, &QPlainTextEdit::textChanged, this, [m] {
+            if (m->hasFocus())
+                PageAnyParameterChange(m);
+        });
+    for (QListWidget* l : findChildren<QListWidget*>())
+        connect(l, &QListWidget::itemChanged, this, [l] {
+            if (l->hasFocus())
+                PageAnyParameterChange(l);
+        });
+    for (QTableWidget* g : findChildren<QTableWidget*>())
+        connect(g, &QTableWidget::itemChanged, this, [g] {
+            if (g->hasFocus())
+                PageAnyParameterChange(g);
+        });
+    for (QComboBox* c : {CmbBoxSysKomBaudrate, CmbBoxSysKomSTTTCtrlMode, CmbBoxSysKomSTTDataCycle,
+                         CmbBoxSysKomSTTGPRSCycle, CmbBoxSysKomSTTGPRSFTP2RedundantSrv,
+                         CmbBoxSysKomInmarsatIntervall, CmbBoxSysKomOrbcomSendeintervall,
+                         CmbBoxSysKomSDISlaveAdr, CmbBoxSysKomSDISlaveMode, CmbBoxSysKomVRQMom})
+        connect(c, &QComboBox::activated, this, [c] { PageAnyParameterChange(c); });
+    for (QComboBox* c : CmbBoxSysKomSTTDataCycleLimitLvl)
+        connect(c, &QComboBox::activated, this, [c] { PageAnyParameterChange(c); });
+    for (QComboBox* c : CmbBoxSysKomSTTGPRSCycleLimitLvl)
+        connect(c, &QComboBox::activated, this, [c] { PageAnyParameterChange(c); });
+    for (QCheckBox* b :
+         {ChkBoxSysKomIrDAdisable, ChkBoxSysKomSTTBackupMode, ChkBoxSysKomSTTTCtrlOffOutofDuration,
+          ChkBoxSysKomSTTBlockInfoX31, ChkBoxSysKomSTTBlockInfoCRC, ChkBoxSysKomSTTBlockRedundant,
+          ChkBoxSysKomSTTGPRSInfodata, ChkBoxSysKomSTTGPRSDataRedundanz, ChkBoxSysKomSTTGPRSFTPPassiv,
+          ChkBoxSysKomSTTGPRSFTP2Passiv, ChkBoxSysKomQivonZavJuvParity, ChkBoxSysKomQivonZavJuvBuild2min,
+          ChkBoxSysKomInmarsatPermaPower, ChkBoxSysKomOrbcomErrorCode, ChkBoxSysKomVRQCRC,
+          ChkBoxSysKomVRQQuit})
+        connect(b, &QCheckBox::clicked, this, [b] { PageAnyParameterChange(b); });
 }
 
 bool TFrameSysKom::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == ListBoxSysKomSTTX31AddRufNr && event->type() == QEvent::KeyRelease) {
+        ListBoxSysKomSTTX31AddRufNrKeyUp(static_cast<QKeyEvent*>(event)->key());
+        return false;
+    }
+    if (watched == StrGridSysKomVRQ->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto* me = static_cast<QMouseEvent*>(event);
+        if (me->button() != Qt::RightButton)
+            return false;
+        const QModelIndex at = StrGridSysKomVRQ->indexAt(me->position().toPoint());
+        if (QMenu* menu = StrGridSysKomVRQMenu(at.row(), at.column()))
+            menu->popup(me->globalPosition().toPoint());
+        return true;
+    }
     if (event->type() != QEvent::FocusOut)
         return TFuncFrame::eventFilter(watched, event);
-    if (qobject_cast<QCheckBox*>(watched))
+    if (watched == SpinEditSysKomQivonChannel)
+        SpinEditSysKomQivonChannelExit();
+    else if (watched == SpinEditSysKomQivonAlarmChannel)
+        SpinEditSysKomQivonAlarmChannelExit();
+    else if (watched == MaskEditSysKomQivonMessageID)
+        MaskEditSysKomQivonMessageIDExit();
+    else if (std::find(std::begin(MaskEditSysKomVRQAdr), std::end(MaskEditSysKomVRQAdr), watched) !=
+             std::end(MaskEditSysKomVRQAdr))
+        MaskEditSysKomVRQAdr1Exit(static_cast<QLineEdit*>(watched));
+    else if (qobject_cast<QCheckBox*>(watched))
         PageGrpBoxExit(watched);
     else if (watched == EditSysKomMdmLANIPAdr)
         EditSysKomMdmLANIPAdrExit();
@@ -502,52 +590,6 @@ void TFrameSysKom::applyDeviceRules(QCheckBox* box, TTab ownTab)
            !on);
 }
 
-void TFrameSysKom::ChkBoxSysKomQivonelAktivClick(QObject* sender)
-{
-    if (sender)
-        PageAnyParameterChange(sender);
-    // The satellite tab's own controls, device and protocol rules run here.
-    applyDeviceRules(ChkBoxSysKomQivonelAktiv, TabQivonel);
-}
-
-void TFrameSysKom::ChkBoxSysKomInmarsatAktivClick(QObject* sender)
-{
-    if (sender)
-        PageAnyParameterChange(sender);
-    // The Inmarsat-C tab's own controls are enabled here.
-    applyDeviceRules(ChkBoxSysKomInmarsatAktiv, TabInmarsat);
-}
-
-void TFrameSysKom::ChkBoxSysKomOrbcomAktivClick(QObject* sender)
-{
-    if (sender)
-        PageAnyParameterChange(sender);
-    // The ORBCOMM tab's own controls are enabled here.
-    applyDeviceRules(ChkBoxSysKomOrbcomAktiv, TabOrbcom);
-}
-
-void TFrameSysKom::ChkBoxSysKomSDISlaveAktivClick(QObject* sender)
-{
-    if (sender)
-        PageAnyParameterChange(sender);
-    // The SDI-12 tab's own controls are enabled here.
-    applyDeviceRules(ChkBoxSysKomSDISlaveAktiv, TabSDISlave);
-}
-
-void TFrameSysKom::ChkBoxSysKomVRQAktivClick(QObject* sender)
-{
-    if (sender)
-        PageAnyParameterChange(sender);
-    // The VRQ2000 page control is shown here while the box is checked.
-}
-
-void TFrameSysKom::CmbBoxSysKomSTTDataModeChange(QObject* sender)
-{
-    if (sender)
-        PageAnyParameterChange(sender);
-    // The data transmission tab follows the mode here.
-}
-
 void TFrameSysKom::CmbBoxSysKomMdmPresetChange(QObject* sender)
 {
     if (sender)
@@ -631,24 +673,6 @@ void TFrameSysKom::EditSysKomMdmLANIPGatewayExit()
 
 // ---- the serial-port block on this page ----
 
-namespace {
-
-// Part of the fill that belongs to the transmission settings: until their
-// tabs show every field, the mode and the device boxes follow the block so
-// that the tab rules see the connected device.
-void dispTransmission(const TSystemKomFunc& b, TFrameSysKom& f)
-{
-    if (b.STTDataModeAktiv >= 0 && b.STTDataModeAktiv < f.CmbBoxSysKomSTTDataMode->count())
-        f.CmbBoxSysKomSTTDataMode->setCurrentIndex(b.STTDataModeAktiv);
-    f.ChkBoxSysKomQivonelAktiv->setChecked(b.QivonelAktiv);
-    f.ChkBoxSysKomInmarsatAktiv->setChecked(b.InmarsatAktiv);
-    f.ChkBoxSysKomOrbcomAktiv->setChecked(b.OrbcomAktiv);
-    f.ChkBoxSysKomSDISlaveAktiv->setChecked(b.SDISlaveAktiv);
-    f.ChkBoxSysKomVRQAktiv->setChecked(b.VRQAktiv);
-}
-
-} // namespace
-
 void TSystemKomFunc::DispParams()
 {
     auto* f = dynamic_cast<TFrameSysKom*>(Frame);
@@ -691,7 +715,7 @@ void TSystemKomFunc::DispParams()
     setText(f->EditSysKomMdmLANIPSubnetMask, MdmLANIPSubnetMask);
     setText(f->EditSysKomMdmLANIPGateway, MdmLANIPGateway);
 
-    dispTransmission(*this, *f);
+    dispTransmission(*f);
 
     // Every device's rules once, then those of the checked devices again,
     // so the rules of the connected device decide the tabs.
@@ -766,8 +790,8 @@ void TSystemKomFunc::ReDispParams()
     NormalizeIPAdrEdit(f->EditSysKomMdmLANIPAdr, MdmLANIPAdr, false);
     NormalizeIPAdrEdit(f->EditSysKomMdmLANIPSubnetMask, MdmLANIPSubnetMask, false);
     NormalizeIPAdrEdit(f->EditSysKomMdmLANIPGateway, MdmLANIPGateway, true);
-    // The transmission settings are taken over here, with the port's
-    // sub-modules and the backup mirroring last.
+    reDispTransmission(*f);
+    MirrorBackupSettings();
 }
 
 void ResetFrameSysKomState()

@@ -3,15 +3,21 @@
 // device on it, with the "General" and "Modem / Adapter" tabs and the rules
 // that show a tab for the device that is connected.
 #include "config/FuncFrame.h"
+#include "config/StationServices.h"
 
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
+class QTableWidget;
 class QTabWidget;
+class QTimeEdit;
 class QWidget;
 
 // The top-level tab shown last on the page of COM1 and COM2, for the rest
@@ -103,19 +109,224 @@ public:
     QLabel* LblSysKomMdmLANIPGateway = nullptr;
     QLineEdit* EditSysKomMdmLANIPGateway = nullptr;
 
-    // "Data transmission": its top; the inner tabs come with the
-    // transmission settings.
+    // "Data transmission"
     QLabel* LblSysKomSTTDataMode = nullptr;
     QComboBox* CmbBoxSysKomSTTDataMode = nullptr;
     QCheckBox* ChkBoxSysKomSTTBackupMode = nullptr;
+    QTabWidget* PageControlSysKomSTT = nullptr;
+    // Indices of its inner tabs. The backlog tab is never shown: its values
+    // only pass through the block.
+    enum TSTTTab {
+        STTGeneral,
+        STTTimeSlotCtrl,
+        STTX31AddTrans,
+        STTProtCRC,
+        STTBackup,
+        STTGPRSGeneral,
+        STTGPRSGeneral2,
+        STTGPRSProvider,
+        STTGPRSFTP,
+        STTGPRSFTP2,
+        STTGPRSSMTP,
+        STTGPRSHTTP,
+        STTGPRSTCPSocket,
+        STTGPRSTSync
+    };
+    QLabel* LblSysKomSTTDataCycle = nullptr;
+    QComboBox* CmbBoxSysKomSTTDataCycle = nullptr;
+    QLabel* LblSysKomSTTDataCycleLimit = nullptr;
+    QLabel* LblSysKomSTTDataCycleLimitLvl[5] = {};
+    QComboBox* CmbBoxSysKomSTTDataCycleLimitLvl[5] = {};
+    QLabel* LblSysKomSTTDataRufNr = nullptr;
+    QLineEdit* EditSysKomSTTDataRufNr = nullptr;
+    QLabel* LblSysKomSTTDataProtTyp = nullptr;
+    QComboBox* CmbBoxSysKomSTTDataProtTyp = nullptr;
+    QLabel* LblSysKomSTTDataMaxFolgeSMS = nullptr;
+    QSpinBox* SpinEditSysKomSTTDataMaxFolgeSMS = nullptr;
+    QLabel* LblSysKomSTTDataChanToSend = nullptr;
+    QListWidget* ChkLstBoxSysKomSTTDataChanToSend = nullptr;
+    QPushButton* ButSysKomSTTDataChanToSendAll = nullptr;
+    QLabel* LblSysKomSTTDataWahlVersPause = nullptr;
+    QLabel* LblSysKomSTTDataWahlSlash = nullptr;
+    QSpinBox* SpinEditSysKomSTTDataWahlversuche = nullptr;
+    QSpinBox* SpinEditSysKomSTTDataWahlpause = nullptr;
+    QTimeEdit* DateTimePickerSysKomSTTTCtrlSendezeit = nullptr;
+    QLabel* LblSysKomSTTTCtrlMode = nullptr;
+    QComboBox* CmbBoxSysKomSTTTCtrlMode = nullptr;
+    QLabel* LblSysKomSTTTCtrlJitter = nullptr;
+    QSpinBox* SpinEditSysKomSTTTCtrlJitter = nullptr;
+    QLabel* LblSysKomSTTTCtrlSlotLen = nullptr;
+    QSpinBox* SpinEditSysKomSTTTCtrlSlotLen = nullptr;
+    QCheckBox* ChkBoxSysKomSTTTCtrlOffOutofDuration = nullptr;
+    QListWidget* ListBoxSysKomSTTX31AddRufNr = nullptr;
+    QPushButton* ButSysKomSTTX31AddRufNrNeu = nullptr;
+    QWidget* PanelX31AddAdresse = nullptr;
+    QComboBox* CmbBoxSysKomSTTX31AddCycle = nullptr;
+    QTimeEdit* DateTimePickerSysKomSTTX31AddSendezeit = nullptr;
+    QSpinBox* SpinEditSysKomSTTX31AddWahlversuche = nullptr;
+    QSpinBox* SpinEditSysKomSTTX31AddWahlpause = nullptr;
+    QListWidget* ChkListBoxSysKomSTTX31AddChanToSend = nullptr;
+    QPushButton* ButSysKomSTTX31AddChanToSendAll = nullptr;
+    QCheckBox* ChkBoxSysKomSTTBlockInfoX31 = nullptr;
+    QSpinBox* SpinEditSysKomSTTBlockTimeSyncKorr = nullptr;
+    QLabel* LblSysKomSTTBlockRepeats = nullptr;
+    QSpinBox* SpinEditSysKomSTTBlockRepeats = nullptr;
+    QLabel* LblSysKomSTTBlockAckTimeout = nullptr;
+    QSpinBox* SpinEditSysKomSTTBlockAckTimeout = nullptr;
+    QCheckBox* ChkBoxSysKomSTTBlockACK = nullptr;
+    QCheckBox* ChkBoxSysKomSTTBlockInfoCRC = nullptr;
+    QCheckBox* ChkBoxSysKomSTTBlockRedundant = nullptr;
+    QLineEdit* EditSysKomSTTDataRufNrBU = nullptr;
+    QLabel* LblSysKomSTTDataWahlVersPauseBU = nullptr;
+    QSpinBox* SpinEditSysKomSTTDataWahlversucheBU = nullptr;
+    QSpinBox* SpinEditSysKomSTTDataWahlpauseBU = nullptr;
+    QComboBox* CmbBoxSysKomSTTGPRSCycle = nullptr;
+    QComboBox* CmbBoxSysKomSTTGPRSCycleLimitLvl[5] = {};
+    QTimeEdit* DTPickerSysKomSTTGPRSCycleOffset = nullptr;
+    QLabel* LblSysKomSTTGPRSChanToSend = nullptr;
+    QListWidget* ChkLstBoxSysKomSTTGPRSChanToSend = nullptr;
+    QPushButton* ButSysKomSTTGPRSChanToSendAll = nullptr;
+    QComboBox* CmbBoxSysKomSTTGPRSCommTyp = nullptr;
+    QComboBox* CmbBoxSysKomSTTGPRSProtTyp = nullptr;
+    QCheckBox* ChkBoxSysKomSTTGPRSInfodata = nullptr;
+    QCheckBox* ChkBoxSysKomSTTGPRSDataRedundanz = nullptr;
+    QPushButton* ButSysKomSTTGPRSCustom = nullptr;
+    QPlainTextEdit* MemoSysKomSTTGPRSCustom = nullptr;
+    QComboBox* CmbBoxSysKomSTTGPRSProvName = nullptr;
+    QLabel* LblSysKomSTTGPRSProvAccessPointName = nullptr;
+    QLineEdit* EditSysKomSTTGPRSProvAccessPointName = nullptr;
+    QLineEdit* EditSysKomSTTGPRSProvUserName = nullptr;
+    QLineEdit* EditSysKomSTTGPRSProvPassword = nullptr;
+    // FTP, FTP 2 and SMTP: the edits in the order of GprsLocalKeys.
+    QLabel* LblSysKomSTTGPRSFTPUserName = nullptr;
+    QLineEdit* EditSysKomSTTGPRSFTPUserName = nullptr;
+    QLineEdit* EditSysKomSTTGPRSFTPPassword = nullptr;
+    QLabel* LblSysKomSTTGPRSFTPServerName = nullptr;
+    QLineEdit* EditSysKomSTTGPRSFTPServerName = nullptr;
+    QLineEdit* EditSysKomSTTGPRSFTPServerPath = nullptr;
+    QLineEdit* EditSysKomSTTGPRSFTPPort = nullptr;
+    QCheckBox* ChkBoxSysKomSTTGPRSFTPPassiv = nullptr;
+    QCheckBox* ChkBoxSysKomSTTGPRSFTP2RedundantSrv = nullptr;
+    QPushButton* ButSysKomSTTGPRSFTPLoad = nullptr;
+    QPushButton* ButSysKomSTTGPRSFTPSave = nullptr;
+    QLabel* LblSysKomSTTGPRSFTP2UserName = nullptr;
+    QLineEdit* EditSysKomSTTGPRSFTP2UserName = nullptr;
+    QLineEdit* EditSysKomSTTGPRSFTP2Password = nullptr;
+    QLabel* LblSysKomSTTGPRSFTP2ServerName = nullptr;
+    QLineEdit* EditSysKomSTTGPRSFTP2ServerName = nullptr;
+    QLineEdit* EditSysKomSTTGPRSFTP2ServerPath = nullptr;
+    QLineEdit* EditSysKomSTTGPRSFTP2Port = nullptr;
+    QCheckBox* ChkBoxSysKomSTTGPRSFTP2Passiv = nullptr;
+    QComboBox* CmbBoxSysKomSTTGPRSFTP2RedundantSrv = nullptr;
+    QPushButton* ButSysKomSTTGPRSFTP2Load = nullptr;
+    QPushButton* ButSysKomSTTGPRSFTP2Save = nullptr;
+    QLabel* LblSysKomSTTGPRSSMTPUserName = nullptr;
+    QLineEdit* EditSysKomSTTGPRSSMTPUserName = nullptr;
+    QLabel* LblSysKomSTTGPRSSMTPPassword = nullptr;
+    QLineEdit* EditSysKomSTTGPRSSMTPPassword = nullptr;
+    QLabel* LblSysKomSTTGPRSSMTPServerName = nullptr;
+    QLineEdit* EditSysKomSTTGPRSSMTPServerName = nullptr;
+    QLineEdit* EditSysKomSTTGPRSSMTPDomainName = nullptr;
+    QLineEdit* EditSysKomSTTGPRSSMTPSenderName = nullptr;
+    QLabel* LblSysKomSTTGPRSSMTPSenderAddress = nullptr;
+    QLineEdit* EditSysKomSTTGPRSSMTPSenderAddress = nullptr;
+    QLabel* LblSysKomSTTGPRSSMTPReceiverAddress = nullptr;
+    QLineEdit* EditSysKomSTTGPRSSMTPReceiverAddress = nullptr;
+    QPushButton* ButSysKomSTTGPRSSMTPLoad = nullptr;
+    QPushButton* ButSysKomSTTGPRSSMTPSave = nullptr;
+    QLabel* LblSysKomSTTGPRSHTTPScriptURL = nullptr;
+    QLineEdit* EditSysKomSTTGPRSHTTPScriptURL = nullptr;
+    QLineEdit* EditSysKomSTTGPRSHTTPPort = nullptr;
+    QCheckBox* ChkBoxSysKomSTTGPRSHTTPBasicAuthentication = nullptr;
+    QLabel* LblSysKomSTTGPRSHTTPUsername = nullptr;
+    QLineEdit* EditSysKomSTTGPRSHTTPUsername = nullptr;
+    QLabel* LblSysKomSTTGPRSHTTPPassword = nullptr;
+    QLineEdit* EditSysKomSTTGPRSHTTPPassword = nullptr;
+    QLabel* LblSysKomSTTGPRSTCPSocketIPAdr = nullptr;
+    QLineEdit* EditSysKomSTTGPRSTCPSocketIPAdr = nullptr;
+    QLineEdit* EditSysKomSTTGPRSTCPSocketIPPort = nullptr;
+    QLineEdit* EditSysKomSTTGPRSHTTPTsyScriptURL = nullptr;
+    QLineEdit* EditSysKomSTTGPRSHTTPTsyPort = nullptr;
+    QLabel* LblSysKomSTTGPRSHTTPTSyHint = nullptr;
 
-    // The device boxes of the satellite, Inmarsat-C, ORBCOMM, SDI-12 and
-    // VRQ2000 tabs.
+    // "METEOSAT/GOES". Time lag, pre-activation, group ID and error code
+    // are never shown: the block keeps their values.
     QCheckBox* ChkBoxSysKomQivonelAktiv = nullptr;
+    QTabWidget* PageControlSysKomQivon = nullptr;
+    enum TQivonTab { QivonAllgemein, QivonSelfTimed, QivonAlarm };
+    QComboBox* CmbBoxSysKomQivonSatellit = nullptr;
+    QComboBox* CmbBoxSysKomQivonDevice = nullptr;
+    QLineEdit* MaskEditSysKomQivonMessageID = nullptr;
+    QLabel* LblSysKomQivonFrequenzChannel = nullptr;
+    QLineEdit* MaskEditSysKomQivonFrequenz = nullptr;
+    QSpinBox* SpinEditSysKomQivonChannel = nullptr;
+    QLabel* LblSysKomQivonBaudrate = nullptr;
+    QComboBox* CmbBoxSysKomQivonBaudrate = nullptr;
+    QComboBox* CmbBoxSysKomQivonProtocolTyp = nullptr;
+    QTimeEdit* DateTimePickerSysKomQivonSendezeit = nullptr;
+    QComboBox* CmbBoxSysKomQivonSendeintervall = nullptr;
+    QLabel* LblSysKomQivonSendezeitraum = nullptr;
+    QComboBox* CmbBoxSysKomQivonSendezeitraum = nullptr;
+    QSpinBox* SpinEditSysKomQivonTimeSlotLen = nullptr;
+    QLabel* LblSysKomQivonRelayReset = nullptr;
+    QComboBox* CmbBoxSysKomQivonRelayReset = nullptr;
+    QCheckBox* ChkBoxSysKomQivonZavJuvParity = nullptr;
+    QCheckBox* ChkBoxSysKomQivonZavJuvBuild2min = nullptr;
+    QLabel* LblSysKomQivonChanToSend = nullptr;
+    QListWidget* ChkLstBoxSysKomQivonChanToSend = nullptr;
+    QPushButton* ButSysKomQivonChanToSendAll = nullptr;
+    QPushButton* ButSysKomQivonLoadCustomFile = nullptr;
+    QPlainTextEdit* MemoSysKomQivonCustom = nullptr;
+    QSpinBox* SpinEditSysKomQivonAlarmChannel = nullptr;
+    QSpinBox* SpinEditSysKomQivonAlarmSendeintervall = nullptr;
+    QSpinBox* SpinEditSysKomQivonAlarmSendeRepeats = nullptr;
+    QLabel* LblSysKomQivonAlarmBaudrate = nullptr;
+    QComboBox* CmbBoxSysKomQivonAlarmBaudrate = nullptr;
+    QPushButton* ButSysKomQivonAlarmLoadCustomFile = nullptr;
+    QPlainTextEdit* MemoSysKomQivonAlarmCustom = nullptr;
+
+    // "Inmarsat-C" (its single mode is never shown), "ORBCOMM", "SDI-12 Sensor".
     QCheckBox* ChkBoxSysKomInmarsatAktiv = nullptr;
+    QLabel* LblSysKomInmarsatIntervall = nullptr;
+    QComboBox* CmbBoxSysKomInmarsatIntervall = nullptr;
+    QCheckBox* ChkBoxSysKomInmarsatPermaPower = nullptr;
+    QLabel* LblSysKomInmarsatDataNetworks = nullptr;
+    QSpinBox* SpinEditSysKomInmarsatDataNetworks = nullptr;
+    QLabel* LblSysKomInmarsatChanToSend = nullptr;
+    QListWidget* ChkLstBoxSysKomInmarsatChanToSend = nullptr;
     QCheckBox* ChkBoxSysKomOrbcomAktiv = nullptr;
+    QLabel* LblSysKomOrbcomGatewayID = nullptr;
+    QSpinBox* SpinEditSysKomOrbcomGatewayID = nullptr;
+    QLabel* LblSysKomOrbcomSpeedDial = nullptr;
+    QSpinBox* SpinEditSysKomOrbcomSpeedDial = nullptr;
+    QLabel* LblSysKomOrbcomSendeintervall = nullptr;
+    QComboBox* CmbBoxSysKomOrbcomSendeintervall = nullptr;
+    QCheckBox* ChkBoxSysKomOrbcomErrorCode = nullptr;
+    QLabel* LblSysKomOrbcomTransmitterID = nullptr;
+    QLineEdit* EditSysKomOrbcomTransmitterID = nullptr;
     QCheckBox* ChkBoxSysKomSDISlaveAktiv = nullptr;
+    QLabel* LblSysKomSDISlaveAdr = nullptr;
+    QComboBox* CmbBoxSysKomSDISlaveAdr = nullptr;
+    QLabel* LblSysKomSDISlaveMode = nullptr;
+    QComboBox* CmbBoxSysKomSDISlaveMode = nullptr;
+
+    // "VRQ2000"
     QCheckBox* ChkBoxSysKomVRQAktiv = nullptr;
+    QTabWidget* PageControlSysKomVRQ = nullptr;
+    // The station address and the five authorised addresses.
+    QLineEdit* MaskEditSysKomVRQAdr[6] = {};
+    QCheckBox* ChkBoxSysKomVRQAdrHex = nullptr;
+    QTableWidget* StrGridSysKomVRQ = nullptr;
+    QSpinBox* SpinEditSysKomVRQRep = nullptr;
+    QCheckBox* ChkBoxSysKomVRQCRC = nullptr;
+    QCheckBox* ChkBoxSysKomVRQQuit = nullptr;
+    QSpinBox* SpinEditSysKomVRQQuitTime = nullptr;
+    QSpinBox* SpinEditSysKomVRQMaxTime = nullptr;
+    QSpinBox* SpinEditSysKomVRQRTSTime = nullptr;
+    QSpinBox* SpinEditSysKomVRQQuitMldg = nullptr;
+    QComboBox* CmbBoxSysKomVRQMom = nullptr;
+    QSpinBox* SpinEditSysKomVRQTiefeSammeldatei = nullptr;
+    QMenu* PopupMenuSysKomVRQ = nullptr;
 
     // Handlers. With a sender (a user action) they report the change
     // first; without one (the page or the block) they only apply their rules.
@@ -139,6 +350,62 @@ public:
     void EditSysKomMdmLANIPSubnetMaskExit();
     void EditSysKomMdmLANIPGatewayExit();
 
+    // "Data transmission"
+    void CmbBoxSysKomSTTDataProtTypChange(QObject* sender);
+    void CmbBoxSysKomSTTTCtrlModeChange(QObject* sender);
+    void ChkBoxSysKomSTTBlockACKClick(QObject* sender);
+    void EditSysKomSTTDataRufNrChange(QObject* sender);
+    void EditSysKomSTTDataRufNrBUChange(QObject* sender);
+    void CmbBoxSysKomSTTGPRSProtTypChange(QObject* sender);
+    void CmbBoxSysKomSTTGPRSCommTypChange(QObject* sender);
+    void ChkBoxSysKomSTTGPRSFTP2RedundantSrvClick(QObject* sender);
+    void ChkBoxSysKomSTTGPRSHTTPBasicAuthenticationClick(QObject* sender);
+    void EditSysKomSTTGPRSHTTPTsyScriptURLChange();
+    void ButSysKomSTTGPRSCustomClick();
+    void TabSheetSysKomSTTGPRSGeneral2Exit();
+    // The cycle list's 20 items with the index rule; the field takes the
+    // selected table value.
+    static void SysKomFillCycleList(int32_t& field, QComboBox* list, int32_t def, int32_t upperLevel);
+    // One item per channel block of the tree, checked when its number is
+    // one of the text's 4-character ids.
+    static void SysKomFillChannelList(QListWidget* list, const QByteArray& chanToSend);
+    static QByteArray SysKomCheckedChannels(const QListWidget* list);
+    void TabSheetSysKomInmarsatEnter(const QByteArray& chanToSend);
+    // The port's X.31 numbers, `index` selected (clamped).
+    void SysKomRefreshX31List(int index);
+    void ButSysKomSTTX31AddRufNrNeuClick();
+    void ListBoxSysKomSTTX31AddRufNrClick();
+    void ListBoxSysKomSTTX31AddRufNrKeyUp(int key);
+    void StoreListBoxSysKomSTTX31AddRufNr();
+    // Before the top-level tab changes: false refuses the change.
+    bool PageControlSysKomChanging();
+    bool STTTabShown(TSTTTab tab) const;
+    void setSTTTabShown(TSTTTab tab, bool shown);
+    // The page's data transmission: backup role of the shown block.
+    bool BackupRole = false;
+
+    // Satellite, VRQ2000
+    void CmbBoxSysKomQivonSatellitChange(QObject* sender);
+    void CmbBoxSysKomQivonDeviceChange(QObject* sender);
+    void CmbBoxSysKomQivonProtocolTypChange(QObject* sender);
+    void CmbBoxSysKomQivonBaudrateChange(QObject* sender);
+    void CmbBoxSysKomQivonAlarmBaudrateChange(QObject* sender);
+    void CmbBoxSysKomQivonSendeintervallChange(QObject* sender);
+    void SpinEditSysKomQivonChannelExit();
+    void SpinEditSysKomQivonAlarmChannelExit();
+    void MaskEditSysKomQivonMessageIDExit();
+    void PageControlSysKomQivonChange();
+    void TabSheetSysKomQivonSelfTimedExit();
+    void TabSheetSysKomQivonAlarmExit();
+    void TabSheetSysKomVRQEnter(const QByteArray& vrqKanalTypNo);
+    void PopupSysKomVRQMenuClick(const QString& caption);
+    // Rebuilds the grid menu for a cell; null outside the type and number columns.
+    QMenu* StrGridSysKomVRQMenu(int row, int column);
+    bool MaskEditSysKomVRQAdr1Exit(QLineEdit* edit);
+    void ChkBoxSysKomVRQAdrHexClick(QObject* sender);
+    // Loads a custom-built code file into a memo (cut to 10000 characters).
+    void LoadCustomCode(QPlainTextEdit* memo);
+
     bool TabShown(TTab tab) const;
 
 protected:
@@ -148,7 +415,22 @@ private:
     void buildGeneralTab();
     void buildModemTab();
     void buildDeviceTabs();
+    void buildSTTTabs();
+    void buildSatelliteTab();
+    void buildOtherDeviceTabs();
+    void buildVRQTab();
     void connectHandlers();
+    void connectTransmissionHandlers();
+    void reportPlainChanges();
+    int qivonChannelLimit(const QComboBox* baud) const;
+    void qivonRangeCheck(QSpinBox* channel, bool alarm, int limit);
+    // The X.31 numbers of the shown port.
+    QVector<STTX31AddRufNrRec>& x31List() const;
+    int X31Selected = -1;
+    bool X31Filling = false;
+    int LastTopTab = 0;
+    int LastSTTTab = 0;
+    int LastQivonTab = 0;
     void setTabShown(TTab tab, bool shown);
     // The tab and port rules a device box applies after its own controls.
     void applyDeviceRules(QCheckBox* box, TTab ownTab);

@@ -1,5 +1,6 @@
 #include "blocks/station/SysKomLists.h"
 
+#include "common/LangText.h"
 #include "common/ProgramState.h"
 
 namespace {
@@ -50,4 +51,35 @@ QStringList SysKomRelayItems()
     if (DeviceType27Flag)
         return {"---", "M 3-4", "M 1-2"};
     return {"---", "V 1-2", "V 3-4"};
+}
+
+QStringList SysKomModeItems()
+{
+    QStringList items = {" ---",
+                         "SMS (GSM)",
+                         "X.31 (ISDN D-Kanal)",
+                         "Line  (Analog/ISDN/GSM)",
+                         "GPRS",
+                         "LAN-Adapter  (eDevice)"};
+    if (SysKomZelvaneRules())
+        items.removeLast();
+    return items;
+}
+
+QStringList SysKomDataFormatItems()
+{
+    const QString binary = LangText(6013);
+    if (SysKomZelvaneRules())
+        return {binary, binary + " CRC"};
+    return {binary, "Protocole CLS Novacom", binary + " CRC"};
+}
+
+int SysKomCrcFormatItem()
+{
+    return SysKomZelvaneRules() ? 1 : 2;
+}
+
+QStringList SysKomQivonBaudItems()
+{
+    return {"  100", "  300", "1200"};
 }

@@ -21,6 +21,16 @@ QByteArray SysKomBaudText(int sysBaudrate);
 // "---" and the two relay outputs of the family.
 QStringList SysKomRelayItems();
 
+// The self-timed data transmission modes, before the GSM and LAN rules
+// rewrite items 1, 4 and 5 (the Zelvane rules lack the LAN adapter).
+QStringList SysKomModeItems();
+// The data formats of SMS, X.31 and line: binary, (Brixomat) CLS Novacom, binary with CRC.
+QStringList SysKomDataFormatItems();
+// The index of the CRC format in that list.
+int SysKomCrcFormatItem();
+// The satellite baud rates, self-timed and alarm.
+QStringList SysKomQivonBaudItems();
+
 // Captions of the page that the printout repeats.
 inline constexpr const char* SysKomPduStr1Caption = "PDU send string 1 (first 3 octets/SMSC)  [octets]";
 inline constexpr const char* SysKomPduStr2Caption = "PDU send string 2 ( PDU-PID / -DCS / -VP )  [3 octets]";

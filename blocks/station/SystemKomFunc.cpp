@@ -4,6 +4,7 @@
 #include "blocks/station/SystemAlarmFunc.h"
 #include "blocks/station/SystemIPSFunc.h"
 #include "blocks/station/SysKomSubModules.h"
+#include "blocks/station/SysNIPSpsTransFunc.h"
 #include "common/LangText.h"
 #include "common/ProgramState.h"
 #include "common/Win1252.h"
@@ -124,6 +125,8 @@ void RegisterStationFuncCreators()
                         [](int instance) { return TSystemKomFunc::CreateExt(instance); });
     RegisterFuncCreator(TypIPServer, false, [](int) { return std::make_unique<TSystemIPSFunc>(); });
     RegisterFuncCreator(TypAlarm, false, [](int) { return std::make_unique<TSystemAlarmFunc>(); });
+    RegisterFuncCreator(TypPLCTransmission, false,
+                        [](int) { return std::make_unique<TSysNIPSpsTransFunc>(); });
     RegisterSysKomSubModuleCreators();
 }
 

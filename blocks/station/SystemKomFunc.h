@@ -13,6 +13,7 @@
 inline constexpr int32_t SysKomUnusedTime = 107940;
 
 extern const TFrameClassInfo FrameSysKomClass;
+class TFrameSysKom;
 
 class TSystemKomFunc : public TSysKomPort, public TSysKomTransmission
 {
@@ -64,6 +65,13 @@ public:
     // A port that uses the other port as backup hands it its data transmission
     // settings; one that stopped doing so releases it.
     void MirrorBackupSettings();
+
+private:
+    // The transmission part of the page moves (SysKomTransmissionPage.cpp).
+    void dispTransmission(TFrameSysKom& f);
+    void reDispTransmission(TFrameSysKom& f);
+    // The transmission lines of the printout (SystemKomPrint.cpp).
+    void printTransmission(QByteArray& s);
 };
 
 // The library's blocks go to the configuration reader's factory.

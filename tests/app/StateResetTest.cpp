@@ -12,6 +12,7 @@
 #include "config/FuncObj.h"
 #include "config/FuncTree.h"
 #include "config/PlaceholderFunc.h"
+#include "config/StationServices.h"
 #include "platform/SerialPortMap.h"
 #include "support/QueuedDialogService.h"
 
@@ -72,6 +73,10 @@ std::vector<StateCase> States()
         {"communication check hooks", [] { ConfigCheckHooks = &hooks; },
          [] { return ConfigCheckHooks == nullptr; }},
         {"print mode", [] { XMLPrintMode = true; }, [] { return !XMLPrintMode; }},
+        {"satellite export flag", [] { ExportSatelliteTransmission = true; },
+         [] { return !ExportSatelliteTransmission; }},
+        {"COM1 satellite data period", [] { Com1SatDataPeriodSec = 1800; },
+         [] { return Com1SatDataPeriodSec == -1; }},
         {"registered creators",
          [] { RegisterFuncCreator(1, false, [](int) { return std::make_unique<TFuncObj>(); }); },
          [] { return dynamic_cast<TPlaceholderFunc*>(CreateFuncObj(1, false, 0).get()) != nullptr; }},

@@ -18,7 +18,7 @@ const int MeasurementTypes[] = {TypU10V,     TypU5V,          TypU50mV,         
 
 TEST(MeasurementGolden, EveryFamilyEncodesItsGoldenBytes)
 {
-    golden::CheckGoldenFiles({"measurement", "iocard", "modbus", "brixomatinputs", "calculation"},
+    golden::CheckGoldenFiles({"measurement", "iocard", "modbus", "brixomatinputs", "calculation", "limit"},
                              RegisterMeasurementTestCreators);
 }
 

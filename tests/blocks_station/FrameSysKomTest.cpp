@@ -2,6 +2,7 @@
 // tab rules of the connected device, the modem, GSM and LAN rules, presets,
 // the activation times and the printout lines of the port.
 #include "blocks/station/FrameSysKom.h"
+#include "FrameSysKomFixture.h"
 #include "blocks/station/SystemKomFunc.h"
 #include "common/DeviceFamily.h"
 #include "common/LangText.h"
@@ -23,66 +24,6 @@
 #include <memory>
 
 namespace {
-
-using Tab = TFrameSysKom::TTab;
-
-class FrameSysKomTest : public ::testing::Test
-{
-protected:
-    // Selects the port's node, creates its page and lets the block fill it.
-    TSystemKomFunc* open(const char* family, int instance)
-    {
-        SetFamilyFlagsFromSelDeviceNo(family);
-        close();
-        node = tree.AddObject(nullptr, "port", TSystemKomFunc::CreateExt(instance));
-        return reopen();
-    }
-    // A new page on the same block, as when the node is selected again.
-    TSystemKomFunc* reopen()
-    {
-        auto* b = static_cast<TSystemKomFunc*>(node->Data());
-        if (page) {
-            b->ReDispParams();
-            b->Frame = nullptr;
-            page.reset();
-        }
-        CurrentFuncNode = node;
-        page.reset(static_cast<TFrameSysKom*>(FrameSysKomClass.Create(nullptr)));
-        b->Frame = page.get();
-        b->DispParams();
-        return b;
-    }
-    void close()
-    {
-        if (node && node->Data())
-            node->Data()->Frame = nullptr;
-        page.reset();
-        CurrentFuncNode = nullptr;
-        tree.Clear();
-        node = nullptr;
-    }
-    void TearDown() override { close(); }
-
-    bool shown(Tab t) const { return page->TabShown(t); }
-    QStringList modeItems() const
-    {
-        QStringList items;
-        for (int i = 0; i < page->CmbBoxSysKomSTTDataMode->count(); ++i)
-            items << page->CmbBoxSysKomSTTDataMode->itemText(i);
-        return items;
-    }
-    QStringList items(const QComboBox* c) const
-    {
-        QStringList r;
-        for (int i = 0; i < c->count(); ++i)
-            r << c->itemText(i);
-        return r;
-    }
-
-    TTreeNodes tree;
-    TTreeNode* node = nullptr;
-    std::unique_ptr<TFrameSysKom> page;
-};
 
 TEST_F(FrameSysKomTest, ModemOffShowsTheOtherDevicesOnBrixomatCom1)
 {
@@ -487,7 +428,7 @@ TEST_F(SysKomPrintTest, WithoutAModemThePortPrintsItsLineSettings)
     SetFamilyFlagsFromSelDeviceNo("025");
     TSystemKomFunc f(1);
     const QByteArrayList l = lines(f.XMLPrintParams());
-    ASSERT_EQ(l.size(), 7);
+    ASSERT_EQ(l.size(), 11); // then the transmissions: mode, Inmarsat-C, ORBCOMM, SDI-12
     EXPECT_TRUE(l[0].startsWith("Communication interface COM1"));
     EXPECT_TRUE(l[1].startsWith("General"));
     EXPECT_TRUE(l[2].startsWith("Baudrate") && l[2].endsWith("19200 (8N1)")) << l[2].data();
@@ -496,7 +437,7 @@ TEST_F(SysKomPrintTest, WithoutAModemThePortPrintsItsLineSettings)
     EXPECT_TRUE(l[5].startsWith("IrDA interface deactivated"));
     EXPECT_TRUE(l[6].startsWith("Modem / Terminal adapter connected to RS232C"));
     SetFamilyFlagsFromSelDeviceNo("027");
-    EXPECT_EQ(lines(f.XMLPrintParams()).size(), 6); // no IrDA line
+    EXPECT_EQ(lines(f.XMLPrintParams()).size(), 10); // no IrDA line
     SetFamilyFlagsFromSelDeviceNo("02801");
     EXPECT_EQ(f.XMLPrintParams(), "");
 }

@@ -486,6 +486,23 @@ TEST_F(ConfigWriterTest, LinksAndParameterOneAlongTheTree)
     }
 }
 
+TEST_F(ConfigWriterTest, APlcTransmissionMarksThePlcOption)
+{
+    SelectFamily(28);
+    Builder b(host.Tree);
+    b.station(28);
+    bool satellite = false;
+    bool numbered = false;
+    ASSERT_FALSE(writer.EncodeConfigBin(satellite, numbered).isEmpty());
+    EXPECT_EQ(writer.KX1kOptionsUsed, 0);
+    TTreeNode* plc = b.add(nullptr, 230, 9);
+    ASSERT_FALSE(writer.EncodeConfigBin(satellite, numbered).isEmpty());
+    EXPECT_EQ(writer.KX1kOptionsUsed, 2);
+    host.Tree.Delete(plc);
+    ASSERT_FALSE(writer.EncodeConfigBin(satellite, numbered).isEmpty());
+    EXPECT_EQ(writer.KX1kOptionsUsed, 0) << "each write starts afresh";
+}
+
 TEST_F(ConfigWriterTest, SerialPortsWithTheirSubFunctionsAndAlarmRecords)
 {
     for (bool second : {false, true}) {

@@ -1,0 +1,40 @@
+#pragma once
+// The status alarm block ("Status action" on the Korvo loggers): raises an
+// alarm, or runs an action, when a status bit of the channel takes the
+// alarm value for a tolerance period, and sends it to one target of the
+// alarm management block with an optional SMS text. It shares the target
+// list of the limit value block (blocks/measurement/LimitWertFunc.h). Its
+// page is TFrameLimitStatus (blocks/measurement/FrameLimitStatus.h).
+#include "config/FuncObj.h"
+
+extern const TFrameClassInfo FrameLimitStatusClass;
+
+class TLimitStatusFunc : public TFuncObj
+{
+public:
+    TLimitStatusFunc();
+
+    int32_t BitNr = 0; // from 0; the page shows 1..16
+    int32_t BitAnzahl = 1;
+    int32_t Alarmwert = 1;
+    int32_t Toleranzzeit = 1; // measuring cycles
+    int32_t AlarmAdrGrpID = 0;
+    int32_t AlarmAtEnd = 0;
+    QByteArray TextSMS{};
+
+    void Clone() override;
+    void DispParams() override;
+    void ReDispParams() override;
+    void WriteParams() override;
+    void ReadParams() override;
+    QByteArray XMLPrintParams() override;
+    void WriteTemplate() override;
+    void ReadTemplate() override;
+
+    // Only the Brixomat loggers let the user choose the status bit.
+    static bool BitNrShown();
+};
+
+// The page's labels and the printout's (they have no language texts).
+inline constexpr const char* LimitSttsBitNrText = "Status bit";
+inline constexpr const char* LimitSttsTextSMSText = "Text SMS";
