@@ -392,10 +392,7 @@ void TFrmLP::CollectVirtualSensorsAndActionChannelsForJx3XML()
 {
     Jx3XMLActionChannelList.Clear();
     if (DeviceType28Flag) {
-        TFuncObj* alarm = nullptr;
-        if (TTreeNode* n = FindFirstNodeOfTyp(TypAlarm))
-            alarm = n->Data();
-        for (const AlarmAdressRec& a : AlarmActionRecords(alarm)) {
+        for (const AlarmAdressRec& a : AlarmAdressArray) {
             if (a.KomWeg != 3)
                 continue;
             if (a.Adresse == "0000") {

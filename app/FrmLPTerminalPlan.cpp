@@ -108,7 +108,7 @@ public:
     }
 
     void Walk(TTreeNodes& tree);
-    void AlarmOutputRows(TTreeNodes& tree);
+    void AlarmOutputRows();
     void FixedRow();
 
 private:
@@ -343,14 +343,10 @@ void TPlanRow::korvoSlots(TFuncObj& block)
     }
 }
 
-void TPlanRow::AlarmOutputRows(TTreeNodes& tree)
+void TPlanRow::AlarmOutputRows()
 {
-    TFuncObj* alarm = nullptr;
-    for (TTreeNode* n = tree.GetFirstNode(); n && !alarm; n = n->GetNext())
-        if (n->Data() && n->Data()->TypNr == TypAlarm)
-            alarm = n->Data();
     const int line = row_ - 25;
-    for (const AlarmAdressRec& a : AlarmActionRecords(alarm)) {
+    for (const AlarmAdressRec& a : AlarmAdressArray) {
         if (a.KomWeg != 0 || a.KomArt != row_ - 23)
             continue;
         if (rec_.Typ.isEmpty()) {
@@ -406,7 +402,7 @@ void TFrmLP::GetPrintTreeData(int KlemmenPtr, TPrintTreeDataRec& TreeDataRec, TS
     if (KlemmenPtr > 0 || DeviceType28Flag)
         row.Walk(FuncTreeNodes);
     if (DeviceType28Flag && KlemmenPtr >= 25 && KlemmenPtr <= 36)
-        row.AlarmOutputRows(FuncTreeNodes);
+        row.AlarmOutputRows();
     if (KlemmenPtr >= 45)
         row.FixedRow();
     SetTreeOnlyShow(false);

@@ -51,6 +51,33 @@ bool tableEmpty(const TBlockParams& p, int paramNr)
     }
 }
 
+// Groups store their members as one byte each, so an address behind the
+// 255th cannot be a member: one finding per group that has such a member.
+QList<QByteArray> alarmMembersBeyondByte()
+{
+    QByteArray names;
+    for (const AlarmAdressRec& a : AlarmAdressArray)
+        names += a.Name + LineBreak;
+    QList<QByteArray> found;
+    for (const AlarmGroupRec& g : AlarmGroupArray) {
+        for (const QByteArray& member : SplitTextLines(g.Adressen)) {
+            if (TextLineIndex(names, member) < 255)
+                continue;
+            const bool korvo = DeviceType28Flag;
+            if (LanguageOffset == 0)
+                found += QByteArray(korvo ? "Aktionsgruppe '" : "Adressgruppe '") + g.Name + "': '" + member +
+                         (korvo ? "' steht hinter der 255. Aktion" : "' steht hinter der 255. Adresse") +
+                         " und kann nicht Mitglied sein";
+            else
+                found += QByteArray(korvo ? "Action group '" : "Address group '") + g.Name + "': '" + member +
+                         (korvo ? "' lies behind the 255th action" : "' lies behind the 255th address") +
+                         " and cannot be a member";
+            break;
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 QByteArray CheckText(int id)
@@ -269,7 +296,9 @@ void TConfigCheckRun::stationLevel(TFuncObj* f)
 {
     const int t = f->TypNr;
     if (t == TypAlarm) {
-        AlarmOutputs(f);
+        AlarmOutputs();
+        for (const QByteArray& text : alarmMembersBeyondByte())
+            Line(1, "", text);
         return;
     }
     if (t == TypPLCTransmission)

@@ -67,7 +67,7 @@ public:
 
     // Terminal bookkeeping (TerminalCheck.cpp).
     void ClearTerminalTables();
-    void AlarmOutputs(TFuncObj* alarm);
+    void AlarmOutputs();
     void IPInterfaceTerminals(const TBlockParams& p);
     void PulseInput(const TBlockParams& p);
     void StatusInput(const TBlockParams& p);

@@ -4,7 +4,6 @@
 #include "config/CheckParams.h"
 #include "config/CoreSensorFuncs.h"
 #include "config/FuncTypes.h"
-#include "config/PlaceholderFunc.h"
 
 TMeasurementDocumentServices* MeasurementDocumentServices = nullptr;
 
@@ -84,36 +83,4 @@ TTransmissionChannels TransmissionChannelsOf(TFuncObj& block)
         t.Channels = untilNul(p.Str(15));
     }
     return t;
-}
-
-QVector<AlarmAdressRec> AlarmActionRecords(TFuncObj* alarm)
-{
-    auto* kept = dynamic_cast<TPlaceholderAlarmFunc*>(alarm);
-    if (!kept)
-        return AlarmAdressArray;
-    // Address records as read: the fields sit at other parameter numbers on
-    // the IP family.
-    const int nrWeg = DeviceType28Flag ? 3 : 4;
-    const int nrAdr = DeviceType28Flag ? 5 : 3;
-    const int nrArt = DeviceType28Flag ? 6 : 5;
-    QVector<AlarmAdressRec> records;
-    for (const auto& rec : kept->Adressen) {
-        AlarmAdressRec a;
-        a.KomWeg = -1;
-        for (const TKeptParam& kp : rec.Params) {
-            try {
-                if (kp.ParamNr == nrWeg)
-                    a.KomWeg = kp.Value.toInt32();
-                else if (kp.ParamNr == nrArt)
-                    a.KomArt = kp.Value.toInt32();
-                else if (kp.ParamNr == nrAdr)
-                    a.Adresse = kp.Value.toString().trimmed();
-                else if (kp.ParamNr == 2)
-                    a.Name = kp.Value.toString().trimmed();
-            } catch (const ParamConversionError&) {
-            }
-        }
-        records.append(a);
-    }
-    return records;
 }

@@ -53,8 +53,3 @@ struct TTransmissionChannels
     QByteArray XchIDChannels; // IP only: records of number, three flags "0"/"1", CR
 };
 TTransmissionChannels TransmissionChannelsOf(TFuncObj& block);
-
-// The address book of the alarm management block (nullptr: none in the
-// tree): the records of a block read from a file, or those kept in
-// AlarmAdressArray.
-QVector<AlarmAdressRec> AlarmActionRecords(TFuncObj* alarm);

@@ -38,8 +38,6 @@ std::unique_ptr<TFuncObj> createPlaceholder(int typNr, int arg)
         return std::make_unique<TPlaceholderListerFunc>(arg);
     case TypSerialPort:
         return std::make_unique<TPlaceholderSysKomFunc>(arg);
-    case TypAlarm:
-        return std::make_unique<TPlaceholderAlarmFunc>();
     default:
         break;
     }

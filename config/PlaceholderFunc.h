@@ -50,37 +50,5 @@ public:
     void DispParams() override;
 };
 
-// The alarm management block with its address and group functions (3, 4).
-class TPlaceholderAlarmFunc : public TSystemAlarmFunc,
-                              public TKeptParamsBlock,
-                              public TAlarmParamsIO,
-                              public TAlarmParamsWriter
-{
-public:
-    TPlaceholderAlarmFunc();
-
-    struct Record
-    {
-        int32_t TaskID = 9;
-        TKeptParams Params;
-    };
-    QVector<Record> Adressen; // function 3, instance i + 1
-    QVector<Record> Gruppen;  // function 4, instance i + 1
-
-    void Clone() override;
-    void WriteParams() override;
-    void ReadParams() override;
-    void ReadParamsAdresse(int Idx) override;
-    void ReadParamsAdrGrp(int Idx) override;
-    void AlarmGroupAdressenToNames() override {}
-    int AlarmAdressCount() const override { return int(Adressen.size()); }
-    int AlarmGroupCount() const override { return int(Gruppen.size()); }
-    // The path is not kept; an address read with task 11 came from one of the
-    // paths that task runs, so it is written with that task again.
-    int32_t AdresseKomWeg(int Idx) const override;
-    void WriteParamsAdresse(int Idx) const override; // 0-based
-    void WriteParamsAdrGrp(int Idx) const override;  // 0-based
-};
-
 // Caption of a stand-in: names the function number.
 QByteArray PlaceholderCaption(int32_t funcNr);

@@ -48,9 +48,14 @@ void TSysKomPort::clonePortFields(TSysKomPort& c) const
     c.STTGPRSFTP2RedundantSrv = STTGPRSFTP2RedundantSrv;
 }
 
-TSystemAlarmFunc::TSystemAlarmFunc()
+QByteArray GetSatTransNames()
 {
-    TypNr = TypAlarm;
+    return {};
+}
+
+QByteArray GetSTTransNames()
+{
+    return {};
 }
 
 QByteArray GetSpsLangWord()

@@ -91,12 +91,6 @@ QByteArray GetSpsLangWord();
 // to it is updated: one left on the old name would be written with instance 0.
 void AlarmInstanzRename(int typNr, const QByteArray& oldName, const QByteArray& newName);
 
-class TSystemAlarmFunc : public TFuncObj
-{
-public:
-    TSystemAlarmFunc();
-};
-
 // Satellite transmission of the IP family (function numbers 6, 10, 12).
 class TSysNIPSatComFunc : public TFuncObj
 {
@@ -166,6 +160,11 @@ void ClearX31AddRufNrLists();
 // Names of the IP transmission blocks in list order, one per line (CR LF);
 // kept by the IP list nodes.
 extern QByteArray IPTransmissionNameList;
+// Korvo: names of the satellite transmission blocks (6, 10, 12) and of the
+// SMS, X.31 and line transmission blocks (8), in tree order, one per line
+// (CR LF). Empty while those blocks do not exist yet.
+QByteArray GetSatTransNames();
+QByteArray GetSTTransNames();
 // Data period in seconds of the satellite transmitter of the first serial
 // port block: 0 with its send interval off, -1 when it is not active.
 extern int Com1SatDataPeriodSec;

@@ -57,7 +57,7 @@ void TConfigCheckRun::ClearTerminalTables()
     ipDeviceWalkStop_ = nullptr;
 }
 
-void TConfigCheckRun::AlarmOutputs(TFuncObj* alarm)
+void TConfigCheckRun::AlarmOutputs()
 {
     struct Output
     {
@@ -65,7 +65,7 @@ void TConfigCheckRun::AlarmOutputs(TFuncObj* alarm)
         int KomArt;
     };
     QVector<Output> outs;
-    for (const AlarmAdressRec& a : AlarmActionRecords(alarm))
+    for (const AlarmAdressRec& a : AlarmAdressArray)
         if (a.KomWeg == 0)
             outs.append({a.Name, a.KomArt});
 

@@ -1,6 +1,7 @@
 #include "blocks/station/SystemKomFunc.h"
 
 #include "blocks/station/FrameSysKom.h"
+#include "blocks/station/SystemAlarmFunc.h"
 #include "blocks/station/SystemIPCFunc.h"
 #include "blocks/station/SystemIPSFunc.h"
 #include "blocks/station/SystemIPTFunc.h"
@@ -125,6 +126,7 @@ void RegisterStationFuncCreators()
     RegisterFuncCreator(TypSerialPort, false,
                         [](int instance) { return TSystemKomFunc::CreateExt(instance); });
     RegisterFuncCreator(TypIPServer, false, [](int) { return std::make_unique<TSystemIPSFunc>(); });
+    RegisterFuncCreator(TypAlarm, false, [](int) { return std::make_unique<TSystemAlarmFunc>(); });
     RegisterFuncCreator(TypPLCTransmission, false,
                         [](int) { return std::make_unique<TSysNIPSpsTransFunc>(); });
     RegisterFuncCreator(TypIPConnection, false, [](int) { return std::make_unique<TSystemIPCFunc>(); });

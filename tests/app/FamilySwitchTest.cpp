@@ -5,6 +5,7 @@
 #include "common/ProgramState.h"
 #include "common/Splitter.h"
 #include "common/Win1252.h"
+#include "config/FuncTypes.h"
 #include "config/StationServices.h"
 #include "support/QueuedDialogService.h"
 #include "support/StateReset.h"
@@ -409,7 +410,9 @@ TEST_F(FamilySwitch, KorvoModelChangeAdaptsTheConfiguration)
     t.AddChildObject(root, "Satellite", std::move(sat));
     AlarmAdressArray = {{.Name = "out", .Adresse = "", .KomWeg = 0, .KomArt = 12},
                         {.Name = "mail", .Adresse = "", .KomWeg = 3, .KomArt = 12}};
-    t.AddChildObject(root, "Alarm", std::make_unique<TSystemAlarmFunc>());
+    auto alarm = std::make_unique<TFuncObj>();
+    alarm->TypNr = TypAlarm;
+    t.AddChildObject(root, "Alarm", std::move(alarm));
     TTreeNode* channel = t.AddObject(nullptr, "Channel", std::make_unique<TTestKanalFunc>());
     auto* box = new QGroupBox;
     auto* combo = new QComboBox(box);

@@ -138,8 +138,13 @@ template <class T> T* makeSub(int funcNr, int inst, int task, TKeptParams params
 class ConfigReader : public ::testing::Test
 {
 protected:
+    void SetUp() override { RegisterKeptAlarmFunc(); }
     void TearDown() override { tree.Clear(); }
-    static void clearAll() { ResetConfigFileState(); }
+    static void clearAll()
+    {
+        ResetConfigFileState();
+        RegisterKeptAlarmFunc();
+    }
     // A family whose station, channel and core blocks are the real ones.
     static void selectWithRealBlocks(int dt)
     {
@@ -256,7 +261,7 @@ void buildFamilyConfig(int dt, TTreeNodes& t)
         b.block(229, 1)->TaskID = 12;
         b.block(229, 1)->Params = {kept(2, 4, val(4, 1))};
     }
-    auto* alarm = b.block<TPlaceholderAlarmFunc>(3, 1);
+    auto* alarm = b.block<TKeptAlarmFunc>(3, 1);
     alarm->Adressen = {{9, {kept(2, 10, str("Meier")), kept(3, 3, val(3, 0))}},
                        {dt == 25 ? 11 : 9, {kept(2, 10, str("Zentrale"))}}};
     alarm->Gruppen = {{9, {kept(2, 10, str("Alle")), kept(3, 10, str(QByteArray("\x01\x02", 2)))}}};
@@ -425,7 +430,7 @@ TEST_F(ConfigReader, EveryFunctionNumberLandsWhereItBelongs)
             for (TTreeNode* n = tree.GetFirstNode(); n; n = n->GetNext())
                 if (n->Data() && n->Data()->TypNr == p.f && n->Data()->Instanz == p.inst)
                     node = n;
-            auto* alarm = dynamic_cast<TPlaceholderAlarmFunc*>(SuchNodeTyp(tree, 3, 1)->Data());
+            auto* alarm = dynamic_cast<TKeptAlarmFunc*>(SuchNodeTyp(tree, 3, 1)->Data());
             auto* placeholder = node ? dynamic_cast<TKeptParamsBlock*>(node->Data()) : nullptr;
             std::unique_ptr<TFuncObj>* slot = SysKomSubFuncSlot(p.f, p.inst);
             if (placeholder && gotMark(placeholder->Params)) {

@@ -46,6 +46,60 @@ inline void RegisterKeptGPRSFunc()
     RegisterFuncCreator(15, true, [](int) { return std::make_unique<TKeptGPRSFunc>(); });
 }
 
+// The alarm management block as this library sees it: every address and
+// group record kept as read, with the task of its link entry. The station
+// library's own block decodes them.
+class TKeptAlarmFunc : public TFuncObj, public TAlarmParamsIO, public TAlarmParamsWriter
+{
+public:
+    TKeptAlarmFunc()
+    {
+        TypNr = 3;
+        TaskID = 9;
+        TypText = PlaceholderCaption(3);
+    }
+    struct Record
+    {
+        int32_t TaskID = 9;
+        TKeptParams Params;
+    };
+    QVector<Record> Adressen; // function 3, instance i + 1
+    QVector<Record> Gruppen;  // function 4, instance i + 1
+
+    void ReadParamsAdresse(int Idx) override { keep(Adressen, Idx); }
+    void ReadParamsAdrGrp(int Idx) override { keep(Gruppen, Idx); }
+    void AlarmGroupAdressenToNames() override {}
+    int AlarmAdressCount() const override { return int(Adressen.size()); }
+    int AlarmGroupCount() const override { return int(Gruppen.size()); }
+    // An address read with task 11 came from a path that task runs.
+    int32_t AdresseKomWeg(int Idx) const override { return Adressen.at(Idx).TaskID == 11 ? 4 : 0; }
+    void WriteParamsAdresse(int Idx) const override { put(Adressen.at(Idx)); }
+    void WriteParamsAdrGrp(int Idx) const override { put(Gruppen.at(Idx)); }
+
+private:
+    static void keep(QVector<Record>& records, int Idx)
+    {
+        if (Idx < 1)
+            return;
+        if (records.size() < Idx)
+            records.resize(Idx);
+        Record& r = records[Idx - 1];
+        if (r.Params.isEmpty() && ReadLinkTaskID >= 0)
+            r.TaskID = ReadLinkTaskID;
+        r.Params.append(TKeptParam{ReadParamNr, ReadParamDatentyp, ReadRawParamVariant});
+    }
+    static void put(const Record& r)
+    {
+        for (const TKeptParam& p : r.Params)
+            WriteParam(p.ParamNr, p.Datentyp, p.Value);
+    }
+};
+
+inline void RegisterKeptAlarmFunc()
+{
+    RegisterFuncCreator(3, false, [](int) { return std::make_unique<TKeptAlarmFunc>(); });
+}
+
 inline bool stationLevel(int typNr)
 {
     if (DeviceType28Flag)
@@ -75,7 +129,7 @@ public:
             enc.KonfigElement = {uint8_t(f->TypNr), uint8_t(f->Instanz), -1, 0, -1};
             if (stationLevel(f->TypNr)) {
                 if (f->TypNr == 3) {
-                    if (auto* a = dynamic_cast<TPlaceholderAlarmFunc*>(f)) {
+                    if (auto* a = dynamic_cast<TKeptAlarmFunc*>(f)) {
                         for (int i = 0; i < a->Adressen.size(); ++i) {
                             function(3, i + 1, a->Adressen[i].TaskID);
                             a->WriteParamsAdresse(i);
@@ -83,6 +137,17 @@ public:
                         for (int i = 0; i < a->Gruppen.size(); ++i) {
                             function(4, i + 1, a->Gruppen[i].TaskID);
                             a->WriteParamsAdrGrp(i);
+                        }
+                    } else if (auto* w = dynamic_cast<TAlarmParamsWriter*>(f)) {
+                        // As the writer does: the older Brixomat runs paths 4, 5 and 8 in task 11.
+                        for (int i = 0; i < w->AlarmAdressCount(); ++i) {
+                            const int32_t weg = w->AdresseKomWeg(i);
+                            function(3, i + 1, dt == 25 && (weg == 4 || weg == 5 || weg == 8) ? 11 : 9);
+                            w->WriteParamsAdresse(i);
+                        }
+                        for (int i = 0; i < w->AlarmGroupCount(); ++i) {
+                            function(4, i + 1, 9);
+                            w->WriteParamsAdrGrp(i);
                         }
                     }
                     continue;
@@ -190,7 +255,7 @@ inline QString dump(TTreeNodes& tree)
             line += QString(" #%1.%2 task %3").arg(f->TypNr).arg(f->Instanz).arg(f->TaskID);
         if (auto* p = dynamic_cast<const TKeptParamsBlock*>(f))
             line += " {" + paramsText(p->Params) + "}";
-        if (auto* a = dynamic_cast<const TPlaceholderAlarmFunc*>(f)) {
+        if (auto* a = dynamic_cast<const TKeptAlarmFunc*>(f)) {
             for (const auto& r : a->Adressen)
                 line += QString(" adr(%1){%2}").arg(r.TaskID).arg(paramsText(r.Params));
             for (const auto& r : a->Gruppen)

@@ -138,7 +138,8 @@ public:
                 lists[kind] = add(nullptr, 0, 0, {}, kind);
             add(nullptr, 229, 12, {kept(2, 4, ParamVariant(1))});
         }
-        alarm = dynamic_cast<TPlaceholderAlarmFunc*>(add(nullptr, 3, 9)->Data());
+        cfgtest::RegisterKeptAlarmFunc();
+        alarm = dynamic_cast<cfgtest::TKeptAlarmFunc*>(add(nullptr, 3, 9)->Data());
         add(nullptr, 11, 0, {kept(2, 4, ParamVariant(1))});
     }
 
@@ -148,7 +149,7 @@ public:
     }
 
     std::map<int, TTreeNode*> lists;
-    TPlaceholderAlarmFunc* alarm = nullptr;
+    cfgtest::TKeptAlarmFunc* alarm = nullptr;
 
 private:
     TTreeNodes& t_;

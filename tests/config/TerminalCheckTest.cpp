@@ -4,6 +4,8 @@
 #include "common/ProgramState.h"
 #include "config/CheckParams.h"
 #include "config/ConfigCheck.h"
+#include "config/FuncTypes.h"
+#include "config/StationServices.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -48,6 +50,15 @@ protected:
         TTreeNode* n = t.add(ch, std::move(block));
         t.add(ch, Store);
         return n;
+    }
+
+    // The alarm block with one switching action "Pump" on the given output.
+    static TTreeNode* addSwitchingAlarm(Tree& t, int output)
+    {
+        AlarmAdressArray = {{.Name = "Pump", .KomWeg = 0, .KomArt = output}};
+        auto alarm = std::make_unique<TFuncObj>();
+        alarm->TypNr = TypAlarm;
+        return t.nodes.AddObject(nullptr, "Alarm", std::move(alarm));
     }
 
     // Texts of the error list lines.
@@ -240,11 +251,7 @@ TEST_F(TerminalCheckTest, ActionOutputOnAnAnalogTerminalOnlyStopsTheWriting)
     DeviceType27Flag = true;
     Tree t;
     channelWith(t, 1, card(1, 0, analogPacked(1)));
-    auto alarm = std::make_unique<TPlaceholderAlarmFunc>();
-    TPlaceholderAlarmFunc::Record rec;
-    rec.Params = {{2, 20, ParamVariant("Pump")}, {4, 3, ParamVariant(0)}, {5, 3, ParamVariant(2)}};
-    alarm->Adressen.append(rec);
-    t.nodes.AddObject(nullptr, "Alarm", std::move(alarm));
+    addSwitchingAlarm(t, 2);
     QByteArray result;
     CheckConfiguration(t.nodes, result);
     EXPECT_EQ(messages(), std::vector<std::string>());
@@ -255,12 +262,8 @@ TEST_F(TerminalCheckTest, StatusOutputOnAnActionOutputIsAHint)
 {
     DeviceType28Flag = true;
     Tree t;
-    auto alarm = std::make_unique<TPlaceholderAlarmFunc>();
-    TPlaceholderAlarmFunc::Record rec;
     // An action switching output 2, that is "G 1-2".
-    rec.Params = {{2, 20, ParamVariant("Pump")}, {3, 3, ParamVariant(0)}, {6, 3, ParamVariant(2)}};
-    alarm->Adressen.append(rec);
-    TTreeNode* alarmNode = t.nodes.AddObject(nullptr, "Alarm", std::move(alarm));
+    TTreeNode* alarmNode = addSwitchingAlarm(t, 2);
     TTreeNode* status = channelWith(t, 1, Block(StatusIn, {{2, 0}, {4, IntArray({0, 1, 0, 0})}}));
     QByteArray result;
     CheckConfiguration(t.nodes, result);
@@ -339,12 +342,7 @@ TEST_F(TerminalCheckTest, OutputPairsSharedOnTheIPFamily)
         Tree t;
         t.station();
         if (c.actionOutput >= 0) {
-            auto alarm = std::make_unique<TPlaceholderAlarmFunc>();
-            TPlaceholderAlarmFunc::Record rec;
-            rec.Params = {
-                {2, 20, ParamVariant("Pump")}, {3, 3, ParamVariant(0)}, {6, 3, ParamVariant(c.actionOutput)}};
-            alarm->Adressen.append(rec);
-            t.nodes.AddObject(nullptr, "Alarm", std::move(alarm));
+            addSwitchingAlarm(t, c.actionOutput);
         }
         channelWith(t, 1, Block(StatusIn, {{2, 0}, {4, IntArray({c.statusOutput, 0, 0, 0})}}));
         c.add(t);
