@@ -1,7 +1,9 @@
 #include "blocks/station/SystemKomFunc.h"
 
 #include "blocks/station/FrameSysKom.h"
+#include "blocks/station/SystemDispFunc.h"
 #include "blocks/station/SystemIPSFunc.h"
+#include "blocks/station/SystemTSyncFunc.h"
 #include "blocks/station/SysKomSubModules.h"
 #include "common/LangText.h"
 #include "common/ProgramState.h"
@@ -122,6 +124,8 @@ void RegisterStationFuncCreators()
     RegisterFuncCreator(TypSerialPort, false,
                         [](int instance) { return TSystemKomFunc::CreateExt(instance); });
     RegisterFuncCreator(TypIPServer, false, [](int) { return std::make_unique<TSystemIPSFunc>(); });
+    RegisterFuncCreator(TypDisplay, false, [](int) { return std::make_unique<TSystemDispFunc>(); });
+    RegisterFuncCreator(TypTimeSync, false, [](int) { return std::make_unique<TSystemTSyncFunc>(); });
     RegisterSysKomSubModuleCreators();
 }
 
