@@ -6,6 +6,7 @@
 #include "common/ProgramState.h"
 #include "common/Win1252.h"
 #include "config/ConfigCheck.h"
+#include "config/DocumentServices.h"
 #include "config/FuncTypes.h"
 #include "config/SatVolumeCheck.h"
 #include "config/StationServices.h"
@@ -107,6 +108,12 @@ bool TConfigWriter::WriteConfigBin(bool SkipWarningQuestion)
     if (dt28) {
         ResolveIPInstanzReferences();
         ResetSysDispHandwertGlobals();
+        // The display block encodes the flags, and it comes before the
+        // channels: gathered from their instantaneous-value blocks first.
+        if (MeasurementDocumentServices)
+            for (TTreeNode* n = tree.GetFirstNode(); n; n = n->GetNext())
+                if (n->Data())
+                    MeasurementDocumentServices->FeedSysDispHandwertFlags(*n->Data());
     }
     Host.ShowCheckErrorMarks(false);
     if (dt28)

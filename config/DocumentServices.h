@@ -39,6 +39,9 @@ public:
     // Card type, sub-type and measuring mode of an I/O card block of the
     // library; false for any other block.
     virtual bool IOCardFields(TFuncObj& /*block*/, TTerminalBlockFields& /*f*/) { return false; }
+    // Raises the display block's observer flags that are still 0 to those
+    // of an instantaneous-value block; other blocks leave them alone.
+    virtual void FeedSysDispHandwertFlags(TFuncObj& /*block*/) {}
 };
 extern TMeasurementDocumentServices* MeasurementDocumentServices;
 

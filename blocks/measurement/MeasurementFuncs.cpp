@@ -16,6 +16,7 @@
 #include "blocks/measurement/MittelWindFunc.h"
 #include "blocks/measurement/MittelungFunc.h"
 #include "blocks/measurement/OutI420mAFunc.h"
+#include "blocks/measurement/OutMomwertFunc.h"
 #include "blocks/measurement/OutSwitchFunc.h"
 #include "blocks/measurement/SPIFuncs.h"
 #include "blocks/measurement/SensorBlockRules.h"
@@ -64,6 +65,11 @@ public:
     bool IOCardFields(TFuncObj& block, TTerminalBlockFields& f) override
     {
         return ZelCardTerminalFields(block, f);
+    }
+    void FeedSysDispHandwertFlags(TFuncObj& block) override
+    {
+        if (auto* m = dynamic_cast<TOutMomwertFunc*>(&block))
+            m->FeedSysDispHandwertFlags();
     }
 };
 

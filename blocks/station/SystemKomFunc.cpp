@@ -2,9 +2,11 @@
 
 #include "blocks/station/FrameSysKom.h"
 #include "blocks/station/SystemAlarmFunc.h"
+#include "blocks/station/SystemDispFunc.h"
 #include "blocks/station/SystemIPCFunc.h"
 #include "blocks/station/SystemIPSFunc.h"
 #include "blocks/station/SystemIPTFunc.h"
+#include "blocks/station/SystemTSyncFunc.h"
 #include "blocks/station/SysKomSubModules.h"
 #include "blocks/station/SysNIPSpsTransFunc.h"
 #include "common/LangText.h"
@@ -131,6 +133,8 @@ void RegisterStationFuncCreators()
                         [](int) { return std::make_unique<TSysNIPSpsTransFunc>(); });
     RegisterFuncCreator(TypIPConnection, false, [](int) { return std::make_unique<TSystemIPCFunc>(); });
     RegisterFuncCreator(TypIPTransmission, false, [](int) { return std::make_unique<TSystemIPTFunc>(); });
+    RegisterFuncCreator(TypDisplay, false, [](int) { return std::make_unique<TSystemDispFunc>(); });
+    RegisterFuncCreator(TypTimeSync, false, [](int) { return std::make_unique<TSystemTSyncFunc>(); });
     RegisterSysKomSubModuleCreators();
 }
 

@@ -162,7 +162,8 @@ TEST_F(SystemKomParams, PortsSurviveAConfigurationFile)
         SCOPED_TRACE(family);
         select(family);
         TTreeNodes tree;
-        golden::buildTree(tree, DeviceType27Flag ? 27 : 25, {TypSerialPort});
+        // The display block comes back as itself: the tree holds the real one.
+        golden::buildTree(tree, DeviceType27Flag ? 27 : 25, {TypSerialPort, TypDisplay});
         cfgtest::Writer w1;
         const QByteArray first = w1.write(tree);
 

@@ -8,11 +8,14 @@
 #include "config/ConfigReader.h"
 #include "config/CoreFuncFactory.h"
 #include "config/CoreProcessingFuncs.h"
+#include "config/DocumentServices.h"
 #include "config/FuncFactory.h"
+#include "config/FuncTypes.h"
 #include "config/KanalFunc.h"
 #include "config/MesstaktFunc.h"
 #include "config/PlaceholderFunc.h"
 #include "config/SatVolumeCheck.h"
+#include "config/StationServices.h"
 #include "config/SystemFunc.h"
 #include "support/ConfigBinEntries.h"
 #include "support/QueuedDialogService.h"
@@ -548,6 +551,46 @@ TEST_F(ConfigWriterTest, SerialPortsWithTheirSubFunctionsAndAlarmRecords)
         EXPECT_EQ(findEntry(es, 4, 1, 1)->link.Self.TaskID, 9);
         EXPECT_EQ(findEntry(es, 3, 1, 2)->value.toString(), QByteArray("a\0", 2));
     }
+}
+
+// The display block encodes the Korvo's manual-input flags, and it comes
+// before the channels: after the reset the writer gathers them from the
+// instantaneous-value blocks first.
+TEST_F(ConfigWriterTest, KorvoGathersTheDisplayFlagsBeforeEncoding)
+{
+    class FlagDisplay : public TFuncObj
+    {
+    public:
+        FlagDisplay() { TypNr = TypDisplay; }
+        void WriteParams() override
+        {
+            WriteParam(3, 3, ParamVariant::fromUInt16(uint16_t(SysDispHandwert)));
+            WriteParam(4, 3, ParamVariant::fromUInt16(uint16_t(SysDispHandwertCalc)));
+        }
+    };
+    class MomwertFlags : public TMeasurementDocumentServices
+    {
+    public:
+        int32_t SttsKanalzahl(TFuncObj&) override { return 1; }
+        QByteArray SsStatusKlemmenBereichStr(int, int) override { return {}; }
+        void FeedSysDispHandwertFlags(TFuncObj& block) override
+        {
+            if (block.TypNr == TypInstantValue && SysDispHandwert == 0)
+                SysDispHandwert = 1;
+        }
+    } flags;
+    MeasurementDocumentServices = &flags;
+    SelectFamily(28);
+    RegisterFuncCreator(TypDisplay, false, [](int) { return std::make_unique<FlagDisplay>(); });
+    Builder b(host.Tree);
+    b.station(28);
+    b.add(b.channel("0001"), TypInstantValue, 3);
+    SysDispHandwertCalc = 1; // left over from an earlier page: cleared by the reset
+    ASSERT_TRUE(writer.WriteConfigBin(false));
+    const auto es = entries(file());
+    ASSERT_NE(findEntry(es, TypDisplay, 1, 3), nullptr);
+    EXPECT_EQ(findEntry(es, TypDisplay, 1, 3)->value.toInt32(), 1);
+    EXPECT_EQ(findEntry(es, TypDisplay, 1, 4)->value.toInt32(), 0);
 }
 
 TEST_F(ConfigWriterTest, SecondGprsCopyFollowsThePortSettings)

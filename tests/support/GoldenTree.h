@@ -143,6 +143,18 @@ inline void buildTree(TTreeNodes& t, int deviceType, const std::vector<int>& typ
         f->Instanz = inst;
         return add(nullptr, std::move(f));
     };
+    // The display block (11) and the time synchronisation (229) stand at
+    // their fixed places, poked when listed and as stand-ins that store
+    // nothing otherwise, so fixtures written before their classes existed
+    // keep their bytes.
+    auto companion = [&](int typNr) {
+        if (listed(typNr))
+            return add(nullptr, block(typNr));
+        auto obj = std::make_unique<TPlaceholderFunc>(typNr, 0);
+        obj->Instanz = 1;
+        return add(nullptr, std::move(obj));
+    };
+    const bool ip = deviceType != 25 && deviceType != 27;
     if (deviceType == 25) {
         port(1);
         port(2);
@@ -151,12 +163,13 @@ inline void buildTree(TTreeNodes& t, int deviceType, const std::vector<int>& typ
     } else {
         for (int kind : IPListerKinds)
             fixed(0, kind, 1);
-        fixed(229, 0, 1);
+        companion(229);
     }
     fixed(3, 0, 1);
-    fixed(11, 0, 1);
+    companion(11);
     for (int typNr : types)
-        if (typNr != 1 && typNr != TypSerialPort && typNr != 16 && !isChannelModule(typNr, deviceType))
+        if (typNr != 1 && typNr != TypSerialPort && typNr != 16 && typNr != 11 && !(ip && typNr == 229) &&
+            !isChannelModule(typNr, deviceType))
             add(nullptr, block(typNr));
     TTreeNode* channel = add(nullptr, listed(16) ? block(16) : CreateFuncObj(16, false, 1));
     for (int typNr : types)
