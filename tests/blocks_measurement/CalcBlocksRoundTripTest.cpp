@@ -51,22 +51,7 @@ TEST(CalcBlocksRoundTrip, PageCopyTemplateAndFileOnEveryFamily)
             TTreeNode* n = t.addNew(c.typNr);
             ASSERT_EQ(n->Data()->TypNr, c.typNr);
             const std::vector<P> want = storedHere(*n->Data(), c);
-            ReadBackParams(want, *n->Data());
-            ASSERT_EQ(CaptureWriteParams(*n->Data()), want);
-            t.showAndLeave(n);
-            EXPECT_EQ(CaptureWriteParams(*n->Data()), want);
-
-            n->Data()->Clone();
-            ASSERT_TRUE(n->Data()->CloneObj);
-            EXPECT_EQ(CaptureWriteParams(*n->Data()->CloneObj), want);
-
-            TTemplateFunc tf;
-            TemplateFuncObj = &tf;
-            const QByteArray text = BuildTemplateText(tf, DeviceFamilyName(false), {n->Data()});
-            std::unique_ptr<TFuncObj> back = ReadTemplateBlock(tf, text);
-            TemplateFuncObj = nullptr;
-            ASSERT_TRUE(back) << text.constData();
-            EXPECT_EQ(CaptureWriteParams(*back), want) << text.constData();
+            ExpectPageCopyAndTemplateKeep(t, n, want);
             before.push_back(want);
         }
         ASSERT_TRUE(t.writeAndReadBack()) << fam.code;

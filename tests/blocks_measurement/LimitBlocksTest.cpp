@@ -384,23 +384,8 @@ TEST(LimitBlocks, PageCopyTemplateAndFileOnEveryFamily)
         for (const auto& [typNr, want] : cases) {
             SCOPED_TRACE(testing::Message() << fam.code << " " << typNr);
             TTreeNode* n = t.addNew(typNr);
-            ReadBackParams(want, *n->Data());
-            ASSERT_EQ(CaptureWriteParams(*n->Data()), want);
-            t.showAndLeave(n);
-            EXPECT_EQ(CaptureWriteParams(*n->Data()), want);
-
-            n->Data()->Clone();
-            ASSERT_TRUE(n->Data()->CloneObj);
-            EXPECT_EQ(CaptureWriteParams(*n->Data()->CloneObj), want);
-
             // The template leaves out the mode and the status bit, which keep their defaults.
-            TTemplateFunc tf;
-            TemplateFuncObj = &tf;
-            const QByteArray text = BuildTemplateText(tf, DeviceFamilyName(false), {n->Data()});
-            std::unique_ptr<TFuncObj> back = ReadTemplateBlock(tf, text);
-            TemplateFuncObj = nullptr;
-            ASSERT_TRUE(back) << text.constData();
-            EXPECT_EQ(CaptureWriteParams(*back), want) << text.constData();
+            ExpectPageCopyAndTemplateKeep(t, n, want);
         }
         ASSERT_TRUE(t.writeAndReadBack()) << fam.code;
         for (size_t i = 0; i < cases.size(); ++i) {

@@ -71,6 +71,28 @@ inline void ExpectClonesStoreAlike(const std::vector<int>& types)
     }
 }
 
+// The block on node n, given want, stores want again after its page is
+// shown and left, as a copy, and as a template read back.
+inline void ExpectPageCopyAndTemplateKeep(MeasurementTree& t, TTreeNode* n, const std::vector<P>& want)
+{
+    ReadBackParams(want, *n->Data());
+    ASSERT_EQ(CaptureWriteParams(*n->Data()), want);
+    t.showAndLeave(n);
+    EXPECT_EQ(CaptureWriteParams(*n->Data()), want);
+
+    n->Data()->Clone();
+    ASSERT_TRUE(n->Data()->CloneObj);
+    EXPECT_EQ(CaptureWriteParams(*n->Data()->CloneObj), want);
+
+    TTemplateFunc tf;
+    TemplateFuncObj = &tf;
+    const QByteArray text = BuildTemplateText(tf, DeviceFamilyName(false), {n->Data()});
+    std::unique_ptr<TFuncObj> back = ReadTemplateBlock(tf, text);
+    TemplateFuncObj = nullptr;
+    ASSERT_TRUE(back) << text.constData();
+    EXPECT_EQ(CaptureWriteParams(*back), want) << text.constData();
+}
+
 // Gives each block the records value picks (values inside its page's lists
 // and ranges), shows and leaves its page, which must change nothing, and
 // checks that the file written and read back gives the same records.

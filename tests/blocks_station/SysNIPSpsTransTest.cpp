@@ -1,6 +1,7 @@
 // The PLC transmission block: a new block, parameters 2..35 written and read
 // back, the page offscreen (connection, identifications, cycle, channel list,
 // terminal rows), the caption and printout, and a round trip through a file.
+#include "StationTestCreators.h"
 #include "blocks/station/FrameSysNIPSpsTrans.h"
 #include "blocks/station/SystemKomFunc.h"
 #include "common/DeviceFamily.h"
@@ -30,13 +31,6 @@ namespace {
 
 using P = TCapturedParam;
 
-void registerCreators()
-{
-    RegisterCoreFuncCreators();
-    RegisterStationChannelFuncCreators();
-    RegisterStationFuncCreators();
-}
-
 QVector<int32_t> terminals(std::initializer_list<int32_t> items)
 {
     QVector<int32_t> v(SpsTerminalRows, 0);
@@ -63,7 +57,7 @@ protected:
     {
         cfgtest::ResetConfigFileState();
         SetFamilyFlagsFromSelDeviceNo("02801");
-        registerCreators();
+        RegisterStationTestCreators();
         IPConnectionNames = "LAN\r\nGSM\r\n";
         channel("0001", "Rain", true);
         channel("0002", "Wind", false);
@@ -485,7 +479,7 @@ TEST_F(SpsPage, TabsSetTheirHelpContexts)
 TEST(SysNIPSpsTransRoundTrip, PageThroughAConfigurationFile)
 {
     LanguageOffset = 10000;
-    blocktest::BlockTree t("02801", registerCreators);
+    blocktest::BlockTree t("02801", RegisterStationTestCreators);
     IPConnectionNames = "LAN\r\nGSM\r\n";
     TTreeNode* n = t.addNew(TypPLCTransmission);
     t.select(n);
@@ -511,5 +505,5 @@ TEST(SysNIPSpsTransRoundTrip, PageThroughAConfigurationFile)
 
 TEST(SysNIPSpsTransRoundTrip, EveryFamilyEncodesItsGoldenBytes)
 {
-    golden::CheckGoldenFiles({"plc"}, registerCreators);
+    golden::CheckGoldenFiles({"plc"}, RegisterStationTestCreators);
 }

@@ -1,6 +1,7 @@
 // The alarm and action management block: the address book and its groups
 // through writing and reading on each family, the member bytes, the Korvo
 // reference names and caption, and the printout.
+#include "StationTestCreators.h"
 #include "blocks/station/SystemAlarmFunc.h"
 #include "blocks/station/SystemKomFunc.h"
 #include "common/DeviceFamily.h"
@@ -17,13 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void registerCreators()
-{
-    RegisterCoreFuncCreators();
-    RegisterStationChannelFuncCreators();
-    RegisterStationFuncCreators();
-}
 
 TSystemAlarmFunc* alarmBlock(TTreeNodes& tree)
 {
@@ -105,7 +99,7 @@ TEST_F(SystemAlarm, AddressBookSurvivesWritingAndReadingOnEachFamily)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.family);
-        blocktest::BlockTree t(c.family, registerCreators);
+        blocktest::BlockTree t(c.family, RegisterStationTestCreators);
         const bool korvo = OnFamily28();
         AlarmAdressArray = {fullRecord("Meier", 0), fullRecord("Zentrale", 4), fullRecord("Pumpe", 1)};
         // Members in the user's order; one names no address.
@@ -156,7 +150,7 @@ TEST_F(SystemAlarm, EmptyBookWritesNothingAndReadsBackEmpty)
 {
     for (const char* family : {"025", "027", "02801"}) {
         SCOPED_TRACE(family);
-        blocktest::BlockTree t(family, registerCreators);
+        blocktest::BlockTree t(family, RegisterStationTestCreators);
         EXPECT_TRUE(alarmEntries(t.write()).empty());
         ASSERT_TRUE(t.writeAndReadBack());
         ASSERT_NE(alarmBlock(t.tree), nullptr);
@@ -224,7 +218,7 @@ TEST_F(SystemAlarm, MemberBytesStopAtTheByteLimits)
 // the caption counts actions and groups.
 TEST_F(SystemAlarm, KorvoRestoresReferenceNamesAndCaption)
 {
-    blocktest::BlockTree t("02801", registerCreators);
+    blocktest::BlockTree t("02801", RegisterStationTestCreators);
     LanguageOffset = 10000;
     AlarmAdressArray = {
         {.Name = "SMS", .KomWeg = 1, .InstanzNr = 2},
@@ -258,7 +252,7 @@ TEST_F(SystemAlarm, KorvoRestoresReferenceNamesAndCaption)
 
 TEST_F(SystemAlarm, OlderFamiliesKeepTheTypeTextAsCaption)
 {
-    blocktest::BlockTree t("027", registerCreators);
+    blocktest::BlockTree t("027", RegisterStationTestCreators);
     AlarmAdressArray = {{.Name = "A", .KomWeg = 1, .InstanzNr = 1}};
     IPDeviceNames = "Modem\r\n";
     TTreeNode* node = alarmNode(t.tree);
@@ -338,5 +332,5 @@ TEST_F(SystemAlarm, PrintoutByFamily)
 // The block alone stores nothing: its records are the writer's functions 3 and 4.
 TEST_F(SystemAlarm, EveryFamilyEncodesItsGoldenBytes)
 {
-    golden::CheckGoldenFiles({"alarm"}, registerCreators);
+    golden::CheckGoldenFiles({"alarm"}, RegisterStationTestCreators);
 }

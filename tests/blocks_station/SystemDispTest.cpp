@@ -1,6 +1,7 @@
 // The display and observer block: its stored parameters per family, the
 // manual-input globals, the observer texts and their file, its printout,
 // and its page offscreen with queued file dialogs.
+#include "StationTestCreators.h"
 #include "blocks/station/FrameSysDisp.h"
 #include "blocks/station/SystemDispFunc.h"
 #include "blocks/station/SystemKomFunc.h"
@@ -28,13 +29,6 @@
 namespace {
 
 using P = TCapturedParam;
-
-void registerCreators()
-{
-    RegisterCoreFuncCreators();
-    RegisterStationChannelFuncCreators();
-    RegisterStationFuncCreators();
-}
 
 ParamVariant num(int v)
 {
@@ -67,7 +61,7 @@ protected:
     {
         cfgtest::ResetConfigFileState();
         SetFamilyFlagsFromSelDeviceNo(code);
-        registerCreators();
+        RegisterStationTestCreators();
         LanguageOffset = 10000;
     }
 };
@@ -306,7 +300,7 @@ TEST_F(SystemDisp, RoundTripThroughTheConfigurationFile)
 // The display and the time-synchronisation blocks share one group.
 TEST_F(SystemDisp, EveryFamilyEncodesItsGoldenBytes)
 {
-    golden::CheckGoldenFiles({"displaysync"}, registerCreators);
+    golden::CheckGoldenFiles({"displaysync"}, RegisterStationTestCreators);
 }
 
 // ---- the page ----

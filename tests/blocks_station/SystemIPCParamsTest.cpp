@@ -1,5 +1,6 @@
 // The IP connection block's stored parameters: defaults, the parameters of
 // each connection type, reading back, the raw template and the printout.
+#include "StationTestCreators.h"
 #include "blocks/station/SystemIPCFunc.h"
 #include "blocks/station/SystemKomFunc.h"
 #include "common/DeviceFamily.h"
@@ -19,18 +20,6 @@ namespace {
 
 using P = TCapturedParam;
 
-void registerCreators()
-{
-    RegisterCoreFuncCreators();
-    RegisterStationChannelFuncCreators();
-    RegisterStationFuncCreators();
-}
-
-QByteArray nul(const QByteArray& s, int n)
-{
-    return s + QByteArray(n - s.size(), '\0');
-}
-
 P str(uint16_t nr, const QByteArray& s)
 {
     return {nr, 20, ParamVariant::fromString(s)};
@@ -48,7 +37,7 @@ protected:
     {
         cfgtest::ResetConfigFileState();
         SetFamilyFlagsFromSelDeviceNo(GetParam());
-        registerCreators();
+        RegisterStationTestCreators();
     }
     void TearDown() override { cfgtest::ResetConfigFileState(); }
 
@@ -131,7 +120,7 @@ TEST_P(SystemIPCParams, ANewConnectionStoresItsDefaults)
     EXPECT_EQ(f->TypText, "Connection IP");
     const std::vector<P> w = CaptureWriteParams(*f);
     const std::vector<P> expected = {
-        str(2, nul("Connection A", 40)),
+        str(2, NulPadded("Connection A", 40)),
         u16(3, 1),
         u16(4, 1),
         u16(5, 0),
@@ -209,7 +198,7 @@ TEST_P(SystemIPCParams, EveryConnectionTypeRoundTrips)
         std::vector<P> expectedDrop = w;
         for (P& p : expectedDrop) {
             if (p.ParamNr == 2)
-                p.Value = ParamVariant::fromString(nul("Connection A", 40)); // named by the list
+                p.Value = ParamVariant::fromString(NulPadded("Connection A", 40)); // named by the list
             if (std::find(k.secrets.begin(), k.secrets.end(), p.ParamNr) != k.secrets.end())
                 p.Value = ParamVariant::fromString(QByteArray(p.Value.toString().size(), '\0'));
         }
@@ -243,7 +232,7 @@ TEST_P(SystemIPCParams, ProxyExceptionsArePaddedTo60OrWrittenWhole)
         QByteArray in;
         QByteArray stored;
     } rows[] = {
-        {"  *.local  ", nul("*.local", 60)},
+        {"  *.local  ", NulPadded("*.local", 60)},
         {QByteArray(60, 'x'), QByteArray(60, 'x')},
         {QByteArray(75, 'y'), QByteArray(75, 'y')},
     };
@@ -287,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(Korvo, SystemIPCParams, ::testing::Values("02800", "028
 
 TEST(SystemIPCGolden, EveryFamilyEncodesItsGoldenBytes)
 {
-    golden::CheckGoldenFiles({"ipcommunication"}, registerCreators);
+    golden::CheckGoldenFiles({"ipcommunication"}, RegisterStationTestCreators);
 }
 
 } // namespace

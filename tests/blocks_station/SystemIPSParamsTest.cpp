@@ -1,6 +1,7 @@
 // The IP server block's stored parameters: defaults, what each kind writes,
 // reading back (also in an unusual order), the raw template and the
 // helpers of its page.
+#include "StationTestCreators.h"
 #include "blocks/station/SystemIPSFunc.h"
 #include "blocks/station/SystemKomFunc.h"
 #include "common/DeviceFamily.h"
@@ -12,19 +13,13 @@
 #include "config/TemplateFunc.h"
 #include "support/GoldenTree.h"
 #include "support/ParamCapture.h"
+#include "support/RawTemplate.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using P = TCapturedParam;
-
-void registerCreators()
-{
-    RegisterCoreFuncCreators();
-    RegisterStationChannelFuncCreators();
-    RegisterStationFuncCreators();
-}
 
 class SystemIPSParams : public ::testing::Test
 {
@@ -33,11 +28,14 @@ protected:
     {
         cfgtest::ResetConfigFileState();
         SetFamilyFlagsFromSelDeviceNo("02801");
-        registerCreators();
+        RegisterStationTestCreators();
     }
     void TearDown() override { cfgtest::ResetConfigFileState(); }
 
-    static std::vector<uint16_t> numbers(const std::vector<P>& params) { return CapturedParamNumbers(params); }
+    static std::vector<uint16_t> numbers(const std::vector<P>& params)
+    {
+        return CapturedParamNumbers(params);
+    }
     static const P* find(const std::vector<P>& params, uint16_t nr) { return FindCapturedParam(params, nr); }
     static QByteArray nul(const QByteArray& s, int n) { return s + QByteArray(n - s.size(), '\0'); }
 
@@ -142,23 +140,6 @@ protected:
             {IPServerFTPS, to19, 15, "ftp.example", 2121},
         };
     }
-
-    static QByteArray rawTemplate(TSystemIPSFunc& f)
-    {
-        TTemplateFunc t;
-        TemplateFuncObj = &t;
-        f.WriteTemplate();
-        TemplateFuncObj = nullptr;
-        return t.WrStr;
-    }
-    static void readRawTemplate(const QByteArray& module, TSystemIPSFunc& into)
-    {
-        TTemplateFunc t;
-        t.RdStr = "<Template deviceType=\"Korvo 1000\">\r\n" + module + "</Template>\r\n";
-        t.RdAnalyseTemplate();
-        t.GetModuleRawConfigValue();
-        ReadTemplateRawParams(t, into, 5);
-    }
 };
 
 TEST_F(SystemIPSParams, ANewServerStoresItsDefaults)
@@ -207,10 +188,10 @@ TEST_F(SystemIPSParams, EveryKindRoundTrips)
         ReadBackParams(w, back);
         EXPECT_EQ(CaptureWriteParams(back), w);
 
-        const QByteArray raw = rawTemplate(f);
+        const QByteArray raw = WriteRawTemplateModule(f);
         ASSERT_TRUE(raw.startsWith("<Module type=\"Server\">")) << raw.constData();
         TSystemIPSFunc dropped;
-        readRawTemplate(raw, dropped);
+        DropRawTemplateModule(raw, dropped, 5);
         std::vector<P> expectedDrop = w;
         for (P& p : expectedDrop) {
             if (p.ParamNr == 5)
@@ -351,7 +332,7 @@ TEST(IPServerHelpers, TextRules)
 
 TEST_F(SystemIPSParams, EveryFamilyEncodesItsGoldenBytes)
 {
-    golden::CheckGoldenFiles({"ipserver"}, registerCreators);
+    golden::CheckGoldenFiles({"ipserver"}, RegisterStationTestCreators);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The IP transmission block's stored parameters: defaults, reading back
 // (short arrays, separators, exchange-ID entries), the raw template, the
 // tables of its page and the printout with the station description.
+#include "StationTestCreators.h"
 #include "blocks/station/SystemIPSFunc.h"
 #include "blocks/station/SystemIPTFunc.h"
 #include "blocks/station/SystemKomFunc.h"
@@ -27,11 +28,6 @@ ParamVariant u16Array(std::initializer_list<int> values)
     for (int v : values)
         items.append(ParamVariant::fromUInt16(uint16_t(v)));
     return ParamVariant::fromArray(ParamVariant::Type::UInt16, items);
-}
-
-QByteArray nul(const QByteArray& s, int n)
-{
-    return s + QByteArray(n - s.size(), '\0');
 }
 
 class SystemIPTParams : public ::testing::TestWithParam<const char*>
@@ -110,7 +106,7 @@ TEST_P(SystemIPTParams, ANewTransmissionStoresItsDefaults)
         all.push_back(n);
     ASSERT_EQ(CapturedParamNumbers(w), all);
     auto at = [&w](uint16_t nr) { return *FindCapturedParam(w, nr); };
-    EXPECT_EQ(at(2), (P{2, 20, ParamVariant::fromString(nul("Transmission A", 40))}));
+    EXPECT_EQ(at(2), (P{2, 20, ParamVariant::fromString(NulPadded("Transmission A", 40))}));
     EXPECT_EQ(at(3), (P{3, 3, ParamVariant::fromInt32(1)}));
     EXPECT_EQ(at(4), (P{4, 5, ParamVariant::fromUInt32(0)}));
     EXPECT_EQ(at(5), (P{5, 13, u16Array({1, 0})}));

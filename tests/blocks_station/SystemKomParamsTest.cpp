@@ -1,6 +1,7 @@
 // The serial-port block's stored parameters on the Brixomat and Zelvane
 // families: defaults, the family-dependent numbers, what reading takes back,
 // and whole configuration files written and read again.
+#include "StationTestCreators.h"
 #include "blocks/station/SystemKomFunc.h"
 #include "common/DeviceFamily.h"
 #include "config/ConfigFileTestState.h"
@@ -18,13 +19,6 @@ namespace {
 
 using P = TCapturedParam;
 
-void registerCreators()
-{
-    RegisterCoreFuncCreators();
-    RegisterStationChannelFuncCreators();
-    RegisterStationFuncCreators();
-}
-
 class SystemKomParams : public ::testing::Test
 {
 protected:
@@ -32,7 +26,7 @@ protected:
     {
         cfgtest::ResetConfigFileState();
         SetFamilyFlagsFromSelDeviceNo(family);
-        registerCreators();
+        RegisterStationTestCreators();
     }
     void TearDown() override { cfgtest::ResetConfigFileState(); }
 
@@ -40,7 +34,10 @@ protected:
     {
         ReadBackParams({{nr, tag, v}}, f);
     }
-    static std::vector<uint16_t> numbers(const std::vector<P>& params) { return CapturedParamNumbers(params); }
+    static std::vector<uint16_t> numbers(const std::vector<P>& params)
+    {
+        return CapturedParamNumbers(params);
+    }
     static const P* find(const std::vector<P>& params, uint16_t nr) { return FindCapturedParam(params, nr); }
 };
 
@@ -184,7 +181,7 @@ TEST_F(SystemKomParams, PortsSurviveAConfigurationFile)
 
 TEST_F(SystemKomParams, EveryFamilyEncodesItsGoldenBytes)
 {
-    golden::CheckGoldenFiles({"station"}, registerCreators);
+    golden::CheckGoldenFiles({"station"}, RegisterStationTestCreators);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The time-synchronisation block: its parameters, the round trip of an
 // address longer than the edit takes, and its page with the SNTP and hint
 // rules and the time-server pick list.
+#include "StationTestCreators.h"
 #include "blocks/station/FrameSysTSync.h"
 #include "blocks/station/SystemKomFunc.h"
 #include "blocks/station/SystemTSyncFunc.h"
@@ -26,18 +27,6 @@ namespace {
 
 using P = TCapturedParam;
 
-void registerCreators()
-{
-    RegisterCoreFuncCreators();
-    RegisterStationChannelFuncCreators();
-    RegisterStationFuncCreators();
-}
-
-QByteArray nul(const QByteArray& s, int n)
-{
-    return s + QByteArray(n - s.size(), '\0');
-}
-
 class SystemTSync : public ::testing::Test
 {
 protected:
@@ -45,7 +34,7 @@ protected:
     {
         cfgtest::ResetConfigFileState();
         SetFamilyFlagsFromSelDeviceNo("02801");
-        registerCreators();
+        RegisterStationTestCreators();
         LanguageOffset = 10000;
     }
     void TearDown() override { cfgtest::ResetConfigFileState(); }
@@ -59,9 +48,9 @@ TEST_F(SystemTSync, NewBlockAndItsParameters)
     EXPECT_EQ(t->TypText, "Time synchronisation");
     EXPECT_EQ(t->HelpCtx, 108);
     const std::vector<P> empty = {{2, 3, ParamVariant::fromInt32(0)},
-                                  {3, 20, ParamVariant::fromString(nul("", 50))},
-                                  {4, 20, ParamVariant::fromString(nul("", 50))},
-                                  {5, 20, ParamVariant::fromString(nul("", 50))}};
+                                  {3, 20, ParamVariant::fromString(NulPadded("", 50))},
+                                  {4, 20, ParamVariant::fromString(NulPadded("", 50))},
+                                  {5, 20, ParamVariant::fromString(NulPadded("", 50))}};
     EXPECT_EQ(CaptureWriteParams(*t), empty);
     EXPECT_EQ(t->XMLPrintParams().trimmed(), "Time synchronisation:");
 }
@@ -77,7 +66,7 @@ TEST_F(SystemTSync, LongAddressIsKeptUntilWritten)
     t.NTPServerAdr2 = "de.pool.ntp.org";
     const std::vector<P> written = CaptureWriteParams(t);
     EXPECT_EQ(FindCapturedParam(written, 3)->Value.toString(), longAdr.left(50));
-    EXPECT_EQ(FindCapturedParam(written, 4)->Value.toString(), nul("de.pool.ntp.org", 50));
+    EXPECT_EQ(FindCapturedParam(written, 4)->Value.toString(), NulPadded("de.pool.ntp.org", 50));
 
     TSystemTSyncFunc r;
     ReadBackParams(written, r);
