@@ -1,5 +1,6 @@
 // The tool buttons and template keys of this library's blocks in the main
 // window's drop factory.
+#include "DropCases.h"
 #include "MeasurementTestTree.h"
 #include "app/FrmLPBase.h"
 #include "blocks/measurement/AnalogInputFuncs.h"
@@ -25,38 +26,23 @@ TEST(MeasurementDrop, ButtonsAndTemplateKeysCreateTheLibrarysBlocks)
     SetFamilyFlagsFromSelDeviceNo("025");
     RegisterMeasurementTestCreators();
     auto w = std::make_unique<TFrmLPBase>();
-    const struct
-    {
-        const char* button;
-        int templateType;
-        const std::type_info& type;
-    } cases[] = {
-        {"ToolButtonU10V", -1, typeid(TSsU10VFunc)},
-        {"ToolButtonU5V", -1, typeid(TSsU5VFunc)},
-        {"ToolButtonU50mV", -1, typeid(TSsU50mVFunc)},
-        {"ToolButtonI020mA", -1, typeid(TSsI020mAFunc)},
-        {"ToolButtonI420mA", -1, typeid(TSsI420mAFunc)},
-        {"ToolButtonStatus", TypStatusInput, typeid(TSsStatusFunc)},
-        {"ToolButtonOutI420mA", -1, typeid(TOutI420mAFunc)},
-        {"ToolButtonOutSwitch", TypSwitchingOutput, typeid(TOutSwitchFunc)},
-        {"ToolButtonMesstaktExtern", TypExtTrigger, typeid(TMesstaktExternFunc)},
-        {"ToolButtonSsModbus", TypModbus, typeid(TSsModbusFunc)},
-        {"ToolButtonSsIntConst", TypIntConst, typeid(TSsIntConstFunc)},
-        {"ToolButtonLF", -1, typeid(TSsLFFunc)},
-        {"ToolButtonFrequenz", -1, typeid(TSsFrequenzFunc)},
-        {"ToolButtonSPIIn", -1, typeid(TSsSPIInFunc)},
-        {"ToolButtonOutSPI", -1, typeid(TOutSPIFunc)},
-    };
-    for (const auto& c : cases) {
-        std::unique_ptr<TFuncObj> b = w->CreateBlockForDrop(c.button, 0, 0);
-        ASSERT_TRUE(b) << c.button;
-        EXPECT_EQ(typeid(*b), c.type) << c.button;
-        if (c.templateType < 0)
-            continue;
-        std::unique_ptr<TFuncObj> t = w->CreateBlockForDrop({}, c.templateType, 0);
-        ASSERT_TRUE(t) << c.templateType;
-        EXPECT_EQ(typeid(*t), c.type) << c.templateType;
-    }
+    ExpectDropsCreate(*w, {
+                              {"ToolButtonU10V", -1, typeid(TSsU10VFunc)},
+                              {"ToolButtonU5V", -1, typeid(TSsU5VFunc)},
+                              {"ToolButtonU50mV", -1, typeid(TSsU50mVFunc)},
+                              {"ToolButtonI020mA", -1, typeid(TSsI020mAFunc)},
+                              {"ToolButtonI420mA", -1, typeid(TSsI420mAFunc)},
+                              {"ToolButtonStatus", TypStatusInput, typeid(TSsStatusFunc)},
+                              {"ToolButtonOutI420mA", -1, typeid(TOutI420mAFunc)},
+                              {"ToolButtonOutSwitch", TypSwitchingOutput, typeid(TOutSwitchFunc)},
+                              {"ToolButtonMesstaktExtern", TypExtTrigger, typeid(TMesstaktExternFunc)},
+                              {"ToolButtonSsModbus", TypModbus, typeid(TSsModbusFunc)},
+                              {"ToolButtonSsIntConst", TypIntConst, typeid(TSsIntConstFunc)},
+                              {"ToolButtonLF", -1, typeid(TSsLFFunc)},
+                              {"ToolButtonFrequenz", -1, typeid(TSsFrequenzFunc)},
+                              {"ToolButtonSPIIn", -1, typeid(TSsSPIInFunc)},
+                              {"ToolButtonOutSPI", -1, typeid(TOutSPIFunc)},
+                          });
     std::unique_ptr<TFuncObj> monitoring = w->CreateBlockForDrop("ToolButtonMonitoringOutSwitch", 0, 0);
     auto* m = dynamic_cast<TOutSwitchFunc*>(monitoring.get());
     ASSERT_TRUE(m);

@@ -2,6 +2,7 @@
 // tree matches its golden file, a clone stores what its original stores,
 // and each block survives its page being shown and left and the file being
 // written and read back; their tool buttons and template keys create them.
+#include "DropCases.h"
 #include "MeasurementTestTree.h"
 #include "app/FrmLPBase.h"
 #include "blocks/measurement/SsAnemo2DThiesFunc.h"
@@ -85,28 +86,14 @@ TEST(SerialInstrumentsGolden, ButtonsAndTemplateKeysCreateTheBlocks)
     SetFamilyFlagsFromSelDeviceNo("02800");
     RegisterMeasurementTestCreators();
     auto w = std::make_unique<TFrmLPBase>();
-    const struct
-    {
-        const char* button;
-        int templateType;
-        const std::type_info& type;
-    } cases[] = {
-        {"ToolButtonMirevo", TypMirevo, typeid(TSsMirevoFunc)},
-        {"ToolButtonFendralPWS", TypFendralPWS, typeid(TSsFendralPWSFunc)},
-        {"ToolButtonFendralPWSSpectrum", TypFendralPWSSpectrum, typeid(TSsFendralPWSSpectrumFunc)},
-        {"ToolButtonSsAnemo2DThies", -1, typeid(TSsAnemo2DThiesFunc)},
-        {"ToolButtonSsSerialRDI", -1, typeid(TSsSerialRDIFunc)},
-    };
-    for (const auto& c : cases) {
-        std::unique_ptr<TFuncObj> b = w->CreateBlockForDrop(c.button, 0, 0);
-        ASSERT_TRUE(b) << c.button;
-        EXPECT_EQ(typeid(*b), c.type) << c.button;
-        if (c.templateType < 0)
-            continue;
-        std::unique_ptr<TFuncObj> t = w->CreateBlockForDrop({}, c.templateType, 0);
-        ASSERT_TRUE(t) << c.templateType;
-        EXPECT_EQ(typeid(*t), c.type) << c.templateType;
-    }
+    ExpectDropsCreate(
+        *w, {
+                {"ToolButtonMirevo", TypMirevo, typeid(TSsMirevoFunc)},
+                {"ToolButtonFendralPWS", TypFendralPWS, typeid(TSsFendralPWSFunc)},
+                {"ToolButtonFendralPWSSpectrum", TypFendralPWSSpectrum, typeid(TSsFendralPWSSpectrumFunc)},
+                {"ToolButtonSsAnemo2DThies", -1, typeid(TSsAnemo2DThiesFunc)},
+                {"ToolButtonSsSerialRDI", -1, typeid(TSsSerialRDIFunc)},
+            });
 }
 
 } // namespace
