@@ -1,6 +1,7 @@
 #include "blocks/station/FrameSysIPS.h"
 
 #include "app/FrmLP.h"
+#include "blocks/station/IPListPage.h"
 #include "comm/HttpClient.h"
 #include "comm/KomObj.h"
 #include "common/ControlUtils.h"
@@ -16,7 +17,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,16 +34,6 @@ TFuncFrame* createFrameSysIPS(QWidget* owner)
     return new TFrameSysIPS(owner);
 }
 
-QByteArray text(const QLineEdit* e)
-{
-    return ToAnsi(e->text());
-}
-
-void setText(QLineEdit* e, const QByteArray& s)
-{
-    e->setText(FromAnsi(s));
-}
-
 void setPort(QLineEdit* e, int port)
 {
     e->setText(QString::number(port));
@@ -58,23 +48,11 @@ void switchPort(QLineEdit* e, int from, int to)
         setPort(e, to);
 }
 
-int checked(const QCheckBox* c)
-{
-    return c->isChecked() ? 1 : 0;
-}
-
 int portOf(QLineEdit* e, int defaultNr)
 {
     int n = 0;
     EditPortNrCheck(e, n, defaultNr);
     return n;
-}
-
-QSpinBox* spin(QWidget* parent, const char* name, int x, int y, int lo, int hi)
-{
-    auto* s = MakeControl<QSpinBox>(parent, name, x, y, 60, 22);
-    s->setRange(lo, hi);
-    return s;
 }
 
 QComboBox* combo(QWidget* parent, const char* name, int x, int y, int w,
@@ -86,14 +64,6 @@ QComboBox* combo(QWidget* parent, const char* name, int x, int y, int w,
     return c;
 }
 
-QWidget* tab(QTabWidget* tabs, const char* name, const char* caption)
-{
-    auto* w = new QWidget(tabs);
-    w->setObjectName(QString::fromLatin1(name));
-    tabs->addTab(w, QString::fromLatin1(caption));
-    return w;
-}
-
 // Server address and port in one row.
 void addressRow(QWidget* parent, const char* lblName, const QString& caption, int y, const char* adrName,
                 QLineEdit*& adr, const char* portName, QLineEdit*& port, int adrMax = 62, int x = 160)
@@ -102,21 +72,6 @@ void addressRow(QWidget* parent, const char* lblName, const QString& caption, in
     adr = MakeLineEdit(parent, adrName, x, y, 300, adrMax);
     port = MakeLineEdit(parent, portName, x + 305, y, 55, 5);
 }
-
-// Switches the mask of a password edit when the user enters it.
-class PasswordMaskOnEntry : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::FocusIn)
-            EditPasswordMask(qobject_cast<QWidget*>(watched));
-        return false;
-    }
-};
 
 // The hourglass for as long as a request runs.
 struct BusyCursor
@@ -141,7 +96,7 @@ TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
     PageControlSysIPS = MakeControl<QTabWidget>(GrpBoxSysIPS, "PageControlSysIPS", 8, 20, 544, 332);
 
     // General
-    TabSheetIPSGeneral = tab(PageControlSysIPS, "TabSheetIPSGeneral", "General");
+    TabSheetIPSGeneral = AddPageTab(PageControlSysIPS, "TabSheetIPSGeneral", QStringLiteral("General"));
     SetLangTag(TabSheetIPSGeneral, 362);
     QWidget* g = TabSheetIPSGeneral;
     MakeLangLabel(g, "LblServerType", 10, 12, 145, 564, "Type");
@@ -151,16 +106,16 @@ TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
     MakeLangLabel(g, "LblIPSName", 10, 42, 145, 177, "Name");
     EditIPSName = MakeLineEdit(g, "EditIPSName", 160, 40, 300, 40);
     MakeLangLabel(g, "LblIPSIndexNr", 10, 72, 145, 2031, "Index");
-    SpinEditIPSIndexNr = spin(g, "SpinEditIPSIndexNr", 160, 70, 1, 8);
+    SpinEditIPSIndexNr = MakeRangeSpin(g, "SpinEditIPSIndexNr", 160, 70, 1, 8);
     // Stepped only, never typed into.
     if (auto* e = SpinEditIPSIndexNr->findChild<QLineEdit*>())
         e->setReadOnly(true);
     MakeLangLabel(g, "LblServerRetries", 10, 102, 145, 6874, "Retries")->hide();
-    SpinEditServerRetries = spin(g, "SpinEditServerRetries", 160, 100, 0, 3);
+    SpinEditServerRetries = MakeRangeSpin(g, "SpinEditServerRetries", 160, 100, 0, 3);
     SpinEditServerRetries->hide();
 
     // HTTP(S)
-    TabSheetIPSHTTP = tab(PageControlSysIPS, "TabSheetIPSHTTP", "HTTP");
+    TabSheetIPSHTTP = AddPageTab(PageControlSysIPS, "TabSheetIPSHTTP", QStringLiteral("HTTP"));
     QWidget* h = TabSheetIPSHTTP;
     MakeLangLabel(h, "LblHTTPServerAdr", 10, 12, 145, 0, AddressPortCaption);
     LblHTTPScheme = MakeLangLabel(h, "LblHTTPScheme", 160, 12, 50, 0, "http://");
@@ -173,7 +128,7 @@ TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
     LblHTTPPassword = MakeLangLabel(h, "LblHTTPPassword", 30, 92, 125, 804, "Password");
     EditHTTPPassword = MakeLineEdit(h, "EditHTTPPassword", 160, 90, 300, 50);
     MakeLangLabel(h, "LblHTTPTimeout", 10, 122, 145, 5078, "Timeout  (sec.)");
-    SpinEditHTTPTimeout = spin(h, "SpinEditHTTPTimeout", 160, 120, 5, 299);
+    SpinEditHTTPTimeout = MakeRangeSpin(h, "SpinEditHTTPTimeout", 160, 120, 5, 299);
     LblHTTPSSLTLSMode = MakeLangLabel(h, "LblHTTPSSLTLSMode", 10, 152, 145, 0, "SSL / TLS");
     CmbBoxHTTPSSLTLSMode =
         combo(h, "CmbBoxHTTPSSLTLSMode", 160, 150, 120, {"SSL", "TLS 1.0", "TLS 1.1", "TLS 1.2"});
@@ -186,7 +141,8 @@ TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
     ChkBoxHTTPPostWithURLParams->hide();
 
     // HTTP(S) scripts
-    TabSheetIPSHTTPScript = tab(PageControlSysIPS, "TabSheetIPSHTTPScript", "HTTP Script");
+    TabSheetIPSHTTPScript =
+        AddPageTab(PageControlSysIPS, "TabSheetIPSHTTPScript", QStringLiteral("HTTP Script"));
     QWidget* s = TabSheetIPSHTTPScript;
     struct ScriptRow
     {
@@ -210,7 +166,8 @@ TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
     };
     for (int i = 0; i < 7; ++i) {
         const ScriptRow& r = scripts[i];
-        LblHTTPScript[i] = MakeLangLabel(s, r.lbl, 10, 12 + 25 * i, 145, r.textId, QString::fromLatin1(r.caption));
+        LblHTTPScript[i] =
+            MakeLangLabel(s, r.lbl, 10, 12 + 25 * i, 145, r.textId, QString::fromLatin1(r.caption));
         *r.target = MakeLineEdit(s, r.edit, 160, 10 + 25 * i, 360, r.max);
     }
     ChkBoxHTTPJx3net = MakeLangCheckBox(s, "ChkBoxHTTPJx3net", 10, 190, 400, 0, "");
@@ -221,13 +178,13 @@ TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
     CmbBoxHTTPJx3netWorkspaceSel =
         combo(s, "CmbBoxHTTPJx3netWorkspaceSel", 160, 100, 100, {"  ---", "Number", " ID"});
     LblHTTPJx3netWorkspace = MakeLangLabel(s, "LblHTTPJx3netWorkspace", 10, 132, 145, 0, "");
-    SpinEditHTTPJx3netWorkspace = spin(s, "SpinEditHTTPJx3netWorkspace", 160, 130, 1, 99);
+    SpinEditHTTPJx3netWorkspace = MakeRangeSpin(s, "SpinEditHTTPJx3netWorkspace", 160, 130, 1, 99);
     EditHTTPJx3netUid = MakeLineEdit(s, "EditHTTPJx3netUid", 160, 130, 250, 30);
     ButHTTPJx3netWorkspaceCheck =
         MakeControl<QPushButton>(s, "ButHTTPJx3netWorkspaceCheck", 160, 160, 250, 25);
 
     // FTP(S)
-    TabSheetIPSFTP = tab(PageControlSysIPS, "TabSheetIPSFTP", "FTP");
+    TabSheetIPSFTP = AddPageTab(PageControlSysIPS, "TabSheetIPSFTP", QStringLiteral("FTP"));
     QWidget* f = TabSheetIPSFTP;
     addressRow(f, "LblFTPServerAdr", AddressPortCaption, 10, "EditFTPServerAdr", EditFTPServerAdr,
                "EditFTPServerPort", EditFTPServerPort);
@@ -237,11 +194,11 @@ TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
     EditFTPPassword = MakeLineEdit(f, "EditFTPPassword", 160, 65, 300, 50);
     ChkBoxFTPActive = MakeLangCheckBox(f, "ChkBoxFTPActive", 10, 95, 200, 0, "Active FTP");
     MakeLangLabel(f, "LblFTPTimeout", 10, 122, 145, 5078, "Timeout  (sec.)");
-    SpinEditFTPTimeout = spin(f, "SpinEditFTPTimeout", 160, 120, 5, 60);
+    SpinEditFTPTimeout = MakeRangeSpin(f, "SpinEditFTPTimeout", 160, 120, 5, 60);
     ChkBoxFTPSecure = MakeLangCheckBox(f, "ChkBoxFTPSecure", 10, 150, 250, 0, "FTPS  (FTP over SSL/TLS)");
     ChkBoxFTPSecure->hide();
 
-    TabSheetIPSFTPPath = tab(PageControlSysIPS, "TabSheetIPSFTPPath", "FTP Path");
+    TabSheetIPSFTPPath = AddPageTab(PageControlSysIPS, "TabSheetIPSFTPPath", QStringLiteral("FTP Path"));
     QWidget* fp = TabSheetIPSFTPPath;
     MakeLangLabel(fp, "LblFTPDataPath", 10, 12, 145, 6829, "Data path");
     EditFTPDataPath = MakeLineEdit(fp, "EditFTPDataPath", 160, 10, 360, 70);
@@ -255,7 +212,7 @@ TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
         e->hide();
 
     // SMTP
-    TabSheetIPSSMTP = tab(PageControlSysIPS, "TabSheetIPSSMTP", "SMTP");
+    TabSheetIPSSMTP = AddPageTab(PageControlSysIPS, "TabSheetIPSSMTP", QStringLiteral("SMTP"));
     QWidget* m = TabSheetIPSSMTP;
     addressRow(m, "LblSMTPServerAdr", "SMTP " + AddressPortCaption, 10, "EditSMTPServerAdr",
                EditSMTPServerAdr, "EditSMTPServerPort", EditSMTPServerPort);
@@ -276,21 +233,21 @@ TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
                                      {" ---", "Standard", "SSL 3.0", "TLS 1.0", "TLS 1.1", "TLS 1.2"});
     ChkBoxSMTPafterPOP = MakeLangCheckBox(m, "ChkBoxSMTPafterPOP", 10, 215, 200, 0, "SMTP after POP");
     MakeLangLabel(m, "LblSMTPMaxMessageSize", 10, 242, 145, 0, "Max. message size [MByte]");
-    SpinEditSMTPMaxMessageSize = spin(m, "SpinEditSMTPMaxMessageSize", 160, 240, 1, 2);
+    SpinEditSMTPMaxMessageSize = MakeRangeSpin(m, "SpinEditSMTPMaxMessageSize", 160, 240, 1, 2);
     SpinEditSMTPMaxMessageSize->setEnabled(false);
 
     // Socket
-    TabSheetIPSSocket = tab(PageControlSysIPS, "TabSheetIPSSocket", "Socket");
+    TabSheetIPSSocket = AddPageTab(PageControlSysIPS, "TabSheetIPSSocket", QStringLiteral("Socket"));
     QWidget* k = TabSheetIPSSocket;
     addressRow(k, "LblSocketIPAdr", AddressPortCaption, 10, "EditSocketIPAdr", EditSocketIPAdr,
                "EditSocketIPPort", EditSocketIPPort);
     MakeLangLabel(k, "LblSocketProtocol", 10, 42, 145, 439, "Protocol type");
     CmbBoxSocketProtocol = combo(k, "CmbBoxSocketProtocol", 160, 40, 120, {"TCP"});
     MakeLangLabel(k, "LblSocketTimeout", 10, 72, 145, 5078, "Timeout  (sec.)");
-    SpinEditSocketTimeout = spin(k, "SpinEditSocketTimeout", 160, 70, 5, 60);
+    SpinEditSocketTimeout = MakeRangeSpin(k, "SpinEditSocketTimeout", 160, 70, 5, 60);
 
     // MQTT(S)
-    TabSheetIPSMQTT = tab(PageControlSysIPS, "TabSheetIPSMQTT", "MQTT");
+    TabSheetIPSMQTT = AddPageTab(PageControlSysIPS, "TabSheetIPSMQTT", QStringLiteral("MQTT"));
     QWidget* q = TabSheetIPSMQTT;
     addressRow(q, "LblMQTTServerAdr", "MQTT(S) " + AddressPortCaption, 10, "EditMQTTServerAdr",
                EditMQTTServerAdr, "EditMQTTServerPort", EditMQTTServerPort);
@@ -316,7 +273,7 @@ TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
     EditMQTTPrivateKey = MakeLineEdit(q, "EditMQTTPrivateKey", 160, 185, 300, 50);
     EditMQTTPrivateKey->setEchoMode(QLineEdit::Password);
     LblMQTTTimeout = MakeLangLabel(q, "LblMQTTTimeout", 10, 212, 145, 5078, "Timeout  (sec.)");
-    SpinEditMQTTTimeout = spin(q, "SpinEditMQTTTimeout", 160, 210, 5, 299);
+    SpinEditMQTTTimeout = MakeRangeSpin(q, "SpinEditMQTTTimeout", 160, 210, 5, 299);
     LblMQTTSTLSMode = MakeLangLabel(q, "LblMQTTSTLSMode", 10, 242, 145, 0, "SSL / TLS");
     CmbBoxMQTTSTLSMode = combo(q, "CmbBoxMQTTSTLSMode", 160, 240, 120, {"TLS 1.2"});
     CmbBoxMQTTSTLSMode->setEnabled(false);
@@ -327,11 +284,7 @@ TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
     ChkBoxHTTPJx3net->setText("ZAV Solvyn 3 net " + LangText(6806));
     LblHTTPJx3netWorkspaceSel->setText("Solvyn 3  " + LangText(129));
 
-    auto* mask = new PasswordMaskOnEntry(this);
-    for (QLineEdit* e : {EditHTTPPassword, EditFTPPassword, EditSMTPPassword}) {
-        e->installEventFilter(mask);
-        EditPasswordMask(e);
-    }
+    MaskPasswordsOnEntry(this, {EditHTTPPassword, EditFTPPassword, EditSMTPPassword});
 
     if (SystemGroupBox)
         setGeometry(SystemGroupBox->x(), SystemGroupBox->y(), SystemGroupBox->width(), height());
@@ -433,18 +386,7 @@ void TFrameSysIPS::ChkBoxMQTTBasicAuthenticationClick()
 
 void TFrameSysIPS::SpinEditIPSIndexNrChange(QObject*)
 {
-    const int own = Block ? Block->IndexNrOld : 0;
-    int v = SpinEditIPSIndexNr->value();
-    while (v >= 1 && v <= 8 && v != IndexNrOld2) {
-        if (v == own || TextLineIndex(IPServerIndexNrs, QByteArray::number(v)) < 0)
-            break;
-        v += v < IndexNrOld2 ? -1 : 1;
-    }
-    if (v < 1 || v > 8)
-        v = IndexNrOld2;
-    IndexNrOld2 = v;
-    const QSignalBlocker quiet(SpinEditIPSIndexNr);
-    SpinEditIPSIndexNr->setValue(v);
+    IPListIndexRule(SpinEditIPSIndexNr, IndexNrOld2, Block ? Block->IndexNrOld : 0, IPServerIndexNrs, 8);
 }
 
 void TFrameSysIPS::ChkBoxHTTPJx3netClick(QObject*)
@@ -461,9 +403,9 @@ void TFrameSysIPS::ChkBoxHTTPJx3netClick(QObject*)
           static_cast<QWidget*>(CmbBoxHTTPJx3netWorkspaceSel)})
         w->setVisible(on);
     if (on) {
-        ChkBoxHTTPJx3netData->setChecked(!TrimBytes(text(EditHTTPDataScript)).isEmpty());
-        ChkBoxHTTPJx3netAlarms->setChecked(!TrimBytes(text(EditHTTPAlarmScript)).isEmpty());
-        ChkBoxHTTPJx3netCommands->setChecked(!TrimBytes(text(EditHTTPCommandScript)).isEmpty());
+        ChkBoxHTTPJx3netData->setChecked(!TrimBytes(EditBytes(EditHTTPDataScript)).isEmpty());
+        ChkBoxHTTPJx3netAlarms->setChecked(!TrimBytes(EditBytes(EditHTTPAlarmScript)).isEmpty());
+        ChkBoxHTTPJx3netCommands->setChecked(!TrimBytes(EditBytes(EditHTTPCommandScript)).isEmpty());
         if (!ChkBoxHTTPJx3netData->isChecked() && !ChkBoxHTTPJx3netAlarms->isChecked() &&
             !ChkBoxHTTPJx3netCommands->isChecked()) {
             for (QCheckBox* c : {ChkBoxHTTPJx3netData, ChkBoxHTTPJx3netAlarms, ChkBoxHTTPJx3netCommands})
@@ -483,8 +425,8 @@ namespace {
 void jx3netScriptBox(QCheckBox* box, QLineEdit* edit)
 {
     if (box->isChecked()) {
-        if (TrimBytes(text(edit)).isEmpty())
-            setText(edit, Jx3netScript);
+        if (TrimBytes(EditBytes(edit)).isEmpty())
+            SetEditBytes(edit, Jx3netScript);
     } else {
         edit->clear();
     }
@@ -560,7 +502,7 @@ TFrameSysIPS::Target TFrameSysIPS::CheckTarget()
 {
     Target t;
     t.Https = CmbBoxServerType->currentIndex() == 3;
-    t.Host = CleanServerAdr(text(EditHTTPServerAdr));
+    t.Host = CleanServerAdr(EditBytes(EditHTTPServerAdr));
     t.Port = portOf(EditHTTPServerPort, t.Https ? 443 : 80);
     return t;
 }
@@ -578,8 +520,8 @@ void TFrameSysIPS::WorkspaceUidRequest(const QByteArray& Action, QByteArray& Err
     const Target t = CheckTarget();
     QByteArray user, password;
     if (ChkBoxHTTPBasicAuthentication->isChecked()) {
-        user = TrimBytes(text(EditHTTPUsername));
-        password = TrimBytes(text(EditHTTPPassword));
+        user = TrimBytes(EditBytes(EditHTTPUsername));
+        password = TrimBytes(EditBytes(EditHTTPPassword));
     }
     const BusyCursor busy;
     // Built from its parts, so the host text cannot reach the path or query.
@@ -640,7 +582,7 @@ void TFrameSysIPS::WorkspaceUidCheck()
         MessageDlgLang(msg, mtError, mbOK, 0);
         return;
     }
-    const QByteArray uid = WorkspaceIdentifier(text(EditHTTPJx3netUid));
+    const QByteArray uid = WorkspaceIdentifier(EditBytes(EditHTTPJx3netUid));
     WorkspaceUidRequest("checkuid&tocheck=" + uid + "&checkmode=logger", errorText, answer);
     const QString prefix = FromAnsi(CheckPrefix(CheckTarget()) + "  UID=" + uid + "  ");
     if (answer == "OK") {
@@ -663,7 +605,7 @@ void TSystemIPSFunc::DispParams()
     PageSaveParamsChanged();
     f->Block = this;
     f->GrpBoxSysIPS->setTitle(FromAnsi(" " + TypText + " "));
-    setText(f->EditIPSName, Name);
+    SetEditBytes(f->EditIPSName, Name);
     NameOld = Name;
     IndexNrOld = IndexNr;
     f->IndexNrOld2 = IndexNr;
@@ -677,66 +619,66 @@ void TSystemIPSFunc::DispParams()
     // The page shows the host; the kind gives the scheme.
     if (const qsizetype p = HTTPServerAdr.indexOf("://"); p >= 0)
         HTTPServerAdr = HTTPServerAdr.mid(p + 3);
-    setText(f->EditHTTPServerAdr, HTTPServerAdr);
+    SetEditBytes(f->EditHTTPServerAdr, HTTPServerAdr);
     setPort(f->EditHTTPServerPort, HTTPServerPort);
     f->ChkBoxHTTPBasicAuthentication->setChecked(HTTPBasicAuthentication == 1);
     f->CmbBoxHTTPMode->setCurrentIndex(HTTPMode);
-    setText(f->EditHTTPUsername, HTTPUsername);
-    setText(f->EditHTTPPassword, HTTPPassword);
+    SetEditBytes(f->EditHTTPUsername, HTTPUsername);
+    SetEditBytes(f->EditHTTPPassword, HTTPPassword);
     f->SpinEditHTTPTimeout->setValue(HTTPTimeout);
     f->ChkBoxHTTPIsProxySSL->setChecked(HTTPIsProxySSL == 1);
     f->CmbBoxHTTPSSLTLSMode->setCurrentIndex(HTTPSSLTLSMode);
     f->ChkBoxHTTPPostWithURLParams->setChecked(HTTPPostWithURLParams == 1);
-    setText(f->EditHTTPDataScript, HTTPDataScript);
-    setText(f->EditHTTPAlarmScript, HTTPAlarmScript);
-    setText(f->EditHTTPCommandScript, HTTPCommandScript);
-    setText(f->EditHTTPACKScript, HTTPACKScript);
-    setText(f->EditHTTPConfigScript, HTTPConfigScript);
-    setText(f->EditHTTPFirmwareScript, HTTPFirmwareScript);
-    setText(f->EditHTTPExtDataScript, HTTPExtDataScript);
+    SetEditBytes(f->EditHTTPDataScript, HTTPDataScript);
+    SetEditBytes(f->EditHTTPAlarmScript, HTTPAlarmScript);
+    SetEditBytes(f->EditHTTPCommandScript, HTTPCommandScript);
+    SetEditBytes(f->EditHTTPACKScript, HTTPACKScript);
+    SetEditBytes(f->EditHTTPConfigScript, HTTPConfigScript);
+    SetEditBytes(f->EditHTTPFirmwareScript, HTTPFirmwareScript);
+    SetEditBytes(f->EditHTTPExtDataScript, HTTPExtDataScript);
 
-    setText(f->EditFTPServerAdr, FTPServerAdr);
+    SetEditBytes(f->EditFTPServerAdr, FTPServerAdr);
     setPort(f->EditFTPServerPort, FTPServerPort);
-    setText(f->EditFTPUserName, FTPUserName);
-    setText(f->EditFTPPassword, FTPPassword);
+    SetEditBytes(f->EditFTPUserName, FTPUserName);
+    SetEditBytes(f->EditFTPPassword, FTPPassword);
     f->ChkBoxFTPActive->setChecked(FTPActive == 1);
     f->ChkBoxFTPSecure->setChecked(FTPSecure == 1);
     f->SpinEditFTPTimeout->setValue(FTPTimeout);
-    setText(f->EditFTPDataPath, FTPDataPath);
-    setText(f->EditFTPAlarmPath, FTPAlarmPath);
-    setText(f->EditFTPCommandPath, FTPCommandPath);
-    setText(f->EditFTPACKPath, FTPACKPath);
-    setText(f->EditFTPConfigPath, FTPConfigPath);
-    setText(f->EditFTPFirmwarePath, FTPFirmwarePath);
+    SetEditBytes(f->EditFTPDataPath, FTPDataPath);
+    SetEditBytes(f->EditFTPAlarmPath, FTPAlarmPath);
+    SetEditBytes(f->EditFTPCommandPath, FTPCommandPath);
+    SetEditBytes(f->EditFTPACKPath, FTPACKPath);
+    SetEditBytes(f->EditFTPConfigPath, FTPConfigPath);
+    SetEditBytes(f->EditFTPFirmwarePath, FTPFirmwarePath);
 
-    setText(f->EditSMTPServerAdr, SMTPServerAdr);
+    SetEditBytes(f->EditSMTPServerAdr, SMTPServerAdr);
     setPort(f->EditSMTPServerPort, SMTPServerPort);
-    setText(f->EditPOP3ServerAdr, POP3ServerAdr);
+    SetEditBytes(f->EditPOP3ServerAdr, POP3ServerAdr);
     setPort(f->EditPOP3ServerPort, POP3ServerPort);
-    setText(f->EditSMTPUserName, SMTPUserName);
-    setText(f->EditSMTPPassword, SMTPPassword);
-    setText(f->EditSMTPDomainName, SMTPDomainName);
-    setText(f->EditSMTPSenderName, SMTPSenderName);
-    setText(f->EditSMTPSenderAdrEmail, SMTPSenderAdrEmail);
+    SetEditBytes(f->EditSMTPUserName, SMTPUserName);
+    SetEditBytes(f->EditSMTPPassword, SMTPPassword);
+    SetEditBytes(f->EditSMTPDomainName, SMTPDomainName);
+    SetEditBytes(f->EditSMTPSenderName, SMTPSenderName);
+    SetEditBytes(f->EditSMTPSenderAdrEmail, SMTPSenderAdrEmail);
     f->CmbBoxSMTPAuthentication->setCurrentIndex(SMTPAuthentication);
     f->ChkBoxSMTPafterPOP->setChecked(SMTPafterPOP == 1);
     f->SpinEditSMTPMaxMessageSize->setValue(SMTPMaxMessageSize);
 
-    setText(f->EditSocketIPAdr, SocketIPAdr);
+    SetEditBytes(f->EditSocketIPAdr, SocketIPAdr);
     setPort(f->EditSocketIPPort, SocketIPPort);
     f->CmbBoxSocketProtocol->setCurrentIndex(SocketProtocol);
     f->SpinEditSocketTimeout->setValue(SocketTimeout);
 
-    setText(f->EditMQTTServerAdr, MQTTServerAdr);
+    SetEditBytes(f->EditMQTTServerAdr, MQTTServerAdr);
     setPort(f->EditMQTTServerPort, MQTTServerPort);
-    setText(f->EditMQTTClientID, MQTTClientID);
-    setText(f->EditMQTTTopicData, MQTTTopicData);
-    setText(f->EditMQTTTopicCmd, MQTTTopicCmd);
-    setText(f->EditMQTTSASresource, MQTTSASresource);
-    setText(f->EditMQTTSASexpiration, MQTTSASexpiration);
+    SetEditBytes(f->EditMQTTClientID, MQTTClientID);
+    SetEditBytes(f->EditMQTTTopicData, MQTTTopicData);
+    SetEditBytes(f->EditMQTTTopicCmd, MQTTTopicCmd);
+    SetEditBytes(f->EditMQTTSASresource, MQTTSASresource);
+    SetEditBytes(f->EditMQTTSASexpiration, MQTTSASexpiration);
     f->ChkBoxMQTTBasicAuthentication->setChecked(MQTTBasicAuthentication == 1);
-    setText(f->EditMQTTUsername, MQTTUsername);
-    setText(f->EditMQTTPrivateKey, MQTTPrivateKey);
+    SetEditBytes(f->EditMQTTUsername, MQTTUsername);
+    SetEditBytes(f->EditMQTTPrivateKey, MQTTPrivateKey);
     f->SpinEditMQTTTimeout->setValue(MQTTTimeout);
     f->CmbBoxMQTTSTLSMode->setCurrentIndex(0);
     if (ServiceMode)
@@ -750,7 +692,7 @@ void TSystemIPSFunc::DispParams()
         if (ws.Selector == 1)
             f->SpinEditHTTPJx3netWorkspace->setValue(ws.Number);
         else if (ws.Selector == 2)
-            setText(f->EditHTTPJx3netUid, ws.Identifier);
+            SetEditBytes(f->EditHTTPJx3netUid, ws.Identifier);
     }
     for (QLineEdit* e : {f->EditHTTPPassword, f->EditFTPPassword, f->EditSMTPPassword})
         EditPasswordMask(e);
@@ -766,44 +708,37 @@ void TSystemIPSFunc::ReDispParams()
 {
     auto* f = dynamic_cast<TFrameSysIPS*>(Frame);
     if (!TreeQuickReDisp && f) {
-        Name = TrimBytes(text(f->EditIPSName));
-        if (Name.isEmpty())
-            Name = NameOld;
-        if (Name != NameOld)
-            ReplaceTextLine(IPServerNames, NameOld, Name);
+        TakeIPListName(f->EditIPSName, Name, NameOld, IPServerNames);
         NameOld = Name;
-        IndexNr = f->SpinEditIPSIndexNr->value();
-        if (IndexNr != IndexNrOld)
-            ReplaceTextLine(IPServerIndexNrs, QByteArray::number(IndexNrOld), QByteArray::number(IndexNr));
-        IndexNrOld = IndexNr;
+        TakeIPListIndex(f->SpinEditIPSIndexNr, IndexNr, IndexNrOld, IPServerIndexNrs);
         f->IndexNrOld2 = IndexNr;
         ServerType = IPServerTypeOfComboIndex(f->CmbBoxServerType->currentIndex());
         ServerRetries = f->SpinEditServerRetries->value();
 
-        QByteArray host = CleanServerAdr(text(f->EditHTTPServerAdr));
+        QByteArray host = CleanServerAdr(EditBytes(f->EditHTTPServerAdr));
         if (const qsizetype p = host.indexOf("://"); p >= 0)
             host = host.mid(p + 3);
         HTTPServerAdr = (ServerType == IPServerHTTPS ? "https://" : "http://") + host;
         HTTPServerPort = portOf(f->EditHTTPServerPort, ServerType == IPServerHTTPS ? 443 : 80);
-        HTTPBasicAuthentication = checked(f->ChkBoxHTTPBasicAuthentication);
-        HTTPIsProxySSL = checked(f->ChkBoxHTTPIsProxySSL);
-        HTTPPostWithURLParams = checked(f->ChkBoxHTTPPostWithURLParams);
+        HTTPBasicAuthentication = CheckedValue(f->ChkBoxHTTPBasicAuthentication);
+        HTTPIsProxySSL = CheckedValue(f->ChkBoxHTTPIsProxySSL);
+        HTTPPostWithURLParams = CheckedValue(f->ChkBoxHTTPPostWithURLParams);
         HTTPMode = f->CmbBoxHTTPMode->currentIndex();
         HTTPSSLTLSMode = f->CmbBoxHTTPSSLTLSMode->currentIndex();
-        HTTPUsername = TrimBytes(text(f->EditHTTPUsername));
-        HTTPPassword = TrimBytes(text(f->EditHTTPPassword));
-        HTTPDataScript = TrimBytes(text(f->EditHTTPDataScript));
-        HTTPAlarmScript = TrimBytes(text(f->EditHTTPAlarmScript));
-        HTTPCommandScript = TrimBytes(text(f->EditHTTPCommandScript));
-        HTTPACKScript = TrimBytes(text(f->EditHTTPACKScript));
-        HTTPConfigScript = TrimBytes(text(f->EditHTTPConfigScript));
-        HTTPFirmwareScript = TrimBytes(text(f->EditHTTPFirmwareScript));
-        HTTPExtDataScript = TrimBytes(text(f->EditHTTPExtDataScript));
+        HTTPUsername = TrimBytes(EditBytes(f->EditHTTPUsername));
+        HTTPPassword = TrimBytes(EditBytes(f->EditHTTPPassword));
+        HTTPDataScript = TrimBytes(EditBytes(f->EditHTTPDataScript));
+        HTTPAlarmScript = TrimBytes(EditBytes(f->EditHTTPAlarmScript));
+        HTTPCommandScript = TrimBytes(EditBytes(f->EditHTTPCommandScript));
+        HTTPACKScript = TrimBytes(EditBytes(f->EditHTTPACKScript));
+        HTTPConfigScript = TrimBytes(EditBytes(f->EditHTTPConfigScript));
+        HTTPFirmwareScript = TrimBytes(EditBytes(f->EditHTTPFirmwareScript));
+        HTTPExtDataScript = TrimBytes(EditBytes(f->EditHTTPExtDataScript));
         HTTPTimeout = f->SpinEditHTTPTimeout->value();
         if (f->ChkBoxHTTPJx3net->isChecked()) {
             const QByteArray suffix =
                 Jx3netSuffix(f->CmbBoxHTTPJx3netWorkspaceSel->currentIndex(),
-                             f->SpinEditHTTPJx3netWorkspace->value(), text(f->EditHTTPJx3netUid));
+                             f->SpinEditHTTPJx3netWorkspace->value(), EditBytes(f->EditHTTPJx3netUid));
             const QByteArray script = Jx3netScript + suffix;
             HTTPDataScript = f->ChkBoxHTTPJx3netData->isChecked() ? script : QByteArray();
             HTTPAlarmScript = f->ChkBoxHTTPJx3netAlarms->isChecked() ? script : QByteArray();
@@ -811,47 +746,47 @@ void TSystemIPSFunc::ReDispParams()
             HTTPACKScript = HTTPConfigScript = HTTPFirmwareScript = HTTPExtDataScript = script;
         }
 
-        FTPUserName = TrimBytes(text(f->EditFTPUserName));
-        FTPPassword = TrimBytes(text(f->EditFTPPassword));
-        FTPDataPath = TrimBytes(text(f->EditFTPDataPath));
-        FTPAlarmPath = TrimBytes(text(f->EditFTPAlarmPath));
-        FTPCommandPath = TrimBytes(text(f->EditFTPCommandPath));
-        FTPACKPath = TrimBytes(text(f->EditFTPACKPath));
-        FTPConfigPath = TrimBytes(text(f->EditFTPConfigPath));
-        FTPFirmwarePath = TrimBytes(text(f->EditFTPFirmwarePath));
-        FTPServerAdr = CleanServerAdr(text(f->EditFTPServerAdr));
+        FTPUserName = TrimBytes(EditBytes(f->EditFTPUserName));
+        FTPPassword = TrimBytes(EditBytes(f->EditFTPPassword));
+        FTPDataPath = TrimBytes(EditBytes(f->EditFTPDataPath));
+        FTPAlarmPath = TrimBytes(EditBytes(f->EditFTPAlarmPath));
+        FTPCommandPath = TrimBytes(EditBytes(f->EditFTPCommandPath));
+        FTPACKPath = TrimBytes(EditBytes(f->EditFTPACKPath));
+        FTPConfigPath = TrimBytes(EditBytes(f->EditFTPConfigPath));
+        FTPFirmwarePath = TrimBytes(EditBytes(f->EditFTPFirmwarePath));
+        FTPServerAdr = CleanServerAdr(EditBytes(f->EditFTPServerAdr));
         FTPServerPort = portOf(f->EditFTPServerPort, ServerType == IPServerFTPS ? 990 : 21);
-        FTPActive = checked(f->ChkBoxFTPActive);
-        FTPSecure = checked(f->ChkBoxFTPSecure);
+        FTPActive = CheckedValue(f->ChkBoxFTPActive);
+        FTPSecure = CheckedValue(f->ChkBoxFTPSecure);
         FTPTimeout = f->SpinEditFTPTimeout->value();
 
-        SMTPSenderName = TrimBytes(text(f->EditSMTPSenderName));
-        SMTPSenderAdrEmail = TrimBytes(text(f->EditSMTPSenderAdrEmail));
-        SMTPUserName = TrimBytes(text(f->EditSMTPUserName));
-        SMTPPassword = TrimBytes(text(f->EditSMTPPassword));
-        SMTPDomainName = TrimBytes(text(f->EditSMTPDomainName));
-        SMTPServerAdr = CleanServerAdr(text(f->EditSMTPServerAdr));
-        POP3ServerAdr = CleanServerAdr(text(f->EditPOP3ServerAdr));
+        SMTPSenderName = TrimBytes(EditBytes(f->EditSMTPSenderName));
+        SMTPSenderAdrEmail = TrimBytes(EditBytes(f->EditSMTPSenderAdrEmail));
+        SMTPUserName = TrimBytes(EditBytes(f->EditSMTPUserName));
+        SMTPPassword = TrimBytes(EditBytes(f->EditSMTPPassword));
+        SMTPDomainName = TrimBytes(EditBytes(f->EditSMTPDomainName));
+        SMTPServerAdr = CleanServerAdr(EditBytes(f->EditSMTPServerAdr));
+        POP3ServerAdr = CleanServerAdr(EditBytes(f->EditPOP3ServerAdr));
         SMTPServerPort = portOf(f->EditSMTPServerPort, 25);
         POP3ServerPort = portOf(f->EditPOP3ServerPort, 110);
         SMTPAuthentication = f->CmbBoxSMTPAuthentication->currentIndex();
-        SMTPafterPOP = checked(f->ChkBoxSMTPafterPOP);
+        SMTPafterPOP = CheckedValue(f->ChkBoxSMTPafterPOP);
         SMTPMaxMessageSize = f->SpinEditSMTPMaxMessageSize->value();
 
-        SocketIPAdr = CleanServerAdr(text(f->EditSocketIPAdr));
+        SocketIPAdr = CleanServerAdr(EditBytes(f->EditSocketIPAdr));
         SocketIPPort = portOf(f->EditSocketIPPort, 0);
         SocketProtocol = f->CmbBoxSocketProtocol->currentIndex();
         SocketTimeout = f->SpinEditSocketTimeout->value();
 
-        MQTTServerAdr = CleanServerAdr(text(f->EditMQTTServerAdr));
+        MQTTServerAdr = CleanServerAdr(EditBytes(f->EditMQTTServerAdr));
         MQTTServerPort = portOf(f->EditMQTTServerPort, ServerType == IPServerMQTTS ? 8883 : 1883);
-        MQTTTopicData = TrimBytes(text(f->EditMQTTTopicData));
-        MQTTTopicCmd = TrimBytes(text(f->EditMQTTTopicCmd));
-        MQTTClientID = TrimBytes(text(f->EditMQTTClientID));
-        MQTTSASresource = TrimBytes(text(f->EditMQTTSASresource));
-        MQTTUsername = TrimBytes(text(f->EditMQTTUsername));
-        MQTTPrivateKey = TrimBytes(text(f->EditMQTTPrivateKey));
-        MQTTBasicAuthentication = checked(f->ChkBoxMQTTBasicAuthentication);
+        MQTTTopicData = TrimBytes(EditBytes(f->EditMQTTTopicData));
+        MQTTTopicCmd = TrimBytes(EditBytes(f->EditMQTTTopicCmd));
+        MQTTClientID = TrimBytes(EditBytes(f->EditMQTTClientID));
+        MQTTSASresource = TrimBytes(EditBytes(f->EditMQTTSASresource));
+        MQTTUsername = TrimBytes(EditBytes(f->EditMQTTUsername));
+        MQTTPrivateKey = TrimBytes(EditBytes(f->EditMQTTPrivateKey));
+        MQTTBasicAuthentication = CheckedValue(f->ChkBoxMQTTBasicAuthentication);
         MQTTTimeout = f->SpinEditMQTTTimeout->value();
         MQTTSASexpiration = "se=" + QByteArray::number(std::max(300, 10 * MQTTTimeout));
     }
