@@ -72,3 +72,6 @@ public:
 };
 
 extern const TFrameClassInfo FrameSysIPMClass;
+
+// The block's creator for function number 228 and its name resolution step.
+void RegisterMaintenanceWindow();

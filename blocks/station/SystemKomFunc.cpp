@@ -1,10 +1,12 @@
 #include "blocks/station/SystemKomFunc.h"
 
 #include "blocks/station/FrameSysKom.h"
+#include "blocks/station/IPCommCheck.h"
 #include "blocks/station/IPResolve.h"
 #include "blocks/station/SystemAlarmFunc.h"
 #include "blocks/station/SystemDispFunc.h"
 #include "blocks/station/SystemIPCFunc.h"
+#include "blocks/station/SystemIPMFunc.h"
 #include "blocks/station/SystemIPSFunc.h"
 #include "blocks/station/SystemIPTFunc.h"
 #include "blocks/station/SystemTSyncFunc.h"
@@ -138,6 +140,8 @@ void RegisterStationFuncCreators()
     RegisterFuncCreator(TypTimeSync, false, [](int) { return std::make_unique<TSystemTSyncFunc>(); });
     RegisterSysKomSubModuleCreators();
     InstallIPResolveHook();
+    RegisterMaintenanceWindow();
+    RegisterIPCommunicationCheck();
 }
 
 void ResetStationBlocksState()
@@ -145,4 +149,5 @@ void ResetStationBlocksState()
     ResetFrameSysKomState();
     ResetSysKomTransmissionState();
     ResetIPResolveState();
+    ResetIPCommCheckState();
 }
