@@ -7,6 +7,7 @@
 #include "config/FuncObj.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QVector>
 #include <array>
 #include <memory>
@@ -201,6 +202,30 @@ extern int32_t SysDispHandwert;
 extern int32_t SysDispHandwertCalc;
 extern int32_t SysDispHandMomNichtAnzeigen;
 void ResetSysDispHandwertGlobals();
+// Numbers (4 characters) of the channels that hold a store block, each once,
+// in tree order; built before the checks that test transmitted channels
+// against it, emptied after them.
+extern QList<QByteArray> StoreChannelList;
+// One maintenance window's activation times on its device, kept while the
+// communication check runs so later windows on that device are compared
+// with it; a record is free while MName is empty.
+struct IPMaintenance_Device_Time_Rec
+{
+    QByteArray MName;
+    QByteArray DName;
+    std::array<int32_t, 4> Schaltzeit{};  // seconds of the day; above 86399 = not set
+    std::array<int32_t, 4> Schaltdauer{}; // seconds
+};
+extern std::array<IPMaintenance_Device_Time_Rec, 8> MaintTimeRecs;
+// The first maintenance window of a check run that accepts IP connections
+// through a LAN or GSM device (not owned).
+struct TFirstAcceptIPWindow
+{
+    QByteArray Name;
+    TFuncObj* Block = nullptr;
+};
+extern TFirstAcceptIPWindow FirstAcceptIPWindow;
+// Builds StoreChannelList and forgets the maintenance windows of the last run.
 void CollectStoreMeanChannelLists();
 void FreeStoreMeanChannelLists();
 // Alarm and action check of the IP family: adds its own error-list lines and
