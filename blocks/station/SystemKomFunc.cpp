@@ -1,6 +1,7 @@
 #include "blocks/station/SystemKomFunc.h"
 
 #include "blocks/station/FrameSysKom.h"
+#include "blocks/station/IPLister.h"
 #include "blocks/station/IPResolve.h"
 #include "blocks/station/SystemAlarmFunc.h"
 #include "blocks/station/SystemDispFunc.h"
@@ -138,6 +139,7 @@ void RegisterStationFuncCreators()
     RegisterFuncCreator(TypTimeSync, false, [](int) { return std::make_unique<TSystemTSyncFunc>(); });
     RegisterSysKomSubModuleCreators();
     InstallIPResolveHook();
+    RegisterIPLister();
 }
 
 void ResetStationBlocksState()
@@ -145,4 +147,5 @@ void ResetStationBlocksState()
     ResetFrameSysKomState();
     ResetSysKomTransmissionState();
     ResetIPResolveState();
+    ResetIPListerState();
 }
