@@ -80,11 +80,6 @@ void AlarmInstanzRename(int typNr, const QByteArray& oldName, const QByteArray& 
     }
 }
 
-TSysNIPSatComFunc::TSysNIPSatComFunc(int, int typNr)
-{
-    TypNr = typNr;
-}
-
 TSystemIPDFunc::TSystemIPDFunc()
 {
     TypNr = TypIPDevice;

@@ -91,14 +91,6 @@ QByteArray GetSpsLangWord();
 // to it is updated: one left on the old name would be written with instance 0.
 void AlarmInstanzRename(int typNr, const QByteArray& oldName, const QByteArray& newName);
 
-// Satellite transmission of the IP family (function numbers 6, 10, 12).
-class TSysNIPSatComFunc : public TFuncObj
-{
-public:
-    TSysNIPSatComFunc(int kind, int typNr);
-    int32_t SatComNr = 0; // 0 or 1; negative = none
-};
-
 // Logger interface of the IP family (function number 226).
 class TSystemIPIFunc : public TFuncObj
 {
