@@ -161,11 +161,6 @@ void AlarmInstanzRename(int typNr, const QByteArray& oldName, const QByteArray& 
     }
 }
 
-TSysNIPSatComFunc::TSysNIPSatComFunc(int, int typNr)
-{
-    TypNr = typNr;
-}
-
 }
 
 void FreeSysKomSubFuncs()

@@ -94,14 +94,6 @@ QByteArray GetSpsLangWord();
 // to it is updated: one left on the old name would be written with instance 0.
 void AlarmInstanzRename(int typNr, const QByteArray& oldName, const QByteArray& newName);
 
-// Satellite transmission of the IP family (function numbers 6, 10, 12).
-class TSysNIPSatComFunc : public TFuncObj
-{
-public:
-    TSysNIPSatComFunc(int kind, int typNr);
-    int32_t SatComNr = 0; // 0 or 1; negative = none
-};
-
 // Names of the logger interfaces by TypIdx (0 ETH, 1 COM1, 2 COM2, 3 COM3);
 // the letters name the logger's terminals.
 inline constexpr const char* IPInterfaceTypeNames[] = {"ETH (F)", "COM1 (O-P)", "COM2 (Q-R)", "COM3 (A-B)"};
