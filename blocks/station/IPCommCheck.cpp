@@ -1,8 +1,10 @@
 #include "blocks/station/IPCommCheck.h"
 
+#include "blocks/station/IPLister.h"
 #include "blocks/station/IPResolve.h"
 #include "blocks/station/SystemIPCFunc.h"
 #include "blocks/station/SystemIPDFunc.h"
+#include "blocks/station/SystemIPIFunc.h"
 #include "blocks/station/SystemIPMFunc.h"
 #include "blocks/station/SystemIPSFunc.h"
 #include "blocks/station/SystemIPTFunc.h"
@@ -91,7 +93,6 @@ bool isDataManagementServer(const TSystemIPSFunc& s)
            isJx3netScript(s.HTTPExtDataScript);
 }
 
-// TODO until merged: the interface block moves to blocks/station.
 int32_t interfaceTypIdx(const TFuncObj* f)
 {
     const auto* i = dynamic_cast<const TSystemIPIFunc*>(f);
@@ -507,27 +508,9 @@ bool IPNameListed(const QByteArray& names, const QByteArray& name)
 TFuncObj* IPBlockNamed(int typNr, const QByteArray& name)
 {
     for (TFuncObj* f : IPBlocksOfType(typNr))
-        if (IPListBlockName(f) == name)
+        if (IPBlockNameOf(f) == name)
             return f;
     return nullptr;
-}
-
-QByteArray IPListBlockName(const TFuncObj* f)
-{
-    // TODO until merged: the list pages' name accessor.
-    if (const auto* b = dynamic_cast<const TSystemIPCFunc*>(f))
-        return b->Name;
-    if (const auto* b = dynamic_cast<const TSystemIPSFunc*>(f))
-        return b->Name;
-    if (const auto* b = dynamic_cast<const TSystemIPTFunc*>(f))
-        return b->Name;
-    if (const auto* b = dynamic_cast<const TSystemIPMFunc*>(f))
-        return b->Name;
-    if (const auto* b = dynamic_cast<const TSystemIPDFunc*>(f))
-        return b->Name;
-    if (const auto* b = dynamic_cast<const TSystemIPIFunc*>(f))
-        return b->Name;
-    return {};
 }
 
 QByteArray ExtractBetween(const QByteArray& text, const QByteArray& startMark, const QByteArray& endMark)

@@ -66,8 +66,6 @@ bool IPNameListed(const QByteArray& names, const QByteArray& name);
 // The block of that type and exact name among the consecutive blocks of the
 // type from its first one in the tree; nullptr when none.
 TFuncObj* IPBlockNamed(int typNr, const QByteArray& name);
-// Name field of a listed communication block; empty for any other.
-QByteArray IPListBlockName(const TFuncObj* block);
 // The text between the first startMark and the first endMark; to the end
 // when endMark is empty or absent; empty when startMark is absent or the
 // end mark stands before it.

@@ -1,5 +1,6 @@
 #include "blocks/station/SystemIPMFunc.h"
 
+#include "blocks/station/IPLister.h"
 #include "blocks/station/IPResolve.h"
 #include "blocks/station/SystemIPCFunc.h"
 #include "blocks/station/SystemIPDFunc.h"
@@ -73,6 +74,42 @@ void RegisterMaintenanceWindow()
 {
     RegisterFuncCreator(TypMaintenanceWindow, false, [](int) { return std::make_unique<TSystemIPMFunc>(); });
     RegisterIPResolveStep(IPResolveMaintenanceStep, &resolveMaintenanceWindows);
+    RegisterIPBlockNameOf<TSystemIPMFunc>(TypMaintenanceWindow);
+    RegisterIPListerNewKind({.ListTyp = TypMaintenanceWindow, .FuncNr = TypMaintenanceWindow});
+    // A window keeps the device, connection or transmission it uses from deletion.
+    auto window = [](const TFuncObj& f) { return dynamic_cast<const TSystemIPMFunc*>(&f); };
+    RegisterIPListerReference({.DeletedTyp = TypIPDevice,
+                               .ReferringTyp = TypMaintenanceWindow,
+                               .Names =
+                                   [window](const TFuncObj& f) {
+                                       const auto* m = window(f);
+                                       return m ? QByteArrayList{m->DeviceName} : QByteArrayList{};
+                                   },
+                               .User = &IPListerUserByIndex,
+                               .Rank = 2});
+    RegisterIPListerReference({.DeletedTyp = TypIPConnection,
+                               .ReferringTyp = TypMaintenanceWindow,
+                               .Names =
+                                   [window](const TFuncObj& f) {
+                                       const auto* m = window(f);
+                                       return m && m->ConnectMode == IPMAcceptIPConnections
+                                                  ? QByteArrayList{m->ConnectionName}
+                                                  : QByteArrayList{};
+                                   },
+                               .User = &IPListerUserByIndex,
+                               .Rank = 2});
+    RegisterIPListerReference({.DeletedTyp = TypIPTransmission,
+                               .ReferringTyp = TypMaintenanceWindow,
+                               .Names =
+                                   [window](const TFuncObj& f) {
+                                       const auto* m = window(f);
+                                       return m && (m->ConnectMode == IPMConnectOnRing ||
+                                                    m->ConnectMode == IPMConnectOnRingSMS)
+                                                  ? QByteArrayList{m->TransmissionName}
+                                                  : QByteArrayList{};
+                                   },
+                               .User = &IPListerUserByIndex,
+                               .Rank = 2});
 }
 
 QByteArray IPMDefaultDynDNSUrl()

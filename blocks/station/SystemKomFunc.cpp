@@ -2,6 +2,7 @@
 
 #include "blocks/station/FrameSysKom.h"
 #include "blocks/station/IPCommCheck.h"
+#include "blocks/station/IPLister.h"
 #include "blocks/station/IPResolve.h"
 #include "blocks/station/SystemAlarmFunc.h"
 #include "blocks/station/SystemDispFunc.h"
@@ -140,6 +141,7 @@ void RegisterStationFuncCreators()
     RegisterFuncCreator(TypTimeSync, false, [](int) { return std::make_unique<TSystemTSyncFunc>(); });
     RegisterSysKomSubModuleCreators();
     InstallIPResolveHook();
+    RegisterIPLister();
     RegisterMaintenanceWindow();
     RegisterIPCommunicationCheck();
 }
@@ -149,5 +151,6 @@ void ResetStationBlocksState()
     ResetFrameSysKomState();
     ResetSysKomTransmissionState();
     ResetIPResolveState();
+    ResetIPListerState();
     ResetIPCommCheckState();
 }

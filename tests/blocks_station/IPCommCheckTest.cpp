@@ -5,6 +5,7 @@
 #include "StationTestCreators.h"
 #include "blocks/station/SystemIPCFunc.h"
 #include "blocks/station/SystemIPDFunc.h"
+#include "blocks/station/SystemIPIFunc.h"
 #include "blocks/station/SystemIPMFunc.h"
 #include "blocks/station/SystemIPSFunc.h"
 #include "blocks/station/SystemIPTFunc.h"
