@@ -59,6 +59,7 @@ void ResetConfigState()
     ResetSysDispHandwertGlobals();
     AlarmAdressArray.clear();
     AlarmGroupArray.clear();
+    AlarmMngCheck = nullptr;
 
     PageHost = nullptr;
     SystemPageHost = nullptr;

@@ -161,7 +161,9 @@ void CollectStoreMeanChannelLists() {}
 
 void FreeStoreMeanChannelLists() {}
 
+TAlarmMngCheck* AlarmMngCheck = nullptr;
+
 void CheckAlarmMngConfig(QByteArray& text)
 {
-    text.clear();
+    text = AlarmMngCheck ? AlarmMngCheck->CheckAlarmMngConfig() : QByteArray();
 }

@@ -165,6 +165,7 @@ TSystemAlarmFunc::TSystemAlarmFunc(KeepBook)
     TypText = lang(OnFamily28() ? 6912 : 697);
     TaskID = 9;
     HelpCtx = 270;
+    FrameClass = &FrameAlarmMngClass;
 }
 
 void TSystemAlarmFunc::Clone()
@@ -173,20 +174,6 @@ void TSystemAlarmFunc::Clone()
     if (!CloneObj)
         CloneObj = std::make_unique<TSystemAlarmFunc>(KeepBook{});
     TFuncObj::Clone();
-}
-
-void TSystemAlarmFunc::DispParams()
-{
-    // The records are shown by the page; without one there is nothing to fill.
-}
-
-void TSystemAlarmFunc::ReDispParams()
-{
-    if (TreeOnlyShow || !OnFamily28())
-        return;
-    RestoreAlarmInstanzNames();
-    if (CurrentFuncNode && CurrentFuncNode->Data() == this)
-        CurrentFuncNode->SetText(Caption());
 }
 
 QByteArray TSystemAlarmFunc::Caption() const
@@ -352,13 +339,13 @@ void RestoreAlarmInstanzNames()
         } else if (a.KomWeg == 2) {
             bool isNumber = false;
             const int kind = TrimBytes(a.Adresse).toInt(&isNumber);
-            const QByteArray list = !isNumber || kind == TypIPTransmission ? IPTransmissionNameList
+            const QByteArray list = !isNumber || kind == TypIPTransmission ? IPTransmissionNames
                                     : kind == 6                            ? GetSatTransNames()
                                     : kind == 8                            ? GetSTTransNames()
                                                                            : QByteArray();
             a.InstanzName = GetTextLine(list, line);
         } else if (a.KomWeg == 5) {
-            a.InstanzName2 = GetTextLine(IPTransmissionNameList, a.KomArt - 1);
+            a.InstanzName2 = GetTextLine(IPTransmissionNames, a.KomArt - 1);
             a.InstanzName = GetTextLine(IPExternDevNames, line);
         }
     }
