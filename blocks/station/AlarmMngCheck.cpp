@@ -1,6 +1,8 @@
 #include "blocks/station/AlarmMngCheck.h"
 
+#include "blocks/station/IPResolve.h"
 #include "blocks/station/SystemIPCFunc.h"
+#include "blocks/station/SystemIPDFunc.h"
 #include "blocks/station/SystemIPSFunc.h"
 #include "blocks/station/SystemIPTFunc.h"
 #include "common/LangText.h"
@@ -62,34 +64,25 @@ struct TFindings
     }
 };
 
-// The block of type typNr named name: the walk goes to the first node of
-// that type (none when a channel comes first), then on through the nodes of
-// that type.
-TTreeNode* blockNode(int typNr, const QByteArray& name, QByteArray (*nameOf)(const TFuncObj&))
+// The block of type typNr named name, among the consecutive nodes of that
+// type from the first of them (none when a channel comes first).
+TTreeNode* blockNode(int typNr, const QByteArray& name, TIPNameOf nameOf)
 {
-    TTreeNode* n = FuncTreeItems ? FuncTreeItems->GetFirstNode() : nullptr;
-    while (n && !(n->Data() && (n->Data()->TypNr == typNr || n->Data()->TypNr == TypChannel)))
-        n = n->GetNext();
-    for (; n && n->Data() && n->Data()->TypNr == typNr; n = n->GetNext())
+    for (TTreeNode* n = FirstIPBlockNode(typNr); n && n->Data() && n->Data()->TypNr == typNr;
+         n = n->GetNext())
         if (nameOf(*n->Data()) == name)
             return n;
     return nullptr;
 }
 
-template <class T> QByteArray nameOf(const TFuncObj& f)
-{
-    const auto* b = dynamic_cast<const T*>(&f);
-    return b ? b->Name : QByteArray();
-}
-
-// What the check reads of a device and a maintenance window block.
-// TODO until merged: read from the device and maintenance window blocks.
+// What the check reads of a device block.
 struct TDeviceView
 {
     TTreeNode* Node = nullptr;
     int32_t DeviceTyp = 0;
     QByteArray MdmGsmFaxNo, MdmGsmEmailNo;
 };
+// TODO until merged: read from the maintenance window block.
 struct TMaintenanceView
 {
     QByteArray Name;
@@ -98,11 +91,11 @@ struct TMaintenanceView
 };
 std::optional<TDeviceView> deviceNamed(const QByteArray& name)
 {
-    TTreeNode* n = blockNode(TypIPDevice, name, &nameOf<TSystemIPDFunc>);
+    TTreeNode* n = blockNode(TypIPDevice, name, &IPBlockName<TSystemIPDFunc>);
     if (!n)
         return std::nullopt;
     const auto& d = static_cast<const TSystemIPDFunc&>(*n->Data());
-    return TDeviceView{n, d.DeviceTyp, {}, {}};
+    return TDeviceView{n, d.DeviceTyp, d.MdmGsmFaxNo, d.MdmGsmEmailNo};
 }
 std::optional<TMaintenanceView> maintenanceOf(const TFuncObj&)
 {
@@ -221,7 +214,7 @@ void checkTransmissionAction(AlarmAdressRec& a, TFindings& f, const QByteArray& 
         f.error(about + missing(transmission));
     if (a.KomArt != 0)
         return;
-    TTreeNode* n = blockNode(TypIPTransmission, name, &nameOf<TSystemIPTFunc>);
+    TTreeNode* n = blockNode(TypIPTransmission, name, &IPBlockName<TSystemIPTFunc>);
     if (!n)
         return;
     const auto& t = static_cast<const TSystemIPTFunc&>(*n->Data());

@@ -3,6 +3,7 @@
 // small trees whose fields are set directly.
 #include "blocks/station/AlarmMngCheck.h"
 #include "StationTestCreators.h"
+#include "blocks/station/SystemIPDFunc.h"
 #include "blocks/station/SystemIPSFunc.h"
 #include "blocks/station/SystemIPTFunc.h"
 #include "common/DeviceFamily.h"
