@@ -61,6 +61,9 @@ void ResetConfigState()
     AlarmAdressArray.clear();
     AlarmGroupArray.clear();
     AlarmMngCheck = nullptr;
+    StoreChannelList.clear();
+    MaintTimeRecs = {};
+    FirstAcceptIPWindow = {};
 
     PageHost = nullptr;
     SystemPageHost = nullptr;

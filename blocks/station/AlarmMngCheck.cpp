@@ -3,6 +3,7 @@
 #include "blocks/station/IPResolve.h"
 #include "blocks/station/SystemIPCFunc.h"
 #include "blocks/station/SystemIPDFunc.h"
+#include "blocks/station/SystemIPMFunc.h"
 #include "blocks/station/SystemIPSFunc.h"
 #include "blocks/station/SystemIPTFunc.h"
 #include "common/LangText.h"
@@ -82,27 +83,6 @@ struct TDeviceView
     int32_t DeviceTyp = 0;
     QByteArray MdmGsmFaxNo, MdmGsmEmailNo;
 };
-// TODO until merged: read from the maintenance window block.
-struct TMaintenanceView
-{
-    QByteArray Name;
-    int32_t ConnectMode = 0;
-    QByteArray ConnectionName;
-};
-std::optional<TDeviceView> deviceNamed(const QByteArray& name)
-{
-    TTreeNode* n = blockNode(TypIPDevice, name, &IPBlockName<TSystemIPDFunc>);
-    if (!n)
-        return std::nullopt;
-    const auto& d = static_cast<const TSystemIPDFunc&>(*n->Data());
-    return TDeviceView{n, d.DeviceTyp, d.MdmGsmFaxNo, d.MdmGsmEmailNo};
-}
-std::optional<TMaintenanceView> maintenanceOf(const TFuncObj&)
-{
-    return std::nullopt;
-}
-const QByteArray StoreChannelList;
-
 void deviceLine(int severity, const char* control, const QByteArray& text, TTreeNode* node)
 {
     CheckErrorLst_Add(severity, control, text + "  (" + lang(6912) + " )", node);
@@ -121,9 +101,7 @@ QByteArray maintenanceUse(const TDeviceView& dev, const QByteArray& devName)
             continue;
         for (TTreeNode* m = n->GetNext(); m && !(m->Data() && m->Data()->TypNr == TypChannel);
              m = m->GetNext()) {
-            if (!m->Data() || m->Data()->TypNr != TypMaintenanceWindow)
-                continue;
-            const std::optional<TMaintenanceView> w = maintenanceOf(*m->Data());
+            const auto* w = dynamic_cast<const TSystemIPMFunc*>(m->Data());
             if (w && w->ConnectMode == 3 && w->ConnectionName == c->Name)
                 return "'" + devName + "': The device is also used by maintenance '" + w->Name + "' -> '" +
                        c->Name + "'";
@@ -253,7 +231,7 @@ void checkIntervalAction(const AlarmAdressRec& a, TFindings& f, const QByteArray
     }
     for (qsizetype i = 0; i + 4 <= a.Adresse.size(); i += 4) {
         const QByteArray nr = a.Adresse.mid(i, 4);
-        if (a.StoreIntervallXch > 0 && TextLineIndex(StoreChannelList, nr) < 0) {
+        if (a.StoreIntervallXch > 0 && !StoreChannelList.contains(nr)) {
             f.warning(about + nr + ":  " + lang(5721) + "/" + lang(5796) + lang(6935) + " (" + lang(6936) +
                       "?)");
             return;

@@ -3,7 +3,9 @@
 // small trees whose fields are set directly.
 #include "blocks/station/AlarmMngCheck.h"
 #include "StationTestCreators.h"
+#include "blocks/station/SystemIPCFunc.h"
 #include "blocks/station/SystemIPDFunc.h"
+#include "blocks/station/SystemIPMFunc.h"
 #include "blocks/station/SystemIPSFunc.h"
 #include "blocks/station/SystemIPTFunc.h"
 #include "common/DeviceFamily.h"
@@ -108,6 +110,22 @@ TEST_F(AlarmMngCheck, ResultAndDeviceLines)
          },
          "H'Alert' -> Device 'Hayes': Type?",
          {line(3, "CmbBoxDeviceTyp", "Type?")}},
+        {"SMS through a modem a maintenance window answers on",
+         [](AlarmMngCheck& t) {
+             t.device("Modem", 1);
+             auto c = std::make_unique<TSystemIPCFunc>();
+             c->Name = "GPRS";
+             c->DeviceName = "Modem";
+             t.tree.AddObject(nullptr, "GPRS", std::move(c));
+             auto m = std::make_unique<TSystemIPMFunc>();
+             m->Name = "Service";
+             m->ConnectMode = 3;
+             m->ConnectionName = "GPRS";
+             t.tree.AddObject(nullptr, "Service", std::move(m));
+             AlarmAdressArray = {viaDevice(0, "Modem")};
+         },
+         "H'Alert' -> 'Modem': The device is also used by maintenance 'Service' -> 'GPRS'",
+         {}},
         {"SMS through a Tetra radio",
          [](AlarmMngCheck& t) {
              t.device("Radio", 5);
