@@ -83,6 +83,16 @@ struct TDeviceView
     int32_t DeviceTyp = 0;
     QByteArray MdmGsmFaxNo, MdmGsmEmailNo;
 };
+
+std::optional<TDeviceView> deviceNamed(const QByteArray& name)
+{
+    TTreeNode* n = blockNode(TypIPDevice, name, &IPBlockName<TSystemIPDFunc>);
+    if (!n)
+        return std::nullopt;
+    const auto& d = static_cast<const TSystemIPDFunc&>(*n->Data());
+    return TDeviceView{n, d.DeviceTyp, d.MdmGsmFaxNo, d.MdmGsmEmailNo};
+}
+
 void deviceLine(int severity, const char* control, const QByteArray& text, TTreeNode* node)
 {
     CheckErrorLst_Add(severity, control, text + "  (" + lang(6912) + " )", node);
