@@ -60,6 +60,7 @@ void ResetConfigState()
     ResetSysDispHandwertGlobals();
     AlarmAdressArray.clear();
     AlarmGroupArray.clear();
+    AlarmMngCheck = nullptr;
     StoreChannelList.clear();
     MaintTimeRecs = {};
     FirstAcceptIPWindow = {};

@@ -253,7 +253,9 @@ void FreeStoreMeanChannelLists()
     FirstAcceptIPWindow = {};
 }
 
+TAlarmMngCheck* AlarmMngCheck = nullptr;
+
 void CheckAlarmMngConfig(QByteArray& text)
 {
-    text.clear();
+    text = AlarmMngCheck ? AlarmMngCheck->CheckAlarmMngConfig() : QByteArray();
 }

@@ -223,7 +223,18 @@ extern TFirstAcceptIPWindow FirstAcceptIPWindow;
 // Builds StoreChannelList and forgets the maintenance windows of the last run.
 void CollectStoreMeanChannelLists();
 void FreeStoreMeanChannelLists();
-// Alarm and action check of the IP family: adds its own error-list lines and
-// returns "H" hints, "W" warnings, "E" errors (each part only when found);
-// empty when nothing was found.
+// The alarm and action check of the IP family lives with the station blocks,
+// which install it here at start-up.
+class TAlarmMngCheck
+{
+public:
+    virtual ~TAlarmMngCheck() = default;
+    // Checks the actions and groups, adds its own error-list lines and sets
+    // the actions' instance numbers; returns the result described below.
+    virtual QByteArray CheckAlarmMngConfig() = 0;
+};
+extern TAlarmMngCheck* AlarmMngCheck;
+// Alarm and action check of the IP family: empty when nothing was found,
+// else one letter ("E" error, "W" warning, "H" hint) and the one message of
+// the most severe level found. Without an installed check: empty.
 void CheckAlarmMngConfig(QByteArray& text);

@@ -165,6 +165,7 @@ TSystemAlarmFunc::TSystemAlarmFunc(KeepBook)
     TypText = lang(OnFamily28() ? 6912 : 697);
     TaskID = 9;
     HelpCtx = 270;
+    FrameClass = &FrameAlarmMngClass;
 }
 
 void TSystemAlarmFunc::Clone()
@@ -173,20 +174,6 @@ void TSystemAlarmFunc::Clone()
     if (!CloneObj)
         CloneObj = std::make_unique<TSystemAlarmFunc>(KeepBook{});
     TFuncObj::Clone();
-}
-
-void TSystemAlarmFunc::DispParams()
-{
-    // The records are shown by the page; without one there is nothing to fill.
-}
-
-void TSystemAlarmFunc::ReDispParams()
-{
-    if (TreeOnlyShow || !OnFamily28())
-        return;
-    RestoreAlarmInstanzNames();
-    if (CurrentFuncNode && CurrentFuncNode->Data() == this)
-        CurrentFuncNode->SetText(Caption());
 }
 
 QByteArray TSystemAlarmFunc::Caption() const

@@ -7,6 +7,8 @@
 // function 3 per address or action and one function 4 per group.
 #include "config/SysKomSubFuncs.h"
 
+extern const TFrameClassInfo FrameAlarmMngClass;
+
 class TSystemAlarmFunc : public TFuncObj, public TAlarmParamsIO, public TAlarmParamsWriter
 {
 public:

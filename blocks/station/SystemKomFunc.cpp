@@ -1,5 +1,6 @@
 #include "blocks/station/SystemKomFunc.h"
 
+#include "blocks/station/AlarmMngCheck.h"
 #include "blocks/station/FrameSysKom.h"
 #include "blocks/station/IPCommCheck.h"
 #include "blocks/station/IPLister.h"
@@ -141,6 +142,7 @@ void RegisterStationFuncCreators()
     RegisterFuncCreator(TypTimeSync, false, [](int) { return std::make_unique<TSystemTSyncFunc>(); });
     RegisterSysKomSubModuleCreators();
     InstallIPResolveHook();
+    RegisterAlarmMngCheck();
     RegisterIPLister();
     RegisterMaintenanceWindow();
     RegisterIPCommunicationCheck();

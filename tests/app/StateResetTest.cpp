@@ -29,6 +29,11 @@ struct NoCommChecks : TConfigCheckHooks
     QByteArray InterfaceDescription(int) override { return {}; }
 };
 
+struct NoAlarmCheck : TAlarmMngCheck
+{
+    QByteArray CheckAlarmMngConfig() override { return {}; }
+};
+
 struct NoSettings : TSettingsStore
 {
     void LoadSettings(TFrmLP&) override {}
@@ -47,6 +52,7 @@ struct StateCase
 std::vector<StateCase> States()
 {
     static NoCommChecks hooks;
+    static NoAlarmCheck alarmCheck;
     static NoSettings settings;
     static TLangTable table;
     return {
@@ -72,6 +78,7 @@ std::vector<StateCase> States()
         {"check list", [] { PCheckErrorLst.Add("line"); }, [] { return PCheckErrorLst.Count() == 0; }},
         {"communication check hooks", [] { ConfigCheckHooks = &hooks; },
          [] { return ConfigCheckHooks == nullptr; }},
+        {"alarm check", [] { AlarmMngCheck = &alarmCheck; }, [] { return AlarmMngCheck == nullptr; }},
         {"print mode", [] { XMLPrintMode = true; }, [] { return !XMLPrintMode; }},
         {"satellite export flag", [] { ExportSatelliteTransmission = true; },
          [] { return !ExportSatelliteTransmission; }},
