@@ -7,6 +7,7 @@
 #include "blocks/station/SystemIPSFunc.h"
 #include "blocks/station/SystemIPTFunc.h"
 #include "blocks/station/SystemTSyncFunc.h"
+#include "blocks/station/SysIPExternDevFunc.h"
 #include "blocks/station/SysKomSubModules.h"
 #include "blocks/station/SysNIPSpsTransFunc.h"
 #include "common/LangText.h"
@@ -136,6 +137,7 @@ void RegisterStationFuncCreators()
     RegisterFuncCreator(TypDisplay, false, [](int) { return std::make_unique<TSystemDispFunc>(); });
     RegisterFuncCreator(TypTimeSync, false, [](int) { return std::make_unique<TSystemTSyncFunc>(); });
     RegisterSysKomSubModuleCreators();
+    RegisterIPExternFuncCreators();
 }
 
 void ResetStationBlocksState()
