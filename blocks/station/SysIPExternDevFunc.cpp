@@ -1,6 +1,8 @@
 #include "blocks/station/SysIPExternDevFunc.h"
 
+#include "blocks/station/IPResolve.h"
 #include "blocks/station/SsIPexternFunc.h"
+#include "blocks/station/SystemIPCFunc.h"
 #include "common/LangText.h"
 #include "common/StrUtils.h"
 #include "common/Win1252.h"
@@ -35,6 +37,24 @@ void writeInt(uint16_t nr, int32_t v)
 void writeStr(uint16_t nr, const QByteArray& s)
 {
     WriteParam(nr, Str, ParamVariant::fromString(s));
+}
+
+// Each external device's connection by name.
+void resolveExternDevConnections()
+{
+    for (TFuncObj* f : IPBlocksOfType(TypExternalIPDevice))
+        if (auto* d = dynamic_cast<TSysIPExternDevFunc*>(f))
+            ResolveIPName(TypIPConnection, d->ConnectionName, IPBlockName<TSystemIPCFunc>,
+                          d->ConnectionInstanz);
+}
+
+// Each external IP input's device by name.
+void resolveExternInputDevices()
+{
+    for (TFuncObj* f : IPChannelBlocks(TypIPSensorExternal))
+        if (auto* s = dynamic_cast<TSsIPexternFunc*>(f))
+            ResolveIPName(TypExternalIPDevice, s->DeviceName, IPBlockName<TSysIPExternDevFunc>,
+                          s->DeviceInstanzNr);
 }
 
 } // namespace
@@ -165,4 +185,6 @@ void RegisterIPExternFuncCreators()
     RegisterFuncCreator(TypExternalIPDevice, false,
                         [](int) { return std::make_unique<TSysIPExternDevFunc>(); });
     RegisterFuncCreator(TypIPSensorExternal, false, [](int) { return std::make_unique<TSsIPexternFunc>(); });
+    RegisterIPResolveStep(IPResolveExternDevStep, &resolveExternDevConnections);
+    RegisterIPResolveStep(IPResolveChannelStep, &resolveExternInputDevices);
 }

@@ -73,5 +73,6 @@ inline constexpr int ExternDevTypeCount = 6;
 
 extern const TFrameClassInfo FrameSysIPExternDevClass;
 
-// The creators of the external IP device and of the external IP input.
+// The creators of the external IP device and of the external IP input, and
+// their steps of the name resolution.
 void RegisterIPExternFuncCreators();

@@ -4,7 +4,9 @@
 // index spin, renaming and the tree caption.
 #include "StationTestCreators.h"
 #include "blocks/station/FrameSysIPExternDev.h"
+#include "blocks/station/SsIPexternFunc.h"
 #include "blocks/station/SysIPExternDevFunc.h"
+#include "blocks/station/SystemIPCFunc.h"
 #include "common/DeviceFamily.h"
 #include "config/ConfigFileTestState.h"
 #include "config/FuncFactory.h"
@@ -152,6 +154,59 @@ TEST_F(SysIPExternDevParams, WithoutBasicAuthenticationNoCredentialsAreStored)
     back.HTTPBasicAuthentication = true;
     ReadBackParams(w, back);
     EXPECT_FALSE(back.HTTPBasicAuthentication);
+}
+
+// Before writing, a device's connection name and an input's device name
+// become instance numbers; a name that names nothing keeps the number.
+TEST_F(SysIPExternDevParams, NamesResolveIntoInstanceNumbers)
+{
+    TTreeNodes tree;
+    FuncTreeItems = &tree;
+    auto lister = [&] {
+        auto f = std::make_unique<TFuncObj>();
+        f->TypNr = TypLister;
+        return tree.AddObject(nullptr, "list", std::move(f));
+    };
+    TTreeNode* connections = lister();
+    for (const char* name : {"Connection A", "Uplink"}) {
+        auto c = std::make_unique<TSystemIPCFunc>();
+        c->Name = name;
+        tree.AddChildObject(connections, name, std::move(c));
+    }
+    TTreeNode* devices = lister();
+    const struct
+    {
+        const char* name;
+        const char* connection;
+        int instanz;
+    } devs[] = {{"Cam", "Uplink", 1}, {"Neighbour", "Gone", 2}};
+    std::vector<TSysIPExternDevFunc*> made;
+    for (const auto& d : devs) {
+        auto f = std::make_unique<TSysIPExternDevFunc>();
+        f->Name = d.name;
+        f->ConnectionName = d.connection;
+        f->ConnectionInstanz = d.instanz;
+        made.push_back(f.get());
+        tree.AddChildObject(devices, d.name, std::move(f));
+    }
+    auto channel = std::make_unique<TFuncObj>();
+    channel->TypNr = TypChannel;
+    TTreeNode* ch = tree.AddObject(nullptr, "channel", std::move(channel));
+    std::vector<TSsIPexternFunc*> inputs;
+    for (const char* device : {"Neighbour", "Gone"}) {
+        auto f = std::make_unique<TSsIPexternFunc>();
+        f->DeviceName = device;
+        f->DeviceInstanzNr = 5;
+        inputs.push_back(f.get());
+        tree.AddChildObject(ch, device, std::move(f));
+    }
+    ResolveIPInstanzReferences();
+    EXPECT_EQ(made[0]->ConnectionInstanz, 2);
+    EXPECT_EQ(made[1]->ConnectionInstanz, 2);
+    EXPECT_EQ(inputs[0]->DeviceInstanzNr, 2);
+    EXPECT_EQ(inputs[1]->DeviceInstanzNr, 5);
+    FuncTreeItems = nullptr;
+    tree.Clear();
 }
 
 TEST(SysIPExternDevGolden, EveryFamilyEncodesItsGoldenBytes)
