@@ -250,8 +250,8 @@ void TSysIPExternDevFunc::ReDispParams()
 
         HTTPBasicAuthentication = f->ChkBoxHTTPBasicAuthentication->isChecked();
         HTTPUsername = trimmed(f->EditHTTPUsername);
-        HTTPPassword = EditBytes(f->EditHTTPPassword);
-        ScriptPath = EditBytes(f->EditScriptPath);
+        HTTPPassword = trimmed(f->EditHTTPPassword);
+        ScriptPath = trimmed(f->EditScriptPath);
 
         const int connection = f->CmbBoxConnection->currentIndex();
         ConnectionInstanz = connection + 1;
