@@ -1,6 +1,7 @@
 #include "blocks/station/SystemKomFunc.h"
 
 #include "blocks/station/FrameSysKom.h"
+#include "blocks/station/IPLister.h"
 #include "blocks/station/IPResolve.h"
 #include "blocks/station/SystemAlarmFunc.h"
 #include "blocks/station/SystemDispFunc.h"
@@ -139,6 +140,7 @@ void RegisterStationFuncCreators()
     RegisterFuncCreator(TypTimeSync, false, [](int) { return std::make_unique<TSystemTSyncFunc>(); });
     RegisterSysKomSubModuleCreators();
     InstallIPResolveHook();
+    RegisterIPLister();
     RegisterIPExternFuncCreators();
 }
 
@@ -147,4 +149,5 @@ void ResetStationBlocksState()
     ResetFrameSysKomState();
     ResetSysKomTransmissionState();
     ResetIPResolveState();
+    ResetIPListerState();
 }
