@@ -1,5 +1,6 @@
 #include "blocks/station/SysIPExternDevFunc.h"
 
+#include "blocks/station/IPLister.h"
 #include "blocks/station/IPResolve.h"
 #include "blocks/station/SsIPexternFunc.h"
 #include "blocks/station/SystemIPCFunc.h"
@@ -185,6 +186,15 @@ void RegisterIPExternFuncCreators()
     RegisterFuncCreator(TypExternalIPDevice, false,
                         [](int) { return std::make_unique<TSysIPExternDevFunc>(); });
     RegisterFuncCreator(TypIPSensorExternal, false, [](int) { return std::make_unique<TSsIPexternFunc>(); });
+    RegisterIPListerNewKind({.ListTyp = TypExternalIPDevice, .FuncNr = TypExternalIPDevice});
+    RegisterIPBlockNameOf<TSysIPExternDevFunc>(TypExternalIPDevice);
+    RegisterIPListerReference({.DeletedTyp = TypIPConnection,
+                               .ReferringTyp = TypExternalIPDevice,
+                               .Names = [](const TFuncObj& f) -> QByteArrayList {
+                                   auto* d = dynamic_cast<const TSysIPExternDevFunc*>(&f);
+                                   return d ? QByteArrayList{d->ConnectionName} : QByteArrayList{};
+                               },
+                               .Rank = 1});
     RegisterIPResolveStep(IPResolveExternDevStep, &resolveExternDevConnections);
     RegisterIPResolveStep(IPResolveChannelStep, &resolveExternInputDevices);
 }

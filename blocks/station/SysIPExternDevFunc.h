@@ -73,6 +73,7 @@ inline constexpr int ExternDevTypeCount = 6;
 
 extern const TFrameClassInfo FrameSysIPExternDevClass;
 
-// The creators of the external IP device and of the external IP input, and
-// their steps of the name resolution.
+// The creators of the external IP device and of the external IP input, the
+// device's New and Delete reference on the list pages, and their steps of
+// the name resolution.
 void RegisterIPExternFuncCreators();

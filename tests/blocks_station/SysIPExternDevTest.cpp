@@ -4,6 +4,7 @@
 // index spin, renaming and the tree caption.
 #include "StationTestCreators.h"
 #include "blocks/station/FrameSysIPExternDev.h"
+#include "blocks/station/IPLister.h"
 #include "blocks/station/SsIPexternFunc.h"
 #include "blocks/station/SysIPExternDevFunc.h"
 #include "blocks/station/SystemIPCFunc.h"
@@ -205,6 +206,31 @@ TEST_F(SysIPExternDevParams, NamesResolveIntoInstanceNumbers)
     EXPECT_EQ(made[1]->ConnectionInstanz, 2);
     EXPECT_EQ(inputs[0]->DeviceInstanzNr, 2);
     EXPECT_EQ(inputs[1]->DeviceInstanzNr, 5);
+    FuncTreeItems = nullptr;
+    tree.Clear();
+}
+
+// The external-device page creates the devices by name, and a connection a
+// device names is kept from deletion.
+TEST_F(SysIPExternDevParams, TheListPagesKnowTheDevice)
+{
+    ASSERT_NE(FindIPListerNewKind(TypExternalIPDevice, TypExternalIPDevice), nullptr);
+    auto made = CreateFuncObj(TypExternalIPDevice, false, 0);
+    ASSERT_NE(IPBlockName(made.get()), nullptr);
+    *IPBlockName(made.get()) = "Cam";
+    EXPECT_EQ(static_cast<TSysIPExternDevFunc*>(made.get())->Name, "Cam");
+
+    TTreeNodes tree;
+    FuncTreeItems = &tree;
+    auto list = std::make_unique<TFuncObj>();
+    list->TypNr = TypLister;
+    TTreeNode* devices = tree.AddObject(nullptr, "list", std::move(list));
+    auto dev = std::make_unique<TSysIPExternDevFunc>();
+    dev->Name = "Cam";
+    dev->ConnectionName = "Uplink";
+    tree.AddChildObject(devices, "Cam", std::move(dev));
+    EXPECT_EQ(FindIPListerUser(TypIPConnection, "Uplink"), "Cam");
+    EXPECT_EQ(FindIPListerUser(TypIPConnection, "Connection A"), "");
     FuncTreeItems = nullptr;
     tree.Clear();
 }
