@@ -12,6 +12,7 @@
 #include "blocks/station/SystemIPSFunc.h"
 #include "blocks/station/SystemIPTFunc.h"
 #include "blocks/station/SystemTSyncFunc.h"
+#include "blocks/station/SysIPExternDevFunc.h"
 #include "blocks/station/SysKomSubModules.h"
 #include "blocks/station/SysNIPSpsTransFunc.h"
 #include "common/LangText.h"
@@ -146,6 +147,7 @@ void RegisterStationFuncCreators()
     RegisterIPLister();
     RegisterMaintenanceWindow();
     RegisterIPCommunicationCheck();
+    RegisterIPExternFuncCreators();
 }
 
 void ResetStationBlocksState()
