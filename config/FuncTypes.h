@@ -44,6 +44,7 @@ inline constexpr int32_t TypModbus = 102;
 inline constexpr int32_t TypFendralPWS = 112;
 inline constexpr int32_t TypAnemo2DThies = 113;
 inline constexpr int32_t TypSerialRDI = 114;
+inline constexpr int32_t TypUnigateInput = 115;
 inline constexpr int32_t TypIPSensorExternal = 116;
 inline constexpr int32_t TypFendralPWSSpectrum = 117;
 inline constexpr int32_t TypStore = 128;

@@ -3,6 +3,7 @@
 #include "app/FrmLP.h"
 #include "blocks/station/IPListPage.h"
 #include "blocks/station/SystemIPSFunc.h"
+#include "blocks/station/TransmissionLists.h"
 #include "common/ControlUtils.h"
 #include "common/DialogService.h"
 #include "common/LangText.h"
@@ -172,6 +173,23 @@ void FillXchIDCheckList(QListWidget* box, const QByteArray& selection)
                 checkItem(box, channelCaption(*k) + "  -  " + names[t], selected.contains(pair));
             item->setData(TypeRole, t);
         }
+}
+
+void TakeXchIDCheckList(const QListWidget* box, QByteArray& channels, QByteArray& selection)
+{
+    for (int i = 0; i < box->count();) {
+        const QByteArray channel = ToAnsi(box->item(i)->text()).left(4);
+        QByteArray flags = "000";
+        const QListWidgetItem* first = box->item(i);
+        if (first->data(TypeRole).toInt() == 0 && first->checkState() == Qt::Checked)
+            channels += channel;
+        for (; i < box->count() && ToAnsi(box->item(i)->text()).left(4) == channel; ++i) {
+            const int t = box->item(i)->data(TypeRole).toInt();
+            if (t >= 0 && t < 3 && box->item(i)->checkState() == Qt::Checked)
+                flags[t] = '1';
+        }
+        selection += channel + flags + '\r';
+    }
 }
 
 TFrameSysIPT::TFrameSysIPT(QWidget* owner) : TFuncFrame(owner)
@@ -484,21 +502,12 @@ void TFrameSysIPT::ChkBoxDataCSVColHeaderClick(QObject* sender)
 
 void TFrameSysIPT::ButDataChanToSendAllClick()
 {
-    for (int i = 0; i < ChkLstBoxDataChanToSend->count(); ++i)
-        ChkLstBoxDataChanToSend->item(i)->setCheckState(Qt::Checked);
+    CheckAllListItems(ChkLstBoxDataChanToSend);
 }
 
 void TFrameSysIPT::ButDataCustomLoadClick()
 {
-    const QString path = DialogService().OpenFileName("Load custom-built code file", QString(), QString());
-    if (path.isEmpty())
-        return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        MessageDlgLang(file.errorString() + ": " + path, mtError, mbOK, 0);
-        return;
-    }
-    MemoIPTDataCustom->setPlainText(FromAnsi(file.read(1 << 20)).left(10000));
+    LoadCustomCodeFile(MemoIPTDataCustom);
 }
 
 int TFrameSysIPT::TabHelpCtx() const
@@ -676,27 +685,10 @@ void TSystemIPTFunc::ReDispParams()
         DataFormat = SelectedListItem(f->CmbBoxDataFormat, DataFormat);
         DataChanToSend.clear();
         DataChanToSendZMLxchID.clear();
-        if (DataFormat == IPTFormatZAVML && ZMLExchangeIDsActive) {
-            const QListWidget* box = f->ChkLstBoxDataChanToSendZMLxchID;
-            for (int i = 0; i < box->count();) {
-                const QByteArray channel = ToAnsi(box->item(i)->text()).left(4);
-                QByteArray flags = "000";
-                const QListWidgetItem* first = box->item(i);
-                if (first->data(TypeRole).toInt() == 0 && first->checkState() == Qt::Checked)
-                    DataChanToSend += channel;
-                for (; i < box->count() && ToAnsi(box->item(i)->text()).left(4) == channel; ++i) {
-                    const int t = box->item(i)->data(TypeRole).toInt();
-                    if (t >= 0 && t < 3 && box->item(i)->checkState() == Qt::Checked)
-                        flags[t] = '1';
-                }
-                DataChanToSendZMLxchID += channel + flags + '\r';
-            }
-        } else {
-            const QListWidget* box = f->ChkLstBoxDataChanToSend;
-            for (int i = 0; i < box->count(); ++i)
-                if (box->item(i)->checkState() == Qt::Checked)
-                    DataChanToSend += ToAnsi(box->item(i)->text()).left(4);
-        }
+        if (DataFormat == IPTFormatZAVML && ZMLExchangeIDsActive)
+            TakeXchIDCheckList(f->ChkLstBoxDataChanToSendZMLxchID, DataChanToSend, DataChanToSendZMLxchID);
+        else
+            DataChanToSend = CheckedChannelNumbers(f->ChkLstBoxDataChanToSend);
 
         DataInfodata = CheckedValue(f->ChkBoxDataInfodata);
         DataStream = CheckedValue(f->ChkBoxDataStream);

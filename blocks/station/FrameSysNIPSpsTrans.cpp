@@ -1,6 +1,7 @@
 #include "blocks/station/FrameSysNIPSpsTrans.h"
 
 #include "app/FrmLP.h"
+#include "blocks/station/TransmissionLists.h"
 #include "common/ControlUtils.h"
 #include "common/DeviceFamily.h"
 #include "common/LangText.h"
@@ -360,30 +361,12 @@ void TFrameSysNIPSpsTrans::RemoveEmptyVKlemmeRows()
 
 void TFrameSysNIPSpsTrans::FillSpsChannelList(const QByteArray& stored)
 {
-    const QSignalBlocker quiet(ChkLstBoxDataChanToSend);
-    ChkLstBoxDataChanToSend->clear();
-    const TTreeNodes* tree =
-        CurrentFuncNode && CurrentFuncNode->Owner() ? CurrentFuncNode->Owner() : FuncTreeItems;
-    if (!tree)
-        return;
-    for (const TSpsChannelItem& c : SpsChannelItems(*tree, stored)) {
-        auto* item = new QListWidgetItem(FromAnsi(c.Text), ChkLstBoxDataChanToSend);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(c.Checked ? Qt::Checked : Qt::Unchecked);
-    }
-    if (ChkLstBoxDataChanToSend->count() > 0)
-        ChkLstBoxDataChanToSend->setCurrentRow(0);
+    FillOrderedChannelList(ChkLstBoxDataChanToSend, stored);
 }
 
 QByteArray TFrameSysNIPSpsTrans::CheckedChannels() const
 {
-    QByteArray s;
-    for (int i = 0; i < ChkLstBoxDataChanToSend->count(); ++i) {
-        const QListWidgetItem* item = ChkLstBoxDataChanToSend->item(i);
-        if (item->checkState() == Qt::Checked)
-            s += ToAnsi(item->text()).left(4);
-    }
-    return s;
+    return CheckedChannelNumbers(ChkLstBoxDataChanToSend);
 }
 
 int32_t TFrameSysNIPSpsTrans::SpsFillCycleList(int32_t seconds)
@@ -396,23 +379,13 @@ int32_t TFrameSysNIPSpsTrans::SpsFillCycleList(int32_t seconds)
 
 void TFrameSysNIPSpsTrans::ButDataChanToSendAllClick()
 {
-    for (int i = 0; i < ChkLstBoxDataChanToSend->count(); ++i)
-        ChkLstBoxDataChanToSend->item(i)->setCheckState(Qt::Checked);
+    CheckAllListItems(ChkLstBoxDataChanToSend);
 }
 
 void TFrameSysNIPSpsTrans::MoveSelectedChannel(int step)
 {
-    QListWidget* l = ChkLstBoxDataChanToSend;
-    const int from = l->currentRow();
-    const int to = from + step;
-    if (from < 0 || to < 0 || to >= l->count())
-        return;
-    {
-        const QSignalBlocker quiet(l);
-        l->insertItem(to, l->takeItem(from));
-        l->setCurrentRow(to);
-    }
-    PageAnyParameterChange(l);
+    if (MoveSelectedListRow(ChkLstBoxDataChanToSend, step))
+        PageAnyParameterChange(ChkLstBoxDataChanToSend);
 }
 
 // ---- the rest of the page ----

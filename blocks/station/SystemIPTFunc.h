@@ -68,6 +68,10 @@ void FillChannelCheckList(QListWidget* box, const QByteArray& channels);
 // One item per channel and value type that has an exchange ID, tagged with
 // the type and checked when the selection selects it.
 void FillXchIDCheckList(QListWidget* box, const QByteArray& selection);
+// Takes such a list back: one record per channel (number, the flags of its
+// three value types, CR); a channel whose first entry is its ticked stored
+// value joins channels.
+void TakeXchIDCheckList(const QListWidget* box, QByteArray& channels, QByteArray& selection);
 
 // The server block of that name among the server nodes that follow the
 // first one (searched no further than the first channel); nullptr when none.

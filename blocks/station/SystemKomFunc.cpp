@@ -15,6 +15,7 @@
 #include "blocks/station/SysIPExternDevFunc.h"
 #include "blocks/station/SysKomSubModules.h"
 #include "blocks/station/SysNIPSpsTransFunc.h"
+#include "blocks/station/SysStorageTransFunc.h"
 #include "common/LangText.h"
 #include "common/ProgramState.h"
 #include "common/Win1252.h"
@@ -148,6 +149,7 @@ void RegisterStationFuncCreators()
     RegisterMaintenanceWindow();
     RegisterIPCommunicationCheck();
     RegisterIPExternFuncCreators();
+    RegisterStorageAndGatewayCreators();
 }
 
 void ResetStationBlocksState()

@@ -1,0 +1,37 @@
+#pragma once
+// The gateway transmission block of the Korvo loggers: the logger sends the
+// data of chosen channels cyclically, in their order, to a UNIGATE gateway
+// on one of its serial interfaces. Its page is TFrameSysNIPUnigateTrans
+// (blocks/station/FrameSysNIPUnigateTrans.h).
+#include "config/FuncObj.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+inline constexpr int32_t UnigateDefaultCycle = 300;
+// The serial interfaces a gateway can hang on: "COM1" alone on the Korvo
+// 500, else "COM1" and "COM2".
+QStringList UnigateInterfaceItems();
+
+class TSysNIPUnigateTransFunc : public TFuncObj
+{
+public:
+    TSysNIPUnigateTransFunc();
+
+    int32_t IPInterfaceInstanz = 1; // 1 COM1, 2 COM2
+    int32_t DataCycle = UnigateDefaultCycle;
+    int32_t DataCycleOffset = 0;
+    QByteArray DataChanToSend; // 4-character channel numbers in sending order
+
+    void Clone() override;
+    void DispParams() override;
+    void ReDispParams() override;
+    void WriteParams() override;
+    void ReadParams() override;
+    QByteArray XMLPrintParams() override;
+
+    // Tree caption from the fields: "[0]  UNIGATE  [COM1] [5min]".
+    QByteArray Caption() const;
+};
+
+extern const TFrameClassInfo FrameSysNIPUnigateTransClass;

@@ -1,0 +1,122 @@
+#include "blocks/station/TransmissionLists.h"
+
+#include "blocks/station/SysNIPSpsTransFunc.h"
+#include "common/DialogService.h"
+#include "common/MessageDlg.h"
+#include "common/StrUtils.h"
+#include "common/Win1252.h"
+#include "config/FuncTree.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+
+namespace {
+
+int tableIndex(TSysKomTable table, int32_t value)
+{
+    for (size_t i = 0; i < table.size(); ++i)
+        if (table[i].Value == value)
+            return int(i);
+    return -1;
+}
+
+} // namespace
+
+QByteArray TrimmedXchIDRecords(const QByteArray& stored)
+{
+    QByteArray s = TrimBytes(stored);
+    if (!s.isEmpty() && !s.endsWith('\r'))
+        s += '\r';
+    return s;
+}
+
+QByteArray TableCaptionOf(TSysKomTable table, int32_t value)
+{
+    const int i = tableIndex(table, value);
+    return i >= 0 ? QByteArray(table[size_t(i)].Caption) : QByteArray::number(value);
+}
+
+void FillTableCycleList(int32_t& field, QComboBox* list, TSysKomTable table, int32_t def)
+{
+    int i = tableIndex(table, field);
+    if (i < 0)
+        i = std::max(0, tableIndex(table, def));
+    const QSignalBlocker quiet(list);
+    list->clear();
+    list->addItems(SysKomTableCaptions(table));
+    list->setCurrentIndex(i);
+    field = table[size_t(i)].Value;
+}
+
+int32_t TableValueAt(const QComboBox* list, TSysKomTable table, int32_t keep)
+{
+    const int i = list->currentIndex();
+    return i >= 0 && i < int(table.size()) ? table[size_t(i)].Value : keep;
+}
+
+void FillOrderedChannelList(QListWidget* list, const QByteArray& stored)
+{
+    const QSignalBlocker quiet(list);
+    list->clear();
+    const TTreeNodes* tree =
+        CurrentFuncNode && CurrentFuncNode->Owner() ? CurrentFuncNode->Owner() : FuncTreeItems;
+    if (!tree)
+        return;
+    for (const TSpsChannelItem& c : SpsChannelItems(*tree, stored)) {
+        auto* item = new QListWidgetItem(FromAnsi(c.Text), list);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(c.Checked ? Qt::Checked : Qt::Unchecked);
+    }
+    if (list->count() > 0)
+        list->setCurrentRow(0);
+}
+
+QByteArray CheckedChannelNumbers(const QListWidget* list)
+{
+    QByteArray s;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->checkState() == Qt::Checked)
+            s += ToAnsi(list->item(i)->text()).left(4);
+    return s;
+}
+
+bool MoveSelectedListRow(QListWidget* list, int step)
+{
+    const int from = list->currentRow();
+    const int to = from + step;
+    if (from < 0 || to < 0 || to >= list->count())
+        return false;
+    const QSignalBlocker quiet(list);
+    list->insertItem(to, list->takeItem(from));
+    list->setCurrentRow(to);
+    return true;
+}
+
+void CheckAllListItems(QListWidget* list)
+{
+    for (int i = 0; i < list->count(); ++i)
+        list->item(i)->setCheckState(Qt::Checked);
+}
+
+bool LoadCustomCodeFile(QPlainTextEdit* memo)
+{
+    const QString path = DialogService().OpenFileName("Load custom-built code file", QString(), QString());
+    if (path.isEmpty())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        MessageDlgLang(file.errorString() + ": " + path, mtError, mbOK, 0);
+        return false;
+    }
+    // One byte is one character of the code page.
+    const QByteArray code = file.read(CustomCodeMaxChars);
+    if (file.error() != QFileDevice::NoError) {
+        MessageDlgLang(file.errorString() + ": " + path, mtError, mbOK, 0);
+        return false;
+    }
+    memo->setPlainText(FromAnsi(code));
+    return true;
+}

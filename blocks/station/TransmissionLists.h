@@ -1,0 +1,43 @@
+#pragma once
+// What the gateway and storage transmissions share with the other
+// transmission pages: cycle lists on a value table, the ordered channel
+// list with its sort buttons, and loading custom-built code into a memo.
+#include "blocks/station/SysKomTransmission.h"
+
+#include <QByteArray>
+
+class QComboBox;
+class QListWidget;
+class QPlainTextEdit;
+
+// Exchange-ID records as stored, trimmed; the trim takes the CR that
+// closes the last record, so it is put back.
+QByteArray TrimmedXchIDRecords(const QByteArray& stored);
+// The caption of value in the table; the number itself when absent.
+QByteArray TableCaptionOf(TSysKomTable table, int32_t value);
+
+// The cycle list setting on a table: the field's position (the default's
+// when absent) is selected among the table's captions and the field takes
+// the table value there.
+// TODO until merged: the shared table-taking cycle list setting replaces this.
+void FillTableCycleList(int32_t& field, QComboBox* list, TSysKomTable table, int32_t def);
+// The table value at the list's position; keep when none is selected.
+int32_t TableValueAt(const QComboBox* list, TSysKomTable table, int32_t keep);
+
+// The ordered channel list: the stored channels first, ticked, in their
+// order, then the other channels of the tree with a storing block,
+// unticked; stored numbers without such a channel are dropped. The first
+// entry is selected.
+void FillOrderedChannelList(QListWidget* list, const QByteArray& stored);
+// The 4-character numbers of the ticked entries, run together in list order.
+QByteArray CheckedChannelNumbers(const QListWidget* list);
+// Exchanges the selected entry with its neighbour step rows away; false
+// when there is none (nothing selected, or at the end).
+bool MoveSelectedListRow(QListWidget* list, int step);
+void CheckAllListItems(QListWidget* list);
+
+// Loads a custom-built code file chosen in the open dialog into the memo,
+// reading no more than the memo keeps. A file that cannot be read is
+// reported and leaves the memo as it was. False when nothing was loaded.
+bool LoadCustomCodeFile(QPlainTextEdit* memo);
+inline constexpr int CustomCodeMaxChars = 10000;
