@@ -1,14 +1,16 @@
 #include "blocks/station/SystemKomFunc.h"
 
 #include "blocks/station/FrameSysKom.h"
+#include "blocks/station/SysKomSubModules.h"
+#include "blocks/station/SysNIPSTTransFunc.h"
+#include "blocks/station/SysNIPSatComFunc.h"
+#include "blocks/station/SysNIPSpsTransFunc.h"
 #include "blocks/station/SystemAlarmFunc.h"
 #include "blocks/station/SystemDispFunc.h"
 #include "blocks/station/SystemIPCFunc.h"
 #include "blocks/station/SystemIPSFunc.h"
 #include "blocks/station/SystemIPTFunc.h"
 #include "blocks/station/SystemTSyncFunc.h"
-#include "blocks/station/SysKomSubModules.h"
-#include "blocks/station/SysNIPSpsTransFunc.h"
 #include "common/LangText.h"
 #include "common/ProgramState.h"
 #include "common/Win1252.h"
@@ -136,6 +138,8 @@ void RegisterStationFuncCreators()
     RegisterFuncCreator(TypDisplay, false, [](int) { return std::make_unique<TSystemDispFunc>(); });
     RegisterFuncCreator(TypTimeSync, false, [](int) { return std::make_unique<TSystemTSyncFunc>(); });
     RegisterSysKomSubModuleCreators();
+    RegisterSysNIPSatComFunc();
+    RegisterSysNIPSTTransFunc();
 }
 
 void ResetStationBlocksState()
