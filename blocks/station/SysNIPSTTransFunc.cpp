@@ -1,5 +1,9 @@
 #include "blocks/station/SysNIPSTTransFunc.h"
 
+#include "blocks/station/IPResolve.h"
+#include "blocks/station/SystemIPDFunc.h"
+#include "config/FuncTree.h"
+
 #include "common/ProgramState.h"
 #include "config/ConfigBin.h"
 #include "config/FuncFactory.h"
@@ -47,6 +51,20 @@ const TParamSpec<T> STTParams[] = {
     {.Nr = 31, .Tag = U16, .Field = &T::STTTimeCtrlOffOutofDuration},
 };
 
+// The device each transmission names becomes its instance number.
+void resolveDevices()
+{
+    if (!FuncTreeItems)
+        return;
+    for (TTreeNode* n = FuncTreeItems->GetFirstNode(); n; n = n->GetNext()) {
+        TFuncObj* f = n->Data();
+        if (f && f->TypNr == TypChannel)
+            break;
+        if (auto* t = dynamic_cast<TSysNIPSTTransFunc*>(f))
+            ResolveIPName(TypIPDevice, t->STTDeviceName, IPBlockName<TSystemIPDFunc>, t->STTDeviceInstanz);
+    }
+}
+
 } // namespace
 
 TSysNIPSTTransFunc::TSysNIPSTTransFunc(int instanzNr)
@@ -92,4 +110,5 @@ void RegisterSysNIPSTTransFunc()
 {
     RegisterFuncCreator(TypSTTransmission, false,
                         [](int instanz) { return std::make_unique<TSysNIPSTTransFunc>(instanz); });
+    RegisterIPResolveStep(IPResolveSTTransStep, &resolveDevices);
 }

@@ -1,6 +1,7 @@
 #include "blocks/station/SystemKomFunc.h"
 
 #include "blocks/station/FrameSysKom.h"
+#include "blocks/station/IPResolve.h"
 #include "blocks/station/SystemAlarmFunc.h"
 #include "blocks/station/SystemDispFunc.h"
 #include "blocks/station/SystemIPCFunc.h"
@@ -138,6 +139,7 @@ void RegisterStationFuncCreators()
     RegisterFuncCreator(TypDisplay, false, [](int) { return std::make_unique<TSystemDispFunc>(); });
     RegisterFuncCreator(TypTimeSync, false, [](int) { return std::make_unique<TSystemTSyncFunc>(); });
     RegisterSysKomSubModuleCreators();
+    InstallIPResolveHook();
     RegisterSysNIPSatComFunc();
     RegisterSysNIPSTTransFunc();
 }
@@ -146,4 +148,5 @@ void ResetStationBlocksState()
 {
     ResetFrameSysKomState();
     ResetSysKomTransmissionState();
+    ResetIPResolveState();
 }

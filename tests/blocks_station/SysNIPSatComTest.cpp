@@ -5,6 +5,8 @@
 #include "StationTestCreators.h"
 #include "blocks/station/FrameSysNIPSTTrans.h"
 #include "blocks/station/FrameSysNIPSatCom.h"
+#include "blocks/station/IPResolve.h"
+#include "blocks/station/SystemIPDFunc.h"
 #include "common/DeviceFamily.h"
 #include "common/ProgramState.h"
 #include "config/ConfigFileTestState.h"
@@ -383,4 +385,17 @@ TEST_F(STTPage, InformationBoxOfThePathCounts)
 TEST(SysNIPSatComRoundTrip, EveryFamilyEncodesItsGoldenBytes)
 {
     golden::CheckGoldenFiles({"sattrans"}, RegisterStationTestCreators);
+}
+
+TEST_F(STTPage, DeviceNameBecomesItsInstanceBeforeWriting)
+{
+    for (const char* name : {"Modem", "LAN"}) {
+        auto d = std::make_unique<TSystemIPDFunc>();
+        d->Name = name;
+        tree.AddObject(tree.GetFirstNode(), name, std::move(d));
+    }
+    auto* b = add(std::make_unique<TSysNIPSTTransFunc>(1));
+    b->STTDeviceName = "lan";
+    RunIPResolveSteps();
+    EXPECT_EQ(b->STTDeviceInstanz, 2);
 }
