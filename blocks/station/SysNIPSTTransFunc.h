@@ -44,4 +44,14 @@ public:
     int32_t STTBlockRedundant = 0;
     int32_t STTBlockNachholMode = 0;
     int32_t STTBlockNachholMaxAnz = 0;
+
+    void Clone() override;
+    void DispParams() override;
+    void ReDispParams() override;
+    void WriteParams() override;
+    void ReadParams() override;
 };
+
+extern const TFrameClassInfo FrameSysNIPSTTransClass;
+
+void RegisterSysNIPSTTransFunc();

@@ -46,4 +46,28 @@ public:
     QByteArray QivonAlarmCustomString;
     // Types 10 and 12: the records as read, written back unchanged.
     TKeptParams KeptParams;
+
+    void Clone() override;
+    void DispParams() override;
+    void ReDispParams() override;
+    void WriteParams() override;
+    void ReadParams() override;
+    QByteArray XMLPrintParams() override;
+
+    // "ZAV Juv M3" on METEOSAT TD 16 channels 1, 3, .., 21 is stored as
+    // International channels 1..11; the page shows the TD 16 form.
+    void ChannelToPage();
+    void ChannelToStore();
 };
+
+extern const TFrameClassInfo FrameSysNIPSatComClass;
+
+// The data-period list's index of a value; a value the table lacks shows "  2h".
+int SatDataPeriodIndex(int32_t seconds);
+// The WMO header edit's text of the stored form ("aaaaaa aaaa DDhhmm | aaaaa"
+// without its literal characters), and the stored form of the edit's text.
+QByteArray WMOHeaderShown(const QByteArray& stored);
+QByteArray WMOHeaderStored(const QByteArray& shown);
+
+// The block's creators for 6, 10 and 12 and its interface setter.
+void RegisterSysNIPSatComFunc();

@@ -14,6 +14,8 @@
 #include "blocks/station/SystemTSyncFunc.h"
 #include "blocks/station/SysIPExternDevFunc.h"
 #include "blocks/station/SysKomSubModules.h"
+#include "blocks/station/SysNIPSTTransFunc.h"
+#include "blocks/station/SysNIPSatComFunc.h"
 #include "blocks/station/SysNIPSpsTransFunc.h"
 #include "blocks/station/SysStorageTransFunc.h"
 #include "common/LangText.h"
@@ -150,6 +152,8 @@ void RegisterStationFuncCreators()
     RegisterIPCommunicationCheck();
     RegisterIPExternFuncCreators();
     RegisterStorageAndGatewayCreators();
+    RegisterSysNIPSatComFunc();
+    RegisterSysNIPSTTransFunc();
 }
 
 void ResetStationBlocksState()

@@ -1,0 +1,401 @@
+// The satellite and the SMS / X.31 / line transmission blocks of the Korvo
+// loggers: parameters written and read back, the records of the types
+// without an encoding kept, the channel conversion, the station
+// description, and both pages offscreen with their rules.
+#include "StationTestCreators.h"
+#include "blocks/station/FrameSysNIPSTTrans.h"
+#include "blocks/station/FrameSysNIPSatCom.h"
+#include "blocks/station/IPResolve.h"
+#include "blocks/station/SystemIPDFunc.h"
+#include "common/DeviceFamily.h"
+#include "common/ProgramState.h"
+#include "config/ConfigFileTestState.h"
+#include "config/ConfigReader.h"
+#include "config/FuncFactory.h"
+#include "config/FuncTypes.h"
+#include "config/KanalFunc.h"
+#include "config/StationServices.h"
+#include "support/GoldenTree.h"
+#include "support/ParamCapture.h"
+#include "support/QueuedDialogService.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using P = TCapturedParam;
+
+void read(TFuncObj& block, uint16_t nr, uint16_t type, const ParamVariant& value)
+{
+    ReadParamNr = nr;
+    ReadParamDatentyp = type;
+    ReadParamVariant = value;
+    ReadRawParamVariant = value;
+    block.ReadParams();
+}
+
+std::vector<P> readBack(TFuncObj& back, const std::vector<P>& ps)
+{
+    for (const P& p : ps)
+        read(back, p.ParamNr, p.Datentyp, p.Value);
+    return CaptureWriteParams(back);
+}
+
+// A Korvo tree with two channels (only 0001 stores) and a block at the end;
+// the page is shown and left as the main window does it.
+template <class Block, class Page> class TransPage : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        cfgtest::ResetConfigFileState();
+        SetFamilyFlagsFromSelDeviceNo("02800");
+        RegisterStationTestCreators();
+        channel("0001", true);
+        channel("0002", false);
+        FuncTreeItems = &tree;
+    }
+    void TearDown() override
+    {
+        if (block)
+            block->Frame = nullptr;
+        page.reset();
+        CurrentFuncNode = nullptr;
+        CurrentFuncObj = nullptr;
+        FuncTreeItems = nullptr;
+        tree.Clear();
+        cfgtest::ResetConfigFileState();
+    }
+    void channel(const QByteArray& nr, bool stores)
+    {
+        auto k = CreateFuncObj(TypChannel, false, 1);
+        dynamic_cast<TKanalFunc*>(k.get())->Nr = nr;
+        TTreeNode* n = tree.AddObject(nullptr, nr, std::move(k));
+        if (stores)
+            tree.AddChildObject(n, "Store", CreateFuncObj(TypStore, false, 1));
+    }
+    Block* add(std::unique_ptr<Block> b)
+    {
+        block = b.get();
+        node = tree.AddObject(tree.GetFirstNode(), "T", std::move(b));
+        return block;
+    }
+    void show()
+    {
+        block->Frame = nullptr;
+        CurrentFuncNode = node;
+        CurrentFuncObj = block;
+        page = std::make_unique<Page>();
+        block->Frame = page.get();
+        block->DispParams();
+    }
+    void leave() { block->ReDispParams(); }
+
+    TTreeNodes tree;
+    TTreeNode* node = nullptr;
+    Block* block = nullptr;
+    std::unique_ptr<Page> page;
+    TQueuedDialogService dialogs;
+};
+
+using SatPage = TransPage<TSysNIPSatComFunc, TFrameSysNIPSatCom>;
+using STTPage = TransPage<TSysNIPSTTransFunc, TFrameSysNIPSTTrans>;
+
+} // namespace
+
+TEST(SysNIPSatCom, Type6ParametersAreWrittenAndReadBack)
+{
+    TSysNIPSatComFunc b(1, TypSatelliteTransmission);
+    b.SatComNr = 1;
+    b.IndexNr = 3;
+    b.QivonSatellit = 4;
+    b.QivonSendezeit = 3725;
+    b.QivonPlatformID = "1234ABCD";
+    b.QivonCustomString = "code";
+    b.SatChanToSend = "00010003";
+    b.QivonWMOGTSHeader = "SXXX01 EUMS        011200|ABCDE";
+    b.QivonKorvoAppendOptions = "01";
+    const std::vector<P> ps = CaptureWriteParams(b);
+    std::vector<uint16_t> numbers;
+    for (uint16_t n = 2; n <= 29; ++n)
+        numbers.push_back(n);
+    EXPECT_EQ(CapturedParamNumbers(ps), numbers);
+    EXPECT_EQ(FindCapturedParam(ps, 5)->Datentyp, 5);
+    EXPECT_EQ(FindCapturedParam(ps, 7)->Datentyp, 10);
+    EXPECT_EQ(FindCapturedParam(ps, 25)->Datentyp, 20);
+
+    TSysNIPSatComFunc back(1, TypSatelliteTransmission);
+    EXPECT_EQ(readBack(back, ps), ps);
+    EXPECT_EQ(back.SatChanToSend, "00010003");
+    // A platform id longer than 8 characters is cut.
+    read(back, 7, 10, ParamVariant::fromString("123456789A"));
+    EXPECT_EQ(back.QivonPlatformID, "12345678");
+}
+
+TEST(SysNIPSatCom, Types10And12KeepTheirRecordsAsRead)
+{
+    RegisterStationTestCreators();
+    const std::vector<P> records = {{2, 3, ParamVariant::fromUInt16(1)},
+                                    {7, 10, ParamVariant::fromString("ABCDEF01")},
+                                    {40, 5, ParamVariant::fromUInt32(77)}};
+    for (int typ : {TypSatelliteTransmission10, TypSatelliteTransmission12}) {
+        auto f = CreateFuncObj(typ, false, 1);
+        auto* b = dynamic_cast<TSysNIPSatComFunc*>(f.get());
+        ASSERT_NE(b, nullptr) << typ;
+        EXPECT_TRUE(CaptureWriteParams(*b).empty());
+        EXPECT_EQ(readBack(*b, records), records) << typ;
+        // The fields keep their defaults; the page shows them.
+        EXPECT_EQ(b->SatComNr, 0);
+        EXPECT_EQ(b->QivonPlatformID, "00000000");
+        b->Clone();
+        EXPECT_EQ(CaptureWriteParams(*b->CloneObj), records);
+    }
+}
+
+TEST(SysNIPSatCom, InternationalM3ChannelsAreShownAsTD16)
+{
+    struct Case
+    {
+        int sat, device, channel, shownSat, shownChannel;
+    } cases[] = {
+        {2, 4, 4, 5, 7},   // International M3 channel 4 is TD 16 channel 7
+        {2, 4, 12, 2, 12}, // beyond 11: as stored
+        {2, 5, 4, 2, 4},   // other transmitter
+        {5, 4, 8, 5, 8},   // TD 16 even channel stays TD 16
+    };
+    for (const Case& c : cases) {
+        TSysNIPSatComFunc b(1, TypSatelliteTransmission);
+        b.QivonSatellit = c.sat;
+        b.QivonDevice = c.device;
+        b.QivonChannel = c.channel;
+        b.ChannelToPage();
+        EXPECT_EQ(b.QivonSatellit, c.shownSat) << c.channel;
+        EXPECT_EQ(b.QivonChannel, c.shownChannel) << c.channel;
+        b.ChannelToStore();
+        const bool back = c.sat == 2 || c.channel % 2 == 0;
+        EXPECT_EQ(b.QivonSatellit, back ? c.sat : 2) << c.channel;
+        EXPECT_EQ(b.QivonChannel, c.channel) << c.channel;
+    }
+}
+
+TEST(SysNIPSatCom, StationDescriptionHoldsThePlatformOfAChosenInterface)
+{
+    TSysNIPSatComFunc b(1, TypSatelliteTransmission);
+    b.QivonPlatformID = "0A0B0C0D";
+    b.QivonBaudrate = 2;
+    b.QivonSendezeit = 3661;
+    b.SatChanToSend = "0001";
+    EXPECT_TRUE(b.XMLPrintParams().isEmpty()); // not in a printout
+    XMLPrintMode = true;
+    const QByteArray s = b.XMLPrintParams();
+    EXPECT_TRUE(s.contains("0A0B0C0D"));
+    EXPECT_TRUE(s.contains("STATIONPLATFORMBAUDRATE"));
+    EXPECT_TRUE(s.contains("1200"));
+    EXPECT_TRUE(s.contains("01:01:01"));
+    EXPECT_TRUE(s.contains("STATIONPLATFORMTRANSMISSIONCHANNELS"));
+    b.QivonProtocolTyp = 0;
+    EXPECT_FALSE(b.XMLPrintParams().contains("STATIONPLATFORMTRANSMISSIONCHANNELS"));
+    b.SatComNr = -1;
+    EXPECT_TRUE(b.XMLPrintParams().isEmpty());
+    XMLPrintMode = false;
+}
+
+TEST(SysNIPSatCom, WMOHeaderStoredForm)
+{
+    EXPECT_EQ(WMOHeaderStored("SXXX01EUMS011200|ABCDE"), "SXXX01 EUMS        011200|ABCDE");
+    EXPECT_EQ(WMOHeaderShown("SXXX01 EUMS        011200|ABCDE"), "SXXX01EUMS011200|ABCDE");
+    EXPECT_EQ(WMOHeaderStored("   "), "");
+    EXPECT_EQ(SatPlatformID("12g4x"), "12040000");
+}
+
+TEST_F(SatPage, ShownAndTakenBackWithTheBlocksCorrections)
+{
+    auto* b = add(std::make_unique<TSysNIPSatComFunc>(1, TypSatelliteTransmission));
+    b->QivonSatellit = 2;
+    b->QivonDevice = 4;
+    b->QivonChannel = 4;
+    b->QivonSendeIntervall = 3600;
+    b->QivonSendezeitraum = 1800;
+    b->QivonAlarmSendeIntervall = 5;
+    b->QivonAlarmChannel = 0;
+    b->QivonAlarmSendeRepeats = 1;
+    b->SatChanToSend = "0001000";
+    show();
+    EXPECT_EQ(page->CmbBoxSysKomQivonSatellit->currentIndex(), 5);
+    EXPECT_EQ(page->SpinEditSysKomQivonChannel->value(), 7);
+    ASSERT_EQ(page->ChkLstBoxSysKomQivonChanToSend->count(), 1); // 0002 stores nothing
+    EXPECT_EQ(page->ChkLstBoxSysKomQivonChanToSend->item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(page->SpinEditSysKomQivonAlarmSendeintervall->value(), 15);
+    leave();
+    EXPECT_EQ(b->QivonSatellit, 2);
+    EXPECT_EQ(b->QivonChannel, 4);
+    EXPECT_EQ(b->QivonSendezeitraum, 3600);
+    EXPECT_EQ(b->QivonAlarmSendeIntervall, 15);
+    EXPECT_EQ(b->QivonAlarmChannel, 1);
+    EXPECT_EQ(b->QivonAlarmSendeRepeats, 2);
+    EXPECT_EQ(b->SatChanToSend, "0001");
+    EXPECT_EQ(node->Text(), "[1]  Satellite - METEOSAT / GOES   [COM1] [1h]");
+}
+
+TEST_F(SatPage, Korvo500ShowsCOM1AndStoresIt)
+{
+    SetFamilyFlagsFromSelDeviceNo("02801");
+    auto* b = add(std::make_unique<TSysNIPSatComFunc>(1, TypSatelliteTransmission));
+    b->SatComNr = 1;
+    show();
+    EXPECT_EQ(page->CmbBoxSysNIPSatAktivSatComNr->currentText(), "COM1");
+    EXPECT_FALSE(page->CmbBoxSysNIPSatAktivSatComNr->isEnabled());
+    leave();
+    EXPECT_EQ(b->SatComNr, 0);
+}
+
+TEST_F(SatPage, SatelliteDeviceAndBaudRules)
+{
+    auto* b = add(std::make_unique<TSysNIPSatComFunc>(1, TypSatelliteTransmission));
+    b->QivonSatellit = 5;
+    b->QivonDevice = 5;
+    b->QivonBaudrate = 2;
+    b->QivonChannel = 50;
+    show();
+    EXPECT_EQ(page->CmbBoxSysKomQivonBaudrate->currentText(), "1200");
+    EXPECT_EQ(page->SpinEditSysKomQivonChannel->value(), 111);
+    EXPECT_TRUE(page->LblSysKomQivonOrvantaAntennaType->isVisibleTo(page.get()));
+
+    // "ZAV Juv G3" on GOES DCPRS: no antenna, the logger's options only.
+    page->CmbBoxSysKomQivonSatellit->setCurrentIndex(4);
+    page->SatelliteRule();
+    page->CmbBoxSysKomQivonDevice->setCurrentIndex(1);
+    page->DeviceRule(true);
+    EXPECT_EQ(page->QivonDeviceIndex, 3);
+    EXPECT_FALSE(page->CmbBoxSysKomQivonOrvantaAntennaType->isVisibleTo(page.get()));
+    EXPECT_TRUE(page->RadioButtonSysKomQivonOptKorvo->isChecked());
+    EXPECT_FALSE(page->RadioButtonSysKomQivonOptTV3->isEnabled());
+    page->ChkBoxSysKomQivonKorvoOptSN->setChecked(true);
+    page->CmbBoxSysKomQivonProtocolTyp->setCurrentIndex(0);
+    page->DataFormatRule();
+    EXPECT_FALSE(page->GrpBoxSysKomQivonTV3Options->isVisibleTo(page.get()));
+    EXPECT_FALSE(page->ChkBoxSysKomQivonKorvoOptSN->isChecked());
+
+    // 1200 baud: channel 100 is no triple step; the lowest valid channel follows.
+    page->CmbBoxSysKomQivonBaudrate->setCurrentIndex(1);
+    page->BaudRule();
+    page->SpinEditSysKomQivonChannel->setValue(100);
+    dialogs.Messages.clear();
+    dialogs.MessageAnswers.enqueue(mrOk);
+    page->ChannelCheck();
+    ASSERT_EQ(dialogs.Messages.size(), 1);
+    EXPECT_EQ(dialogs.Messages[0].Text, "Channel is out of range! (3-264 / 301-365 (triple steps: 3,6,...))");
+    EXPECT_EQ(page->SpinEditSysKomQivonChannel->value(), 3);
+}
+
+TEST_F(SatPage, IndexStepsOverNumbersOtherTransmissionsUse)
+{
+    auto* b = add(std::make_unique<TSysNIPSatComFunc>(1, TypSatelliteTransmission));
+    b->IndexNr = 2;
+    IPTransmissionIndexNrs = "2\r\n3\r\n4\r\n";
+    show();
+    page->SpinEditSysNIPSatIndexNr->setValue(3);
+    EXPECT_EQ(page->SpinEditSysNIPSatIndexNr->value(), 5);
+    IPTransmissionIndexNrs = "7\r\n8\r\n";
+    b->IndexNr = 7;
+    show();
+    page->SpinEditSysNIPSatIndexNr->setValue(8);
+    EXPECT_EQ(page->SpinEditSysNIPSatIndexNr->value(), 7);
+}
+
+TEST_F(SatPage, PlatformIdAndCustomCode)
+{
+    add(std::make_unique<TSysNIPSatComFunc>(1, TypSatelliteTransmission));
+    show();
+    page->MaskEditSysKomQivonPlatformID->setText("12G4X");
+    page->PlatformIDRule();
+    EXPECT_EQ(page->MaskEditSysKomQivonPlatformID->text(), "12040000");
+
+    // An unreadable file is reported and leaves the memo as it was.
+    page->MemoSysKomQivonCustom->setPlainText("kept");
+    dialogs.FileAnswers.enqueue("/nonexistent/code.txt");
+    dialogs.MessageAnswers.enqueue(mrOk);
+    page->LoadCustomCode(page->MemoSysKomQivonCustom);
+    EXPECT_EQ(dialogs.Messages.size(), 1);
+    EXPECT_EQ(page->MemoSysKomQivonCustom->toPlainText(), "kept");
+}
+
+TEST(SysNIPSTTrans, ParametersAreWrittenAndReadBack)
+{
+    TSysNIPSTTransFunc b(2);
+    b.STTDeviceInstanz = 2;
+    b.STTDataRufNr = "+4912345";
+    b.STTDataChanToSend = "0001";
+    b.STTBlockID = "00AB";
+    b.STTTimeCtrlOffOutofDuration = 1;
+    const std::vector<P> ps = CaptureWriteParams(b);
+    std::vector<uint16_t> numbers;
+    for (uint16_t n = 2; n <= 31; ++n)
+        numbers.push_back(n);
+    EXPECT_EQ(CapturedParamNumbers(ps), numbers);
+    TSysNIPSTTransFunc back(2);
+    EXPECT_EQ(readBack(back, ps), ps);
+    // A value that cannot be converted is skipped without a message.
+    read(back, 4, 20, ParamVariant::fromString("x"));
+    EXPECT_EQ(back.STTDataCycle, 28800);
+    EXPECT_TRUE(back.STTDeviceName.isEmpty());
+}
+
+TEST_F(STTPage, CyclesDeviceAndTimingControl)
+{
+    IPDeviceNames = "Modem\r\nLAN\r\n";
+    auto* b = add(std::make_unique<TSysNIPSTTransFunc>(1));
+    b->STTDataCycle = 28800;
+    b->STTDataCycleLimitLvl1 = 43200;
+    b->STTDeviceInstanz = 3; // gone since
+    show();
+    EXPECT_EQ(page->CmbBoxSysKomSTTDataCycleLimitLvl[0]->currentText(), " 8h  ");
+    EXPECT_EQ(page->CmbBoxSysNIPSTTransDevice->currentIndex(), -1);
+    leave();
+    EXPECT_EQ(b->STTDataCycleLimitLvl1, 28800);
+    EXPECT_EQ(b->STTTimeCtrlMode, 0); // outside customer mode 2
+    EXPECT_EQ(b->STTDeviceInstanz, 0);
+    EXPECT_TRUE(b->STTDeviceName.isEmpty());
+    EXPECT_EQ(node->Text(), "[1]  SMS (GSM)  [] [8h]");
+}
+
+TEST_F(STTPage, InformationBoxOfThePathCounts)
+{
+    auto* b = add(std::make_unique<TSysNIPSTTransFunc>(1));
+    b->STTransMode = 1; // X.31
+    show();
+    page->ChkBoxSysKomSTTBlockInfoX31->setChecked(true);
+    leave();
+    EXPECT_EQ(b->STTBlockInfo, 1);
+    EXPECT_FALSE(page->PageControlSysKomSTT->isTabVisible(
+        page->PageControlSysKomSTT->indexOf(page->TabSheetSysKomSTTCRC)));
+}
+
+TEST(SysNIPSatComRoundTrip, EveryFamilyEncodesItsGoldenBytes)
+{
+    golden::CheckGoldenFiles({"sattrans"}, RegisterStationTestCreators);
+}
+
+TEST_F(STTPage, DeviceNameBecomesItsInstanceBeforeWriting)
+{
+    for (const char* name : {"Modem", "LAN"}) {
+        auto d = std::make_unique<TSystemIPDFunc>();
+        d->Name = name;
+        tree.AddObject(tree.GetFirstNode(), name, std::move(d));
+    }
+    auto* b = add(std::make_unique<TSysNIPSTTransFunc>(1));
+    b->STTDeviceName = "lan";
+    RunIPResolveSteps();
+    EXPECT_EQ(b->STTDeviceInstanz, 2);
+}
