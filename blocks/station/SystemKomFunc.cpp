@@ -1,6 +1,7 @@
 #include "blocks/station/SystemKomFunc.h"
 
 #include "blocks/station/FrameSysKom.h"
+#include "blocks/station/FrmWizardIPCom.h"
 #include "blocks/station/SystemAlarmFunc.h"
 #include "blocks/station/SystemDispFunc.h"
 #include "blocks/station/SystemIPCFunc.h"
@@ -136,10 +137,12 @@ void RegisterStationFuncCreators()
     RegisterFuncCreator(TypDisplay, false, [](int) { return std::make_unique<TSystemDispFunc>(); });
     RegisterFuncCreator(TypTimeSync, false, [](int) { return std::make_unique<TSystemTSyncFunc>(); });
     RegisterSysKomSubModuleCreators();
+    RegisterWizardIPCom();
 }
 
 void ResetStationBlocksState()
 {
     ResetFrameSysKomState();
     ResetSysKomTransmissionState();
+    ResetFrmWizardIPComState();
 }
