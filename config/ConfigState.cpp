@@ -42,6 +42,7 @@ void ResetConfigState()
 
     StationUTCLag = 0;
     Com1SatDataPeriodSec = -1;
+    IPResolveHook = nullptr;
     VRQAdrInHex = false;
     XMLPrintMode = false;
     ExportSatelliteTransmission = false;

@@ -85,14 +85,6 @@ TSysNIPSatComFunc::TSysNIPSatComFunc(int, int typNr)
     TypNr = typNr;
 }
 
-TSystemIPDFunc::TSystemIPDFunc()
-{
-    TypNr = TypIPDevice;
-    TaskID = 9;
-    IndexNr = 1;
-    TypText = "Device";
-}
-
 TSystemIPIFunc::TSystemIPIFunc()
 {
     TypNr = TypIPInterface;
@@ -141,10 +133,13 @@ void SelectIPCommunicationNodes()
     }
 }
 
-// The communication and alarm blocks of the IP family keep no name
-// references or channel lists yet; until they do there is nothing to
-// resolve, gather or check.
-void ResolveIPInstanzReferences() {}
+TIPResolveHook* IPResolveHook = nullptr;
+
+void ResolveIPInstanzReferences()
+{
+    if (IPResolveHook)
+        IPResolveHook->ResolveIPInstanzReferences();
+}
 
 int32_t SysDispHandwert = 0;
 int32_t SysDispHandwertCalc = 0;

@@ -109,18 +109,6 @@ public:
     QByteArray Name;
 };
 
-// Stand-in of the IP device block (function number 227): the least the IP
-// connection page reads of it, until the block itself is built.
-class TSystemIPDFunc : public TFuncObj
-{
-public:
-    TSystemIPDFunc();
-    QByteArray Name;
-    // 0 LAN device, 1 external modem, 2 internal modem, 3 standard Hayes
-    // modem, 4 unspecific, 5 Tetra radio
-    int32_t DeviceTyp = 0;
-};
-
 // Interface names by TypIdx 0..2.
 inline constexpr const char* IPInterfaceTypeNames[] = {"ETH (F)", "COM1 (O-P)", "COM2 (Q-R)"};
 
@@ -197,6 +185,15 @@ void SelectIPCommunicationNodes();
 // numbers, the display block's gathered flags are cleared, and the store and
 // mean channel lists the alarm check reads are built and freed again.
 void ResolveIPInstanzReferences();
+// The name resolution proper belongs to the communication blocks; they
+// install it at start-up. Without one there is nothing to resolve.
+class TIPResolveHook
+{
+public:
+    virtual ~TIPResolveHook() = default;
+    virtual void ResolveIPInstanzReferences() = 0;
+};
+extern TIPResolveHook* IPResolveHook;
 // The display block's observer flags (manual input, calculated back through
 // the scaling, instantaneous value hidden before the input), shared with the
 // instantaneous-value blocks; 0 or 1.

@@ -3,6 +3,7 @@
 #include "blocks/station/IPListPage.h"
 #include "blocks/station/SysKomSideFiles.h"
 #include "blocks/station/SystemIPCFunc.h"
+#include "blocks/station/SystemIPDFunc.h"
 #include "blocks/station/SystemIPSFunc.h"
 #include "blocks/station/SystemIPTFunc.h"
 #include "blocks/station/WizardIPComTree.h"

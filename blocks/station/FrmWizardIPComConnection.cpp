@@ -22,19 +22,18 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 
-// TODO until merged: the device and interface blocks of their own headers.
-#if __has_include("blocks/station/SystemIPDFunc.h") && __has_include("blocks/station/SystemIPIFunc.h")
 #include "blocks/station/SystemIPDFunc.h"
+// TODO until merged: the interface block in its own header.
+#if __has_include("blocks/station/SystemIPIFunc.h")
 #include "blocks/station/SystemIPIFunc.h"
+#endif
 
 namespace {
-
-constexpr const char* InternalModemInterface = "COM3 (A-B)";
 
 // External GSM modem, Hayes modem and unspecific device stand in for each other.
 bool interchangeableKind(int kind)
 {
-    return kind == 1 || kind == 3 || kind == 4;
+    return kind == IPDeviceModemExternal || kind == IPDeviceHayes || kind == IPDeviceUnspecific;
 }
 
 QString comSuffix(int interfaceInstanz)
@@ -100,7 +99,7 @@ void TFrmWizardIPCom::RunConnectionStep()
             ShowDeviceNamePage(LangText(7116), QStringLiteral("DSL / LAN"));
         } else {
             LeaveDeviceNamePage();
-            d.DeviceTyp = 0;
+            d.DeviceTyp = IPDeviceLAN;
             d.InterfaceInstanz = 0;
             StepFrom = 1;
         }
@@ -183,11 +182,11 @@ void TFrmWizardIPCom::RunConnectionStep()
             SetListOfEdits({Edit1, Edit4});
         } else {
             if (RadioButton1->isChecked()) {
-                d.DeviceTyp = 2;
+                d.DeviceTyp = IPDeviceModemInternal;
                 d.InterfaceInstanz = 3;
                 StepTo = 21;
             } else if (RadioButton2->isChecked() || RadioButton3->isChecked()) {
-                d.DeviceTyp = 1;
+                d.DeviceTyp = IPDeviceModemExternal;
                 d.InterfaceInstanz = RadioButton3->isChecked() ? 2 : 1;
                 StepTo = 30;
             }
@@ -244,7 +243,7 @@ void TFrmWizardIPCom::RunConnectionStep()
             SetListOfEdits({Edit3});
             StepFrom = 1;
         } else {
-            d.DeviceTyp = 3;
+            d.DeviceTyp = IPDeviceHayes;
             d.InterfaceInstanz = RadioButton2->isChecked() ? 2 : 1;
             c.PPPUserName = Text(Edit1);
             c.PPPPassword = Text(Edit2);
@@ -330,14 +329,14 @@ int TFrmWizardIPCom::FinishConnectionDevice()
                 ipi && ipi->TypIdx == port)
                 ipi->Baudrate = BaudrateIdx;
     }
-    if (port == 3 && TextLineIndex(IPInterfaceNames, InternalModemInterface) < 0)
+    if (port == 3 && TextLineIndex(IPInterfaceNames, IPInterfaceCOM3Name) < 0)
         AddIPInterfaceCOM3();
     IPCon->DeviceName = IPDev->Name;
 
     TTreeNode* inserted = nullptr;
     if (addDevice) {
         IPDev->IndexNr = NextFreeIndexNr(IPDeviceIndexNrs, 8);
-        IPDev->InterfaceName = port == 3 ? QByteArray(InternalModemInterface)
+        IPDev->InterfaceName = port == 3 ? QByteArray(IPInterfaceCOM3Name)
                                          : QByteArray(IPInterfaceTypeNames[std::clamp(port, 0, 2)]);
         const QByteArray caption = deviceCaption(*IPDev);
         inserted = FuncTreeItems->AddChildObject(deviceList, caption, std::move(IPDev));
@@ -350,14 +349,3 @@ int TFrmWizardIPCom::FinishConnectionDevice()
     WizardTreeChanged(inserted);
     return 0;
 }
-#else
-void TFrmWizardIPCom::RunConnectionStep() {}
-void TFrmWizardIPCom::ShowDeviceNamePage(const QString&, const QString&) {}
-void TFrmWizardIPCom::LeaveDeviceNamePage() {}
-void TFrmWizardIPCom::ShowSwitchingPage(int, int) {}
-void TFrmWizardIPCom::LeaveSwitchingPage() {}
-int TFrmWizardIPCom::FinishConnectionDevice()
-{
-    return 0;
-}
-#endif

@@ -2,6 +2,7 @@
 
 #include "blocks/station/FrameSysKom.h"
 #include "blocks/station/FrmWizardIPCom.h"
+#include "blocks/station/IPResolve.h"
 #include "blocks/station/SystemAlarmFunc.h"
 #include "blocks/station/SystemDispFunc.h"
 #include "blocks/station/SystemIPCFunc.h"
@@ -138,6 +139,7 @@ void RegisterStationFuncCreators()
     RegisterFuncCreator(TypTimeSync, false, [](int) { return std::make_unique<TSystemTSyncFunc>(); });
     RegisterSysKomSubModuleCreators();
     RegisterWizardIPCom();
+    InstallIPResolveHook();
 }
 
 void ResetStationBlocksState()
@@ -145,4 +147,5 @@ void ResetStationBlocksState()
     ResetFrameSysKomState();
     ResetSysKomTransmissionState();
     ResetFrmWizardIPComState();
+    ResetIPResolveState();
 }

@@ -1,6 +1,7 @@
 #include "blocks/station/WizardIPComTree.h"
 
 #include "blocks/station/SystemIPCFunc.h"
+#include "blocks/station/SystemIPDFunc.h"
 #include "blocks/station/SystemIPSFunc.h"
 #include "blocks/station/SystemIPTFunc.h"
 #include "common/LangText.h"
