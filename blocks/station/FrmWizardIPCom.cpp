@@ -1,6 +1,7 @@
 #include "blocks/station/FrmWizardIPCom.h"
 
 #include "blocks/station/IPListPage.h"
+#include "blocks/station/IPLister.h"
 #include "blocks/station/SysKomSideFiles.h"
 #include "blocks/station/SystemIPCFunc.h"
 #include "blocks/station/SystemIPDFunc.h"
@@ -593,7 +594,7 @@ TTreeNode* TFrmWizardIPCom::FindFuncNodeByName(int typNr, const QByteArray& name
             continue;
         if (f->TypNr == TypChannel)
             return nullptr;
-        if (f->TypNr == typNr && WizardBlockName(f) == name)
+        if (f->TypNr == typNr && IPBlockNameOf(f) == name)
             return n;
     }
     return nullptr;

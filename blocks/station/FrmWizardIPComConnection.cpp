@@ -1,6 +1,7 @@
 // The wizard's connection and device path: pages 1-42 and the finish that
 // inserts the device and the connection and sets up the interface.
 #include "blocks/station/FrmWizardIPCom.h"
+#include "blocks/station/IPLister.h"
 #include "blocks/station/SysKomSideFileEdits.h"
 #include "blocks/station/SystemIPCFunc.h"
 #include "blocks/station/WizardIPComTree.h"
@@ -23,10 +24,7 @@
 #include <QSpinBox>
 
 #include "blocks/station/SystemIPDFunc.h"
-// TODO until merged: the interface block in its own header.
-#if __has_include("blocks/station/SystemIPIFunc.h")
 #include "blocks/station/SystemIPIFunc.h"
-#endif
 
 namespace {
 
@@ -336,8 +334,7 @@ int TFrmWizardIPCom::FinishConnectionDevice()
     TTreeNode* inserted = nullptr;
     if (addDevice) {
         IPDev->IndexNr = NextFreeIndexNr(IPDeviceIndexNrs, 8);
-        IPDev->InterfaceName = port == 3 ? QByteArray(IPInterfaceCOM3Name)
-                                         : QByteArray(IPInterfaceTypeNames[std::clamp(port, 0, 2)]);
+        IPDev->InterfaceName = IPInterfaceTypeName(port);
         const QByteArray caption = deviceCaption(*IPDev);
         inserted = FuncTreeItems->AddChildObject(deviceList, caption, std::move(IPDev));
     }

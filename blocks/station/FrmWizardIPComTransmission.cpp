@@ -1,6 +1,7 @@
 // The wizard's transmission and server path: pages 101-152 and the finish
 // that inserts the server and the transmission.
 #include "blocks/station/FrmWizardIPCom.h"
+#include "blocks/station/IPLister.h"
 #include "blocks/station/SystemIPSFunc.h"
 #include "blocks/station/SystemIPTFunc.h"
 #include "blocks/station/WizardIPComTree.h"

@@ -2,6 +2,7 @@
 
 #include "blocks/station/FrameSysKom.h"
 #include "blocks/station/FrmWizardIPCom.h"
+#include "blocks/station/IPLister.h"
 #include "blocks/station/IPResolve.h"
 #include "blocks/station/SystemAlarmFunc.h"
 #include "blocks/station/SystemDispFunc.h"
@@ -140,6 +141,7 @@ void RegisterStationFuncCreators()
     RegisterSysKomSubModuleCreators();
     RegisterWizardIPCom();
     InstallIPResolveHook();
+    RegisterIPLister();
 }
 
 void ResetStationBlocksState()
@@ -148,4 +150,5 @@ void ResetStationBlocksState()
     ResetSysKomTransmissionState();
     ResetFrmWizardIPComState();
     ResetIPResolveState();
+    ResetIPListerState();
 }

@@ -1,9 +1,6 @@
 #include "blocks/station/WizardIPComTree.h"
 
-#include "blocks/station/SystemIPCFunc.h"
-#include "blocks/station/SystemIPDFunc.h"
-#include "blocks/station/SystemIPSFunc.h"
-#include "blocks/station/SystemIPTFunc.h"
+#include "blocks/station/IPLister.h"
 #include "common/LangText.h"
 #include "common/StrUtils.h"
 #include "config/FuncFrame.h"
@@ -17,7 +14,7 @@
 
 namespace {
 
-// TODO until merged: the list node's kind from the list-node block.
+// The kind a list node lists.
 int listKind(const TFuncObj* f)
 {
     auto* l = dynamic_cast<const TPlaceholderListerFunc*>(f);
@@ -52,17 +49,6 @@ TTreeNode* WizardListNode(TTreeNode* from, int kind)
     return nullptr;
 }
 
-int NextFreeIndexNr(QByteArray& indexNrs, int maxNr)
-{
-    const int nr = freeNumber(indexNrs, maxNr);
-    if (nr > 0) {
-        if (!indexNrs.isEmpty() && !indexNrs.endsWith('\n'))
-            indexNrs += "\r\n";
-        indexNrs += QByteArray::number(nr) + "\r\n";
-    }
-    return nr;
-}
-
 bool WizardIndexFree(const QByteArray& indexNrs, int maxNr, int kindText)
 {
     if (freeNumber(indexNrs, maxNr) > 0)
@@ -77,20 +63,4 @@ void WizardTreeChanged(TTreeNode* inserted)
     SelectIPCommunicationNodes();
     if (FuncTreeItems)
         FuncTreeItems->SetSelected(inserted ? inserted : FuncTreeItems->GetFirstNode());
-}
-
-// TODO until merged: the shared accessor of the list pages.
-QByteArray WizardBlockName(const TFuncObj* f)
-{
-    if (auto* c = dynamic_cast<const TSystemIPCFunc*>(f))
-        return c->Name;
-    if (auto* s = dynamic_cast<const TSystemIPSFunc*>(f))
-        return s->Name;
-    if (auto* t = dynamic_cast<const TSystemIPTFunc*>(f))
-        return t->Name;
-    if (auto* d = dynamic_cast<const TSystemIPDFunc*>(f))
-        return d->Name;
-    if (auto* i = dynamic_cast<const TSystemIPIFunc*>(f))
-        return i->Name;
-    return QByteArray();
 }

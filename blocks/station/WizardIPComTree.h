@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QString>
 
-class TFuncObj;
 class TTreeNode;
 
 // "Name (Device)": text 500 with the kind's text in brackets.
@@ -13,13 +12,8 @@ QString WizardNameCaption(int kindText);
 // The first list node of the kind after `from` in tree order (from the
 // first node when from is nullptr); nullptr when none.
 TTreeNode* WizardListNode(TTreeNode* from, int kind);
-// The lowest number 1..maxNr that is no line of indexNrs, appended to it;
-// 0 when every number is taken.
-int NextFreeIndexNr(QByteArray& indexNrs, int maxNr);
 // True when a number is free; else shows the limit of the kind and says no.
 bool WizardIndexFree(const QByteArray& indexNrs, int maxNr, int kindText);
 // The configuration changed: the list nodes rebuild their lists and the
 // node inserted last (or the first node) is selected.
 void WizardTreeChanged(TTreeNode* inserted);
-// The Name of a communication block; empty for other blocks.
-QByteArray WizardBlockName(const TFuncObj* f);

@@ -1,12 +1,10 @@
 // The IP set-up wizard's connection and device path offscreen: the pages,
 // their rules on both Korvo models, and the finish on the tree.
 #include "WizardIPComFixture.h"
+#include "blocks/station/IPLister.h"
 #include "blocks/station/SystemIPCFunc.h"
 #include "blocks/station/SystemIPDFunc.h"
-// TODO until merged: the interface block in its own header.
-#if __has_include("blocks/station/SystemIPIFunc.h")
 #include "blocks/station/SystemIPIFunc.h"
-#endif
 #include "blocks/station/WizardIPComTree.h"
 #include "common/ProgramState.h"
 #include "support/TempDir.h"
@@ -253,6 +251,8 @@ TEST_F(WizardConnectionPathTest, DeviceNamedMeanwhile)
         {"interchangeable kind, No", 3, {mrNo}, "Device Modem already exists! Use existing device?", false},
         {"interchangeable kind, Yes", 4, {mrYes}, "Device Modem already exists! Use existing device?", true},
     };
+    // TODO until merged: the device block registers where its name is.
+    RegisterIPBlockNameOf<TSystemIPDFunc>(TypIPDevice);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         w->FuncTreeNodes.Clear();
