@@ -50,13 +50,6 @@ qsizetype lineCount(const QByteArray& list)
     return SplitTextLines(list).size();
 }
 
-// The limit message of a wizard start: "Maximum number reached! (8 Servers)".
-void showLimitReached(int limit, int kindText)
-{
-    MessageDlgLang(LangText(7100) + QStringLiteral(" (%1 ").arg(limit) + LangText(kindText) + u')', mtError,
-                   mbOK, 0);
-}
-
 } // namespace
 
 QByteArray TFrmLP::getProgVersion()
@@ -81,18 +74,20 @@ void TFrmLP::MnuJUV1200OperationClick()
 
 // One wizard window at most: an open one comes forward on whatever path it
 // is, else a new one starts on the given path.
-static void openWizard(QWidget* owner, void (TFrmWizardIPCom::*startPath)())
+static void openWizard(QWidget* owner, void (TWizardIPComWindow::*startPath)())
 {
-    if (TFrmWizardIPCom* open = owner->findChild<TFrmWizardIPCom*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (TWizardIPComWindow* open =
+            owner->findChild<TWizardIPComWindow*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (open->isMinimized())
             open->showNormal();
         open->raise();
         open->activateWindow();
         return;
     }
-    TFrmWizardIPCom* wizard = CreateFrmWizardIPCom(owner);
+    if (!CreateFrmWizardIPCom)
+        return;
+    TWizardIPComWindow* wizard = CreateFrmWizardIPCom(owner);
     (wizard->*startPath)();
-    wizard->show();
 }
 
 void TFrmLP::MnuWizardIPConnectionDeviceClick()
@@ -102,16 +97,16 @@ void TFrmLP::MnuWizardIPConnectionDeviceClick()
         MnuNeueKonfigClick();
     } else {
         if (lineCount(IPConnectionNames) >= 2) {
-            showLimitReached(2, 6805);
+            ShowIPLimitReached(2, 6805);
             return;
         }
         if (lineCount(IPDeviceNames) >= 8) {
-            showLimitReached(8, 6803);
+            ShowIPLimitReached(8, 6803);
             return;
         }
         FuncTreeNodes.SetSelected(FuncTreeNodes.GetFirstNode());
     }
-    openWizard(this, &TFrmWizardIPCom::InitWizardConnectionDevice);
+    openWizard(this, &TWizardIPComWindow::InitWizardConnectionDevice);
 }
 
 void TFrmLP::MnuWizardIPTransmissionServerClick()
@@ -125,16 +120,16 @@ void TFrmLP::MnuWizardIPTransmissionServerClick()
         MnuNeueKonfigClick();
     } else {
         if (lineCount(IPTransmissionNames) >= 8) {
-            showLimitReached(8, 6809);
+            ShowIPLimitReached(8, 6809);
             return;
         }
         if (lineCount(IPServerNames) >= 8) {
-            showLimitReached(8, 6807);
+            ShowIPLimitReached(8, 6807);
             return;
         }
         FuncTreeNodes.SetSelected(FuncTreeNodes.GetFirstNode());
     }
-    openWizard(this, &TFrmWizardIPCom::InitWizardTransmissionServer);
+    openWizard(this, &TWizardIPComWindow::InitWizardTransmissionServer);
 }
 
 void TFrmLP::connectLoggerCommands()

@@ -1,20 +1,22 @@
 #include "config/WizardIPCom.h"
 
-TFrmWizardIPCom::TFrmWizardIPCom(QWidget* owner) : QWidget(owner, Qt::Window)
+#include "common/LangText.h"
+#include "common/MessageDlg.h"
+
+TWizardIPComWindow::TWizardIPComWindow(QWidget* owner) : QWidget(owner, Qt::Window)
 {
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
-namespace {
-TFrmWizardIPCom* createPlainWizard(QWidget* owner)
-{
-    return new TFrmWizardIPCom(owner);
-}
-} // namespace
-
-std::function<TFrmWizardIPCom*(QWidget* owner)> CreateFrmWizardIPCom = createPlainWizard;
+std::function<TWizardIPComWindow*(QWidget* owner)> CreateFrmWizardIPCom;
 
 void ResetWizardIPComState()
 {
-    CreateFrmWizardIPCom = createPlainWizard;
+    CreateFrmWizardIPCom = nullptr;
+}
+
+void ShowIPLimitReached(int limit, int kindText)
+{
+    MessageDlgLang(LangText(7100) + QStringLiteral(" (%1 ").arg(limit) + LangText(kindText) + u')', mtError,
+                   mbOK, 0);
 }

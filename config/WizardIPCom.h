@@ -1,23 +1,26 @@
 #pragma once
 // The IP set-up wizard as the main window opens it: a modeless window on
 // one of its two paths. The wizard itself lives with the communication
-// blocks, which install its creator here.
+// blocks, which install its creator here; without them there is none.
 #include <QWidget>
 #include <functional>
 
-class TFrmWizardIPCom : public QWidget
+class TWizardIPComWindow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TFrmWizardIPCom(QWidget* owner);
+    explicit TWizardIPComWindow(QWidget* owner);
 
-    virtual void InitWizardConnectionDevice() { Path = 1; }
-    virtual void InitWizardTransmissionServer() { Path = 2; }
-
-    // 1 connection and device, 2 transmission and server, 0 not started.
-    int Path = 0;
+    // Start the window on its path and show it.
+    virtual void InitWizardConnectionDevice() = 0;
+    virtual void InitWizardTransmissionServer() = 0;
 };
 
-// Creates the wizard window owned by the main window.
-extern std::function<TFrmWizardIPCom*(QWidget* owner)> CreateFrmWizardIPCom;
+// Creates the wizard window owned by the main window; empty while no
+// library has installed one.
+extern std::function<TWizardIPComWindow*(QWidget* owner)> CreateFrmWizardIPCom;
 void ResetWizardIPComState();
+
+// "Maximum number reached! (8 Devices)": the error a full list of
+// communication blocks (kindText names the kind) refuses a new one with.
+void ShowIPLimitReached(int limit, int kindText);

@@ -3,6 +3,7 @@
 #include "blocks/station/AlarmMngCheck.h"
 #include "blocks/station/FrameSysKom.h"
 #include "blocks/station/IPCommCheck.h"
+#include "blocks/station/FrmWizardIPCom.h"
 #include "blocks/station/IPLister.h"
 #include "blocks/station/IPResolve.h"
 #include "blocks/station/SystemAlarmFunc.h"
@@ -145,6 +146,7 @@ void RegisterStationFuncCreators()
     RegisterFuncCreator(TypDisplay, false, [](int) { return std::make_unique<TSystemDispFunc>(); });
     RegisterFuncCreator(TypTimeSync, false, [](int) { return std::make_unique<TSystemTSyncFunc>(); });
     RegisterSysKomSubModuleCreators();
+    RegisterWizardIPCom();
     InstallIPResolveHook();
     RegisterAlarmMngCheck();
     RegisterIPLister();
@@ -160,6 +162,7 @@ void ResetStationBlocksState()
 {
     ResetFrameSysKomState();
     ResetSysKomTransmissionState();
+    ResetFrmWizardIPComState();
     ResetIPResolveState();
     ResetIPListerState();
     ResetIPCommCheckState();

@@ -20,6 +20,23 @@
 
 namespace {
 
+// Records the path it was started on.
+class TPathWizard : public TWizardIPComWindow
+{
+public:
+    using TWizardIPComWindow::TWizardIPComWindow;
+    void InitWizardConnectionDevice() override { start(1); }
+    void InitWizardTransmissionServer() override { start(2); }
+    int Path = 0;
+
+private:
+    void start(int path)
+    {
+        Path = path;
+        show();
+    }
+};
+
 QByteArray lines(int n)
 {
     QByteArray text;
@@ -33,14 +50,18 @@ class WizardStartTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        CreateFrmWizardIPCom = [](QWidget* owner) { return new TPathWizard(owner); };
         w = std::make_unique<TFrmLP>();
         w->MnuKX1000Click();
         w->BrixConfigChanged = w->BrixParamsChanged = false;
     }
     void AddChannel() { w->FuncTreeNodes.AddObject(nullptr, "0001", std::make_unique<TKanalFunc>()); }
-    QList<TFrmWizardIPCom*> Wizards() const
+    QList<TPathWizard*> Wizards() const
     {
-        return w->findChildren<TFrmWizardIPCom*>(QString(), Qt::FindDirectChildrenOnly);
+        QList<TPathWizard*> list;
+        for (auto* c : w->findChildren<TWizardIPComWindow*>(QString(), Qt::FindDirectChildrenOnly))
+            list.append(dynamic_cast<TPathWizard*>(c));
+        return list;
     }
 
     TQueuedDialogService dialogs;
@@ -103,7 +124,7 @@ TEST_F(WizardStartTest, AnOpenWizardComesForwardOnItsOwnPath)
     IPConnectionNames = lines(1);
     w->MnuWizardIPTransmissionServerClick();
     ASSERT_EQ(Wizards().size(), 1);
-    TFrmWizardIPCom* first = Wizards()[0];
+    TPathWizard* first = Wizards()[0];
     EXPECT_EQ(first->Path, 2);
     EXPECT_EQ(w->FuncTreeNodes.Selected(), w->FuncTreeNodes.GetFirstNode());
     first->showMinimized();

@@ -1,0 +1,66 @@
+#include "blocks/station/WizardIPComTree.h"
+
+#include "blocks/station/IPLister.h"
+#include "common/LangText.h"
+#include "common/StrUtils.h"
+#include "config/FuncFrame.h"
+#include "config/FuncTree.h"
+#include "config/FuncTypes.h"
+#include "config/PlaceholderFunc.h"
+#include "config/StationServices.h"
+#include "config/WizardIPCom.h"
+
+#include <QSet>
+
+namespace {
+
+// The kind a list node lists.
+int listKind(const TFuncObj* f)
+{
+    auto* l = dynamic_cast<const TPlaceholderListerFunc*>(f);
+    return l ? l->ftTyp : -1;
+}
+
+int freeNumber(const QByteArray& indexNrs, int maxNr)
+{
+    QSet<int> used;
+    for (const QByteArray& line : SplitTextLines(indexNrs))
+        used.insert(TrimBytes(line).toInt());
+    for (int nr = 1; nr <= maxNr; ++nr)
+        if (!used.contains(nr))
+            return nr;
+    return 0;
+}
+
+} // namespace
+
+QString WizardNameCaption(int kindText)
+{
+    return LangText(500) + QStringLiteral(" (") + LangText(kindText) + u')';
+}
+
+TTreeNode* WizardListNode(TTreeNode* from, int kind)
+{
+    if (!FuncTreeItems)
+        return nullptr;
+    for (TTreeNode* n = from ? from->GetNext() : FuncTreeItems->GetFirstNode(); n; n = n->GetNext())
+        if (n->Data() && n->Data()->TypNr == TypLister && listKind(n->Data()) == kind)
+            return n;
+    return nullptr;
+}
+
+bool WizardIndexFree(const QByteArray& indexNrs, int maxNr, int kindText)
+{
+    if (freeNumber(indexNrs, maxNr) > 0)
+        return true;
+    ShowIPLimitReached(maxNr, kindText);
+    return false;
+}
+
+void WizardTreeChanged(TTreeNode* inserted)
+{
+    PageAnyParameterChange(nullptr);
+    SelectIPCommunicationNodes();
+    if (FuncTreeItems)
+        FuncTreeItems->SetSelected(inserted ? inserted : FuncTreeItems->GetFirstNode());
+}
