@@ -2,6 +2,7 @@
 
 #include "app/FrmLP.h"
 #include "blocks/station/IPListPage.h"
+#include "blocks/station/SimPIN.h"
 #include "blocks/station/SysKomSideFiles.h"
 #include "common/ControlUtils.h"
 #include "common/LangText.h"
@@ -405,13 +406,7 @@ void TFrameSysIPD::CmbBoxMdmGsmRoamingChange(QObject*)
 void TFrameSysIPD::EditMdmGsmSimPINChange()
 {
     const QByteArray pin = EditBytes(EditMdmGsmSimPIN);
-    if (pin.size() != 4)
-        return;
-    QByteArray digits;
-    for (char c : pin)
-        if (c >= '0' && c <= '9')
-            digits += c;
-    const QByteArray clean = SanitizeStationID(digits, 4);
+    const QByteArray clean = SimPINOfEntry(pin);
     if (clean != pin) {
         const QSignalBlocker quiet(EditMdmGsmSimPIN);
         SetEditBytes(EditMdmGsmSimPIN, clean);
