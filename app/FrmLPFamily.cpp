@@ -12,6 +12,7 @@
 #include "common/MessageDlg.h"
 #include "common/ProgramState.h"
 #include "common/Win1252.h"
+#include "config/CheckParams.h"
 #include "config/FuncTypes.h"
 #include "config/StationServices.h"
 
@@ -636,8 +637,9 @@ void TFrmLPBase::AdaptConfigToKorvoModel()
             case 6:
             case 10:
             case 12:
-                if (auto* s = dynamic_cast<TSysNIPSatComFunc*>(block); s && s->SatComNr > 0)
-                    s->SatComNr = 0;
+                // Parameter 2 is the interface: the Korvo 500 has COM1 only.
+                if (TBlockParams(block).Int(2) > 0)
+                    SetBlockParamInt(block, 2, 3, 0);
                 break;
             case 81:
                 limitCombo(page, "CmbBoxImpulseingangKlemme", 1, klemme);
@@ -657,8 +659,7 @@ void TFrmLPBase::AdaptConfigToKorvoModel()
                 limitCombo(page, "CmbBoxOutIKlemme", 3, klemme);
                 break;
             case 226:
-                if (auto* ipi = dynamic_cast<TSystemIPIFunc*>(block);
-                    ipi && (ipi->TypIdx == 0 || ipi->TypIdx == 2)) {
+                if (const int typIdx = IPInterfaceTypIdx(block); typIdx == 0 || typIdx == 2) {
                     TTreeNode* prev = n->GetPrev();
                     FuncTreeNodes.SetSelected(prev);
                     FuncTreeNodes.Delete(n);
@@ -672,20 +673,13 @@ void TFrmLPBase::AdaptConfigToKorvoModel()
         }
     } else {
         for (TTreeNode* n = root; n; n = n->GetNext()) {
-            auto* ipi = dynamic_cast<TSystemIPIFunc*>(n->Data());
-            if (!ipi || ipi->TypIdx != 1)
+            if (IPInterfaceTypIdx(n->Data()) != 1)
                 continue;
             TTreeNode* next = n->getNextSibling();
             TTreeNode* parent = n->Parent();
             const int at = next ? next->Index() : (parent ? parent->Count() : FuncTreeNodes.TopCount());
-            auto com2 = std::make_unique<TSystemIPIFunc>();
-            com2->Name = IPInterfaceTypeNames[2];
-            com2->IndexNr = 2;
-            com2->TypIdx = 2;
-            auto eth = std::make_unique<TSystemIPIFunc>();
-            eth->Name = IPInterfaceTypeNames[0];
-            eth->IndexNr = 3;
-            eth->TypIdx = 0;
+            std::unique_ptr<TFuncObj> com2 = CreateIPInterface(2, 2);
+            std::unique_ptr<TFuncObj> eth = CreateIPInterface(0, 3);
             const QByteArray com2Text = com2->TypText;
             const QByteArray ethText = eth->TypText;
             FuncTreeNodes.InsertAt(parent, at, com2Text, std::move(com2));

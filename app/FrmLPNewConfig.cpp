@@ -124,14 +124,8 @@ void TFrmLPBase::MnuNeueKonfigClick()
         // Korvo 500: COM1 only; Korvo 1000 also COM2 and ETH.
         const int typIdx[] = {1, 2, 0};
         const int count = Subtype02801Flag ? 1 : 3;
-        for (int i = 1; i <= count; ++i) {
-            auto ipi = std::make_unique<TSystemIPIFunc>();
-            ipi->IndexNr = i;
-            ipi->Instanz = i;
-            ipi->TypIdx = typIdx[i - 1];
-            ipi->Name = IPInterfaceTypeNames[ipi->TypIdx];
-            b.child(interfaces, std::move(ipi));
-        }
+        for (int i = 1; i <= count; ++i)
+            b.child(interfaces, CreateIPInterface(typIdx[i - 1], i));
         for (int kind : {TypIPDevice, TypIPConnection, TypIPServer, TypIPTransmission, TypMaintenanceWindow,
                          TypExternalIPDevice})
             b.top(CreateFuncObj(TypLister, false, kind));

@@ -60,6 +60,9 @@ void ResetConfigState()
     ResetSysDispHandwertGlobals();
     AlarmAdressArray.clear();
     AlarmGroupArray.clear();
+    StoreChannelList.clear();
+    MaintTimeRecs = {};
+    FirstAcceptIPWindow = {};
 
     PageHost = nullptr;
     SystemPageHost = nullptr;

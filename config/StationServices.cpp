@@ -1,12 +1,17 @@
 #include "config/StationServices.h"
 
 #include "common/ProgramState.h"
+#include "common/StrUtils.h"
+#include "config/CheckParams.h"
+#include "config/ConfigBin.h"
+#include "config/FuncFactory.h"
 #include "config/FuncTree.h"
 #include "config/FuncTypes.h"
 
+#include <algorithm>
+
 QVector<AlarmAdressRec> AlarmAdressArray;
 QVector<AlarmGroupRec> AlarmGroupArray;
-QByteArray IPTransmissionNameList;
 QByteArray IPInterfaceNames;
 QByteArray IPDeviceNames;
 QByteArray IPConnectionNames;
@@ -48,14 +53,90 @@ void TSysKomPort::clonePortFields(TSysKomPort& c) const
     c.STTGPRSFTP2RedundantSrv = STTGPRSFTP2RedundantSrv;
 }
 
-QByteArray GetSatTransNames()
+QByteArray IPInterfaceTypeName(int typIdx)
 {
-    return {};
+    return typIdx >= 0 && typIdx < IPInterfaceTypeCount ? QByteArray(IPInterfaceTypeNames[typIdx])
+                                                        : QByteArray();
 }
 
-QByteArray GetSTTransNames()
+std::unique_ptr<TFuncObj> CreateIPInterface(int typIdx, int indexNr)
 {
-    return {};
+    std::unique_ptr<TFuncObj> f = CreateFuncObj(TypIPInterface, false, 0);
+    f->IndexNr = indexNr;
+    f->Instanz = indexNr;
+    SetBlockParamInt(f.get(), 2, ConfigBin::TagUInt16, typIdx);
+    SetBlockParamInt(f.get(), 3, ConfigBin::TagUInt16, indexNr);
+    return f;
+}
+
+int IPInterfaceTypIdx(TFuncObj* block)
+{
+    if (!block || block->TypNr != TypIPInterface)
+        return -1;
+    return TBlockParams(block).Int(2, -1);
+}
+
+namespace {
+
+bool dataTypIn(const TTreeNode* n, std::initializer_list<int> typs)
+{
+    return n && n->Data() && std::find(typs.begin(), typs.end(), n->Data()->TypNr) != typs.end();
+}
+
+// The names of the transmissions of the kinds typs (see the header).
+QByteArray transNames(TTreeNode* node, std::initializer_list<int> typs)
+{
+    TTreeNode* first = nullptr;
+    if (node) {
+        TTreeNode* list = node;
+        while (list && !(list->Data() && list->Data()->TypNr == TypLister))
+            list = list->GetPrev();
+        first = list ? list->getFirstChild() : nullptr;
+    } else if (FuncTreeItems) {
+        for (TTreeNode* n = FuncTreeItems->GetFirstNode(); n && !first; n = n->GetNext()) {
+            if (n->Data() && n->Data()->TypNr == TypChannel)
+                break;
+            if (dataTypIn(n, typs))
+                first = n;
+        }
+    }
+    QByteArray names;
+    for (TTreeNode* n = first; n; n = n->getNextSibling()) {
+        if (!dataTypIn(n, typs))
+            continue;
+        const QByteArray& text = n->Text();
+        const int head = text.indexOf("] ");
+        names += TrimBytes(head < 0 ? text : text.mid(head + 2)) + "\r\n";
+    }
+    return names;
+}
+
+} // namespace
+
+QByteArray GetSatTransNames(TTreeNode* node)
+{
+    return transNames(node,
+                      {TypSatelliteTransmission, TypSatelliteTransmission10, TypSatelliteTransmission12});
+}
+
+QByteArray GetSTTransNames(TTreeNode* node)
+{
+    return transNames(node, {TypSTTransmission});
+}
+
+QByteArray GetSpsTransNames(TTreeNode* node)
+{
+    return transNames(node, {TypPLCTransmission});
+}
+
+QByteArray GetUnigateTransNames(TTreeNode* node)
+{
+    return transNames(node, {TypGatewayTransmission});
+}
+
+QByteArray GetStorageTransNames(TTreeNode* node)
+{
+    return transNames(node, {TypStorageTransmission});
 }
 
 QByteArray GetSpsLangWord()
@@ -80,18 +161,6 @@ void AlarmInstanzRename(int typNr, const QByteArray& oldName, const QByteArray& 
     }
 }
 
-TSysNIPSatComFunc::TSysNIPSatComFunc(int, int typNr)
-{
-    TypNr = typNr;
-}
-
-TSystemIPIFunc::TSystemIPIFunc()
-{
-    TypNr = TypIPInterface;
-    TaskID = 9;
-    HelpCtx = 201;
-    IndexNr = 1;
-    TypText = "Interface";
 }
 
 void FreeSysKomSubFuncs()
@@ -109,7 +178,6 @@ void ClearX31AddRufNrLists()
 
 void ClearIPNameLists()
 {
-    IPTransmissionNameList.clear();
     for (QByteArray* list :
          {&IPInterfaceNames, &IPDeviceNames, &IPConnectionNames, &IPServerNames, &IPTransmissionNames,
           &IPMaintenanceNames, &IPExternDevNames, &IPInterfaceIndexNrs, &IPDeviceIndexNrs,
@@ -152,9 +220,40 @@ void ResetSysDispHandwertGlobals()
     SysDispHandMomNichtAnzeigen = 0;
 }
 
-void CollectStoreMeanChannelLists() {}
+QList<QByteArray> StoreChannelList;
+std::array<IPMaintenance_Device_Time_Rec, 8> MaintTimeRecs;
+TFirstAcceptIPWindow FirstAcceptIPWindow;
 
-void FreeStoreMeanChannelLists() {}
+void CollectStoreMeanChannelLists()
+{
+    StoreChannelList.clear();
+    FirstAcceptIPWindow = {};
+    for (IPMaintenance_Device_Time_Rec& r : MaintTimeRecs)
+        r.MName.clear();
+    TTreeNodes* tree = FuncTreeItems;
+    if (!tree)
+        return;
+    QByteArray channel;
+    for (TTreeNode* n = tree->GetFirstNode(); n; n = n->GetNext()) {
+        TFuncObj* f = n->Data();
+        if (!f)
+            continue;
+        if (f->TypNr == TypChannel) {
+            // By its stored number, so a read stand-in counts as well.
+            channel = TBlockParams(f).Str(2);
+        } else if (f->TypNr == TypStore && !channel.isEmpty()) {
+            // A second store block must not list its channel twice.
+            StoreChannelList.append(channel);
+            channel.clear();
+        }
+    }
+}
+
+void FreeStoreMeanChannelLists()
+{
+    StoreChannelList.clear();
+    FirstAcceptIPWindow = {};
+}
 
 void CheckAlarmMngConfig(QByteArray& text)
 {

@@ -7,9 +7,12 @@
 #include "config/FuncObj.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QVector>
 #include <array>
 #include <memory>
+
+class TTreeNode;
 
 // What the configuration model and the main window read of the serial-port
 // block of the older families (function number 2). The block itself and its
@@ -91,26 +94,16 @@ QByteArray GetSpsLangWord();
 // to it is updated: one left on the old name would be written with instance 0.
 void AlarmInstanzRename(int typNr, const QByteArray& oldName, const QByteArray& newName);
 
-// Satellite transmission of the IP family (function numbers 6, 10, 12).
-class TSysNIPSatComFunc : public TFuncObj
-{
-public:
-    TSysNIPSatComFunc(int kind, int typNr);
-    int32_t SatComNr = 0; // 0 or 1; negative = none
-};
-
-// Logger interface of the IP family (function number 226).
-class TSystemIPIFunc : public TFuncObj
-{
-public:
-    TSystemIPIFunc();
-    int32_t TypIdx = 0; // 0 ETH, 1 COM1, 2 COM2, 3 COM3
-    int32_t Baudrate = 6;
-    QByteArray Name;
-};
-
-// Interface names by TypIdx 0..2.
-inline constexpr const char* IPInterfaceTypeNames[] = {"ETH (F)", "COM1 (O-P)", "COM2 (Q-R)"};
+// Names of the logger interfaces by TypIdx (0 ETH, 1 COM1, 2 COM2, 3 COM3);
+// the letters name the logger's terminals.
+inline constexpr const char* IPInterfaceTypeNames[] = {"ETH (F)", "COM1 (O-P)", "COM2 (Q-R)", "COM3 (A-B)"};
+inline constexpr int IPInterfaceTypeCount = 4;
+// The name of TypIdx; empty outside 0..3.
+QByteArray IPInterfaceTypeName(int typIdx);
+// A logger interface block (226) of the kind typIdx with its number, made by
+// the factory; and the kind of one (-1 for another block).
+std::unique_ptr<TFuncObj> CreateIPInterface(int typIdx, int indexNr);
+int IPInterfaceTypIdx(TFuncObj* block);
 
 // Sub-blocks of the serial-port blocks of the older families, by kind and
 // port instance (1, 2). They hang on no tree node.
@@ -145,14 +138,17 @@ extern QVector<STTX31AddRufNrRec> STTX31AddRufNrCom1;
 extern QVector<STTX31AddRufNrRec> STTX31AddRufNrCom2;
 void ClearX31AddRufNrLists();
 
-// Names of the IP transmission blocks in list order, one per line (CR LF);
-// kept by the IP list nodes.
-extern QByteArray IPTransmissionNameList;
-// Korvo: names of the satellite transmission blocks (6, 10, 12) and of the
-// SMS, X.31 and line transmission blocks (8), in tree order, one per line
-// (CR LF). Empty while those blocks do not exist yet.
-QByteArray GetSatTransNames();
-QByteArray GetSTTransNames();
+// Korvo: names of the transmission blocks other than the IP transmissions,
+// one per line (CR LF), each the node caption after its "] ", trimmed:
+// satellite (6, 10, 12), SMS/X.31/line (8), PLC (230), gateway (231) and
+// storage (232). With a node, the transmissions of the list node it belongs
+// to; without one, the first run of sibling nodes that holds one of the
+// kinds (none before the first channel: empty).
+QByteArray GetSatTransNames(TTreeNode* node = nullptr);
+QByteArray GetSTTransNames(TTreeNode* node = nullptr);
+QByteArray GetSpsTransNames(TTreeNode* node = nullptr);
+QByteArray GetUnigateTransNames(TTreeNode* node = nullptr);
+QByteArray GetStorageTransNames(TTreeNode* node = nullptr);
 // Data period in seconds of the satellite transmitter of the first serial
 // port block: 0 with its send interval off, -1 when it is not active.
 extern int Com1SatDataPeriodSec;
@@ -201,6 +197,30 @@ extern int32_t SysDispHandwert;
 extern int32_t SysDispHandwertCalc;
 extern int32_t SysDispHandMomNichtAnzeigen;
 void ResetSysDispHandwertGlobals();
+// Numbers (4 characters) of the channels that hold a store block, each once,
+// in tree order; built before the checks that test transmitted channels
+// against it, emptied after them.
+extern QList<QByteArray> StoreChannelList;
+// One maintenance window's activation times on its device, kept while the
+// communication check runs so later windows on that device are compared
+// with it; a record is free while MName is empty.
+struct IPMaintenance_Device_Time_Rec
+{
+    QByteArray MName;
+    QByteArray DName;
+    std::array<int32_t, 4> Schaltzeit{};  // seconds of the day; above 86399 = not set
+    std::array<int32_t, 4> Schaltdauer{}; // seconds
+};
+extern std::array<IPMaintenance_Device_Time_Rec, 8> MaintTimeRecs;
+// The first maintenance window of a check run that accepts IP connections
+// through a LAN or GSM device (not owned).
+struct TFirstAcceptIPWindow
+{
+    QByteArray Name;
+    TFuncObj* Block = nullptr;
+};
+extern TFirstAcceptIPWindow FirstAcceptIPWindow;
+// Builds StoreChannelList and forgets the maintenance windows of the last run.
 void CollectStoreMeanChannelLists();
 void FreeStoreMeanChannelLists();
 // Alarm and action check of the IP family: adds its own error-list lines and

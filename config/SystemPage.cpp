@@ -361,7 +361,7 @@ void TSystemFunc::DispParams()
     if (auto* names = ctl<QComboBox>("CmbBoxSystemMirroringTransmissionName")) {
         names->clear();
         names->addItem("---");
-        const QList<QByteArray> list = SplitTextLines(IPTransmissionNameList);
+        const QList<QByteArray> list = SplitTextLines(IPTransmissionNames);
         for (const QByteArray& n : list)
             names->addItem(QString::fromLatin1(n));
         int idx = MirroringTransmissionInstanzNr;

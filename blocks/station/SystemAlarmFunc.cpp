@@ -352,13 +352,13 @@ void RestoreAlarmInstanzNames()
         } else if (a.KomWeg == 2) {
             bool isNumber = false;
             const int kind = TrimBytes(a.Adresse).toInt(&isNumber);
-            const QByteArray list = !isNumber || kind == TypIPTransmission ? IPTransmissionNameList
+            const QByteArray list = !isNumber || kind == TypIPTransmission ? IPTransmissionNames
                                     : kind == 6                            ? GetSatTransNames()
                                     : kind == 8                            ? GetSTTransNames()
                                                                            : QByteArray();
             a.InstanzName = GetTextLine(list, line);
         } else if (a.KomWeg == 5) {
-            a.InstanzName2 = GetTextLine(IPTransmissionNameList, a.KomArt - 1);
+            a.InstanzName2 = GetTextLine(IPTransmissionNames, a.KomArt - 1);
             a.InstanzName = GetTextLine(IPExternDevNames, line);
         }
     }

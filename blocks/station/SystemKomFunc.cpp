@@ -1,6 +1,7 @@
 #include "blocks/station/SystemKomFunc.h"
 
 #include "blocks/station/FrameSysKom.h"
+#include "blocks/station/IPLister.h"
 #include "blocks/station/IPResolve.h"
 #include "blocks/station/SystemAlarmFunc.h"
 #include "blocks/station/SystemDispFunc.h"
@@ -140,6 +141,7 @@ void RegisterStationFuncCreators()
     RegisterSysKomSubModuleCreators();
     RegisterIPDevice();
     InstallIPResolveHook();
+    RegisterIPLister();
 }
 
 void ResetStationBlocksState()
@@ -147,4 +149,5 @@ void ResetStationBlocksState()
     ResetFrameSysKomState();
     ResetSysKomTransmissionState();
     ResetIPResolveState();
+    ResetIPListerState();
 }

@@ -5,7 +5,9 @@
 #include "common/ProgramState.h"
 #include "common/Splitter.h"
 #include "common/Win1252.h"
+#include "config/CheckParams.h"
 #include "config/FuncTypes.h"
+#include "config/PlaceholderFunc.h"
 #include "config/StationServices.h"
 #include "support/QueuedDialogService.h"
 #include "support/StateReset.h"
@@ -394,19 +396,16 @@ TEST_F(FamilySwitch, KorvoModelChangeAdaptsTheConfiguration)
     auto lister = std::make_unique<TFuncObj>();
     lister->TypNr = 0;
     TTreeNode* list = t.AddChildObject(root, "Interfaces", std::move(lister));
-    for (int typIdx : {1, 2, 0}) {
-        auto ipi = std::make_unique<TSystemIPIFunc>();
-        ipi->TypIdx = typIdx;
-        ipi->Name = IPInterfaceTypeNames[typIdx];
-        const QByteArray caption = ipi->Name;
-        t.AddChildObject(list, caption, std::move(ipi));
-    }
+    int indexNr = 0;
+    for (int typIdx : {1, 2, 0})
+        t.AddChildObject(list, IPInterfaceTypeName(typIdx), CreateIPInterface(typIdx, ++indexNr));
     auto tsync = std::make_unique<TFuncObj>();
     tsync->TypNr = 229;
     t.AddChildObject(root, "Time", std::move(tsync));
-    auto sat = std::make_unique<TSysNIPSatComFunc>(1, 6);
-    sat->SatComNr = 1;
-    TSysNIPSatComFunc* satBlock = sat.get();
+    // A satellite transmission on COM2, as read from a file.
+    auto sat = std::make_unique<TPlaceholderFunc>(TypSatelliteTransmission, 9);
+    sat->Params = {{2, 3, ParamVariant::fromUInt16(1)}};
+    TFuncObj* satBlock = sat.get();
     t.AddChildObject(root, "Satellite", std::move(sat));
     AlarmAdressArray = {{.Name = "out", .Adresse = "", .KomWeg = 0, .KomArt = 12},
                         {.Name = "mail", .Adresse = "", .KomWeg = 3, .KomArt = 12}};
@@ -439,9 +438,9 @@ TEST_F(FamilySwitch, KorvoModelChangeAdaptsTheConfiguration)
     EXPECT_TRUE(Subtype02801Flag);
     EXPECT_EQ(SelDeviceNo, "02801");
     ASSERT_EQ(list->Count(), 1);
-    EXPECT_EQ(static_cast<TSystemIPIFunc*>(list->Item(0)->Data())->TypIdx, 1);
+    EXPECT_EQ(IPInterfaceTypIdx(list->Item(0)->Data()), 1);
     EXPECT_EQ(pulseBlock->Klemme, 1); // "D 3-4"
-    EXPECT_EQ(satBlock->SatComNr, 0);
+    EXPECT_EQ(TBlockParams(satBlock).Int(2, -1), 0);
     EXPECT_EQ(AlarmAdressArray[0].KomArt, 9);
     EXPECT_EQ(AlarmAdressArray[1].KomArt, 12); // a transmission keeps its kind
     EXPECT_TRUE(w->BrixParamsChanged);
@@ -454,12 +453,10 @@ TEST_F(FamilySwitch, KorvoModelChangeAdaptsTheConfiguration)
     ASSERT_EQ(list->Count(), 3);
     const int expected[][2] = {{1, 1}, {2, 2}, {0, 3}};
     for (int i = 0; i < 3; ++i) {
-        auto* ipi = static_cast<TSystemIPIFunc*>(list->Item(i)->Data());
-        EXPECT_EQ(ipi->TypIdx, expected[i][0]) << i;
+        TFuncObj* ipi = list->Item(i)->Data();
+        EXPECT_EQ(IPInterfaceTypIdx(ipi), expected[i][0]) << i;
         EXPECT_EQ(ipi->IndexNr, expected[i][1]) << i;
     }
-    EXPECT_EQ(static_cast<TSystemIPIFunc*>(list->Item(1)->Data())->Name, "COM2 (Q-R)");
-    EXPECT_EQ(static_cast<TSystemIPIFunc*>(list->Item(2)->Data())->Name, "ETH (F)");
     EXPECT_EQ(root->Text(), "Korvo 1000");
 }
 

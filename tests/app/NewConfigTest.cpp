@@ -107,10 +107,9 @@ TEST(NewConfig, InterfacesAndBubblerDetails)
     TTreeNode* list = w->FuncTreeNodes.GetFirstNode()->getNextSibling();
     ASSERT_EQ(list->Count(), 3);
     for (int i = 0; i < 3; ++i) {
-        auto* ipi = dynamic_cast<TSystemIPIFunc*>(list->Item(i)->Data());
-        ASSERT_NE(ipi, nullptr);
+        TFuncObj* ipi = list->Item(i)->Data();
         EXPECT_EQ(ipi->IndexNr, i + 1);
-        EXPECT_EQ(ipi->TypIdx, (QList<int>{1, 2, 0})[i]);
+        EXPECT_EQ(IPInterfaceTypIdx(ipi), (QList<int>{1, 2, 0})[i]);
     }
 
     w = std::make_unique<TFrmLPBase>();

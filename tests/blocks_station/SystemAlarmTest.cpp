@@ -228,7 +228,7 @@ TEST_F(SystemAlarm, KorvoRestoresReferenceNamesAndCaption)
     AlarmGroupArray = {{.Name = "G1"}, {.Name = "G2"}};
     ASSERT_TRUE(t.writeAndReadBack());
     IPDeviceNames = "Modem\r\nGSM\r\n";
-    IPTransmissionNameList = "Cloud\r\nBackup\r\n";
+    IPTransmissionNames = "Cloud\r\nBackup\r\n";
     IPExternDevNames = "Gate\r\n";
     TTreeNode* node = alarmNode(t.tree);
     ASSERT_NE(node, nullptr);

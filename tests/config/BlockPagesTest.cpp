@@ -160,7 +160,7 @@ TEST_F(StationPageTest, CommunicationSettings)
     SetFamilyFlagsFromSelDeviceNo("02800");
     FakeHost host;
     SystemPageHost = &host;
-    IPTransmissionNameList = "Net A\r\nNet B\r\n";
+    IPTransmissionNames = "Net A\r\nNet B\r\n";
     TSystemFunc f;
     f.MirroringTransmissionName = "net b";
     f.MirroringTransmissionType = 1;
