@@ -161,8 +161,6 @@ void AlarmInstanzRename(int typNr, const QByteArray& oldName, const QByteArray& 
     }
 }
 
-}
-
 void FreeSysKomSubFuncs()
 {
     for (auto& kind : SysKomSubFuncs)

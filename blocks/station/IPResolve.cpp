@@ -2,6 +2,7 @@
 
 #include "blocks/station/SystemIPCFunc.h"
 #include "blocks/station/SystemIPDFunc.h"
+#include "blocks/station/SystemIPIFunc.h"
 #include "blocks/station/SystemIPTFunc.h"
 #include "common/AnsiStrings.h"
 #include "config/FuncTree.h"

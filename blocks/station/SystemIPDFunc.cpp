@@ -1,6 +1,8 @@
 #include "blocks/station/SystemIPDFunc.h"
 
+#include "blocks/station/IPLister.h"
 #include "blocks/station/IPResolve.h"
+#include "blocks/station/SystemIPIFunc.h"
 #include "common/LangText.h"
 #include "common/StrUtils.h"
 #include "common/Win1252.h"
@@ -176,4 +178,12 @@ void DeleteIPInterfaceCOM3()
 void RegisterIPDevice()
 {
     RegisterFuncCreator(TypIPDevice, false, [](int) { return std::make_unique<TSystemIPDFunc>(); });
+    RegisterIPBlockNameOf<TSystemIPDFunc>(TypIPDevice);
+    RegisterIPListerNewKind(
+        {.ListTyp = TypIPDevice, .FuncNr = TypIPDevice, .BeforeDelete = [](TFuncObj& block) {
+             // The internal modem's interface goes with its device.
+             auto* d = dynamic_cast<TSystemIPDFunc*>(&block);
+             if (d && d->InterfaceName == IPInterfaceCOM3Name)
+                 DeleteIPInterfaceCOM3();
+         }});
 }

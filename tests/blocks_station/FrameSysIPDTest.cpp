@@ -4,6 +4,7 @@
 // stores.
 #include "blocks/station/FrameSysIPD.h"
 #include "StationTestCreators.h"
+#include "blocks/station/SystemIPIFunc.h"
 #include "common/MessageDlg.h"
 #include "common/ProgramState.h"
 #include "config/FuncTree.h"

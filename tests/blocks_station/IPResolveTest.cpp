@@ -7,6 +7,7 @@
 #include "StationTestCreators.h"
 #include "blocks/station/SystemIPCFunc.h"
 #include "blocks/station/SystemIPDFunc.h"
+#include "blocks/station/SystemIPIFunc.h"
 #include "blocks/station/SystemIPTFunc.h"
 #include "config/FuncFactory.h"
 #include "config/FuncTree.h"
