@@ -70,6 +70,13 @@ QByteArray TemplateEscape(const QByteArray& s)
         case '\'':
             r += "&apos;";
             break;
+        // A line break would end a raw line and split an attribute.
+        case '\r':
+            r += "&#13;";
+            break;
+        case '\n':
+            r += "&#10;";
+            break;
         default:
             r += c;
         }
@@ -85,6 +92,8 @@ QByteArray TemplateUnescape(const QByteArray& s)
     r.replace("&gt;", ">");
     r.replace("&quot;", "\"");
     r.replace("&apos;", "'");
+    r.replace("&#13;", "\r");
+    r.replace("&#10;", "\n");
     r.replace("&amp;", "&");
     return r;
 }

@@ -2,6 +2,7 @@
 
 #include "app/FrmLP.h"
 #include "blocks/station/IPListPage.h"
+#include "blocks/station/IPResolve.h"
 #include "blocks/station/SysKomSideFileEdits.h"
 #include "blocks/station/SystemIPDFunc.h"
 #include "common/ControlUtils.h"
@@ -61,29 +62,14 @@ void enableByBox(QCheckBox* box, std::initializer_list<QWidget*> controls)
     }
 }
 
-// The type of the IP device named `name`: the device blocks follow one
-// another from the first node that is a device block or a channel; 4
-// (unspecific) when none of them has that name.
+// The type of the IP device named `name`; 4 (unspecific) when no device
+// block has that name.
 int deviceTypOf(const QByteArray& name)
 {
-    TTreeNodes* tree = FuncTreeItems;
-    if (!tree)
-        return 4;
-    int i = 0;
-    const int n = tree->Count();
-    for (; i < n; ++i) {
-        TFuncObj* f = tree->Item(i)->Data();
-        if (f && (f->TypNr == TypIPDevice || f->TypNr == TypChannel))
-            break;
-    }
-    for (; i < n; ++i) {
-        TFuncObj* f = tree->Item(i)->Data();
-        if (!f || f->TypNr != TypIPDevice)
-            break;
-        if (auto* d = dynamic_cast<TSystemIPDFunc*>(f); d && d->Name == name)
-            return d->DeviceTyp;
-    }
-    return 4;
+    const int nr = IPInstanzOfName(TypIPDevice, name, IPBlockName<TSystemIPDFunc>);
+    const auto* d =
+        nr > 0 ? dynamic_cast<const TSystemIPDFunc*>(IPBlocksOfType(TypIPDevice)[nr - 1]) : nullptr;
+    return d ? d->DeviceTyp : IPDeviceUnspecific;
 }
 
 } // namespace

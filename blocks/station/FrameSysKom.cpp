@@ -3,6 +3,7 @@
 #include "app/FrmLP.h"
 #include "blocks/station/FrameSysKomHelpers.h"
 #include "blocks/station/FrmCountryCodeSMSC.h"
+#include "blocks/station/SimPIN.h"
 #include "blocks/station/SysKomLists.h"
 #include "blocks/station/SysKomPresets.h"
 #include "blocks/station/SysKomSideFiles.h"
@@ -614,14 +615,8 @@ void TFrameSysKom::EditSysKomMdmGsmSimPINChange(QObject* sender)
     if (sender)
         PageAnyParameterChange(sender);
     const QByteArray pin = text(EditSysKomMdmGsmSimPIN);
-    if (pin.size() != 4)
-        return;
-    QByteArray digits;
-    for (char c : pin)
-        if (c >= '0' && c <= '9')
-            digits += c;
-    // An empty rest still gives a four-digit PIN.
-    setText(EditSysKomMdmGsmSimPIN, SanitizeStationID(digits, 4));
+    if (pin.size() == 4)
+        setText(EditSysKomMdmGsmSimPIN, SimPINOfEntry(pin));
 }
 
 void TFrameSysKom::ButCountryCodeHelpClick()

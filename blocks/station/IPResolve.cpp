@@ -1,9 +1,14 @@
 #include "blocks/station/IPResolve.h"
 
+#include "blocks/station/SystemIPCFunc.h"
+#include "blocks/station/SystemIPDFunc.h"
+#include "blocks/station/SystemIPIFunc.h"
+#include "blocks/station/SystemIPTFunc.h"
 #include "common/AnsiStrings.h"
 #include "config/FuncTree.h"
 #include "config/FuncTypes.h"
 #include "config/StationServices.h"
+#include "config/SystemFunc.h"
 
 #include <algorithm>
 #include <utility>
@@ -30,6 +35,51 @@ TTreeNode* firstChannelNode()
     return nullptr;
 }
 
+// The steps of the station, the devices and the connections.
+
+void resolveStation()
+{
+    TTreeNode* n = FirstIPBlockNode(TypStation);
+    auto* station = n ? dynamic_cast<TSystemFunc*>(n->Data()) : nullptr;
+    if (!station)
+        return;
+    station->MirroringTransmissionInstanzNr = 0;
+    ResolveIPName(TypIPTransmission, station->MirroringTransmissionName, IPBlockName<TSystemIPTFunc>,
+                  station->MirroringTransmissionInstanzNr);
+}
+
+void resolveDevices()
+{
+    for (TFuncObj* f : IPBlocksOfType(TypIPDevice))
+        if (auto* d = dynamic_cast<TSystemIPDFunc*>(f))
+            ResolveIPName(TypIPInterface, d->InterfaceName, IPBlockName<TSystemIPIFunc>, d->InterfaceInstanz);
+}
+
+void resolveConnections()
+{
+    const QVector<TFuncObj*> devices = IPBlocksOfType(TypIPDevice);
+    for (TFuncObj* f : IPBlocksOfType(TypIPConnection)) {
+        auto* c = dynamic_cast<TSystemIPCFunc*>(f);
+        if (!c)
+            continue;
+        const int nr = IPInstanzOfName(TypIPDevice, c->DeviceName, IPBlockName<TSystemIPDFunc>);
+        if (nr == 0)
+            continue;
+        c->DeviceInstanz = nr;
+        const auto* d = dynamic_cast<const TSystemIPDFunc*>(devices[nr - 1]);
+        const int32_t kind = d ? d->DeviceTyp : IPDeviceUnspecific;
+        c->ConnectionType =
+            kind == IPDeviceLAN || kind == IPDeviceUnspecific ? IPConnectionLAN : IPConnectionPPP;
+    }
+}
+
+void registerSteps()
+{
+    RegisterIPResolveStep(IPResolveStationStep, resolveStation);
+    RegisterIPResolveStep(IPResolveDeviceStep, resolveDevices);
+    RegisterIPResolveStep(IPResolveConnectionStep, resolveConnections);
+}
+
 } // namespace
 
 void RegisterIPResolveStep(int step, TIPResolveStepFunc fn)
@@ -46,6 +96,7 @@ void RegisterIPResolveStep(int step, TIPResolveStepFunc fn)
 void InstallIPResolveHook()
 {
     IPResolveHook = &StationIPResolve;
+    registerSteps();
 }
 
 void RunIPResolveSteps()

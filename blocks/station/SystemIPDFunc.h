@@ -62,11 +62,28 @@ public:
     TSystemIPDFunc();
 
     void Clone() override;
+    void DispParams() override;
+    void ReDispParams() override;
+    void WriteParams() override;
+    void ReadParams() override;
+    QByteArray XMLPrintParams() override;
+    void WriteTemplate() override;
+    void ReadTemplate() override;
+
+    // Tree caption from the fields: "[1]  Device A  [COM1 (O-P)]".
+    QByteArray Caption() const;
 };
 
+extern const TFrameClassInfo FrameSysIPDClass;
+
+// Whether the interface name list holds the internal modem's interface.
+bool IPInterfaceNamesHoldCOM3();
+
 // The internal modem's interface block: AddIPInterfaceCOM3 puts "COM3 (A-B)"
-// under the interface list node and into IPInterfaceNames;
-// DeleteIPInterfaceCOM3 removes both again. Each does nothing where there is
-// nothing to do.
+// into IPInterfaceNames and under the interface list node;
+// DeleteIPInterfaceCOM3 removes both again (nothing when the list lacks it).
 void AddIPInterfaceCOM3();
 void DeleteIPInterfaceCOM3();
+
+// The device block for the configuration reader and the list page.
+void RegisterIPDevice();

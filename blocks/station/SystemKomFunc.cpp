@@ -10,6 +10,7 @@
 #include "blocks/station/SystemDispFunc.h"
 #include "blocks/station/SystemIPCFunc.h"
 #include "blocks/station/SystemIPMFunc.h"
+#include "blocks/station/SystemIPDFunc.h"
 #include "blocks/station/SystemIPSFunc.h"
 #include "blocks/station/SystemIPTFunc.h"
 #include "blocks/station/SystemTSyncFunc.h"
@@ -147,6 +148,7 @@ void RegisterStationFuncCreators()
     RegisterFuncCreator(TypTimeSync, false, [](int) { return std::make_unique<TSystemTSyncFunc>(); });
     RegisterSysKomSubModuleCreators();
     RegisterWizardIPCom();
+    RegisterIPDevice();
     InstallIPResolveHook();
     RegisterAlarmMngCheck();
     RegisterIPLister();

@@ -120,7 +120,7 @@ TEST_F(IPListerRegistry, KindsAndNames)
     for (const TIPListerNewKind& k : IPListerNewKinds(TypIPTransmission))
         funcs << k.FuncNr;
     EXPECT_EQ(funcs, (QList<int>{TypIPTransmission, TypPLCTransmission, TypStorageTransmission}));
-    EXPECT_EQ(FindIPListerNewKind(TypIPDevice, TypIPDevice), nullptr);
+    EXPECT_NE(FindIPListerNewKind(TypIPDevice, TypIPDevice), nullptr);
     ASSERT_NE(FindIPListerNewKind(TypIPServer, TypIPServer), nullptr);
 
     auto server = CreateFuncObj(TypIPServer, false, 0);

@@ -1,13 +1,19 @@
-// The name resolution's registry and search rules: steps in ascending order,
-// the blocks of a type as the run from the first (not beyond the first
-// channel), channel blocks from the first channel on, and a name matched
-// exactly before it is matched without regard to case.
+// The name resolution's registry and search rules (steps in ascending order,
+// the blocks of a type as the run from the first, not beyond the first
+// channel; channel blocks from the first channel on; a name matched exactly
+// before it is matched without regard to case), and the steps of the
+// station, the devices and the connections.
 #include "blocks/station/IPResolve.h"
 #include "StationTestCreators.h"
+#include "blocks/station/SystemIPCFunc.h"
 #include "blocks/station/SystemIPDFunc.h"
+#include "blocks/station/SystemIPIFunc.h"
+#include "blocks/station/SystemIPTFunc.h"
+#include "config/FuncFactory.h"
 #include "config/FuncTree.h"
 #include "config/FuncTypes.h"
 #include "config/StationServices.h"
+#include "config/SystemFunc.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -100,6 +106,103 @@ TEST_F(IPResolve, ExactNameFirstThenWithoutRegardToCase)
     EXPECT_EQ(field, 7);
     EXPECT_TRUE(ResolveIPName(TypIPDevice, "Device A", IPBlockName<TSystemIPDFunc>, field));
     EXPECT_EQ(field, 1);
+}
+
+// The steps of the station, the devices and the connections over a small tree.
+class IPResolveSteps : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegisterStationTestCreators();
+        FuncTreeItems = &tree;
+        auto s = std::make_unique<TSystemFunc>();
+        station = s.get();
+        tree.AddObject(nullptr, "Station", std::move(s));
+        interfaces = lister(TypIPInterface);
+        devices = lister(TypIPDevice);
+        connections = lister(TypIPConnection);
+        transmissions = lister(TypIPTransmission);
+        for (const char* name : {"COM1 (O-P)", "COM2 (Q-R)", "ETH (F)"}) {
+            auto i = std::make_unique<TSystemIPIFunc>();
+            i->Name = name;
+            tree.AddChildObject(interfaces, name, std::move(i));
+        }
+    }
+    void TearDown() override
+    {
+        FuncTreeItems = nullptr;
+        tree.Clear();
+    }
+    TTreeNode* lister(int kind)
+    {
+        return tree.AddObject(nullptr, "list", CreateFuncObj(TypLister, false, kind));
+    }
+    TSystemIPDFunc* device(const char* name, int kind, const char* interfaceName)
+    {
+        auto d = std::make_unique<TSystemIPDFunc>();
+        d->Name = name;
+        d->DeviceTyp = kind;
+        d->InterfaceName = interfaceName;
+        d->InterfaceInstanz = 9;
+        return static_cast<TSystemIPDFunc*>(tree.AddChildObject(devices, name, std::move(d))->Data());
+    }
+    TSystemIPCFunc* connection(const char* deviceName)
+    {
+        auto c = std::make_unique<TSystemIPCFunc>();
+        c->DeviceName = deviceName;
+        c->DeviceInstanz = 9;
+        c->ConnectionType = 2;
+        return static_cast<TSystemIPCFunc*>(tree.AddChildObject(connections, "c", std::move(c))->Data());
+    }
+    TTreeNodes tree;
+    TSystemFunc* station = nullptr;
+    TTreeNode* interfaces = nullptr;
+    TTreeNode* devices = nullptr;
+    TTreeNode* connections = nullptr;
+    TTreeNode* transmissions = nullptr;
+};
+
+TEST_F(IPResolveSteps, MirroringNamesAnIPTransmissionOrNone)
+{
+    for (const char* name : {"Primary", "Backup"}) {
+        auto t = std::make_unique<TSystemIPTFunc>();
+        t->Name = name;
+        tree.AddChildObject(transmissions, name, std::move(t));
+    }
+    const struct
+    {
+        const char* name;
+        int instanz;
+    } rows[] = {{"Backup", 2}, {"Gone", 0}, {"", 0}};
+    for (const auto& r : rows) {
+        station->MirroringTransmissionName = r.name;
+        station->MirroringTransmissionInstanzNr = 5;
+        ResolveIPInstanzReferences();
+        EXPECT_EQ(station->MirroringTransmissionInstanzNr, r.instanz) << r.name;
+    }
+}
+
+TEST_F(IPResolveSteps, DevicesFindTheirInterfaceAndConnectionsTheirDevice)
+{
+    TSystemIPDFunc* eth = device("Device A", IPDeviceLAN, "ETH (F)");
+    TSystemIPDFunc* gsm = device("Device B", IPDeviceModemExternal, "COM2 (Q-R)");
+    TSystemIPDFunc* other = device("Device C", IPDeviceUnspecific, "COM9");
+    device("Device D", IPDeviceTetra, "COM1 (O-P)");
+    TSystemIPCFunc* onB = connection("device b");
+    TSystemIPCFunc* onC = connection("Device C");
+    TSystemIPCFunc* onD = connection("Device D");
+    TSystemIPCFunc* onA = connection("Device A");
+    TSystemIPCFunc* onNone = connection("Device X");
+    ResolveIPInstanzReferences();
+    EXPECT_EQ(eth->InterfaceInstanz, 3);
+    EXPECT_EQ(gsm->InterfaceInstanz, 2);
+    EXPECT_EQ(other->InterfaceInstanz, 9); // no such interface: kept
+    EXPECT_EQ(std::pair(onB->DeviceInstanz, onB->ConnectionType), std::pair(2, int(IPConnectionPPP)));
+    EXPECT_EQ(std::pair(onC->DeviceInstanz, onC->ConnectionType), std::pair(3, int(IPConnectionLAN)));
+    EXPECT_EQ(std::pair(onD->DeviceInstanz, onD->ConnectionType), std::pair(4, int(IPConnectionPPP)));
+    EXPECT_EQ(std::pair(onA->DeviceInstanz, onA->ConnectionType), std::pair(1, int(IPConnectionLAN)));
+    EXPECT_EQ(std::pair(onNone->DeviceInstanz, onNone->ConnectionType), std::pair(9, 2));
 }
 
 } // namespace
