@@ -12,6 +12,7 @@
 #include "common/MessageDlg.h"
 #include "common/ProgramState.h"
 #include "common/Win1252.h"
+#include "config/CheckParams.h"
 #include "config/FuncTypes.h"
 #include "config/StationServices.h"
 
@@ -636,8 +637,9 @@ void TFrmLPBase::AdaptConfigToKorvoModel()
             case 6:
             case 10:
             case 12:
-                if (auto* s = dynamic_cast<TSysNIPSatComFunc*>(block); s && s->SatComNr > 0)
-                    s->SatComNr = 0;
+                // Parameter 2 is the interface: the Korvo 500 has COM1 only.
+                if (TBlockParams(block).Int(2) > 0)
+                    SetBlockParamInt(block, 2, 3, 0);
                 break;
             case 81:
                 limitCombo(page, "CmbBoxImpulseingangKlemme", 1, klemme);

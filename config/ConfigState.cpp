@@ -43,6 +43,7 @@ void ResetConfigState()
 
     StationUTCLag = 0;
     Com1SatDataPeriodSec = -1;
+    IPResolveHook = nullptr;
     VRQAdrInHex = false;
     XMLPrintMode = false;
     ExportSatelliteTransmission = false;
@@ -61,6 +62,9 @@ void ResetConfigState()
     ResetSysDispHandwertGlobals();
     AlarmAdressArray.clear();
     AlarmGroupArray.clear();
+    StoreChannelList.clear();
+    MaintTimeRecs = {};
+    FirstAcceptIPWindow = {};
 
     PageHost = nullptr;
     SystemPageHost = nullptr;

@@ -10,10 +10,11 @@ inline constexpr int32_t TypAlarm = 3;
 inline constexpr int32_t TypDisplay = 11;
 // Satellite transmission on the Korvo loggers; a serial-port sub-function on the others.
 inline constexpr int32_t TypSatelliteTransmission = 6;
-// Satellite transmissions of the IP family that read configurations may hold besides 6.
+// Satellite transmissions a read Korvo configuration may hold besides 6.
 inline constexpr int32_t TypSatelliteTransmission10 = 10;
 inline constexpr int32_t TypSatelliteTransmission12 = 12;
-inline constexpr int32_t TypSTTransmission = 8; // SMS, X.31 and line transmission of the IP family
+// SMS, X.31 and line transmission on the Korvo loggers.
+inline constexpr int32_t TypSTTransmission = 8;
 inline constexpr int32_t TypIPTransmission = 14;
 inline constexpr int32_t TypChannel = 16;
 inline constexpr int32_t TypInstantValue = 17;

@@ -161,19 +161,6 @@ void AlarmInstanzRename(int typNr, const QByteArray& oldName, const QByteArray& 
     }
 }
 
-TSysNIPSatComFunc::TSysNIPSatComFunc(int, int typNr)
-{
-    TypNr = typNr;
-}
-
-TSystemIPDFunc::TSystemIPDFunc()
-{
-    TypNr = TypIPDevice;
-    TaskID = 9;
-    IndexNr = 1;
-    TypText = "Device";
-}
-
 void FreeSysKomSubFuncs()
 {
     for (auto& kind : SysKomSubFuncs)
@@ -212,10 +199,13 @@ void SelectIPCommunicationNodes()
     }
 }
 
-// The communication and alarm blocks of the IP family keep no name
-// references or channel lists yet; until they do there is nothing to
-// resolve, gather or check.
-void ResolveIPInstanzReferences() {}
+TIPResolveHook* IPResolveHook = nullptr;
+
+void ResolveIPInstanzReferences()
+{
+    if (IPResolveHook)
+        IPResolveHook->ResolveIPInstanzReferences();
+}
 
 int32_t SysDispHandwert = 0;
 int32_t SysDispHandwertCalc = 0;
@@ -228,9 +218,40 @@ void ResetSysDispHandwertGlobals()
     SysDispHandMomNichtAnzeigen = 0;
 }
 
-void CollectStoreMeanChannelLists() {}
+QList<QByteArray> StoreChannelList;
+std::array<IPMaintenance_Device_Time_Rec, 8> MaintTimeRecs;
+TFirstAcceptIPWindow FirstAcceptIPWindow;
 
-void FreeStoreMeanChannelLists() {}
+void CollectStoreMeanChannelLists()
+{
+    StoreChannelList.clear();
+    FirstAcceptIPWindow = {};
+    for (IPMaintenance_Device_Time_Rec& r : MaintTimeRecs)
+        r.MName.clear();
+    TTreeNodes* tree = FuncTreeItems;
+    if (!tree)
+        return;
+    QByteArray channel;
+    for (TTreeNode* n = tree->GetFirstNode(); n; n = n->GetNext()) {
+        TFuncObj* f = n->Data();
+        if (!f)
+            continue;
+        if (f->TypNr == TypChannel) {
+            // By its stored number, so a read stand-in counts as well.
+            channel = TBlockParams(f).Str(2);
+        } else if (f->TypNr == TypStore && !channel.isEmpty()) {
+            // A second store block must not list its channel twice.
+            StoreChannelList.append(channel);
+            channel.clear();
+        }
+    }
+}
+
+void FreeStoreMeanChannelLists()
+{
+    StoreChannelList.clear();
+    FirstAcceptIPWindow = {};
+}
 
 void CheckAlarmMngConfig(QByteArray& text)
 {

@@ -7,6 +7,7 @@
 #include "config/FuncObj.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QVector>
 #include <array>
 #include <memory>
@@ -92,26 +93,6 @@ QByteArray GetSpsLangWord();
 // (233) or IP transmission (14) OldName is renamed. Every action that refers
 // to it is updated: one left on the old name would be written with instance 0.
 void AlarmInstanzRename(int typNr, const QByteArray& oldName, const QByteArray& newName);
-
-// Satellite transmission of the IP family (function numbers 6, 10, 12).
-class TSysNIPSatComFunc : public TFuncObj
-{
-public:
-    TSysNIPSatComFunc(int kind, int typNr);
-    int32_t SatComNr = 0; // 0 or 1; negative = none
-};
-
-// Stand-in of the IP device block (function number 227): the least the IP
-// connection page reads of it, until the block itself is built.
-class TSystemIPDFunc : public TFuncObj
-{
-public:
-    TSystemIPDFunc();
-    QByteArray Name;
-    // 0 LAN device, 1 external modem, 2 internal modem, 3 standard Hayes
-    // modem, 4 unspecific, 5 Tetra radio
-    int32_t DeviceTyp = 0;
-};
 
 // Names of the logger interfaces by TypIdx (0 ETH, 1 COM1, 2 COM2, 3 COM3);
 // the letters name the logger's terminals.
@@ -200,6 +181,15 @@ void SelectIPCommunicationNodes();
 // numbers, the display block's gathered flags are cleared, and the store and
 // mean channel lists the alarm check reads are built and freed again.
 void ResolveIPInstanzReferences();
+// The name resolution proper belongs to the communication blocks; they
+// install it at start-up. Without one there is nothing to resolve.
+class TIPResolveHook
+{
+public:
+    virtual ~TIPResolveHook() = default;
+    virtual void ResolveIPInstanzReferences() = 0;
+};
+extern TIPResolveHook* IPResolveHook;
 // The display block's observer flags (manual input, calculated back through
 // the scaling, instantaneous value hidden before the input), shared with the
 // instantaneous-value blocks; 0 or 1.
@@ -207,6 +197,30 @@ extern int32_t SysDispHandwert;
 extern int32_t SysDispHandwertCalc;
 extern int32_t SysDispHandMomNichtAnzeigen;
 void ResetSysDispHandwertGlobals();
+// Numbers (4 characters) of the channels that hold a store block, each once,
+// in tree order; built before the checks that test transmitted channels
+// against it, emptied after them.
+extern QList<QByteArray> StoreChannelList;
+// One maintenance window's activation times on its device, kept while the
+// communication check runs so later windows on that device are compared
+// with it; a record is free while MName is empty.
+struct IPMaintenance_Device_Time_Rec
+{
+    QByteArray MName;
+    QByteArray DName;
+    std::array<int32_t, 4> Schaltzeit{};  // seconds of the day; above 86399 = not set
+    std::array<int32_t, 4> Schaltdauer{}; // seconds
+};
+extern std::array<IPMaintenance_Device_Time_Rec, 8> MaintTimeRecs;
+// The first maintenance window of a check run that accepts IP connections
+// through a LAN or GSM device (not owned).
+struct TFirstAcceptIPWindow
+{
+    QByteArray Name;
+    TFuncObj* Block = nullptr;
+};
+extern TFirstAcceptIPWindow FirstAcceptIPWindow;
+// Builds StoreChannelList and forgets the maintenance windows of the last run.
 void CollectStoreMeanChannelLists();
 void FreeStoreMeanChannelLists();
 // Alarm and action check of the IP family: adds its own error-list lines and

@@ -3,6 +3,7 @@
 #include "app/FrmLP.h"
 #include "blocks/station/IPListPage.h"
 #include "blocks/station/SysKomSideFileEdits.h"
+#include "blocks/station/SystemIPDFunc.h"
 #include "common/ControlUtils.h"
 #include "common/LangText.h"
 #include "common/MessageDlg.h"

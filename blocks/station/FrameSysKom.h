@@ -363,9 +363,6 @@ public:
     void EditSysKomSTTGPRSHTTPTsyScriptURLChange();
     void ButSysKomSTTGPRSCustomClick();
     void TabSheetSysKomSTTGPRSGeneral2Exit();
-    // The cycle list's 20 items with the index rule; the field takes the
-    // selected table value.
-    static void SysKomFillCycleList(int32_t& field, QComboBox* list, int32_t def, int32_t upperLevel);
     // One item per channel block of the tree, checked when its number is
     // one of the text's 4-character ids.
     static void SysKomFillChannelList(QListWidget* list, const QByteArray& chanToSend);

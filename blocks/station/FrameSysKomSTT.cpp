@@ -1,6 +1,7 @@
 // The "Data transmission" tab of the serial-port page: self-timed data by
 // SMS, X.31, line, GPRS or LAN adapter, the additional X.31 numbers and the
 // check that runs before the tab is left.
+#include "blocks/station/CycleList.h"
 #include "blocks/station/FrameSysKom.h"
 #include "blocks/station/FrameSysKomHelpers.h"
 #include "blocks/station/SysKomLists.h"
@@ -704,15 +705,6 @@ void TFrameSysKom::ButSysKomSTTGPRSCustomClick()
 }
 
 // ---- cycle and channel lists ----
-
-void TFrameSysKom::SysKomFillCycleList(int32_t& field, QComboBox* list, int32_t def, int32_t upperLevel)
-{
-    if (list->count() != int(SysKomCycleTable.size())) {
-        list->clear();
-        list->addItems(SysKomTableCaptions(SysKomCycleTable));
-    }
-    list->setCurrentIndex(SysKomFillCycleIndex(field, def, upperLevel));
-}
 
 void TFrameSysKom::SysKomFillChannelList(QListWidget* list, const QByteArray& chanToSend)
 {

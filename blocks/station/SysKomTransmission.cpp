@@ -134,17 +134,17 @@ QStringList SysKomTableCaptions(TSysKomTable table)
     return captions;
 }
 
-int SysKomFillCycleIndex(int32_t& field, int32_t def, int32_t upperLevel)
+int SysKomFillCycleIndex(int32_t& field, int32_t def, int32_t upperLevel, TSysKomTable table)
 {
-    int index = SysKomCycleIndex(field);
+    int index = exactIndex(table, field, -1);
     if (index < 0)
-        index = std::max(0, SysKomCycleIndex(def));
+        index = std::max(0, exactIndex(table, def, -1));
     if (upperLevel > 0) {
-        const int upper = SysKomCycleIndex(upperLevel);
+        const int upper = exactIndex(table, upperLevel, -1);
         if (upper >= 0 && upper < index)
             index = upper;
     }
-    field = SysKomCycleTable[size_t(index)].Value;
+    field = table[size_t(index)].Value;
     return index;
 }
 

@@ -188,7 +188,8 @@ QStringList SysKomTableCaptions(TSysKomTable table);
 // value is none of the table's), lowered to the upper level's index when that
 // level is above 0 and shorter. The field takes the selected table value, so
 // a limit level is never longer than the level above it.
-int SysKomFillCycleIndex(int32_t& field, int32_t def, int32_t upperLevel);
+int SysKomFillCycleIndex(int32_t& field, int32_t def, int32_t upperLevel,
+                         TSysKomTable table = SysKomCycleTable);
 
 // VRQ2000 addresses: 10 decimal digits (2, 4, 4) and 8 hexadecimal digits (2, 3, 3).
 QByteArray VRQAdrDecToHex(const QByteArray& dec);

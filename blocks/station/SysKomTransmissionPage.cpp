@@ -1,5 +1,6 @@
 // The transmission settings of the serial-port block on its page: what the
 // block shows and what it takes back, creating or freeing its sub-modules.
+#include "blocks/station/CycleList.h"
 #include "blocks/station/FrameSysKom.h"
 #include "blocks/station/FrameSysKomHelpers.h"
 #include "blocks/station/SysKomLists.h"
@@ -54,13 +55,6 @@ void takeIndex(const QComboBox* c, int32_t& field)
         field = c->currentIndex();
 }
 
-void takeTableValue(const QComboBox* c, TSysKomTable table, int32_t& field)
-{
-    const int i = c->currentIndex();
-    if (i >= 0 && size_t(i) < table.size())
-        field = table[size_t(i)].Value;
-}
-
 // "server/path" into the server and the path with its leading "/".
 void splitServerPath(const QLineEdit* e, QByteArray& server, QByteArray& path)
 {
@@ -73,10 +67,10 @@ void splitServerPath(const QLineEdit* e, QByteArray& server, QByteArray& path)
 void fillCycles(int32_t& standard, QComboBox* standardList, const std::array<int32_t*, 5>& levels,
                 QComboBox* const lists[5])
 {
-    TFrameSysKom::SysKomFillCycleList(standard, standardList, 28800, 0);
+    SysKomFillCycleList(standard, standardList, 28800, 0);
     int32_t upper = standard;
     for (int i = 0; i < 5; ++i) {
-        TFrameSysKom::SysKomFillCycleList(*levels[i], lists[i], 7200, upper);
+        SysKomFillCycleList(*levels[i], lists[i], 7200, upper);
         upper = *levels[i];
     }
 }
@@ -84,9 +78,9 @@ void fillCycles(int32_t& standard, QComboBox* standardList, const std::array<int
 void takeCycles(int32_t& standard, const QComboBox* standardList, const std::array<int32_t*, 5>& levels,
                 QComboBox* const lists[5])
 {
-    takeTableValue(standardList, SysKomCycleTable, standard);
+    SysKomTakeTableValue(standardList, SysKomCycleTable, standard);
     for (int i = 0; i < 5; ++i)
-        takeTableValue(lists[i], SysKomCycleTable, *levels[i]);
+        SysKomTakeTableValue(lists[i], SysKomCycleTable, *levels[i]);
 }
 
 using TCycleLevels = std::array<int32_t*, 5>;
@@ -383,8 +377,8 @@ void TSystemKomFunc::reDispTransmission(TFrameSysKom& f)
     QivonelAktiv = f.ChkBoxSysKomQivonelAktiv->isChecked();
     takeIndex(f.CmbBoxSysKomQivonSatellit, QivonSatellit);
     QivonSendezeit = timeSeconds(f.DateTimePickerSysKomQivonSendezeit);
-    takeTableValue(f.CmbBoxSysKomQivonSendeintervall, QivonIntervalTable, QivonSendeIntervall);
-    takeTableValue(f.CmbBoxSysKomQivonSendezeitraum, QivonDataPeriodTable, QivonSendezeitraumSec);
+    SysKomTakeTableValue(f.CmbBoxSysKomQivonSendeintervall, QivonIntervalTable, QivonSendeIntervall);
+    SysKomTakeTableValue(f.CmbBoxSysKomQivonSendezeitraum, QivonDataPeriodTable, QivonSendezeitraumSec);
     QivonSendezeitraumSec = std::max(QivonSendezeitraumSec, QivonSendeIntervall);
     QivonSendezeitraum = QivonSendezeitraumSec / 3600;
     if (Instanz == 1)
@@ -414,7 +408,7 @@ void TSystemKomFunc::reDispTransmission(TFrameSysKom& f)
 
     // 7. Inmarsat-C
     InmarsatAktiv = f.ChkBoxSysKomInmarsatAktiv->isChecked();
-    takeTableValue(f.CmbBoxSysKomInmarsatIntervall, InmarsatIntervalTable, InmarsatIntervall);
+    SysKomTakeTableValue(f.CmbBoxSysKomInmarsatIntervall, InmarsatIntervalTable, InmarsatIntervall);
     InmarsatPermaPower = f.ChkBoxSysKomInmarsatPermaPower->isChecked() ? 0 : 1;
     InmarsatDataNetworks = f.SpinEditSysKomInmarsatDataNetworks->value();
     InmarsatChanToSend = TFrameSysKom::SysKomCheckedChannels(f.ChkLstBoxSysKomInmarsatChanToSend);
@@ -423,7 +417,7 @@ void TSystemKomFunc::reDispTransmission(TFrameSysKom& f)
     OrbcomAktiv = f.ChkBoxSysKomOrbcomAktiv->isChecked();
     OrbcomGatewayID = f.SpinEditSysKomOrbcomGatewayID->value();
     OrbcomSpeedDial = f.SpinEditSysKomOrbcomSpeedDial->value();
-    takeTableValue(f.CmbBoxSysKomOrbcomSendeintervall, OrbcomIntervalTable, OrbcomSendeIntervall);
+    SysKomTakeTableValue(f.CmbBoxSysKomOrbcomSendeintervall, OrbcomIntervalTable, OrbcomSendeIntervall);
     OrbcomErrorcode = checked(f.ChkBoxSysKomOrbcomErrorCode);
     OrbcomTransmitterID = TrimBytes(text(f.EditSysKomOrbcomTransmitterID));
 

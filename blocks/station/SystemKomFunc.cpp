@@ -2,6 +2,7 @@
 
 #include "blocks/station/FrameSysKom.h"
 #include "blocks/station/IPLister.h"
+#include "blocks/station/IPResolve.h"
 #include "blocks/station/SystemAlarmFunc.h"
 #include "blocks/station/SystemDispFunc.h"
 #include "blocks/station/SystemIPCFunc.h"
@@ -137,6 +138,7 @@ void RegisterStationFuncCreators()
     RegisterFuncCreator(TypDisplay, false, [](int) { return std::make_unique<TSystemDispFunc>(); });
     RegisterFuncCreator(TypTimeSync, false, [](int) { return std::make_unique<TSystemTSyncFunc>(); });
     RegisterSysKomSubModuleCreators();
+    InstallIPResolveHook();
     RegisterIPLister();
 }
 
@@ -144,5 +146,6 @@ void ResetStationBlocksState()
 {
     ResetFrameSysKomState();
     ResetSysKomTransmissionState();
+    ResetIPResolveState();
     ResetIPListerState();
 }

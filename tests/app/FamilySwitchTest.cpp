@@ -5,7 +5,9 @@
 #include "common/ProgramState.h"
 #include "common/Splitter.h"
 #include "common/Win1252.h"
+#include "config/CheckParams.h"
 #include "config/FuncTypes.h"
+#include "config/PlaceholderFunc.h"
 #include "config/StationServices.h"
 #include "support/QueuedDialogService.h"
 #include "support/StateReset.h"
@@ -400,9 +402,10 @@ TEST_F(FamilySwitch, KorvoModelChangeAdaptsTheConfiguration)
     auto tsync = std::make_unique<TFuncObj>();
     tsync->TypNr = 229;
     t.AddChildObject(root, "Time", std::move(tsync));
-    auto sat = std::make_unique<TSysNIPSatComFunc>(1, 6);
-    sat->SatComNr = 1;
-    TSysNIPSatComFunc* satBlock = sat.get();
+    // A satellite transmission on COM2, as read from a file.
+    auto sat = std::make_unique<TPlaceholderFunc>(TypSatelliteTransmission, 9);
+    sat->Params = {{2, 3, ParamVariant::fromUInt16(1)}};
+    TFuncObj* satBlock = sat.get();
     t.AddChildObject(root, "Satellite", std::move(sat));
     AlarmAdressArray = {{.Name = "out", .Adresse = "", .KomWeg = 0, .KomArt = 12},
                         {.Name = "mail", .Adresse = "", .KomWeg = 3, .KomArt = 12}};
@@ -437,7 +440,7 @@ TEST_F(FamilySwitch, KorvoModelChangeAdaptsTheConfiguration)
     ASSERT_EQ(list->Count(), 1);
     EXPECT_EQ(IPInterfaceTypIdx(list->Item(0)->Data()), 1);
     EXPECT_EQ(pulseBlock->Klemme, 1); // "D 3-4"
-    EXPECT_EQ(satBlock->SatComNr, 0);
+    EXPECT_EQ(TBlockParams(satBlock).Int(2, -1), 0);
     EXPECT_EQ(AlarmAdressArray[0].KomArt, 9);
     EXPECT_EQ(AlarmAdressArray[1].KomArt, 12); // a transmission keeps its kind
     EXPECT_TRUE(w->BrixParamsChanged);

@@ -2,6 +2,7 @@
 // index spin, the DNS shift, the check on leaving the PPP tab, the operator
 // presets and what the page takes back.
 #include "blocks/station/FrameSysIPC.h"
+#include "blocks/station/SystemIPDFunc.h"
 #include "common/MessageDlg.h"
 #include "common/ProgramState.h"
 #include "config/FuncTree.h"

@@ -68,6 +68,10 @@ TEST(SysKomTables, CycleListIndexKeepsLevelsBelowTheLevelAbove)
         EXPECT_EQ(SysKomFillCycleIndex(field, c.def, c.upper), c.index) << c.field << "/" << c.upper;
         EXPECT_EQ(field, c.stored) << c.field << "/" << c.upper;
     }
+    // Any value table: a value the 16 intervals lack takes the default's entry.
+    int32_t interval = 60;
+    EXPECT_EQ(SysKomFillCycleIndex(interval, 43200, 0, QivonIntervalTable), 14);
+    EXPECT_EQ(interval, 43200);
 }
 
 TEST(SysKomVRQ, AddressesBetweenDecimalAndHexadecimal)
