@@ -14,7 +14,7 @@
 #include "config/CoreSensorFuncs.h"
 #include "config/FuncFactory.h"
 #include "config/FuncTypes.h"
-#include "config/IPListerPage.h"
+#include "config/IPListerHooks.h"
 #include "config/KanalFunc.h"
 #include "config/MesstaktFunc.h"
 #include "config/PlaceholderFunc.h"
@@ -841,11 +841,8 @@ void TFrmLPBase::deleteSelectedWithKey(Qt::KeyboardModifiers shift)
         if (!list)
             return;
         FuncTreeNodes.SetSelected(list);
-        if (auto* page = qobject_cast<TFrameIPLister*>(list->Data() ? list->Data()->Frame : nullptr)) {
-            page->ListBoxIPLister->setCurrentRow(index);
-            if (page->ButIPListerDel->isEnabled())
-                page->ButIPListerDelClick();
-        }
+        if (IPListerHooks)
+            IPListerHooks->DeleteEntry(list, index);
         return;
     }
     if (t != TypChannel)
@@ -899,18 +896,16 @@ TTreeNode* TFrmLPBase::dropRawStationTemplate()
     // The parameter that names the entry.
     const int keyParam = sysType == TypIPServer ? 5 : sysType == TypMaintenanceWindow ? 23 : 2;
     TTreeNode* list = nullptr;
+    if (!IPListerHooks)
+        return nullptr;
     for (TTreeNode* n = FindFirstNodeOfTyp(TypLister); n && typOf(n) != TypChannel && !list; n = n->GetNext())
-        if (auto* l = dynamic_cast<TPlaceholderListerFunc*>(n->Data()); l && l->ftTyp == sysType)
+        if (n->Data() && IPListerHooks->ListedTyp(n->Data()) == sysType)
             list = n;
     if (!list)
         return nullptr;
     FuncTreeNodes.SetSelected(list);
     QCoreApplication::processEvents();
-    auto* page = qobject_cast<TFrameIPLister*>(list->Data() ? list->Data()->Frame : nullptr);
-    if (!page)
-        return nullptr;
-    page->NewByTemplateWithName = t.RdParamRaw(keyParam).toString();
-    JumpToNewFuncTreeNode = page->ButIPListerNeuClick();
+    JumpToNewFuncTreeNode = IPListerHooks->NewByTemplate(list, t.RdParamRaw(keyParam).toString());
     if (!JumpToNewFuncTreeNode)
         return nullptr;
     // The jump step selects the new entry, so that its page is the current one.

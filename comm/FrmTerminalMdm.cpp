@@ -89,6 +89,22 @@ void ResetTerminalMdmState()
     MdmCmdIndex = 0;
 }
 
+void PresetTerminalMdm(int comNr, int baudIndex)
+{
+    MdmComNr = comNr;
+    MdmBaudIndex = baudIndex;
+}
+
+int TerminalMdmComNr()
+{
+    return MdmComNr;
+}
+
+int TerminalMdmBaudIndex()
+{
+    return MdmBaudIndex;
+}
+
 TFrmTerminalMdm::TFrmTerminalMdm(QWidget* owner, TKomObj& kom) : TFrmTerminal(owner, kom)
 {
     setObjectName(QStringLiteral("FrmTerminalMdm"));

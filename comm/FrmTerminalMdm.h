@@ -11,6 +11,11 @@ class QSpinBox;
 
 // Forgets the window's history and remembered choices.
 void ResetTerminalMdmState();
+// The port (1..3) and baud position (in the window's list, 1200 first) the
+// window opens with next; the interface page presets them.
+void PresetTerminalMdm(int comNr, int baudIndex);
+int TerminalMdmComNr();
+int TerminalMdmBaudIndex();
 
 class TFrmTerminalMdm : public TFrmTerminal
 {

@@ -11,12 +11,13 @@
 #include "config/FuncFrame.h"
 #include "config/FuncObj.h"
 #include "config/FuncTree.h"
+#include "config/IPListerHooks.h"
 #include "config/KanalFunc.h"
 #include "config/MesstaktFunc.h"
 #include "config/SensorTypes.h"
 #include "config/StationServices.h"
-#include "config/WizardIPCom.h"
 #include "config/SystemFunc.h"
+#include "config/WizardIPCom.h"
 
 void ResetConfigState()
 {
@@ -57,6 +58,7 @@ void ResetConfigState()
     FreeSysKomSubFuncs();
     ClearX31AddRufNrLists();
     ClearIPNameLists();
+    IPListerHooks = nullptr;
     ResetSysDispHandwertGlobals();
     AlarmAdressArray.clear();
     AlarmGroupArray.clear();

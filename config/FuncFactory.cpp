@@ -34,8 +34,6 @@ bool isChannelModule(int f)
 std::unique_ptr<TFuncObj> createPlaceholder(int typNr, int arg)
 {
     switch (typNr) {
-    case TypLister:
-        return std::make_unique<TPlaceholderListerFunc>(arg);
     case TypSerialPort:
         return std::make_unique<TPlaceholderSysKomFunc>(arg);
     default:

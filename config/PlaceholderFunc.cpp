@@ -2,7 +2,6 @@
 
 #include "config/ConfigReader.h"
 #include "config/FuncTree.h"
-#include "config/IPListerPage.h"
 
 namespace {
 
@@ -90,23 +89,4 @@ void TPlaceholderSysKomFunc::WriteParams()
 void TPlaceholderSysKomFunc::ReadParams()
 {
     keepCurrent();
-}
-
-TPlaceholderListerFunc::TPlaceholderListerFunc(int32_t kind) : TPlaceholderFunc(0, 0), ftTyp(kind)
-{
-    TypText = PlaceholderCaption(kind) + " list";
-    FrameClass = &TFrameIPListerClass;
-}
-
-void TPlaceholderListerFunc::DispParams()
-{
-    if (auto* page = qobject_cast<TFrameIPLister*>(Frame))
-        page->ShowList(CurrentFuncNode, ftTyp);
-}
-
-void TPlaceholderListerFunc::Clone()
-{
-    if (!CloneObj)
-        CloneObj = std::make_unique<TPlaceholderListerFunc>(ftTyp);
-    TPlaceholderFunc::Clone();
 }

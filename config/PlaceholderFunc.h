@@ -40,15 +40,5 @@ public:
     void ReadParams() override;
 };
 
-// A list node of the IP family (function number 0, never stored).
-class TPlaceholderListerFunc : public TPlaceholderFunc
-{
-public:
-    explicit TPlaceholderListerFunc(int32_t kind);
-    int32_t ftTyp = 0;
-    void Clone() override;
-    void DispParams() override;
-};
-
 // Caption of a stand-in: names the function number.
 QByteArray PlaceholderCaption(int32_t funcNr);

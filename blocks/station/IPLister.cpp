@@ -3,6 +3,7 @@
 #include "blocks/station/SysNIPSpsTransFunc.h"
 #include "blocks/station/SystemIPCFunc.h"
 #include "blocks/station/SystemIPIFunc.h"
+#include "blocks/station/SystemIPListerFunc.h"
 #include "blocks/station/SystemIPSFunc.h"
 #include "blocks/station/SystemIPTFunc.h"
 #include "common/LangText.h"
@@ -145,6 +146,7 @@ int NextFreeIndexNr(QByteArray& indexNrs, int maxNr)
 void RegisterIPLister()
 {
     RegisterSystemIPIFunc();
+    RegisterSystemIPListerFunc();
     RegisterIPBlockNameOf<TSystemIPIFunc>(TypIPInterface);
     RegisterIPBlockNameOf<TSystemIPCFunc>(TypIPConnection);
     RegisterIPBlockNameOf<TSystemIPSFunc>(TypIPServer);

@@ -30,6 +30,7 @@ TSystemIPIFunc::TSystemIPIFunc()
     TaskID = 9;
     TypText = ToAnsi(LangText(6800));
     HelpCtx = 201;
+    FrameClass = &FrameSysIPIClass;
     IndexNr = 1;
     TypIdx = Subtype02801Flag ? IPInterfaceCOM1 : IPInterfaceETH;
 }

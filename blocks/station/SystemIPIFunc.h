@@ -11,6 +11,8 @@
 
 #include <QByteArray>
 
+extern const TFrameClassInfo FrameSysIPIClass;
+
 // Values of TypIdx.
 enum : int32_t {
     IPInterfaceETH = 0,
@@ -40,6 +42,8 @@ public:
     QByteArray IPIReserve;
     QByteArray Name; // derived from TypIdx (IPInterfaceTypeName)
 
+    void DispParams() override;
+    void ReDispParams() override;
     void WriteParams() override;
     void ReadParams() override;
     QByteArray XMLPrintParams() override;

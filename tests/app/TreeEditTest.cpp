@@ -6,6 +6,7 @@
 #include "config/CoreProcessingFuncs.h"
 #include "config/FuncFactory.h"
 #include "config/FuncTypes.h"
+#include "config/IPListerHooks.h"
 #include "config/KanalFunc.h"
 #include "config/MesstaktFunc.h"
 #include "config/TemplateFunc.h"
@@ -497,9 +498,35 @@ TEST_F(TreeEdit, OpenDiagramFollowsAdditionsAndDeletions)
     FlowDiagramForm = nullptr;
 }
 
-TEST_F(TemplateDrop, RawStationTemplateBecomesANamedEntryOfItsList)
+// The list nodes' pages sit above the main window; it reaches them through
+// their hooks.
+namespace {
+
+class TFakeListerHooks : public TIPListerHooks
+{
+public:
+    explicit TFakeListerHooks(TTreeNodes& tree) : tree_(tree) {}
+    int ListedTyp(const TFuncObj* block) override { return block->TypNr == TypLister ? TypIPServer : 0; }
+    TTreeNode* NewByTemplate(TTreeNode* list, const QByteArray& name) override
+    {
+        Names << name;
+        return tree_.AddChildObject(list, name, CreateFuncObj(TypIPServer, false, 0));
+    }
+    void DeleteEntry(TTreeNode* list, int row) override { Deleted << qMakePair(list, row); }
+    QList<QByteArray> Names;
+    QList<QPair<TTreeNode*, int>> Deleted;
+
+private:
+    TTreeNodes& tree_;
+};
+
+} // namespace
+
+TEST_F(TemplateDrop, RawStationTemplateGoesToThePageOfItsList)
 {
     DeviceType28Flag = true;
+    TFakeListerHooks hooks(w->FuncTreeNodes);
+    IPListerHooks = &hooks;
     TTreeNode* servers =
         w->FuncTreeNodes.AddObject(nullptr, "Servers", CreateFuncObj(TypLister, false, TypIPServer));
     TTreeNode* c1 = addChannel("0001");
@@ -511,20 +538,14 @@ TEST_F(TemplateDrop, RawStationTemplateBecomesANamedEntryOfItsList)
     w->FuncTreeDropTarget = c1;
     EXPECT_FALSE(w->DragAcceptable(&list));
     dropTemplate(station);
-    load(server);
-    dropTemplate(station);
 
-    ASSERT_EQ(servers->Count(), 2);
-    EXPECT_EQ(servers->Item(0)->Text(), "Web");
-    EXPECT_EQ(servers->Item(1)->Text(), "Web(2)");
-    EXPECT_EQ(servers->Item(1)->Data()->TypNr, TypIPServer);
-    EXPECT_EQ(w->FuncTreeNodes.Selected(), servers->Item(1));
+    EXPECT_EQ(hooks.Names, QList<QByteArray>{"Web"});
+    ASSERT_EQ(servers->Count(), 1);
+    EXPECT_EQ(w->FuncTreeNodes.Selected(), servers->Item(0));
     EXPECT_EQ(w->JumpToNewFuncTreeNode, nullptr);
 
-    // Del on an entry goes through its list's page, which asks.
-    dialogs.MessageAnswers.enqueue(mrYes);
+    // Del on an entry goes to its list's page.
     w->FuncTreeKeyUp(Qt::Key_Delete);
-    ASSERT_EQ(servers->Count(), 1);
-    EXPECT_EQ(servers->Item(0)->Text(), "Web");
-    EXPECT_TRUE(dialogs.Messages.value(0).Text.contains("'Web(2)'"));
+    EXPECT_EQ(hooks.Deleted, (QList<QPair<TTreeNode*, int>>{{servers, 0}}));
+    EXPECT_EQ(w->FuncTreeNodes.Selected(), servers);
 }

@@ -144,9 +144,9 @@ TEST_F(IPListerRegistry, InterfaceMadeThroughTheFactory)
     EXPECT_EQ(IPInterfaceTypeName(4), "");
 }
 
-TEST_F(IPListerRegistry, InterfaceEncodesItsGoldenBytes)
+TEST_F(IPListerRegistry, InterfaceAndListNodeEncodeTheirGoldenBytes)
 {
-    golden::CheckGoldenFiles({"ipinterface"}, RegisterStationTestCreators);
+    golden::CheckGoldenFiles({"ipinterface", "iplister"}, RegisterStationTestCreators);
 }
 
 } // namespace

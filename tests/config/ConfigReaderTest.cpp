@@ -326,9 +326,8 @@ TEST_F(ConfigReader, StationOnlyGivesTheStationWithItsBlocks)
         {25, {"Function 1", "Function 2 COM1", "Function 2 COM2", "Function 3", "Function 11"}},
         {27, {"Function 1", "Function 2 COM1", "Function 3", "Function 11"}},
         {28,
-         {"Function 1", "Function 226 list", "Function 227 list", "Function 224 list", "Function 225 list",
-          "Function 14 list", "Function 228 list", "Function 233 list", "Function 229", "Function 3",
-          "Function 11"}},
+         {"Function 1", "Function 0", "Function 0", "Function 0", "Function 0", "Function 0", "Function 0",
+          "Function 0", "Function 229", "Function 3", "Function 11"}},
     };
     for (const Case& c : cases) {
         clearAll();
@@ -437,9 +436,13 @@ TEST_F(ConfigReader, EveryFunctionNumberLandsWhereItBelongs)
                 TTreeNode* parent = node->Parent();
                 if (!parent)
                     got = tree.Count() > baseline ? "top" : "fixed";
-                else if (auto* list = dynamic_cast<TPlaceholderListerFunc*>(parent->Data()))
-                    got = QString("list %1").arg(list->ftTyp);
-                else if (parent->Data() && parent->Data()->TypNr == 16 && parent->Data()->Instanz == 9)
+                else if (parent->Data() && parent->Data()->TypNr == TypLister) {
+                    // The list nodes stand in the order of their kinds.
+                    int i = 0;
+                    for (TTreeNode* l = tree.GetFirstNode(); l && l != parent; l = l->getNextSibling())
+                        i += l->Data() && l->Data()->TypNr == TypLister;
+                    got = QString("list %1").arg(IPListerKinds[i]);
+                } else if (parent->Data() && parent->Data()->TypNr == 16 && parent->Data()->Instanz == 9)
                     got = "channel";
                 else
                     got = "elsewhere";
@@ -966,7 +969,8 @@ TEST_F(ConfigReader, FileIsReadFromDiskAndTheTimesTakenOver)
     ASSERT_TRUE(TConfiguration::SaveConfigBin(dir.file(QString::fromLatin1(ConfigBinFileName())), f));
     // Only the owner may read it: it holds passwords.
     EXPECT_EQ(QFile::permissions(dir.file(QString::fromLatin1(ConfigBinFileName()))),
-              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                  QFileDevice::WriteUser);
     TConfiguration c;
     const TConfigReadResult r = c.ReadConfigBin(tree, dir.file("BRIXCNF.BIN"), false);
     EXPECT_TRUE(r.ok);

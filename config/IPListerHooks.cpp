@@ -1,0 +1,3 @@
+#include "config/IPListerHooks.h"
+
+TIPListerHooks* IPListerHooks = nullptr;
