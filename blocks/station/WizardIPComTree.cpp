@@ -1,12 +1,12 @@
 #include "blocks/station/WizardIPComTree.h"
 
 #include "blocks/station/IPLister.h"
+#include "blocks/station/SystemIPListerFunc.h"
 #include "common/LangText.h"
 #include "common/StrUtils.h"
 #include "config/FuncFrame.h"
 #include "config/FuncTree.h"
 #include "config/FuncTypes.h"
-#include "config/PlaceholderFunc.h"
 #include "config/StationServices.h"
 #include "config/WizardIPCom.h"
 
@@ -17,7 +17,7 @@ namespace {
 // The kind a list node lists.
 int listKind(const TFuncObj* f)
 {
-    auto* l = dynamic_cast<const TPlaceholderListerFunc*>(f);
+    auto* l = dynamic_cast<const TSystemIPListerFunc*>(f);
     return l ? l->ftTyp : -1;
 }
 

@@ -5,6 +5,7 @@
 #include "blocks/station/FrameSysIPD.h"
 #include "StationTestCreators.h"
 #include "blocks/station/SystemIPIFunc.h"
+#include "blocks/station/SystemIPListerFunc.h"
 #include "common/MessageDlg.h"
 #include "common/ProgramState.h"
 #include "config/FuncTree.h"
@@ -49,7 +50,7 @@ public:
     TTreeNode* list(int kind) const
     {
         for (TTreeNode* n = tree.GetFirstNode(); n; n = n->GetNext())
-            if (auto* l = dynamic_cast<TPlaceholderListerFunc*>(n->Data()); l && l->ftTyp == kind)
+            if (auto* l = dynamic_cast<TSystemIPListerFunc*>(n->Data()); l && l->ftTyp == kind)
                 return n;
         return nullptr;
     }

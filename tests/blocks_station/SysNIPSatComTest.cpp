@@ -389,10 +389,12 @@ TEST(SysNIPSatComRoundTrip, EveryFamilyEncodesItsGoldenBytes)
 
 TEST_F(STTPage, DeviceNameBecomesItsInstanceBeforeWriting)
 {
+    // Devices stand before the first channel, as in a configuration.
+    int at = 0;
     for (const char* name : {"Modem", "LAN"}) {
         auto d = std::make_unique<TSystemIPDFunc>();
         d->Name = name;
-        tree.AddObject(tree.GetFirstNode(), name, std::move(d));
+        tree.InsertAt(nullptr, at++, name, std::move(d));
     }
     auto* b = add(std::make_unique<TSysNIPSTTransFunc>(1));
     b->STTDeviceName = "lan";
