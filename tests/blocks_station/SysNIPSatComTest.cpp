@@ -389,14 +389,16 @@ TEST(SysNIPSatComRoundTrip, EveryFamilyEncodesItsGoldenBytes)
 
 TEST_F(STTPage, DeviceNameBecomesItsInstanceBeforeWriting)
 {
-    // Devices stand before the first channel, as in a configuration.
+    // Devices and transmissions stand before the first channel.
     int at = 0;
     for (const char* name : {"Modem", "LAN"}) {
         auto d = std::make_unique<TSystemIPDFunc>();
         d->Name = name;
         tree.InsertAt(nullptr, at++, name, std::move(d));
     }
-    auto* b = add(std::make_unique<TSysNIPSTTransFunc>(1));
+    auto sms = std::make_unique<TSysNIPSTTransFunc>(1);
+    auto* b = sms.get();
+    tree.InsertAt(nullptr, at, "T", std::move(sms));
     b->STTDeviceName = "lan";
     RunIPResolveSteps();
     EXPECT_EQ(b->STTDeviceInstanz, 2);
