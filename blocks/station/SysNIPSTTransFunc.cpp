@@ -1,5 +1,6 @@
 #include "blocks/station/SysNIPSTTransFunc.h"
 
+#include "blocks/station/IPLister.h"
 #include "blocks/station/IPResolve.h"
 #include "blocks/station/SystemIPDFunc.h"
 #include "config/FuncTree.h"
@@ -111,4 +112,14 @@ void RegisterSysNIPSTTransFunc()
     RegisterFuncCreator(TypSTTransmission, false,
                         [](int instanz) { return std::make_unique<TSysNIPSTTransFunc>(instanz); });
     RegisterIPResolveStep(IPResolveSTTransStep, &resolveDevices);
+    RegisterIPListerNewKind({.ListTyp = TypIPTransmission,
+                             .FuncNr = TypSTTransmission,
+                             .MenuPos = IPTransMenuSTT,
+                             .MenuCaption = [] { return QByteArray("SMS / X.31 / Line"); },
+                             .Limit = [] { return 3; },
+                             .LimitMessage = "No more SMS/X.31/Line transmission possible!",
+                             .Create = [](TTreeNode*, QByteArray& kindText) -> std::unique_ptr<TFuncObj> {
+                                 kindText = "SMS (GSM)  []";
+                                 return std::make_unique<TSysNIPSTTransFunc>(1);
+                             }});
 }

@@ -1,5 +1,6 @@
 #include "blocks/station/SysNIPSatComFunc.h"
 
+#include "blocks/station/IPLister.h"
 #include "common/ProgramState.h"
 #include "common/StrUtils.h"
 #include "config/CheckParams.h"
@@ -155,6 +156,23 @@ void RegisterSysNIPSatComFunc()
         s->SatComNr = value;
         return true;
     });
+    RegisterIPListerNewKind(
+        {.ListTyp = TypIPTransmission,
+         .FuncNr = TypSatelliteTransmission,
+         .MenuPos = IPTransMenuSatellite,
+         .MenuCaption = [] { return QByteArray("Satellite"); },
+         .Limit = [] { return Subtype02801Flag ? 1 : 2; },
+         .LimitMessage = "No more Satellite transmission possible!",
+         .SameKindTyps = {TypSatelliteTransmission, TypSatelliteTransmission10, TypSatelliteTransmission12},
+         .Create = [](TTreeNode* listNode, QByteArray& kindText) -> std::unique_ptr<TFuncObj> {
+             // A second one takes the interface the first leaves free.
+             const QByteArray first = SplitTextLines(GetSatTransNames(listNode)).value(0);
+             auto sat = std::make_unique<TSysNIPSatComFunc>(1, TypSatelliteTransmission);
+             sat->SatComNr = first.contains("[COM1]") ? 1 : 0;
+             kindText = sat->SatComNr == 1 ? "Satellite - METEOSAT/GOES  [COM2]"
+                                           : "Satellite - METEOSAT/GOES  [COM1]";
+             return sat;
+         }});
 }
 
 int SatDataPeriodIndex(int32_t seconds)

@@ -1,13 +1,16 @@
 #include "blocks/station/SysStorageTransFunc.h"
 
+#include "blocks/station/IPLister.h"
 #include "blocks/station/SsUnigateFunc.h"
 #include "blocks/station/SysNIPUnigateTransFunc.h"
 #include "blocks/station/TransmissionLists.h"
+#include "common/ProgramState.h"
 #include "common/StrUtils.h"
 #include "config/ConfigBin.h"
 #include "config/FuncFactory.h"
 #include "config/FuncTypes.h"
 #include "config/ParamTable.h"
+#include "config/SystemFunc.h"
 
 #include <QStringList>
 
@@ -128,4 +131,26 @@ void RegisterStorageAndGatewayCreators()
     RegisterFuncCreator(TypGatewayTransmission, false,
                         [](int) { return std::make_unique<TSysNIPUnigateTransFunc>(); });
     RegisterFuncCreator(TypUnigateInput, false, [](int) { return std::make_unique<TSsUnigateFunc>(); });
+    RegisterIPListerNewKind({.ListTyp = TypIPTransmission,
+                             .FuncNr = TypGatewayTransmission,
+                             .MenuPos = IPTransMenuUnigate,
+                             .MenuCaption = [] { return QByteArray("UNIGATE"); },
+                             .Limit = [] { return 1; },
+                             .LimitMessage = "No more UNIGATE transmission possible!",
+                             .IndexFromPool = false,
+                             .Create = [](TTreeNode*, QByteArray& kindText) -> std::unique_ptr<TFuncObj> {
+                                 kindText = "UNIGATE  []";
+                                 return std::make_unique<TSysNIPUnigateTransFunc>();
+                             }});
+    RegisterIPListerNewKind({.ListTyp = TypIPTransmission,
+                             .FuncNr = TypStorageTransmission,
+                             .MenuPos = IPTransMenuStorage,
+                             .MenuCaption = [] { return QByteArray("Storage"); },
+                             .Limit = [] { return 1; },
+                             .LimitMessage = "No more Storage transmission possible!",
+                             .Offered = [] { return ServiceMode || SystemPage().CustomerMode() == 1; },
+                             .Create = [](TTreeNode*, QByteArray& kindText) -> std::unique_ptr<TFuncObj> {
+                                 kindText = "Storage  []";
+                                 return std::make_unique<TSysStorageTransFunc>();
+                             }});
 }

@@ -6,16 +6,22 @@
 #include "app/FrmLPBase.h"
 #include "app/ModalDriver.h"
 #include "blocks/station/FrameIPLister.h"
+#include "blocks/station/FrameSysNIPSatCom.h"
+#include "blocks/station/SysNIPSTTransFunc.h"
+#include "blocks/station/SysNIPSatComFunc.h"
 #include "blocks/station/SysNIPSpsTransFunc.h"
 #include "blocks/station/SystemIPSFunc.h"
 #include "blocks/station/SystemIPTFunc.h"
 #include "common/FrmMultiSelector.h"
 #include "common/LangText.h"
 #include "common/ProgramState.h"
+#include "common/StrUtils.h"
 #include "config/FuncTypes.h"
+#include "config/SystemFunc.h"
 #include "config/TemplateFunc.h"
 #include "support/QueuedDialogService.h"
 
+#include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTreeView>
@@ -79,6 +85,34 @@ protected:
         return raw;
     }
     void leave() { w->FuncTreeNodes.SetSelected(w->FuncTreeNodes.GetFirstNode()); }
+    // New on the transmissions page with the menu line whose text ends in
+    // caption; the lines offered go to menu.
+    TTreeNode* newTransmission(const QString& caption, QStringList* menu = nullptr)
+    {
+        TFrameIPLister* page = show(TypIPTransmission);
+        if (!page)
+            return nullptr;
+        TModalDriver driver;
+        driver.Actions.append([&](QWidget* d) {
+            auto* pick = qobject_cast<TFrmMultiSelector*>(d);
+            ASSERT_NE(pick, nullptr);
+            QStringList lines;
+            for (int i = 0; i < pick->ListBoxMultiSelector->count(); ++i)
+                lines << pick->ListBoxMultiSelector->item(i)->text();
+            if (menu)
+                *menu = lines;
+            const qsizetype row = lines.indexOf("Transmission " + caption);
+            if (row < 0) {
+                pick->ButCancel->click();
+                return;
+            }
+            pick->ListBoxMultiSelector->setCurrentRow(int(row));
+            pick->ButOK->click();
+        });
+        TTreeNode* made = page->ButIPListerNeuClick();
+        leave();
+        return made;
+    }
 
     TQueuedDialogService dialogs;
     std::unique_ptr<TFrmLPBase> w;
@@ -172,7 +206,9 @@ TEST_F(IPListerPage, NewInternetTransmissionGoesBeforeTheOtherKinds)
     dialogs.InputAnswers.enqueue("Cloud");
     TTreeNode* made = page->ButIPListerNeuClick();
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(menu, (QStringList{"Transmission Internet", "Transmission PLC  (S7)"}));
+    EXPECT_EQ(menu, (QStringList{"Transmission Internet", "Transmission Satellite",
+                                 "Transmission SMS / X.31 / Line", "Transmission PLC  (S7)",
+                                 "Transmission UNIGATE"}));
     TTreeNode* list = listNode(TypIPTransmission);
     EXPECT_EQ(list->Item(1), made);
     EXPECT_EQ(list->Item(2)->Data()->TypNr, TypPLCTransmission);
@@ -185,13 +221,116 @@ TEST_F(IPListerPage, NewInternetTransmissionGoesBeforeTheOtherKinds)
     driver.Actions.append([](QWidget* d) {
         auto* pick = qobject_cast<TFrmMultiSelector*>(d);
         ASSERT_NE(pick, nullptr);
-        pick->ListBoxMultiSelector->setCurrentRow(1);
+        pick->ListBoxMultiSelector->setCurrentRow(3);
         pick->ButOK->click();
     });
     dialogs.MessageAnswers.enqueue(mrOk);
     EXPECT_EQ(page->ButIPListerNeuClick(), nullptr);
     EXPECT_EQ(dialogs.Messages.value(0).Text, "No more PLC transmission possible!");
     EXPECT_EQ(list->Count(), 3);
+}
+
+TEST_F(IPListerPage, SecondSatelliteTakesTheOtherInterface)
+{
+    TTreeNode* first = newTransmission("Satellite");
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->Text().contains("[COM1]")) << first->Text().toStdString();
+    EXPECT_EQ(static_cast<TSysNIPSatComFunc*>(first->Data())->SatComNr, 0);
+    EXPECT_EQ(first->Data()->TypNr, TypSatelliteTransmission);
+    // The satellite page alone may still choose its interface.
+    w->FuncTreeNodes.SetSelected(first);
+    auto* satPage = qobject_cast<TFrameSysNIPSatCom*>(first->Data()->Frame);
+    ASSERT_NE(satPage, nullptr);
+    EXPECT_TRUE(satPage->CmbBoxSysNIPSatAktivSatComNr->isEnabled());
+    leave();
+
+    TTreeNode* second = newTransmission("Satellite");
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->Text().contains("[COM2]")) << second->Text().toStdString();
+    EXPECT_EQ(static_cast<TSysNIPSatComFunc*>(second->Data())->SatComNr, 1);
+    EXPECT_EQ(second->Data()->IndexNr, 2);
+    EXPECT_EQ(SplitTextLines(GetSatTransNames()).size(), 2);
+
+    // With two of them neither page lets the interface change.
+    w->FuncTreeNodes.SetSelected(second);
+    satPage = qobject_cast<TFrameSysNIPSatCom*>(second->Data()->Frame);
+    ASSERT_NE(satPage, nullptr);
+    EXPECT_FALSE(satPage->CmbBoxSysNIPSatAktivSatComNr->isEnabled());
+    leave();
+
+    dialogs.MessageAnswers.enqueue(mrOk);
+    EXPECT_EQ(newTransmission("Satellite"), nullptr);
+    EXPECT_EQ(dialogs.Messages.value(0).Text, "No more Satellite transmission possible!");
+}
+
+TEST_F(IPListerPage, SatelliteAndSMSLimits)
+{
+    // One satellite transmission on the Korvo 500.
+    newConfiguration(false);
+    ASSERT_NE(newTransmission("Satellite"), nullptr);
+    dialogs.MessageAnswers.enqueue(mrOk);
+    EXPECT_EQ(newTransmission("Satellite"), nullptr);
+    EXPECT_EQ(dialogs.Messages.value(0).Text, "No more Satellite transmission possible!");
+
+    // Three SMS / X.31 / line transmissions, each numbered from the pool.
+    for (int i = 1; i <= 3; ++i) {
+        TTreeNode* sms = newTransmission("SMS / X.31 / Line");
+        ASSERT_NE(sms, nullptr);
+        EXPECT_EQ(sms->Data()->TypNr, TypSTTransmission);
+        EXPECT_EQ(sms->Data()->IndexNr, i + 1);
+    }
+    EXPECT_EQ(SplitTextLines(GetSTTransNames()).size(), 3);
+    dialogs.MessageAnswers.enqueue(mrOk);
+    EXPECT_EQ(newTransmission("SMS / X.31 / Line"), nullptr);
+    EXPECT_EQ(dialogs.Messages.value(1).Text, "No more SMS/X.31/Line transmission possible!");
+}
+
+TEST_F(IPListerPage, StorageOfferedInServiceModeOrCustomerModeOne)
+{
+    struct Host : TSystemPageHost
+    {
+        int Mode = 0;
+        int CustomerMode() const override { return Mode; }
+    } host;
+    SystemPageHost = &host;
+    struct Case
+    {
+        bool service;
+        int customer;
+        bool offered;
+    };
+    for (const Case c :
+         {Case{false, 0, false}, Case{false, 2, false}, Case{true, 0, true}, Case{false, 1, true}}) {
+        SCOPED_TRACE(testing::Message() << "service " << c.service << " customer " << c.customer);
+        newConfiguration(true);
+        ServiceMode = c.service;
+        host.Mode = c.customer;
+        QStringList menu;
+        TTreeNode* made = newTransmission("Storage", &menu);
+        EXPECT_EQ(menu.contains("Transmission Storage"), c.offered);
+        EXPECT_EQ(made != nullptr, c.offered);
+        EXPECT_EQ(GetStorageTransNames(), c.offered ? QByteArray("Storage  []\r\n") : QByteArray());
+        if (made) {
+            EXPECT_EQ(made->Data()->IndexNr, 1);
+        }
+    }
+    dialogs.MessageAnswers.enqueue(mrOk);
+    EXPECT_EQ(newTransmission("Storage"), nullptr);
+    EXPECT_EQ(dialogs.Messages.value(0).Text, "No more Storage transmission possible!");
+    SystemPageHost = nullptr;
+}
+
+TEST_F(IPListerPage, UnigateTakesNoIndexAndIsListed)
+{
+    TTreeNode* gate = newTransmission("UNIGATE");
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(gate->Data()->TypNr, TypGatewayTransmission);
+    EXPECT_EQ(gate->Data()->IndexNr, 0);
+    EXPECT_EQ(GetUnigateTransNames(), "UNIGATE  []\r\n");
+    EXPECT_EQ(GetUnigateTransNames(listNode(TypIPTransmission)), GetUnigateTransNames());
+    dialogs.MessageAnswers.enqueue(mrOk);
+    EXPECT_EQ(newTransmission("UNIGATE"), nullptr);
+    EXPECT_EQ(dialogs.Messages.value(0).Text, "No more UNIGATE transmission possible!");
 }
 
 TEST_F(IPListerPage, DeleteRefusesAServerInUseAndDeletesAThirdServer)

@@ -119,7 +119,8 @@ TEST_F(IPListerRegistry, KindsAndNames)
     QList<int> funcs;
     for (const TIPListerNewKind& k : IPListerNewKinds(TypIPTransmission))
         funcs << k.FuncNr;
-    EXPECT_EQ(funcs, (QList<int>{TypIPTransmission, TypPLCTransmission, TypStorageTransmission}));
+    EXPECT_EQ(funcs, (QList<int>{TypIPTransmission, TypSatelliteTransmission, TypSTTransmission,
+                                 TypPLCTransmission, TypGatewayTransmission, TypStorageTransmission}));
     EXPECT_NE(FindIPListerNewKind(TypIPDevice, TypIPDevice), nullptr);
     ASSERT_NE(FindIPListerNewKind(TypIPServer, TypIPServer), nullptr);
 
