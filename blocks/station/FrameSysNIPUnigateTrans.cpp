@@ -1,5 +1,6 @@
 #include "blocks/station/FrameSysNIPUnigateTrans.h"
 
+#include "blocks/station/CycleList.h"
 #include "blocks/station/IPListPage.h"
 #include "blocks/station/TransmissionLists.h"
 #include "common/ControlUtils.h"
@@ -9,6 +10,7 @@
 #include "common/Win1252.h"
 #include "config/FuncTree.h"
 #include "config/FuncTypes.h"
+#include "config/StationServices.h"
 #include "config/SystemFunc.h"
 
 #include <QComboBox>
@@ -23,23 +25,6 @@ namespace {
 TFuncFrame* createFrameSysNIPUnigateTrans(QWidget* owner)
 {
     return new TFrameSysNIPUnigateTrans(owner);
-}
-
-// TODO until merged: the communication list's GetUnigateTransNames.
-QByteArray unigateTransNames()
-{
-    QByteArray names;
-    if (!FuncTreeItems)
-        return names;
-    for (int i = 0; i < FuncTreeItems->Count(); ++i) {
-        TTreeNode* n = FuncTreeItems->Item(i);
-        if (n->Data() && n->Data()->TypNr == TypGatewayTransmission) {
-            const QByteArray caption = n->Text();
-            const qsizetype at = caption.indexOf("] ");
-            names += TrimBytes(at >= 0 ? caption.mid(at + 2) : caption) + "\r\n";
-        }
-    }
-    return names;
 }
 
 } // namespace
@@ -79,7 +64,7 @@ TFrameSysNIPUnigateTrans::TFrameSysNIPUnigateTrans(QWidget* owner) : TFuncFrame(
     // One interface only on the Korvo 500; with a second gateway
     // transmission the interfaces are taken.
     CmbBoxInterface->setEnabled(CmbBoxInterface->count() > 1 &&
-                                SplitTextLines(unigateTransNames()).size() < 2);
+                                SplitTextLines(GetUnigateTransNames()).size() < 2);
 
     // The main window connects the page protocol when it shows the page.
     connect(ButDataChanToSendAll, &QPushButton::clicked, this, [this] { ButDataChanToSendAllClick(); });
@@ -118,7 +103,7 @@ void TSysNIPUnigateTransFunc::DispParams()
     const int items = f->CmbBoxInterface->count();
     f->CmbBoxInterface->setCurrentIndex(
         IPInterfaceInstanz >= 1 && IPInterfaceInstanz <= items ? IPInterfaceInstanz - 1 : 0);
-    FillTableCycleList(DataCycle, f->CmbBoxDataCycle, SysKomCycleTable, UnigateDefaultCycle);
+    SysKomFillCycleList(DataCycle, f->CmbBoxDataCycle, UnigateDefaultCycle, 0, SysKomCycleTable);
     f->DTPickerDataCycleOffset->setTime(QTime(0, 0).addSecs(DataCycleOffset % 86400));
     FillOrderedChannelList(f->ChkLstBoxDataChanToSend, DataChanToSend);
     PageRestoreParamsChanged(false);
@@ -130,7 +115,7 @@ void TSysNIPUnigateTransFunc::ReDispParams()
     if (!TreeQuickReDisp && f) {
         if (f->CmbBoxInterface->currentIndex() >= 0)
             IPInterfaceInstanz = f->CmbBoxInterface->currentIndex() + 1;
-        DataCycle = TableValueAt(f->CmbBoxDataCycle, SysKomCycleTable, DataCycle);
+        SysKomTakeTableValue(f->CmbBoxDataCycle, SysKomCycleTable, DataCycle);
         DataCycleOffset =
             int32_t(std::lround(f->DTPickerDataCycleOffset->time().msecsSinceStartOfDay() / 1000.0));
         f->DTPickerDataCycleOffset->setTime(QTime(0, 0).addSecs(DataCycleOffset));

@@ -1,6 +1,7 @@
 #include "blocks/station/FrameSysStoreTrans.h"
 
 #include "app/FrmLP.h"
+#include "blocks/station/CycleList.h"
 #include "blocks/station/IPListPage.h"
 #include "blocks/station/SystemIPTFunc.h"
 #include "blocks/station/TransmissionLists.h"
@@ -222,7 +223,7 @@ void TSysStorageTransFunc::DispParams()
     ShowIPListIndex(f->SpinEditSTIndexNr, IndexNr);
     SelectListItem(f->CmbBoxSTStorageTyp, StorageTyp);
     f->SpinEditSTStorageDepth->setValue(StorageDepth);
-    FillTableCycleList(DataCycle, f->CmbBoxDataCycle, StorageCycleTable, StorageDefaultCycle);
+    SysKomFillCycleList(DataCycle, f->CmbBoxDataCycle, StorageDefaultCycle, 0, StorageCycleTable);
     f->DTPickerDataCycleOffset->setTime(QTime(0, 0).addSecs(DataCycleOffset % 86400));
 
     if (ZMLExchangeIDsActive) {
@@ -265,7 +266,7 @@ void TSysStorageTransFunc::ReDispParams()
         f->IndexNrOld2 = IndexNr;
         StorageTyp = SelectedListItem(f->CmbBoxSTStorageTyp, StorageTyp);
         StorageDepth = f->SpinEditSTStorageDepth->value();
-        DataCycle = TableValueAt(f->CmbBoxDataCycle, StorageCycleTable, DataCycle);
+        SysKomTakeTableValue(f->CmbBoxDataCycle, StorageCycleTable, DataCycle);
         DataCycleOffset =
             int32_t(std::lround(f->DTPickerDataCycleOffset->time().msecsSinceStartOfDay() / 1000.0));
         DataFormat = SelectedListItem(f->CmbBoxDataFormat, DataFormat);

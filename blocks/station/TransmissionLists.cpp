@@ -39,24 +39,6 @@ QByteArray TableCaptionOf(TSysKomTable table, int32_t value)
     return i >= 0 ? QByteArray(table[size_t(i)].Caption) : QByteArray::number(value);
 }
 
-void FillTableCycleList(int32_t& field, QComboBox* list, TSysKomTable table, int32_t def)
-{
-    int i = tableIndex(table, field);
-    if (i < 0)
-        i = std::max(0, tableIndex(table, def));
-    const QSignalBlocker quiet(list);
-    list->clear();
-    list->addItems(SysKomTableCaptions(table));
-    list->setCurrentIndex(i);
-    field = table[size_t(i)].Value;
-}
-
-int32_t TableValueAt(const QComboBox* list, TSysKomTable table, int32_t keep)
-{
-    const int i = list->currentIndex();
-    return i >= 0 && i < int(table.size()) ? table[size_t(i)].Value : keep;
-}
-
 void FillOrderedChannelList(QListWidget* list, const QByteArray& stored)
 {
     const QSignalBlocker quiet(list);

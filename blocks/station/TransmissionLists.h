@@ -1,7 +1,7 @@
 #pragma once
 // What the gateway and storage transmissions share with the other
-// transmission pages: cycle lists on a value table, the ordered channel
-// list with its sort buttons, and loading custom-built code into a memo.
+// transmission pages: table captions, the ordered channel list with its
+// sort buttons, and loading custom-built code into a memo.
 #include "blocks/station/SysKomTransmission.h"
 
 #include <QByteArray>
@@ -15,14 +15,6 @@ class QPlainTextEdit;
 QByteArray TrimmedXchIDRecords(const QByteArray& stored);
 // The caption of value in the table; the number itself when absent.
 QByteArray TableCaptionOf(TSysKomTable table, int32_t value);
-
-// The cycle list setting on a table: the field's position (the default's
-// when absent) is selected among the table's captions and the field takes
-// the table value there.
-// TODO until merged: the shared table-taking cycle list setting replaces this.
-void FillTableCycleList(int32_t& field, QComboBox* list, TSysKomTable table, int32_t def);
-// The table value at the list's position; keep when none is selected.
-int32_t TableValueAt(const QComboBox* list, TSysKomTable table, int32_t keep);
 
 // The ordered channel list: the stored channels first, ticked, in their
 // order, then the other channels of the tree with a storing block,

@@ -57,13 +57,14 @@ protected:
         cfgtest::ResetConfigFileState();
         SetFamilyFlagsFromSelDeviceNo("02800");
         RegisterStationTestCreators();
+        // The transmissions come before the channels, as in a configuration.
+        auto b = std::make_unique<TSysNIPUnigateTransFunc>();
+        block = b.get();
+        node = tree.AddObject(nullptr, block->TypText, std::move(b));
         channel("0001", "Rain", true);
         channel("0002", "Wind", true);
         channel("0003", "Stage", true);
         channel("0004", "Temp", false);
-        auto b = std::make_unique<TSysNIPUnigateTransFunc>();
-        block = b.get();
-        node = tree.AddObject(nullptr, block->TypText, std::move(b));
         FuncTreeItems = &tree;
     }
     void TearDown() override
@@ -144,7 +145,7 @@ TEST_F(FrameSysNIPUnigateTransTest, AChannelWithoutItsStoringBlockLeavesTheList)
 {
     block->DataChanToSend = "000200030004";
     // The storing block of 0002 is deleted.
-    TTreeNode* wind = tree.Item(2);
+    TTreeNode* wind = tree.Item(3);
     ASSERT_EQ(wind->Text(), "0002");
     tree.Delete(wind->Item(0));
     show();
