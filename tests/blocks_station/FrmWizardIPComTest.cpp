@@ -2,6 +2,8 @@
 // driven through its pool controls: the page engine and the transmission
 // and server path with its finish.
 #include "WizardIPComFixture.h"
+#include "blocks/station/SystemIPCFunc.h"
+#include "blocks/station/SystemIPListerFunc.h"
 #include "common/Win1252.h"
 
 namespace {
@@ -180,6 +182,14 @@ TEST_F(FrmWizardIPComTest, TimingChannelsAndFormatPages)
 TEST_F(FrmWizardIPComTest, FinishInsertsServerAndTransmissionWithFreeNumbers)
 {
     NewKorvo();
+    // The finish rebuilds the lists from the tree: the connection is a block.
+    for (TTreeNode* n = w->FuncTreeNodes.GetFirstNode(); n; n = n->GetNext())
+        if (auto* l = dynamic_cast<TSystemIPListerFunc*>(n->Data()); l && l->ftTyp == TypIPConnection) {
+            auto c = std::make_unique<TSystemIPCFunc>();
+            c->Name = "Connection A";
+            w->FuncTreeNodes.AddChildObject(n, "Connection A", std::move(c));
+            break;
+        }
     IPConnectionNames = "Connection A\r\n";
     IPServerIndexNrs = "1\r\n";
     IPTransmissionIndexNrs = "1\r\n2\r\n";
@@ -205,7 +215,8 @@ TEST_F(FrmWizardIPComTest, FinishInsertsServerAndTransmissionWithFreeNumbers)
     EXPECT_EQ(t->Name, "Transfer");
     EXPECT_EQ(t->IndexNr, 3);
     EXPECT_EQ(t->ConnectionName1, "Connection A");
-    EXPECT_EQ(IPTransmissionIndexNrs, "1\r\n2\r\n3\r\n");
+    // Numbers 1 and 2 were taken by no block: the rebuilt list holds the new one.
+    EXPECT_EQ(IPTransmissionIndexNrs, "3\r\n");
     EXPECT_TRUE(w->BrixParamsChanged);
     EXPECT_EQ(w->FuncTreeNodes.Selected(), transmissions[0]);
 }
