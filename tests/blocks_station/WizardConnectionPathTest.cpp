@@ -40,8 +40,7 @@ protected:
 
 } // namespace
 
-// TODO: fails after the merge of the list and device blocks; to be settled.
-TEST_F(WizardConnectionPathTest, DISABLED_GprsWithExternalModemOnCom1)
+TEST_F(WizardConnectionPathTest, GprsWithExternalModemOnCom1)
 {
     NewKorvo();
     IPDeviceIndexNrs = "1\r\n";
