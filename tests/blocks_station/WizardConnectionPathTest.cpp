@@ -111,8 +111,7 @@ TEST_F(WizardConnectionPathTest, BaudFollowsTheInterfaceKindNotItsPlace)
     EXPECT_EQ(interfaceOfKind(1)->Baudrate, 6);
 }
 
-// TODO until merged: runs once the device block adds the interface.
-TEST_F(WizardConnectionPathTest, DISABLED_InternalModemAddsItsInterfaceOnce)
+TEST_F(WizardConnectionPathTest, InternalModemAddsItsInterfaceOnce)
 {
     NewKorvo();
     for (const char* name : {"First", "Second"}) {
@@ -120,6 +119,7 @@ TEST_F(WizardConnectionPathTest, DISABLED_InternalModemAddsItsInterfaceOnce)
         OpenConnectionPath();
         Access(1, name);
         radio(1)->setChecked(true);
+        edit(1)->setText("apn");
         next();
         ASSERT_EQ(wiz->Step, 21);
         edit(1)->setText(QString::fromLatin1(name) + " modem");
@@ -129,8 +129,7 @@ TEST_F(WizardConnectionPathTest, DISABLED_InternalModemAddsItsInterfaceOnce)
     }
 }
 
-// TODO: fails after the merge of the list and device blocks; to be settled.
-TEST_F(WizardConnectionPathTest, DISABLED_Korvo500LeavesOutTheSecondPortAndTheLan)
+TEST_F(WizardConnectionPathTest, Korvo500LeavesOutTheSecondPortAndTheLan)
 {
     NewKorvo(true);
     OpenConnectionPath();
@@ -142,14 +141,14 @@ TEST_F(WizardConnectionPathTest, DISABLED_Korvo500LeavesOutTheSecondPortAndTheLa
     ASSERT_EQ(wiz->Step, 20);
     EXPECT_FALSE(radio(3)->isVisible());
     back();
+    ASSERT_EQ(wiz->Step, 1);
     Access(3);
     ASSERT_EQ(wiz->Step, 40);
     EXPECT_TRUE(radio(1)->isVisible());
     EXPECT_FALSE(radio(2)->isVisible());
 }
 
-// TODO: fails after the merge of the list and device blocks; to be settled.
-TEST_F(WizardConnectionPathTest, DISABLED_BackLandsWhereThePathCameFrom)
+TEST_F(WizardConnectionPathTest, BackLandsWhereThePathCameFrom)
 {
     NewKorvo();
     OpenConnectionPath();
@@ -171,6 +170,7 @@ TEST_F(WizardConnectionPathTest, DISABLED_BackLandsWhereThePathCameFrom)
     Access(1);
     ASSERT_EQ(wiz->Step, 20);
     EXPECT_TRUE(radio(2)->isChecked());
+    edit(1)->setText("apn");
     next();
     ASSERT_EQ(wiz->Step, 30);
     back();
@@ -259,6 +259,7 @@ TEST_F(WizardConnectionPathTest, DISABLED_DeviceNamedMeanwhile)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         w->FuncTreeNodes.Clear();
+        w->BrixParamsChanged = false; // the previous case's finish
         NewKorvo();
         OpenConnectionPath();
         Access(1);
