@@ -237,8 +237,7 @@ TEST_F(WizardConnectionPathTest, ProviderFillsTheAccessPoint)
 }
 
 // A device named on page 30 that appears elsewhere before the finish.
-// TODO: fails after the merge of the list and device blocks; to be settled.
-TEST_F(WizardConnectionPathTest, DISABLED_DeviceNamedMeanwhile)
+TEST_F(WizardConnectionPathTest, DeviceNamedMeanwhile)
 {
     struct Case
     {
@@ -254,12 +253,10 @@ TEST_F(WizardConnectionPathTest, DISABLED_DeviceNamedMeanwhile)
         {"interchangeable kind, No", 3, {mrNo}, "Device Modem already exists! Use existing device?", false},
         {"interchangeable kind, Yes", 4, {mrYes}, "Device Modem already exists! Use existing device?", true},
     };
-    // TODO until merged: the device block registers where its name is.
-    RegisterIPBlockNameOf<TSystemIPDFunc>(TypIPDevice);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         w->FuncTreeNodes.Clear();
-        w->BrixParamsChanged = false; // the previous case's finish
+        w->BrixParamsChanged = w->BrixConfigChanged = false; // the previous case's finish
         NewKorvo();
         OpenConnectionPath();
         Access(1);
