@@ -192,6 +192,33 @@ void TakeXchIDCheckList(const QListWidget* box, QByteArray& channels, QByteArray
     }
 }
 
+void ShowTransmissionChannels(QListWidget* xchBox, QListWidget* chanBox, const QByteArray& channels,
+                              QByteArray& selection)
+{
+    if (ZMLExchangeIDsActive) {
+        if (selection.isEmpty())
+            for (qsizetype i = 0; i + 4 <= channels.size(); i += 4)
+                selection += channels.mid(i, 4) + "100\r";
+        const QSignalBlocker quiet(xchBox);
+        FillXchIDCheckList(xchBox, selection);
+    } else {
+        selection.clear();
+    }
+    const QSignalBlocker quiet(chanBox);
+    FillChannelCheckList(chanBox, channels);
+}
+
+void TakeTransmissionChannels(const QListWidget* xchBox, const QListWidget* chanBox, int32_t dataFormat,
+                              QByteArray& channels, QByteArray& selection)
+{
+    channels.clear();
+    selection.clear();
+    if (dataFormat == IPTFormatZAVML && ZMLExchangeIDsActive)
+        TakeXchIDCheckList(xchBox, channels, selection);
+    else
+        channels = CheckedChannelNumbers(chanBox);
+}
+
 TFrameSysIPT::TFrameSysIPT(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameSysIPT");
@@ -582,19 +609,8 @@ void TSystemIPTFunc::DispParams()
     f->DTPickerDataCycleOffset->setTime(QTime(0, 0).addSecs(DataCycleOffset % 86400));
     f->ChkBoxDataCycleRandomOffset->setChecked(DataCycleRandomOffset == 1);
 
-    if (ZMLExchangeIDsActive) {
-        if (DataChanToSendZMLxchID.isEmpty())
-            for (qsizetype i = 0; i + 4 <= DataChanToSend.size(); i += 4)
-                DataChanToSendZMLxchID += DataChanToSend.mid(i, 4) + "100\r";
-        const QSignalBlocker quiet(f->ChkLstBoxDataChanToSendZMLxchID);
-        FillXchIDCheckList(f->ChkLstBoxDataChanToSendZMLxchID, DataChanToSendZMLxchID);
-    } else {
-        DataChanToSendZMLxchID.clear();
-    }
-    {
-        const QSignalBlocker quiet(f->ChkLstBoxDataChanToSend);
-        FillChannelCheckList(f->ChkLstBoxDataChanToSend, DataChanToSend);
-    }
+    ShowTransmissionChannels(f->ChkLstBoxDataChanToSendZMLxchID, f->ChkLstBoxDataChanToSend, DataChanToSend,
+                             DataChanToSendZMLxchID);
 
     SelectListItem(f->CmbBoxDataFormat, DataFormat);
     f->ChkBoxDataInfodata->setChecked(DataInfodata == 1);
@@ -683,12 +699,8 @@ void TSystemIPTFunc::ReDispParams()
             DataCycleOffset = DataCycle - 1;
 
         DataFormat = SelectedListItem(f->CmbBoxDataFormat, DataFormat);
-        DataChanToSend.clear();
-        DataChanToSendZMLxchID.clear();
-        if (DataFormat == IPTFormatZAVML && ZMLExchangeIDsActive)
-            TakeXchIDCheckList(f->ChkLstBoxDataChanToSendZMLxchID, DataChanToSend, DataChanToSendZMLxchID);
-        else
-            DataChanToSend = CheckedChannelNumbers(f->ChkLstBoxDataChanToSend);
+        TakeTransmissionChannels(f->ChkLstBoxDataChanToSendZMLxchID, f->ChkLstBoxDataChanToSend, DataFormat,
+                                 DataChanToSend, DataChanToSendZMLxchID);
 
         DataInfodata = CheckedValue(f->ChkBoxDataInfodata);
         DataStream = CheckedValue(f->ChkBoxDataStream);

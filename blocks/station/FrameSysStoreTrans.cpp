@@ -225,19 +225,8 @@ void TSysStorageTransFunc::DispParams()
     FillTableCycleList(DataCycle, f->CmbBoxDataCycle, StorageCycleTable, StorageDefaultCycle);
     f->DTPickerDataCycleOffset->setTime(QTime(0, 0).addSecs(DataCycleOffset % 86400));
 
-    if (ZMLExchangeIDsActive) {
-        if (DataChanToSendZMLxchID.isEmpty())
-            for (qsizetype i = 0; i + 4 <= DataChanToSend.size(); i += 4)
-                DataChanToSendZMLxchID += DataChanToSend.mid(i, 4) + "100\r";
-        const QSignalBlocker quiet(f->ChkLstBoxDataChanToSendZMLxchID);
-        FillXchIDCheckList(f->ChkLstBoxDataChanToSendZMLxchID, DataChanToSendZMLxchID);
-    } else {
-        DataChanToSendZMLxchID.clear();
-    }
-    {
-        const QSignalBlocker quiet(f->ChkLstBoxDataChanToSend);
-        FillChannelCheckList(f->ChkLstBoxDataChanToSend, DataChanToSend);
-    }
+    ShowTransmissionChannels(f->ChkLstBoxDataChanToSendZMLxchID, f->ChkLstBoxDataChanToSend, DataChanToSend,
+                             DataChanToSendZMLxchID);
 
     SelectListItem(f->CmbBoxDataFormat, DataFormat);
     f->ChkBoxDataInfodata->setChecked(DataInfodata == 1);
@@ -269,12 +258,8 @@ void TSysStorageTransFunc::ReDispParams()
         DataCycleOffset =
             int32_t(std::lround(f->DTPickerDataCycleOffset->time().msecsSinceStartOfDay() / 1000.0));
         DataFormat = SelectedListItem(f->CmbBoxDataFormat, DataFormat);
-        DataChanToSend.clear();
-        DataChanToSendZMLxchID.clear();
-        if (DataFormat == IPTFormatZAVML && ZMLExchangeIDsActive)
-            TakeXchIDCheckList(f->ChkLstBoxDataChanToSendZMLxchID, DataChanToSend, DataChanToSendZMLxchID);
-        else
-            DataChanToSend = CheckedChannelNumbers(f->ChkLstBoxDataChanToSend);
+        TakeTransmissionChannels(f->ChkLstBoxDataChanToSendZMLxchID, f->ChkLstBoxDataChanToSend, DataFormat,
+                                 DataChanToSend, DataChanToSendZMLxchID);
         DataInfodata = CheckedValue(f->ChkBoxDataInfodata);
         DataCompression = SelectedListItem(f->CmbBoxDataCompression, DataCompression);
         DataCustomString = TrimBytes(ToAnsi(f->MemoSTDataCustom->toPlainText()));

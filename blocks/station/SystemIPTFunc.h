@@ -72,6 +72,16 @@ void FillXchIDCheckList(QListWidget* box, const QByteArray& selection);
 // three value types, CR); a channel whose first entry is its ticked stored
 // value joins channels.
 void TakeXchIDCheckList(const QListWidget* box, QByteArray& channels, QByteArray& selection);
+// Shows a transmission's channels on its two lists: with exchange IDs on,
+// the exchange-ID list (a channel list without records becomes records of
+// its stored values first), else the records are dropped; the channel list
+// always.
+void ShowTransmissionChannels(QListWidget* xchBox, QListWidget* chanBox, const QByteArray& channels,
+                              QByteArray& selection);
+// Takes them back: the exchange-ID list for ZAV-ML with exchange IDs on,
+// else the channel list.
+void TakeTransmissionChannels(const QListWidget* xchBox, const QListWidget* chanBox, int32_t dataFormat,
+                              QByteArray& channels, QByteArray& selection);
 
 // The server block of that name among the server nodes that follow the
 // first one (searched no further than the first channel); nullptr when none.

@@ -31,15 +31,8 @@ namespace {
 
 using P = TCapturedParam;
 
-P str(uint16_t nr, const QByteArray& s)
-{
-    return {nr, 20, ParamVariant::fromString(s)};
-}
-
-P u16(uint16_t nr, int v)
-{
-    return {nr, 3, ParamVariant::fromInt32(v)};
-}
+const auto str = TextParam;
+const auto u16 = U16Param;
 
 void fill(TSysIPExternDevFunc& f)
 {

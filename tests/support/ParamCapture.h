@@ -21,6 +21,16 @@ struct TCapturedParam
     }
 };
 
+// Expected records: a text (tag 20) and a 16-bit number (tag 3).
+inline TCapturedParam TextParam(uint16_t nr, const QByteArray& s)
+{
+    return {nr, 20, ParamVariant::fromString(s)};
+}
+inline TCapturedParam U16Param(uint16_t nr, int v)
+{
+    return {nr, 3, ParamVariant::fromInt32(v)};
+}
+
 inline std::ostream& operator<<(std::ostream& os, const TCapturedParam& p)
 {
     os << "(" << p.ParamNr << ", " << p.Datentyp << ", ";
