@@ -78,7 +78,8 @@ void TFrmWizardIPCom::RunConnectionStep()
                 _ConnectionType = 0;
                 c.ConnectionType = IPConnectionPPP;
                 StepTo = 20;
-            } else if (RadioButton2->isChecked()) {
+            } else if (!korvo500 && RadioButton2->isChecked()) {
+                // Hidden on the Korvo 500, it may still hold the check of a later page.
                 _ConnectionType = 1;
                 c.ConnectionType = IPConnectionLAN;
                 StepTo = 10;

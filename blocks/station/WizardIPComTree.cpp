@@ -3,14 +3,11 @@
 #include "blocks/station/IPLister.h"
 #include "blocks/station/SystemIPListerFunc.h"
 #include "common/LangText.h"
-#include "common/StrUtils.h"
 #include "config/FuncFrame.h"
 #include "config/FuncTree.h"
 #include "config/FuncTypes.h"
 #include "config/StationServices.h"
 #include "config/WizardIPCom.h"
-
-#include <QSet>
 
 namespace {
 
@@ -19,17 +16,6 @@ int listKind(const TFuncObj* f)
 {
     auto* l = dynamic_cast<const TSystemIPListerFunc*>(f);
     return l ? l->ftTyp : -1;
-}
-
-int freeNumber(const QByteArray& indexNrs, int maxNr)
-{
-    QSet<int> used;
-    for (const QByteArray& line : SplitTextLines(indexNrs))
-        used.insert(TrimBytes(line).toInt());
-    for (int nr = 1; nr <= maxNr; ++nr)
-        if (!used.contains(nr))
-            return nr;
-    return 0;
 }
 
 } // namespace
@@ -51,7 +37,8 @@ TTreeNode* WizardListNode(TTreeNode* from, int kind)
 
 bool WizardIndexFree(const QByteArray& indexNrs, int maxNr, int kindText)
 {
-    if (freeNumber(indexNrs, maxNr) > 0)
+    QByteArray probe = indexNrs;
+    if (NextFreeIndexNr(probe, maxNr) > 0)
         return true;
     ShowIPLimitReached(maxNr, kindText);
     return false;

@@ -2,8 +2,6 @@
 // driven through its pool controls: the page engine and the transmission
 // and server path with its finish.
 #include "WizardIPComFixture.h"
-#include "blocks/station/SystemIPCFunc.h"
-#include "blocks/station/SystemIPListerFunc.h"
 #include "common/Win1252.h"
 
 namespace {
@@ -182,17 +180,11 @@ TEST_F(FrmWizardIPComTest, TimingChannelsAndFormatPages)
 TEST_F(FrmWizardIPComTest, FinishInsertsServerAndTransmissionWithFreeNumbers)
 {
     NewKorvo();
-    // The finish rebuilds the lists from the tree: the connection is a block.
-    for (TTreeNode* n = w->FuncTreeNodes.GetFirstNode(); n; n = n->GetNext())
-        if (auto* l = dynamic_cast<TSystemIPListerFunc*>(n->Data()); l && l->ftTyp == TypIPConnection) {
-            auto c = std::make_unique<TSystemIPCFunc>();
-            c->Name = "Connection A";
-            w->FuncTreeNodes.AddChildObject(n, "Connection A", std::move(c));
-            break;
-        }
-    IPConnectionNames = "Connection A\r\n";
-    IPServerIndexNrs = "1\r\n";
-    IPTransmissionIndexNrs = "1\r\n2\r\n";
+    addListed<TSystemIPCFunc>(TypIPConnection, "Connection A", 1);
+    addListed<TSystemIPSFunc>(TypIPServer, "Archive", 1);
+    addListed<TSystemIPTFunc>(TypIPTransmission, "Hourly", 1);
+    addListed<TSystemIPTFunc>(TypIPTransmission, "Daily", 2);
+    SelectIPCommunicationNodes();
     OpenTransmissionPath();
     ToCyclePageWithNewServer("host");
     next();
@@ -201,24 +193,21 @@ TEST_F(FrmWizardIPComTest, FinishInsertsServerAndTransmissionWithFreeNumbers)
     EXPECT_EQ(wiz->IPTrans->ServerName1, "Cloud");
     next();
     EXPECT_FALSE(open());
-    const QList<TTreeNode*> servers = listed(TypIPServer);
-    ASSERT_EQ(servers.size(), 1);
-    auto* s = dynamic_cast<TSystemIPSFunc*>(servers[0]->Data());
+    EXPECT_EQ(listed(TypIPServer).size(), 2);
+    auto* s = listedNamed<TSystemIPSFunc>(TypIPServer, "Cloud");
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->Name, "Cloud");
     EXPECT_EQ(s->IndexNr, 2);
     EXPECT_EQ(s->HTTPServerAdr, "http://host");
-    const QList<TTreeNode*> transmissions = listed(TypIPTransmission);
-    ASSERT_EQ(transmissions.size(), 1);
-    auto* t = dynamic_cast<TSystemIPTFunc*>(transmissions[0]->Data());
+    EXPECT_EQ(listed(TypIPTransmission).size(), 3);
+    auto* t = listedNamed<TSystemIPTFunc>(TypIPTransmission, "Transfer");
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->Name, "Transfer");
     EXPECT_EQ(t->IndexNr, 3);
     EXPECT_EQ(t->ConnectionName1, "Connection A");
-    // Numbers 1 and 2 were taken by no block: the rebuilt list holds the new one.
-    EXPECT_EQ(IPTransmissionIndexNrs, "3\r\n");
+    // The lists are rebuilt from the tree after the finish.
+    EXPECT_EQ(IPTransmissionIndexNrs, "1\r\n2\r\n3\r\n");
     EXPECT_TRUE(w->BrixParamsChanged);
-    EXPECT_EQ(w->FuncTreeNodes.Selected(), transmissions[0]);
+    ASSERT_NE(w->FuncTreeNodes.Selected(), nullptr);
+    EXPECT_EQ(w->FuncTreeNodes.Selected()->Data(), t);
 }
 
 TEST_F(FrmWizardIPComTest, RefusedFinishRunsBackToTheFirstPageAndInsertsNothing)

@@ -40,8 +40,7 @@ protected:
 
 } // namespace
 
-// TODO: fails after the merge of the list and device blocks; to be settled.
-TEST_F(WizardConnectionPathTest, DISABLED_GprsWithExternalModemOnCom1)
+TEST_F(WizardConnectionPathTest, GprsWithExternalModemOnCom1)
 {
     NewKorvo();
     IPDeviceIndexNrs = "1\r\n";
@@ -112,8 +111,7 @@ TEST_F(WizardConnectionPathTest, BaudFollowsTheInterfaceKindNotItsPlace)
     EXPECT_EQ(interfaceOfKind(1)->Baudrate, 6);
 }
 
-// TODO until merged: runs once the device block adds the interface.
-TEST_F(WizardConnectionPathTest, DISABLED_InternalModemAddsItsInterfaceOnce)
+TEST_F(WizardConnectionPathTest, InternalModemAddsItsInterfaceOnce)
 {
     NewKorvo();
     for (const char* name : {"First", "Second"}) {
@@ -121,6 +119,7 @@ TEST_F(WizardConnectionPathTest, DISABLED_InternalModemAddsItsInterfaceOnce)
         OpenConnectionPath();
         Access(1, name);
         radio(1)->setChecked(true);
+        edit(1)->setText("apn");
         next();
         ASSERT_EQ(wiz->Step, 21);
         edit(1)->setText(QString::fromLatin1(name) + " modem");
@@ -130,8 +129,7 @@ TEST_F(WizardConnectionPathTest, DISABLED_InternalModemAddsItsInterfaceOnce)
     }
 }
 
-// TODO: fails after the merge of the list and device blocks; to be settled.
-TEST_F(WizardConnectionPathTest, DISABLED_Korvo500LeavesOutTheSecondPortAndTheLan)
+TEST_F(WizardConnectionPathTest, Korvo500LeavesOutTheSecondPortAndTheLan)
 {
     NewKorvo(true);
     OpenConnectionPath();
@@ -143,14 +141,14 @@ TEST_F(WizardConnectionPathTest, DISABLED_Korvo500LeavesOutTheSecondPortAndTheLa
     ASSERT_EQ(wiz->Step, 20);
     EXPECT_FALSE(radio(3)->isVisible());
     back();
+    ASSERT_EQ(wiz->Step, 1);
     Access(3);
     ASSERT_EQ(wiz->Step, 40);
     EXPECT_TRUE(radio(1)->isVisible());
     EXPECT_FALSE(radio(2)->isVisible());
 }
 
-// TODO: fails after the merge of the list and device blocks; to be settled.
-TEST_F(WizardConnectionPathTest, DISABLED_BackLandsWhereThePathCameFrom)
+TEST_F(WizardConnectionPathTest, BackLandsWhereThePathCameFrom)
 {
     NewKorvo();
     OpenConnectionPath();
@@ -172,6 +170,7 @@ TEST_F(WizardConnectionPathTest, DISABLED_BackLandsWhereThePathCameFrom)
     Access(1);
     ASSERT_EQ(wiz->Step, 20);
     EXPECT_TRUE(radio(2)->isChecked());
+    edit(1)->setText("apn");
     next();
     ASSERT_EQ(wiz->Step, 30);
     back();
@@ -238,8 +237,7 @@ TEST_F(WizardConnectionPathTest, ProviderFillsTheAccessPoint)
 }
 
 // A device named on page 30 that appears elsewhere before the finish.
-// TODO: fails after the merge of the list and device blocks; to be settled.
-TEST_F(WizardConnectionPathTest, DISABLED_DeviceNamedMeanwhile)
+TEST_F(WizardConnectionPathTest, DeviceNamedMeanwhile)
 {
     struct Case
     {
@@ -255,11 +253,10 @@ TEST_F(WizardConnectionPathTest, DISABLED_DeviceNamedMeanwhile)
         {"interchangeable kind, No", 3, {mrNo}, "Device Modem already exists! Use existing device?", false},
         {"interchangeable kind, Yes", 4, {mrYes}, "Device Modem already exists! Use existing device?", true},
     };
-    // TODO until merged: the device block registers where its name is.
-    RegisterIPBlockNameOf<TSystemIPDFunc>(TypIPDevice);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         w->FuncTreeNodes.Clear();
+        w->BrixParamsChanged = w->BrixConfigChanged = false; // the previous case's finish
         NewKorvo();
         OpenConnectionPath();
         Access(1);

@@ -4,8 +4,10 @@
 #include "StationTestCreators.h"
 #include "app/FrmLP.h"
 #include "blocks/station/FrmWizardIPCom.h"
+#include "blocks/station/SystemIPCFunc.h"
 #include "blocks/station/SystemIPSFunc.h"
 #include "blocks/station/SystemIPTFunc.h"
+#include "blocks/station/WizardIPComTree.h"
 #include "common/MessageDlg.h"
 #include "config/FuncTree.h"
 #include "config/FuncTypes.h"
@@ -121,6 +123,29 @@ protected:
             if (n->Data() && n->Data()->TypNr == typNr && n->Parent())
                 nodes.append(n);
         return nodes;
+    }
+
+    // A block as a configuration holds it: under the first list node of its kind.
+    template <class T> T* addListed(int typNr, const QByteArray& name, int indexNr)
+    {
+        TTreeNode* list = WizardListNode(nullptr, typNr);
+        EXPECT_NE(list, nullptr) << typNr;
+        if (!list)
+            return nullptr;
+        auto block = std::make_unique<T>();
+        T* raw = block.get();
+        block->Name = name;
+        block->IndexNr = indexNr;
+        w->FuncTreeNodes.AddChildObject(list, "[" + QByteArray::number(indexNr) + "]  " + name,
+                                        std::move(block));
+        return raw;
+    }
+    template <class T> T* listedNamed(int typNr, const QByteArray& name) const
+    {
+        for (TTreeNode* n : listed(typNr))
+            if (auto* t = dynamic_cast<T*>(n->Data()); t && t->Name == name)
+                return t;
+        return nullptr;
     }
 
     // Transmission path up to page 150 with a new HTTP server.
