@@ -20,9 +20,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <memory>
 
@@ -39,12 +41,12 @@ QHash<int, TIPCommRule>& rules()
 
 QByteArray text(int id)
 {
-    return ToAnsi(LangText(id));
+    return IPText(id);
 }
 
 QByteArray subst1(int id, const QByteArray& a)
 {
-    return ToAnsi(LangTextSubst1(id, FromAnsi(a)));
+    return IPTextSubst(id, {a});
 }
 
 // The caption of a named control below root; empty when there is none.
@@ -392,6 +394,39 @@ QByteArray TIPCommCheck::Caption(const char* control) const
     return captionBelow(page.get(), control);
 }
 
+QByteArray TIPCommCheck::PageText(const char* control, const QByteArray& unshown) const
+{
+    const QWidget* page = Block ? Block->Frame : nullptr;
+    if (!page)
+        return unshown;
+    const QString name = QString::fromLatin1(control);
+    if (const auto* box = page->findChild<QComboBox*>(name))
+        return ToAnsi(box->currentText());
+    if (const auto* edit = page->findChild<QLineEdit*>(name))
+        return ToAnsi(edit->text());
+    return unshown;
+}
+
+QByteArray IPText(int id)
+{
+    return ToAnsi(LangText(id));
+}
+
+QByteArray IPTextSubst(int id, std::initializer_list<QByteArray> args)
+{
+    // A "~" inside a name put in is not replaced again.
+    QByteArray s = IPText(id);
+    qsizetype from = 0;
+    for (const QByteArray& a : args) {
+        const qsizetype p = s.indexOf('~', from);
+        if (p < 0)
+            break;
+        s.replace(p, 1, a);
+        from = p + a.size();
+    }
+    return s;
+}
+
 void RegisterIPCommCheckRule(int typNr, TIPCommRule rule)
 {
     rules().insert(typNr, std::move(rule));
@@ -405,6 +440,7 @@ void RegisterIPCommunicationCheck()
     RegisterIPCommCheckRule(TypIPConnection, connectionRules);
     RegisterIPCommCheckRule(TypIPServer, serverRules);
     RegisterIPCommCheckRule(TypIPTransmission, transmissionRules);
+    RegisterIPCommCheckMoreRules();
     ConfigCheckHooks = &hooks;
 }
 
@@ -594,11 +630,7 @@ void CheckInterfaceUse(TIPCommCheck& c, int n, const QByteArray& interfaceText, 
         recorded = user;
         return;
     }
-    QByteArray s = text(6932);
-    ReplaceFirst(s, "~", interfaceText);
-    ReplaceFirst(s, "~", recorded);
-    ReplaceFirst(s, "~", user);
-    c.Finding(s, control);
+    c.Finding(IPTextSubst(6932, {interfaceText, recorded, user}), control);
 }
 
 void CheckExchangeIDs(TIPCommCheck& c, const QByteArray& selection)

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <array>
 #include <functional>
+#include <initializer_list>
 
 class TFuncObj;
 class TTreeNode;
@@ -26,6 +27,9 @@ struct TIPCommCheck
     // Caption of a control of the block's page (a label's text, a tab's
     // caption); the station's controls are the main window's.
     QByteArray Caption(const char* control) const;
+    // Text of a combo box or edit of the block's page as shown; unshown when
+    // the page is not shown.
+    QByteArray PageText(const char* control, const QByteArray& unshown) const;
 };
 
 using TIPCommRule = std::function<void(TIPCommCheck& c)>;
@@ -34,6 +38,9 @@ void RegisterIPCommCheckRule(int typNr, TIPCommRule rule);
 // Registers the rules of the station, devices, connections, servers and IP
 // transmissions and installs the check into ConfigCheckHooks.
 void RegisterIPCommunicationCheck();
+// Registers the rules of maintenance windows, external IP devices, the other
+// transmission kinds and the gateway and external IP inputs.
+void RegisterIPCommCheckMoreRules();
 
 TCommCheckResult CheckIPCommunicationConfig(int typNr, TTreeNode* node);
 // Empties the state one check run carries from block to block.
@@ -49,6 +56,10 @@ extern std::array<QByteArray, 3> IPInterfaceUsers;
 extern QByteArray LanNoDnsConnection;
 
 // ---- shared tests ----
+
+// A language text, and one whose "~" are replaced in order by args.
+QByteArray IPText(int id);
+QByteArray IPTextSubst(int id, std::initializer_list<QByteArray> args);
 
 // Text 5036 on the name control when another block of the list has the
 // name, else on the index control when another has the number.
