@@ -21,9 +21,13 @@
 #include "common/StrUtils.h"
 #include "config/ConfigCheck.h"
 #include "config/ConfigFileTestState.h"
+#include "config/CoreProcessingFuncs.h"
 #include "config/FuncTree.h"
 #include "config/FuncTypes.h"
+#include "config/KanalFunc.h"
+#include "config/MesstaktFunc.h"
 #include "config/StationServices.h"
+#include "config/SystemFunc.h"
 
 #include <QLocale>
 #include <QTime>
@@ -604,6 +608,62 @@ TEST_F(IPCommCheckMore, SerialInterfacesOfTransmissionsAndGatewayInputs)
         (Finding{"Transmission Satellite - Channel(s) transmitted 0002:  Channel/Store is missing (deleted?)",
                  1, "ChkLstBoxSysKomQivonChanToSend"}));
     EXPECT_EQ(InterfaceDescription(1) + InterfaceDescription(2), "");
+}
+
+// Through the plausibility check: a gateway input shares its interface with
+// a gateway transmission only, and the interface then speaks 9600 baud.
+TEST_F(IPCommCheckMore, GatewayInputInThePlausibilityCheck)
+{
+    const struct
+    {
+        const char* what;
+        bool satellite;
+        int32_t baudrate;
+        bool interfaceLine;
+    } rows[] = {
+        {"after a gateway transmission", false, IPInterfaceBaud9600, false},
+        {"after a satellite transmission", true, 6, true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        SetUp();
+        tree.Clear();
+        CollectStoreMeanChannelLists();
+        tree.AddObject(nullptr, "Station", std::make_unique<TSystemFunc>());
+        com1 = add(std::make_unique<TSystemIPIFunc>(), "COM1");
+        com1->TypIdx = IPInterfaceCOM1;
+        com1->Baudrate = 6;
+        if (r.satellite) {
+            auto* sat = add(std::make_unique<TSysNIPSatComFunc>(1, TypSatelliteTransmission), "Satellite");
+            sat->SatComNr = 0;
+            sat->SatChanToSend = "0001";
+        } else {
+            auto* gateway = add(std::make_unique<TSysNIPUnigateTransFunc>(), "[1]  UNIGATE  [COM1]");
+            gateway->DataChanToSend = "0001";
+        }
+        auto k = std::make_unique<TKanalFunc>();
+        k->Nr = "0001";
+        TTreeNode* ch = tree.AddObject(nullptr, "Channel", std::move(k));
+        tree.AddChildObject(ch, "Cycle", TMesstaktFunc::CreateExt(0));
+        auto input = std::make_unique<TSsUnigateFunc>();
+        input->InterfaceInstanzNr = 1;
+        tree.AddChildObject(ch, "Gateway input", std::move(input));
+        tree.AddChildObject(ch, "Store", std::make_unique<TSpeichernFunc>());
+        StoreChannelList = {"0001"};
+
+        QByteArray result;
+        CheckConfiguration(tree, result);
+        QByteArray interfaceLines;
+        for (int i = 0; i < PCheckErrorLst.Count(); ++i)
+            if (PCheckErrorLst.Strings(i).contains("Interface"))
+                interfaceLines += PCheckErrorLst.Strings(i);
+        EXPECT_EQ(interfaceLines.contains("Interface 'COM1' is connected to 'Satellite' and 'Gateway input'"),
+                  r.interfaceLine)
+            << interfaceLines.constData();
+        EXPECT_EQ(interfaceLines.contains("CmbBoxInterface"), r.interfaceLine);
+        EXPECT_EQ(com1->Baudrate, r.baudrate);
+        TearDown();
+    }
 }
 
 TEST_F(IPCommCheckMore, ExternalIPInputNeedsAListedDevice)
