@@ -2,6 +2,7 @@
 // other transmission kinds and the gateway and external IP inputs: a small
 // tree whose fields are set directly, each row of a table one finding
 // (message, severity, control).
+#include "IPCommCheckFinding.h"
 #include "StationTestCreators.h"
 #include "blocks/station/IPCommCheck.h"
 #include "blocks/station/IPMaintTimes.h"
@@ -35,19 +36,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct Finding
-{
-    QByteArray Text;
-    int Severity = 1;
-    QByteArray Control;
-    bool operator==(const Finding&) const = default;
-};
-
-void PrintTo(const Finding& f, std::ostream* os)
-{
-    *os << "{\"" << f.Text.constData() << "\", " << f.Severity << ", " << f.Control.constData() << "}";
-}
 
 constexpr int32_t hm(int h, int m)
 {
@@ -133,15 +121,7 @@ public:
         IPMaintenanceIndexNrs += QByteArray::number(indexNr) + "\r\n";
         return m;
     }
-    Finding check(TFuncObj* block)
-    {
-        for (TTreeNode* n = tree.GetFirstNode(); n; n = n->GetNext())
-            if (n->Data() == block) {
-                const TCommCheckResult r = CheckIPCommunicationConfig(block->TypNr, n);
-                return {r.Text, r.Severity, r.CompName};
-            }
-        return {"not in the tree", 0, {}};
-    }
+    Finding check(TFuncObj* block) { return CheckBlock(tree, block); }
 
     TTreeNodes tree;
     TSystemIPIFunc* com1 = nullptr;

@@ -2,6 +2,7 @@
 // transmissions: small trees whose fields are set directly, each row of a
 // table one finding (message, severity, control).
 #include "blocks/station/IPCommCheck.h"
+#include "IPCommCheckFinding.h"
 #include "StationTestCreators.h"
 #include "blocks/station/SystemIPCFunc.h"
 #include "blocks/station/SystemIPDFunc.h"
@@ -21,19 +22,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct Finding
-{
-    QByteArray Text;
-    int Severity = 1;
-    QByteArray Control;
-    bool operator==(const Finding&) const = default;
-};
-
-void PrintTo(const Finding& f, std::ostream* os)
-{
-    *os << "{\"" << f.Text.constData() << "\", " << f.Severity << ", " << f.Control.constData() << "}";
-}
 
 // Station, one LAN connection, two servers and one IP transmission that
 // pass every rule; a test changes what it needs.
@@ -94,15 +82,7 @@ public:
         nodes[typNr].push_back(tree.AddObject(nullptr, caption, std::move(b)));
         return raw;
     }
-    Finding check(TFuncObj* block)
-    {
-        for (TTreeNode* n = tree.GetFirstNode(); n; n = n->GetNext())
-            if (n->Data() == block) {
-                const TCommCheckResult r = CheckIPCommunicationConfig(block->TypNr, n);
-                return {r.Text, r.Severity, r.CompName};
-            }
-        return {"not in the tree", 0, {}};
-    }
+    Finding check(TFuncObj* block) { return CheckBlock(tree, block); }
 
     TTreeNodes tree;
     std::map<int, std::vector<TTreeNode*>> nodes;
