@@ -4,6 +4,7 @@
 // (message, severity, control).
 #include "IPCommCheckFinding.h"
 #include "StationTestCreators.h"
+#include "blocks/station/FrameSysNIPSTTrans.h"
 #include "blocks/station/IPCommCheck.h"
 #include "blocks/station/IPMaintTimes.h"
 #include "blocks/station/SsIPexternFunc.h"
@@ -30,6 +31,7 @@
 #include "config/StationServices.h"
 #include "config/SystemFunc.h"
 
+#include <QComboBox>
 #include <QLocale>
 #include <QTime>
 #include <functional>
@@ -491,6 +493,24 @@ TEST_F(IPCommCheckMore, SMSX31AndLineTransmissionRules)
         EXPECT_EQ(check(t), r.expected);
         TearDown();
     }
+}
+
+// While its page is shown the device is the one the page shows.
+TEST_F(IPCommCheckMore, SMSTransmissionReadsTheDeviceItsPageShows)
+{
+    auto* t = add(std::make_unique<TSysNIPSTTransFunc>(1), "SMS");
+    t->STTDeviceName = "GSM";
+    t->STTDataRufNr = "0171";
+    t->STTDataChanToSend = "0001";
+    EXPECT_EQ(check(t), Finding{});
+    auto page = std::make_unique<TFrameSysNIPSTTrans>();
+    t->Frame = page.get();
+    t->DispParams();
+    page->CmbBoxSysNIPSTTransDevice->setCurrentText("Hayes");
+    const Finding f = check(t);
+    t->Frame = nullptr;
+    EXPECT_EQ(f, (Finding{"Transmission 'SMS': Device 'Hayes' is not of type GSM", 1,
+                          "CmbBoxSysNIPSTTransDevice"}));
 }
 
 TEST_F(IPCommCheckMore, PLCTransmissionRules)
