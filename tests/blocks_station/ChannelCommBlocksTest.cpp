@@ -3,6 +3,7 @@
 // signal-strength input (a GSM modem device). Each is chosen by name on its
 // page, written as an instance number, resolved from the name before
 // writing and checked before writing.
+#include "StationTemplateRoundTrip.h"
 #include "StationTestCreators.h"
 #include "blocks/station/FrameOutIPforward.h"
 #include "blocks/station/FrameSsGSMSQRSSI.h"
@@ -29,22 +30,6 @@ using P = TCapturedParam;
 QByteArray text(int id)
 {
     return ToAnsi(LangText(id));
-}
-
-// The block a template of the given block gives back.
-std::unique_ptr<TFuncObj> templateRoundTrip(TFuncObj& block, QByteArray* templateText = nullptr)
-{
-    TTemplateFunc tf;
-    TemplateFuncObj = &tf;
-    const QByteArray s = BuildTemplateText(tf, "Korvo", {&block});
-    if (templateText)
-        *templateText = s;
-    tf.RdStr = s + "\r\n";
-    tf.RdAnalyseTemplate();
-    std::vector<TTemplateBlock> blocks = ReadTemplateBlocks(
-        tf, [](int32_t type, int32_t) -> std::unique_ptr<TFuncObj> { return CreateFuncObj(type, false, 0); });
-    TemplateFuncObj = nullptr;
-    return blocks.size() == 1 ? std::move(blocks[0].Obj) : nullptr;
 }
 
 // A Korvo tree with a list of communication blocks before its channel (the
@@ -167,7 +152,7 @@ TEST_F(ChannelCommBlocks, IPForwardTemplateCarriesTheName)
         f.TransmissionInstanzNr = r.number;
         f.Dataformat = 2;
         QByteArray s;
-        std::unique_ptr<TFuncObj> back = templateRoundTrip(f, &s);
+        std::unique_ptr<TFuncObj> back = StationTemplateRoundTrip(f, &s);
         EXPECT_TRUE(s.contains("IpForward")) << s.constData();
         auto* b = dynamic_cast<TOutIPforwardFunc*>(back.get());
         ASSERT_TRUE(b);
@@ -330,7 +315,7 @@ TEST_F(ChannelCommBlocks, SignalStrengthStoresTheDeviceNumber)
 
     // The template names the block only: it comes back with its defaults.
     QByteArray s;
-    std::unique_ptr<TFuncObj> b = templateRoundTrip(f, &s);
+    std::unique_ptr<TFuncObj> b = StationTemplateRoundTrip(f, &s);
     EXPECT_TRUE(s.contains("GsmSqRssi")) << s.constData();
     EXPECT_FALSE(s.contains("deviceName")) << s.constData();
     auto* g = dynamic_cast<TSsGSMSQRSSIFunc*>(b.get());
