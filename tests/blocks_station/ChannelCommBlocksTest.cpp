@@ -389,6 +389,47 @@ TEST_F(ChannelCommBlocks, SignalStrengthOfADeletedDeviceGetsNumberZero)
     EXPECT_EQ(checkLineOf(gone), CheckErrorLine(1, -1, "CmbBoxDevice", text(6802) + " " + text(6935)));
 }
 
+// The main window's flags: a fill bracket restores what it saved.
+class ChangeFlags : public TPageHost
+{
+public:
+    bool changed = false;
+    bool saved = false;
+    void AnyParameterChange(QObject*) override { changed = true; }
+    void GrpBoxExit(QObject*) override {}
+    void SaveParamsChanged() override { saved = changed; }
+    void RestoreParamsChanged(bool) override { changed = saved; }
+};
+
+// Showing either page is no edit; choosing another entry is one.
+TEST_F(ChannelCommBlocks, FillingThePagesIsNoEditChoosingIs)
+{
+    addTransmissions({"Data", "Uplink"});
+    addDevice("Inside", IPDeviceModemInternal);
+    addDevice("Outside", IPDeviceModemExternal);
+    const struct
+    {
+        TTreeNode* node;
+        const char* combo;
+    } rows[] = {{addForward("Data", 1), "CmbBoxTransmission"}, {addSignal("Inside", 1), "CmbBoxDevice"}};
+    ChangeFlags flags;
+    PageHost = &flags;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.combo);
+        flags.changed = false;
+        t.select(r.node);
+        t.page()->ConnectPageProtocol(); // as the main window does for a new page
+        r.node->Data()->DispParams();
+        EXPECT_FALSE(flags.changed);
+        combo(r.combo)->setCurrentIndex(1);
+        EXPECT_TRUE(flags.changed);
+        t.leave();
+    }
+    PageHost = nullptr;
+    EXPECT_EQ(forward(rows[0].node).TransmissionName, "Uplink");
+    EXPECT_EQ(signal(rows[1].node).DeviceInstanzNr, 2);
+}
+
 TEST(ChannelCommBlocksGolden, EveryFamilyEncodesItsGoldenBytes)
 {
     golden::CheckGoldenFiles({"channelcomm"}, RegisterStationTestCreators);
