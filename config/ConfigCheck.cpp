@@ -24,10 +24,10 @@ namespace {
 
 constexpr const char* LineBreak = "\r\n";
 
-bool treeHasTyp(TTreeNodes& tree, int typNr, int instanz = -1)
+bool treeHasTyp(TTreeNodes& tree, int typNr)
 {
     for (TTreeNode* n = tree.GetFirstNode(); n; n = n->GetNext())
-        if (n->Data() && n->Data()->TypNr == typNr && (instanz < 0 || n->Data()->Instanz == instanz))
+        if (n->Data() && n->Data()->TypNr == typNr)
             return true;
     return false;
 }
@@ -570,10 +570,12 @@ void TConfigCheckRun::moduleRule(TFuncObj* f, const TBlockParams& p)
                  LanguageOffset == 0 ? "IP forward  schon vorhanden (doppelt)"
                                      : "IP forward  already exists (twice)");
         ch.IPForwardSeen = true;
-        // The transmission is referred to by its instance number.
-        const int inst = p.Int(2);
-        if (inst <= 0 || !treeHasTyp(tree_, TypIPTransmission, inst))
-            Line(1, "CmbBoxTransmission", CheckText(6808) + CheckText(6935));
+        // The station blocks test the transmission's name against the list.
+        TCommCheckResult r;
+        if (ConfigCheckHooks)
+            r = ConfigCheckHooks->CheckIPCommunicationConfig(t, node_);
+        if (!r.Text.isEmpty())
+            addLine(1, r.CompIndex, "CmbBoxTransmission", r.Text, node_);
         break;
     }
     case 144:

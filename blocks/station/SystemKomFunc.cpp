@@ -6,6 +6,8 @@
 #include "blocks/station/FrmWizardIPCom.h"
 #include "blocks/station/IPLister.h"
 #include "blocks/station/IPResolve.h"
+#include "blocks/station/OutIPforwardFunc.h"
+#include "blocks/station/SsGSMSQRSSIFunc.h"
 #include "blocks/station/SystemAlarmFunc.h"
 #include "blocks/station/SystemDispFunc.h"
 #include "blocks/station/SystemIPCFunc.h"
@@ -158,6 +160,8 @@ void RegisterStationFuncCreators()
     RegisterStorageAndGatewayCreators();
     RegisterSysNIPSatComFunc();
     RegisterSysNIPSTTransFunc();
+    RegisterOutIPforwardFunc();
+    RegisterSsGSMSQRSSIFunc();
 }
 
 void ResetStationBlocksState()

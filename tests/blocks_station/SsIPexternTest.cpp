@@ -1,6 +1,7 @@
 // The external IP input of a channel: its three value strings (read only in
 // complete pieces), the template with its table, and its page with the
 // value rows built after the page opened.
+#include "StationTemplateRoundTrip.h"
 #include "StationTestCreators.h"
 #include "blocks/station/FrameSsIPextern.h"
 #include "blocks/station/SsIPexternFunc.h"
@@ -32,19 +33,6 @@ void fillEntries(TSsIPexternFunc& f, std::initializer_list<int> terminals)
         f.ValidityX[k] = 60 * (i + 1);
         ++i;
     }
-}
-
-std::unique_ptr<TFuncObj> templateRoundTrip(TFuncObj& block)
-{
-    TTemplateFunc tf;
-    TemplateFuncObj = &tf;
-    const QByteArray text = BuildTemplateText(tf, "Korvo", {&block});
-    tf.RdStr = text + "\r\n";
-    tf.RdAnalyseTemplate();
-    std::vector<TTemplateBlock> blocks = ReadTemplateBlocks(
-        tf, [](int32_t type, int32_t) -> std::unique_ptr<TFuncObj> { return CreateFuncObj(type, false, 0); });
-    TemplateFuncObj = nullptr;
-    return blocks.size() == 1 ? std::move(blocks[0].Obj) : nullptr;
 }
 
 class IPextern : public ::testing::Test
@@ -133,7 +121,7 @@ TEST_F(IPextern, TheTemplateCarriesTheTableAndReplacesTheList)
     f.Protocol = 1;
     f.LagTime = 12;
     fillEntries(f, {5, 7, 9});
-    std::unique_ptr<TFuncObj> back = templateRoundTrip(f);
+    std::unique_ptr<TFuncObj> back = StationTemplateRoundTrip(f);
     ASSERT_TRUE(back);
     auto* b = dynamic_cast<TSsIPexternFunc*>(back.get());
     ASSERT_TRUE(b);

@@ -214,12 +214,10 @@ TEST_F(ConfigCheckTest, BlockRules)
          false,
          {{57, {{2, 0}}}},
          {line(1, "", text(6951)), line(1, "CmbBoxDevice", text(6802) + " " + missing)}},
-        {"IP forward twice and without transmission",
+        {"IP forward twice (its transmission is the station blocks' rule)",
          false,
          {{132, {{2, 1}}}, {132, {{2, 0}}}},
-         {line(1, "CmbBoxTransmission", text(6808) + missing),
-          line(1, "", "IP forward  already exists (twice)"),
-          line(1, "CmbBoxTransmission", text(6808) + missing)}},
+         {line(1, "", "IP forward  already exists (twice)")}},
         {"limit value to the PLC without a PLC transmission",
          true,
          {{169, {{3, 20001}}}},
@@ -581,6 +579,35 @@ TEST_F(ConfigCheckTest, CommunicationCheckFindingsUseTheirSeverity)
     EXPECT_EQ(lines(), list({line(1, "EditX", "problem 224"), line(3, "EditX", "problem 227")}));
     EXPECT_EQ(marked(conn), line(1, "EditX", "problem 224"));
     EXPECT_EQ(marked(dev), line(3, "EditX", "problem 227"));
+}
+
+// An IP forward output's transmission is tested by the station blocks; their
+// finding stops the writing and marks the transmission list.
+TEST_F(ConfigCheckTest, IPForwardTransmissionFindingComesFromTheStationBlocks)
+{
+    DeviceType28Flag = true;
+    Tree t;
+    t.station();
+    TTreeNode* a = t.channel("0001", "A");
+    t.add(a, Cycle, {{2, 60}});
+    t.add(a, Sensor);
+    TTreeNode* forward = t.add(a, 132, {{2, 1}});
+    t.add(a, Store);
+    TestCommChecks hooks;
+    ConfigCheckHooks = &hooks;
+    hooks.Check = [](int kind, TTreeNode*) {
+        TCommCheckResult r;
+        if (kind == 132) {
+            r.Text = "transmission gone";
+            r.Severity = 3;
+            r.CompName = "Other";
+        }
+        return r;
+    };
+    QByteArray result;
+    CheckConfiguration(t.nodes, result);
+    EXPECT_EQ(lines(), list({line(1, "CmbBoxTransmission", "transmission gone")}));
+    EXPECT_EQ(marked(forward), line(1, "CmbBoxTransmission", "transmission gone"));
 }
 
 // A gateway input: its communication finding names the interface control;

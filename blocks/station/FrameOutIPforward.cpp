@@ -1,0 +1,101 @@
+#include "blocks/station/FrameOutIPforward.h"
+
+#include "blocks/station/IPListPage.h"
+#include "common/ControlUtils.h"
+#include "common/LangText.h"
+#include "common/StrUtils.h"
+#include "common/Win1252.h"
+#include "config/FuncTree.h"
+#include "config/StationServices.h"
+#include "config/SystemFunc.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QSignalBlocker>
+
+namespace {
+
+TFuncFrame* createFrameOutIPforward(QWidget* owner)
+{
+    return new TFrameOutIPforward(owner);
+}
+
+} // namespace
+
+const TFrameClassInfo FrameOutIPforwardClass = {"TFrameOutIPforward", &createFrameOutIPforward};
+
+TFrameOutIPforward::TFrameOutIPforward(QWidget* owner) : TFuncFrame(owner)
+{
+    setObjectName("FrameOutIPforward");
+    resize(560, 100);
+    GrpBoxOutIPforward = MakeControl<QGroupBox>(this, "GrpBoxOutIPforward", 0, 0, 560, 100);
+    QWidget* g = GrpBoxOutIPforward;
+    MakeLangLabel(g, "LblTransmission", 10, 27, 150, 6808, "Transmission");
+    CmbBoxTransmission = MakeItemCombo(g, "CmbBoxTransmission", 165, 25, 250);
+    LblDataformat = MakeLangLabel(g, "LblDataformat", 10, 57, 150, 6723, "Data format");
+    CmbBoxDataformat =
+        MakeItemCombo(g, "CmbBoxDataformat", 165, 55, 150, {"ZAV-ML", "ZAV-QYS", "URL-ENCODED"});
+    LblDataformat->hide();
+    CmbBoxDataformat->hide();
+
+    LangTranslateForm(this);
+    if (SystemGroupBox)
+        setGeometry(SystemGroupBox->x(), SystemGroupBox->y(), SystemGroupBox->width(), height());
+    GrpBoxOutIPforward->resize(width(), GrpBoxOutIPforward->height());
+    if (CurrentFuncObj)
+        GrpBoxOutIPforward->setTitle(FromAnsi(" " + CurrentFuncObj->TypText + " "));
+}
+
+// ---- the IP forward output on this page ----
+
+void TOutIPforwardFunc::DispParams()
+{
+    auto* f = dynamic_cast<TFrameOutIPforward*>(Frame);
+    if (!f)
+        return;
+    PageSaveParamsChanged();
+    f->GrpBoxOutIPforward->setTitle(FromAnsi(" " + TypText + " "));
+    {
+        const QSignalBlocker quiet(f->CmbBoxTransmission);
+        f->CmbBoxTransmission->clear();
+        for (const QByteArray& line : SplitTextLines(IPTransmissionNames))
+            f->CmbBoxTransmission->addItem(FromAnsi(line));
+        // A template's block brings the name, a read file's the number.
+        f->CmbBoxTransmission->setCurrentIndex(TransmissionName.isEmpty()
+                                                   ? TransmissionInstanzNr - 1
+                                                   : TextLineIndex(IPTransmissionNames, TransmissionName));
+    }
+    SelectListItem(f->CmbBoxDataformat, Dataformat);
+    PageRestoreParamsChanged(false);
+}
+
+void TOutIPforwardFunc::ReDispParams()
+{
+    if (TreeQuickReDisp) {
+        // Number 0 (none) gives an empty name.
+        TransmissionName = TransmissionInstanzNr > 0
+                               ? GetTextLine(IPTransmissionNames, TransmissionInstanzNr - 1)
+                               : QByteArray();
+        if (CurrentFuncNode && CurrentFuncNode->Data() == this)
+            CurrentFuncNode->SetText(Caption(TransmissionName));
+        return;
+    }
+    auto* f = dynamic_cast<TFrameOutIPforward*>(Frame);
+    if (!f)
+        return;
+    const int i = f->CmbBoxTransmission->currentIndex();
+    TransmissionInstanzNr = i + 1;
+    TransmissionName = i >= 0 ? ToAnsi(f->CmbBoxTransmission->currentText()) : QByteArray();
+    if (CurrentFuncNode && CurrentFuncNode->Data() == this)
+        CurrentFuncNode->SetText(Caption(ToAnsi(f->CmbBoxTransmission->currentText())));
+}
+
+QByteArray TOutIPforwardFunc::shownTransmissionName() const
+{
+    if (auto* f = dynamic_cast<TFrameOutIPforward*>(Frame); f && f->CmbBoxTransmission->currentIndex() >= 0)
+        return ToAnsi(f->CmbBoxTransmission->currentText());
+    if (!TransmissionName.isEmpty())
+        return TransmissionName;
+    return GetTextLine(IPTransmissionNames, TransmissionInstanzNr - 1);
+}

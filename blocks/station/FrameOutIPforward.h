@@ -1,0 +1,22 @@
+#pragma once
+// The page of the IP forward output (blocks/station/OutIPforwardFunc.h): the
+// transmission chosen from the IP transmissions' names; the data format
+// stays hidden.
+#include "blocks/station/OutIPforwardFunc.h"
+#include "config/FuncFrame.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+
+class TFrameOutIPforward : public TFuncFrame
+{
+    Q_OBJECT
+public:
+    explicit TFrameOutIPforward(QWidget* owner = nullptr);
+
+    QGroupBox* GrpBoxOutIPforward = nullptr;
+    QComboBox* CmbBoxTransmission = nullptr;
+    QLabel* LblDataformat = nullptr;
+    QComboBox* CmbBoxDataformat = nullptr;
+};

@@ -1,0 +1,104 @@
+#include "blocks/station/OutIPforwardFunc.h"
+
+#include "blocks/station/IPCommCheck.h"
+#include "blocks/station/IPResolve.h"
+#include "blocks/station/SystemIPTFunc.h"
+#include "common/LangText.h"
+#include "common/StrUtils.h"
+#include "common/Win1252.h"
+#include "config/ConfigBin.h"
+#include "config/FuncFactory.h"
+#include "config/FuncTypes.h"
+#include "config/ParamTable.h"
+#include "config/StationServices.h"
+#include "config/TemplateFunc.h"
+
+namespace {
+
+const TParamSpec<TOutIPforwardFunc> IPforwardParams[] = {
+    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &TOutIPforwardFunc::TransmissionInstanzNr},
+    {.Nr = 3, .Tag = ConfigBin::TagUInt16, .Field = &TOutIPforwardFunc::Dataformat},
+};
+
+void resolveTransmissions()
+{
+    // A name that names no transmission keeps the old number; the check reports it.
+    for (TFuncObj* f : IPChannelBlocks(TypIPForward))
+        if (auto* o = dynamic_cast<TOutIPforwardFunc*>(f))
+            ResolveIPName(TypIPTransmission, o->TransmissionName, IPBlockName<TSystemIPTFunc>,
+                          o->TransmissionInstanzNr);
+}
+
+void checkTransmission(TIPCommCheck& c)
+{
+    const auto* o = dynamic_cast<const TOutIPforwardFunc*>(c.Block);
+    if (!o)
+        return;
+    if (o->TransmissionName.isEmpty() || !IPNameListed(IPTransmissionNames, o->TransmissionName))
+        c.Finding(ToAnsi(LangText(6808)) + ToAnsi(LangText(6935)), "CmbBoxTransmission", 1);
+}
+
+} // namespace
+
+TOutIPforwardFunc::TOutIPforwardFunc()
+{
+    TypNr = TypIPForward;
+    TypText = "IP forward";
+    FrameClass = &FrameOutIPforwardClass;
+    TaskID = 3;
+}
+
+void TOutIPforwardFunc::Clone()
+{
+    if (auto* c = CloneByParamTable<TFuncObj>(*this, IPforwardParams))
+        c->TransmissionName = TransmissionName;
+}
+
+QByteArray TOutIPforwardFunc::Caption(const QByteArray& transmission) const
+{
+    return TypText + "  [" + transmission + "]";
+}
+
+void TOutIPforwardFunc::WriteParams()
+{
+    WriteParamTable(*this, IPforwardParams);
+}
+
+void TOutIPforwardFunc::ReadParams()
+{
+    ReadParamTable(*this, IPforwardParams);
+}
+
+QByteArray TOutIPforwardFunc::XMLPrintParams()
+{
+    QByteArray s;
+    ParamPrintLine(s, 1, "", 1, "", "", TypText);
+    return s;
+}
+
+void TOutIPforwardFunc::WriteTemplate()
+{
+    if (!TemplateFuncObj)
+        return;
+    // The name, not the number: the template may land in another configuration.
+    TemplateFuncObj->WrModulStart("", true);
+    TemplateFuncObj->WrParam2(2, ParamVariant::fromString(shownTransmissionName()), 3,
+                              ParamVariant::fromInt32(Dataformat));
+    TemplateFuncObj->WrModulStore("", true, "");
+}
+
+void TOutIPforwardFunc::ReadTemplate()
+{
+    if (!TemplateFuncObj)
+        return;
+    TTemplateFunc& t = *TemplateFuncObj;
+    TransmissionName = t.RdParam(2, ParamVariant::fromString(TransmissionName)).toString();
+    Dataformat = t.RdParam(3, ParamVariant::fromInt32(Dataformat)).toInt32();
+}
+
+void RegisterOutIPforwardFunc()
+{
+    RegisterFuncCreator(TypIPForward, false, [](int) { return std::make_unique<TOutIPforwardFunc>(); });
+    RegisterIPResolveStep(IPResolveChannelStep, &resolveTransmissions);
+    RegisterIPCommCheckRule(TypIPForward, checkTransmission);
+}
