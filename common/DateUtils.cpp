@@ -2,6 +2,8 @@
 
 #include "common/NumUtils.h"
 
+#include <QLocale>
+#include <QTime>
 #include <cmath>
 
 namespace {
@@ -183,4 +185,26 @@ double ISOStrToDateTime(const QByteArray& t)
             return ComposeDateTime(date, TimeStrToSec(time));
     }
     return date;
+}
+
+QString LongTimeOfDayText(int seconds)
+{
+    const QLocale locale;
+    const QString format = locale.timeFormat(QLocale::LongFormat);
+    // Drops the zone letters ("t") outside quoted literals, with the blank before them.
+    QString kept;
+    bool quoted = false;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
+        if (c == u'\'')
+            quoted = !quoted;
+        if (!quoted && c == u't') {
+            while (!kept.isEmpty() && kept.back().isSpace())
+                kept.chop(1);
+            continue;
+        }
+        kept += c;
+    }
+    const int s = ((seconds % 86400) + 86400) % 86400;
+    return locale.toString(QTime(0, 0).addSecs(s), kept.trimmed());
 }

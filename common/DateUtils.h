@@ -5,6 +5,7 @@
 // fraction: -1.25 is 29 December 1899, 06:00).
 #include <QByteArray>
 #include <QDate>
+#include <QString>
 
 // Marks an invalid or unset date or time; callers test for it.
 inline constexpr double InvalidDateTime = -9999999;
@@ -22,6 +23,9 @@ void DecodeDateTime(double dateTime, int& year, int& month, int& day, int& hour,
 double ComposeDateTime(double date, double seconds);
 
 bool IsValidTimeStr(const QByteArray& t);
+// A second of the day in the system's long time format; a time of day has
+// no zone, so the format's zone name is left out.
+QString LongTimeOfDayText(int seconds);
 int TimeStrToSec(const QByteArray& t);
 QByteArray SecToTimeStr(int seconds);
 

@@ -7,6 +7,7 @@
 #include "comm/WaitPeriod.h"
 #include "common/Base64.h"
 #include "common/ControlUtils.h"
+#include "common/DateUtils.h"
 #include "common/LangText.h"
 #include "common/StrUtils.h"
 #include "common/Win1252.h"
@@ -23,7 +24,6 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -105,7 +105,7 @@ QImage DrawSchaltzeitenImage(const std::array<TIPMBarWindow, 4>& windows, int fo
 QString SchaltzeitenBarHint(int x)
 {
     const int seconds = std::clamp(x, 0, IPMBarWidth - 1) * 86400 / IPMBarWidth;
-    return QLocale().toString(QTime(0, 0).addSecs(seconds), QLocale::LongFormat);
+    return LongTimeOfDayText(seconds);
 }
 
 TFrameSysIPM::TFrameSysIPM(QWidget* owner) : TFuncFrame(owner)

@@ -1,10 +1,8 @@
 #include "blocks/station/IPMaintTimes.h"
 
 #include "blocks/station/SystemIPMFunc.h"
+#include "common/DateUtils.h"
 #include "common/Win1252.h"
-
-#include <QLocale>
-#include <QTime>
 
 namespace {
 
@@ -50,12 +48,6 @@ bool DailyWindowsOverlap(int32_t s1, int32_t d1, int32_t s2, int32_t d2)
     return overlapsOnce(s1, d1, s2, d2);
 }
 
-QByteArray LongTimeText(int32_t seconds)
-{
-    const QTime t = QTime(0, 0).addSecs(seconds % DaySeconds);
-    return ToAnsi(QLocale().toString(t, QLocale::LongFormat));
-}
-
 QByteArray AcceptIPBufferConflict(int32_t s1, int32_t e1, int32_t s2, int32_t e2)
 {
     bool conflict = withinBuffer(s1, e1, s2, e2);
@@ -73,8 +65,8 @@ QByteArray AcceptIPBufferConflict(int32_t s1, int32_t e1, int32_t s2, int32_t e2
     }
     if (!conflict)
         return {};
-    return LongTimeText(s1) + " - " + LongTimeText(e1) + " <-> " + LongTimeText(s2) + " - " +
-           LongTimeText(e2);
+    const auto time = [](int32_t t) { return ToAnsi(LongTimeOfDayText(t)); };
+    return time(s1) + " - " + time(e1) + " <-> " + time(s2) + " - " + time(e2);
 }
 
 QByteArray AcceptIPWindowsTooClose(const TSystemIPMFields& first, const TSystemIPMFields& second)

@@ -17,5 +17,3 @@ QByteArray AcceptIPWindowsTooClose(const TSystemIPMFields& first, const TSystemI
 // The conflict text when the second window (S2..E2) starts or ends within
 // ten minutes of the first (S1..E1), also across midnight; empty when not.
 QByteArray AcceptIPBufferConflict(int32_t s1, int32_t e1, int32_t s2, int32_t e2);
-// A second of the day in the system's long time format.
-QByteArray LongTimeText(int32_t seconds);

@@ -3,9 +3,7 @@
 #include "blocks/station/IPCommCheck.h"
 #include "blocks/station/IPResolve.h"
 #include "blocks/station/SystemIPTFunc.h"
-#include "common/LangText.h"
 #include "common/StrUtils.h"
-#include "common/Win1252.h"
 #include "config/ConfigBin.h"
 #include "config/FuncFactory.h"
 #include "config/FuncTypes.h"
@@ -35,7 +33,7 @@ void checkTransmission(TIPCommCheck& c)
     if (!o)
         return;
     if (o->TransmissionName.isEmpty() || !IPNameListed(IPTransmissionNames, o->TransmissionName))
-        c.Finding(ToAnsi(LangText(6808)) + ToAnsi(LangText(6935)), "CmbBoxTransmission", 1);
+        c.Finding(IPText(6808) + IPText(6935), "CmbBoxTransmission", 1);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "config/FuncTypes.h"
 #include "config/KanalFunc.h"
 #include "config/TemplateFunc.h"
+#include "support/PageChangeFlags.h"
 #include "support/QueuedDialogService.h"
 
 #include <QComboBox>
@@ -157,18 +158,6 @@ TEST(Disdrometer, SpectrumBlockStoresNothingAndHasAnEmptyTemplateElement)
     EXPECT_TRUE(dynamic_cast<TSsFendralPWSSpectrumFunc*>(back.get()));
     EXPECT_TRUE(dialogs.PlainMessages.isEmpty());
 }
-
-// The main window's flags: a fill bracket restores what it saved.
-class ChangeFlags : public TPageHost
-{
-public:
-    bool changed = false;
-    bool saved = false;
-    void AnyParameterChange(QObject*) override { changed = true; }
-    void GrpBoxExit(QObject*) override {}
-    void SaveParamsChanged() override { saved = changed; }
-    void RestoreParamsChanged(bool) override { changed = saved; }
-};
 
 TEST(Disdrometer, ShowingTheSpectrumPageKeepsAnUnsavedEditMarked)
 {

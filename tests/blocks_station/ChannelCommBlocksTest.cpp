@@ -19,6 +19,7 @@
 #include "config/TemplateFunc.h"
 #include "support/BlockRoundTrip.h"
 #include "support/ParamCapture.h"
+#include "support/PageChangeFlags.h"
 
 #include <QComboBox>
 #include <gtest/gtest.h>
@@ -388,18 +389,6 @@ TEST_F(ChannelCommBlocks, SignalStrengthOfADeletedDeviceGetsNumberZero)
     EXPECT_EQ(signal(gone).DeviceInstanzNr, 0);
     EXPECT_EQ(checkLineOf(gone), CheckErrorLine(1, -1, "CmbBoxDevice", text(6802) + " " + text(6935)));
 }
-
-// The main window's flags: a fill bracket restores what it saved.
-class ChangeFlags : public TPageHost
-{
-public:
-    bool changed = false;
-    bool saved = false;
-    void AnyParameterChange(QObject*) override { changed = true; }
-    void GrpBoxExit(QObject*) override {}
-    void SaveParamsChanged() override { saved = changed; }
-    void RestoreParamsChanged(bool) override { changed = saved; }
-};
 
 // Showing either page is no edit; choosing another entry is one.
 TEST_F(ChannelCommBlocks, FillingThePagesIsNoEditChoosingIs)

@@ -19,6 +19,7 @@
 #include "blocks/station/SystemIPDFunc.h"
 #include "blocks/station/SystemIPIFunc.h"
 #include "blocks/station/SystemIPMFunc.h"
+#include "common/DateUtils.h"
 #include "common/DeviceFamily.h"
 #include "common/StrUtils.h"
 #include "config/ConfigCheck.h"
@@ -33,7 +34,6 @@
 
 #include <QComboBox>
 #include <QLocale>
-#include <QTime>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -264,7 +264,7 @@ TEST_F(IPCommCheckMore, AcceptIPWindowsNeedTenMinutesBetweenThem)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     auto time = [](int32_t s) {
-        return QLocale().toString(QTime(0, 0).addSecs(s), QLocale::LongFormat).toLatin1();
+        return LongTimeOfDayText(s).toLatin1();
     };
     const QByteArray lead = "Please make sure that there is a time buffer of at least 10 minutes between the "
                             "Accept IP maintenance "

@@ -2,9 +2,9 @@
 // across midnight) and the ten-minute buffer between Accept-IP windows.
 #include "blocks/station/IPMaintTimes.h"
 #include "blocks/station/SystemIPMFunc.h"
+#include "common/DateUtils.h"
 
 #include <QLocale>
-#include <QTime>
 #include <gtest/gtest.h>
 
 namespace {
@@ -57,7 +57,7 @@ public:
 
     static QByteArray time(int32_t s)
     {
-        return QLocale().toString(QTime(0, 0).addSecs(s), QLocale::LongFormat).toLatin1();
+        return LongTimeOfDayText(s).toLatin1();
     }
     static QByteArray conflict(int32_t s1, int32_t e1, int32_t s2, int32_t e2)
     {

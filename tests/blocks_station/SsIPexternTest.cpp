@@ -10,6 +10,7 @@
 #include "config/TemplateFunc.h"
 #include "support/BlockRoundTrip.h"
 #include "support/ParamCapture.h"
+#include "support/PageChangeFlags.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -256,18 +257,6 @@ TEST_F(IPexternPage, TerminalsServeOneRowAndPlusCopiesTheNumbers)
     EXPECT_EQ(block(n).UsedEntries(), 3);
     EXPECT_EQ(block(n).VKlemmeNrX[2], 2);
 }
-
-// The main window's flags: a fill bracket restores what it saved.
-class ChangeFlags : public TPageHost
-{
-public:
-    bool changed = false;
-    bool saved = false;
-    void AnyParameterChange(QObject*) override { changed = true; }
-    void GrpBoxExit(QObject*) override {}
-    void SaveParamsChanged() override { saved = changed; }
-    void RestoreParamsChanged(bool) override { changed = saved; }
-};
 
 TEST_F(IPexternPage, AChangedValidityIsAnEdit)
 {

@@ -1,5 +1,6 @@
 #include "common/DateUtils.h"
 
+#include <QLocale>
 #include <gtest/gtest.h>
 
 namespace {
@@ -75,6 +76,26 @@ TEST(DateUtils, TimeTexts)
     EXPECT_EQ(SecToTimeStr(90061), "01:01:01");
     EXPECT_EQ(SecToTimeStr(0), "00:00:00");
     EXPECT_EQ(SecToTimeStr(86399), "23:59:59");
+}
+
+TEST(DateUtils, LongTimeOfDayHasNoZone)
+{
+    const QLocale kept;
+    const struct
+    {
+        QLocale locale;
+        int seconds;
+        QString text;
+    } cases[] = {
+        {QLocale(QLocale::German, QLocale::Germany), 8 * 3600 + 14 * 60 + 59, "08:14:59"},
+        {QLocale::c(), 86399, "23:59:59"},
+        {QLocale::c(), 86400 + 600, "00:10:00"},
+    };
+    for (const auto& c : cases) {
+        QLocale::setDefault(c.locale);
+        EXPECT_EQ(LongTimeOfDayText(c.seconds), c.text) << c.locale.name().toStdString();
+    }
+    QLocale::setDefault(kept);
 }
 
 TEST(DateUtils, CompactAndIsoTexts)
