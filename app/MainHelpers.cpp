@@ -1,5 +1,6 @@
 #include "app/MainHelpers.h"
 
+#include "app/FrmLP.h"
 #include "config/CheckParams.h"
 #include "config/FuncFactory.h"
 #include "config/FuncTree.h"
@@ -27,4 +28,15 @@ TTreeNode* FindFirstNodeOfTyp(int typ)
             return n;
     }
     return nullptr;
+}
+
+void RedisplayCurrentBlock()
+{
+    TFuncObj* block = CurrentFuncObj;
+    if (!block)
+        return;
+    const QByteArray status = FrmLP ? FrmLP->StatusText(0) : QByteArray();
+    block->DispParams();
+    if (FrmLP)
+        FrmLP->SetStatusText(0, status);
 }

@@ -33,6 +33,10 @@ void GetVirtualTerminalUse(const TTreeNode* node, QList<QByteArray>& written, QL
 // number followed by " / ".
 void BuildVirtualTerminalUsage(const TTreeNodes& tree, TAnsiStringList& list);
 
+// Shows the current block's page again (a page that builds its rows after
+// it first appeared), keeping the status line's text; nothing without one.
+void RedisplayCurrentBlock();
+
 // First node of the main window's function tree (FuncTreeItems), in tree
 // order, whose block has the type number; nullptr when none or no tree.
 TTreeNode* FindFirstNodeOfTyp(int typ);

@@ -2,6 +2,7 @@
 
 #include "app/BubblerParams.h"
 #include "app/FrmLP.h"
+#include "app/MainHelpers.h"
 #include "blocks/measurement/SensorBlockRules.h"
 #include "blocks/measurement/SensorPage.h"
 #include "blocks/measurement/SsSDIMasterFunc.h"
@@ -331,14 +332,10 @@ void TFrameSDIMaster::ButSDIMasterServiceModeChangeClick()
 
 void TFrameSDIMaster::TimerShowallTimer()
 {
-    TFuncObj* block = CurrentFuncObj;
-    if (!block)
+    if (!CurrentFuncObj)
         return;
     TimerShowall->stop();
-    const QByteArray status = FrmLP ? FrmLP->StatusText(0) : QByteArray();
-    block->DispParams();
-    if (FrmLP)
-        FrmLP->SetStatusText(0, status);
+    RedisplayCurrentBlock();
 }
 
 // ---- the SDI-12 master on this page ----

@@ -1,6 +1,6 @@
 #include "blocks/station/FrameSsIPextern.h"
 
-#include "app/FrmLP.h"
+#include "app/MainHelpers.h"
 #include "blocks/station/IPListPage.h"
 #include "common/ControlUtils.h"
 #include "common/DeviceFamily.h"
@@ -41,20 +41,6 @@ struct BusyCursor
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
-
-// The first terminal from chosen up to last that used does not hold, else
-// the first one from chosen down to 1; chosen when all are held.
-int firstFreeTerminal(int chosen, const std::vector<bool>& used)
-{
-    const int last = int(used.size()) - 1;
-    for (int v = chosen; v <= last; ++v)
-        if (!used[size_t(v)])
-            return v;
-    for (int v = chosen; v >= 1; --v)
-        if (!used[size_t(v)])
-            return v;
-    return chosen;
-}
 
 void fillRow(const TMsSsNrVKlValid& r, const QByteArray& id, int32_t terminal, int32_t validity)
 {
@@ -220,19 +206,13 @@ void TFrameSsIPextern::CmbBoxVKlValNr1Change(QComboBox* combo)
     for (const TMsSsNrVKlValid& r : MsSsNrVKlValidArray)
         if (r.CmbBoxVKlValNr != combo && r.CmbBoxVKlValNr->currentIndex() > 0)
             used[size_t(r.CmbBoxVKlValNr->currentIndex())] = true;
-    combo->setCurrentIndex(firstFreeTerminal(chosen, used));
+    combo->setCurrentIndex(FirstFreeTerminal(chosen, used));
 }
 
 void TFrameSsIPextern::TimerShowallTimer()
 {
     TimerShowall->stop();
-    TFuncObj* block = CurrentFuncObj;
-    if (!block)
-        return;
-    const QByteArray status = FrmLP ? FrmLP->StatusText(0) : QByteArray();
-    block->DispParams();
-    if (FrmLP)
-        FrmLP->SetStatusText(0, status);
+    RedisplayCurrentBlock();
 }
 
 // ---- the external IP input on this page ----

@@ -1,6 +1,7 @@
 #include "blocks/station/FrameSsUNIGATE.h"
 
-#include "app/FrmLP.h"
+#include "app/MainHelpers.h"
+#include "blocks/station/IPListPage.h"
 #include "blocks/station/SsUnigateFunc.h"
 #include "common/ControlUtils.h"
 #include "common/DeviceFamily.h"
@@ -188,35 +189,20 @@ void TFrameSsUNIGATE::CmbBoxVKlValNo2Change(QObject* sender)
     const int chosen = RowTerminal(ValVKlArray[rowIndex]);
     if (chosen == 0)
         return;
-    std::vector<bool> taken(HighestTerminal + 1, false);
-    for (int i = 0; i < ValVKlArray.size(); ++i)
-        if (i != rowIndex)
-            taken[size_t(std::min(RowTerminal(ValVKlArray[i]), HighestTerminal))] = true;
     QComboBox* list = ValVKlArray[rowIndex].CmbBoxVKlValNo;
     const int highest = std::min(HighestTerminal, list->count() - 1);
-    for (int v = chosen; v <= highest; ++v)
-        if (!taken[size_t(v)]) {
-            list->setCurrentIndex(v);
-            return;
-        }
-    for (int v = chosen; v >= 1; --v)
-        if (!taken[size_t(v)]) {
-            list->setCurrentIndex(v);
-            return;
-        }
+    std::vector<bool> taken(size_t(highest) + 1, false);
+    for (int i = 0; i < ValVKlArray.size(); ++i)
+        if (const int t = RowTerminal(ValVKlArray[i]); i != rowIndex && t <= highest)
+            taken[size_t(t)] = true;
+    list->setCurrentIndex(FirstFreeTerminal(chosen, taken));
 }
 
 void TFrameSsUNIGATE::TimerShowallTimer()
 {
     TimerShowall->stop();
     showallDone_ = true;
-    TFuncObj* block = CurrentFuncObj;
-    if (!block)
-        return;
-    const QByteArray status = FrmLP ? FrmLP->StatusText(0) : QByteArray();
-    block->DispParams();
-    if (FrmLP)
-        FrmLP->SetStatusText(0, status);
+    RedisplayCurrentBlock();
 }
 
 // ---- the gateway input on this page ----

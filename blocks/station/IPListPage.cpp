@@ -11,6 +11,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <algorithm>
 
 namespace {
 
@@ -114,4 +115,16 @@ void MaskPasswordsOnEntry(QObject* owner, std::initializer_list<QLineEdit*> edit
         e->installEventFilter(mask);
         EditPasswordMask(e);
     }
+}
+
+int FirstFreeTerminal(int chosen, const std::vector<bool>& used)
+{
+    const int last = int(used.size()) - 1;
+    for (int v = chosen; v <= last; ++v)
+        if (!used[size_t(v)])
+            return v;
+    for (int v = std::min(chosen, last); v >= 1; --v)
+        if (!used[size_t(v)])
+            return v;
+    return chosen;
 }

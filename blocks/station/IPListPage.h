@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QStringList>
 #include <initializer_list>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -39,3 +40,6 @@ QComboBox* MakeItemCombo(QWidget* parent, const char* name, int x, int y, int w,
 QWidget* AddPageTab(QTabWidget* tabs, const char* name, const QString& caption);
 // The password edits mask their text whenever they are entered.
 void MaskPasswordsOnEntry(QObject* owner, std::initializer_list<QLineEdit*> edits);
+// The first terminal from chosen up to the last of used that used does not
+// hold, else the first one from chosen down to 1; chosen when all are held.
+int FirstFreeTerminal(int chosen, const std::vector<bool>& used);
