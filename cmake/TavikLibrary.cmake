@@ -1,3 +1,41 @@
+# Headers nearly every file includes, parsed once per target instead of once
+# per file. Only Qt and standard headers: the project's own change too often.
+set(TAVIK_PCH_CORE
+    <QByteArray> <QByteArrayList> <QString> <QStringList> <QList> <QVector> <QMap> <QHash>
+    <QFile> <QDir> <QFileInfo> <QSaveFile> <QDateTime> <QTimer> <QElapsedTimer> <QPointer>
+    <QCoreApplication> <QRegularExpression> <QThread> <QBuffer> <QUrl> <QLocale>
+    <algorithm> <array> <cmath> <cstdint> <cstring> <functional> <memory> <optional> <utility> <vector>)
+set(TAVIK_PCH_WIDGETS ${TAVIK_PCH_CORE}
+    <QApplication> <QWidget> <QDialog> <QAction> <QEvent> <QKeyEvent> <QSignalBlocker>
+    <QLabel> <QComboBox> <QGroupBox> <QPushButton> <QLineEdit> <QCheckBox> <QSpinBox> <QTabWidget>
+    <QListWidget> <QTimeEdit> <QPlainTextEdit> <QVBoxLayout> <QHBoxLayout> <QFrame> <QMenu>
+    <QHeaderView> <QTreeWidget> <QProgressBar> <QScrollArea> <QRadioButton> <QToolButton>)
+set(TAVIK_PCH_TESTS ${TAVIK_PCH_WIDGETS} <gtest/gtest.h> <QTest>)
+
+# tavik_precompile(<target> [TESTS]): the target's precompiled header. A
+# library that reaches no Qt Widgets (none of its links is Qt6::Widgets or a
+# project library that has them) gets the Qt Core list.
+function(tavik_precompile target)
+  if(NOT TAVIK_PCH)
+    return()
+  endif()
+  if(ARGN STREQUAL "TESTS")
+    target_precompile_headers(${target} PRIVATE ${TAVIK_PCH_TESTS})
+    return()
+  endif()
+  get_target_property(_deps ${target} LINK_LIBRARIES)
+  get_property(_with_widgets GLOBAL PROPERTY TAVIK_WIDGET_LIBRARIES)
+  set(_list ${TAVIK_PCH_CORE})
+  foreach(_d IN LISTS _deps)
+    if(_d STREQUAL "Qt6::Widgets" OR _d IN_LIST _with_widgets)
+      set(_list ${TAVIK_PCH_WIDGETS})
+      set_property(GLOBAL APPEND PROPERTY TAVIK_WIDGET_LIBRARIES ${target})
+      break()
+    endif()
+  endforeach()
+  target_precompile_headers(${target} PRIVATE ${_list})
+endfunction()
+
 # tavik_library(<target> <folder> <deps...>)
 # Every .cpp/.h directly in <folder> belongs to the library (no recursion:
 # sub-folders such as main/ hold executables or resources of their own).
@@ -13,6 +51,7 @@ function(tavik_library target folder)
     add_library(${target} STATIC ${_src})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARGN})
+    tavik_precompile(${target})
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})

@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
-# Sets up, builds (with AddressSanitizer and UBSan) and runs every test.
+# Sets up, builds and runs every test.
+#   scripts/test.sh [ctest arguments]            with AddressSanitizer and UBSan (Debug), as CI runs it
+#   scripts/test.sh --release [ctest arguments]  optimised (RelWithDebInfo), without sanitizers
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-export BUILD_DIR=${BUILD_DIR:-$root/build-test}
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
-"$root/scripts/build.sh" -DCMAKE_BUILD_TYPE=Debug -DTAVIK_SANITIZE=ON -DTAVIK_TESTS=ON
+if [ "${1:-}" = "--release" ]; then
+  shift
+  export BUILD_DIR=${BUILD_DIR:-$root/build-release}
+  "$root/scripts/build.sh" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVIK_SANITIZE=OFF -DTAVIK_TESTS=ON -DTAVIK_BENCH=OFF
+else
+  export BUILD_DIR=${BUILD_DIR:-$root/build-test}
+  "$root/scripts/build.sh" -DCMAKE_BUILD_TYPE=Debug -DTAVIK_SANITIZE=ON -DTAVIK_TESTS=ON -DTAVIK_BENCH=OFF
+fi
 export QT_QPA_PLATFORM=offscreen
+# A slot that writes into a test's finished stack frame fails the run instead
+# of passing by chance.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_stack_use_after_return=1
 cd "$BUILD_DIR"
-# Tests against simulated peers on their own threads keep the protocols' real
-# time-outs; a test that fails is run once more, so a passing load spike on a
-# shared machine does not fail the run (the first failure still shows).
-ctest --output-on-failure -j "$(nproc)" --repeat until-pass:2 "$@"
+ctest --output-on-failure -j "$(nproc)" "$@"

@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -19,10 +18,7 @@ QByteArray lastAdapterSerial;
 // runs faster with the sensor tool's test clock.
 double NowMs()
 {
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                        std::chrono::steady_clock::now().time_since_epoch())
-                        .count();
-    return double(ns) / 1e6 * qMax(1, SensorToolClockDivisor);
+    return SensorToolClockPreciseMs();
 }
 
 void BusyWaitUntilPassed(double startMs, double ms)

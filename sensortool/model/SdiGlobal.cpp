@@ -26,6 +26,7 @@
 #include <zlib.h>
 
 #include <limits>
+#include <mutex>
 
 bool SDI12Mode = false;
 bool SensorToolServiceMode = false;
@@ -41,6 +42,7 @@ QString CommandLineTerminalLetter;
 QString UpdatePath;
 QString SensorToolProgDir;
 int SensorToolClockDivisor = 1;
+std::function<bool()> SensorToolPeersBusy;
 
 namespace {
 const QElapsedTimer& ProcessClock()
@@ -107,9 +109,51 @@ QString DetermineSensorToolProgDir()
                                      QStringLiteral("/ZAV/Sentrel/Program/"));
 }
 
+namespace {
+// The clock while tests' peers report their work: it adds the real time
+// that passed since it was last read, unless a peer was busy then.
+struct THeldClock
+{
+    std::mutex Lock;
+    double LastRealMs = -1;
+    double ValueMs = 0;
+    double BusySinceMs = -1;
+};
+THeldClock& HeldClock()
+{
+    static THeldClock clock;
+    return clock;
+}
+} // namespace
+
+double SensorToolClockPreciseMs()
+{
+    const double real = double(ProcessClock().nsecsElapsed()) / 1e6;
+    const int divisor = qMax(1, SensorToolClockDivisor);
+    if (!SensorToolPeersBusy)
+        return real * divisor;
+    THeldClock& c = HeldClock();
+    std::lock_guard lock(c.Lock);
+    if (c.LastRealMs < 0) {
+        c.LastRealMs = real;
+        c.ValueMs = real * divisor;
+    }
+    bool busy = SensorToolPeersBusy();
+    if (!busy)
+        c.BusySinceMs = -1;
+    else if (c.BusySinceMs < 0)
+        c.BusySinceMs = real;
+    else
+        busy = real - c.BusySinceMs < 2000;
+    if (!busy)
+        c.ValueMs += (real - c.LastRealMs) * divisor;
+    c.LastRealMs = real;
+    return c.ValueMs;
+}
+
 qint64 SensorToolClockMs()
 {
-    return ProcessClock().elapsed() * qMax(1, SensorToolClockDivisor);
+    return qint64(SensorToolClockPreciseMs());
 }
 
 int SensorToolTimerInterval(int ms)
@@ -354,6 +398,14 @@ void ResetSensorToolState()
     UpdatePath.clear();
     SensorToolProgDir.clear();
     SensorToolClockDivisor = 1;
+    SensorToolPeersBusy = nullptr;
+    {
+        THeldClock& c = HeldClock();
+        std::lock_guard lock(c.Lock);
+        c.LastRealMs = -1;
+        c.ValueMs = 0;
+        c.BusySinceMs = -1;
+    }
     ResetSensorToolLanguageState();
     SetSensorMainWindow(nullptr);
     ResetSDI12IOState();

@@ -9,6 +9,7 @@
 #include <QtGlobal>
 
 #include <cstdint>
+#include <functional>
 
 class QIODevice;
 class QBuffer;
@@ -38,7 +39,12 @@ QString DetermineSensorToolProgDir();
 // One clock for every wait of the sensor tool. Tests run it faster: each real
 // millisecond counts as SensorToolClockDivisor milliseconds.
 extern int SensorToolClockDivisor;
+// Tests' simulated peers: while this says one of them holds work it has not
+// done, the clock stands still (a stuck peer holds it at most two seconds).
+extern std::function<bool()> SensorToolPeersBusy;
 qint64 SensorToolClockMs();
+// The same clock, finer than a millisecond (line timing).
+double SensorToolClockPreciseMs();
 // A timer interval of ms on that clock, in real milliseconds (at least 1).
 int SensorToolTimerInterval(int ms);
 

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QLayout>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -504,8 +505,9 @@ TEST_F(FamilySwitch, FamilyFromTheConfigFileHeader)
 
 TEST_F(FamilySwitch, EndButtonHangsUpOnlyWhileACountdownRuns)
 {
-    bool closed = false;
-    QObject::connect(w.get(), &QObject::destroyed, [&] { closed = true; });
+    // The window outlives this body: watch it through a guarded pointer, not
+    // a slot that would write into the finished frame.
+    const QPointer<QWidget> alive(w.get());
     w->setAttribute(Qt::WA_DeleteOnClose, false);
 
     const auto holdLine = [&](int seconds) {
@@ -538,7 +540,8 @@ TEST_F(FamilySwitch, EndButtonHangsUpOnlyWhileACountdownRuns)
     w->ButBedienEndeClick();
     EXPECT_TRUE(kom.ModemVerbindungAktiv);
     EXPECT_FALSE(w->isVisible());
-    EXPECT_FALSE(closed);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(alive.isNull());
 }
 
 TEST_F(FamilySwitch, GaugeTakesThePlaceOfTheOperationButton)

@@ -170,7 +170,8 @@ TEST_F(Firmware, BiosItemSwitchesToRs232BeforeTheQuestion)
     d.FileAnswers.enqueue(File("VIM01M.BIN"));
     int komTypAtQuestion = -1;
     d.MessageAnswers.enqueue(mrCancel);
-    QObject::connect(w->CmbBoxPCKomTyp, &QComboBox::currentIndexChanged,
+    QObject scope; // the combo box outlives this body
+    QObject::connect(w->CmbBoxPCKomTyp, &QComboBox::currentIndexChanged, &scope,
                      [&](int i) { komTypAtQuestion = i; });
     w->MnuProgramDownloadClick(w->Ctl<QAction>("MnuProgramDownloadBIOS"));
     EXPECT_EQ(komTypAtQuestion, 0);

@@ -11,6 +11,7 @@
 #include "common/MessageDlg.h"
 #include "common/ProgramState.h"
 #include "config/CoreProcessingFuncs.h"
+#include "support/ChildTestEnvironment.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
@@ -159,7 +160,7 @@ private:
 QProcessEnvironment ChildEnvironment(const TestTempDir& prog, const TestTempDir& data,
                                      const TestTempDir& locks, const TestTempDir& home)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = ChildTestEnvironment();
     env.insert("TAVIK_INSTANCE_CHILD", "1");
     env.insert("TAVIK_CHILD_PROG", prog.path());
     env.insert("TAVIK_CHILD_DATA", data.path());

@@ -5,6 +5,7 @@
 #include "common/MessageDlg.h"
 #include "support/FakeUsb.h"
 #include "support/QueuedDialogService.h"
+#include "support/WhenReady.h"
 
 #include <QTest>
 
@@ -63,29 +64,34 @@ TEST_F(BrixCommandTest, SimpleModeAndCollectedAnswers)
 TEST_F(BrixCommandTest, MultiLineModesAndEndString)
 {
     MakeLogger();
-    // Mode 1: a second line may follow within half a second, a third later is not waited for.
-    logger->Script["INFO"] = {{0, "LINE1\r\n"}, {300, "LINE2\r\n"}, {800, "LINE3\r\n"}};
+    // Lines that must come too late are held until the command has returned;
+    // the others come well within the windows (half a second after a line in
+    // mode 1, a second in mode 3).
+    // Mode 1: a second line may follow within half a second, a third is not waited for.
+    logger->Script["INFO"] = {{0, "LINE1\r\n"}, {100, "LINE2\r\n"}, {0, "LINE3\r\n", true}};
     logger->Script["IPCONFIG"] = {{0, "IP 10.0.0.1\r\n"},
-                                  {400, "MASK 255.0.0.0\r\n"},
-                                  {400, "GW\r\n"},
-                                  {300, "DONE\r\n"},
-                                  {300, "LATE\r\n"}};
-    logger->Script["LIST"] = {{0, "A\r\n"}, {600, "B\r\n"}, {1600, "C\r\n"}};
+                                  {100, "MASK 255.0.0.0\r\n"},
+                                  {100, "GW\r\n"},
+                                  {100, "DONE\r\n"},
+                                  {0, "LATE\r\n", true}};
+    // Mode 3 without an end string waits longer than mode 1 would.
+    logger->Script["LIST"] = {{0, "A\r\n"}, {650, "B\r\n"}, {0, "C\r\n", true}};
     Connect();
 
     EXPECT_TRUE(kom->BrixCommand("INFO", 1, 1500, false, true, "", 1));
     EXPECT_EQ(kom->BrixCommandErg, "LINE1\r\nLINE2\r\n");
-    QTest::qWait(1000); // the third line goes by; the next command drops it
+    ASSERT_TRUE(logger->Release()); // the third line comes; the next command drops it
 
     // Mode 3 with an end string: everything up to the line with it.
     EXPECT_TRUE(kom->BrixCommand("IPCONFIG", 1, 1500, false, true, "DONE", 3));
     EXPECT_TRUE(kom->BrixCommandErg.startsWith("IP 10.0.0.1\r\nMASK 255.0.0.0\r\nGW\r\nDONE"));
     EXPECT_FALSE(kom->BrixCommandErg.contains("LATE"));
-    QTest::qWait(500);
+    ASSERT_TRUE(logger->Release());
 
     // Mode 3 without one: lines until a second passes without a line.
     EXPECT_TRUE(kom->BrixCommand("LIST", 1, 1500, false, true, "", 3));
     EXPECT_EQ(kom->BrixCommandErg, "A\r\nB\r\n");
+    ASSERT_TRUE(logger->Release());
 }
 
 TEST_F(BrixCommandTest, EmptyCommandSendsOnlyCRAndWakeUpComesFirst)
@@ -172,12 +178,27 @@ TEST(BrixCommandUsb, StxBlockGivesTheTextBetween)
 TEST_F(BrixCommandTest, WaitWhileBusyShowsTheLoggerOutputUntilItIsQuiet)
 {
     MakeLogger();
+    // Each busy line is let go once the one before it is shown, so no two
+    // reach one read however the machine is loaded.
     logger->Script["ERASE/ALL"] = {
-        {0, "OK\r\n"}, {300, "-\r\n"}, {300, "Erasing block 7\r\n"}, {300, "|\r\n"}};
+        {0, "OK\r\n"}, {0, "-\r\n", true}, {0, "Erasing block 7\r\n", true}, {0, "|\r\n", true}};
     Connect();
     ASSERT_TRUE(kom->BrixCommand("ERASE/ALL", 1, -1, false, false, "", 0));
     window.StatusHistory.clear();
+    const QList<QByteArray> before = {"Waiting for end of command execution...",
+                                      "Waiting for end of command execution...  -  -\r", "Erasing block 7\r"};
+    int next = 0;
+    bool released = true;
+    QObject scope;
+    WhenReady(scope, [&] {
+        if (!window.StatusHistory.contains(before[next]))
+            return false;
+        released = released && logger->Release();
+        return ++next == before.size();
+    });
     kom->WaitWhileBusy();
+    EXPECT_TRUE(released);
+    EXPECT_EQ(next, before.size());
     const QList<QByteArray>& shown = window.StatusHistory;
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_EQ(shown.first(), "Waiting for end of command execution...");

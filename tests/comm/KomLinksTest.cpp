@@ -7,6 +7,7 @@
 #include "support/FakeUsb.h"
 #include "support/QueuedDialogService.h"
 #include "support/TempDir.h"
+#include "support/WhenReady.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -104,7 +105,14 @@ TEST_F(KomModemTest, AbortStopsCommandsButNotTheHangUp)
     MakeModem();
     modem->Silent = true;
     OpenModem();
-    QTimer::singleShot(300, [] { KomAbortFlag = true; });
+    // The user aborts while the modem keeps silent on the first command.
+    QObject scope;
+    WhenReady(scope, [this] {
+        if (modem->Requests().count("ATZ") < 1)
+            return false;
+        KomAbortFlag = true;
+        return true;
+    });
     EXPECT_FALSE(kom->ModemCommand("ATZ", "OK", 2000, 3));
     EXPECT_EQ(modem->Requests().count("ATZ"), 1);
 

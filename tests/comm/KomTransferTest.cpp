@@ -229,7 +229,10 @@ TEST_F(KomTransferTest, SecondStepBootLoaderErasedFirst)
 {
     DeviceType28Flag = true;
     MakeLogger();
-    logger->Script[""] = {{100, "C"}};
+    // The boot loader answers the first prompt; prompts the program repeats
+    // while that answer is on its way get none, as they would on a slow line.
+    logger->Sequence[""] = {{{100, "C"}}};
+    logger->Script[""] = SimAnswer("");
     logger->RawScript["DEL2"] = SimAnswer("");
     ReceiveAfter("DEL2", TSimXModemOptions{false, false, -1, 1});
     Connect(115200);
@@ -243,8 +246,11 @@ TEST_F(KomTransferTest, SecondStepBootLoaderErasedFirst)
     EXPECT_TRUE(dialogs.Messages[1].Text.contains("Second step bootloader erased!"));
     EXPECT_EQ(dialogs.Messages[2].Text, "Done!");
     EXPECT_EQ(Received().left(500), code);
+    // Nothing but prompts before the erase.
     const QByteArrayList requests = logger->Requests();
-    EXPECT_EQ(requests.indexOf("DEL2"), requests.indexOf("") + 1);
+    const qsizetype erase = requests.indexOf("DEL2");
+    ASSERT_GT(erase, 0);
+    EXPECT_EQ(requests.mid(0, erase), QByteArrayList(erase, QByteArray()));
 }
 
 TEST_F(KomTransferTest, FirmwareFamilyCheck)

@@ -5,6 +5,7 @@
 #include "common/DateUtils.h"
 #include "support/QueuedDialogService.h"
 #include "support/TempDir.h"
+#include "support/WhenReady.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -295,7 +296,15 @@ TEST_F(Op1ExchangeTest, AbortDuringTheWaitClosesTheExchange)
     MakeLogger();
     logger->BlockAnswers["F0011"] = {SimOp1Block("K01000012345", 1, false, true), QByteArray()};
     Connect(true);
-    QTimer::singleShot(400, [this] { kom->OP1AbbruchFlag = true; });
+    // Aborts once the logger has the request for the block that never comes.
+    const qsizetype before = logger->Requests().size();
+    QObject scope;
+    WhenReady(scope, [this, before] {
+        if (logger->Requests().size() < before + 2)
+            return false;
+        kom->OP1AbbruchFlag = true;
+        return true;
+    });
 
     EXPECT_EQ(kom->OP1Kommando("F0011", "K23", "", -1, 0, nullptr), "");
     EXPECT_FALSE(kom->ProtokollIsOpen);

@@ -3,6 +3,7 @@
 // executable again with its own LANG.
 #include "common/LangText.h"
 #include "common/ProgramState.h"
+#include "support/ChildTestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -28,7 +29,7 @@ TEST(LangInitOffset, FollowsTheUsersLanguage)
         {"ru_RU.UTF-8", 10000}, {"C", 10000},
     };
     for (const Case& c : cases) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env = ChildTestEnvironment();
         env.remove("LC_ALL");
         env.remove("LC_MESSAGES");
         env.remove("LANGUAGE");

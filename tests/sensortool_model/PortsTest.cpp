@@ -33,16 +33,18 @@ protected:
         SensorToolTest::TearDown();
         platform::SerialPortMap::Instance().Reset();
     }
+    // Writes bytes to the port's far end after `ms`, while the port waits.
+    void Later(int ms, const QByteArray& bytes)
+    {
+        QTimer::singleShot(ms, &writes_, [this, bytes] { pty_.write(bytes); });
+    }
+
     PtyPair pty_;
     TQueuedDialogService dialogs_;
     TFakeSensorMainWindow window_;
+    QObject writes_; // goes before the pty: no late write reaches a closed one
 };
 
-// Writes bytes to the port's far end after `ms`, while the port waits.
-void Later(PtyPair& pty, int ms, const QByteArray& bytes)
-{
-    QTimer::singleShot(ms, [&pty, bytes] { pty.write(bytes); });
-}
 } // namespace
 
 TEST_F(ComPort, OpensAtTheBaudRateOrSaysWhichPortFailed)
@@ -71,8 +73,8 @@ TEST_F(ComPort, ReadUntilCRLFStopsAtTheWrittenOutMark)
 {
     TComPort port(4, 9600);
     ASSERT_TRUE(port.Open());
-    Later(pty_, 10, "0+1.5\r\n");
-    Later(pty_, 150, "more<cr><lf>");
+    Later(10, "0+1.5\r\n");
+    Later(150, "more<cr><lf>");
     QByteArray text;
     port.ReadUntilCRLF(5000, text);
     EXPECT_EQ(text, "0+1.5\r\nmore<cr><lf>");
@@ -83,14 +85,14 @@ TEST_F(ComPort, PatternsAreSeenOnceTheirPiecesJoin)
 {
     TComPort port(4, 9600);
     ASSERT_TRUE(port.Open());
-    Later(pty_, 20, "xxSDI-");
-    Later(pty_, 150, "OKyy");
+    Later(20, "xxSDI-");
+    Later(150, "OKyy");
     EXPECT_TRUE(port.SendAndWaitPattern("T\r", "SDI-OK", 5000));
     EXPECT_EQ(pty_.readCount(2), "T\r");
 
     QByteArray text;
-    Later(pty_, 20, "ab");
-    Later(pty_, 120, "cd");
+    Later(20, "ab");
+    Later(120, "cd");
     port.ReadUntilPattern(5000, "bc", text);
     EXPECT_EQ(text, "abcd");
     EXPECT_FALSE(port.SendAndWaitPattern("T\r", "never", 100));

@@ -347,7 +347,8 @@ TEST_F(SDI12IO, WaitForTextFindsTheExpectedLineInsideLongerText)
 TEST_F(SDI12IO, CancelEndsWaitForTextAtTheNextPoll)
 {
     OpenSdi12();
-    QTimer::singleShot(50, [] { CancelRequested = true; });
+    QObject scope;
+    QTimer::singleShot(50, &scope, [] { CancelRequested = true; });
     QElapsedTimer t;
     t.start();
     QByteArray text;

@@ -196,7 +196,8 @@ TEST_F(SdiGlobal, DelayMsRunsTheProgramsEventsUntilTheClockHasPassed)
 {
     SensorToolClockDivisor = 1000; // a second of the tool's clock is a millisecond
     bool ran = false;
-    QTimer::singleShot(0, [&] { ran = true; });
+    QObject scope;
+    QTimer::singleShot(0, &scope, [&] { ran = true; });
     const qint64 start = SensorToolClockMs();
     DelayMs(2000);
     EXPECT_GE(SensorToolClockMs() - start, 2000);

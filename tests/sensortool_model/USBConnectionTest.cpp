@@ -14,6 +14,7 @@
 #include "support/SimSdi12Bus.h"
 #include "support/SimSensorXModem.h"
 #include "support/TempDir.h"
+#include "support/WhenReady.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -284,9 +285,12 @@ TEST_F(USBFirmware, CancelOnTheWaitDialogEndsTheBootloaderStart)
 {
     AddSensor();
     dialogs_.MessageAnswers.enqueue(mrOk);
-    QTimer::singleShot(300, [this] {
-        if (!window_.WaitWindows.isEmpty())
-            window_.WaitWindows[0]->CancelledFlag = true;
+    QObject scope;
+    WhenReady(scope, [this] {
+        if (window_.WaitWindows.isEmpty() || !window_.WaitWindows[0]->Shown)
+            return false;
+        window_.WaitWindows[0]->CancelledFlag = true;
+        return true;
     });
     EXPECT_FALSE(facade_.UpdateFirmware("OXU+4711", "0", true, 9600, 128));
     ASSERT_EQ(window_.WaitWindows.size(), 1);

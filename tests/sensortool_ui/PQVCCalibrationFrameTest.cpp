@@ -11,6 +11,7 @@
 #include "support/SensorToolFixture.h"
 #include "support/SimPqvcSensor.h"
 #include "support/SimSdi12Bus.h"
+#include "support/WhenReady.h"
 
 #include <QApplication>
 #include <QAreaSeries>
@@ -350,12 +351,15 @@ TEST_F(PqvcCalibration, ShowingTheLogClosesItFirst)
 {
     Init();
     QString shown;
-    QTimer::singleShot(0, [&] {
+    QObject scope;
+    WhenReady(scope, [&] {
         QWidget* viewer = QApplication::activeModalWidget();
-        ASSERT_NE(viewer, nullptr);
+        if (viewer == nullptr)
+            return false;
         if (auto* memo = viewer->findChild<QPlainTextEdit*>())
             shown = memo->toPlainText();
         viewer->close();
+        return true;
     });
     frame_->ShowCalibrationLogButtonClick();
     EXPECT_FALSE(frame_->LogOpen);

@@ -5,6 +5,7 @@
 #include "common/MessageDlg.h"
 #include "sensortool/ui/ParameterQueryForm.h"
 #include "sensortool/ui/SmallForms.h"
+#include "support/WhenReady.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -118,32 +119,37 @@ protected:
     }
 
     // Answers the parameter dialog once it is shown; a null value cancels it.
-    static void EnterParameter(const QString& value)
+    void EnterParameter(const QString& value)
     {
-        QTimer::singleShot(50, [value] {
+        WhenReady(page_, [value] {
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 auto* form = qobject_cast<TParameterQueryForm*>(w);
                 if (!form || !form->isVisible())
                     continue;
                 if (value.isNull()) {
                     form->CancelButton->click();
-                    continue;
+                    return true;
                 }
                 if (auto* edit = qobject_cast<QLineEdit*>(form->InputControls.value(0)))
                     edit->setText(value);
                 form->OKButton->click();
+                return true;
             }
+            return false;
         });
     }
 
     // Presses Cancel of the page's wait window once it is shown.
     void CancelWaitSoon()
     {
-        QTimer::singleShot(300, [this] {
+        WhenReady(page_, [this] {
             for (TWaitForm* w : page_.findChildren<TWaitForm*>()) {
-                if (w->isVisible())
+                if (w->isVisible()) {
                     w->CancelButton->click();
+                    return true;
+                }
             }
+            return false;
         });
     }
 };
@@ -154,13 +160,17 @@ TEST_F(DeviceCommands, MeasurementWaitsForItsServiceRequestAndFetchesTheValues)
     Start();
     QString title;
     int count = -1;
-    QTimer::singleShot(100, [&] {
+    QObject scope;
+    // Looks at the wait window as it comes up, before its countdown ticks.
+    WhenReady(scope, [&] {
         for (TWaitForm* w : page_.findChildren<TWaitForm*>()) {
             if (w->isVisible()) {
                 title = w->TitlePanel->text();
                 count = w->Count();
+                return true;
             }
         }
+        return false;
     });
     Click(Row("Measure"));
     EXPECT_EQ(Sent(), (QList<QByteArray>{"0M!", "0D0!"}));

@@ -4,11 +4,16 @@
 #include "common/NumUtils.h"
 #include "sensortool/model/SdiGlobal.h"
 #include "sensortool/model/WideLanguageHandler.h"
+#include "support/PeerActivity.h"
 
 #include <gtest/gtest.h>
 
+// The tool's clock stands still while a simulated peer owes an answer: a
+// loaded machine makes answers late, never the tool's waits short.
 class SensorToolTest : public ::testing::Test
 {
+protected:
+    SensorToolTest() { SensorToolPeersBusy = &peer_activity::AnyBusy; }
 };
 
 // English texts and the point as decimal separator, whatever the machine's

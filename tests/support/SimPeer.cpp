@@ -1,11 +1,13 @@
 #include "SimPeer.h"
 
+#include "PeerActivity.h"
 #include "PtyPair.h"
 #include "common/Crc16.h"
 
 #include <cerrno>
 #include <chrono>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -55,10 +57,12 @@ void TSimPeer::Start()
 {
     stop_ = false;
     thread_ = std::thread([this] { Loop(); });
+    peer_activity::Add(this, [this] { return busy_ || peer_activity::HasInput(pty_.masterFd()); });
 }
 
 void TSimPeer::Stop()
 {
+    peer_activity::Remove(this);
     stop_ = true;
     if (thread_.joinable())
         thread_.join();
@@ -93,8 +97,26 @@ void TSimPeer::Note(const QByteArray& line)
 void TSimPeer::Send(const TSimAnswer& answer)
 {
     for (const TSimPart& part : answer) {
-        for (int waited = 0; waited < part.PauseMs && !stop_; waited += 10)
-            SleepMs(std::min(10, part.PauseMs - waited));
+        // The pause runs on the clock, not as a count of short sleeps: on a
+        // loaded machine each sleep overruns, and the sum would make every
+        // gap of a script longer than the test meant.
+        // A pause is the peer's own timing, not work it owes.
+        if (part.PauseMs > 0 || part.Held)
+            busy_ = false;
+        const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(part.PauseMs);
+        while (!stop_) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+                break;
+            SleepMs(int(std::min<qint64>(10, left.count())));
+        }
+        if (part.Held) {
+            const int mine = heldSent_ + 1;
+            while (!stop_ && released_ < mine)
+                SleepMs(1);
+        }
+        busy_ = true;
         qsizetype done = 0;
         while (done < part.Bytes.size() && !stop_) {
             const ssize_t n =
@@ -106,6 +128,30 @@ void TSimPeer::Send(const TSimAnswer& answer)
             else
                 SleepMs(1);
         }
+        if (part.Held)
+            ++heldSent_;
+    }
+    busy_ = false;
+}
+
+bool TSimPeer::Release()
+{
+    const int mine = ++released_;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (heldSent_ < mine) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        SleepMs(1);
+    }
+    // The pty hands written bytes on a moment later; the program's next
+    // discard must find them there.
+    for (;;) {
+        int waiting = 0;
+        if (::ioctl(pty_.slaveFd(), FIONREAD, &waiting) == 0 && waiting > 0)
+            return true;
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        SleepMs(1);
     }
 }
 
@@ -122,6 +168,12 @@ void TSimPeer::Loop()
             SleepMs(5);
             continue;
         }
+        busy_ = true;
+        struct Done
+        {
+            std::atomic<bool>& Busy;
+            ~Done() { Busy = false; }
+        } done{busy_};
         {
             std::lock_guard lock(mutex_);
             received_.append(buf, n);
@@ -140,6 +192,7 @@ void TSimPeer::Loop()
             const QByteArray line = pending.left(cr);
             pending.remove(0, cr + 1);
             Note(line);
+            busy_ = true;
             HandleLine(line);
         }
     }

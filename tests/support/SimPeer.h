@@ -18,11 +18,15 @@
 
 class PtyPair;
 
-// One piece of an answer: `Bytes` sent after `PauseMs`.
+// One piece of an answer: `Bytes` sent after `PauseMs`. A `Held` piece
+// waits, after its pause, for the test's Release(): a line that must come
+// too late for the program's wait comes after that wait has ended, however
+// slow the machine.
 struct TSimPart
 {
     int PauseMs = 0;
     QByteArray Bytes;
+    bool Held = false;
 };
 using TSimAnswer = QList<TSimPart>;
 
@@ -51,6 +55,9 @@ public:
     QByteArrayList Requests() const;
     // The line speed the program set on its side; 0 when unknown.
     int LineSpeed() const;
+    // Lets the next held piece go and returns once the program's side of
+    // the line can read it (false when that did not happen within seconds).
+    bool Release();
 
 protected:
     // A complete line (CR stripped) arrived; answer through Send.
@@ -80,6 +87,10 @@ private:
 
     std::thread thread_;
     std::atomic<bool> stop_{false};
+    // Input taken and not answered yet (pauses of an answer do not count).
+    std::atomic<bool> busy_{false};
+    std::atomic<int> released_{0};
+    std::atomic<int> heldSent_{0};
     mutable std::mutex mutex_;
     QByteArray received_;
     QByteArrayList requests_;

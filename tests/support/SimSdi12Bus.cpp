@@ -1,5 +1,7 @@
 #include "SimSdi12Bus.h"
 
+#include "PeerActivity.h"
+
 #include "platform/SerialLine.h"
 
 #include <chrono>
@@ -60,12 +62,26 @@ bool ValidAddress(char c)
 
 SimSdi12Bus::SimSdi12Bus()
 {
-    if (pty_.ok())
-        thread_ = std::thread([this] { Run(); });
+    if (!pty_.ok())
+        return;
+    thread_ = std::thread([this] { Run(); });
+    // Busy while a command waits to be read or an answer is due and not on
+    // the line yet.
+    peer_activity::Add(this, [this] {
+        if (peer_activity::HasInput(pty_.masterFd()))
+            return true;
+        std::lock_guard lock(mutex_);
+        const double now = NowMs();
+        for (const auto& p : pending_)
+            if (p.DueMs <= now)
+                return true;
+        return false;
+    });
 }
 
 SimSdi12Bus::~SimSdi12Bus()
 {
+    peer_activity::Remove(this);
     stop_ = true;
     if (thread_.joinable())
         thread_.join();
