@@ -38,11 +38,6 @@ int ScrambleOffset(int i, int a, int b)
     }
 }
 
-bool Has(const QSet<QByteArray>& set, const QByteArray& id)
-{
-    return set.contains(IniFoldName(id));
-}
-
 QSet<QByteArray> FoldedSet(const QByteArrayList& ids)
 {
     QSet<QByteArray> set;
@@ -112,7 +107,7 @@ int TPhoneBookIniFile::IndexOf(const QByteArray& id) const
 
 bool TPhoneBookIniFile::Contains(const QByteArray& id) const
 {
-    return Has(listed_, id);
+    return listed_.contains(IniFoldName(id));
 }
 
 void TPhoneBookIniFile::ReadPB(const QByteArray& id, TPhoneBookRec& rec)

@@ -98,6 +98,13 @@ bool TIniFile::ValueAllowed(const QByteArray& value)
     return !HasLineBreak(value);
 }
 
+bool TIniFile::Allowed(const QByteArray& section, const QList<QPair<QByteArray, QByteArray>>& values)
+{
+    return SectionNameAllowed(section) && std::all_of(values.cbegin(), values.cend(), [](const auto& kv) {
+               return KeyAllowed(kv.first) && ValueAllowed(kv.second);
+           });
+}
+
 void TIniFile::EnsureLoaded()
 {
     if (loaded_)
@@ -437,12 +444,7 @@ bool TIniFile::WriteInteger(const QByteArray& section, const QByteArray& key, in
 
 bool TIniFile::WriteStrings(const QByteArray& section, const QList<QPair<QByteArray, QByteArray>>& values)
 {
-    if (!SectionNameAllowed(section))
-        return false;
-    for (const auto& [key, value] : values)
-        if (!KeyAllowed(key) || !ValueAllowed(value))
-            return false;
-    return Record({Change::Write, section, {}, values});
+    return Allowed(section, values) && Record({Change::Write, section, {}, values});
 }
 
 bool TIniFile::EraseSection(const QByteArray& section)
@@ -457,12 +459,7 @@ bool TIniFile::DeleteKey(const QByteArray& section, const QByteArray& key)
 
 bool TIniFile::ReplaceSection(const QByteArray& section, const QList<QPair<QByteArray, QByteArray>>& values)
 {
-    if (!SectionNameAllowed(section))
-        return false;
-    for (const auto& [key, value] : values)
-        if (!KeyAllowed(key) || !ValueAllowed(value))
-            return false;
-    return Record({Change::Replace, section, {}, values});
+    return Allowed(section, values) && Record({Change::Replace, section, {}, values});
 }
 
 TIniFileBatch::TIniFileBatch(TIniFile* ini) : ini_(ini)

@@ -91,6 +91,7 @@ private:
         QList<QPair<QByteArray, QByteArray>> Values;
     };
 
+    static bool Allowed(const QByteArray& section, const QList<QPair<QByteArray, QByteArray>>& values);
     void EnsureLoaded();
     void Parse(const QByteArray& text);
     QByteArray Serialize() const;
