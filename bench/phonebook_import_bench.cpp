@@ -68,47 +68,45 @@ int main(int argc, char** argv)
         const int n = sizes[s];
         const QByteArray all = CSVText(0, n);
         const QByteArray half = CSVText(0, n / 2);
-        int imported = 0;
-        ProgDir = own;
-        import[s] = Milliseconds([] { QFile::remove(PhoneBookPath());
-    },
-                                 [&] {
-        TPhoneBookIniFile store;
-        imported = PhoneBookImportCSV(store, all);
-                                 });
-    if (imported != n) {
-        std::fprintf(stderr, "CSV import of %d stations took %d\n", n, imported);
-        return 1;
-    }
 
-    // The other phone book, then merges into one holding half of it.
-    ProgDir = other;
-    QFile::remove(PhoneBookPath());
-    {
-        TPhoneBookIniFile store;
-        PhoneBookImportCSV(store, all);
-    }
-    const QString otherFile = PhoneBookPath();
-    ProgDir = own;
-    TPhoneBookMergeResult result;
-    merge[s] = Milliseconds(
-        [&] {
-            QFile::remove(PhoneBookPath());
+        int imported = 0;
+        const auto emptyBook = [] { QFile::remove(PhoneBookPath()); };
+        const auto importAll = [&] {
+            TPhoneBookIniFile store;
+            imported = PhoneBookImportCSV(store, all);
+        };
+        ProgDir = own;
+        import[s] = Milliseconds(emptyBook, importAll);
+        if (imported != n) {
+            std::fprintf(stderr, "CSV import of %d stations took %d\n", n, imported);
+            return 1;
+        }
+
+        // The other phone book, then merges into one holding half of it.
+        ProgDir = other;
+        emptyBook();
+        importAll();
+        const QString otherFile = PhoneBookPath();
+        ProgDir = own;
+        TPhoneBookMergeResult result;
+        const auto halfBook = [&] {
+            emptyBook();
             TPhoneBookIniFile store;
             PhoneBookImportCSV(store, half);
-        },
-        [&] {
+        };
+        const auto mergeOther = [&] {
             TPhoneBookIniFile store;
             result = PhoneBookMerge(store, otherFile);
-        });
-    if (result.New + result.Updated != n) {
-        std::fprintf(stderr, "merge of %d stations took %d\n", n, result.New + result.Updated);
-        return 1;
+        };
+        merge[s] = Milliseconds(halfBook, mergeOther);
+        if (result.New + result.Updated != n) {
+            std::fprintf(stderr, "merge of %d stations took %d\n", n, result.New + result.Updated);
+            return 1;
+        }
     }
-}
-std::printf("CSV import: %d stations %.2f ms, %d stations %.2f ms, ratio %.2f\n", sizes[0], import[0],
-            sizes[1], import[1], import[1] / import[0]);
-std::printf("merge:      %d stations %.2f ms, %d stations %.2f ms, ratio %.2f\n", sizes[0], merge[0],
-            sizes[1], merge[1], merge[1] / merge[0]);
-return 0;
+    std::printf("CSV import: %d stations %.2f ms, %d stations %.2f ms, ratio %.2f\n", sizes[0], import[0],
+                sizes[1], import[1], import[1] / import[0]);
+    std::printf("merge:      %d stations %.2f ms, %d stations %.2f ms, ratio %.2f\n", sizes[0], merge[0],
+                sizes[1], merge[1], merge[1] / merge[0]);
+    return 0;
 }

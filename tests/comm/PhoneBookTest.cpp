@@ -2,6 +2,7 @@
 // updates after a connection and the IP look-up.
 #include "comm/PhoneBook.h"
 #include "comm/KomObj.h"
+#include "comm/PhoneBookImport.h"
 #include "common/IniFile.h"
 #include "common/ProgramState.h"
 #include "support/TempDir.h"
@@ -160,6 +161,41 @@ TEST_F(PhoneBookTest, TwoStoresOpenAtOnceKeepEveryEntry)
 
     TPhoneBookIniFile store;
     EXPECT_EQ(store.SLMsNr, (QByteArrayList{"OLD", "B", "A"}));
+}
+
+// The window's store stays open while an import runs through another one,
+// and writes between and during the import's batch: nothing drops out.
+TEST_F(PhoneBookTest, ImportBesideAnOpenStoreLosesNothing)
+{
+    auto window = std::make_unique<TPhoneBookIniFile>();
+    TPhoneBookRec rec;
+    rec.MsName = "Own";
+    rec.MsNr = "OWN";
+    ASSERT_TRUE(window->WritePB("OWN", rec));
+    {
+        TPhoneBookIniFile importer;
+        EXPECT_EQ(PhoneBookImportCSV(importer, "ZAV Phone book CSV\r\nA;1;0301;;;;;\r\nB;2;0302;;;;;\r\n"),
+                  2);
+        TIniFileBatch batch(importer.IniFile.get());
+        rec.MsNr = "C";
+        ASSERT_TRUE(importer.WritePB("C", rec));
+        rec.MsNr = "MID";
+        ASSERT_TRUE(window->WritePB("MID", rec)); // while the batch holds the import's entry
+    }
+    rec.MsNr = "LATE";
+    ASSERT_TRUE(window->WritePB("LATE", rec));
+    window.reset();
+
+    TPhoneBookIniFile store;
+    EXPECT_EQ(store.SLMsNr, (QByteArrayList{"OWN", "MID", "LATE", "0000000001", "0000000002", "C"}));
+    for (const QByteArray& id : std::as_const(store.SLMsNr)) {
+        TPhoneBookRec back;
+        store.ReadPB(id, back);
+        EXPECT_EQ(back.MsNr, id);
+    }
+    TPhoneBookRec a;
+    store.ReadPB("0000000001", a);
+    EXPECT_EQ(a.Nr1, "0301");
 }
 
 TEST_F(PhoneBookTest, UpdateAfterDialUpConnection)
