@@ -277,7 +277,11 @@ TFrmKomPhoneBook::TFrmKomPhoneBook(QWidget* owner) : QDialog(owner)
         RestartIdleCountdown();
         HideSearch();
     });
-    connect(LVPB, &QTreeWidget::currentItemChanged, this, [this] { RestartIdleCountdown(); });
+    connect(LVPB, &QTreeWidget::currentItemChanged, this, [this] {
+        RestartIdleCountdown();
+        EnableRowCommands();
+    });
+    connect(LVPB, &QTreeWidget::itemSelectionChanged, this, [this] { EnableRowCommands(); });
     connect(LVPB, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenuFiles->popup(LVPB->viewport()->mapToGlobal(at)); });
     connect(ButOK, &QPushButton::clicked, this, [this] { Choose(); });
@@ -295,6 +299,8 @@ TFrmKomPhoneBook::TFrmKomPhoneBook(QWidget* owner) : QDialog(owner)
     connect(MnuImportCSV, &QAction::triggered, this, [this] { MnuImportCSVClick(); });
     connect(MnuImportPhonebook, &QAction::triggered, this, [this] { MnuImportPhonebookClick(); });
 
+    EnableRowCommands();
+
     // Key preview: the window sees the keys before its controls.
     // Menus keep their own keys.
     for (QWidget* w : findChildren<QWidget*>())
@@ -309,6 +315,21 @@ void TFrmKomPhoneBook::RestartIdleCountdown()
     // An open modem line stays up while the user works here.
     if (KomObj)
         KomObj->RefreshModemVerbindungsTimer(0);
+}
+
+QTreeWidgetItem* TFrmKomPhoneBook::SelectedRow() const
+{
+    QTreeWidgetItem* row = LVPB->currentItem();
+    return row && row->isSelected() ? row : nullptr;
+}
+
+void TFrmKomPhoneBook::EnableRowCommands()
+{
+    const bool selected = SelectedRow() != nullptr;
+    for (QPushButton* b : {ButEdit, ButDelete})
+        b->setEnabled(selected);
+    for (QAction* a : {PMnuEdit, PMnuDelete})
+        a->setEnabled(selected);
 }
 
 void TFrmKomPhoneBook::showEvent(QShowEvent* event)
@@ -388,6 +409,7 @@ void TFrmKomPhoneBook::FillTable()
     ApplySort();
     if (LVPB->topLevelItemCount() > 0)
         SelectRow(LVPB->topLevelItem(0));
+    EnableRowCommands();
     LVPB->setFocus();
     QApplication::restoreOverrideCursor();
 }
@@ -598,7 +620,7 @@ void TFrmKomPhoneBook::ButNewClick()
 void TFrmKomPhoneBook::ButEditClick()
 {
     RestartIdleCountdown();
-    QTreeWidgetItem* row = LVPB->currentItem();
+    QTreeWidgetItem* row = SelectedRow();
     if (!row)
         return;
     RunEditor(LangText(62), RowEntry(row), row);
@@ -617,7 +639,7 @@ void TFrmKomPhoneBook::RunEditor(const QString& what, const TPhoneBookRec& rec, 
 void TFrmKomPhoneBook::ButDeleteClick()
 {
     RestartIdleCountdown();
-    QTreeWidgetItem* row = LVPB->currentItem();
+    QTreeWidgetItem* row = SelectedRow();
     if (!row)
         return;
     const TPhoneBookRec rec = RowEntry(row);
@@ -630,13 +652,21 @@ void TFrmKomPhoneBook::ButDeleteClick()
     const int count = LVPB->topLevelItemCount();
     if (count > 0)
         SelectRow(LVPB->topLevelItem(std::min(index, count - 1)));
+    EnableRowCommands();
 }
 
-void TFrmKomPhoneBook::ShowImported(int count, bool refill)
+void TFrmKomPhoneBook::ShowImported(int count, bool refill, const QStringList& refusedPasswords)
 {
     if (refill)
         FillTable();
     MessageDlgLang(QStringLiteral("Stations imported: ") + QString::number(count), mtInformation, mbOK, 0);
+    ShowRefusedPasswords(refusedPasswords);
+}
+
+void TFrmKomPhoneBook::ShowRefusedPasswords(const QStringList& entries)
+{
+    if (!entries.isEmpty())
+        MessageDlgLang(LangTextSubst1(7200, entries.join(QStringLiteral("\r\n"))), mtWarning, mbOK, 0);
 }
 
 void TFrmKomPhoneBook::MnuImportJx3Click()
@@ -665,12 +695,14 @@ void TFrmKomPhoneBook::MnuImportJx3Click()
         if (workspace.isEmpty())
             return;
     }
-    const int count = PhoneBookImportWorkspace(*PBIniFile, workspace, error);
+    QStringList refused;
+    const int count = PhoneBookImportWorkspace(*PBIniFile, workspace, error, &refused);
     if (count < 0) {
         ShowError(error.isEmpty() ? QStringLiteral("No workspace existing!") : error);
+        ShowRefusedPasswords(refused);
         return;
     }
-    ShowImported(count, count > 0);
+    ShowImported(count, count > 0, refused);
 }
 
 void TFrmKomPhoneBook::MnuExportCSVClick()
@@ -723,12 +755,13 @@ void TFrmKomPhoneBook::MnuImportCSVClick()
         ShowError(QDir::toNativeSeparators(path) + QStringLiteral(": ") + file.errorString());
         return;
     }
-    const int count = PhoneBookImportCSV(*PBIniFile, file.readAll());
+    QStringList refused;
+    const int count = PhoneBookImportCSV(*PBIniFile, file.readAll(), &refused);
     if (count < 0) {
         ShowError(QStringLiteral("No 'ZAV Phone book CSV' file!"));
         return;
     }
-    ShowImported(count, count > 0);
+    ShowImported(count, count > 0, refused);
 }
 
 void TFrmKomPhoneBook::MnuImportPhonebookClick()
@@ -741,4 +774,5 @@ void TFrmKomPhoneBook::MnuImportPhonebookClick()
     const TPhoneBookMergeResult result = PhoneBookMerge(*PBIniFile, path);
     FillTable();
     MessageDlgLang(PhoneBookMergeMessage(result, LanguageOffset), mtInformation, mbOK, 0);
+    ShowRefusedPasswords(result.PasswordsRefused);
 }

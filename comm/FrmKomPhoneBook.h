@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QDialog>
+#include <QStringList>
 #include <memory>
 
 class QAction;
@@ -97,7 +98,12 @@ private:
     void SelectRow(QTreeWidgetItem* row);
     void ApplySort();
     void RestartIdleCountdown();
-    void ShowImported(int count, bool refill);
+    void ShowImported(int count, bool refill, const QStringList& refusedPasswords);
+    void ShowRefusedPasswords(const QStringList& entries);
+    // The current row when it is selected.
+    QTreeWidgetItem* SelectedRow() const;
+    // Edit and Delete need a selected row.
+    void EnableRowCommands();
     bool shown_ = false;
 };
 

@@ -2,7 +2,9 @@
 
 #include "comm/FrmOptions.h"
 #include "common/ControlUtils.h"
+#include "common/IPAddress.h"
 #include "common/LangText.h"
+#include "common/MessageDlg.h"
 #include "common/StrUtils.h"
 #include "common/Win1252.h"
 
@@ -16,7 +18,7 @@
 namespace {
 QByteArray Entered(const QLineEdit* edit)
 {
-    return TrimBytes(ToAnsi(edit->text()));
+    return TrimBytes(PhoneBookCleanText(ToAnsi(edit->text())));
 }
 } // namespace
 
@@ -82,13 +84,27 @@ void TFrmKomPhoneBookEdit::SpdButOptionsPasswordEyeClick()
 
 void TFrmKomPhoneBookEdit::ButOKClick()
 {
-    PBRec.MsName = Entered(EditMsName);
-    PBRec.MsNr = SanitizeStationID(Entered(EditMsNr), 10);
-    PBRec.Nr1 = Entered(EditNr1);
-    PBRec.Nr2 = Entered(EditNr2);
-    PBRec.IPAdr = Entered(EditIPAdr);
-    PBRec.HTTPS = HTTPSCheckBox->isChecked();
-    PBRec.Password = Entered(PasswordEdit);
-    PBRec.Notiz = Entered(EditNotiz);
+    TPhoneBookRec rec;
+    rec.MsName = Entered(EditMsName);
+    rec.MsNr = SanitizeStationID(Entered(EditMsNr), 10);
+    rec.Nr1 = Entered(EditNr1);
+    rec.Nr2 = Entered(EditNr2);
+    rec.IPAdr = Entered(EditIPAdr);
+    rec.HTTPS = HTTPSCheckBox->isChecked();
+    rec.Password = Entered(PasswordEdit);
+    rec.Notiz = Entered(EditNotiz);
+    // What the phone book cannot use is refused here; the dialog stays open.
+    if (!ValidIPAdrOrName(rec.IPAdr)) {
+        MessageDlgLang(LangTextSubst2(7201, PhoneBookEntryName(rec), FromAnsi(rec.IPAdr)), mtError, mbOK, 0);
+        EditIPAdr->setFocus();
+        return;
+    }
+    if (!PhoneBookPasswordStorable(rec.Password)) {
+        MessageDlgLang(LangTextSubst1(7200, PhoneBookEntryName(rec)), mtError, mbOK, 0);
+        PasswordEdit->setText(FromAnsi(PBRec.Password));
+        PasswordEdit->setFocus();
+        return;
+    }
+    PBRec = rec;
     accept();
 }

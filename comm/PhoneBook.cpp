@@ -3,6 +3,7 @@
 #include "comm/KomObj.h"
 #include "common/FileUtils.h"
 #include "common/ProgramState.h"
+#include "common/Win1252.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -37,15 +38,12 @@ int ScrambleOffset(int i, int a, int b)
     }
 }
 
-bool ContainsNoCase(const QByteArrayList& list, const QByteArray& id)
+QSet<QByteArray> FoldedSet(const QByteArrayList& ids)
 {
-    return std::any_of(list.cbegin(), list.cend(),
-                       [&](const QByteArray& s) { return s.compare(id, Qt::CaseInsensitive) == 0; });
-}
-
-void RemoveNoCase(QByteArrayList& list, const QByteArray& id)
-{
-    list.removeIf([&](const QByteArray& s) { return s.compare(id, Qt::CaseInsensitive) == 0; });
+    QSet<QByteArray> set;
+    for (const QByteArray& id : ids)
+        set.insert(IniFoldName(id));
+    return set;
 }
 
 } // namespace
@@ -61,7 +59,8 @@ TPhoneBookIniFile::TPhoneBookIniFile(const QString& path) : IniFile(std::make_un
 {
     IniFile->SetFilePermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     SLMsNr = IniFile->ReadSection(DirectorySection);
-    listedAtStart_ = SLMsNr;
+    listed_ = FoldedSet(SLMsNr);
+    listedAtStart_ = listed_;
 }
 
 TPhoneBookIniFile::~TPhoneBookIniFile()
@@ -70,34 +69,51 @@ TPhoneBookIniFile::~TPhoneBookIniFile()
         return;
     // Another store may have added or deleted entries since this one read
     // the directory: keep theirs as well as ours.
+    IniFile->Reload();
     const QByteArrayList onDisk = IniFile->ReadSection(DirectorySection);
+    const QSet<QByteArray> onDiskSet = FoldedSet(onDisk);
     QByteArrayList merged;
-    for (const QByteArray& id : SLMsNr) {
-        const bool goneMeanwhile = ContainsNoCase(listedAtStart_, id) && !ContainsNoCase(onDisk, id);
-        if (!goneMeanwhile || ContainsNoCase(written_, id))
+    QSet<QByteArray> mergedSet;
+    for (const QByteArray& id : std::as_const(SLMsNr)) {
+        const QByteArray folded = IniFoldName(id);
+        const bool goneMeanwhile = listedAtStart_.contains(folded) && !onDiskSet.contains(folded);
+        if ((!goneMeanwhile || written_.contains(folded)) && !mergedSet.contains(folded)) {
             merged.append(id);
+            mergedSet.insert(folded);
+        }
     }
-    for (const QByteArray& id : onDisk)
-        if (!ContainsNoCase(merged, id) && !ContainsNoCase(deleted_, id))
+    for (const QByteArray& id : onDisk) {
+        const QByteArray folded = IniFoldName(id);
+        if (!mergedSet.contains(folded) && !deleted_.contains(folded)) {
             merged.append(id);
+            mergedSet.insert(folded);
+        }
+    }
     QList<QPair<QByteArray, QByteArray>> keys;
-    for (const QByteArray& id : merged)
+    for (const QByteArray& id : std::as_const(merged))
         keys.append({id, {}});
     IniFile->ReplaceSection(DirectorySection, keys);
 }
 
 int TPhoneBookIniFile::IndexOf(const QByteArray& id) const
 {
+    if (!Contains(id))
+        return -1;
     for (int i = 0; i < SLMsNr.size(); ++i)
-        if (SLMsNr[i].compare(id, Qt::CaseInsensitive) == 0)
+        if (IniFoldName(SLMsNr[i]) == IniFoldName(id))
             return i;
     return -1;
+}
+
+bool TPhoneBookIniFile::Contains(const QByteArray& id) const
+{
+    return listed_.contains(IniFoldName(id));
 }
 
 void TPhoneBookIniFile::ReadPB(const QByteArray& id, TPhoneBookRec& rec)
 {
     rec.MsNr.clear();
-    if (IndexOf(id) < 0 || !IniFile)
+    if (!Contains(id) || !IniFile)
         return;
     rec.MsName = IniFile->ReadString(id, "NAME");
     rec.MsNr = IniFile->ReadString(id, "ID");
@@ -109,23 +125,30 @@ void TPhoneBookIniFile::ReadPB(const QByteArray& id, TPhoneBookRec& rec)
     rec.Notiz = IniFile->ReadString(id, "NOTE");
 }
 
-void TPhoneBookIniFile::WritePB(const QByteArray& id, const TPhoneBookRec& rec)
+bool TPhoneBookIniFile::WritePB(const QByteArray& id, const TPhoneBookRec& rec)
 {
-    if (IndexOf(id) < 0)
+    const QList<QPair<QByteArray, QByteArray>> values = {{"NAME", rec.MsName},
+                                                         {"ID", rec.MsNr},
+                                                         {"NO1", rec.Nr1},
+                                                         {"NO2", rec.Nr2},
+                                                         {"IPADR", rec.IPAdr},
+                                                         {"HTTPS", rec.HTTPS ? "1" : "0"},
+                                                         {"PWD", PhoneBookScramblePwd(rec.Password)},
+                                                         {"NOTE", rec.Notiz}};
+    // The ID names a section and is a key of the directory.
+    if (!TIniFile::SectionNameAllowed(id) || !TIniFile::KeyAllowed(id))
+        return false;
+    for (const auto& [key, value] : values)
+        if (!TIniFile::ValueAllowed(value))
+            return false;
+    const QByteArray folded = IniFoldName(id);
+    if (!listed_.contains(folded)) {
         SLMsNr.append(id);
-    if (!ContainsNoCase(written_, id))
-        written_.append(id);
-    RemoveNoCase(deleted_, id);
-    if (!IniFile)
-        return;
-    IniFile->WriteStrings(id, {{"NAME", rec.MsName},
-                               {"ID", rec.MsNr},
-                               {"NO1", rec.Nr1},
-                               {"NO2", rec.Nr2},
-                               {"IPADR", rec.IPAdr},
-                               {"HTTPS", rec.HTTPS ? "1" : "0"},
-                               {"PWD", PhoneBookScramblePwd(rec.Password)},
-                               {"NOTE", rec.Notiz}});
+        listed_.insert(folded);
+    }
+    written_.insert(folded);
+    deleted_.remove(folded);
+    return !IniFile || IniFile->WriteStrings(id, values);
 }
 
 void TPhoneBookIniFile::DeletePB(const QByteArray& id)
@@ -136,9 +159,42 @@ void TPhoneBookIniFile::DeletePB(const QByteArray& id)
     if (IniFile)
         IniFile->EraseSection(id);
     SLMsNr.removeAt(i);
-    RemoveNoCase(written_, id);
-    if (!ContainsNoCase(deleted_, id))
-        deleted_.append(id);
+    const QByteArray folded = IniFoldName(id);
+    listed_.remove(folded);
+    written_.remove(folded);
+    deleted_.insert(folded);
+}
+
+QByteArray PhoneBookCleanText(const QByteArray& text)
+{
+    QByteArray r;
+    r.reserve(text.size());
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 32 && c != 0x7F)
+            r += c;
+    return r;
+}
+
+QByteArray PhoneBookCleanID(const QByteArray& id)
+{
+    QByteArray r = PhoneBookCleanText(id);
+    r.replace('[', '(').replace(']', ')');
+    return r;
+}
+
+bool PhoneBookPasswordStorable(const QByteArray& password)
+{
+    // 0x9D is neither shifted nor taken for a line end: it comes back.
+    return std::none_of(password.cbegin(), password.cend(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b >= 0x7F && b <= 0x9F && b != 0x9D;
+    });
+}
+
+QString PhoneBookEntryName(const TPhoneBookRec& rec)
+{
+    const QString id = QString::fromLatin1(rec.MsNr);
+    return rec.MsName.isEmpty() ? id : FromAnsi(rec.MsName) + QStringLiteral(" / ") + id;
 }
 
 QByteArray PhoneBookScramblePwdWith(const QByteArray& password, int a, int b)
@@ -196,16 +252,21 @@ QByteArray PhoneBookUnscramblePwd(const QByteArray& stored)
     return r;
 }
 
-void PhoneBookUpdateAfterConnect(const QByteArray& stationId, const QByteArray& stationName, bool ipLink,
-                                 const QByteArray& password, bool https)
+void PhoneBookUpdateAfterConnect(const QByteArray& loggerStationId, const QByteArray& loggerStationName,
+                                 bool ipLink, const QByteArray& loggerPassword, bool https)
 {
     QByteArray address;
     if (ipLink)
         address = KomObj ? KomObj->PCIPAdrAktiv : QByteArray();
     else if (KomObj && KomObj->ModemVerbindungAktiv)
         address = PCRufNr.value(0);
+    address = PhoneBookCleanText(address);
     if (address.isEmpty())
         return;
+    // What the logger sent never reaches the file as it stands.
+    const QByteArray stationId = PhoneBookCleanID(loggerStationId);
+    const QByteArray stationName = PhoneBookCleanText(loggerStationName);
+    const QByteArray password = PhoneBookPasswordStorable(loggerPassword) ? loggerPassword : QByteArray();
 
     TPhoneBookIniFile store;
     TPhoneBookRec rec;

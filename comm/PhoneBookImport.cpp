@@ -17,24 +17,28 @@ QByteArray ImportedID(const QByteArray& id)
     return SanitizeStationID(id, 10);
 }
 
-QByteArray DropControlBytes(const QByteArray& s)
+// A password the phone book would give back changed is not taken: the
+// entry keeps the one it had (`previous`), and is named in `refused`.
+void TakePassword(TPhoneBookRec& rec, const QByteArray& offered, const QByteArray& previous,
+                  QStringList* refused)
 {
-    QByteArray r;
-    r.reserve(s.size());
-    for (char c : s)
-        if (static_cast<unsigned char>(c) >= 32)
-            r += c;
-    return r;
+    if (PhoneBookPasswordStorable(offered)) {
+        rec.Password = offered;
+        return;
+    }
+    rec.Password = previous;
+    if (refused)
+        refused->append(PhoneBookEntryName(rec));
 }
 
 // Adds the entry under its cleaned ID unless the store has that ID already.
-bool AddWhenNew(TPhoneBookIniFile& store, TPhoneBookRec rec)
+bool AddWhenNew(TPhoneBookIniFile& store, TPhoneBookRec rec, QStringList* refusedPasswords)
 {
     rec.MsNr = ImportedID(rec.MsNr);
-    if (store.IndexOf(rec.MsNr) >= 0)
+    if (store.Contains(rec.MsNr))
         return false;
-    store.WritePB(rec.MsNr, rec);
-    return true;
+    TakePassword(rec, rec.Password, {}, refusedPasswords);
+    return store.WritePB(rec.MsNr, rec);
 }
 
 QString SubFolderNoCase(const QString& folder, const QString& name)
@@ -92,7 +96,7 @@ QByteArray PhoneBookCSVText(const QList<QByteArrayList>& rows)
     return text;
 }
 
-int PhoneBookImportCSV(TPhoneBookIniFile& store, const QByteArray& text)
+int PhoneBookImportCSV(TPhoneBookIniFile& store, const QByteArray& text, QStringList* refusedPasswords)
 {
     QByteArrayList lines = text.split('\n');
     for (QByteArray& line : lines)
@@ -100,11 +104,12 @@ int PhoneBookImportCSV(TPhoneBookIniFile& store, const QByteArray& text)
             line.chop(1);
     if (lines.isEmpty() || !lines.first().contains(PhoneBookCSVHeader))
         return -1;
+    TIniFileBatch batch(store.IniFile.get());
     int count = 0;
     for (qsizetype n = 1; n < lines.size() && lines[n].size() > 3; ++n) {
         QByteArrayList f = lines[n].split(';');
         for (QByteArray& field : f)
-            field = DropControlBytes(field);
+            field = PhoneBookCleanText(field);
         while (f.size() < PhoneBookColumnCount)
             f.append(QByteArray());
         if (f[1].isEmpty())
@@ -118,7 +123,7 @@ int PhoneBookImportCSV(TPhoneBookIniFile& store, const QByteArray& text)
         rec.HTTPS = f[5] == "X";
         rec.Password = f[6];
         rec.Notiz = f[7];
-        if (AddWhenNew(store, rec))
+        if (AddWhenNew(store, rec, refusedPasswords))
             ++count;
     }
     return count;
@@ -149,7 +154,8 @@ QStringList SolvynWorkspaces(const QString& progDir, bool& found, QString& error
     return folders;
 }
 
-int PhoneBookImportWorkspace(TPhoneBookIniFile& store, const QString& workspace, QString& error)
+int PhoneBookImportWorkspace(TPhoneBookIniFile& store, const QString& workspace, QString& error,
+                             QStringList* refusedPasswords)
 {
     error.clear();
     const QString path = FindFileNoCase(workspace, QStringLiteral("MS_DATEI.DB"));
@@ -159,23 +165,25 @@ int PhoneBookImportWorkspace(TPhoneBookIniFile& store, const QString& workspace,
     auto table = OpenTable(path, {"NR", "NAME", "KOMMU1"}, fields, error);
     if (!table)
         return -1;
+    // What was imported before a read error stays imported.
+    TIniFileBatch batch(store.IniFile.get());
     int count = 0;
     for (int r = 0; r < table->RecordCount(); ++r) {
         QByteArray nr, name, kommu;
         if (!table->Text(r, fields[0], nr, error) || !table->Text(r, fields[1], name, error) ||
             !table->Text(r, fields[2], kommu, error))
             return -1;
-        kommu = DropControlBytes(kommu);
+        kommu = PhoneBookCleanText(kommu);
         TPhoneBookRec rec;
         rec.Nr1 = Piece(kommu, 1, 30);
         rec.IPAdr = Piece(kommu, 31, 60);
         if (rec.Nr1.isEmpty() && rec.IPAdr.isEmpty())
             continue;
         rec.MsNr = nr;
-        rec.MsName = DropControlBytes(name);
+        rec.MsName = PhoneBookCleanText(name);
         rec.HTTPS = Piece(kommu, 100, 109).toInt() == 10;
         rec.Password = Piece(kommu, 191, 198);
-        if (AddWhenNew(store, rec))
+        if (AddWhenNew(store, rec, refusedPasswords))
             ++count;
     }
     return count;
@@ -185,28 +193,35 @@ TPhoneBookMergeResult PhoneBookMerge(TPhoneBookIniFile& store, const QString& ot
 {
     TPhoneBookMergeResult result;
     TPhoneBookIniFile other(otherFile);
-    for (const QByteArray& otherId : other.SLMsNr) {
+    TIniFileBatch batch(store.IniFile.get());
+    for (const QByteArray& otherId : std::as_const(other.SLMsNr)) {
         TPhoneBookRec in;
         other.ReadPB(otherId, in);
+        for (auto field : {&TPhoneBookRec::MsName, &TPhoneBookRec::Nr1, &TPhoneBookRec::Nr2,
+                           &TPhoneBookRec::IPAdr, &TPhoneBookRec::Notiz})
+            in.*field = PhoneBookCleanText(in.*field);
         in.MsNr = ImportedID(otherId);
-        if (store.IndexOf(in.MsNr) < 0) {
-            store.WritePB(in.MsNr, in);
-            ++result.New;
+        if (!store.Contains(in.MsNr)) {
+            TakePassword(in, in.Password, {}, &result.PasswordsRefused);
+            if (store.WritePB(in.MsNr, in))
+                ++result.New;
             continue;
         }
         TPhoneBookRec own;
         store.ReadPB(in.MsNr, own);
         for (auto field : {&TPhoneBookRec::MsName, &TPhoneBookRec::Nr1, &TPhoneBookRec::Nr2,
-                           &TPhoneBookRec::IPAdr, &TPhoneBookRec::Password, &TPhoneBookRec::Notiz})
+                           &TPhoneBookRec::IPAdr, &TPhoneBookRec::Notiz})
             if ((own.*field).isEmpty())
                 own.*field = in.*field;
+        if (own.Password.isEmpty())
+            TakePassword(own, in.Password, own.Password, &result.PasswordsRefused);
         if (own.Nr2.isEmpty() && own.Nr1 != in.Nr1)
             own.Nr2 = in.Nr1;
         own.HTTPS = in.HTTPS;
         if (own.MsNr.isEmpty())
             own.MsNr = in.MsNr;
-        store.WritePB(in.MsNr, own);
-        ++result.Updated;
+        if (store.WritePB(in.MsNr, own))
+            ++result.Updated;
     }
     // The picked file stays untouched.
     other.IniFile.reset();

@@ -18,9 +18,13 @@ enum { PhoneBookColumnCount = 8 };
 // The CSV file: the header line and one line per row, CR LF after each.
 // A ";" inside a field is written as "," so the fields stay in place.
 QByteArray PhoneBookCSVText(const QList<QByteArrayList>& rows);
+// The imports write the phone book once at their end. A password the phone
+// book could not keep is not taken; the entry is named in `refusedPasswords`.
+
 // Adds the stations of a CSV file not yet in the store; returns how many,
 // -1 when the text does not start with the export's header line.
-int PhoneBookImportCSV(TPhoneBookIniFile& store, const QByteArray& text);
+int PhoneBookImportCSV(TPhoneBookIniFile& store, const QByteArray& text,
+                       QStringList* refusedPasswords = nullptr);
 
 // The workspace folders listed by the data-management software beside the
 // program folder ("Solvyn3/WS_DATEI.DB" in its parent). `found` tells
@@ -29,12 +33,15 @@ QStringList SolvynWorkspaces(const QString& progDir, bool& found, QString& error
 // Adds the stations of the workspace's "MS_DATEI.DB" not yet in the store;
 // returns how many, -1 with `error` set when the table is missing
 // (`error` empty) or cannot be read.
-int PhoneBookImportWorkspace(TPhoneBookIniFile& store, const QString& workspace, QString& error);
+int PhoneBookImportWorkspace(TPhoneBookIniFile& store, const QString& workspace, QString& error,
+                             QStringList* refusedPasswords = nullptr);
 
 struct TPhoneBookMergeResult
 {
     int New = 0;
     int Updated = 0;
+    // Entries that kept their own password: the other one could not be kept.
+    QStringList PasswordsRefused;
 };
 // Adds the entries of another phone-book file and completes the empty
 // fields of those both have; the other file is left as it is.

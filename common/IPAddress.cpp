@@ -3,7 +3,9 @@
 #include "common/NumUtils.h"
 #include "common/StrUtils.h"
 
+#include <QByteArrayList>
 #include <QtGlobal>
+#include <algorithm>
 
 QByteArray NormalizeIPAdr(const QByteArray& text, bool WithPort)
 {
@@ -49,6 +51,48 @@ QByteArray NormalizeIPAdrOrName(const QByteArray& text)
         if (c != '.' && c != ':' && (c < '0' || c > '9'))
             return trimmed;
     return NormalizeIPAdr(trimmed, true);
+}
+
+namespace {
+
+bool AllDigits(const QByteArray& s)
+{
+    return !s.isEmpty() && std::all_of(s.cbegin(), s.cend(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool ValidHost(const QByteArray& host)
+{
+    if (host.isEmpty())
+        return false;
+    const QByteArrayList labels = host.split('.');
+    const bool numeric =
+        std::all_of(host.cbegin(), host.cend(), [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
+    if (numeric)
+        return labels.size() == 4 && std::all_of(labels.cbegin(), labels.cend(), [](const QByteArray& n) {
+                   return AllDigits(n) && n.size() <= 3 && n.toInt() <= 255;
+               });
+    return std::all_of(labels.cbegin(), labels.cend(), [](const QByteArray& label) {
+        return !label.isEmpty() && std::all_of(label.cbegin(), label.cend(), [](char c) {
+            return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' ||
+                   c == '_';
+        });
+    });
+}
+
+} // namespace
+
+bool ValidIPAdrOrName(const QByteArray& text)
+{
+    const QByteArray trimmed = TrimBytes(text);
+    if (trimmed.isEmpty())
+        return true;
+    const QByteArrayList parts = trimmed.split(':');
+    if (parts.size() > 2)
+        return false;
+    if (parts.size() == 2 &&
+        (!AllDigits(parts[1]) || parts[1].size() > 5 || parts[1].toInt() < 1 || parts[1].toInt() > 65535))
+        return false;
+    return ValidHost(parts[0]);
 }
 
 int PortNrCheck(const QByteArray& text, int defaultNr)

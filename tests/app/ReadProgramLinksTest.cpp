@@ -4,7 +4,9 @@
 #include "app/FrmLP.h"
 #include "comm/FrmKomMdmDlg.h"
 #include "comm/KomObj.h"
+#include "comm/PhoneBook.h"
 #include "common/DeviceFamily.h"
+#include "common/IniFile.h"
 #include "common/LangText.h"
 #include "common/MessageDlg.h"
 #include "common/ProgramState.h"
@@ -121,6 +123,33 @@ TEST_F(ReadProgramIPTest, ReadAndParametersOnlyWriteOverHttp)
     // The logger now sends what it was programmed with.
     ReadLogger();
     EXPECT_EQ(dir.read("BRIXCNF.BIN"), programmed);
+}
+
+// A station name holding line breaks and a section header, as a logger may
+// send it: the phone book keeps one entry for the logger, with the name
+// cleaned.
+TEST_F(ReadProgramIPTest, StationNameWithLineBreaksStaysOnePhoneBookEntry)
+{
+    ProgDir = dir.path() + u'/';
+    TSimIPLogger logger;
+    ASSERT_TRUE(logger.Start());
+    ServeKorvo(logger);
+    ConfigBinEncoder enc;
+    enc.KonfigElement = {1, 1, -1, 0, -1};
+    enc.WriteParam(1, ConfigBin::TagUInt16, ParamVariant(1));
+    enc.WriteParam(2, ConfigBin::TagString, ParamVariant("0000000001"));
+    enc.WriteParam(3, ConfigBin::TagString, ParamVariant("X\r\n[0815]\r\nIPADR=10.9.9.9"));
+    logger.SetPage("getconfig.html",
+                   Page(enc.Assemble(ConfigBinFamily::forDeviceType(28, 0), 11, 22, "3.16.5"),
+                        "application/octet-stream"));
+    Connect(3, logger.Address());
+    TQueuedDialogService dialogs;
+    ReadLogger();
+    TIniFile book(PhoneBookPath());
+    EXPECT_EQ(book.ReadSections(), (QByteArrayList{"0000000001", "STATIONID"}));
+    EXPECT_EQ(book.ReadSection("STATIONID"), QByteArrayList{"0000000001"});
+    EXPECT_EQ(book.ReadString("0000000001", "NAME"), "X[0815]IPADR=10.9.9.9");
+    EXPECT_EQ(book.ReadString("0000000001", "IPADR"), logger.Address());
 }
 
 TEST_F(ReadProgramIPTest, RefusedUploadKeepsTheChanges)

@@ -3,6 +3,7 @@
 #include "comm/PhoneBookImport.h"
 #include "comm/FrmKomPhoneBook.h"
 #include "common/FrmMultiSelector.h"
+#include "common/LangText.h"
 #include "common/ProgramState.h"
 #include "support/ParadoxFixture.h"
 #include "support/QueuedDialogService.h"
@@ -288,9 +289,58 @@ TEST_F(PhoneBookImportTest, MergeCompletesAndAdds)
     EXPECT_EQ(Read("0000000003").Nr1, "0777");
 }
 
+// Passwords with Windows-1252 bytes the stored form would change (€ 0x80,
+// ž 0x9E, Š 0x8A) are refused with the entries named; each entry keeps the
+// password it had.
+TEST_F(PhoneBookImportTest, PasswordsThePhoneBookCannotKeepAreRefused)
+{
+    Write({Entry("0000000002", "Own", "0302", "", "", false, "OLD")});
+    TestTempDir files;
+    files.write("p.CSV", "ZAV Phone book CSV\r\n"
+                         "Euro;1;0301;;;;AB\x80;\r\n"
+                         "Own;2;;;;;Z\x9e;\r\n"
+                         "Zee;3;;;;;\x9e;\r\n"
+                         "Fine;4;;;;;AB\r\n\r\n");
+    {
+        auto w = Open();
+        dialogs.FileAnswers << files.file("p.CSV");
+        dialogs.MessageAnswers << mrOk << mrOk;
+        w->MnuImportCSVClick();
+        ASSERT_EQ(dialogs.Messages.size(), 2);
+        EXPECT_EQ(dialogs.Messages[0].Text, "Stations imported: 3");
+        EXPECT_EQ(dialogs.Messages[1].Text,
+                  LangTextSubst1(7200, QStringLiteral("Euro / 0000000001\r\nZee / 0000000003")));
+        EXPECT_EQ(dialogs.Messages[1].Kind, mtWarning);
+        w->Exit();
+    }
+    EXPECT_EQ(Read("0000000001").Password, "");
+    EXPECT_EQ(Read("0000000001").Nr1, "0301");
+    EXPECT_EQ(Read("0000000002").Password, "OLD");
+    EXPECT_EQ(Read("0000000004").Password, "AB");
+
+    // A merge: stored "00A\x9b" and "00A]\x8d" read back as "A€" and "ABŠ".
+    ASSERT_TRUE(files.write(PhoneBookFileName,
+                            "[STATIONID]\r\n0000000001=\r\n0000000002=\r\n0000000005=\r\n"
+                            "[0000000001]\r\nNAME=Theirs\r\nID=0000000001\r\nPWD=00A\x9b\r\n"
+                            "[0000000002]\r\nID=0000000002\r\nPWD=00A\x9b\r\n"
+                            "[0000000005]\r\nNAME=New\r\nID=0000000005\r\nPWD=00A]\x8d\r\n"));
+    TPhoneBookMergeResult result;
+    {
+        TPhoneBookIniFile store;
+        result = PhoneBookMerge(store, files.file(PhoneBookFileName));
+    }
+    EXPECT_EQ(result.New, 1);
+    EXPECT_EQ(result.Updated, 2);
+    EXPECT_EQ(result.PasswordsRefused, QStringList({"Euro / 0000000001", "New / 0000000005"}));
+    EXPECT_EQ(Read("0000000001").Password, "");
+    EXPECT_EQ(Read("0000000002").Password, "OLD");
+    EXPECT_EQ(Read("0000000005").Password, "");
+    EXPECT_EQ(Read("0000000005").MsName, "New");
+}
+
 TEST_F(PhoneBookImportTest, MergeMessageIsGermanOrEnglish)
 {
-    const TPhoneBookMergeResult r{1, 2};
+    const TPhoneBookMergeResult r{1, 2, {}};
     EXPECT_EQ(PhoneBookMergeMessage(r, 0),
               QString::fromUtf8("Telefonbuch-Import abgeschlossen.\r\nBearbeitete Einträge :  3\r\n"
                                 "Davon neue Einträge :  1"));

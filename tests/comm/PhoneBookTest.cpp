@@ -2,6 +2,8 @@
 // updates after a connection and the IP look-up.
 #include "comm/PhoneBook.h"
 #include "comm/KomObj.h"
+#include "comm/PhoneBookImport.h"
+#include "common/IniFile.h"
 #include "common/ProgramState.h"
 #include "support/TempDir.h"
 
@@ -19,10 +21,7 @@ protected:
         kom = std::make_unique<TKomObj>();
         KomObj = kom.get();
     }
-    void TearDown() override
-    {
-        kom.reset();
-    }
+    void TearDown() override { kom.reset(); }
     TPhoneBookRec Read(const QByteArray& id)
     {
         TPhoneBookIniFile store;
@@ -53,6 +52,23 @@ TEST(PhoneBookScramble, EveryPrintablePasswordSurvivesWhateverDigits)
     }
     EXPECT_EQ(PhoneBookUnscramblePwd(PhoneBookScramblePwd("SECRET")), "SECRET");
     EXPECT_EQ(PhoneBookScramblePwdWith("A", 3, 4), "34E"); // 'A' + b at position 1
+}
+
+// Each byte at every position of the offset table, under every pair of
+// digits: the phone book takes exactly the passwords that come back.
+TEST(PhoneBookScramble, StorablePasswordsAreThoseThatComeBack)
+{
+    for (int c = 0; c < 256; ++c) {
+        const QByteArray password(9, char(c));
+        bool back = true;
+        for (int a = 0; a <= 8 && back; ++a)
+            for (int b = 0; b <= 8 && back; ++b)
+                back = PhoneBookUnscramblePwd(PhoneBookScramblePwdWith(password, a, b)) == password;
+        EXPECT_EQ(PhoneBookPasswordStorable(password), back) << c;
+    }
+    EXPECT_FALSE(PhoneBookPasswordStorable("AB\x80"));     // €
+    EXPECT_FALSE(PhoneBookPasswordStorable("\x9e"));       // ž
+    EXPECT_TRUE(PhoneBookPasswordStorable("A\r\nB \xe4")); // ä
 }
 
 TEST(PhoneBookScramble, EmptyAndDamagedStoredTexts)
@@ -147,6 +163,41 @@ TEST_F(PhoneBookTest, TwoStoresOpenAtOnceKeepEveryEntry)
     EXPECT_EQ(store.SLMsNr, (QByteArrayList{"OLD", "B", "A"}));
 }
 
+// The window's store stays open while an import runs through another one,
+// and writes between and during the import's batch: nothing drops out.
+TEST_F(PhoneBookTest, ImportBesideAnOpenStoreLosesNothing)
+{
+    auto window = std::make_unique<TPhoneBookIniFile>();
+    TPhoneBookRec rec;
+    rec.MsName = "Own";
+    rec.MsNr = "OWN";
+    ASSERT_TRUE(window->WritePB("OWN", rec));
+    {
+        TPhoneBookIniFile importer;
+        EXPECT_EQ(PhoneBookImportCSV(importer, "ZAV Phone book CSV\r\nA;1;0301;;;;;\r\nB;2;0302;;;;;\r\n"),
+                  2);
+        TIniFileBatch batch(importer.IniFile.get());
+        rec.MsNr = "C";
+        ASSERT_TRUE(importer.WritePB("C", rec));
+        rec.MsNr = "MID";
+        ASSERT_TRUE(window->WritePB("MID", rec)); // while the batch holds the import's entry
+    }
+    rec.MsNr = "LATE";
+    ASSERT_TRUE(window->WritePB("LATE", rec));
+    window.reset();
+
+    TPhoneBookIniFile store;
+    EXPECT_EQ(store.SLMsNr, (QByteArrayList{"OWN", "MID", "LATE", "0000000001", "0000000002", "C"}));
+    for (const QByteArray& id : std::as_const(store.SLMsNr)) {
+        TPhoneBookRec back;
+        store.ReadPB(id, back);
+        EXPECT_EQ(back.MsNr, id);
+    }
+    TPhoneBookRec a;
+    store.ReadPB("0000000001", a);
+    EXPECT_EQ(a.Nr1, "0301");
+}
+
 TEST_F(PhoneBookTest, UpdateAfterDialUpConnection)
 {
     kom->ModemVerbindungAktiv = true;
@@ -199,6 +250,30 @@ TEST_F(PhoneBookTest, UpdateAfterConnectAddsNewStations)
     // Without a modem connection a serial link leaves nothing.
     PhoneBookUpdateAfterConnect("SER", "Serial", false, {}, false);
     EXPECT_TRUE(Read("SER").MsNr.isEmpty());
+}
+
+// A station name "X<CR><LF>[0815]<CR><LF>IPADR=..." from a logger must not
+// become a section of its own.
+TEST_F(PhoneBookTest, UpdateAfterConnectKeepsLoggerTextOutOfTheStructure)
+{
+    kom->PCIPAdrAktiv = "10.1.1.1";
+    PhoneBookUpdateAfterConnect("00[42]\r\n", "X\r\n[0815]\r\nIPADR=10.9.9.9", true, "AB\x80", false);
+    TIniFile ini(temp.file(PhoneBookFileName));
+    EXPECT_EQ(ini.ReadSections(), (QByteArrayList{"00(42)", "STATIONID"}));
+    EXPECT_EQ(ini.ReadSection("STATIONID"), QByteArrayList{"00(42)"});
+    const TPhoneBookRec rec = Read("00(42)");
+    EXPECT_EQ(rec.MsName, "X[0815]IPADR=10.9.9.9");
+    EXPECT_EQ(rec.IPAdr, "10.1.1.1");
+    EXPECT_TRUE(rec.Password.isEmpty()); // one the phone book cannot keep is not taken
+
+    // The store itself refuses what would change the file's structure.
+    TPhoneBookIniFile store;
+    TPhoneBookRec bad;
+    bad.MsName = "Y\r\n[0816]";
+    EXPECT_FALSE(store.WritePB("0000000001", bad));
+    EXPECT_FALSE(store.WritePB("A=B", TPhoneBookRec()));
+    EXPECT_FALSE(store.WritePB("A]", TPhoneBookRec()));
+    EXPECT_EQ(store.SLMsNr, QByteArrayList{"00(42)"});
 }
 
 TEST_F(PhoneBookTest, LookupIP)

@@ -9,12 +9,14 @@
 #include "support/SimIPLogger.h"
 #include "support/TempDir.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -333,6 +335,75 @@ TEST_F(PhoneBookWindowTest, EditorFiltersThePasswordAndCleansTheID)
     EXPECT_EQ(ed.PBRec.Password, "AB1");
     EXPECT_EQ(ed.PBRec.MsNr, "000000012X");
     EXPECT_TRUE(ed.PBRec.HTTPS);
+}
+
+TEST_F(PhoneBookWindowTest, EditorRefusesABadAddressAndAPasswordItCannotKeep)
+{
+    TFrmKomPhoneBookEdit ed(nullptr, true);
+    ed.PBRec.MsNr = "0000000003";
+    ed.PBRec.MsName = "Weir";
+    ed.PBRec.Password = "OLD";
+    ed.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ed));
+    dialogs.MessageAnswers << mrOk << mrOk;
+
+    ed.EditIPAdr->setText("999.1.2.3");
+    ed.ButOK->click();
+    ASSERT_EQ(dialogs.Messages.size(), 1);
+    EXPECT_EQ(dialogs.Messages[0].Text, "Weir / 0000000003: the IP address \"999.1.2.3\" is not valid.");
+    EXPECT_TRUE(ed.isVisible());
+    EXPECT_TRUE(ed.EditIPAdr->hasFocus());
+
+    // Typed or pasted, "€" and "ž" never pass the filter; a password that got
+    // past it anyway is refused and the old one comes back.
+    ed.EditIPAdr->setText("10.0.0.5:8080");
+    ed.PasswordEdit->setText(QString::fromUtf8("A\u20ac\u017e"));
+    EXPECT_EQ(ed.PasswordEdit->text(), "A");
+    {
+        const QSignalBlocker unfiltered(ed.PasswordEdit);
+        ed.PasswordEdit->setText(QString::fromUtf8("AB\u20ac"));
+    }
+    ed.ButOK->click();
+    ASSERT_EQ(dialogs.Messages.size(), 2);
+    EXPECT_EQ(dialogs.Messages[1].Text,
+              "The phone book cannot keep characters such as \u20ac or \u017e in a password; the previous "
+              "password stays for:\r\nWeir / 0000000003");
+    EXPECT_TRUE(ed.isVisible());
+    EXPECT_EQ(ed.PasswordEdit->text(), "OLD");
+
+    ed.ButOK->click();
+    EXPECT_EQ(ed.result(), QDialog::Accepted);
+    EXPECT_EQ(ed.PBRec.Password, "OLD");
+    EXPECT_EQ(ed.PBRec.IPAdr, "10.0.0.5:8080");
+}
+
+TEST_F(PhoneBookWindowTest, EditAndDeleteNeedASelectedEntry)
+{
+    const auto enabled = [](const TFrmKomPhoneBook& w) {
+        const bool e = w.ButEdit->isEnabled();
+        EXPECT_EQ(w.ButDelete->isEnabled(), e);
+        EXPECT_EQ(w.PMnuEdit->isEnabled(), e);
+        EXPECT_EQ(w.PMnuDelete->isEnabled(), e);
+        return e;
+    };
+    {
+        auto w = Open();
+        EXPECT_FALSE(enabled(*w)); // an empty phone book
+        w->Exit();
+    }
+    Write({{"0000000001", "A", "0301"}});
+    auto w = Open();
+    EXPECT_TRUE(enabled(*w));
+    w->LVPB->clearSelection();
+    EXPECT_FALSE(enabled(*w));
+    w->ButDeleteClick(); // nothing to delete: no question
+    w->LVPB->setCurrentItem(w->LVPB->topLevelItem(0));
+    EXPECT_TRUE(enabled(*w));
+    dialogs.MessageAnswers << mrYes;
+    w->ButDeleteClick();
+    EXPECT_EQ(dialogs.Messages.size(), 1);
+    EXPECT_EQ(w->LVPB->topLevelItemCount(), 0);
+    EXPECT_FALSE(enabled(*w));
 }
 
 TEST_F(PhoneBookWindowTest, WindowStateText)

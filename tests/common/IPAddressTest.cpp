@@ -97,3 +97,33 @@ TEST(EditPortNrCheck, NumbersAreClampedUnlessNoneIsMeant)
         EXPECT_EQ(edit.text(), QString::number(c.out));
     }
 }
+
+TEST(ValidIPAdrOrName, AddressesAndHostNamesWithPorts)
+{
+    const struct
+    {
+        QByteArray in;
+        bool valid;
+    } cases[] = {
+        {"", true},
+        {" 10.0.0.5 ", true},
+        {"10.0.0.5:8080", true},
+        {"255.255.255.255:65535", true},
+        {"logger-7.example.com", true},
+        {"weir_2:81", true},
+        {"999.1.2.3", false},
+        {"10.0.0", false},
+        {"10.0.0.0.1", false},
+        {"1..2.3", false},
+        {"1.2.3.0004", false},
+        {"10.0.0.5:", false},
+        {"10.0.0.5:0", false},
+        {"10.0.0.5:65536", false},
+        {"10.0.0.5:80:81", false},
+        {"http://10.0.0.5", false},
+        {"my logger", false},
+        {"host.", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ValidIPAdrOrName(c.in), c.valid) << c.in.constData();
+}
