@@ -1202,7 +1202,7 @@ void TSDI_MainForm::RefreshClick()
     // Without a connection the start screen, where one is chosen, is all
     // there is: say so rather than show it again silently.
     if (!StartedFromCommandLine && DeviceTabs.isEmpty() && !LineOpen()) {
-        ShowTranslatedMessageDialog(GetLanguageText(1520), mtInformation, mbOK);
+        ShowTranslatedMessageDialog(GetLanguageText(7241), mtInformation, mbOK);
         return;
     }
     if (GlobalConnection)

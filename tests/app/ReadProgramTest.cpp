@@ -88,6 +88,8 @@ protected:
                 // The logger sends what it was last programmed with.
                 const QByteArray last = Kept();
                 const QByteArray damaged = Damaged();
+                if (!damaged.isEmpty())
+                    xmodem.CutAfterBlocks = CutAfterBlocks();
                 SimXModemSend(pty.masterFd(),
                               !damaged.isEmpty() ? damaged
                               : last.isEmpty()   ? StationOnlyConfigBin(fileType, fileSubtype)
@@ -116,10 +118,18 @@ protected:
         std::lock_guard lock(mutex);
         return damaged;
     }
-    void SendDamaged(const QByteArray& file)
+    int CutAfterBlocks()
+    {
+        std::lock_guard lock(mutex);
+        return cutAfterBlocks;
+    }
+    // The file sent instead of the configuration; the line goes quiet after
+    // cutAfter blocks (-1: the whole file).
+    void SendDamaged(const QByteArray& file, int cutAfter = -1)
     {
         std::lock_guard lock(mutex);
         damaged = file;
+        cutAfterBlocks = cutAfter;
     }
     // A Brixomat 2, whose station and port alone pass the check.
     void UseBrixomat2()
@@ -171,6 +181,7 @@ protected:
     std::mutex mutex;
     QByteArray kept;
     QByteArray damaged; // sent instead of the configuration when set
+    int cutAfterBlocks = -1;
     int fileType = 28;
     int fileSubtype = 0;
 };
@@ -277,23 +288,29 @@ TEST_F(ReadProgramTest, AReadThatFailsHalfWayKeepsTreeFileAndFamily)
         const char* what;
         QByteArray device;
         QByteArray sent;
-        int message;
+        int cutAfterBlocks;
+        QString message;
     };
+    const QByteArray whole = StationOnlyConfigBin(28);
+    ASSERT_GT(whole.size(), 2 * 128);
     const Case cases[] = {
-        {"a logger of no known family", "031/Other\r\n", {}, 6401},
-        {"a Korvo whose file comes damaged", "028/Korvo1000 V2.72\r\n", damaged, 429},
+        {"a logger of no known family", "031/Other\r\n", {}, -1, LangText(6401)},
+        {"a Korvo whose file comes damaged", "028/Korvo1000 V2.72\r\n", damaged, -1, LangText(429)},
+        {"a Korvo whose transfer breaks off", "028/Korvo1000 V2.72\r\n", whole, 1,
+         "Reading Korvo 1000 configuration was NOT successful!"}, // named after the logger read
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        KomObj->XModemTimeDivisor = c.cutAfterBlocks >= 0 ? 25 : 2; // a cut line is waited for less long
         fileType = 28;
-        SendDamaged(c.sent);
+        SendDamaged(c.sent, c.cutAfterBlocks);
         Answer("DEVICE", c.device);
         w->BrixParamsChanged = true; // an edit not saved yet
         TQueuedDialogService dialogs;
         dialogs.MessageAnswers.append({mrYes, mrOk});
         w->ButEinlesenClick();
         ASSERT_EQ(dialogs.Messages.size(), 2);
-        EXPECT_EQ(dialogs.Messages[1].Text, LangText(c.message));
+        EXPECT_EQ(dialogs.Messages[1].Text, c.message);
         EXPECT_EQ(shape(), tree);
         EXPECT_EQ(dir.read("BRIXCNF.BIN"), local);
         EXPECT_EQ(DeviceFamilyName(false), family);

@@ -320,7 +320,7 @@ TEST_F(SentrelWindow, WithoutAConnectionNothingClaimsOneAndRefreshSaysWhy)
     dialogs_.MessageAnswers.enqueue(mrOk);
     w->Refresh1->trigger();
     ASSERT_EQ(dialogs_.Messages.size(), 1);
-    EXPECT_EQ(dialogs_.Messages[0].Text, GetLanguageText(1520));
+    EXPECT_EQ(dialogs_.Messages[0].Text, GetLanguageText(7241));
     EXPECT_FALSE(w->StartUSBFormTimer->isActive());
     EXPECT_FALSE(w->ScanInfoPanel->isHidden());
 }
