@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QLayout>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -504,8 +505,7 @@ TEST_F(FamilySwitch, FamilyFromTheConfigFileHeader)
 
 TEST_F(FamilySwitch, EndButtonHangsUpOnlyWhileACountdownRuns)
 {
-    bool closed = false;
-    QObject::connect(w.get(), &QObject::destroyed, [&] { closed = true; });
+    const QPointer<TFrmLPBase> alive = w.get(); // the window outlives this body
     w->setAttribute(Qt::WA_DeleteOnClose, false);
 
     const auto holdLine = [&](int seconds) {
@@ -538,7 +538,7 @@ TEST_F(FamilySwitch, EndButtonHangsUpOnlyWhileACountdownRuns)
     w->ButBedienEndeClick();
     EXPECT_TRUE(kom.ModemVerbindungAktiv);
     EXPECT_FALSE(w->isVisible());
-    EXPECT_FALSE(closed);
+    EXPECT_FALSE(alive.isNull());
 }
 
 TEST_F(FamilySwitch, GaugeTakesThePlaceOfTheOperationButton)
