@@ -8,6 +8,7 @@
 #include "config/SlotInfo.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -92,8 +93,8 @@ public:
     std::function<QDateTime()> ExportClock = [] { return QDateTime::currentDateTime(); };
     std::optional<TVolumeList> VolumesOverride;
     // Copies the file over the local file and reads it into the tree; a
-    // file counted as saved leaves the change flags cleared. False when
-    // nothing could be copied.
+    // file counted as saved leaves the change flags cleared. False when it
+    // could not be read: the tree and the local file then stay as they were.
     bool ImportConfigFile(const QString& source, bool countsAsSaved);
 
     // Exchange with the data-management software and dropped files
@@ -204,7 +205,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    // Hands the keys of the window's controls to FormKeyDown first.
+    // Hands the keys of the window's controls to FormKeyDown first, once per
+    // press: a press travels from the widget it is sent to up through the
+    // parents that leave it unaccepted, and only its first stop counts.
     class KeyPreviewFilter : public QObject
     {
     public:
@@ -213,12 +216,29 @@ private:
 
     private:
         TFrmLP* window_;
+        const QEvent* travelling_ = nullptr; // the press handed on last
+        QPointer<QWidget> reached_;          // the widget it reached last
+        int handling_ = 0;                   // FormKeyDown runs (it may open a dialog)
     };
     void setUpMenuCommands();
     void switchToRs232();
     void runFirmwareOperation(int aktion, const QString& path);
     // Configuration files.
     static QString localConfigFile();
+    // 0 when the bytes read into a configuration of the family their header
+    // names; else the id of the message saying why not (6401, 429). Without
+    // familyRequired a header naming no family is read as the selected family.
+    static int configFileRefusal(const QByteArray& bytes, bool familyRequired);
+    // The local file as it was before a read that may fail, and putting it back.
+    struct TKeptLocalFile
+    {
+        bool existed = false;
+        QByteArray bytes;
+    };
+    static TKeptLocalFile keepLocalFile();
+    static void restoreLocalFile(const TKeptLocalFile& kept);
+    // Puts the family a logger read started with back, with the window's set-up for it.
+    void restoreFamily(const TFamilyFlags& family);
     static void restartIdleCountdown();
     void loadLocalConfigFile(bool countsAsSaved);
     void commitBasicOpPage();

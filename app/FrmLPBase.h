@@ -105,6 +105,8 @@ public:
     void CycleLanguage();
     // Shows the help file at the help context; nothing without a help file.
     void ShowHelp(int context);
+    // The same, or a message naming the missing file and its folder (Help > Contents).
+    void ShowHelpOrTellMissing(int context);
     // Opens an address in the platform's viewer (tests replace it).
     std::function<bool(const QUrl&)> OpenUrl;
     // Node images from the check results are shown; the plausibility check
@@ -205,6 +207,13 @@ public:
     void LeaveRuvMode();
     void AdaptConfigToKorvoModel();
     bool DetectFamilyFromConfigFile();
+    // The family a configuration file's header names, as DetectFamilyFromConfigFile
+    // takes it; false when it names none.
+    struct TFamilyFlags
+    {
+        bool t27 = false, t28 = false, s0252 = false, s0271 = false, s02801 = false;
+    };
+    static bool FamilyOfConfigFile(const QByteArray& file, TFamilyFlags& flags);
     void EnableProgressBar(bool on);
     void SetProgressBar(int position);
     void ButBedienEndeClick();

@@ -6,6 +6,7 @@
 #include "common/DeviceFamily.h"
 #include "common/FileVersionInfo.h"
 #include "common/ProgramState.h"
+#include "config/ConfigCheck.h"
 #include "config/ConfigWriter.h"
 #include "config/SatVolumeCheck.h"
 #include "config/TemplateFunc.h"
@@ -142,6 +143,18 @@ public:
                            TTreeNode* ErrNode) override
     {
         w_.CheckErrorLst_Add(pctTyp, CompName, ErrText, ErrNode);
+    }
+    void ShowBlockingFinding(int line) override
+    {
+        if (line < 0 || line >= PCheckErrorLst.Count())
+            return;
+        if (const TFuncObj* shown = CurrentFuncObj) {
+            const int own = shown->CheckErrorListIdx;
+            if (own >= 0 && own < PCheckErrorLst.Count() &&
+                CheckErrorLineSeverity(PCheckErrorLst.Strings(own)) == 1)
+                return; // the page's marker and the status text name it already
+        }
+        w_.SetStatusText(0, CheckErrorLineText(PCheckErrorLst.Strings(line)));
     }
 
 private:

@@ -13,6 +13,8 @@
 #include "common/LangText.h"
 #include "common/MessageDlg.h"
 #include "common/ProgramState.h"
+#include "config/ConfigBin.h"
+#include "config/ConfigReader.h"
 #include "config/SystemFunc.h"
 
 #include <QAction>
@@ -49,6 +51,32 @@ void TFrmLP::restartIdleCountdown()
 
 // ---- Load and Save ----
 
+int TFrmLP::configFileRefusal(const QByteArray& bytes, bool familyRequired)
+{
+    TFamilyFlags family;
+    uint16_t deviceType = ConfigBinFamily::current().deviceType;
+    if (FamilyOfConfigFile(bytes, family))
+        deviceType = family.t28 ? 28 : (family.t27 ? 27 : 25);
+    else if (familyRequired)
+        return 6401;
+    return ConfigBinReadsIntoTree(bytes, deviceType) ? 0 : 429;
+}
+
+TFrmLP::TKeptLocalFile TFrmLP::keepLocalFile()
+{
+    TKeptLocalFile kept;
+    kept.existed = ReadFileWhole(localConfigFile(), kept.bytes);
+    return kept;
+}
+
+void TFrmLP::restoreLocalFile(const TKeptLocalFile& kept)
+{
+    if (kept.existed)
+        WriteFileWhole(localConfigFile(), kept.bytes);
+    else
+        DeleteFileForced(localConfigFile());
+}
+
 void TFrmLP::ButLadenClick()
 {
     restartIdleCountdown();
@@ -57,13 +85,25 @@ void TFrmLP::ButLadenClick()
         FocusFuncTree();
         return;
     }
+    const TKeptLocalFile kept = keepLocalFile();
     DeleteFileForced(localConfigFile());
     {
         std::unique_ptr<TFrmKonfigDB> db(CreateFrmKonfigDB(this));
         db->exec();
     }
-    if (QFileInfo::exists(localConfigFile()))
-        loadLocalConfigFile(false);
+    // The chosen record replaces the tree only when it reads; otherwise the
+    // tree and the local file stay as they were.
+    QByteArray chosen;
+    if (ReadFileWhole(localConfigFile(), chosen)) {
+        if (const int refusal = configFileRefusal(chosen, true)) {
+            MessageDlgLang(LangText(refusal), mtError, mbOK, 0);
+        } else {
+            loadLocalConfigFile(false);
+            FocusFuncTree();
+            return;
+        }
+    }
+    restoreLocalFile(kept);
     FocusFuncTree();
 }
 
@@ -102,10 +142,19 @@ void TFrmLP::MnuImportKonfigClick(QObject* sender)
 
 bool TFrmLP::ImportConfigFile(const QString& source, bool countsAsSaved)
 {
-    DeleteFileForced(localConfigFile());
-    CopyFileWhole(source, localConfigFile());
-    if (!QFileInfo::exists(localConfigFile())) {
+    QByteArray bytes;
+    if (!ReadFileWhole(source, bytes)) {
         MessageDlgLang(QStringLiteral("Can't import! File name unreadable!"), mtError, mbCancel, 0);
+        return false;
+    }
+    // A file that does not read leaves the tree and the local file as they were.
+    if (const int refusal = configFileRefusal(bytes, true)) {
+        MessageDlgLang(LangText(refusal), mtError, mbOK, 0);
+        FocusFuncTree();
+        return false;
+    }
+    if (!WriteFileWhole(localConfigFile(), bytes)) {
+        MessageDlgLang(LangTextSubst1(5331, QDir::toNativeSeparators(localConfigFile())), mtError, mbOK, 0);
         return false;
     }
     loadLocalConfigFile(countsAsSaved);
@@ -119,19 +168,19 @@ void TFrmLP::loadLocalConfigFile(bool countsAsSaved)
     PageControlFunctions->setEnabled(false);
     SetProgramSaveEnabled(false);
     ClearConfiguration(true);
-    bool known = DetectFamilyFromConfigFile();
-    if (!known) {
+    const bool known = DetectFamilyFromConfigFile();
+    const bool read = known && ReadConfigBin();
+    if (!known)
         MessageDlgLang(LangText(6401), mtError, mbOK, 0);
-    } else if (!ReadConfigBin()) {
+    else if (!read)
         MessageDlgLang(LangText(429), mtError, mbOK, 0);
-    } else if (AdvancedOp == 0 && FrameRUVBasicOp) {
+    else if (AdvancedOp == 0 && FrameRUVBasicOp)
         FrameRUVBasicOp->BasicOpRead();
-    }
     PageControlFunctionsVisible = !DisplayOnlyMode;
     PageControlFunctions->setVisible(PageControlFunctionsVisible);
     PageControlFunctions->setEnabled(PageControlFunctionsVisible);
-    // Without a known family there is nothing to program or save.
-    SetProgramSaveEnabled(known);
+    // A tree that did not read whole is nothing to program or save.
+    SetProgramSaveEnabled(read);
     BrixCnfBinFileIsOK = false;
     BrixConfigChanged = !countsAsSaved;
     BrixParamsChanged = !countsAsSaved;

@@ -694,6 +694,29 @@ void TFrmLPBase::AdaptConfigToKorvoModel()
 
 // ---- family of the local configuration file ----
 
+bool TFrmLPBase::FamilyOfConfigFile(const QByteArray& file, TFamilyFlags& flags)
+{
+    flags = TFamilyFlags();
+    // A header too short to hold the fields counts as an unknown type.
+    if (file.size() < 30)
+        return false;
+    const auto* p = reinterpret_cast<const uchar*>(file.constData());
+    const qint32 linkStart = qFromLittleEndian<qint32>(p + 14);
+    const quint16 type = qFromLittleEndian<quint16>(p + 26);
+    const quint16 subtype = qFromLittleEndian<quint16>(p + 28);
+    if (type == 25)
+        flags.s0252 = subtype == 0;
+    else if (type == 27)
+        flags.t27 = true, flags.s0271 = subtype == 1;
+    else if (type == 28)
+        flags.t28 = true, flags.s02801 = subtype == 1;
+    else if (type == 0xFFFF)
+        flags.t27 = linkStart < 0x800000;
+    else
+        return false;
+    return true;
+}
+
 bool TFrmLPBase::DetectFamilyFromConfigFile()
 {
     QFile f(DataDir + FromAnsi(ConfigBinFileName()));
@@ -703,30 +726,10 @@ bool TFrmLPBase::DetectFamilyFromConfigFile()
     if (f.open(QIODevice::ReadOnly))
         head = f.read(30);
 
-    const bool saved[5] = {DeviceType27Flag, DeviceType28Flag, Subtype0252Flag, Subtype0271Flag,
-                           Subtype02801Flag};
-    selectFamily(false, false, false, false, false);
-    bool recognised = false;
-    // A header too short to hold the fields counts as an unknown type.
-    if (head.size() >= 30) {
-        const auto* p = reinterpret_cast<const uchar*>(head.constData());
-        const qint32 linkStart = qFromLittleEndian<qint32>(p + 14);
-        const quint16 type = qFromLittleEndian<quint16>(p + 26);
-        const quint16 subtype = qFromLittleEndian<quint16>(p + 28);
-        recognised = true;
-        if (type == 25)
-            Subtype0252Flag = subtype == 0;
-        else if (type == 27)
-            DeviceType27Flag = true, Subtype0271Flag = subtype == 1;
-        else if (type == 28)
-            DeviceType28Flag = true, Subtype02801Flag = subtype == 1;
-        else if (type == 0xFFFF)
-            DeviceType27Flag = linkStart < 0x800000;
-        else
-            recognised = false;
-    }
-    if (!recognised)
-        selectFamily(saved[0], saved[1], saved[2], saved[3], saved[4]);
+    TFamilyFlags flags;
+    const bool recognised = FamilyOfConfigFile(head, flags);
+    if (recognised)
+        selectFamily(flags.t27, flags.t28, flags.s0252, flags.s0271, flags.s02801);
     SetDeviceGUI(false);
     return recognised;
 }

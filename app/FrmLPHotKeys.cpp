@@ -6,11 +6,13 @@
 
 #include "comm/FrmTerminal.h"
 #include "common/LangText.h"
+#include "common/MessageDlg.h"
 #include "common/ProgramState.h"
 #include "common/Win1252.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -83,6 +85,18 @@ void TFrmLPBase::ShowHelp(int context)
     if (context > 0)
         url.setFragment(QString::number(context));
     OpenUrl(url);
+}
+
+void TFrmLPBase::ShowHelpOrTellMissing(int context)
+{
+    if (!HelpFile.isEmpty() && QFileInfo(HelpFile).isFile()) {
+        ShowHelp(context);
+        return;
+    }
+    // The help files are not shipped: say which one is missing and where it is looked for.
+    const QString file = QString::fromLatin1(HelpFileBaseName(LanguageOffset)) + QStringLiteral(".html");
+    MessageDlgLang(LangTextSubst2(7240, file, QDir::toNativeSeparators(QDir::cleanPath(ProgDir))), mtWarning,
+                   mbOK, 0);
 }
 
 void TFrmLPBase::SetMainFormHelpCtx(int HelpCtxt)
@@ -252,13 +266,33 @@ void TFrmLP::FormKeyDown(QObject*, int key, Qt::KeyboardModifiers shift)
 
 bool TFrmLP::KeyPreviewFilter::eventFilter(QObject* watched, QEvent* event)
 {
-    // The window sees every key of its own controls first, once per press.
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+    const QEvent::Type type = event->type();
+    // A release, or a real press arriving at a window, ends the travel of the
+    // press before; a release within a dialog that a hot key opened does not.
+    if ((type == QEvent::KeyRelease && handling_ == 0) ||
+        (type == QEvent::KeyPress && watched->isWindowType())) {
+        travelling_ = nullptr;
+        reached_ = nullptr;
+        return false;
+    }
+    if (type != QEvent::KeyPress || !watched->isWidgetType())
         return false;
     auto* widget = static_cast<QWidget*>(watched);
-    if (widget->window() != window_ || (widget != QApplication::focusWidget() && widget != window_))
+    if (widget->window() != window_)
         return false;
+    if (event == travelling_ && reached_ && widget == reached_->parentWidget()) {
+        reached_ = widget; // the same press, handed on to the parent
+        return false;
+    }
+    const QPointer<QWidget> at = widget; // a hot key may take the control away
+    travelling_ = event;
+    reached_ = at;
     const auto* key = static_cast<QKeyEvent*>(event);
+    ++handling_;
     window_->FormKeyDown(watched, key->key(), key->modifiers());
+    --handling_;
+    // Presses handled meanwhile (in a dialog's loop) have ended; this one travels on.
+    travelling_ = event;
+    reached_ = at;
     return false;
 }

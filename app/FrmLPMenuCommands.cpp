@@ -186,7 +186,7 @@ void TFrmLP::MnuOptionsClick()
 void TFrmLP::MnuHelpContentClick()
 {
     HelpContext = HelpContextContents;
-    ShowHelp(HelpContext);
+    ShowHelpOrTellMissing(HelpContext);
 }
 
 void TFrmLP::MnuHelpInfoClick()

@@ -8,6 +8,7 @@
 #include "common/ProgramState.h"
 #include "common/Win1252.h"
 #include "config/CheckParams.h"
+#include "config/ConfigBin.h"
 #include "config/CoreProcessingFuncs.h"
 #include "config/CoreSensorFuncs.h"
 #include "config/FuncFactory.h"
@@ -31,7 +32,7 @@ std::unique_ptr<TFuncObj> cycle(int mode, int interval)
 std::unique_ptr<TFuncObj> mean(int interval)
 {
     std::unique_ptr<TFuncObj> m = CreateFuncObj(TypMean, false, 0);
-    SetBlockParamInt(m.get(), 2, 3, interval); // the averaging interval
+    SetBlockParamInt(m.get(), 2, ConfigBin::TagUInt32, interval); // the averaging interval
     return m;
 }
 

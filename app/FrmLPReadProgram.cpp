@@ -6,6 +6,7 @@
 #include "comm/KomObj.h"
 #include "comm/PhoneBook.h"
 #include "common/DeviceFamily.h"
+#include "common/FileUtils.h"
 #include "common/FileVersionInfo.h"
 #include "common/LangText.h"
 #include "common/MessageDlg.h"
@@ -221,25 +222,56 @@ QString TFrmLPBase::KomSatMenuCaption() const
 
 // ---- Read ----
 
+void TFrmLP::restoreFamily(const TFamilyFlags& f)
+{
+    if (DeviceType27Flag == f.t27 && DeviceType28Flag == f.t28 && Subtype0252Flag == f.s0252 &&
+        Subtype0271Flag == f.s0271 && Subtype02801Flag == f.s02801)
+        return;
+    DeviceType27Flag = f.t27;
+    DeviceType28Flag = f.t28;
+    Subtype0252Flag = f.s0252;
+    Subtype0271Flag = f.s0271;
+    Subtype02801Flag = f.s02801;
+    SetDeviceGUI(false);
+    // The family in between emptied the name lists that the communication pages fill.
+    if (DeviceType28Flag)
+        SelectIPCommunicationNodes();
+    if (TTreeNode* first = FuncTreeNodes.GetFirstNode())
+        FuncTreeNodes.SetSelected(first);
+}
+
 void TFrmLP::ButEinlesenClick()
 {
-    ResetBubblerParams();
     if ((BrixConfigChanged || BrixParamsChanged) &&
         MessageDlgLang(LangText(5840), mtConfirmation, mbYes | mbNo, 0) != mrYes) {
         FocusFuncTree();
         return;
     }
+    // The tree, the local file and the family stay until the logger's file
+    // has come whole and reads: a read that fails half-way puts them back.
+    const TKeptLocalFile keptFile = keepLocalFile();
+    const TFamilyFlags keptFamily{DeviceType27Flag, DeviceType28Flag, Subtype0252Flag, Subtype0271Flag,
+                                  Subtype02801Flag};
+    const bool ruvAtStart = DeviceType27Flag && Subtype0271Flag;
+    TTreeNode* const root = FuncTreeNodes.GetFirstNode();
+    const QByteArray rootText = root ? root->Text() : QByteArray();
+    const QByteArray rootTypText = root && root->Data() ? root->Data()->TypText : QByteArray();
+    auto giveUp = [&] {
+        restoreFamily(keptFamily);
+        // The family set up in between may have renamed the station node.
+        if (root) {
+            root->SetText(rootText);
+            if (root->Data())
+                root->Data()->TypText = rootTypText;
+        }
+        restoreLocalFile(keptFile);
+    };
     {
         QFile f(ConfigFilePath());
         f.setPermissions(f.permissions() | QFileDevice::WriteOwner);
         f.remove();
     }
-    PageControlFunctions->hide();
-    PageControlFunctions->setEnabled(false);
-    SetProgramSaveEnabled(false);
-    ClearConfiguration(true);
-    BrixConfigChanged = false;
-    BrixParamsChanged = false;
+    VersionDevice = DateTimeDevice = FactoryDevice = KX1kMACAdresse = "-";
     DisableForm();
 
     const bool was27 = DeviceType27Flag, was28 = DeviceType28Flag, was02801 = Subtype02801Flag;
@@ -249,6 +281,7 @@ void TFrmLP::ButEinlesenClick()
         identified.typeId() == QMetaType::QByteArray ? identified.toByteArray() : QByteArray();
     if (version.isEmpty() || (kom.KomTypIPConnect && version.contains("HTTP/"))) {
         EnableForm();
+        giveUp();
         return;
     }
     const QByteArray device10 = kom.DeviceString.left(10);
@@ -266,6 +299,7 @@ void TFrmLP::ButEinlesenClick()
         } else {
             MessageDlgLang(LangText(6401), mtError, mbOK, 0);
             EnableForm();
+            giveUp();
             return;
         }
     }
@@ -275,9 +309,29 @@ void TFrmLP::ButEinlesenClick()
 
     const bool read = kom.DoBrixKommunikation(4, {}, true).toBool();
     EnableForm();
+    QByteArray fetched;
     if (!read) {
         MessageDlgLang(LangText(5841), mtError, mbOK, 0);
+        giveUp();
+    } else if (!ReadFileWhole(ConfigFilePath(), fetched) || configFileRefusal(fetched, false) != 0) {
+        MessageDlgLang(LangText(429), mtError, mbOK, 0);
+        giveUp();
     } else {
+        ResetBubblerParams();
+        PageControlFunctions->hide();
+        PageControlFunctions->setEnabled(false);
+        SetProgramSaveEnabled(false);
+        // The device texts the logger has just given stay.
+        const QByteArray deviceTexts[] = {VersionDevice, DateTimeDevice, FactoryDevice, KX1kMACAdresse};
+        if (ruvAtStart)
+            LeaveRuvMode();
+        ClearConfiguration(false);
+        VersionDevice = deviceTexts[0];
+        DateTimeDevice = deviceTexts[1];
+        FactoryDevice = deviceTexts[2];
+        KX1kMACAdresse = deviceTexts[3];
+        BrixConfigChanged = false;
+        BrixParamsChanged = false;
         DetectFamilyFromConfigFile();
         if (!ReadConfigBin()) {
             MessageDlgLang(LangText(429), mtError, mbOK, 0);

@@ -6,6 +6,7 @@
 #include "common/DialogService.h"
 #include "common/ProgramState.h"
 #include "common/Win1252.h"
+#include "config/ConfigCheck.h"
 #include "config/FuncTypes.h"
 #include "config/StationServices.h"
 #include "config/SysKomSubFuncs.h"
@@ -43,7 +44,7 @@ CheckLine parseCheckLine(const QByteArray& line)
     const QByteArray rest = line.mid(20);
     const int dollar = rest.indexOf('$');
     c.name = dollar >= 0 ? rest.left(dollar) : rest;
-    c.text = dollar >= 0 ? rest.mid(dollar + 1) : QByteArray();
+    c.text = CheckErrorLineText(line);
     return c;
 }
 

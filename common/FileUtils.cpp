@@ -169,18 +169,27 @@ QString PathNoCase(const QString& folder, const QString& name)
     return found.isEmpty() ? QDir(folder).filePath(name) : found;
 }
 
-bool CopyFileWhole(const QString& from, const QString& to)
+bool ReadFileWhole(const QString& path, QByteArray& bytes)
 {
-    QFile in(from);
+    QFile in(path);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError)
-        return false;
-    QSaveFile out(to);
+    bytes = in.readAll();
+    return in.error() == QFileDevice::NoError;
+}
+
+bool WriteFileWhole(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
         out.cancelWriting();
         return false;
     }
     return out.commit();
+}
+
+bool CopyFileWhole(const QString& from, const QString& to)
+{
+    QByteArray bytes;
+    return ReadFileWhole(from, bytes) && WriteFileWhole(to, bytes);
 }

@@ -52,3 +52,7 @@ QString WritableProgramFolder(const QString& exeDir, const QString& shareName, c
 // Copies the whole file through a temporary file renamed over the target,
 // so a failed copy leaves the target as it was. False on any failure.
 bool CopyFileWhole(const QString& from, const QString& to);
+// The whole file; false when it cannot be read.
+bool ReadFileWhole(const QString& path, QByteArray& bytes);
+// Writes the bytes as CopyFileWhole writes its copy.
+bool WriteFileWhole(const QString& path, const QByteArray& bytes);

@@ -1,9 +1,12 @@
 #include "config/CheckParams.h"
 
+#include "config/ConfigReader.h"
 #include "config/PlaceholderFunc.h"
 #include "config/TemplateFunc.h"
 
+#include <QtGlobal>
 #include <map>
+#include <stdexcept>
 
 namespace {
 
@@ -108,27 +111,80 @@ void ResetBlockParamSetters()
     setters().clear();
 }
 
+namespace {
+
+ParamVariant typedValue(uint16_t datentyp, int32_t value)
+{
+    switch (datentyp) {
+    case 2:
+        return ParamVariant::fromInt16(int16_t(value));
+    case 3:
+        return ParamVariant::fromUInt16(uint16_t(value));
+    case 5:
+        return ParamVariant::fromUInt32(uint32_t(value));
+    default:
+        return ParamVariant::fromInt32(value);
+    }
+}
+
+// Hands the value to the block as the configuration reader would, and tells
+// from what the block writes back whether it took it.
+bool setThroughReadParams(TFuncObj& block, int paramNr, uint16_t datentyp, const ParamVariant& value)
+{
+    const uint16_t nr = ReadParamNr, inst = ReadInstanzNr, typ = ReadParamDatentyp;
+    const ParamVariant scalar = ReadParamVariant, array = ReadArrayParamVariant, raw = ReadRawParamVariant;
+    const int32_t task = ReadLinkTaskID;
+    ReadParamNr = uint16_t(paramNr);
+    ReadInstanzNr = uint16_t(block.Instanz);
+    ReadParamDatentyp = datentyp;
+    ReadParamVariant = value;
+    ReadArrayParamVariant = ParamVariant();
+    ReadRawParamVariant = value;
+    ReadLinkTaskID = -1;
+    bool read = true;
+    try {
+        block.ReadParams();
+    } catch (const std::exception&) {
+        read = false;
+    }
+    ReadParamNr = nr;
+    ReadInstanzNr = inst;
+    ReadParamDatentyp = typ;
+    ReadParamVariant = scalar;
+    ReadArrayParamVariant = array;
+    ReadRawParamVariant = raw;
+    ReadLinkTaskID = task;
+    if (!read)
+        return false;
+    const TBlockParams written(&block);
+    return written.Has(paramNr) && written.Int(paramNr) == toIntOr(value, 0);
+}
+
+} // namespace
+
 bool SetBlockParamInt(TFuncObj* block, int paramNr, uint16_t datentyp, int32_t value)
 {
     if (!block)
         return false;
+    const ParamVariant typed = typedValue(datentyp, value);
     if (auto* kept = dynamic_cast<TPlaceholderFunc*>(block)) {
         for (TKeptParam& p : kept->Params)
             if (p.ParamNr == paramNr) {
-                p.Value = p.Datentyp == 2   ? ParamVariant::fromInt16(int16_t(value))
-                          : p.Datentyp == 3 ? ParamVariant::fromUInt16(uint16_t(value))
-                          : p.Datentyp == 5 ? ParamVariant::fromUInt32(uint32_t(value))
-                                            : ParamVariant::fromInt32(value);
+                p.Value = typedValue(p.Datentyp, value);
                 return true;
             }
         // Records are written in number order; keep it.
         int at = 0;
         while (at < kept->Params.size() && kept->Params[at].ParamNr < paramNr)
             ++at;
-        kept->Params.insert(
-            at, TKeptParam{uint16_t(paramNr), datentyp, ParamVariant::fromUInt16(uint16_t(value))});
+        kept->Params.insert(at, TKeptParam{uint16_t(paramNr), datentyp, typed});
         return true;
     }
     auto it = setters().find(block->TypNr);
-    return it != setters().end() && it->second(*block, paramNr, value);
+    const bool set = it != setters().end() ? it->second(*block, paramNr, value)
+                                           : setThroughReadParams(*block, paramNr, datentyp, typed);
+    // A value that silently stays unset gives a block the wrong default.
+    if (!set)
+        qWarning("Block type %d cannot take parameter %d (value %d)", int(block->TypNr), paramNr, int(value));
+    return set;
 }

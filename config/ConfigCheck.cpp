@@ -125,6 +125,13 @@ int CheckErrorLineSeverity(const QByteArray& line)
     return ok ? n : -1;
 }
 
+QByteArray CheckErrorLineText(const QByteArray& line)
+{
+    const QByteArray rest = line.mid(20);
+    const qsizetype dollar = rest.indexOf('$');
+    return dollar >= 0 ? rest.mid(dollar + 1) : QByteArray();
+}
+
 namespace {
 
 int addLine(int severity, int compIndex, const QByteArray& comp, const QByteArray& text, TTreeNode* node)

@@ -17,6 +17,8 @@
 QByteArray CheckErrorLine(int severity, int compIndex, const QByteArray& compName, const QByteArray& text);
 // The number in characters 1-10; -1 when it is none.
 int CheckErrorLineSeverity(const QByteArray& line);
+// The message text of a line (after the component name's "$").
+QByteArray CheckErrorLineText(const QByteArray& line);
 // Adds a line (control index -1) to PCheckErrorLst and lets the node's block
 // point to it when it has no line yet or the new one is more severe.
 // Returns the index of the line.

@@ -8,6 +8,7 @@
 #include "config/SysKomSubFuncs.h"
 
 #include <QHash>
+#include <QSet>
 #include <map>
 #include <utility>
 
@@ -74,9 +75,10 @@ QString errorDetail(const TPARAM_ELEMENT& e, int tag)
 class Walk
 {
 public:
-    Walk(TTreeNodes& tree, const QByteArray& file, TConfigReadView* view)
-        : tree_(tree), file_(file), view_(view), deviceType_(ConfigBinFamily::current().deviceType),
-          service_(ServiceMode)
+    // trial: only find out whether the file reads, on stand-in blocks, with
+    // no program state touched and no message shown.
+    Walk(TTreeNodes& tree, const QByteArray& file, TConfigReadView* view, uint16_t deviceType, bool trial)
+        : tree_(tree), file_(file), view_(view), deviceType_(deviceType), service_(ServiceMode), trial_(trial)
     {
     }
 
@@ -84,6 +86,8 @@ public:
 
 private:
     TTreeNode* factory(const TPARAM_ELEMENT& e);
+    std::unique_ptr<TFuncObj> make(int typNr, bool sub, int arg) const;
+    bool hasSubFunc(int funcNr, int instNr);
     TTreeNode* addNode(TTreeNode* parent, std::unique_ptr<TFuncObj> obj);
     void registerNode(TTreeNode* node, const TPARAM_ELEMENT& e);
     void note(TTreeNode* node);
@@ -103,6 +107,8 @@ private:
     TConfigReadView* view_;
     const uint16_t deviceType_;
     const bool service_;
+    const bool trial_;
+    QSet<std::pair<int, int>> trialSubFuncs_; // the sub-functions a trial has met
     QHash<quint32, TTreeNode*> index_;
     // What a walk over the tree would find first for a block's function and
     // instance, and for the alarm block; kept as nodes are added, since a
@@ -159,11 +165,27 @@ TTreeNode* Walk::first(int32_t typNr, int32_t instanz) const
     return first_.value({typNr, instanz});
 }
 
+// A trial must not build real blocks: some keep program-wide records (the
+// alarm block's address book) that a new block clears.
+std::unique_ptr<TFuncObj> Walk::make(int typNr, bool sub, int arg) const
+{
+    if (trial_)
+        return std::make_unique<TPlaceholderFunc>(typNr, 0);
+    return CreateFuncObj(typNr, sub, arg);
+}
+
+bool Walk::hasSubFunc(int funcNr, int instNr)
+{
+    if (trial_)
+        return trialSubFuncs_.contains({funcNr, instNr});
+    return subFunc(funcNr, instNr) != nullptr;
+}
+
 TTreeNode* Walk::factory(const TPARAM_ELEMENT& e)
 {
     const int32_t task = linkTaskID(e);
     auto create = [&](int typNr, bool sub, int arg) {
-        std::unique_ptr<TFuncObj> obj = CreateFuncObj(typNr, sub, arg);
+        std::unique_ptr<TFuncObj> obj = make(typNr, sub, arg);
         if (task >= 0 && dynamic_cast<TPlaceholderFunc*>(obj.get()))
             obj->TaskID = task;
         return obj;
@@ -174,7 +196,7 @@ TTreeNode* Walk::factory(const TPARAM_ELEMENT& e)
         TTreeNode* station = addNode(nullptr, create(1, false, 0));
         registerNode(station, e);
         auto fixed = [&](int typNr, int arg, int instanz) {
-            std::unique_ptr<TFuncObj> obj = CreateFuncObj(typNr, false, arg);
+            std::unique_ptr<TFuncObj> obj = make(typNr, false, arg);
             obj->Instanz = instanz;
             TTreeNode* node = addNode(nullptr, std::move(obj));
             note(node);
@@ -192,21 +214,27 @@ TTreeNode* Walk::factory(const TPARAM_ELEMENT& e)
         }
         fixed(3, 0, e.InstNr);
         fixed(11, 0, e.InstNr);
-        Subtype0252Flag = false;
+        if (!trial_)
+            Subtype0252Flag = false;
         return station;
     }
     case TFuncRoute::SerialPort:
-        if (e.InstNr == 2)
+        if (e.InstNr == 2 && !trial_)
             Subtype0252Flag = true;
         break;
     case TFuncRoute::SubFunc:
         if (std::unique_ptr<TFuncObj>* slot = SysKomSubFuncSlot(e.FuncNr, e.InstNr)) {
-            *slot = create(e.FuncNr, true, e.InstNr);
-            (*slot)->Instanz = e.InstNr;
+            if (trial_) {
+                trialSubFuncs_.insert({e.FuncNr, e.InstNr});
+            } else {
+                *slot = create(e.FuncNr, true, e.InstNr);
+                (*slot)->Instanz = e.InstNr;
+            }
         }
         return nullptr;
     case TFuncRoute::X31:
-        STTX31AddRufNrCom1.append(STTX31AddRufNrRec{.InstanzNr = e.InstNr});
+        if (!trial_)
+            STTX31AddRufNrCom1.append(STTX31AddRufNrRec{.InstanzNr = e.InstNr});
         return nullptr;
     case TFuncRoute::Channel: {
         TTreeNode* node = addNode(nullptr, create(e.FuncNr, false, e.InstNr));
@@ -267,11 +295,11 @@ bool Walk::subFuncAccepts(const TPARAM_ELEMENT& e)
     case 9:
     case 10:
     case 12:
-        return subFunc(e.FuncNr, e.InstNr) != nullptr;
+        return hasSubFunc(e.FuncNr, e.InstNr);
     case 15: // instances 3 and 4: the second copy of the port's GPRS function
-        return subFunc(15, e.InstNr <= 2 ? e.InstNr : e.InstNr - 2) != nullptr;
+        return hasSubFunc(15, e.InstNr <= 2 ? e.InstNr : e.InstNr - 2);
     case 8:
-        return e.InstNr >= 3 || subFunc(8, e.InstNr) != nullptr;
+        return e.InstNr >= 3 || hasSubFunc(8, e.InstNr);
     default:
         return false;
     }
@@ -387,14 +415,16 @@ void Walk::walkPages()
 
 TConfigReadResult Walk::run(bool pagesShown)
 {
-    ClearX31AddRufNrLists();
+    if (!trial_)
+        ClearX31AddRufNrLists();
     ConfigBinHeader header;
     if (ConfigBinReadHeader(file_, &header)) {
         result_.headerRead = true;
         result_.ZeitLastConfig = header.ZeitLastConfig;
         result_.ZeitLastParam = header.ZeitLastParam;
     }
-    setTreeOnlyShow(true);
+    if (!trial_)
+        setTreeOnlyShow(true);
     for (TTreeNode* n = tree_.GetFirstNode(); n; n = n->GetNext())
         note(n);
     bool aborted = false;
@@ -413,23 +443,24 @@ TConfigReadResult Walk::run(bool pagesShown)
             node = locate(e);
             if (node || subFuncAccepts(e)) {
                 if (!ConfigBinPointerAccepted(deviceType_, service_, e.ParamAddrPtr)) {
-                    MessageDlgLang("Parameter pointer size exceeded!\n" + where(e), mtError, mbOK, 0);
+                    if (!trial_)
+                        MessageDlgLang("Parameter pointer size exceeded!\n" + where(e), mtError, mbOK, 0);
                 } else {
                     ConfigBinValue v;
                     const qint64 off = ConfigBinPointerOffset(deviceType_, service_, e.ParamAddrPtr);
                     const ConfigBinValueStatus st = ConfigBinDecodeValue(file_, off, &v);
                     if (st == ConfigBinValueStatus::UnknownTag) {
-                        if (service_)
+                        if (service_ && !trial_)
                             MessageDlgLang(errorDetail(e, v.tag), mtError, mbOK, 0);
                         aborted = true;
                         break;
                     }
                     if (st == ConfigBinValueStatus::OutOfFile) {
                         // The value lies (partly) outside the file: this record is lost.
-                        if (service_)
+                        if (service_ && !trial_)
                             MessageDlgLang(errorDetail(e, v.tag), mtError, mbOK, 0);
                         result_.damaged = true;
-                    } else {
+                    } else if (!trial_) {
                         ReadParamNr = e.ParamNr;
                         ReadInstanzNr = e.InstNr;
                         ReadParamDatentyp = v.tag;
@@ -454,6 +485,8 @@ TConfigReadResult Walk::run(bool pagesShown)
                 }
             }
         }
+        if (trial_)
+            continue;
         if (node)
             tree_.SetSelected(node);
         else
@@ -462,6 +495,8 @@ TConfigReadResult Walk::run(bool pagesShown)
 
     if (aborted || result_.damaged)
         result_.ok = false;
+    if (trial_)
+        return result_;
 
     setTreeOnlyShow(false);
     for (TTreeNode* n = tree_.GetFirstNode(); n; n = n->GetNext())
@@ -490,6 +525,13 @@ TConfigReadResult Walk::run(bool pagesShown)
 TConfigReadResult ReadConfigBinData(TTreeNodes& tree, const QByteArray& file, bool pagesShown,
                                     TConfigReadView* view)
 {
-    Walk walk(tree, file, view);
+    Walk walk(tree, file, view, ConfigBinFamily::current().deviceType, false);
     return walk.run(pagesShown);
+}
+
+bool ConfigBinReadsIntoTree(const QByteArray& file, uint16_t deviceType)
+{
+    TTreeNodes scratch;
+    Walk walk(scratch, file, nullptr, deviceType, true);
+    return walk.run(false).ok;
 }

@@ -58,3 +58,9 @@ public:
 // every block's page is shown once after reading.
 TConfigReadResult ReadConfigBinData(TTreeNodes& tree, const QByteArray& file, bool pagesShown,
                                     TConfigReadView* view = nullptr);
+
+// Whether ReadConfigBinData would read the file for the device type given
+// (25, 27 or 28): the same walk over stand-in blocks, leaving the tree, the
+// sub-functions, the family flags and the language as they are and showing
+// no message. Lets a file be refused before the tree is given up for it.
+bool ConfigBinReadsIntoTree(const QByteArray& file, uint16_t deviceType);

@@ -205,16 +205,19 @@ bool TConfigWriter::decideOnFindings(bool SkipWarningQuestion, const QByteArray&
 
     Host.ShowCheckErrorMarks(true);
     Host.ShowSelectedNodeExpanded();
-    bool errors = false;
-    for (int i = 0; i < PCheckErrorLst.Count(); ++i)
+    int firstError = -1;
+    for (int i = 0; i < PCheckErrorLst.Count() && firstError < 0; ++i)
         if (CheckErrorLineSeverity(PCheckErrorLst.Strings(i)) == 1)
-            errors = true;
+            firstError = i;
+    bool errors = firstError >= 0;
     if (errors && ServiceMode) {
         Host.ProcessMessages();
         MessageDlgLang(QString::fromLatin1(ServiceModeNotice), mtWarning, mbOK, 0);
         errors = false;
     }
     if (errors) {
+        // A finding on no block (no channel at all) shows nowhere else.
+        Host.ShowBlockingFinding(firstError);
         Host.ProcessMessages();
         MessageDlgLang(LangText(6922) + " " + LangText(6923), mtError, mbOK, 0);
         Host.SetBusyCursor(false);

@@ -46,6 +46,9 @@ public:
     virtual void ShowCheckErrorMarks(bool on) = 0;
     virtual void CheckErrorLst_Add(int pctTyp, const QByteArray& CompName, const QByteArray& ErrText,
                                    TTreeNode* ErrNode) = 0;
+    // The errors stop the write: names the first of them (line `line` of
+    // PCheckErrorLst) where the window shows no error of its own.
+    virtual void ShowBlockingFinding(int line) { (void)line; }
 };
 
 // "Station level" of the writer: blocks written with parameter 1 = 1 and

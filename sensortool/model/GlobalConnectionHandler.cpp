@@ -82,6 +82,14 @@ bool TGlobalConnectionHandler::IsConnected()
     return usbHandler_ && usbHandler_->IsPresent();
 }
 
+bool TGlobalConnectionHandler::LineOpen() const
+{
+    if (usbHandler_)
+        return usbHandler_->Opened();
+    TLoggerComHandler* logger = serialHandler_ ? serialHandler_->FamilyHandler() : nullptr;
+    return logger && logger->Link().Opened();
+}
+
 bool TGlobalConnectionHandler::IsOvercurrent()
 {
     return usbHandler_ && usbHandler_->IsOvercurrent();

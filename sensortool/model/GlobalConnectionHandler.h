@@ -38,6 +38,9 @@ public:
     bool Open();
     void Close();
     bool IsConnected();
+    // A port or adapter of the connection is open now (Closed is what the
+    // main window asked for; a scan opens the line without it).
+    bool LineOpen() const;
     bool IsOvercurrent();
     int GetDeviceList(TDevicesArray& devices);
     void SetUSBSerialNumber(const QString& serial);

@@ -431,8 +431,23 @@ void TSDI_MainForm::ShowStatusText(const QString& text)
 {
     StatusPanels[0]->clear();
     statusBar()->repaint();
-    StatusPanels[0]->setText(text == QLatin1String("DEVICE") ? ConnectionText : text);
+    // "DEVICE" stands for the connection, which is claimed only while its line is open.
+    if (text == QLatin1String("DEVICE"))
+        StatusPanels[0]->setText(LineOpen() ? ConnectionText : QString());
+    else
+        StatusPanels[0]->setText(text);
     PumpMessages();
+}
+
+bool TSDI_MainForm::LineOpen() const
+{
+    return GlobalConnection && GlobalConnection->LineOpen();
+}
+
+void TSDI_MainForm::ForgetConnectionClaim()
+{
+    if (!ConnectionText.isEmpty() && StatusPanels[0]->text() == ConnectionText)
+        StatusPanels[0]->clear();
 }
 
 void TSDI_MainForm::ShowScanProgress(const QString& text)
@@ -538,7 +553,7 @@ void TSDI_MainForm::Relabel()
         f->FrameResize();
     }
     ConnectionText = GetLanguageText(SDI12Mode ? 91 : 92) + ConnectionNamePart(false);
-    ShowStatusText(ConnectionText);
+    ShowStatusText(QStringLiteral("DEVICE"));
 }
 
 QString TSDI_MainForm::SettingsFile() const
@@ -859,6 +874,7 @@ bool TSDI_MainForm::ScanForDevices()
                                         mtError, mbOK);
             if (GlobalConnection)
                 GlobalConnection->Close();
+            ForgetConnectionClaim();
         } else if (form.DevicesFound()) {
             result = true;
         } else {
@@ -912,11 +928,11 @@ void TSDI_MainForm::CreateDeviceTabs()
 {
     MainPageControl->setAttribute(Qt::WA_PaintOnScreen, false);
     ConnectionText = GetLanguageText(SDI12Mode ? 91 : 92) + ConnectionNamePart(true);
-    ShowStatusText(ConnectionText);
+    ShowStatusText(QStringLiteral("DEVICE"));
     if (StandardSensorMode) {
         FoundDevices = {StandardSensorRecord()};
-        if (GlobalConnection)
-            GlobalConnection->Open();
+        if (GlobalConnection && GlobalConnection->Open())
+            ShowStatusText(QStringLiteral("DEVICE"));
         AddDeviceTab(QStringLiteral("BasicCommandsPanel"), QStringLiteral("Basic Commands"),
                      FoundDevices.first());
     } else if (FoundDevices.isEmpty()) {
@@ -1082,6 +1098,7 @@ void TSDI_MainForm::USBisDeviceConnectedTimerTimer()
         BackToStartScreen();
         if (GlobalConnection)
             GlobalConnection->Close();
+        ForgetConnectionClaim();
         return;
     }
     if (GlobalConnection && !GlobalConnection->Closed)
@@ -1182,12 +1199,19 @@ void TSDI_MainForm::FormKeyDown(int key, Qt::KeyboardModifiers shift)
 
 void TSDI_MainForm::RefreshClick()
 {
+    // Without a connection the start screen, where one is chosen, is all
+    // there is: say so rather than show it again silently.
+    if (!StartedFromCommandLine && DeviceTabs.isEmpty() && !LineOpen()) {
+        ShowTranslatedMessageDialog(GetLanguageText(7241), mtInformation, mbOK);
+        return;
+    }
     if (GlobalConnection)
         GlobalConnection->Close();
     USBisDeviceConnectedTimer->stop();
     FreeDeviceTabs();
     if (GlobalConnection)
         GlobalConnection->Close();
+    ForgetConnectionClaim();
     BackToStartScreen();
     StartUSBFormTimer->start(SensorToolTimerInterval(100));
 }

@@ -190,6 +190,10 @@ private:
     void AddDeviceTab(const QString& name, const QString& caption, const TFoundDevicesRecord& record);
     void BindActiveFrame(TSDIDeviceFrame* frame);
     QString ConnectionNamePart(bool fromAdapter) const;
+    // A line of the connection is open: only then does the status bar claim it.
+    bool LineOpen() const;
+    // After the line closed: the status bar no longer shows the claim.
+    void ForgetConnectionClaim();
     void PaintStatusPanel();
     void ApplyCaption();
 

@@ -10,6 +10,7 @@
 #include "common/ProgramState.h"
 #include "config/ConfigBin.h"
 #include "config/FuncFactory.h"
+#include "config/KanalFunc.h"
 #include "config/SystemFunc.h"
 #include "support/QueuedDialogService.h"
 #include "support/TempDir.h"
@@ -282,24 +283,123 @@ TEST_F(ConfigFilesTest, ImportFailuresAreReported)
     {
         const char* file;
         QString message;
-        bool programSave;
     } cases[] = {
-        {"unknown.BIN", LangText(6401), false},
-        {"empty.BIN", LangText(429), true},
-        {"missing.BIN", "Can't import! File name unreadable!", false},
+        {"unknown.BIN", LangText(6401)},
+        {"empty.BIN", LangText(429)},
+        {"missing.BIN", "Can't import! File name unreadable!"},
     };
+    ASSERT_TRUE(w->WriteConfigBin(false));
+    const QByteArray local = LocalFile();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        NewTree();
-        w->SetProgramSaveEnabled(false);
-        dialogs.Messages.clear();
-        dialogs.MessageAnswers.enqueue(mrOk);
-        dialogs.FileAnswers.enqueue(out.file(c.file));
-        w->MnuImportKonfigClick(Item("MnuImportKonfig"));
-        ASSERT_EQ(dialogs.Messages.size(), 1);
-        EXPECT_EQ(dialogs.Messages[0].Text, c.message);
-        EXPECT_EQ(ProgramSaveEnabled(), c.programSave);
+        for (bool enabled : {false, true}) {
+            NewTree();
+            w->SetProgramSaveEnabled(enabled);
+            const std::string shape = TreeShape(w->FuncTreeNodes);
+            dialogs.Messages.clear();
+            dialogs.MessageAnswers.enqueue(mrOk);
+            dialogs.FileAnswers.enqueue(out.file(c.file));
+            w->MnuImportKonfigClick(Item("MnuImportKonfig"));
+            ASSERT_EQ(dialogs.Messages.size(), 1);
+            EXPECT_EQ(dialogs.Messages[0].Text, c.message);
+            // Nothing of the failed import stays: commands, tree and local file are as they were.
+            EXPECT_EQ(ProgramSaveEnabled(), enabled);
+            EXPECT_EQ(TreeShape(w->FuncTreeNodes), shape);
+            EXPECT_EQ(LocalFile(), local);
+        }
     }
+}
+
+// A cut-off and a corrupted copy of a stored configuration, through Import
+// and through Load: the message, and the tree, the local file and the stored
+// copy as they were; Save then writes the earlier tree again.
+TEST_F(ConfigFilesTest, AFileThatDoesNotReadLeavesEverythingAsItWas)
+{
+    // A tree the reader built, of some size, saved as record 0000000001.
+    for (int i = 1; i <= 12; ++i) {
+        std::unique_ptr<TFuncObj> block = CreateFuncObj(16, false, 0);
+        if (auto* k = dynamic_cast<TKanalFunc*>(block.get()))
+            k->Nr = QByteArray::number(i).rightJustified(4, '0');
+        TTreeNode* channel = w->FuncTreeNodes.AddObject(nullptr, "Channel", std::move(block));
+        for (int typ : {32, 48, 128})
+            w->FuncTreeNodes.AddChildObject(channel, "Block", CreateFuncObj(typ, false, 0));
+    }
+    ASSERT_TRUE(w->WriteConfigBin(false));
+    w->ClearConfiguration(false);
+    ASSERT_TRUE(w->ReadConfigBin());
+    w->BrixParamsChanged = true;
+    dialogs.MessageAnswers.enqueue(mrYes);
+    w->ButSpeichernClick();
+    ASSERT_FALSE(w->BrixConfigChanged || w->BrixParamsChanged);
+    const QByteArray saved = LocalFile();
+    ASSERT_GT(saved.size(), 1000);
+    const QString record = StoredConfigFolder() + "0000000001.BIN";
+    ASSERT_EQ(QFile(record).size(), saved.size());
+    const std::string shape = TreeShape(w->FuncTreeNodes);
+    w->SetProgramSaveEnabled(true); // as after reading
+
+    // Every value of the corrupted copy has a type the reader does not know.
+    QByteArray corrupted = saved;
+    ConfigBinHeader header;
+    ASSERT_TRUE(ConfigBinReadHeader(saved, &header));
+    const qint64 base = header.deviceType == 25 ? qint64(ConfigBin::Type25PointerBase) : 0;
+    for (qsizetype i = header.directoryEnd - base; i < corrupted.size(); ++i)
+        corrupted[i] = char(0xEE);
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+    } files[] = {{"cut off", saved.left(1000)}, {"corrupted", corrupted}};
+    for (const auto& f : files) {
+        for (bool load : {false, true}) {
+            SCOPED_TRACE(std::string(f.what) + (load ? " through Load" : " through Import"));
+            dialogs.Messages.clear();
+            dialogs.MessageAnswers.enqueue(mrOk);
+            TModalDriver driver;
+            if (load) {
+                // The bad copy as a second record of the configuration database.
+                ASSERT_TRUE(QFile::remove(StoredConfigFolder() + "0000000002.BIN") ||
+                            !QFile::exists(StoredConfigFolder() + "0000000002.BIN"));
+                QFile bad(StoredConfigFolder() + "0000000002.BIN");
+                ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+                bad.write(f.bytes);
+                bad.close();
+                driver.Actions.enqueue([](QWidget* d) {
+                    auto* db = qobject_cast<TFrmKonfigDB*>(d);
+                    ASSERT_NE(db, nullptr);
+                    ASSERT_EQ(db->ListViewCnfDB->count(), 2);
+                    db->ListViewCnfDB->setCurrentRow(1);
+                    emit db->ListViewCnfDB->itemDoubleClicked(db->ListViewCnfDB->item(1));
+                });
+                w->ButLadenClick();
+                EXPECT_EQ(driver.Shown, 1);
+            } else {
+                ASSERT_TRUE(out.write("bad.BIN", f.bytes));
+                dialogs.FileAnswers.enqueue(out.file("bad.BIN"));
+                w->MnuImportKonfigClick(Item("MnuImportKonfig"));
+            }
+            ASSERT_EQ(dialogs.Messages.size(), 1);
+            EXPECT_EQ(dialogs.Messages[0].Text, LangText(429));
+            EXPECT_EQ(TreeShape(w->FuncTreeNodes), shape);
+            EXPECT_EQ(Station()->Name, "Nord");
+            EXPECT_EQ(LocalFile(), saved);
+            QFile stored(record);
+            ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+            EXPECT_EQ(stored.readAll(), saved);
+            EXPECT_TRUE(ProgramSaveEnabled());
+            EXPECT_FALSE(w->BrixConfigChanged || w->BrixParamsChanged);
+        }
+    }
+
+    // Save writes the earlier tree byte for byte.
+    ASSERT_TRUE(QFile::remove(data.file(QString::fromLatin1(ConfigBinFileName()))));
+    dialogs.Messages.clear();
+    dialogs.MessageAnswers.enqueue(mrYes); // replace the stored record
+    w->ButSpeichernClick();
+    EXPECT_EQ(LocalFile(), saved);
+    QFile stored(record);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), saved);
 }
 
 TEST_F(ConfigFilesTest, DroppedFilesImportOrAreRefused)

@@ -1,11 +1,14 @@
 #include "app/FrmLP.h"
 #include "common/DeviceFamily.h"
 #include "common/LangText.h"
+#include "common/MessageDlg.h"
 #include "common/ProgramState.h"
 #include "config/ConfigCheck.h"
 #include "config/PlaceholderFunc.h"
 #include "config/SystemFunc.h"
 #include "config/SystemPage.h"
+#include "support/QueuedDialogService.h"
+#include "support/TempDir.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -100,6 +103,41 @@ TEST_F(FrmLPCheckTest, MarkerStandsBesideTheControlOfTheFinding)
     EXPECT_EQ(w.StatusText(0), text);
     w.close();
     SystemGroupBox = nullptr;
+}
+
+// Errors stop the writing on the IP loggers; the status bar names one even
+// where it concerns no block (the tree marks the blocks' own).
+TEST_F(FrmLPCheckTest, AWriteStoppedByErrorsNamesOneInTheStatusBar)
+{
+    struct Case
+    {
+        const char* what;
+        bool channel; // a channel without its measuring cycle
+        int text;
+    };
+    for (const Case& c :
+         {Case{"no channel at all", false, 6940}, Case{"a channel without cycle", true, 6941}}) {
+        SCOPED_TRACE(c.what);
+        TestTempDir data;
+        DataDir = data.path() + u'/';
+        TQueuedDialogService dialogs;
+        TFrmLP w;
+        SetFamilyFlagsFromSelDeviceNo("02800");
+        w.FuncTreeNodes.AddObject(nullptr, "Station", block(1, {{2, "0001"}, {3, "S"}}));
+        if (c.channel) {
+            TTreeNode* ch = w.FuncTreeNodes.AddObject(nullptr, "Ch", block(16, {{2, "0001"}, {3, "A"}}));
+            w.FuncTreeNodes.AddChildObject(ch, "Sensor", block(50));
+            w.FuncTreeNodes.AddChildObject(ch, "Store", block(128));
+        }
+        w.BrixParamsChanged = true;
+        dialogs.MessageAnswers.enqueue(mrOk);
+        EXPECT_FALSE(w.WriteConfigBin(false));
+        ASSERT_EQ(dialogs.Messages.size(), 1);
+        EXPECT_EQ(dialogs.Messages[0].Text, LangText(6922) + " " + LangText(6923));
+        EXPECT_EQ(w.StatusText(0), LangText(c.text).toLatin1());
+        EXPECT_TRUE(w.findChild<QLabel*>("StatusBarPanel0")->font().bold());
+        DataDir.clear();
+    }
 }
 
 } // namespace

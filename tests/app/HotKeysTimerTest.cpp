@@ -7,17 +7,22 @@
 #include "comm/FrmTerminal.h"
 #include "comm/KomObj.h"
 #include "common/FrmInfo.h"
+#include "common/LangText.h"
 #include "common/MessageDlg.h"
 #include "common/ProgramState.h"
 #include "support/QueuedDialogService.h"
 #include "support/TempDir.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QTreeView>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -141,6 +146,64 @@ TEST_F(HotKeys, F3CyclesTheLanguageUnlessTheSearchBoxIsShown)
     EXPECT_TRUE(w->GrpBoxFuncTreeSearch->isHidden());
 }
 
+// Real presses through the window system, as a user makes them: each one
+// acts once, whatever control has the focus.
+TEST_F(HotKeys, OnePressActsOnceWhateverHasTheFocus)
+{
+    Select(Family::Korvo1000);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QWindow* window = w->windowHandle();
+    ASSERT_NE(window, nullptr);
+    // An IP link shows the address box, an editable combo box.
+    w->CmbBoxPCKomTyp->setCurrentIndex(3);
+    w->CmbBoxPCKomTypChange(nullptr);
+    ASSERT_TRUE(w->CmbBoxPCIPAdr->isVisible());
+    ASSERT_NE(w->CmbBoxPCIPAdr->lineEdit(), nullptr);
+    QWidget* const focused[] = {w->FuncTree, w->CmbBoxPCKomTyp, w->CmbBoxPCIPAdr, w->ButBedienEnde, nullptr};
+    for (QWidget* control : focused) {
+        SCOPED_TRACE(control ? control->objectName().toStdString() : "no focus");
+        if (control) {
+            control->show();
+            control->setEnabled(true);
+            control->setFocus();
+        } else if (QWidget* f = QApplication::focusWidget()) {
+            f->clearFocus();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == control; }, 5000));
+
+        // English, French, Spanish, German and back: one step per press.
+        LanguageOffset = 10000;
+        for (int expected : {20000, 30000, 0, 10000}) {
+            QTest::keyClick(window, Qt::Key_F3);
+            EXPECT_EQ(LanguageOffset, expected);
+        }
+        const bool before = ServiceMode;
+        QTest::keyClick(window, Qt::Key_S, CtrlAlt);
+        EXPECT_NE(ServiceMode, before);
+        EXPECT_EQ(Shown("MnuExportKonfigExcelCSV"), ServiceMode);
+        QTest::keyClick(window, Qt::Key_S, CtrlAlt);
+        EXPECT_EQ(ServiceMode, before);
+    }
+
+    // Sent straight to a control (no window system in between): once as well.
+    LanguageOffset = 10000;
+    QTest::keyClick(w->FuncTree, Qt::Key_F3);
+    QTest::keyClick(w->FuncTree, Qt::Key_F3);
+    EXPECT_EQ(LanguageOffset, 30000);
+
+    // Ctrl+F opens the search box and focuses its field; the same press
+    // travelling on to the window does not close it again.
+    w->FuncTree->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->FuncTree->hasFocus(); }, 5000));
+    QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_FALSE(w->GrpBoxFuncTreeSearch->isHidden());
+    EXPECT_TRUE(w->EditFuncTreeSearchChannel->hasFocus());
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_TRUE(w->GrpBoxFuncTreeSearch->isHidden());
+}
+
 TEST_F(HotKeys, HelpFileByFamilyAndLanguage)
 {
     auto touch = [this](const char* lang) {
@@ -166,6 +229,20 @@ TEST_F(HotKeys, HelpFileByFamilyAndLanguage)
     Select(Family::Zelvane);
     EXPECT_TRUE(w->HelpFile.isEmpty());
     EXPECT_FALSE(w->Ctl<QAction>("MnuHelpContent")->isEnabled());
+}
+
+TEST_F(HotKeys, HelpContentsWithoutAHelpFileSaysWhichFileAndWhere)
+{
+    TQueuedDialogService dialogs;
+    dialogs.MessageAnswers.enqueue(mrOk);
+    LanguageOffset = 20000;
+    Select(Family::Korvo1000);
+    ASSERT_TRUE(w->HelpFile.isEmpty());
+    w->Ctl<QAction>("MnuHelpContent")->trigger();
+    EXPECT_TRUE(Opened.isEmpty());
+    ASSERT_EQ(dialogs.Messages.size(), 1);
+    EXPECT_EQ(dialogs.Messages[0].Text,
+              LangTextSubst2(7240, "Data_Logger_Onlinehelp_FR.html", QDir::toNativeSeparators(dir.path())));
 }
 
 TEST_F(HotKeys, IdleCountdownWarnsTheTerminalAndHangsUp)

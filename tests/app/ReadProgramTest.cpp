@@ -87,8 +87,14 @@ protected:
             if (line == "PARAMETER/GET") {
                 // The logger sends what it was last programmed with.
                 const QByteArray last = Kept();
+                const QByteArray damaged = Damaged();
+                if (!damaged.isEmpty())
+                    xmodem.CutAfterBlocks = CutAfterBlocks();
                 SimXModemSend(pty.masterFd(),
-                              last.isEmpty() ? StationOnlyConfigBin(fileType, fileSubtype) : last, xmodem);
+                              !damaged.isEmpty() ? damaged
+                              : last.isEmpty()   ? StationOnlyConfigBin(fileType, fileSubtype)
+                                                 : last,
+                              xmodem);
             } else if (line == "PARAMETER/SET") {
                 const QByteArray data = SimXModemReceive(pty.masterFd(), xmodem);
                 std::lock_guard lock(mutex);
@@ -106,6 +112,24 @@ protected:
     {
         std::lock_guard lock(mutex);
         return kept;
+    }
+    QByteArray Damaged()
+    {
+        std::lock_guard lock(mutex);
+        return damaged;
+    }
+    int CutAfterBlocks()
+    {
+        std::lock_guard lock(mutex);
+        return cutAfterBlocks;
+    }
+    // The file sent instead of the configuration; the line goes quiet after
+    // cutAfter blocks (-1: the whole file).
+    void SendDamaged(const QByteArray& file, int cutAfter = -1)
+    {
+        std::lock_guard lock(mutex);
+        damaged = file;
+        cutAfterBlocks = cutAfter;
     }
     // A Brixomat 2, whose station and port alone pass the check.
     void UseBrixomat2()
@@ -156,6 +180,8 @@ protected:
     std::unique_ptr<TFrmLP> w;
     std::mutex mutex;
     QByteArray kept;
+    QByteArray damaged; // sent instead of the configuration when set
+    int cutAfterBlocks = -1;
     int fileType = 28;
     int fileSubtype = 0;
 };
@@ -234,6 +260,66 @@ TEST_F(ReadProgramTest, UnknownDeviceLeavesAnEmptyTree)
     EXPECT_EQ(w->Items()->GetFirstNode(), nullptr);
     EXPECT_FALSE(Commands().contains("PARAMETER/GET"));
     EXPECT_FALSE(w->ButEndeModeCancel);
+}
+
+TEST_F(ReadProgramTest, AReadThatFailsHalfWayKeepsTreeFileAndFamily)
+{
+    UseBrixomat2();
+    ReadLogger();
+    auto shape = [this] {
+        QByteArrayList nodes;
+        for (TTreeNode* n = w->Items()->GetFirstNode(); n; n = n->GetNext())
+            nodes.append(n->Text() + '/' + QByteArray::number(n->Data() ? n->Data()->TypNr : -1));
+        return nodes;
+    };
+    const QByteArrayList tree = shape();
+    const QByteArray local = dir.read("BRIXCNF.BIN");
+    const QByteArray family = DeviceFamilyName(false);
+    ASSERT_FALSE(local.isEmpty());
+    // A Korvo file whose station name has a type the reader does not know.
+    QByteArray damaged = StationOnlyConfigBin(28);
+    const qsizetype tag = damaged.indexOf("Nord") - 4;
+    ASSERT_GE(tag, 0);
+    damaged[tag] = char(0xEE);
+    damaged[tag + 1] = 0;
+
+    struct Case
+    {
+        const char* what;
+        QByteArray device;
+        QByteArray sent;
+        int cutAfterBlocks;
+        QString message;
+    };
+    const QByteArray whole = StationOnlyConfigBin(28);
+    ASSERT_GT(whole.size(), 2 * 128);
+    const Case cases[] = {
+        {"a logger of no known family", "031/Other\r\n", {}, -1, LangText(6401)},
+        {"a Korvo whose file comes damaged", "028/Korvo1000 V2.72\r\n", damaged, -1, LangText(429)},
+        {"a Korvo whose transfer breaks off", "028/Korvo1000 V2.72\r\n", whole, 1,
+         "Reading Korvo 1000 configuration was NOT successful!"}, // named after the logger read
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KomObj->XModemTimeDivisor = c.cutAfterBlocks >= 0 ? 25 : 2; // a cut line is waited for less long
+        fileType = 28;
+        SendDamaged(c.sent, c.cutAfterBlocks);
+        Answer("DEVICE", c.device);
+        w->BrixParamsChanged = true; // an edit not saved yet
+        TQueuedDialogService dialogs;
+        dialogs.MessageAnswers.append({mrYes, mrOk});
+        w->ButEinlesenClick();
+        ASSERT_EQ(dialogs.Messages.size(), 2);
+        EXPECT_EQ(dialogs.Messages[1].Text, c.message);
+        EXPECT_EQ(shape(), tree);
+        EXPECT_EQ(dir.read("BRIXCNF.BIN"), local);
+        EXPECT_EQ(DeviceFamilyName(false), family);
+        EXPECT_EQ(w->MnuDevicename->text().toLatin1(), family);
+        EXPECT_TRUE(w->Ctl<QPushButton>("ButParametrieren")->isEnabled());
+        EXPECT_TRUE(w->Ctl<QPushButton>("ButSpeichern")->isEnabled());
+        EXPECT_TRUE(w->BrixParamsChanged) << "the edit is still there";
+        EXPECT_FALSE(w->ButEndeModeCancel);
+    }
 }
 
 TEST_F(ReadProgramTest, BasicOperationPageMakesTheWindowFixedSize)

@@ -1,9 +1,11 @@
+#include "config/ConfigReader.h"
 #include "ConfigFileTestState.h"
 #include "ConfigTestDriver.h"
 #include "common/DeviceFamily.h"
 #include "common/DialogService.h"
 #include "common/MessageDlg.h"
 #include "config/CoreFuncFactory.h"
+#include "config/StationServices.h"
 #include "config/SystemFunc.h"
 #include "support/CraftedConfigBin.h"
 #include "support/QueuedDialogService.h"
@@ -928,6 +930,67 @@ TEST_F(ConfigReader, MutatedFilesWithTheRealBlocksNeverCrash)
         QRandomGenerator rng{uint32_t(1000 + dt)};
         for (int round = 0; round < 300; ++round)
             read(mutated(file, entries, rng));
+    }
+}
+
+// The check made before a file replaces the tree: it must say what the
+// reader would say, over whole, cut and damaged copies, and leave every
+// state the reader sets as it was, showing nothing.
+TEST_F(ConfigReader, TrialReadAgreesWithTheReaderAndTouchesNothing)
+{
+    for (int dt : {25, 27, 28}) {
+        SCOPED_TRACE(dt);
+        selectWithRealBlocks(dt);
+        TTreeNodes t;
+        buildFamilyConfig(dt, t);
+        Writer w;
+        const QByteArray file = w.write(t);
+        t.Clear();
+        ASSERT_TRUE(read(file).ok);
+        ConfigBinHeader h;
+        ASSERT_TRUE(ConfigBinReadHeader(file, &h));
+        const int entries = int((h.directoryEnd - ConfigBinFamily::current().pointerBase - 256) / 12);
+
+        QList<QByteArray> copies = {file,
+                                    file.left(h.directoryEnd - ConfigBinFamily::current().pointerBase + 4),
+                                    file.left(file.size() - 3), QByteArray(30, '\0')};
+        QRandomGenerator rng{uint32_t(2000 + dt)};
+        for (int i = 0; i < 200; ++i)
+            copies.append(mutated(file, entries, rng));
+        AcceptingDialogs dialogs;
+        int agreed = 0, refused = 0;
+        for (const QByteArray& g : copies) {
+            // What a configuration read before leaves: sub-functions, X.31 numbers, flags.
+            std::vector<const TFuncObj*> subs;
+            for (const auto& kind : SysKomSubFuncs)
+                for (const auto& f : kind)
+                    subs.push_back(f.get());
+            const auto x31 = STTX31AddRufNrCom1;
+            const bool brix2 = Subtype0252Flag;
+            const int language = LanguageOffset, nodes = tree.Count();
+            const qsizetype messages = dialogs.Texts.size();
+
+            const bool trial = ConfigBinReadsIntoTree(g, uint16_t(dt));
+
+            std::vector<const TFuncObj*> subsAfter;
+            for (const auto& kind : SysKomSubFuncs)
+                for (const auto& f : kind)
+                    subsAfter.push_back(f.get());
+            ASSERT_EQ(subsAfter, subs);
+            ASSERT_EQ(STTX31AddRufNrCom1, x31);
+            ASSERT_EQ(Subtype0252Flag, brix2);
+            ASSERT_EQ(LanguageOffset, language);
+            ASSERT_EQ(tree.Count(), nodes);
+            ASSERT_EQ(dialogs.Texts.size(), messages);
+            ASSERT_FALSE(TreeOnlyShow);
+
+            const bool real = read(g).ok;
+            EXPECT_EQ(trial, real);
+            ++(real ? agreed : refused);
+        }
+        // Both outcomes were met.
+        EXPECT_GT(agreed, 1);
+        EXPECT_GT(refused, 1);
     }
 }
 

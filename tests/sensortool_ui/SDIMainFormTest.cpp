@@ -302,8 +302,27 @@ TEST_F(SentrelWindow, LogViewLinesAndStatusPanels)
     w->LogLine(QString());
     EXPECT_EQ(w->LoggingMemo->blockCount(), lines);
     EXPECT_TRUE(w->StatusPanels[1]->text().isEmpty());
+    // Without an open line the connection is not claimed.
+    EXPECT_EQ(w->ConnectionText, "Connected via RS-485");
     w->ShowStatusText("DEVICE");
-    EXPECT_EQ(w->StatusPanels[0]->text(), w->ConnectionText);
+    EXPECT_TRUE(w->StatusPanels[0]->text().isEmpty());
+}
+
+TEST_F(SentrelWindow, WithoutAConnectionNothingClaimsOneAndRefreshSaysWhy)
+{
+    auto w = QuietWindow();
+    w->StartUSBFormTimerTimer();
+    EXPECT_TRUE(w->StatusPanels[0]->text().isEmpty());
+    w->FormKeyDown(Qt::Key_F3, Qt::NoModifier);
+    EXPECT_TRUE(w->StatusPanels[0]->text().isEmpty()) << "the language switch claims nothing either";
+    SensorToolLanguageOffset = 10000;
+
+    dialogs_.MessageAnswers.enqueue(mrOk);
+    w->Refresh1->trigger();
+    ASSERT_EQ(dialogs_.Messages.size(), 1);
+    EXPECT_EQ(dialogs_.Messages[0].Text, GetLanguageText(7241));
+    EXPECT_FALSE(w->StartUSBFormTimer->isActive());
+    EXPECT_FALSE(w->ScanInfoPanel->isHidden());
 }
 
 TEST_F(SentrelWindow, ServiceModeKeysShowTheLogAndWriteTheLogFile)
@@ -473,6 +492,8 @@ TEST_F(SensorToolBusStart, UnpluggedAdapterTakesThePagesAwayAndShowsTheStartScre
     ASSERT_TRUE(RunUntil([&] { return !dialogs_.Messages.isEmpty(); }));
     EXPECT_EQ(dialogs_.Messages.first().Text, "USB device has been unplugged!");
     EXPECT_EQ(dialogs_.Messages.first().Kind, mtError);
+    EXPECT_FALSE(w.StatusPanels[0]->text().startsWith("Connected"))
+        << w.StatusPanels[0]->text().toStdString();
     EXPECT_TRUE(page.isNull());
     EXPECT_EQ(w.MainPageControl->count(), 0);
     EXPECT_TRUE(w.DeviceTabs.isEmpty());
@@ -579,6 +600,8 @@ TEST_F(SensorToolBusStart, NoAdapterShowsTheNotFoundMessage)
     ASSERT_TRUE(RunUntil([&] { return !dialogs_.Messages.isEmpty(); }));
     EXPECT_EQ(dialogs_.Messages.first().Text, "USB Device not found");
     EXPECT_FALSE(w.ScanInfoPanel->isHidden());
+    EXPECT_FALSE(w.StatusPanels[0]->text().startsWith("Connected"))
+        << w.StatusPanels[0]->text().toStdString();
 }
 
 TEST_F(SensorToolBusStart, CommandLineLoggerStartsProbeThroughTheLogger)
