@@ -1,9 +1,9 @@
 #include "operations/SDITransp.h"
 
+#include "app/OnlineServices.h"
 #include "comm/KomObj.h"
 #include "common/MessageDlg.h"
 #include "common/NumUtils.h"
-#include "operations/VekServiceWindow.h"
 #include "platform/Platform.h"
 
 #include <algorithm>
@@ -13,6 +13,11 @@ int SDITranspTimeDivisor = 1;
 namespace {
 
 const QByteArray SpelledLineEnd = "<cr><lf>";
+
+TSDITranspMonitor* Monitor()
+{
+    return dynamic_cast<TSDITranspMonitor*>(FrmKomRUVVEKSDI12);
+}
 
 void ShowError(const QString& text)
 {
@@ -78,16 +83,16 @@ QByteArray SDITranspSend(TKomObj& kom, const QByteArray& command)
         QByteArray received;
         // What is left of an earlier answer (the prompt) goes before the line.
         kom.ComStrWritePreFlush(line);
-        if (TVekServiceWindow* window = TVekServiceWindow::Shown())
-            window->ShowStatus(line);
+        if (TSDITranspMonitor* monitor = Monitor())
+            monitor->ShowStatus(line);
         for (int read = 0; read < 10; ++read) {
             received += kom.ComStrRead();
             if (received.contains(SpelledLineEnd))
                 return received.mid(std::max<qsizetype>(received.indexOf('0'), 0), 999);
             SDITranspWait(200);
         }
-        if (TVekServiceWindow* window = TVekServiceWindow::Shown()) {
-            window->ShowStatus(received);
+        if (TSDITranspMonitor* monitor = Monitor()) {
+            monitor->ShowStatus(received);
             SDITranspWait(1000);
         }
     }

@@ -9,6 +9,15 @@
 
 class TKomObj;
 
+// The service window shows each command sent and what came instead of an
+// answer; the access finds it as the window of operation 23.
+class TSDITranspMonitor
+{
+public:
+    virtual ~TSDITranspMonitor() = default;
+    virtual void ShowStatus(const QByteArray& text) = 0;
+};
+
 // What ParseSDIInt gives for an answer without a number.
 constexpr int SDINoNumber = -9999999;
 

@@ -6,7 +6,6 @@
 #include "common/FileUtils.h"
 #include "common/MessageDlg.h"
 #include "common/ProgramState.h"
-#include "operations/SDITransp.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -141,6 +140,8 @@ TVekServiceWindow::TVekServiceWindow(QWidget* owner) : TFrmKomRUVVEKSDI12(owner)
     GroupBoxFirmware = MakeGroup(this, "GroupBoxFirmware", " Firmware ");
     auto* firmware = new QHBoxLayout(GroupBoxFirmware);
     LblFirmwareVersion = MakeLabel(GroupBoxFirmware, QStringLiteral("LblFirmwareVersion"), "-");
+    // The sensor's own characters, never markup.
+    LblFirmwareVersion->setTextFormat(Qt::PlainText);
     ButFirmwareSet = MakeButton(GroupBoxFirmware, "ButFirmwareSet", "New firmware code");
     firmware->addWidget(LblFirmwareVersion);
     firmware->addStretch();

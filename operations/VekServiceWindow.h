@@ -5,6 +5,7 @@
 // new sensor firmware through the logger's RS-485 pass-through. Its texts
 // are English only.
 #include "app/OnlineServices.h"
+#include "operations/SDITransp.h"
 
 #include <QByteArray>
 
@@ -18,7 +19,7 @@ class QTimer;
 // Size of a sensor firmware file.
 constexpr qint64 VekFirmwareSize = 54016;
 
-class TVekServiceWindow : public TFrmKomRUVVEKSDI12
+class TVekServiceWindow : public TFrmKomRUVVEKSDI12, public TSDITranspMonitor
 {
     Q_OBJECT
 public:
@@ -28,7 +29,7 @@ public:
     // The window while the operation shows it, else nullptr.
     static TVekServiceWindow* Shown();
     // A command sent or what came instead of an answer.
-    void ShowStatus(const QByteArray& text);
+    void ShowStatus(const QByteArray& text) override;
 
     QPushButton* ButEnde = nullptr;
     QPushButton* ButRefresh = nullptr;
