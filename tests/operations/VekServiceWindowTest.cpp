@@ -169,6 +169,35 @@ TEST_F(VekServiceWindowTest, FirmwareReachesTheSensorThroughTheRs485PassThrough)
     logger->Stop(); // the inbox goes before the logger's thread
 }
 
+TEST_F(VekServiceWindowTest, RefusedRs485ModeEndsTheUploadBeforeTheTransfer)
+{
+    StartLogger(0, [](TSimSensorLogger& l) { l.Core.RefusePassThrough = true; });
+    OpenLink();
+    FirmwareFile(VekFirmwareSize);
+    dialogs.MessageAnswers.enqueue(mrOk);
+    serviceWindow->ButFirmwareSetClick();
+    EXPECT_EQ(MessageTexts(), QStringList{"RS485 (4800Bd) transparent mode not possible!"});
+    EXPECT_EQ(logger->Requests().last(), "CL/TRANSP/RS485/2");
+    EXPECT_TRUE(logger->Core.PassedThrough().isEmpty());
+    EXPECT_TRUE(DeviceType27Flag);
+    EXPECT_TRUE(ButtonsEnabled());
+}
+
+TEST_F(VekServiceWindowTest, FailedTransferStillLeavesTheRs485Mode)
+{
+    // Nobody receives behind the pass-through.
+    StartLogger();
+    OpenLink();
+    FirmwareFile(VekFirmwareSize);
+    dialogs.MessageAnswers.enqueue(mrOk);
+    serviceWindow->ButFirmwareSetClick();
+    EXPECT_EQ(MessageTexts(), QStringList{"VEK firmware upload was NOT successful!"});
+    EXPECT_TRUE(logger->Received().endsWith("CL/TRANSP/STOP\r"));
+    EXPECT_EQ(logger->Core.CurrentMode(), TSimSensorLoggerCore::Mode::Command);
+    EXPECT_TRUE(DeviceType27Flag);
+    EXPECT_TRUE(ButtonsEnabled());
+}
+
 TEST_F(VekServiceWindowTest, CutLinkEndsTheRefreshAndTheWindowIsIdleAgain)
 {
     StartLogger(257);
