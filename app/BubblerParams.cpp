@@ -19,6 +19,15 @@ QByteArray twoDotThree(double x)
     return (x < 0 && s != "00.000" ? "-" : "") + s;
 }
 
+// A key and its value: "OXT+08.000"; a negative value puts its sign in
+// place of the plus, "OXT-05.000", so that the seven characters read back
+// hold the whole number.
+QByteArray keyed(const char* key, double x)
+{
+    const QByteArray v = twoDotThree(x);
+    return key + (v.startsWith('-') ? v : '+' + v);
+}
+
 QByteArray firstDigit(int v)
 {
     return QByteArray::number(v).left(1);
@@ -42,8 +51,8 @@ QByteArray BuildBubblerPurgeCmd()
 QByteArray BuildBubblerParamStr()
 {
     const TBubblerParams& b = BubblerParams;
-    QByteArray s = "OXT+" + twoDotThree(b.MeanWaterTemp) + ";OXR+" + twoDotThree(b.WaterDensity / 1000.0) +
-                   ";OXG+" + twoDotThree(b.Gravity) + ";OXP2+300;VEK" + firstDigit(b.OutputType) +
+    QByteArray s = keyed("OXT", b.MeanWaterTemp) + ';' + keyed("OXR", b.WaterDensity / 1000.0) + ';' +
+                   keyed("OXG", b.Gravity) + ";OXP2+300;VEK" + firstDigit(b.OutputType) +
                    firstDigit(b.MeasMode) + firstDigit(b.LevelUnit);
     s.replace(',', '.');
     return s;

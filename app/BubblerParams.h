@@ -23,7 +23,8 @@ extern TBubblerParams BubblerParams;
 
 // "OXP2+" and the purge duration with at least three digits.
 QByteArray BuildBubblerPurgeCmd();
-// "OXT+08.000;OXR+01.000;OXG+09.810;OXP2+300;VEK000" for the defaults.
+// "OXT+08.000;OXR+01.000;OXG+09.810;OXP2+300;VEK000" for the defaults; a
+// negative value carries its sign in place of the plus ("OXT-05.000").
 QByteArray BuildBubblerParamStr();
 // The purge duration from the four characters after "OXP" and one more
 // (characters 4 to 7 without "OXP"); 60 when they are no number.

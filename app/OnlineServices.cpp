@@ -37,12 +37,6 @@ std::function<TFrmKorvoDiagnosis*(QWidget*)> CreateFrmKorvoDiagnosis =
 std::function<TFrmKorvoDBDump*(QWidget*)> CreateFrmKorvoDBDump = CreatePlainOnlineWindow<TFrmKorvoDBDump>;
 std::function<TFrmRUVGFormel*(QWidget*)> CreateFrmRUVGFormel = CreatePlain<TFrmRUVGFormel>;
 
-int TFrmRUVGFormel::exec()
-{
-    Gravitation = -1;
-    return QDialog::Rejected;
-}
-
 namespace {
 void SetPlainOnlineWindowCreators()
 {

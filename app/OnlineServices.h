@@ -3,6 +3,8 @@
 // basic-operation page that replaces the function tree, the manual-input
 // page, and the caption of the manual-input menu item. The windows
 // themselves live with the online operations and install their page here.
+#include "app/FrmRUVGFormel.h"
+
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QDate>
@@ -180,19 +182,8 @@ extern std::function<TFrmKomJuv1200*(QWidget* owner)> CreateFrmKomJuv1200;
 extern std::function<TFrmKorvoDiagnosis*(QWidget* owner)> CreateFrmKorvoDiagnosis;
 extern std::function<TFrmKorvoDBDump*(QWidget* owner)> CreateFrmKorvoDBDump;
 
-// The gravity calculator of the bubbler operations: the acceleration of
-// gravity from latitude and height. Gravitation holds the result after OK
-// and -1 after Cancel. The caller creates it, shows it modally and frees
-// it. The plain form closes at once without a result.
-class TFrmRUVGFormel : public QDialog
-{
-    Q_OBJECT
-public:
-    explicit TFrmRUVGFormel(QWidget* owner) : QDialog(owner) {}
-    int exec() override;
-
-    float Gravitation = -1;
-};
+// Creates the gravity calculator (app/FrmRUVGFormel.h) for the bubbler
+// dialogs and the baro page; tests put a stand-in here.
 extern std::function<TFrmRUVGFormel*(QWidget* owner)> CreateFrmRUVGFormel;
 
 // The bubbler's logger exchanges, provided by the online operations, which

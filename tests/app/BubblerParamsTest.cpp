@@ -84,6 +84,24 @@ TEST(BubblerParams, BuildingAndParsingKeepsTheValues)
     EXPECT_EQ(BubblerParams.PurgeDuration, 300);
 }
 
+TEST(BubblerParams, ANegativeWaterTemperatureSurvivesTheString)
+{
+    const struct
+    {
+        float temperature;
+        const char* field;
+    } cases[] = {
+        {-5.0f, "OXT-05.000;"}, {-20.0f, "OXT-20.000;"}, {-0.25f, "OXT-00.250;"}, {0.0f, "OXT+00.000;"}};
+    for (const auto& c : cases) {
+        BubblerParams.MeanWaterTemp = c.temperature;
+        const QByteArray param = BuildBubblerParamStr();
+        EXPECT_TRUE(param.startsWith(c.field)) << param.constData();
+        BubblerParams.MeanWaterTemp = 8.0f;
+        ParseBubblerParamStr(param);
+        EXPECT_FLOAT_EQ(BubblerParams.MeanWaterTemp, c.temperature) << param.constData();
+    }
+}
+
 TEST(BubblerParams, ResetKeepsOutputTypeAndUnits)
 {
     BubblerParams.MeanWaterTemp = 20.0f;

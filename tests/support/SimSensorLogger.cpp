@@ -60,6 +60,8 @@ TSimAnswer TSimSensorLoggerCore::Entry(Mode mode)
     const QByteArray prompt = mode == Mode::Sdi12 ? "\r\nSDI-12>" : "\r\nZAV-SDI>";
     if (family_ == 3 && !EntryError.isEmpty())
         return SimAnswer(EntryError + "\r\n");
+    if (mode == Mode::Vendor && RefuseVendorMode)
+        return SimAnswer("\r\nERROR\r\n");
     SetMode(mode);
     if (family_ != 3 || BusySeconds <= 0)
         return SimAnswer(prompt);
@@ -77,6 +79,8 @@ TSimAnswer TSimSensorLoggerCore::Line(const QByteArray& line)
     const Mode mode = CurrentMode();
     if (mode == Mode::Sdi12 || mode == Mode::Vendor) {
         if (line == "quit") {
+            if (QuitUnconfirmed)
+                return {};
             SetMode(Mode::Command);
             return SimAnswer("\r\nTransparent Mode End!\r\n");
         }
@@ -97,7 +101,10 @@ TSimAnswer TSimSensorLoggerCore::Line(const QByteArray& line)
     // The pass-through switches, in each family's own letter case.
     QByteArray ok;
     int code = -1;
-    if (family_ == 1 && line == "cl/TRANSP/SDI12/2/" + QByteArray(1, letter_) + "/H")
+    const bool bubbler = family_ == 2 && line == "CL/TRANSP/RS485/2";
+    if (bubbler)
+        ok = "OK RS485 4800";
+    else if (family_ == 1 && line == "cl/TRANSP/SDI12/2/" + QByteArray(1, letter_) + "/H")
         ok = "OK SDI12";
     else if (family_ == 1 && line == "cl/TRANSP/RS485/2/" + QByteArray(1, letter_) + "/H")
         ok = "OK RS485";
@@ -119,6 +126,7 @@ TSimAnswer TSimSensorLoggerCore::Line(const QByteArray& line)
         std::lock_guard lock(mutex_);
         mode_ = Mode::PassThrough;
         baudCode_ = code;
+        bubblerPassThrough_ = bubbler;
     }
     return SimAnswer("\r\n" + ok + "\r\n");
 }
@@ -136,7 +144,7 @@ bool TSimSensorLoggerCore::Raw(const QByteArray& bytes, TSimAnswer& reply)
         passed_ += pending_.left(at);
         pending_.clear();
         mode_ = Mode::Command;
-        reply = SimAnswer("\r\nSTOP\r\n");
+        reply = SimAnswer(bubblerPassThrough_ ? "\r\nRESET\r\n" : "\r\nSTOP\r\n");
     } else if (at < 0 && pending_.size() > stop.size()) {
         // Keeps what may be the start of a stop command.
         const qsizetype pass = pending_.size() - stop.size();

@@ -7,6 +7,10 @@
 // them. The pass-through commands answer "OK ..." and hand raw bytes on
 // until a stop command comes.
 //
+// The bubbler logger (family 2) has a form of its own for the RS-485
+// pass-through: "CL/TRANSP/RS485/2" answers "OK RS485 4800", and the stop
+// command that ends it answers "RESET".
+//
 // The logic is the same over a pseudo-terminal (TSimSensorLogger, a peer
 // of the shared simulated logger) and over the fake USB bus (the IP logger
 // family's own port, AttachSimSensorLogger).
@@ -50,6 +54,10 @@ public:
     QByteArray EntryError;
     // The pass-through switch answers "ERROR".
     bool RefusePassThrough = false;
+    // The vendor transparent mode is refused with "ERROR" (any family).
+    bool RefuseVendorMode = false;
+    // "quit" goes unanswered and the transparent mode stays.
+    bool QuitUnconfirmed = false;
     // Nothing is answered at all.
     bool Deaf = false;
     // Runs after a pass-through switch was answered (on the peer's thread).
@@ -66,6 +74,7 @@ private:
     mutable std::mutex mutex_;
     Mode mode_ = Mode::Command;
     int baudCode_ = -1;
+    bool bubblerPassThrough_ = false; // stopped with "RESET"
     QByteArray passed_;
     QByteArray pending_;
 };
