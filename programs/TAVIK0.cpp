@@ -5,6 +5,7 @@
 #include "blocks/measurement/MeasurementFuncs.h"
 #include "blocks/station/SysKomSideFiles.h"
 #include "blocks/station/SystemKomFunc.h"
+#include "data/DataWindows.h"
 
 #include <QApplication>
 
@@ -36,6 +37,7 @@ int main(int argc, char** argv)
     GprsLocalKeyring = &keyring;
     TLinkedBlockLibraries blocks;
     BlockLibraries = &blocks;
+    InstallDataWindows();
     TFrmLP w;
     w.show();
     const int result = app.exec();
