@@ -30,29 +30,29 @@ constexpr int HelpContextKonfigDB = 155;
 constexpr const char* PlainStoreImportedMark = ".imported";
 
 // The fields a table must have, with their kinds, in the order given.
-struct TFieldSpec
+struct TRequiredField
 {
     const char* Name;
     QList<ParadoxFieldKind> Kinds;
 };
 
-// Opens the table and finds every field of `specs` with one of its kinds;
+// Opens the table and finds every field of `required` with one of its kinds;
 // nullptr with `error` when the table or a field is not as required.
-std::unique_ptr<platform::ParadoxTable> OpenChecked(const QString& path, const QList<TFieldSpec>& specs,
-                                                    QList<int>& fields, QString& error)
+std::unique_ptr<platform::ParadoxTable>
+OpenChecked(const QString& path, const QList<TRequiredField>& required, QList<int>& fields, QString& error)
 {
     std::unique_ptr<platform::ParadoxTable> source = platform::OpenParadoxTable(path, error);
     if (!source)
         return nullptr;
     fields.clear();
-    for (const TFieldSpec& spec : specs) {
-        const int f = source->FieldIndex(spec.Name);
+    for (const TRequiredField& wanted : required) {
+        const int f = source->FieldIndex(wanted.Name);
         if (f < 0) {
-            error = QStringLiteral("the field %1 is missing").arg(QString::fromLatin1(spec.Name));
+            error = QStringLiteral("the field %1 is missing").arg(QString::fromLatin1(wanted.Name));
             return nullptr;
         }
-        if (!spec.Kinds.contains(source->FieldKind(f))) {
-            error = QStringLiteral("the field %1 has another type").arg(QString::fromLatin1(spec.Name));
+        if (!wanted.Kinds.contains(source->FieldKind(f))) {
+            error = QStringLiteral("the field %1 has another type").arg(QString::fromLatin1(wanted.Name));
             return nullptr;
         }
         fields.append(f);
@@ -199,13 +199,13 @@ bool ImportParadoxKonfigTable(const QString& path, TKonfigDBTable& table, int& a
 {
     added = 0;
     QList<int> f;
-    const QList<TFieldSpec> specs = {
+    const QList<TRequiredField> required = {
         {"No", {ParadoxFieldKind::Text}},           {"Name", {ParadoxFieldKind::Text}},
         {"DateSave", {ParadoxFieldKind::DateTime}}, {"Version", {ParadoxFieldKind::Text}},
         {"DLField", {ParadoxFieldKind::Text}},      {"Memo", {ParadoxFieldKind::Memo}},
         {"Data", {ParadoxFieldKind::Blob}},
     };
-    const std::unique_ptr<platform::ParadoxTable> source = OpenChecked(path, specs, f, error);
+    const std::unique_ptr<platform::ParadoxTable> source = OpenChecked(path, required, f, error);
     if (!source)
         return false;
     for (int r = 0; r < source->RecordCount(); ++r) {
@@ -226,13 +226,13 @@ bool ImportOldParadoxKonfigTable(const QString& path, TKonfigDBTable& table, int
 {
     added = 0;
     QList<int> f;
-    const QList<TFieldSpec> specs = {
+    const QList<TRequiredField> required = {
         {"Nr", {ParadoxFieldKind::Text, ParadoxFieldKind::Number}},
         {"Name", {ParadoxFieldKind::Text}},
         {"Memo", {ParadoxFieldKind::Memo}},
         {"Data", {ParadoxFieldKind::Blob}},
     };
-    const std::unique_ptr<platform::ParadoxTable> source = OpenChecked(path, specs, f, error);
+    const std::unique_ptr<platform::ParadoxTable> source = OpenChecked(path, required, f, error);
     if (!source)
         return false;
     const QDateTime today(QDate::currentDate(), QTime(0, 0));
