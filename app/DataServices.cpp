@@ -49,7 +49,7 @@ void PlainStoreKonfigInDB(const QByteArray& nr, const QByteArray&)
 
 } // namespace
 
-std::function<TFrmKonfigDB*(QWidget* owner)> CreateFrmKonfigDB = CreatePlain<TFrmKonfigDB>;
+std::function<TFrmKonfigDB*(QWidget* owner)> CreateFrmKonfigDB = CreatePlain<TPlainFrmKonfigDB>;
 std::function<void(const QByteArray& nr, const QByteArray& name)> StoreKonfigInDB = PlainStoreKonfigInDB;
 
 QString StoredConfigFolder()
@@ -57,9 +57,15 @@ QString StoredConfigFolder()
     return DataDir + QStringLiteral("KonfigDB/") + QString::fromLatin1(DeviceFamilyName(true)) + u'/';
 }
 
+QByteArray KonfigDBSelectNo;
+
 TFrmKonfigDB::TFrmKonfigDB(QWidget* owner) : QDialog(owner)
 {
     setObjectName("FrmKonfigDB");
+}
+
+TPlainFrmKonfigDB::TPlainFrmKonfigDB(QWidget* owner) : TFrmKonfigDB(owner)
+{
     setWindowTitle(LangText(126));
     auto* layout = new QVBoxLayout(this);
     ListViewCnfDB = new QListWidget(this);
@@ -88,7 +94,7 @@ TFrmKonfigDB::TFrmKonfigDB(QWidget* owner) : QDialog(owner)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
-bool TFrmKonfigDB::ChooseSelected()
+bool TPlainFrmKonfigDB::ChooseSelected()
 {
     const QListWidgetItem* item = ListViewCnfDB->currentItem();
     return item && CopyFileWhole(item->data(Qt::UserRole).toString(), LocalConfigFile());
@@ -181,8 +187,9 @@ void ResetDataServices()
     Jx3XMLInputList.Clear();
     Jx3XMLVirtualSensorList.Clear();
     Jx3XMLActionChannelList.Clear();
-    CreateFrmKonfigDB = CreatePlain<TFrmKonfigDB>;
+    CreateFrmKonfigDB = CreatePlain<TPlainFrmKonfigDB>;
     StoreKonfigInDB = PlainStoreKonfigInDB;
+    KonfigDBSelectNo.clear();
     FrmDataReadStorage = nullptr;
     FrmKomDataRead = nullptr;
     DataReadPeriodStart = 0;

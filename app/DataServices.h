@@ -20,14 +20,23 @@ class QRadioButton;
 // ---- stored configurations ----
 
 // The configuration database window: a modal pick list of the stored
-// configurations of the selected family. Choosing one (double click or OK)
-// writes it into the local configuration file and closes the window.
-// The plain form keeps one file per station number in StoredConfigFolder().
+// configurations of the selected family. Choosing one writes it into the
+// local configuration file and closes the window. The data library derives
+// the real window from this bare base.
 class TFrmKonfigDB : public QDialog
 {
     Q_OBJECT
 public:
     explicit TFrmKonfigDB(QWidget* owner);
+};
+
+// The plain form that stands in without the data library: one file per
+// station number in StoredConfigFolder(), picked from a plain list.
+class TPlainFrmKonfigDB : public TFrmKonfigDB
+{
+    Q_OBJECT
+public:
+    explicit TPlainFrmKonfigDB(QWidget* owner);
 
     QListWidget* ListViewCnfDB = nullptr;
     // Writes the selected record into the local file; false when none is
@@ -43,8 +52,13 @@ extern std::function<TFrmKonfigDB*(QWidget* owner)> CreateFrmKonfigDB;
 extern std::function<void(const QByteArray& nr, const QByteArray& name)> StoreKonfigInDB;
 
 // Folder of the plain form's stored configurations of the selected family,
-// ending with '/'.
+// ending with '/'; the data library takes them into its database once.
 QString StoredConfigFolder();
+
+// The station to select when the configuration database window opens next
+// (at most 10 characters): set at start from the command line's station and
+// by storing and loading; the window clears it after use.
+extern QByteArray KonfigDBSelectNo;
 
 // ---- end of stored configurations ----
 

@@ -187,6 +187,9 @@ void TFrmLP::FormCreate()
     // 2. Command line.
     const TCommandLineArgs args = ParseCommandLine(ProgramArguments);
     StationIDArg = args.StationIDArg;
+    // The configuration database window opens on the station named at start.
+    if (!StationIDArg.isEmpty())
+        KonfigDBSelectNo = StationIDArg.toLatin1().left(10);
     ImportFileName = args.ImportFileName;
     PhoneNrArg = args.PhoneNrArg;
     PortArg = args.PortArg;

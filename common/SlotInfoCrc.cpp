@@ -55,3 +55,78 @@ QByteArray CheckSlotInfoCRC(const QByteArray& slotInfo, TSlotInfoArray& SlotInfo
     }
     return result;
 }
+
+QByteArray CardTypeName(int cardType)
+{
+    switch (cardType) {
+    case 1:
+        return "ANALOG";
+    case 2:
+        return "SERIAL (RS232)";
+    case 3:
+        return "ANALOG (galv.)";
+    case 4:
+        return "OUT STATUS";
+    case 8:
+        return "BARO / RS485";
+    case 103:
+        return "COM/LAN/IMPULS/STATUS";
+    case -4:
+        return "OUT 4-20mA";
+    default:
+        return {};
+    }
+}
+
+QByteArray SlotInfoToCardString(const TSlotInfoArray& SlotInfoData)
+{
+    QByteArray code;
+    switch (SlotInfoData[1]) {
+    case 100:
+    case 105:
+        code = "A";
+        break;
+    case 101:
+    case 106:
+        code = "B";
+        break;
+    case 102:
+    case 107:
+    case 110:
+        code = "C";
+        break;
+    case 108:
+        code = "D";
+        break;
+    case 109:
+        code = "E";
+        break;
+    default:
+        code = "?";
+        break;
+    }
+    const int positions = SlotInfoData[2] == 103 ? 3 : 2;
+    for (int i = 0; i < positions; ++i) {
+        switch (SlotInfoData[3 + i]) {
+        case 1:
+            code += '1';
+            break;
+        case 2:
+            code += '3';
+            break;
+        case 3:
+            code += '2';
+            break;
+        case 4:
+            code += '4';
+            break;
+        case 8:
+            code += '5';
+            break;
+        default:
+            code += '0';
+            break;
+        }
+    }
+    return code;
+}

@@ -1,6 +1,8 @@
 #include "platform/ParadoxTable.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <cmath>
 #include <cstring>
@@ -14,6 +16,19 @@ namespace platform {
 namespace {
 
 constexpr int DataBlockHeaderSize = 6;
+// Memo and blob fields end in a pointer into the memo file: offset and
+// index (4 bytes), length (4), modification number (2).
+constexpr int BlobPointerSize = 10;
+constexpr qint64 MemoBlockSize = 4096;
+// A block of the memo file that keeps up to 64 small blobs: 12 bytes of
+// header, then 64 pointers of 5 bytes.
+constexpr int SubBlockHeaderSize = 12;
+constexpr int SubBlockPointers = 64;
+constexpr int SubBlockPointerSize = 5;
+constexpr int SingleBlobHeaderSize = 9;
+// Days from the start of the Julian day count to the day before 1 Jan 0001,
+// where time stamps count from.
+constexpr qint64 TimestampDayBase = 1721425;
 
 quint16 U16(const QByteArray& b, int at)
 {
@@ -108,6 +123,59 @@ int CheckStructure(QFile& file, QString& error)
 
 void SilentErrors(pxdoc_t*, int, const char*, void*) {}
 
+// The memo file beside a table: same name with ".MB", in any case.
+QString MemoFilePath(const QString& tablePath)
+{
+    const QFileInfo info(tablePath);
+    const QString wanted = info.completeBaseName() + QStringLiteral(".MB");
+    const QStringList names = info.dir().entryList(QDir::Files | QDir::Hidden);
+    for (const QString& name : names)
+        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
+            return info.dir().filePath(name);
+    return {};
+}
+
+// The bytes a field of the type needs at least; the readers below take that many.
+int MinimumLength(int type)
+{
+    switch (type) {
+    case pxfShort:
+        return 2;
+    case pxfLong:
+    case pxfAutoInc:
+        return 4;
+    case pxfNumber:
+    case pxfTimestamp:
+        return 8;
+    case pxfMemoBLOb:
+    case pxfBLOb:
+        return BlobPointerSize;
+    default:
+        return 0;
+    }
+}
+
+ParadoxFieldKind KindOf(int type)
+{
+    switch (type) {
+    case pxfAlpha:
+        return ParadoxFieldKind::Text;
+    case pxfShort:
+    case pxfLong:
+    case pxfAutoInc:
+    case pxfNumber:
+        return ParadoxFieldKind::Number;
+    case pxfMemoBLOb:
+        return ParadoxFieldKind::Memo;
+    case pxfBLOb:
+        return ParadoxFieldKind::Blob;
+    case pxfTimestamp:
+        return ParadoxFieldKind::DateTime;
+    default:
+        return ParadoxFieldKind::Other;
+    }
+}
+
 class PxlibTable final : public ParadoxTable
 {
 public:
@@ -138,6 +206,10 @@ public:
         for (int i = 0; i < n; ++i) {
             const pxfield_t* f = PX_get_field(doc_, i);
             fields_.append({QByteArray(f->px_fname), f->px_ftype, f->px_flen, offset});
+            if (f->px_flen < MinimumLength(f->px_ftype)) {
+                error = QStringLiteral("damaged field list");
+                return false;
+            }
             offset += f->px_flen;
         }
         if (offset > PX_get_recordsize(doc_)) {
@@ -145,6 +217,13 @@ public:
             return false;
         }
         record_.resize(PX_get_recordsize(doc_));
+        if (const QString memo = MemoFilePath(path); !memo.isEmpty()) {
+            memo_.setFileName(memo);
+            if (!memo_.open(QIODevice::ReadOnly)) {
+                error = QStringLiteral("the memo file cannot be opened: %1").arg(memo_.errorString());
+                return false;
+            }
+        }
         return true;
     }
 
@@ -158,37 +237,20 @@ public:
         return -1;
     }
 
-    bool IsNumberField(int field) const override
+    ParadoxFieldKind FieldKind(int field) const override
     {
         if (field < 0 || field >= fields_.size())
-            return false;
-        switch (fields_[field].Type) {
-        case pxfShort:
-        case pxfLong:
-        case pxfAutoInc:
-        case pxfNumber:
-            return true;
-        default:
-            return false;
-        }
+            return ParadoxFieldKind::Other;
+        return KindOf(fields_[field].Type);
     }
 
     bool Text(int record, int field, QByteArray& value, QString& error) const override
     {
         value.clear();
-        if (field < 0 || field >= fields_.size() || record < 0 || record >= records_) {
-            error = QStringLiteral("no such field or record");
+        char* data = load(record, field, error);
+        if (!data)
             return false;
-        }
-        if (loaded_ != record) {
-            if (!PX_get_record(doc_, record, record_.data())) {
-                error = QStringLiteral("record %1 cannot be read").arg(record + 1);
-                return false;
-            }
-            loaded_ = record;
-        }
         const Field& f = fields_[field];
-        char* data = record_.data() + f.Offset;
         switch (f.Type) {
         case pxfAlpha: {
             // Not through pxlib: it would recode the bytes.
@@ -221,7 +283,144 @@ public:
         }
     }
 
+    bool Bytes(int record, int field, QByteArray& value, QString& error) const override
+    {
+        value.clear();
+        const char* data = load(record, field, error);
+        if (!data)
+            return false;
+        const Field& f = fields_[field];
+        const ParadoxFieldKind kind = KindOf(f.Type);
+        if (kind != ParadoxFieldKind::Memo && kind != ParadoxFieldKind::Blob) {
+            error = QStringLiteral("field %1 is no memo or blob").arg(QString::fromLatin1(f.Name));
+            return false;
+        }
+        const int leader = f.Length - BlobPointerSize;
+        const QByteArray pointer(data + leader, BlobPointerSize);
+        const quint32 where = U32(pointer, 0);
+        const quint32 size = U32(pointer, 4);
+        if (size == 0)
+            return true;
+        if (size <= quint32(leader)) {
+            value = QByteArray(data, int(size));
+            return true;
+        }
+        if (!memo_.isOpen()) {
+            error = QStringLiteral("the memo file is missing");
+            return false;
+        }
+        if (!readMemo(where, size, value)) {
+            value.clear();
+            error = QStringLiteral("record %1: field %2 does not fit the memo file")
+                        .arg(record + 1)
+                        .arg(QString::fromLatin1(f.Name));
+            return false;
+        }
+        return true;
+    }
+
+    bool DateTime(int record, int field, QDateTime& value, QString& error) const override
+    {
+        value = QDateTime();
+        char* data = load(record, field, error);
+        if (!data)
+            return false;
+        const Field& f = fields_[field];
+        if (KindOf(f.Type) != ParadoxFieldKind::DateTime) {
+            error = QStringLiteral("field %1 is no time stamp").arg(QString::fromLatin1(f.Name));
+            return false;
+        }
+        double ms = 0;
+        if (PX_get_data_double(doc_, data, 8, &ms) <= 0)
+            return true;
+        // Milliseconds since the start of 1 Jan 0001; day 1 is that day.
+        constexpr double msPerDay = 86400000.0;
+        if (!std::isfinite(ms) || ms < msPerDay || ms > 3652059.0 * msPerDay + msPerDay) {
+            error = QStringLiteral("record %1: field %2 holds no date")
+                        .arg(record + 1)
+                        .arg(QString::fromLatin1(f.Name));
+            return false;
+        }
+        const qint64 whole = qint64(std::floor(ms));
+        const qint64 days = whole / qint64(msPerDay);
+        const QDate date = QDate::fromJulianDay(days + TimestampDayBase);
+        value = QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(whole % qint64(msPerDay))));
+        return true;
+    }
+
 private:
+    // The record's bytes at the field, loading the record when needed;
+    // nullptr with `error` set when there is no such field or record.
+    char* load(int record, int field, QString& error) const
+    {
+        if (field < 0 || field >= fields_.size() || record < 0 || record >= records_) {
+            error = QStringLiteral("no such field or record");
+            return nullptr;
+        }
+        if (loaded_ != record) {
+            loaded_ = -1;
+            if (!PX_get_record(doc_, record, record_.data())) {
+                error = QStringLiteral("record %1 cannot be read").arg(record + 1);
+                return nullptr;
+            }
+            loaded_ = record;
+        }
+        return record_.data() + fields_[field].Offset;
+    }
+
+    // Reads `size` bytes at the memo file's place the pointer names; false
+    // when the block there is not what the pointer says or the bytes lie
+    // beyond the file.
+    bool readMemo(quint32 where, quint32 size, QByteArray& value) const
+    {
+        const qint64 fileSize = memo_.size();
+        const qint64 block = where & 0xffffff00u;
+        const int index = int(where & 0xffu);
+        // Block 0 is the file's header.
+        if (block < MemoBlockSize || block + SubBlockHeaderSize > fileSize)
+            return false;
+        QByteArray head;
+        if (!readAt(block, SubBlockHeaderSize, head))
+            return false;
+        const int type = quint8(head[0]);
+        qint64 start = 0;
+        if (type == 2) {
+            // One blob over one or more blocks.
+            const qint64 blocks = U16(head, 1);
+            if (index != 0xff || U32(head, 3) != size ||
+                SingleBlobHeaderSize + qint64(size) > blocks * MemoBlockSize)
+                return false;
+            start = block + SingleBlobHeaderSize;
+        } else if (type == 3) {
+            // Up to 64 small blobs in one block, each placed by a pointer.
+            if (index >= SubBlockPointers)
+                return false;
+            QByteArray ptr;
+            if (!readAt(block + SubBlockHeaderSize + qint64(index) * SubBlockPointerSize, SubBlockPointerSize,
+                        ptr))
+                return false;
+            const qint64 offset = qint64(quint8(ptr[0])) * 16;
+            const int units = quint8(ptr[1]);
+            const int rest = quint8(ptr[4]);
+            if (units < 1 || rest < 1 || rest > 16 || quint32((units - 1) * 16 + rest) != size ||
+                offset < SubBlockHeaderSize + SubBlockPointers * SubBlockPointerSize ||
+                offset + qint64(size) > MemoBlockSize)
+                return false;
+            start = block + offset;
+        } else {
+            return false;
+        }
+        return start + qint64(size) <= fileSize && readAt(start, qint64(size), value);
+    }
+
+    bool readAt(qint64 at, qint64 length, QByteArray& out) const
+    {
+        if (at < 0 || at + length > memo_.size() || !memo_.seek(at))
+            return false;
+        out = memo_.read(length);
+        return out.size() == length;
+    }
+
     struct Field
     {
         QByteArray Name;
@@ -234,6 +433,7 @@ private:
     int records_ = 0;
     mutable QByteArray record_;
     mutable int loaded_ = -1;
+    mutable QFile memo_;
 };
 
 } // namespace

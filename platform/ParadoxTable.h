@@ -3,11 +3,22 @@
 // software's workspace tables, earlier versions' databases). Fields are found
 // by name without regard to case; texts stay the bytes of the file.
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <memory>
 
 namespace platform {
+
+// What a field holds, as far as the readers below tell them apart.
+enum class ParadoxFieldKind {
+    Text,     // alpha
+    Number,   // short, long, number, counter
+    Memo,     // memo (plain text kept in the memo file)
+    Blob,     // binary large object (kept in the memo file)
+    DateTime, // time stamp
+    Other,
+};
 
 class ParadoxTable
 {
@@ -17,17 +28,29 @@ public:
     virtual int RecordCount() const = 0;
     // Index of the field, -1 when the table has none of that name.
     virtual int FieldIndex(const QByteArray& name) const = 0;
+    virtual ParadoxFieldKind FieldKind(int field) const = 0;
     // Whether the field holds numbers (short, long, number, counter).
-    virtual bool IsNumberField(int field) const = 0;
+    bool IsNumberField(int field) const { return FieldKind(field) == ParadoxFieldKind::Number; }
     // The field as text: alpha fields as stored (without the padding zeros),
     // number fields written out in decimal, an empty field as empty text.
     // False, with `error` set, for a field of another kind or a record that
     // cannot be read.
     virtual bool Text(int record, int field, QByteArray& value, QString& error) const = 0;
+    // The bytes of a memo or blob field, from the record or the memo file
+    // beside the table; empty for an empty field. False, with `error` set,
+    // for a field of another kind, a missing memo file or a pointer or
+    // length that does not fit the memo file.
+    virtual bool Bytes(int record, int field, QByteArray& value, QString& error) const = 0;
+    // A time stamp field as local time; an invalid QDateTime for an empty
+    // field. False, with `error` set, for a field of another kind or a value
+    // outside the calendar.
+    virtual bool DateTime(int record, int field, QDateTime& value, QString& error) const = 0;
 };
 
 // Opens a table for reading; nullptr with `error` set when the file is
-// missing, is no data table, is encrypted or fails the structure check.
+// missing, is no data table, is encrypted or fails the structure check. The
+// memo file (same name, ".MB", found without regard to case) is opened with
+// it when it exists.
 std::unique_ptr<ParadoxTable> OpenParadoxTable(const QString& path, QString& error);
 
 } // namespace platform

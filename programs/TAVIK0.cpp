@@ -5,6 +5,7 @@
 #include "blocks/measurement/MeasurementFuncs.h"
 #include "blocks/station/SysKomSideFiles.h"
 #include "blocks/station/SystemKomFunc.h"
+#include "data/DataWindows.h"
 #include "operations/OnlineOperations.h"
 
 #include <QApplication>
@@ -38,6 +39,7 @@ int main(int argc, char** argv)
     TLinkedBlockLibraries blocks;
     BlockLibraries = &blocks;
     InstallOnlineOperations();
+    InstallDataWindows();
     TFrmLP w;
     w.show();
     const int result = app.exec();

@@ -253,7 +253,7 @@ TEST_F(ConfigFilesTest, SaveThenLoadOfTheStationRestoresTheTree)
     dialogs.MessageAnswers.enqueue(mrYes); // ignore changes
     TModalDriver driver;
     driver.Actions.enqueue([](QWidget* d) {
-        auto* db = qobject_cast<TFrmKonfigDB*>(d);
+        auto* db = qobject_cast<TPlainFrmKonfigDB*>(d);
         ASSERT_NE(db, nullptr);
         ASSERT_EQ(db->ListViewCnfDB->count(), 1);
         db->ListViewCnfDB->setCurrentRow(0);

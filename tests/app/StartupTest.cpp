@@ -1,3 +1,4 @@
+#include "app/DataServices.h"
 #include "app/FrmLP.h"
 #include "app/Instances.h"
 #include "app/ProgramStart.h"
@@ -178,7 +179,13 @@ TEST_F(StartupTest, CommandLineReachesTheWindow)
 
     std::unique_ptr<TFrmLP> d = Start({"-", "030 1234", "COM2", "MODEM"}, "025");
     EXPECT_EQ(PCRufNrPending, "0301234");
+    EXPECT_EQ(KonfigDBSelectNo, "");
     d.reset();
+
+    // The configuration database window opens on the station named at start.
+    std::unique_ptr<TFrmLP> named = Start({"ab12"}, "025");
+    EXPECT_EQ(KonfigDBSelectNo, "000000AB12");
+    named.reset();
 
     std::unique_ptr<TFrmLP> s = Start({"SERVICEMODE", "-", "COM4", "MODEM"}, "02801");
     EXPECT_TRUE(ServiceMode);

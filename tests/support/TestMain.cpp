@@ -12,6 +12,7 @@
 // those of the libraries it links (a library makes every program that links
 // it take its reset: tavik_state_reset in CMakeLists.txt); the others stay null.
 void ResetSensorToolState() __attribute__((weak));
+void ResetDataState() __attribute__((weak));
 void ResetOperationsState() __attribute__((weak));
 void ResetStationBlocksState() __attribute__((weak));
 void ResetMeasurementBlocksState() __attribute__((weak));
@@ -24,9 +25,9 @@ void ResetPlatformState() __attribute__((weak));
 void ResetLinkedLibraries()
 {
     // Upper libraries first: they may still point into the lower ones.
-    for (void (*reset)() :
-         {ResetSensorToolState, ResetOperationsState, ResetStationBlocksState, ResetMeasurementBlocksState,
-          ResetAppState, ResetCommState, ResetConfigState, ResetCommonState, ResetPlatformState})
+    for (void (*reset)() : {ResetSensorToolState, ResetDataState, ResetOperationsState,
+                            ResetStationBlocksState, ResetMeasurementBlocksState, ResetAppState,
+                            ResetCommState, ResetConfigState, ResetCommonState, ResetPlatformState})
         if (reset != nullptr)
             reset();
 }

@@ -1,0 +1,36 @@
+#include "data/DataWindows.h"
+
+#include "app/DataServices.h"
+#include "data/KonfigDB.h"
+#include "data/KonfigDBWindow.h"
+#include "data/PrintConfigWindow.h"
+#include "data/PrintSlotInfoWindow.h"
+#include "data/Report.h"
+
+namespace {
+
+class TDataKonfigDBMigrator final : public TKonfigDBMigrator
+{
+public:
+    void MigrateKonfigDBTables() override { ::MigrateKonfigDBTables(); }
+};
+
+TDataKonfigDBMigrator DataKonfigDBMigrator;
+
+} // namespace
+
+void InstallDataWindows()
+{
+    CreateFrmKonfigDB = [](QWidget* owner) -> TFrmKonfigDB* { return new TKonfigDBWindow(owner); };
+    StoreKonfigInDB = DataStoreKonfigInDB;
+    KonfigDBMigrator = &DataKonfigDBMigrator;
+    CreateFrmPrintConfig = [](QWidget* owner) -> TFrmPrintConfig* { return new TPrintConfigWindow(owner); };
+    CreateFrmPrintSlotInfo = [](QWidget* owner) -> TFrmPrintSlotInfo* {
+        return new TPrintSlotInfoWindow(owner);
+    };
+}
+
+void ResetDataState()
+{
+    ReportPreview = ShowReportPrintPreview;
+}
