@@ -218,6 +218,13 @@ TSDI_MainForm::~TSDI_MainForm()
         SetSensorMainWindow(previousMainWindow_);
 }
 
+// The caption of a connection tile: the adapter or the logger family.
+QString TSDI_MainForm::TileCaption(int tile)
+{
+    static const char* const families[] = {"", "Brixomat", "Zelvane", "Korvo 1000/500"};
+    return tile == 0 ? GetLanguageText(1607) : QLatin1String(families[tile]);
+}
+
 // ---- building ----
 
 void TSDI_MainForm::BuildMenus()
@@ -236,8 +243,10 @@ void TSDI_MainForm::BuildMenus()
     ToolsMenu->setObjectName("ToolsMenu");
     ListenerMenuItem =
         ToolsMenu->addAction(QStringLiteral("SDI-12 Listener Mode"), this, &TSDI_MainForm::ShowListener);
+    ListenerMenuItem->setProperty(LangTagProperty, 1601);
     EasyUseModeFlag = ToolsMenu->addAction(QStringLiteral("EasyUseMode"));
     EasyUseModeFlag->setObjectName("EasyUseModeFlag");
+    EasyUseModeFlag->setProperty(LangTagProperty, 1602);
     EasyUseModeFlag->setCheckable(true);
     auto* order = new QActionGroup(this);
     SDI12FirstRadioItemMenu = ToolsMenu->addAction(QStringLiteral("SDI-12 -> RS485"));
@@ -249,9 +258,11 @@ void TSDI_MainForm::BuildMenus()
     SDI12FirstRadioItemMenu->setChecked(true);
     oggleSDI12Flag =
         ToolsMenu->addAction(QStringLiteral("Toggle SDI-12/RS485"), this, &TSDI_MainForm::ToggleSDI12Click);
+    oggleSDI12Flag->setProperty(LangTagProperty, 1604);
     RawFirmwareUpdateItem = ToolsMenu->addAction(QStringLiteral("RAW Firmware Update"), this,
                                                  &TSDI_MainForm::RawFirmwareUpdateClick);
     RawFirmwareUpdateItem->setCheckable(true);
+    RawFirmwareUpdateItem->setProperty(LangTagProperty, 1605);
 
     HelpMenu = menuBar()->addMenu(QStringLiteral("?"));
     Info1 = HelpMenu->addAction(QString(), this, &TSDI_MainForm::ShowInfo);
@@ -379,7 +390,7 @@ void TSDI_MainForm::BuildLogPanel()
     LoggingPanel = new QFrame(central_);
     LoggingPanel->setObjectName("LoggingPanel");
     LoggingPanel->setFrameStyle(QFrame::Box);
-    LoggingLabel = new QLabel(QStringLiteral("Logging view - click here to minimize"), LoggingPanel);
+    LoggingLabel = new QLabel(GetLanguageText(1608), LoggingPanel);
     LoggingLabel->setObjectName("LoggingLabel");
     LoggingLabel->installEventFilter(this);
     LoggingMemo = new QPlainTextEdit(LoggingPanel);
@@ -532,6 +543,11 @@ void TSDI_MainForm::Relabel()
         if (const int tag = a->property(LangTagProperty).toInt(); tag > 0)
             a->setText(GetMenuLanguageText(tag));
     FileMenu->setTitle(GetMenuLanguageText(9));
+    ToolsMenu->setTitle(GetMenuLanguageText(1600));
+    LoggingLabel->setText(GetLanguageText(LoggingPanel->height() > 20 ? 1608 : 1609));
+    for (int i = 0; i < TileCount; ++i)
+        if (auto* caption = findChild<QLabel*>(QStringLiteral("PanelCaption%1").arg(i)))
+            caption->setText(TileCaption(i) + QStringLiteral("\r\n"));
     repaint();
     for (TSDIDeviceFrame* f : DeviceFrames()) {
         f->ApplyLanguage();
@@ -611,7 +627,6 @@ void TSDI_MainForm::BuildConnectionPanels()
 {
     ScanInfoPanel->show();
     MainPageControl->hide();
-    const char* const captions[] = {"USB Converter", "Brixomat", "Zelvane", "Korvo 1000/500"};
     const char* const names[] = {"USBDeviceImage", "BrixomatImage", "ZelvaneImage", "KorvoImage"};
     for (int i = 0; i < TileCount; ++i) {
         auto* panel = new ZAV_TTNTPanel(TopPanel);
@@ -621,7 +636,7 @@ void TSDI_MainForm::BuildConnectionPanels()
         image->setObjectName(QLatin1String(names[i]));
         image->setAlignment(Qt::AlignCenter);
         TileImages[i] = image;
-        auto* caption = new QLabel(QLatin1String(captions[i]) + QStringLiteral("\r\n"), panel);
+        auto* caption = new QLabel(TileCaption(i) + QStringLiteral("\r\n"), panel);
         caption->setObjectName(QStringLiteral("PanelCaption%1").arg(i));
         QFont f(QStringLiteral("Helvetica"));
         f.setPointSize(12);
@@ -917,13 +932,11 @@ void TSDI_MainForm::CreateDeviceTabs()
         FoundDevices = {StandardSensorRecord()};
         if (GlobalConnection)
             GlobalConnection->Open();
-        AddDeviceTab(QStringLiteral("BasicCommandsPanel"), QStringLiteral("Basic Commands"),
-                     FoundDevices.first());
+        AddDeviceTab(QStringLiteral("BasicCommandsPanel"), GetLanguageText(1612), FoundDevices.first());
     } else if (FoundDevices.isEmpty()) {
         if (ShowTranslatedMessageDialog(GetLanguageText(85), mtWarning, mbYes | mbNo) == mrYes) {
             FoundDevices = {StandardSensorRecord()};
-            AddDeviceTab(QStringLiteral("BasicCommandsPanel"), QStringLiteral("Basic Commands"),
-                         FoundDevices.first());
+            AddDeviceTab(QStringLiteral("BasicCommandsPanel"), GetLanguageText(1612), FoundDevices.first());
         } else {
             if (GlobalConnection)
                 GlobalConnection->Close();
@@ -983,9 +996,10 @@ void TSDI_MainForm::ApplyCaption()
 {
     QString caption = GetLanguageText(65) + QLatin1Char(' ') + ProductVersion;
     if (SensorToolServiceMode)
-        caption += QStringLiteral(" (Service Mode)");
+        caption += QStringLiteral(" (") + GetLanguageText(1610) + QLatin1Char(')');
     if (SpecialMode)
-        caption = GetLanguageText(65) + QLatin1Char(' ') + ProductVersion + QStringLiteral(" (Special Mode)");
+        caption = GetLanguageText(65) + QLatin1Char(' ') + ProductVersion + QStringLiteral(" (") +
+                  GetLanguageText(1611) + QLatin1Char(')');
     setWindowTitle(caption);
 }
 
@@ -1208,9 +1222,9 @@ void TSDI_MainForm::RawFirmwareUpdateClick()
     RawFirmwareUpdateMode = !RawFirmwareUpdateMode;
     RawFirmwareUpdateItem->setChecked(RawFirmwareUpdateMode);
     if (RawFirmwareUpdateMode)
-        setWindowTitle(windowTitle() + QStringLiteral("RAW UPDATE ONLY"));
+        setWindowTitle(windowTitle() + GetLanguageText(1606));
     else
-        setWindowTitle(windowTitle().remove(QStringLiteral("RAW UPDATE ONLY")));
+        setWindowTitle(windowTitle().remove(GetLanguageText(1606)));
 }
 
 void TSDI_MainForm::ShowListener()
@@ -1276,8 +1290,7 @@ void TSDI_MainForm::ToggleLogView()
         QThread::msleep(1);
         LoggingPanel->repaint();
     }
-    LoggingLabel->setText(shrink ? QStringLiteral("Logging view - click here to enlarge")
-                                 : QStringLiteral("Logging view - click here to minimize"));
+    LoggingLabel->setText(GetLanguageText(shrink ? 1609 : 1608));
 }
 
 // ---- show and close ----
@@ -1291,6 +1304,7 @@ void TSDI_MainForm::showEvent(QShowEvent* event)
     TFileVersionInfo version;
     ProductVersion = version.ProductVersion();
     FileMenu->setTitle(GetMenuLanguageText(9));
+    ToolsMenu->setTitle(GetMenuLanguageText(1600));
     Exit1->setText(GetMenuLanguageText(10));
     UpdateModeDisplay();
 }

@@ -131,6 +131,7 @@ public:
     void InitLanguage();
     bool ReadLanguageFromRegistry();
     void Relabel();
+    static QString TileCaption(int tile);
     void ReadSettings();
     void WriteSettings();
     QString SettingsFile() const;

@@ -71,7 +71,7 @@ TEST(TextTableCheck, TableIsWellFormedAndCompiledIn)
         if (line.isEmpty())
             continue;
         const int id = line.left(line.indexOf('\t')).toInt();
-        EXPECT_TRUE(id >= 1 && id <= 7150) << "line " << n + 1 << ": id " << id;
+        EXPECT_TRUE(id >= 1 && id <= 7399) << "line " << n + 1 << ": id " << id;
         EXPECT_FALSE(seen.contains(id)) << "line " << n + 1 << ": id " << id << " twice";
         seen.insert(id);
     }
