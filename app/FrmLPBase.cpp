@@ -324,7 +324,7 @@ void TFrmLPBase::buildMenus()
     addItem(logger, "MnuKorvoDataReadStorage", "Read Storage (NAND)");
     addItem(logger, "MnuKorvoDataReadFendral", "Read FENDRAL (NAND)");
     SetLangTag(addItem(logger, "MnuKorvoDiagnosis", "Diagnosis"), 6564);
-    SetLangTag(addItem(logger, "MnuKorvoDBDump", "DB Dump && Analysis"), 7276);
+    addItem(logger, "MnuKorvoDBDump", "DB Dump && Analysis");
     addItem(logger, "MnuJUV1200Operation", "ZAV Juv (Astrevo)");
     QAction* vekCommands = addItem(logger, "MnuRUVVEKSDI12Cmd", "Vek SDI-12 status and settings");
     SetLangTag(vekCommands, 7277);

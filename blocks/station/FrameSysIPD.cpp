@@ -170,7 +170,7 @@ TFrameSysIPD::TFrameSysIPD(QWidget* owner) : TFuncFrame(owner)
     ChkBoxMdmRTSCTSFlowCtrl = MakeLangCheckBox(d, "ChkBoxMdmRTSCTSFlowCtrl", 210, 70, 250, 0, "RTS/CTS");
     LblMdmCommand = MakeLangLabel(d, "LblMdmCommand", 10, 95, 250, 2450, "Command");
     MakeLangLabel(d, "LblMdmResponse", 270, 95, 250, 7372, "Response");
-    LblMdmInitConnect = MakeLangLabel(d, "LblMdmInitConnect", 10, 115, 500, 7360, "Initialize && Connect");
+    LblMdmInitConnect = MakeLangLabel(d, "LblMdmInitConnect", 10, 115, 500, 0, "Initialize && Connect");
     MemoMdmInitConnectCmd = makeMemo(d, "MemoMdmInitConnectCmd", 10, 135);
     MemoMdmInitConnectRsp = makeMemo(d, "MemoMdmInitConnectRsp", 270, 135);
     MakeLangLabel(d, "LblMdmDisconnect", 10, 200, 500, 6692, "Disconnect");

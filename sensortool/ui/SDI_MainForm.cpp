@@ -41,6 +41,8 @@
 
 namespace {
 const char* const kBaudRates[] = {"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"};
+// The label column of the connection options before any caption widens it.
+constexpr int OptionLabelWidth = 90;
 const int kConnectionNames[] = {601, 602, 603, 619};
 const int kStatusWidths[] = {400, 275, 250, 50};
 
@@ -331,8 +333,9 @@ void TSDI_MainForm::BuildStartScreen()
     auto addRow = [&](QFrame* panel, int row, int tag, QWidget* w) {
         auto* l = new QLabel(panel);
         l->setProperty(LangTagProperty, tag);
-        l->setGeometry(20, 30 + row * 28, 90, 24);
-        w->setGeometry(115, 30 + row * 28, 90, 24);
+        l->setGeometry(20, 30 + row * 28, OptionLabelWidth, 24);
+        w->setGeometry(25 + OptionLabelWidth, 30 + row * 28, 90, 24);
+        optionRows_.append({l, w});
     };
     QFrame* usb = BuildOptionPanel(tileUSB, 700);
     USBOKButton = new QPushButton(usb);
@@ -535,10 +538,24 @@ QString TSDI_MainForm::ConnectionNamePart(bool fromAdapter) const
     return {};
 }
 
+// The option rows' label column is as wide as its longest caption in the
+// language shown, the controls stand right of it.
+void TSDI_MainForm::PlaceOptionRows()
+{
+    int width = OptionLabelWidth;
+    for (const auto& [label, control] : optionRows_)
+        width = std::max(width, label->sizeHint().width());
+    for (const auto& [label, control] : optionRows_) {
+        label->resize(width, label->height());
+        control->move(25 + width, control->y());
+    }
+}
+
 void TSDI_MainForm::Relabel()
 {
     setWindowTitle(GetLanguageText(65));
     TranslateComponentTexts(this);
+    PlaceOptionRows();
     for (QAction* a : findChildren<QAction*>())
         if (const int tag = a->property(LangTagProperty).toInt(); tag > 0)
             a->setText(GetMenuLanguageText(tag));

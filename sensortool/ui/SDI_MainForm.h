@@ -193,8 +193,11 @@ private:
     QString ConnectionNamePart(bool fromAdapter) const;
     void PaintStatusPanel();
     void ApplyCaption();
+    void PlaceOptionRows();
 
     std::unique_ptr<TLogFile> logFile_;
+    // The captioned rows of the connection options: label and its control.
+    QList<std::pair<QLabel*, QWidget*>> optionRows_;
     QWidget* central_ = nullptr;
     bool shownOnce_ = false;
     TSensorMainWindow* previousMainWindow_ = nullptr;

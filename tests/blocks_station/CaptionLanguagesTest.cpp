@@ -125,8 +125,10 @@ protected:
         if (auto* add = editor->findChild<QPushButton*>("ButAlmMngAdressenNeu")) {
             dialogs.InputAnswers.enqueue(QStringLiteral("A1"));
             add->click();
-            for (const char* name : {"CmbBoxAlmMngAdrComPfad", "CmbBoxAlmMngAdrComTyp", "CmbBoxAlmMngActKomWeg"})
-                if (auto* paths = editor->findChild<QComboBox*>(QLatin1String(name)); paths && paths->isVisibleTo(editor))
+            for (const char* name :
+                 {"CmbBoxAlmMngAdrComPfad", "CmbBoxAlmMngAdrComTyp", "CmbBoxAlmMngActKomWeg"})
+                if (auto* paths = editor->findChild<QComboBox*>(QLatin1String(name));
+                    paths && paths->isVisibleTo(editor))
                     for (int i = 0; i < paths->count(); ++i) {
                         paths->setCurrentIndex(i);
                         emit paths->activated(i);

@@ -94,7 +94,7 @@ TEST(TextTableFile, IdsAreUniqueAndInRange)
     QSet<int> seen;
     for (const TextRow& row : rows) {
         EXPECT_GE(row.id, 1) << "line " << row.line;
-        EXPECT_LE(row.id, 7150) << "line " << row.line;
+        EXPECT_LE(row.id, 7399) << "line " << row.line;
         EXPECT_FALSE(seen.contains(row.id)) << "id " << row.id << " appears twice";
         seen.insert(row.id);
     }

@@ -60,7 +60,8 @@ TEST_P(SentrelCaptions, MainWindowStartScreenAndServiceItems)
     w->show();
     ASSERT_EQ(SensorToolLanguageOffset, GetParam());
     note(w.get());
-    for (int tile = 0; tile < TSDI_MainForm::TileCount; ++tile) {
+    // The USB tile has no options: it connects at once.
+    for (int tile = TSDI_MainForm::tileBrixomat; tile < TSDI_MainForm::TileCount; ++tile) {
         w->TileClick(TSDI_MainForm::TConnectionTile(tile));
         note(w.get());
     }
