@@ -363,8 +363,8 @@ private:
     TTreeNode* dropModule(QObject* sender, QObject* source, TTreeNode* target);
     TTreeNode* dropRawStationTemplate();
     bool channelLimitAllows(bool warnStores);
-    bool channelAllowsInsert(QObject* sender, const TDropKind& k, TTreeNode* target);
-    static int findInsertRow(TTreeNode* channel, TTreeNode* ref, int place);
+    bool ChannelAllowsInsert(QObject* sender, const TDropKind& k, TTreeNode* target);
+    static int FindInsertPosition(TTreeNode* channel, TTreeNode* ref, int place);
     std::unique_ptr<TFuncObj> createDropped(const TDropKind& k) const;
     void templateVersionWarning();
     // The data-flow diagram, when open, follows the tree's additions and deletions.

@@ -112,7 +112,7 @@ public:
     void FixedRow();
 
 private:
-    void addKlemme(TFuncObj* block, const QByteArray& label, int picture, bool keepType = false);
+    void AddKlemme(TFuncObj* block, const QByteArray& label, int picture, bool keepType = false);
     void brixomat(TFuncObj& block);
     void zelvane(TFuncObj& block);
     void korvo(TFuncObj& block);
@@ -128,7 +128,7 @@ private:
     bool stop_ = false;
 };
 
-void TPlanRow::addKlemme(TFuncObj* block, const QByteArray& label, int picture, bool keepType)
+void TPlanRow::AddKlemme(TFuncObj* block, const QByteArray& label, int picture, bool keepType)
 {
     if (rec_.NrName.isEmpty()) {
         counter_ = 1;
@@ -186,11 +186,11 @@ void TPlanRow::brixomat(TFuncObj& block)
             stop_ = true;
             return;
         }
-        addKlemme(&block, {}, -1);
+        AddKlemme(&block, {}, -1);
         return;
     }
     if (row_ == 17) {
-        addKlemme(&block, "S", 17);
+        AddKlemme(&block, "S", 17);
         return;
     }
     counter_ = 1;
@@ -207,40 +207,40 @@ void TPlanRow::zelvane(TFuncObj& block)
     switch (block.TypNr) {
     case TypSupplyVoltage:
         if (row_ == 15)
-            addKlemme(&block, "L", 37);
+            AddKlemme(&block, "L", 37);
         break;
     case TypPulseInput:
     case 83: {
         const bool pulse = block.TypNr == TypPulseInput;
         if (row_ == 3 && f.Klemme == 0)
-            addKlemme(&block, "B 1-2", pulse ? 23 : 25);
+            AddKlemme(&block, "B 1-2", pulse ? 23 : 25);
         else if (row_ == 4 && f.Klemme == 1)
-            addKlemme(&block, "B 3-4", pulse ? 24 : 26);
+            AddKlemme(&block, "B 3-4", pulse ? 24 : 26);
         break;
     }
     case 97:
     case 112:
         if (row_ == 1)
-            addKlemme(&block, "A 1-2", -1);
+            AddKlemme(&block, "A 1-2", -1);
         break;
     case 99:
         if (row_ == 1 && f.ModeZAVSDI == 1)
-            addKlemme(&block, "A 1-2", -1);
+            AddKlemme(&block, "A 1-2", -1);
         else if (row_ == 2 && f.ModeZAVSDI == 0)
-            addKlemme(&block, "A 3-4", -1);
+            AddKlemme(&block, "A 3-4", -1);
         break;
     case TypIOCard:
         if (f.ModulTyp == 1 || f.ModulTyp == 3) {
             if (row_ == f.Klemme + 5) {
-                addKlemme(&block, letter(f.Klemme + 2), cardModeImage(f.MessMode));
+                AddKlemme(&block, letter(f.Klemme + 2), cardModeImage(f.MessMode));
                 rec_.Typ = cardModeText(f.MessMode);
             }
         } else if (f.ModulTyp == 2 || f.ModulTyp == 8) {
             const int picture = f.ModulTyp == 2 ? 28 : 36;
             if (row_ == 10 && (f.Klemme == 0 || f.Klemme == 1))
-                addKlemme(&block, "C-D", picture);
+                AddKlemme(&block, "C-D", picture);
             else if (row_ == 11 && (f.Klemme == 2 || f.Klemme == 3))
-                addKlemme(&block, "E-F", picture);
+                AddKlemme(&block, "E-F", picture);
         }
         break;
     default:
@@ -255,18 +255,18 @@ void TPlanRow::korvo(TFuncObj& block)
     switch (block.TypNr) {
     case TypSupplyVoltage:
         if (f.ModeKX1000 == 0 && row_ == 7)
-            addKlemme(&block, "N", 44);
+            AddKlemme(&block, "N", 44);
         else if ((f.ModeKX1000 == 1 && row_ == 8) || (f.ModeKX1000 == 2 && row_ == 9))
-            addKlemme(&block, "-", -1);
+            AddKlemme(&block, "-", -1);
         break;
     case 57:
         if (row_ == 9)
-            addKlemme(&block, "-", -1);
+            AddKlemme(&block, "-", -1);
         break;
     case TypPulseInput:
     case 83:
         if (f.Klemme >= 0 && f.Klemme <= 3 && row_ == f.Klemme + 3)
-            addKlemme(&block, pulseStatus[f.Klemme], (block.TypNr == TypPulseInput ? 23 : 25) + f.Klemme % 2);
+            AddKlemme(&block, pulseStatus[f.Klemme], (block.TypNr == TypPulseInput ? 23 : 25) + f.Klemme % 2);
         break;
     case 97:
     case 98:
@@ -274,17 +274,17 @@ void TPlanRow::korvo(TFuncObj& block)
     case 112:
     case 117:
         if (row_ == 1)
-            addKlemme(&block, "C 1-2", -1);
+            AddKlemme(&block, "C 1-2", -1);
         break;
     case 99:
         if (row_ == 1 && f.ModeZAVSDI == 1)
-            addKlemme(&block, "C 1-2", -1);
+            AddKlemme(&block, "C 1-2", -1);
         else if (row_ == 2 && f.ModeZAVSDI == 0)
-            addKlemme(&block, "C 3-4", -1);
+            AddKlemme(&block, "C 3-4", -1);
         break;
     case TypIPSensorExternal:
         if (row_ == 43)
-            addKlemme(&block, "F", 42);
+            AddKlemme(&block, "F", 42);
         break;
     case TypIOCard:
         if (f.ModulTyp == 1 || f.ModulTyp == 3) {
@@ -296,7 +296,7 @@ void TPlanRow::korvo(TFuncObj& block)
                 analogMode_ = f.MessMode;
             const bool even = row_ % 2 == 0;
             if (even == (f.MessMode == analogMode_)) {
-                addKlemme(&block, letter(f.Klemme + 6), cardModeImage(f.MessMode), true);
+                AddKlemme(&block, letter(f.Klemme + 6), cardModeImage(f.MessMode), true);
                 if (rec_.Typ.isEmpty())
                     rec_.Typ = cardModeText(f.MessMode);
             }
@@ -305,13 +305,13 @@ void TPlanRow::korvo(TFuncObj& block)
             static const char* const pairs[3] = {"G-H", "J-K", "L-M"};
             const int pair = f.Klemme / 2;
             if (f.Klemme >= 0 && pair < 3 && row_ == 22 + pair)
-                addKlemme(&block, pairs[pair], picture);
+                AddKlemme(&block, pairs[pair], picture);
         } else if (f.ModulTyp == 4) {
             if (f.ModulSubTyp == 1) {
                 if (f.Klemme >= 0 && f.Klemme < 12 && row_ == f.Klemme + 25)
-                    addKlemme(&block, OutputTerminals[f.Klemme], f.Klemme % 2 == 0 ? 40 : 41);
+                    AddKlemme(&block, OutputTerminals[f.Klemme], f.Klemme % 2 == 0 ? 40 : 41);
             } else if (f.Klemme >= 0 && f.Klemme < 6 && row_ == f.Klemme + 37) {
-                addKlemme(&block, SecondOutputTerminals[f.Klemme], 39);
+                AddKlemme(&block, SecondOutputTerminals[f.Klemme], 39);
             }
         }
         break;
@@ -357,7 +357,7 @@ void TPlanRow::AlarmOutputRows()
             nr_ = text(5006);
             name_ = a.Name;
         }
-        addKlemme(nullptr, OutputTerminals[line], line % 2 == 0 ? 40 : 41);
+        AddKlemme(nullptr, OutputTerminals[line], line % 2 == 0 ? 40 : 41);
     }
 }
 
@@ -367,7 +367,7 @@ void TPlanRow::FixedRow()
     for (const TFixedRow& f : fixedRows())
         if (f.Row == row_) {
             name_ = f.Name;
-            addKlemme(nullptr, f.Label, f.Picture, true);
+            AddKlemme(nullptr, f.Label, f.Picture, true);
         }
     rec_.Typ.clear();
 }

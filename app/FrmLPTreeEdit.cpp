@@ -712,7 +712,7 @@ TFrmLPBase::TDropKind TFrmLPBase::dropKind(QObject* source) const
     return k;
 }
 
-bool TFrmLPBase::channelAllowsInsert(QObject* sender, const TDropKind& k, TTreeNode* target)
+bool TFrmLPBase::ChannelAllowsInsert(QObject* sender, const TDropKind& k, TTreeNode* target)
 {
     TTreeNode* channel = channelOf(target);
     if (!channel || !channel->HasChildren())
@@ -769,9 +769,9 @@ TTreeNode* TFrmLPBase::dropModule(QObject* sender, QObject* source, TTreeNode* t
     TTreeNode* ref = typOf(target) == TypChannel ? target->getFirstChild() : target;
     int row = channel->Count(); // append by default
     if (ref) {
-        if (!channelAllowsInsert(sender, k, target))
+        if (!ChannelAllowsInsert(sender, k, target))
             return nullptr;
-        row = findInsertRow(channel, ref, k.place);
+        row = FindInsertPosition(channel, ref, k.place);
     }
     if (typOf(target) == TypChannel)
         target->Expand(false);
@@ -789,7 +789,7 @@ TTreeNode* TFrmLPBase::dropModule(QObject* sender, QObject* source, TTreeNode* t
     return node;
 }
 
-int TFrmLPBase::findInsertRow(TTreeNode* channel, TTreeNode* ref, int place)
+int TFrmLPBase::FindInsertPosition(TTreeNode* channel, TTreeNode* ref, int place)
 {
     // The row before which the new node goes.
     TTreeNode* first = channel->getFirstChild();

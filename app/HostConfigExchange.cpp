@@ -49,21 +49,33 @@ QByteArray EncodeCopyDataRecord(quint32 dwData, const QByteArray& bytes)
     return record + bytes;
 }
 
-bool TakeCopyDataRecord(QByteArray& buffer, quint32& dwData, QByteArray& bytes, bool& tooLong)
+bool TakeCopyDataRecord(const QByteArray& buffer, qsizetype& offset, quint32& dwData, QByteArray& bytes,
+                        bool& tooLong)
 {
     tooLong = false;
-    if (buffer.size() < 8)
+    const qsizetype left = buffer.size() - offset;
+    if (offset < 0 || left < 8)
         return false;
-    const quint32 length = qFromLittleEndian<quint32>(buffer.constData() + 4);
+    const char* record = buffer.constData() + offset;
+    const quint32 length = qFromLittleEndian<quint32>(record + 4);
     if (length > MaxRecordBytes) {
         tooLong = true;
         return false;
     }
-    if (quint64(buffer.size()) < 8 + quint64(length))
+    if (quint64(left) < 8 + quint64(length))
         return false;
-    dwData = qFromLittleEndian<quint32>(buffer.constData());
-    bytes = buffer.mid(8, length);
-    buffer.remove(0, 8 + length);
+    dwData = qFromLittleEndian<quint32>(record);
+    bytes = buffer.mid(offset + 8, length);
+    offset += 8 + length;
+    return true;
+}
+
+bool TakeCopyDataRecord(QByteArray& buffer, quint32& dwData, QByteArray& bytes, bool& tooLong)
+{
+    qsizetype offset = 0;
+    if (!TakeCopyDataRecord(std::as_const(buffer), offset, dwData, bytes, tooLong))
+        return false;
+    buffer.remove(0, offset);
     return true;
 }
 
@@ -157,6 +169,7 @@ void THostExchangeServer::accept()
             socket->abort();
             continue;
         }
+        connect(socket, &QObject::destroyed, this, [this, socket] { buffers_.remove(socket); });
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
         if (socket->bytesAvailable() > 0)
             readFrom(socket);
@@ -165,8 +178,14 @@ void THostExchangeServer::accept()
 
 void THostExchangeServer::readFrom(QLocalSocket* socket)
 {
-    QByteArray buffer = socket->property("buffer").toByteArray() + socket->readAll();
-    socket->setProperty("buffer", buffer);
+    TPeerBuffer& peer = buffers_[socket];
+    // The taken front goes once it outweighs the rest: each byte is moved
+    // at most about once more.
+    if (peer.taken > 0 && peer.taken >= peer.bytes.size() - peer.taken) {
+        peer.bytes.remove(0, peer.taken);
+        peer.taken = 0;
+    }
+    peer.bytes += socket->readAll();
     if (!pending_.contains(socket))
         pending_.append(socket);
     processPending();
@@ -181,20 +200,26 @@ void THostExchangeServer::processPending()
     busy_ = true;
     while (!pending_.isEmpty()) {
         QPointer<QLocalSocket> socket = pending_.takeFirst();
-        if (!socket)
+        const auto found = socket ? buffers_.find(socket.get()) : buffers_.end();
+        if (found == buffers_.end())
             continue;
-        QByteArray buffer = socket->property("buffer").toByteArray();
+        // The handler may run an event loop that changes buffers_: nothing of
+        // it is held across the call.
+        TPeerBuffer& peer = *found;
         quint32 dwData = 0;
         QByteArray bytes;
         bool tooLong = false;
-        if (!TakeCopyDataRecord(buffer, dwData, bytes, tooLong)) {
+        if (!TakeCopyDataRecord(peer.bytes, peer.taken, dwData, bytes, tooLong)) {
             if (tooLong)
                 socket->abort();
             continue;
         }
-        socket->setProperty("buffer", buffer);
-        if (buffer.size() >= 8)
+        if (peer.taken == peer.bytes.size()) {
+            peer.bytes.clear();
+            peer.taken = 0;
+        } else if (peer.bytes.size() - peer.taken >= 8) {
             pending_.append(socket); // the next record of the same peer
+        }
         const quint32 result = handler_(dwData, bytes);
         if (socket && socket->state() == QLocalSocket::ConnectedState) {
             char reply[4];

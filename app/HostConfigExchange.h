@@ -4,8 +4,10 @@
 // record is its number, its byte count and its bytes; the reply is the
 // receiver's result. Only peers running as the same user are heard.
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -17,6 +19,10 @@ QByteArray EncodeCopyDataRecord(quint32 dwData, const QByteArray& bytes);
 // Takes one whole record off the front of buffer; false while it is incomplete.
 // A record longer than the limit sets tooLong.
 bool TakeCopyDataRecord(QByteArray& buffer, quint32& dwData, QByteArray& bytes, bool& tooLong);
+// As above for the record at offset: a whole record moves offset past it and
+// leaves buffer as it is.
+bool TakeCopyDataRecord(const QByteArray& buffer, qsizetype& offset, quint32& dwData, QByteArray& bytes,
+                        bool& tooLong);
 
 // User id of the process at the other end of a connected local socket, -1
 // when unknown. Tests replace it to play a peer of another user.
@@ -57,8 +63,17 @@ private:
     void readFrom(QLocalSocket* socket);
     void processPending();
 
+    // What a peer sent and the records of it already taken: taking moves
+    // the offset on, so many records in one write cost no more than their bytes.
+    struct TPeerBuffer
+    {
+        QByteArray bytes;
+        qsizetype taken = 0;
+    };
+
     std::function<quint32(quint32, const QByteArray&)> handler_;
     QLocalServer* server_ = nullptr;
-    QList<QLocalSocket*> pending_;
+    QHash<const QObject*, TPeerBuffer> buffers_;
+    QList<QPointer<QLocalSocket>> pending_;
     bool busy_ = false;
 };

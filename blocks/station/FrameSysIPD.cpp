@@ -147,6 +147,7 @@ TFrameSysIPD::TFrameSysIPD(QWidget* owner) : TFuncFrame(owner)
     editRow(m, "LblMdmGsmEmailNo", 0, "E-mail number", 10, "EditMdmGsmEmailNo", 40, EditMdmGsmEmailNo);
     editRow(m, "LblMdmGsmFaxNo", 0, "Fax prefix", 35, "EditMdmGsmFaxNo", 40, EditMdmGsmFaxNo);
     editRow(m, "LblMdmGsmSimPIN", 0, "SIM PIN", 60, "EditMdmGsmSimPIN", 4, EditMdmGsmSimPIN, 60);
+    SimPINGuard = new TSimPINGuard(EditMdmGsmSimPIN);
     MakeLangLabel(m, "LblMdmGsmRoaming", 10, 87, 185, 7373, "Roaming");
     CmbBoxMdmGsmRoaming = MakeItemCombo(m, "CmbBoxMdmGsmRoaming", 200, 85, 120, {"ON", "OFF", "manually"});
     LblMdmGsmOperatorCode = editRow(m, "LblMdmGsmOperatorCode", 0, "Operator code", 112,
@@ -224,7 +225,7 @@ TFrameSysIPD::TFrameSysIPD(QWidget* owner) : TFuncFrame(owner)
             [this] { ChkBoxMdmSettingsAktivClick(ChkBoxMdmSettingsAktiv); });
     connect(CmbBoxMdmGsmRoaming, &QComboBox::currentIndexChanged, this,
             [this] { CmbBoxMdmGsmRoamingChange(CmbBoxMdmGsmRoaming); });
-    connect(EditMdmGsmSimPIN, &QLineEdit::textChanged, this, [this] { EditMdmGsmSimPINChange(); });
+    connect(EditMdmGsmSimPIN, &QLineEdit::textEdited, this, [this] { EditMdmGsmSimPINChange(); });
     connect(EditMdmGsmOperatorCode, &QLineEdit::editingFinished, this,
             [this] { EditMdmGsmOperatorCodeExit(); });
     connect(ListBoxOperatorCodes, &QListWidget::itemClicked, this, [this] { ListBoxOperatorCodesClick(); });
@@ -406,12 +407,7 @@ void TFrameSysIPD::CmbBoxMdmGsmRoamingChange(QObject*)
 
 void TFrameSysIPD::EditMdmGsmSimPINChange()
 {
-    const QByteArray pin = EditBytes(EditMdmGsmSimPIN);
-    const QByteArray clean = SimPINOfEntry(pin);
-    if (clean != pin) {
-        const QSignalBlocker quiet(EditMdmGsmSimPIN);
-        SetEditBytes(EditMdmGsmSimPIN, clean);
-    }
+    SimPINGuard->TakeEntry();
 }
 
 void TFrameSysIPD::EditMdmGsmOperatorCodeExit()
@@ -567,10 +563,7 @@ void TSystemIPDFunc::DispParams()
     SetEditBytes(f->EditMdmMyRufNr, MdmMyRufNr);
     SetEditBytes(f->EditMdmGsmEmailNo, MdmGsmEmailNo);
     SetEditBytes(f->EditMdmGsmFaxNo, MdmGsmFaxNo);
-    {
-        const QSignalBlocker quiet(f->EditMdmGsmSimPIN);
-        SetEditBytes(f->EditMdmGsmSimPIN, MdmGsmSimPIN);
-    }
+    f->SimPINGuard->Show(MdmGsmSimPIN);
     EditPasswordMask(f->EditMdmGsmSimPIN);
     SelectListItem(f->CmbBoxMdmGsmRoaming, MdmGsmRoaming);
     SetEditBytes(f->EditMdmGsmOperatorCode, MdmGsmOperatorCode);
@@ -630,12 +623,8 @@ void TSystemIPDFunc::ReDispParams()
         MdmGsmFaxNo = AnsiUpperCase(trimmed(f->EditMdmGsmFaxNo));
         SetEditBytes(f->EditMdmMyRufNr, MdmMyRufNr);
 
-        const QByteArray pin = trimmed(f->EditMdmGsmSimPIN);
-        MdmGsmSimPIN = pin.size() == 4 && SanitizeStationID(pin, 4) == pin ? pin : QByteArray();
-        {
-            const QSignalBlocker quiet(f->EditMdmGsmSimPIN);
-            SetEditBytes(f->EditMdmGsmSimPIN, MdmGsmSimPIN);
-        }
+        MdmGsmSimPIN = StoredSimPIN(EditBytes(f->EditMdmGsmSimPIN), MdmGsmSimPIN);
+        f->SimPINGuard->Show(MdmGsmSimPIN);
         EditPasswordMask(f->EditMdmGsmSimPIN);
 
         MdmGsmRoaming = SelectedListItem(f->CmbBoxMdmGsmRoaming, MdmGsmRoaming);

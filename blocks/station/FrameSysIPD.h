@@ -17,6 +17,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QSpinBox;
 class QTabWidget;
+class TSimPINGuard;
 
 class TFrameSysIPD : public TFuncFrame
 {
@@ -52,6 +53,7 @@ public:
     QLineEdit* EditMdmGsmEmailNo = nullptr;
     QLineEdit* EditMdmGsmFaxNo = nullptr;
     QLineEdit* EditMdmGsmSimPIN = nullptr;
+    TSimPINGuard* SimPINGuard = nullptr;
     QComboBox* CmbBoxMdmGsmRoaming = nullptr;
     QLabel* LblMdmGsmOperatorCode = nullptr;
     QLineEdit* EditMdmGsmOperatorCode = nullptr;

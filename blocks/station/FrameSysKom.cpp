@@ -261,6 +261,7 @@ void TFrameSysKom::buildModemTab()
     EditSysKomMdmGSMFAXNo = MakeLineEdit(g, "EditSysKomMdmGSMFAXNo", 270, 50, 200, 40);
     LblSysKomMdmGSMSimPIN = MakeLangLabel(g, "LblSysKomMdmGSMSimPIN", 0, 77, 260, 0, "SIM PIN");
     EditSysKomMdmGsmSimPIN = MakeLineEdit(g, "EditSysKomMdmGsmSimPIN", 270, 75, 60, 4);
+    SimPINGuard = new TSimPINGuard(EditSysKomMdmGsmSimPIN);
     LblSysKomMdmGSMSimPIN2 =
         MakeLangLabel(g, "LblSysKomMdmGSMSimPIN2", 340, 77, 200, 6611, "Respect the correct PIN!");
     LblSysKomMdmGSMPDUStr1 = MakeLangLabel(g, "LblSysKomMdmGSMPDUStr1", 0, 102, 260, 0, SysKomPduStr1Caption);
@@ -617,9 +618,7 @@ void TFrameSysKom::EditSysKomMdmGsmSimPINChange(QObject* sender)
 {
     if (sender)
         PageAnyParameterChange(sender);
-    const QByteArray pin = text(EditSysKomMdmGsmSimPIN);
-    if (pin.size() == 4)
-        setText(EditSysKomMdmGsmSimPIN, SimPINOfEntry(pin));
+    SimPINGuard->TakeEntry();
 }
 
 void TFrameSysKom::ButCountryCodeHelpClick()
@@ -773,8 +772,7 @@ void TSystemKomFunc::ReDispParams()
     MdmGsmSmsNo = TrimBytes(text(f->EditSysKomMdmGSMSmsNo));
     MdmGsmEmailNo = TrimBytes(text(f->EditSysKomMdmGSMEmailNo));
     MdmGsmFaxNo = TrimBytes(text(f->EditSysKomMdmGSMFAXNo));
-    const QByteArray pin = TrimBytes(text(f->EditSysKomMdmGsmSimPIN));
-    MdmGsmSimPIN = pin.size() == 4 && SanitizeStationID(pin, 4) == pin ? pin : QByteArray();
+    MdmGsmSimPIN = StoredSimPIN(text(f->EditSysKomMdmGsmSimPIN), MdmGsmSimPIN);
     setText(f->EditSysKomMdmGsmSimPIN, MdmGsmSimPIN);
     MdmGsmSmsPduStr1 = TrimBytes(text(f->EditSysKomMdmGSMPDUStr1)).left(20);
     if (MdmGsmSmsPduStr1.size() < 6)

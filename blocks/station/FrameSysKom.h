@@ -19,6 +19,7 @@ class QTableWidget;
 class QTabWidget;
 class QTimeEdit;
 class QWidget;
+class TSimPINGuard;
 
 // The top-level tab shown last on the page of COM1 and COM2, for the rest
 // of the program's run.
@@ -95,6 +96,7 @@ public:
     QLineEdit* EditSysKomMdmGSMFAXNo = nullptr;
     QLabel* LblSysKomMdmGSMSimPIN = nullptr;
     QLineEdit* EditSysKomMdmGsmSimPIN = nullptr;
+    TSimPINGuard* SimPINGuard = nullptr;
     QLabel* LblSysKomMdmGSMSimPIN2 = nullptr;
     QLabel* LblSysKomMdmGSMPDUStr1 = nullptr;
     QLineEdit* EditSysKomMdmGSMPDUStr1 = nullptr;

@@ -15,9 +15,6 @@
 #include <limits>
 
 namespace {
-// Keeps a user's definition from laying out an endless block.
-constexpr int MaxBinaryFields = 100000;
-
 bool IsHexText(const QByteArray& text)
 {
     for (const char c : text) {
@@ -343,37 +340,61 @@ bool TBinaryCommand::Parse(TDefinitionReader& reader)
 
 bool TBinaryCommand::ParseFields(TDefinitionReader& reader, QByteArray fieldsText, int& width)
 {
-    auto add = [&](const QByteArray& fieldText) {
-        auto field = ParseField(reader, fieldText, width);
-        if (!field)
+    auto blockTooLarge = [&](qint64 digits) {
+        if (digits <= 2 * qint64(MaxBinaryBlockBytes))
             return false;
-        Fields.push_back(std::move(field));
-        if (int(Fields.size()) > MaxBinaryFields || width > 2 * MaxBinaryBlockBytes) {
-            // Text 1405: "Binary command %1: the block is larger than %2 bytes".
-            reader.Fail(GetLanguageText(1405).arg(FromAnsi(Name)).arg(MaxBinaryBlockBytes));
-            return false;
-        }
+        // Text 1405: "Binary command %1: the block is larger than %2 bytes".
+        reader.Fail(GetLanguageText(1405).arg(FromAnsi(Name)).arg(MaxBinaryBlockBytes));
         return true;
+    };
+    // Every field counts against the limit of the whole definition, STRUCT
+    // repetitions included, so the work stays with what its text spells out.
+    auto take = [&](qint64 count, const QByteArray& element, const QByteArray& value) {
+        if (reader.TakeBinaryFields(count))
+            return true;
+        // Text 1406: "Binary command %1: %2 "%3" takes the definition beyond %4 binary fields".
+        reader.Fail(GetLanguageText(1406).arg(FromAnsi(Name), QString::fromLatin1(element),
+                                              FromAnsi(value.left(80)), QString::number(MaxBinaryFields)));
+        return false;
     };
     for (QByteArray fieldText = ExtractXMLTag("FIELD", fieldsText); !fieldText.isEmpty();
          fieldText = ExtractXMLTag("FIELD", fieldsText)) {
         QByteArray copy = fieldText;
         if (ExtractXMLTag("FIELDTYPE", copy) != "STRUCT") {
-            if (!add(fieldText))
+            auto field = ParseField(reader, fieldText, width);
+            if (!field || blockTooLarge(width) || !take(1, "NAME", field->Name))
                 return false;
+            Fields.push_back(std::move(field));
             continue;
         }
+        QByteArray probe = fieldText;
+        const QByteArray countText = ExtractXMLTag("ITEMCOUNT", probe);
         const int count = reader.IntOr("ITEMCOUNT", fieldText, 1);
         QByteArray itemsText = ExtractXMLTag("ITEMS", fieldText);
         QList<QByteArray> items;
         for (QByteArray item = ExtractXMLTag("ITEM", itemsText); !item.isEmpty();
              item = ExtractXMLTag("ITEM", itemsText))
             items.append(item);
-        for (int n = 0; n < count && !items.isEmpty(); ++n) {
-            for (const QByteArray& item : items) {
-                if (!add(item))
-                    return false;
-            }
+        if (count <= 0 || items.isEmpty())
+            continue;
+        // The items are read once; the repetitions are copies of them. (An
+        // item holds no value table: its first closing ITEM tag ends it.)
+        std::vector<std::unique_ptr<TBinaryField>> repetition;
+        int repetitionWidth = 0;
+        for (const QByteArray& item : items) {
+            auto field = ParseField(reader, item, repetitionWidth);
+            if (!field || blockTooLarge(repetitionWidth))
+                return false;
+            repetition.push_back(std::move(field));
+        }
+        if (blockTooLarge(width + qint64(count) * repetitionWidth) ||
+            !take(qint64(count) * qint64(repetition.size()), "ITEMCOUNT", countText))
+            return false;
+        width += count * repetitionWidth;
+        Fields.reserve(Fields.size() + size_t(count) * repetition.size());
+        for (int n = 0; n < count; ++n) {
+            for (const auto& field : repetition)
+                Fields.push_back(std::make_unique<TBinaryField>(*field));
         }
     }
     return !reader.Failed();

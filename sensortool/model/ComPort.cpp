@@ -171,7 +171,7 @@ qint32 TComPort::ReadBytesUntil(TByteBuffer& buffer, qint32 wanted, int timeoutM
         if (n > 0 && count < qint32(buffer.size()))
             buffer[size_t(count++)] = b;
         if (count > 0 && buffer[0] == kEot) {
-            ShowTransferProgress(progress_, QStringLiteral("received EOT"), 0);
+            ShowProgress(progress_, QStringLiteral("received EOT"), 0);
             return count;
         }
         if (count >= wanted) {

@@ -136,6 +136,14 @@ void TDefinitionReader::Fail(const QString& message)
         error_ = message.isEmpty() ? QStringLiteral("Command definition error") : message;
 }
 
+bool TDefinitionReader::TakeBinaryFields(qint64 count)
+{
+    if (count < 0 || count > binaryFieldsLeft_)
+        return false;
+    binaryFieldsLeft_ -= count;
+    return true;
+}
+
 void TDefinitionReader::FailValue(const QByteArray& tag, const QByteArray& value)
 {
     // Text 1403: "Command definition: %1 holds "%2", which is not a number".

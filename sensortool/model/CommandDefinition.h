@@ -20,8 +20,12 @@ QByteArray ExtractXMLTag(const QByteArray& tagName, QByteArray& source, const QB
 // line break.
 QByteArray StripCommentLines(const QByteArray& text);
 
-// Reads typed elements and keeps the first conversion error, which names the
-// element and its value. Building stops at that error.
+// Fields that the binary commands of one definition may lay out together
+// (STRUCT repetitions included).
+inline constexpr int MaxBinaryFields = 100000;
+
+// Reads typed elements of one definition and keeps the first conversion
+// error, which names the element and its value. Building stops at that error.
 class TDefinitionReader
 {
 public:
@@ -38,8 +42,13 @@ public:
     bool Failed() const { return !error_.isEmpty(); }
     const QString& Error() const { return error_; }
 
+    // Takes count from what is left of MaxBinaryFields; false, taking
+    // nothing, when that is not enough.
+    bool TakeBinaryFields(qint64 count);
+
 private:
     QString error_;
+    qint64 binaryFieldsLeft_ = MaxBinaryFields;
 };
 
 // Integer in a definition or an answer (blanks around it allowed).

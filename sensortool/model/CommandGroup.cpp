@@ -504,9 +504,8 @@ bool TCommandGroup::LoadSection(QByteArray& definitionText)
     return !SectionText.isEmpty();
 }
 
-bool TCommandGroup::BuildCommands()
+bool TCommandGroup::BuildCommands(TDefinitionReader& reader)
 {
-    TDefinitionReader reader;
     auto append = [&](QByteArray text) {
         auto command = std::make_unique<TCommand>(SectionKind);
         command->DefinitionText = std::move(text);
@@ -581,6 +580,9 @@ TCommandGroup* TCommandModel::Group(quint8 sectionKind) const
 bool BuildCommandModel(QByteArray preparedText, TCommandModel& model)
 {
     model = TCommandModel();
+    // One reader for the whole definition: the binary field limit counts
+    // over all of its binary commands.
+    TDefinitionReader reader;
     struct TSlot
     {
         quint8 kind;
@@ -595,7 +597,7 @@ bool BuildCommandModel(QByteArray preparedText, TCommandModel& model)
         auto group = std::make_unique<TCommandGroup>(s.kind);
         if (!group->LoadSection(preparedText))
             continue;
-        if (!group->BuildCommands()) {
+        if (!group->BuildCommands(reader)) {
             model.Error = group->BuildError();
             return false;
         }
@@ -606,7 +608,7 @@ bool BuildCommandModel(QByteArray preparedText, TCommandModel& model)
          text = ExtractXMLTag("COMMAND", binary)) {
         auto group = std::make_unique<TCommandGroup>(skBinary);
         group->SectionText = text;
-        if (!group->BuildCommands()) {
+        if (!group->BuildCommands(reader)) {
             model.Error = group->BuildError();
             return false;
         }

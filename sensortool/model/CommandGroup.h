@@ -247,9 +247,10 @@ public:
 
     // Cuts the group's section out of the prepared definition text.
     bool LoadSection(QByteArray& definitionText);
-    // Builds the binary command (kind 5) and the commands; false, with
-    // BuildError() naming the element and its value, on a conversion error.
-    bool BuildCommands();
+    // Builds the binary command (kind 5) and the commands with the reader of
+    // the whole definition; false, with BuildError() naming the element and
+    // its value, on a conversion error.
+    bool BuildCommands(TDefinitionReader& reader);
     const QString& BuildError() const { return buildError_; }
     TCommand* FindCommandByControl(const QObject* control) const;
 

@@ -191,7 +191,7 @@ void TLoggerComHandler::Status(const QString& text) const
 
 void TLoggerComHandler::Progress(const QString& text) const
 {
-    ShowTransferStatus(progress_, MaskFirmwareAccessCode(text));
+    ShowStatus(progress_, MaskFirmwareAccessCode(text));
 }
 
 bool TLoggerComHandler::Open()
@@ -663,7 +663,7 @@ bool TLoggerComHandler::StopPassThrough(int rounds)
         const QString countdown =
             family_.Id == TLoggerFamilyId::Brixomat ? QStringLiteral("Standyby :") : Text(615);
         for (int i = 0; i <= family_.StopSteps; ++i) {
-            ShowTransferStatus(progress_, countdown + QString::number(15 - i));
+            ShowStatus(progress_, countdown + QString::number(15 - i));
             if (i <= family_.StopPauseSteps)
                 DelayMs(1000);
             else if (link_->SendAndWaitPattern("A\r", kCommandMode, 1000))

@@ -9,7 +9,7 @@
 using TransferProgressCallback =
     std::function<void(quint8 kind, const QString& text, const QString& caption, qint32 value)>;
 
-inline void SetTransferRange(const TransferProgressCallback& callback, qint32 maximum)
+inline void SetRange(const TransferProgressCallback& callback, qint32 maximum)
 {
     if (!callback)
         return;
@@ -17,14 +17,13 @@ inline void SetTransferRange(const TransferProgressCallback& callback, qint32 ma
     callback(2, QString(), QStringLiteral("0"), maximum);
 }
 
-inline void ShowTransferStatus(const TransferProgressCallback& callback, const QString& text)
+inline void ShowStatus(const TransferProgressCallback& callback, const QString& text)
 {
     if (callback)
         callback(1, text, QString(), 0);
 }
 
-inline void ShowTransferProgress(const TransferProgressCallback& callback, const QString& caption,
-                                 qint32 value)
+inline void ShowProgress(const TransferProgressCallback& callback, const QString& caption, qint32 value)
 {
     if (!callback)
         return;

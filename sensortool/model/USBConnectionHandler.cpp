@@ -66,7 +66,7 @@ void LogReceivedLine(const QString& prefix, const QString& text)
 
 void TUSBConnectionHandler::ShowStatus(const QString& text)
 {
-    ShowTransferStatus(progress_, text);
+    ::ShowStatus(progress_, text);
 }
 
 bool TUSBConnectionHandler::Open()

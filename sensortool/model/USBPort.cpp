@@ -157,7 +157,7 @@ qint32 TUSBPort::ReadBytesUntil(uint8_t* buffer, qint32 highestIndex, qint32 wan
         if (!Read(part, 4096, kReadMs, error))
             continue;
         if (count + part.size() > highestIndex + 1) {
-            ShowTransferStatus(progress_, QStringLiteral("Overflow warning"));
+            ShowStatus(progress_, QStringLiteral("Overflow warning"));
             break;
         }
         std::memcpy(buffer + count, part.constData(), size_t(part.size()));

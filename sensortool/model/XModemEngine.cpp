@@ -116,20 +116,20 @@ char TXModemEngine::WaitForReply(char expected, int timeoutMs, bool acceptOnSeco
 bool TXModemEngine::Start(int cycles)
 {
     if (settings_.AdapterQueues) {
-        SetTransferRange(progress_, 100);
-        ShowTransferStatus(progress_, GetLanguageText(15));
+        SetRange(progress_, 100);
+        ShowStatus(progress_, GetLanguageText(15));
         transport_.Purge();
     } else {
-        ShowTransferStatus(progress_, GetLanguageText(15));
+        ShowStatus(progress_, GetLanguageText(15));
         if (settings_.StartShowsProgress)
-            ShowTransferProgress(progress_, GetLanguageText(15), 0);
+            ShowProgress(progress_, GetLanguageText(15), 0);
     }
     bool started = false;
     QByteArray collected;
     for (int cycle = 0; cycle < cycles && !started; ++cycle) {
         if (settings_.AdapterQueues) {
             const char reply = WaitForReply(CrcRequest, settings_.StartCycleMs, true);
-            ShowTransferStatus(progress_, QStringLiteral("Xmodem received: ") + ReplyText(reply));
+            ShowStatus(progress_, QStringLiteral("Xmodem received: ") + ReplyText(reply));
             started = reply == CrcRequest || reply == NAK;
             continue;
         }
@@ -141,9 +141,9 @@ bool TXModemEngine::Start(int cycles)
     }
     if (!started)
         return false;
-    ShowTransferStatus(progress_, GetLanguageText(16));
+    ShowStatus(progress_, GetLanguageText(16));
     if (settings_.StartShowsProgress)
-        ShowTransferProgress(progress_, GetLanguageText(16), 0);
+        ShowProgress(progress_, GetLanguageText(16), 0);
     return true;
 }
 
@@ -190,12 +190,12 @@ bool TXModemEngine::SendStream(QBuffer& stream, qint32 size, qint32 blockSize)
     blockSize_ = blockSize;
     blockNumber_ = 1;
     if (settings_.AdapterQueues) {
-        ShowTransferStatus(progress_, QStringLiteral("Start X-Modem transmission"));
+        ShowStatus(progress_, QStringLiteral("Start X-Modem transmission"));
         transport_.Purge();
     }
-    SetTransferRange(progress_, size);
+    SetRange(progress_, size);
     stream.seek(0);
-    ShowTransferProgress(progress_, Num(stream.pos()) + QStringLiteral(" / ") + Num(size), 0);
+    ShowProgress(progress_, Num(stream.pos()) + QStringLiteral(" / ") + Num(size), 0);
     qint64 sent = 0;
     for (;;) {
         QByteArray block = stream.read(blockSize_);
@@ -205,11 +205,11 @@ bool TXModemEngine::SendStream(QBuffer& stream, qint32 size, qint32 blockSize)
         if (block.size() < blockSize_)
             block.append(QByteArray(blockSize_ - block.size(), char(0xFF)));
         if (!SendBlock(block)) {
-            ShowTransferStatus(progress_, GetLanguageText(17));
+            ShowStatus(progress_, GetLanguageText(17));
             return false;
         }
         const qint64 shown = settings_.ProgressCaptionCountsBytes ? sent : stream.pos();
-        ShowTransferProgress(progress_, Num(shown) + QStringLiteral(" / ") + Num(size), qint32(stream.pos()));
+        ShowProgress(progress_, Num(shown) + QStringLiteral(" / ") + Num(size), qint32(stream.pos()));
     }
     // A receiver may ask for the EOT again (NAK) before it acknowledges it.
     bool acknowledged = false;
@@ -228,7 +228,7 @@ bool TXModemEngine::SendStream(QBuffer& stream, qint32 size, qint32 blockSize)
             break;
     }
     if (settings_.FinalProgress)
-        ShowTransferProgress(progress_, Num(size) + QStringLiteral(" / ") + Num(size), size);
+        ShowProgress(progress_, Num(size) + QStringLiteral(" / ") + Num(size), size);
     return acknowledged;
 }
 
@@ -271,7 +271,7 @@ QByteArray TXModemEngine::ReadBlock(int wanted)
 
 void TXModemEngine::ReportError(const QString& text, qint32 received)
 {
-    ShowTransferProgress(progress_, text, received);
+    ShowProgress(progress_, text, received);
 }
 
 bool TXModemEngine::Receive(QBuffer& stream, qint32& received, qint32 expectedSize)
@@ -283,9 +283,9 @@ bool TXModemEngine::Receive(QBuffer& stream, qint32& received, qint32 expectedSi
     int expected = 1;
     int errors = 0;
     char reply = NAK;
-    SetTransferRange(progress_, expectedSize);
-    ShowTransferStatus(progress_, GetLanguageText(22));
-    ShowTransferProgress(progress_, GetLanguageText(22), 0);
+    SetRange(progress_, expectedSize);
+    ShowStatus(progress_, GetLanguageText(22));
+    ShowProgress(progress_, GetLanguageText(22), 0);
     if (settings_.ReceivePrepPauseMs > 0)
         DelayMs(quint32(settings_.ReceivePrepPauseMs));
     if (settings_.ReceivePrepPurge)
@@ -302,57 +302,57 @@ bool TXModemEngine::Receive(QBuffer& stream, qint32& received, qint32 expectedSi
         SendReply(reply);
         const QByteArray block = ReadBlock(settings_.FixedBlockRead ? 133 : blockSize + 5);
         if (block.isEmpty()) {
-            ShowTransferStatus(progress_, GetLanguageText(1105) + QStringLiteral(" ") + Num(expected));
+            ShowStatus(progress_, GetLanguageText(1105) + QStringLiteral(" ") + Num(expected));
             ReportError(GetLanguageText(1105), received);
             ++errors;
             continue;
         }
-        ShowTransferStatus(progress_, QStringLiteral("Read ") + Num(block.size()));
+        ShowStatus(progress_, QStringLiteral("Read ") + Num(block.size()));
         const char header = block.at(0);
         blockSize = header == STX ? 1024 : 128;
         if (header == EOT) {
             if (settings_.ShowReadEot)
-                ShowTransferStatus(progress_, QStringLiteral("Read EOT"));
-            ShowTransferStatus(progress_, GetLanguageText(1100) + QStringLiteral(" ") + Num(received));
-            ShowTransferProgress(progress_, Num(received), received);
+                ShowStatus(progress_, QStringLiteral("Read EOT"));
+            ShowStatus(progress_, GetLanguageText(1100) + QStringLiteral(" ") + Num(received));
+            ShowProgress(progress_, Num(received), received);
             SendReply(ACK);
             DelayMs(150);
-            ShowTransferProgress(progress_, GetLanguageText(1100), received);
+            ShowProgress(progress_, GetLanguageText(1100), received);
             if (settings_.RewindAfterReceive)
                 stream.seek(0);
             return true;
         }
         if (header == CAN) {
-            ShowTransferStatus(progress_, GetLanguageText(1101) + Num(received));
-            ShowTransferProgress(progress_, GetLanguageText(1101), received);
+            ShowStatus(progress_, GetLanguageText(1101) + Num(received));
+            ShowProgress(progress_, GetLanguageText(1101), received);
             SendReply(ACK);
             return false;
         }
         reply = NAK;
         const int number = block.size() > 1 ? uchar(block.at(1)) : -1;
         const int complement = block.size() > 2 ? uchar(block.at(2)) : -1;
-        ShowTransferStatus(progress_, QStringLiteral("Read Block ") + Num(number));
+        ShowStatus(progress_, QStringLiteral("Read Block ") + Num(number));
         // The sender missed our ACK and offers the last block again.
         const bool repeat = accepted && number == ((expected - 1) & 0xFF);
         if (complement != (~number & 0xFF) || (number != expected && !repeat)) {
-            ShowTransferStatus(progress_, GetLanguageText(1104) + QStringLiteral(" ") + Num(expected));
+            ShowStatus(progress_, GetLanguageText(1104) + QStringLiteral(" ") + Num(expected));
             ReportError(GetLanguageText(1104), received);
             ++errors;
             continue;
         }
-        ShowTransferStatus(progress_, QStringLiteral("Blockcounter check OK ") + Num(number));
+        ShowStatus(progress_, QStringLiteral("Blockcounter check OK ") + Num(number));
         if (block.size() != blockSize + 5) {
-            ShowTransferStatus(progress_, GetLanguageText(1103) + QStringLiteral(" ") + Num(block.size()));
+            ShowStatus(progress_, GetLanguageText(1103) + QStringLiteral(" ") + Num(block.size()));
             ReportError(GetLanguageText(1103), received);
             ++errors;
             continue;
         }
-        ShowTransferStatus(progress_, QStringLiteral("Check CRC on block ") + Num(number));
+        ShowStatus(progress_, QStringLiteral("Check CRC on block ") + Num(number));
         const QByteArray data = block.mid(3, blockSize);
         const quint16 crc = CRC16XModem(reinterpret_cast<const uint8_t*>(data.constData()), 0, blockSize);
         const quint16 sentCrc = quint16(uchar(block.at(3 + blockSize)) << 8 | uchar(block.at(4 + blockSize)));
         if (crc != sentCrc) {
-            ShowTransferStatus(progress_, GetLanguageText(1102) + QStringLiteral(" ") + Num(expected));
+            ShowStatus(progress_, GetLanguageText(1102) + QStringLiteral(" ") + Num(expected));
             ReportError(GetLanguageText(1102), received);
             ++errors;
             continue;
@@ -360,14 +360,14 @@ bool TXModemEngine::Receive(QBuffer& stream, qint32& received, qint32 expectedSi
         accepted = true;
         errors = 0;
         reply = ACK;
-        ShowTransferStatus(progress_, GetLanguageText(1108) + QStringLiteral(" ") + Num(number));
+        ShowStatus(progress_, GetLanguageText(1108) + QStringLiteral(" ") + Num(number));
         if (repeat)
             continue;
         expected = (expected + 1) & 0xFF;
         stream.write(data);
         received += blockSize;
-        ShowTransferStatus(progress_, GetLanguageText(1107) + QStringLiteral(" ") + Num(received));
-        ShowTransferProgress(progress_, Num(received), received);
+        ShowStatus(progress_, GetLanguageText(1107) + QStringLiteral(" ") + Num(received));
+        ShowProgress(progress_, Num(received), received);
     }
     return false;
 }

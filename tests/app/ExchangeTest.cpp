@@ -16,9 +16,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QPushButton>
 #include <QTimeEdit>
+#include <QtEndian>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -109,6 +111,44 @@ TEST(HostExchangeFraming, RecordsSurviveAnyBytesAndSplitReads)
     huge[7] = char(0x7F); // a length of about 2 GB
     EXPECT_FALSE(TakeCopyDataRecord(huge, n, got, tooLong));
     EXPECT_TRUE(tooLong);
+}
+
+TEST(HostExchangeServer, RecordsOfOneWriteAndOfSplitWritesAreAnsweredInOrder)
+{
+    TestTempDir dir;
+    QList<quint32> numbers;
+    QByteArrayList texts;
+    THostExchangeServer server([&numbers, &texts](quint32 dwData, const QByteArray& bytes) {
+        numbers.append(dwData);
+        texts.append(bytes);
+        return dwData + 100;
+    });
+    ASSERT_TRUE(server.Listen(dir.file("exchange")));
+    QLocalSocket peer;
+    peer.connectToServer(dir.file("exchange"));
+    ASSERT_TRUE(peer.waitForConnected(2000));
+
+    // Three records and the start of a fourth in one write, its rest later.
+    const QByteArray fourth = EncodeCopyDataRecord(4, "last");
+    peer.write(EncodeCopyDataRecord(1, "a") + EncodeCopyDataRecord(2, {}) + EncodeCopyDataRecord(3, "ccc") +
+               fourth.left(5));
+    QByteArray replies;
+    auto waitFor = [&](qsizetype bytes) {
+        QElapsedTimer t;
+        t.start();
+        while (replies.size() < bytes && t.elapsed() < 10000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            replies += peer.readAll();
+        }
+    };
+    waitFor(12);
+    peer.write(fourth.mid(5));
+    waitFor(16);
+    EXPECT_EQ(numbers, (QList<quint32>{1, 2, 3, 4}));
+    EXPECT_EQ(texts, (QByteArrayList{"a", {}, "ccc", "last"}));
+    ASSERT_EQ(replies.size(), 16);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(qFromLittleEndian<quint32>(replies.constData() + 4 * i), quint32(101 + i));
 }
 
 TEST_F(ExchangeTest, AReceivedConfigurationIsLoadedAndTheRecordNumberAnswered)

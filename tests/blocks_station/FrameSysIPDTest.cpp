@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -214,8 +215,15 @@ TEST(FrameSysIPD, LeavingThePageStoresCleanValues)
     AlarmAdressArray = {{.Name = "call", .KomWeg = 1, .InstanzName = "Device A"}};
     TFrameSysIPD* p = t.show(a);
     EXPECT_EQ(p->EditMdmGsmSimPIN->echoMode(), QLineEdit::Normal); // empty: shown plain
-    p->EditMdmGsmSimPIN->setText("1a23");
-    EXPECT_EQ(p->EditMdmGsmSimPIN->text(), "0123");
+    {
+        // A letter is refused; the digits typed after it go on.
+        TQueuedDialogService dialogs;
+        dialogs.MessageAnswers.enqueue(mrOk);
+        QTest::keyClicks(p->EditMdmGsmSimPIN, "0a123");
+        EXPECT_EQ(p->EditMdmGsmSimPIN->text(), "0123");
+        ASSERT_EQ(dialogs.Messages.size(), 1);
+        EXPECT_EQ(dialogs.Messages[0].Text, "The SIM PIN may only contain digits!");
+    }
     p->EditIPDName->setText(" Modem ");
     p->EditMdmMyRufNr->setText(" +49 30 abc ");
     p->EditMdmGsmSmsPduStr1->setText("0a");
@@ -235,9 +243,20 @@ TEST(FrameSysIPD, LeavingThePageStoresCleanValues)
     EXPECT_EQ(d.InterfaceInstanz, 1);
     EXPECT_EQ(t.quickCaption(a), "[1]  Modem  [COM1 (O-P)]");
 
-    // A PIN of three characters is stored empty; the PIN edit masks it.
+    // Letters typed over the PIN leave it as it was; a PIN of three digits
+    // is stored empty. The PIN edit masks it.
     p = t.show(a);
     EXPECT_EQ(p->EditMdmGsmSimPIN->echoMode(), QLineEdit::Password);
+    {
+        TQueuedDialogService dialogs;
+        dialogs.MessageAnswers.enqueue(mrOk);
+        p->EditMdmGsmSimPIN->selectAll();
+        QTest::keyClicks(p->EditMdmGsmSimPIN, "abcd"); // the full edit takes no more keys
+        EXPECT_EQ(dialogs.Messages.size(), 1);
+    }
+    t.leave();
+    EXPECT_EQ(t.device(a)->MdmGsmSimPIN, "0123");
+    p = t.show(a);
     p->EditMdmGsmSimPIN->setText("123");
     t.leave();
     EXPECT_EQ(t.device(a)->MdmGsmSimPIN, "");

@@ -20,6 +20,7 @@
 #include <QMap>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -221,26 +222,50 @@ TEST_F(FrameSysKomTest, AddressPasswordAndPinAreCleaned)
     b->ReDispParams();
     EXPECT_EQ(b->BedienCode1, "");
 
+    // Stored: four digits; other digits empty; anything else keeps the PIN.
     const struct
     {
         const char* typed;
         const char* stored;
-    } pins[] = {{"1234", "1234"}, {"12a4", ""}, {"123", ""}, {"ABCD", "ABCD"}};
+    } pins[] = {{"1234", "1234"}, {"12a4", "1234"}, {"ABCD", "1234"},
+                {"123", ""},      {"5678", "5678"}, {"", ""}};
     for (const auto& c : pins) {
         page->EditSysKomMdmGsmSimPIN->setText(c.typed);
         b->ReDispParams();
         EXPECT_EQ(b->MdmGsmSimPIN, c.stored) << c.typed;
     }
-    // Typing: four characters keep their digits only.
+    // Typing: digits only; a letter is refused with the message and the
+    // edit shows what it held before, so the block keeps its PIN (the full
+    // edit then takes no more keys).
     const struct
     {
-        const char* typed;
+        const char* before;
+        bool replace; // the typing replaces the whole text
+        const char* keys;
         const char* shown;
-    } typing[] = {{"1a23", "0123"}, {"abcd", "0001"}, {"1a2", "1a2"}};
+        int refused;
+        const char* stored;
+    } typing[] = {{"", false, "12a3", "123", 1, ""},
+                  {"5678", true, "abcd", "5678", 1, "5678"},
+                  {"", false, "0123", "0123", 0, "0123"}};
     for (const auto& c : typing) {
-        page->EditSysKomMdmGsmSimPIN->setText(c.typed);
-        page->EditSysKomMdmGsmSimPINChange(page->EditSysKomMdmGsmSimPIN);
-        EXPECT_EQ(page->EditSysKomMdmGsmSimPIN->text(), c.shown) << c.typed;
+        TQueuedDialogService dialogs;
+        for (int n = 0; n < c.refused; ++n)
+            dialogs.MessageAnswers.enqueue(mrOk);
+        b->MdmGsmSimPIN = c.before;
+        b->DispParams();
+        page->EditSysKomMdmGsmSimPIN->setEnabled(true);
+        if (c.replace)
+            page->EditSysKomMdmGsmSimPIN->selectAll();
+        QTest::keyClicks(page->EditSysKomMdmGsmSimPIN, c.keys);
+        EXPECT_EQ(page->EditSysKomMdmGsmSimPIN->text(), c.shown) << c.keys;
+        ASSERT_EQ(dialogs.Messages.size(), c.refused) << c.keys;
+        for (const TMessageDlgRequest& m : dialogs.Messages) {
+            EXPECT_EQ(m.Text, "The SIM PIN may only contain digits!");
+            EXPECT_EQ(m.Kind, mtError);
+        }
+        b->ReDispParams();
+        EXPECT_EQ(b->MdmGsmSimPIN, c.stored) << c.keys;
     }
     EXPECT_EQ(page->EditSysKomMdmGsmSimPIN->echoMode(), QLineEdit::Password);
     EXPECT_EQ(page->MaskEditSysKomBedienCode1->echoMode(), QLineEdit::Normal); // empty

@@ -411,3 +411,50 @@ TEST_F(BinaryBlock, FieldsThatCannotBeLaidOutAreRefused)
         EXPECT_TRUE(error.contains(QString::fromLatin1(c.named))) << error.toStdString();
     }
 }
+
+TEST_F(BinaryBlock, TheFieldLimitCountsOverTheWholeDefinition)
+{
+    auto structOf = [](int count, const QByteArray& item) {
+        return "<COMMAND><NAME>S</NAME><FIELDS><FIELD><FIELDTYPE>STRUCT</FIELDTYPE><ITEMCOUNT>" +
+               QByteArray::number(count) + "</ITEMCOUNT><ITEMS><ITEM>" + item +
+               "</ITEM></ITEMS></FIELD></FIELDS></COMMAND>";
+    };
+    auto plain = [](const QByteArray& name) {
+        return "<COMMAND><NAME>P</NAME><FIELDS><FIELD><NAME>" + name +
+               "</NAME><FIELDTYPE>UINT8</FIELDTYPE></FIELD></FIELDS></COMMAND>";
+    };
+    const QByteArray byte = "<NAME>B</NAME><FIELDTYPE>UINT8</FIELDTYPE>";
+    QByteArray tenStructs;
+    for (int n = 0; n < 10; ++n)
+        tenStructs += structOf(100000, byte);
+
+    struct Case
+    {
+        QByteArray commands;
+        size_t fields; // 0: refused
+        const char* element;
+        const char* value;
+    };
+    const Case cases[] = {
+        {structOf(99999, byte) + plain("Last"), 100000, "", ""},
+        {structOf(99999, byte) + plain("Last") + plain("Extra"), 0, "NAME", "Extra"},
+        {structOf(99999, byte) + structOf(2, byte), 0, "ITEMCOUNT", "2"},
+        {tenStructs, 0, "ITEMCOUNT", "100000"},
+    };
+    for (const Case& c : cases) {
+        TCommandModel model;
+        const bool ok = BuildCommandModel("<BINARYCOMMANDS>" + c.commands + "</BINARYCOMMANDS>", model);
+        if (c.fields == 0) {
+            EXPECT_FALSE(ok) << c.value;
+            EXPECT_TRUE(model.Error.contains(QStringLiteral("%1 \"%2\"").arg(c.element, c.value)))
+                << model.Error.toStdString();
+            EXPECT_TRUE(model.Error.contains(QStringLiteral("100000"))) << model.Error.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(ok) << model.Error.toStdString();
+        size_t fields = 0;
+        for (const auto& group : model.BinaryGroups)
+            fields += group->BinaryCommand->Fields.size();
+        EXPECT_EQ(fields, c.fields);
+    }
+}

@@ -175,20 +175,38 @@ TEST_F(DevicePage, FnxVariantEndsTheLabelWithItsMode)
     EXPECT_TRUE(page_.DeviceTypeLabel->text().endsWith(QStringLiteral(" New SDI-12 commands")));
 }
 
-TEST_F(DevicePage, ConversionErrorIsReportedAndTheBasicDefinitionUsed)
+TEST_F(DevicePage, UnreadableDefinitionsAreReportedAndTheBasicDefinitionUsed)
 {
     AddSensor("V 2.0");
-    QByteArray text = Definition("QT200COMMANDSXML", 20);
-    text += "<BASICCOMMANDS><COMMAND><NAME>Bad</NAME><TYPE>VALUE</TYPE><MAXLOOPS>x2</MAXLOOPS>"
-            "</COMMAND></BASICCOMMANDS>\r\n";
-    dir_.write(QStringLiteral("commands/QT200COMMANDSXML.xml"), text);
-    dialogs_.MessageAnswers.enqueue(mrOk);
-    page_.InitDevice(Record("QT200"));
-    ASSERT_EQ(dialogs_.Messages.size(), 1);
-    EXPECT_TRUE(dialogs_.Messages.first().Text.contains(QStringLiteral("QT200COMMANDSXML")));
-    EXPECT_TRUE(dialogs_.Messages.first().Text.contains(QStringLiteral("MAXLOOPS")))
-        << dialogs_.Messages.first().Text.toStdString();
-    EXPECT_EQ(page_.CommandSource(), QLatin1String(BasicCommandResource));
-    ASSERT_TRUE(page_.Model.Basic);
-    EXPECT_FALSE(page_.Model.Basic->Commands.empty());
+    QByteArray structs;
+    for (int n = 0; n < 10; ++n)
+        structs += "<COMMAND><NAME>Table</NAME><FIELDS><FIELD><FIELDTYPE>STRUCT</FIELDTYPE>"
+                   "<ITEMCOUNT>100000</ITEMCOUNT><ITEMS><ITEM><FIELDTYPE>UINT8</FIELDTYPE></ITEM></ITEMS>"
+                   "</FIELD></FIELDS></COMMAND>";
+    const struct
+    {
+        QByteArray tail;
+        const char* named;
+    } rows[] = {
+        {"<BASICCOMMANDS><COMMAND><NAME>Bad</NAME><TYPE>VALUE</TYPE><MAXLOOPS>x2</MAXLOOPS>"
+         "</COMMAND></BASICCOMMANDS>\r\n",
+         "MAXLOOPS"},
+        // Ten tables of 100000 fields each: refused as a whole.
+        {"<BINARYCOMMANDS>" + structs + "</BINARYCOMMANDS>\r\n", "ITEMCOUNT \"100000\""},
+    };
+    for (const auto& row : rows) {
+        dir_.write(QStringLiteral("commands/QT200COMMANDSXML.xml"),
+                   Definition("QT200COMMANDSXML", 20) + row.tail);
+        dialogs_.Messages.clear();
+        dialogs_.MessageAnswers.enqueue(mrOk);
+        page_.InitDevice(Record("QT200"));
+        ASSERT_EQ(dialogs_.Messages.size(), 1) << row.named;
+        const QString text = dialogs_.Messages.first().Text;
+        EXPECT_TRUE(text.contains(QStringLiteral("QT200COMMANDSXML"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String(row.named))) << text.toStdString();
+        EXPECT_EQ(page_.CommandSource(), QLatin1String(BasicCommandResource));
+        ASSERT_TRUE(page_.Model.Basic);
+        EXPECT_FALSE(page_.Model.Basic->Commands.empty());
+        EXPECT_TRUE(page_.Model.BinaryGroups.empty());
+    }
 }
