@@ -224,7 +224,7 @@ TSDI_MainForm::~TSDI_MainForm()
 QString TSDI_MainForm::TileCaption(int tile)
 {
     static const char* const families[] = {"", "Brixomat", "Zelvane", "Korvo 1000/500"};
-    return tile == 0 ? GetLanguageText(1607) : QLatin1String(families[tile]);
+    return tile == 0 ? GetLanguageText(7267) : QLatin1String(families[tile]);
 }
 
 // ---- building ----
@@ -245,10 +245,10 @@ void TSDI_MainForm::BuildMenus()
     ToolsMenu->setObjectName("ToolsMenu");
     ListenerMenuItem =
         ToolsMenu->addAction(QStringLiteral("SDI-12 Listener Mode"), this, &TSDI_MainForm::ShowListener);
-    ListenerMenuItem->setProperty(LangTagProperty, 1601);
+    ListenerMenuItem->setProperty(LangTagProperty, 7261);
     EasyUseModeFlag = ToolsMenu->addAction(QStringLiteral("EasyUseMode"));
     EasyUseModeFlag->setObjectName("EasyUseModeFlag");
-    EasyUseModeFlag->setProperty(LangTagProperty, 1602);
+    EasyUseModeFlag->setProperty(LangTagProperty, 7262);
     EasyUseModeFlag->setCheckable(true);
     auto* order = new QActionGroup(this);
     SDI12FirstRadioItemMenu = ToolsMenu->addAction(QStringLiteral("SDI-12 -> RS485"));
@@ -260,11 +260,11 @@ void TSDI_MainForm::BuildMenus()
     SDI12FirstRadioItemMenu->setChecked(true);
     oggleSDI12Flag =
         ToolsMenu->addAction(QStringLiteral("Toggle SDI-12/RS485"), this, &TSDI_MainForm::ToggleSDI12Click);
-    oggleSDI12Flag->setProperty(LangTagProperty, 1604);
+    oggleSDI12Flag->setProperty(LangTagProperty, 7264);
     RawFirmwareUpdateItem = ToolsMenu->addAction(QStringLiteral("RAW Firmware Update"), this,
                                                  &TSDI_MainForm::RawFirmwareUpdateClick);
     RawFirmwareUpdateItem->setCheckable(true);
-    RawFirmwareUpdateItem->setProperty(LangTagProperty, 1605);
+    RawFirmwareUpdateItem->setProperty(LangTagProperty, 7265);
 
     HelpMenu = menuBar()->addMenu(QStringLiteral("?"));
     Info1 = HelpMenu->addAction(QString(), this, &TSDI_MainForm::ShowInfo);
@@ -393,7 +393,7 @@ void TSDI_MainForm::BuildLogPanel()
     LoggingPanel = new QFrame(central_);
     LoggingPanel->setObjectName("LoggingPanel");
     LoggingPanel->setFrameStyle(QFrame::Box);
-    LoggingLabel = new QLabel(GetLanguageText(1608), LoggingPanel);
+    LoggingLabel = new QLabel(GetLanguageText(7268), LoggingPanel);
     LoggingLabel->setObjectName("LoggingLabel");
     LoggingLabel->installEventFilter(this);
     LoggingMemo = new QPlainTextEdit(LoggingPanel);
@@ -560,8 +560,8 @@ void TSDI_MainForm::Relabel()
         if (const int tag = a->property(LangTagProperty).toInt(); tag > 0)
             a->setText(GetMenuLanguageText(tag));
     FileMenu->setTitle(GetMenuLanguageText(9));
-    ToolsMenu->setTitle(GetMenuLanguageText(1600));
-    LoggingLabel->setText(GetLanguageText(LoggingPanel->height() > 20 ? 1608 : 1609));
+    ToolsMenu->setTitle(GetMenuLanguageText(7260));
+    LoggingLabel->setText(GetLanguageText(LoggingPanel->height() > 20 ? 7268 : 7269));
     for (int i = 0; i < TileCount; ++i)
         if (auto* caption = findChild<QLabel*>(QStringLiteral("PanelCaption%1").arg(i)))
             caption->setText(TileCaption(i) + QStringLiteral("\r\n"));
@@ -949,11 +949,11 @@ void TSDI_MainForm::CreateDeviceTabs()
         FoundDevices = {StandardSensorRecord()};
         if (GlobalConnection)
             GlobalConnection->Open();
-        AddDeviceTab(QStringLiteral("BasicCommandsPanel"), GetLanguageText(1612), FoundDevices.first());
+        AddDeviceTab(QStringLiteral("BasicCommandsPanel"), GetLanguageText(7272), FoundDevices.first());
     } else if (FoundDevices.isEmpty()) {
         if (ShowTranslatedMessageDialog(GetLanguageText(85), mtWarning, mbYes | mbNo) == mrYes) {
             FoundDevices = {StandardSensorRecord()};
-            AddDeviceTab(QStringLiteral("BasicCommandsPanel"), GetLanguageText(1612), FoundDevices.first());
+            AddDeviceTab(QStringLiteral("BasicCommandsPanel"), GetLanguageText(7272), FoundDevices.first());
         } else {
             if (GlobalConnection)
                 GlobalConnection->Close();
@@ -1013,10 +1013,10 @@ void TSDI_MainForm::ApplyCaption()
 {
     QString caption = GetLanguageText(65) + QLatin1Char(' ') + ProductVersion;
     if (SensorToolServiceMode)
-        caption += QStringLiteral(" (") + GetLanguageText(1610) + QLatin1Char(')');
+        caption += QStringLiteral(" (") + GetLanguageText(7270) + QLatin1Char(')');
     if (SpecialMode)
         caption = GetLanguageText(65) + QLatin1Char(' ') + ProductVersion + QStringLiteral(" (") +
-                  GetLanguageText(1611) + QLatin1Char(')');
+                  GetLanguageText(7271) + QLatin1Char(')');
     setWindowTitle(caption);
 }
 
@@ -1239,9 +1239,9 @@ void TSDI_MainForm::RawFirmwareUpdateClick()
     RawFirmwareUpdateMode = !RawFirmwareUpdateMode;
     RawFirmwareUpdateItem->setChecked(RawFirmwareUpdateMode);
     if (RawFirmwareUpdateMode)
-        setWindowTitle(windowTitle() + GetLanguageText(1606));
+        setWindowTitle(windowTitle() + GetLanguageText(7266));
     else
-        setWindowTitle(windowTitle().remove(GetLanguageText(1606)));
+        setWindowTitle(windowTitle().remove(GetLanguageText(7266)));
 }
 
 void TSDI_MainForm::ShowListener()
@@ -1307,7 +1307,7 @@ void TSDI_MainForm::ToggleLogView()
         QThread::msleep(1);
         LoggingPanel->repaint();
     }
-    LoggingLabel->setText(GetLanguageText(shrink ? 1609 : 1608));
+    LoggingLabel->setText(GetLanguageText(shrink ? 7269 : 7268));
 }
 
 // ---- show and close ----
@@ -1321,7 +1321,7 @@ void TSDI_MainForm::showEvent(QShowEvent* event)
     TFileVersionInfo version;
     ProductVersion = version.ProductVersion();
     FileMenu->setTitle(GetMenuLanguageText(9));
-    ToolsMenu->setTitle(GetMenuLanguageText(1600));
+    ToolsMenu->setTitle(GetMenuLanguageText(7260));
     Exit1->setText(GetMenuLanguageText(10));
     UpdateModeDisplay();
 }
