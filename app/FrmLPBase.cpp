@@ -81,7 +81,7 @@ const ToolButtonDef ToolButtons[] = {
     {"TabSheetAnalog", "ToolButtonNTC6k", "NTC", 0},
     {"TabSheetAnalog", "ToolButtonLF", "Conductivity", 5746},
     {"TabSheetAnalog", "ToolButtonZelAnalog", "U/I/Pt100/...", 0},
-    {"TabSheetAnalog", "ToolButtonZelAnalogGalv", "U/I/Pt100/...galv.", 0},
+    {"TabSheetAnalog", "ToolButtonZelAnalogGalv", "U/I/Pt100/...galv.", 7295},
     {"TabSheetAnalog", "ToolButtonUSupply", "U  Supply", 5741},
     {"TabSheetAnalog", "ToolButtonKXIntTemp", "Interne Temperatur", 5752},
     {"TabSheetAnalog", "ToolButtonKXUSDI12", "U SDI-12", 0},
@@ -97,7 +97,7 @@ const ToolButtonDef ToolButtons[] = {
     {"TabSheetSeriell", "ToolButtonSDIMaster", "SDI-12", 0},
     {"TabSheetSeriell", "ToolButtonZAVSDIRS485Master", "ZAV SDI RS485", 0},
     {"TabSheetSeriell", "ToolButtonSPIIn", "OMBREL SPI", 0},
-    {"TabSheetSeriell", "ToolButtonZelSerialRS232", "Serial RS232", 0},
+    {"TabSheetSeriell", "ToolButtonZelSerialRS232", "Serial RS232", 7297},
     {"TabSheetSeriell", "ToolButtonZelBaroRS485", "Baro / RS485", 0},
     {"TabSheetSeriell", "ToolButtonSsModbus", "Modbus", 0},
     {"TabSheetDravex", "ToolButtonDravexVSensor", "V sensor", 5810},
@@ -113,7 +113,7 @@ const ToolButtonDef ToolButtons[] = {
     {"TabSheetVerarbeitung", "ToolButtonSpeicherDelta", "Storage delta", 5160},
     {"TabSheetVerarbeitung", "ToolButtonLimitWert", "Limit", 5005},
     {"TabSheetVerarbeitung", "ToolButtonFilter", "Filter", 5973},
-    {"TabSheetVerarbeitung", "ToolButtonTendenz", "Tendency", 0},
+    {"TabSheetVerarbeitung", "ToolButtonTendenz", "Tendency", 7296},
     {"TabSheetVerarbeitung", "ToolButtonTerminwerte", "Terminwerte", 6170},
     {"TabSheetVerarbeitung", "ToolButtonExtrema", "Extremes", 5920},
     {"TabSheetVerarbeitung", "ToolButtonMittelWind", "Mean wind", 5940},
@@ -125,18 +125,18 @@ const ToolButtonDef ToolButtons[] = {
     {"TabSheetAusgabe", "ToolButtonOutSwitch", "Switch output", 5950},
     {"TabSheetAusgabe", "ToolButtonOutStatus", "Status output", 5963},
     {"TabSheetAusgabe", "ToolButtonOutSPI", "OMBREL SPI", 0},
-    {"TabSheetAusgabe", "ToolButtonOutIPforward", "IP forward", 0},
+    {"TabSheetAusgabe", "ToolButtonOutIPforward", "IP forward", 7299},
     {"TabSheetAusgabe", "ToolButtonImpulsausgabe", "Relay pulse output", 5798},
     {"TabSheetSpecials", "ToolButtonVirtKlemme", "Virtual Terminal", 5791},
     {"TabSheetSpecials", "ToolButtonSsVirtual", "Virtual Sensor", 5792},
     {"TabSheetSpecials", "ToolButtonSsManualIn", "Manual Sensor", 5980},
-    {"TabSheetSpecials", "ToolButtonSsAnemo2DThies", "Anemometer 2D", 0},
+    {"TabSheetSpecials", "ToolButtonSsAnemo2DThies", "Anemometer 2D", 7301},
     {"TabSheetSpecials", "ToolButtonSsSerialRDI", "RDI ChannelMaster", 0},
     {"TabSheetSpecials", "ToolButtonSsUNIGATE", "UNIGATE", 0},
     {"TabSheetSpecials", "ToolButtonSsIPextern", "IP external", 0},
-    {"TabSheetSpecials", "ToolButtonFendralPWSSpectrum", "Fendral PWS Spectrum", 0},
+    {"TabSheetSpecials", "ToolButtonFendralPWSSpectrum", "Fendral PWS Spectrum", 7300},
     {"TabSheetSpecials", "ToolButtonSsGSMSQRSSI", "Signal Quality (RSSI)", 0},
-    {"TabSheetSpecials", "ToolButtonSsIntConst", "Internal constant", 0},
+    {"TabSheetSpecials", "ToolButtonSsIntConst", "Internal constant", 7310},
 };
 
 QAction* addItem(QMenu* menu, const char* name, const char* caption)
@@ -262,8 +262,10 @@ void TFrmLPBase::buildMenus()
     QMenuBar* bar = menuBar();
     QMenu* file = bar->addMenu("&File");
     file->menuAction()->setObjectName("MnuDatei");
-    connect(addItem(file, "MnuNeueKonfig", "New configuration"), &QAction::triggered, this,
-            [this] { MnuNeueKonfigClick(); });
+    SetLangTag(file->menuAction(), 65);
+    QAction* newConfig = addItem(file, "MnuNeueKonfig", "New configuration");
+    SetLangTag(newConfig, 7260);
+    connect(newConfig, &QAction::triggered, this, [this] { MnuNeueKonfigClick(); });
     connect(addItem(file, "MnuNeueKonfigVRQ", "Nouvelle configuration VRQ2000"), &QAction::triggered, this,
             [this] { MnuNeueKonfigVRQClick(); });
     SetLangTag(addItem(file, "MnuLaden", "Load"), 7007);
@@ -271,25 +273,32 @@ void TFrmLPBase::buildMenus()
     SetLangTag(addItem(file, "MnuExportKonfig", "Export"), 180);
     SetLangTag(addItem(file, "MnuParamentrieren", "Program"), 7006);
     SetLangTag(addItem(file, "MnuSpeichern", "Save"), 7008);
-    addItem(file, "MnuExportKonfigTextfile", "Export text file");
-    addItem(file, "MnuExportUSBdrive", "Export to USB drive");
+    SetLangTag(addItem(file, "MnuExportKonfigTextfile", "Export text file"), 7261);
+    SetLangTag(addItem(file, "MnuExportUSBdrive", "Export to USB drive"), 7262);
     addItem(file, "MnuExportKonfigExcelCSV", "Export Excel");
     addItem(file, "MnuExportKonfigJx3XML", "Export Solvyn 3 (XML)");
     addItem(file, "MnuExportKonfigTPX0", "Export ZAV Com. Manager");
     addItem(file, "MnuExportKonfigJx3net", "Create/change station in Solvyn 3")->setVisible(false);
     addItem(file, "MnuPrintKlemmenplan", "Print terminal plan");
-    addItem(file, "MnuPrintDeviceView", "Print device view");
+    SetLangTag(addItem(file, "MnuPrintDeviceView", "Device view"), 6561);
     // Service-mode documents.
-    addItem(file, "MnuShowFlowDiagram", "Data flow diagram")->setVisible(false);
-    addItem(file, "MnuShowVirtualTerminalSensorList", "Virtual terminals and sensors")->setVisible(false);
-    addItem(file, "MnuTemplates", "Templates");
+    QAction* flowDiagram = addItem(file, "MnuShowFlowDiagram", "Data flow diagram");
+    SetLangTag(flowDiagram, 7283);
+    flowDiagram->setVisible(false);
+    QAction* terminalList =
+        addItem(file, "MnuShowVirtualTerminalSensorList", "Virtual terminals and sensors");
+    SetLangTag(terminalList, 7284);
+    terminalList->setVisible(false);
+    SetLangTag(addItem(file, "MnuTemplates", "Templates"), 7001);
     QAction* sep = file->addSeparator();
     sep->setObjectName("MnuN1");
-    MnuEnde = addItem(file, "MnuEnde", "E&xit");
+    MnuEnde = addItem(file, "MnuEnde", "&Exit");
+    SetLangTag(MnuEnde, 69);
     connect(MnuEnde, &QAction::triggered, this, [this] { MnuEndeClick(); });
 
     QMenu* device = bar->addMenu("&Device");
     device->menuAction()->setObjectName("MnuDevice");
+    SetLangTag(device->menuAction(), 7263);
     MnuBrixomat1 = addItem(device, "MnuBrixomat1", "Brixomat");
     MnuBrixomat2 = addItem(device, "MnuBrixomat2", "Brixomat 2");
     MnuZelvane = addItem(device, "MnuZelvane", "Zelvane");
@@ -308,47 +317,54 @@ void TFrmLPBase::buildMenus()
 
     QMenu* logger = bar->addMenu("&Logger");
     logger->menuAction()->setObjectName("MnuLogger");
+    SetLangTag(logger->menuAction(), 7264);
     SetLangTag(addItem(logger, "MnuEinlesen", "Read"), 7005);
-    addItem(logger, "MnuBeobachtung", "Observer");
-    addItem(logger, "MnuManualInput", "Manual input");
+    SetLangTag(addItem(logger, "MnuBeobachtung", "Observer"), 6520);
+    SetLangTag(addItem(logger, "MnuManualInput", "Manual Sensor"), 5980);
     addItem(logger, "MnuKorvoDataReadStorage", "Read Storage (NAND)");
     addItem(logger, "MnuKorvoDataReadFendral", "Read FENDRAL (NAND)");
-    addItem(logger, "MnuKorvoDiagnosis", "Diagnosis");
-    addItem(logger, "MnuKorvoDBDump", "Database dump");
+    SetLangTag(addItem(logger, "MnuKorvoDiagnosis", "Diagnosis"), 6564);
+    addItem(logger, "MnuKorvoDBDump", "DB Dump && Analysis");
     addItem(logger, "MnuJUV1200Operation", "ZAV Juv (Astrevo)");
-    addItem(logger, "MnuRUVVEKSDI12Cmd", "Ruv SDI-12 commands")->setVisible(false);
-    addItem(logger, "MnuIPAddressGet", "IP address");
-    addItem(logger, "MnuLoggerOptions", "Logger options");
-    addItem(logger, "MnuTerminalModusModem", "Terminal");
+    QAction* vekCommands = addItem(logger, "MnuRUVVEKSDI12Cmd", "Vek SDI-12 status and settings");
+    SetLangTag(vekCommands, 7277);
+    vekCommands->setVisible(false);
+    SetLangTag(addItem(logger, "MnuIPAddressGet", "IP address"), 6741);
+    SetLangTag(addItem(logger, "MnuLoggerOptions", "Logger options"), 7270);
+    SetLangTag(addItem(logger, "MnuTerminalModusModem", "Terminal mode"), 5707);
     SetLangTag(addItem(logger, "MnuMomSpwEinlesenAnzeigen", "Instantaneous values"), 5017);
     SetLangTag(addItem(logger, "MnuTerminalModus", "Terminal mode"), 5707);
     SetLangTag(addItem(logger, "MnuPasswortEingeben", "Enter password"), 6100);
     SetLangTag(addItem(logger, "MnuDataRead", "Read data"), 5015);
     SetLangTag(addItem(logger, "MnuDataViewExport", "Rawdata management"), 5300);
     SetLangTag(addItem(logger, "MnuPhonebook", "Phone book"), 6565);
-    addItem(logger, "MnuSpeicherLoeschen", "Erase data storage");
+    SetLangTag(addItem(logger, "MnuSpeicherLoeschen", "Erase data storage"), 7271);
     SetLangTag(addItem(logger, "MnuProgramDownload", "New program code"), 5705);
     addItem(logger, "MnuProgramDownloadBIOS", "Firmware download (BIOS)");
-    addItem(logger, "MnuBiosTestDownloadBIOS", "New Test/BIOS firmware code");
+    SetLangTag(addItem(logger, "MnuBiosTestDownloadBIOS", "New Test/BIOS firmware code"), 5706);
 
     // Voice and wizards are menus of the bar of their own: the lock disables them by name.
     QMenu* voice = bar->addMenu("&Voice");
     voice->menuAction()->setObjectName("MnuVoice");
+    SetLangTag(voice->menuAction(), 7265);
     addItem(voice, "MnuVoiceOnOff", "Announcer ON/OFF");
     SetLangTag(addItem(voice, "MnuVoiceConfig", "Configuration..."), 5614);
     QMenu* wizards = bar->addMenu("&Wizard");
     wizards->menuAction()->setObjectName("MnuWizards");
+    SetLangTag(wizards->menuAction(), 7266);
     addItem(wizards, "MnuWizardIPConnectionDevice", "IP  Connection && Device");
     addItem(wizards, "MnuWizardIPTransmissionServer", "IP  Transmission && Server");
 
     QMenu* tools = bar->addMenu("&Tools");
     tools->menuAction()->setObjectName("MnuTools");
+    SetLangTag(tools->menuAction(), 7267);
     SetLangTag(addItem(tools, "MnuOptions", "Options"), 68);
     addItem(tools, "MnuSentrel", "Sentrel");
     QMenu* help = bar->addMenu("&Help");
     help->menuAction()->setObjectName("MnuHelp");
+    SetLangTag(help->menuAction(), 7268);
     SetLangTag(addItem(help, "MnuHelpContent", "Contents"), 99);
-    addItem(help, "MnuHelpInfo", "Info");
+    SetLangTag(addItem(help, "MnuHelpInfo", "Info"), 7269);
     SetLangTag(addItem(help, "MnuZAVHomepage", "ZAV Homepage"), 100);
 
     // The selected model, shown as the last entry of the menu bar.
@@ -443,17 +459,22 @@ void TFrmLPBase::buildTreePanel()
     connect(ButFuncTreeF7, &QPushButton::clicked, this, [this] { ButFuncTreeF7Click(); });
     connect(ButFuncTreeF8, &QPushButton::clicked, this, [this] { ButFuncTreeF8Click(); });
 
-    GrpBoxFuncTreeSearch = new QGroupBox(" Find...", PanelTree);
+    GrpBoxFuncTreeSearch = new QGroupBox(" Find... ", PanelTree);
     GrpBoxFuncTreeSearch->setObjectName("GrpBoxFuncTreeSearch");
+    SetLangTag(GrpBoxFuncTreeSearch, 7278);
     GrpBoxFuncTreeSearch->hide();
     treeCol->addWidget(GrpBoxFuncTreeSearch);
     auto* search = new QHBoxLayout(GrpBoxFuncTreeSearch);
-    search->addWidget(new QLabel("Channel No/Name", GrpBoxFuncTreeSearch));
+    auto* channelLabel = new QLabel("Channel No/Name", GrpBoxFuncTreeSearch);
+    SetLangTag(channelLabel, 7279);
+    search->addWidget(channelLabel);
     EditFuncTreeSearchChannel = new QLineEdit(GrpBoxFuncTreeSearch);
     EditFuncTreeSearchChannel->setObjectName("EditFuncTreeSearchChannel");
     EditFuncTreeSearchChannel->setMaxLength(12);
     search->addWidget(EditFuncTreeSearchChannel);
-    search->addWidget(new QLabel("Virtual", GrpBoxFuncTreeSearch));
+    auto* virtualLabel = new QLabel("Virtual", GrpBoxFuncTreeSearch);
+    SetLangTag(virtualLabel, 7280);
+    search->addWidget(virtualLabel);
     EditFuncTreeSearchVirtual = new QLineEdit(GrpBoxFuncTreeSearch);
     EditFuncTreeSearchVirtual->setObjectName("EditFuncTreeSearchVirtual");
     EditFuncTreeSearchVirtual->setMaxLength(3);
@@ -462,8 +483,9 @@ void TFrmLPBase::buildTreePanel()
             [this] { EditFuncTreeSearchChannelChange(EditFuncTreeSearchChannel); });
     connect(EditFuncTreeSearchVirtual, &QLineEdit::textChanged, this,
             [this] { EditFuncTreeSearchVirtualChange(EditFuncTreeSearchVirtual); });
-    ButFuncTreeSearchVirtual = new QPushButton("Sensor", GrpBoxFuncTreeSearch);
+    ButFuncTreeSearchVirtual = new QPushButton(GrpBoxFuncTreeSearch);
     ButFuncTreeSearchVirtual->setObjectName("ButFuncTreeSearchVirtual");
+    SetVirtualSearchReaders(true);
     search->addWidget(ButFuncTreeSearchVirtual);
     connect(ButFuncTreeSearchVirtual, &QPushButton::clicked, this,
             [this] { ButFuncTreeSearchVirtualClick(); });
@@ -541,7 +563,7 @@ void TFrmLPBase::buildLowerEdge()
         kom->addWidget(w);
     connectConnectionControls();
 
-    ButOpMode = new QPushButton("Basic operation...", PanelTreeTemplate->parentWidget());
+    ButOpMode = new QPushButton(LangText(6536), PanelTreeTemplate->parentWidget());
     ButOpMode->setObjectName("ButOpMode");
     ButOpMode->hide();
     connect(ButOpMode, &QPushButton::clicked, this, [this] { ButOpModeClick(ButOpMode); });

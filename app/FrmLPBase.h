@@ -178,6 +178,10 @@ public:
     void AttachVirtKlemmeNrKeyPress(QComboBox* combo);
     void AttachVirtSsKlNrKeyPress(QComboBox* combo);
     void ButFuncTreeSearchVirtualClick();
+    // The virtual search looks for the blocks that read the terminal
+    // (caption "Sensor") or for the one that writes it ("Terminal").
+    bool VirtualSearchReaders() const { return virtualSearchReaders_; }
+    void SetVirtualSearchReaders(bool readers);
     // Last hit of either search; a repeat (sender nullptr, as F3 calls it) goes on after it.
     TTreeNode* FuncTreeSearchSuchNode = nullptr;
     void EditFuncTreeSearchChannelChange(QObject* sender);
@@ -379,5 +383,6 @@ private:
 
     QGroupBox* lockHiddenGrpBox_ = nullptr; // the block group box the lock hid
     QWidget* markerHolder_ = nullptr;       // parent of the markers while they are not shown
+    bool virtualSearchReaders_ = true;
     std::unique_ptr<TFuncTreeModel> funcTreeModel_;
 };

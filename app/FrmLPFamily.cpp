@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeView>
@@ -272,7 +273,10 @@ void TFrmLPBase::SetDeviceGUI(bool keepIndexes)
     UpdateGUI();
 
     setVisibleByName("MnuVoice", (brix2 || t28) && !DisplayOnlyMode);
-    setCaptionByName("MnuBiosTestDownloadBIOS", t28 ? QString("New Bootloader 2") : LangText(5706));
+    if (auto* item = Ctl<QAction>("MnuBiosTestDownloadBIOS")) {
+        SetLangTag(item, t28 ? 7272 : 5706);
+        item->setText(LangText(t28 ? 7272 : 5706));
+    }
     setVisibleByName("ChkBoxSysDSTActive", brix2 || t28);
     if (auto* b = Ctl<QToolButton>("ToolButtonU50mV"))
         b->setEnabled(brix2);
@@ -333,6 +337,12 @@ void TFrmLPBase::SetDeviceGUI(bool keepIndexes)
 
     PanelTemplate->setVisible(t28);
     SplitterTreeTemplate->setVisible(t28);
+    // A panel the splitter has not shown before gets no height of its own.
+    if (auto* split = qobject_cast<QSplitter*>(PanelTemplate->parentWidget());
+        split && t28 && split->sizes().value(1) == 0) {
+        const int half = std::max(1, split->height() / 2);
+        split->setSizes({half, half});
+    }
 
     setVisibleByName("MnuNeueKonfigVRQ", LanguageOffset == 20000 && isType25());
 
@@ -471,15 +481,17 @@ void TFrmLPBase::UpdateGUI()
     setCaptionByName("LblSysLatitude", LangText(6460) + QString::fromUtf8("  [ ° ]"));
     setCaptionByName("LblSystemModemThreshold", LangText(5930) + "  \"" + LangText(5718) + "\"");
     setCaptionByName("ChkBoxSystemWebUIdeactivate", "Web UI " + LangText(1082));
-    setCaptionByName("LblSysZMLxchID", "Exchange ID - " + LangText(6802));
-    setCaptionByName("LblSysZMLxchIDTree", "Exchange ID\r\n- " + LangText(5721));
+    setCaptionByName("LblSysZMLxchID", LangText(7292) + " - " + LangText(6802));
+    setCaptionByName("LblSysZMLxchIDTree", LangText(7292) + "\r\n- " + LangText(5721));
+    setCaptionByName("ChkBoxSysZAVML", LangText(7291) + "  ( ZAV-ML )");
     setCaptionByName("LblImpulseingangEntprellung", LangText(5763) + "  [ms]");
     setCaptionByName("LblSkal2Pkt1", LangText(746) + " 1");
     setCaptionByName("LblSkal2Pkt2", LangText(746) + " 2");
     if (t28) {
+        const QString onlyZavProtocol = "  " + LangText(7294);
         for (const char* n : {"ChkBoxSkalNurPositiv", "ChkBoxSkal2PktNurPositiv"})
-            if (!captionByName(n).endsWith("  (only for ZAV protocol 16Bit)"))
-                setCaptionByName(n, captionByName(n) + "  (only for ZAV protocol 16Bit)");
+            if (!captionByName(n).endsWith(onlyZavProtocol))
+                setCaptionByName(n, captionByName(n) + onlyZavProtocol);
     }
     setCaptionByName("ToolButtonMesstakt", t28 ? LangText(5731) : LangText(5730));
     if (t28) {
@@ -523,9 +535,9 @@ void TFrmLPBase::UpdateGUI()
 
 void TFrmLPBase::SetWindowCaption(const QByteArray& extra)
 {
-    QString c = "ZAV Data Logger Operating Program";
+    QString c = LangText(7273);
     if (MultiUserMode)
-        c += " (Multi-User)";
+        c += " " + LangText(7274);
     c += " - " + captionFamilyName();
     if (!extra.isEmpty())
         c += "  (" + FromAnsi(extra) + ")";
@@ -534,7 +546,7 @@ void TFrmLPBase::SetWindowCaption(const QByteArray& extra)
     else if (DeviceType28Flag && CustomerMode == 2)
         c += "  (VEVORO)";
     if (ServiceMode)
-        c += "   Debugging/Service ON";
+        c += "   " + LangText(7275);
     setWindowTitle(c);
 }
 

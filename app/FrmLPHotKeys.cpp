@@ -230,7 +230,7 @@ void TFrmLP::FormKeyDown(QObject*, int key, Qt::KeyboardModifiers shift)
         BootloaderItemFlag = !BootloaderItemFlag;
         if (auto* item = Ctl<QAction>("MnuBiosTestDownloadBIOS")) {
             item->setVisible(BootloaderItemFlag);
-            item->setText(QStringLiteral("New Bootloader 2"));
+            item->setText(LangText(7272));
         }
         if (auto* dump = Ctl<QAction>("MnuKorvoDBDump"))
             dump->setVisible(BootloaderItemFlag);

@@ -213,6 +213,9 @@ void TFrmLP::buildTemplateList()
     LblTemplateHeadline =
         new TClickLabel(LangText(7002), PanelTemplate, [this] { LblTemplateHeadlineClick(); });
     LblTemplateHeadline->setObjectName("LblTemplateHeadline");
+    SetLangTag(LblTemplateHeadline, 7002);
+    // The tree's column can be narrow: the headline breaks rather than being cut.
+    LblTemplateHeadline->setWordWrap(true);
     ImageRefresh = new QToolButton(PanelTemplate);
     ImageRefresh->setObjectName("ImageRefresh");
     ImageRefresh->setAutoRaise(true);
@@ -229,8 +232,10 @@ void TFrmLP::buildTemplateList()
         auto* menu = new QMenu(this);
         auto* import = menu->addAction(LangText(179));
         import->setObjectName("MnuTemplatesImport");
+        SetLangTag(import, 179);
         auto* exportItem = menu->addAction(LangText(180));
         exportItem->setObjectName("MnuTemplatesExport");
+        SetLangTag(exportItem, 180);
         item->setMenu(menu);
         connect(import, &QAction::triggered, this, [this] { MnuTemplatesImportClick(); });
         connect(exportItem, &QAction::triggered, this, [this] { MnuTemplatesExportClick(); });

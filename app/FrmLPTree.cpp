@@ -3,7 +3,9 @@
 #include "app/FrmLPBase.h"
 #include "app/FuncTreeModel.h"
 #include "app/OnlineServices.h"
+#include "common/ControlUtils.h"
 #include "common/DialogService.h"
+#include "common/LangText.h"
 #include "common/ProgramState.h"
 #include "common/Win1252.h"
 #include "config/ConfigCheck.h"
@@ -230,6 +232,9 @@ void TFrmLPBase::FuncTreeChange(TTreeNode* node)
     }
 
     CurrentFuncObj->DispParams();
+    // The captions of the page are those of the language now in use.
+    if (QWidget* editor = CurrentFrame ? static_cast<QWidget*>(CurrentFrame) : CurrentGrpBox)
+        FitCaptions(editor);
     update();
     HelpContext = CurrentFuncObj->HelpCtx < 1 ? DefaultHelpCtx : CurrentFuncObj->HelpCtx;
 
@@ -419,9 +424,16 @@ void TFrmLPBase::FuncTreeKeyUp(int key, Qt::KeyboardModifiers shift)
 
 void TFrmLPBase::ButFuncTreeSearchVirtualClick()
 {
-    ButFuncTreeSearchVirtual->setText(ButFuncTreeSearchVirtual->text().startsWith('S') ? "Terminal"
-                                                                                       : "Sensor");
+    SetVirtualSearchReaders(!virtualSearchReaders_);
     EditFuncTreeSearchVirtualChange(this);
+}
+
+void TFrmLPBase::SetVirtualSearchReaders(bool readers)
+{
+    // The mode is kept apart from the caption, which is the language's.
+    virtualSearchReaders_ = readers;
+    SetLangTag(ButFuncTreeSearchVirtual, readers ? 132 : 7281);
+    ButFuncTreeSearchVirtual->setText(LangText(readers ? 132 : 7281));
 }
 
 void TFrmLPBase::virtualSearchShortcut(QComboBox* sender, int key, bool wantSensorMode)
@@ -431,7 +443,7 @@ void TFrmLPBase::virtualSearchShortcut(QComboBox* sender, int key, bool wantSens
     GrpBoxFuncTreeSearch->show();
     // A block that writes the terminal looks for its readers ("Sensor"),
     // one that reads it for its writer ("Terminal").
-    if (ButFuncTreeSearchVirtual->text().startsWith('S') != wantSensorMode)
+    if (virtualSearchReaders_ != wantSensorMode)
         ButFuncTreeSearchVirtual->click();
     EditFuncTreeSearchVirtual->clear();
     EditFuncTreeSearchVirtual->setText(sender->currentText().mid(1, 3));

@@ -189,7 +189,7 @@ void TFrmLPBase::EditFuncTreeSearchVirtualChange(QObject* sender)
     if (!ok || nr < 1 || nr > 255)
         return;
     const QByteArray key = QByteArray::number(nr).rightJustified(3, '0');
-    const bool readers = ButFuncTreeSearchVirtual->text().startsWith('S');
+    const bool readers = VirtualSearchReaders();
     TTreeNode* first = FindFirstNodeOfTyp(TypChannel);
     if (!first)
         return;

@@ -5,12 +5,15 @@
 #include "common/StrUtils.h"
 #include "common/Win1252.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
-#include <QCheckBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QTableView>
 #include <QTreeView>
@@ -76,7 +79,7 @@ void PlaceControl(QWidget* control, const char* name, int x, int y, int w, int h
 QLabel* MakeLangLabel(QWidget* parent, const char* name, int x, int y, int w, int textId, const QString& text)
 {
     auto* l = MakeControl<QLabel>(parent, name, x, y, w, 20);
-    l->setText(text);
+    l->setText(LangCaption(textId, text));
     if (textId > 0)
         SetLangTag(l, textId);
     return l;
@@ -86,10 +89,110 @@ QCheckBox* MakeLangCheckBox(QWidget* parent, const char* name, int x, int y, int
                             const QString& text)
 {
     auto* c = MakeControl<QCheckBox>(parent, name, x, y, w, 20);
-    c->setText(text);
+    c->setText(LangCaption(textId, text));
     if (textId > 0)
         SetLangTag(c, textId);
     return c;
+}
+
+namespace {
+
+constexpr int CaptionGap = 4;
+
+bool PlacedByLayout(const QWidget* w)
+{
+    const QLayout* l = w->parentWidget() ? w->parentWidget()->layout() : nullptr;
+    return l && l->indexOf(const_cast<QWidget*>(w)) >= 0;
+}
+
+// The right edge up to which control c may grow: the parent's inner edge or
+// the nearest sibling that starts to its right on the same rows.
+int RightRoom(const QWidget* c, int top, int bottom)
+{
+    const QWidget* parent = c->parentWidget();
+    const QRect inner = parent->contentsRect();
+    int right = inner.x() + inner.width();
+    for (const QObject* o : parent->children()) {
+        const auto* s = qobject_cast<const QWidget*>(o);
+        if (!s || s == c || s->isWindow())
+            continue;
+        const QRect g = s->geometry();
+        if (g.top() < bottom && g.bottom() >= top && g.left() > c->x())
+            right = std::min(right, g.left() - CaptionGap);
+    }
+    return right;
+}
+
+// The rows a label of width w at column x may take between its neighbours
+// above and below.
+std::pair<int, int> VerticalRoom(const QWidget* c, int width)
+{
+    const QWidget* parent = c->parentWidget();
+    const QRect inner = parent->contentsRect();
+    int top = inner.top();
+    int bottom = inner.top() + inner.height();
+    const int left = c->x();
+    const int right = c->x() + width;
+    for (const QObject* o : parent->children()) {
+        const auto* s = qobject_cast<const QWidget*>(o);
+        if (!s || s == c || s->isWindow())
+            continue;
+        const QRect g = s->geometry();
+        if (g.left() >= right || g.left() + g.width() <= left)
+            continue;
+        if (g.top() >= c->y() + c->height() / 2)
+            bottom = std::min(bottom, g.top());
+        else
+            top = std::max(top, g.top() + g.height());
+    }
+    return {top, bottom};
+}
+
+} // namespace
+
+void FitCaptions(QWidget* root)
+{
+    // A stack sizes only the page it shows; the others get its size now so
+    // that their room is known.
+    for (QStackedWidget* stack : root->findChildren<QStackedWidget*>()) {
+        const QRect shown = stack->currentWidget() ? stack->currentWidget()->geometry() : stack->rect();
+        for (int i = 0; i < stack->count(); ++i)
+            stack->widget(i)->setGeometry(shown);
+    }
+    for (QWidget* c : root->findChildren<QWidget*>()) {
+        auto* label = qobject_cast<QLabel*>(c);
+        const bool box = qobject_cast<QCheckBox*>(c) || qobject_cast<QRadioButton*>(c);
+        if ((!label && !box) || PlacedByLayout(c) || !c->parentWidget())
+            continue;
+        const QString text = label ? label->text() : static_cast<QAbstractButton*>(c)->text();
+        if (text.trimmed().isEmpty())
+            continue;
+        if (label && label->wordWrap()) {
+            // A broken label that got a longer text grows downwards.
+            const int height = label->heightForWidth(c->width());
+            if (height > c->height() && c->y() + height <= VerticalRoom(c, c->width()).second)
+                c->resize(c->width(), height);
+            continue;
+        }
+        const int need = c->sizeHint().width();
+        if (need <= c->width())
+            continue;
+        const int room = RightRoom(c, c->y(), c->y() + c->height()) - c->x();
+        if (room > c->width())
+            c->resize(std::min(need, room), c->height());
+        if (!label || need <= c->width())
+            continue;
+        // Two or more lines, centred on the old one, where nothing stands above or below.
+        const int width = c->width();
+        label->setWordWrap(true);
+        const int height = label->heightForWidth(width);
+        const auto [top, bottom] = VerticalRoom(c, width);
+        const int y = std::max(top, std::min(c->y() + (c->height() - height) / 2, bottom - height));
+        if (height > c->height() && y + height <= bottom)
+            c->setGeometry(c->x(), y, width, height);
+        else
+            label->setWordWrap(false);
+    }
 }
 
 QLineEdit* MakeLineEdit(QWidget* parent, const char* name, int x, int y, int w, int maxLength)

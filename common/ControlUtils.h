@@ -35,11 +35,18 @@ template <class T> T* MakeControl(QWidget* parent, const char* name, int x, int 
     return c;
 }
 
-// A label 20 pixels high; textId > 0 lets the language switch re-label it.
+// A label 20 pixels high showing the language text of textId (text when it
+// has none); textId > 0 lets the language switch re-label it.
 QLabel* MakeLangLabel(QWidget* parent, const char* name, int x, int y, int w, int textId,
                       const QString& text);
-// A check box 20 pixels high; textId > 0 lets the language switch re-label it.
+// A check box 20 pixels high, captioned as MakeLangLabel does.
 QCheckBox* MakeLangCheckBox(QWidget* parent, const char* name, int x, int y, int w, int textId,
                             const QString& text);
+// Gives the fixed-position labels, check boxes and radio buttons below root
+// the room their text needs in the current language: a control grows to the
+// right as far as no other control of its parent stands there; a label that
+// still does not fit breaks into lines when the room above and below is free.
+// Controls placed by a layout are left to it.
+void FitCaptions(QWidget* root);
 // A one-line edit 22 pixels high holding at most maxLength characters.
 QLineEdit* MakeLineEdit(QWidget* parent, const char* name, int x, int y, int w, int maxLength);

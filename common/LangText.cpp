@@ -151,6 +151,12 @@ QString LangMenuText(int textId)
     return RawText(textId);
 }
 
+QString LangCaption(int textId, const QString& fallback)
+{
+    const QString t = LangText(textId);
+    return t.isEmpty() ? fallback : LabelCaption(fallback, t);
+}
+
 QString LangTextSubst1(int textId, const QString& arg1)
 {
     return ReplaceFirstTilde(LangText(textId), arg1);

@@ -27,6 +27,10 @@ QString LangText(int textId);
 QString LangMenuText(int textId);
 QString LangTextSubst1(int textId, const QString& arg1);
 QString LangTextSubst2(int textId, const QString& arg1, const QString& arg2);
+// What LangTranslateForm shows on a control labelled fallback with text id
+// textId: the language text (with the fallback's closing ':'), or fallback
+// when the id is 0 or has no text.
+QString LangCaption(int textId, const QString& fallback);
 
 // The tab widget whose page w is (a page stands for a tab sheet), or nullptr.
 QTabWidget* LangTabWidgetOfPage(QWidget* w);

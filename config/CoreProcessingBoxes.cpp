@@ -35,11 +35,13 @@ QByteArray text(const QLineEdit* e)
 
 // On the Korvo loggers the positive-only box is a service setting: the
 // group box shows it in service mode or while it is ticked.
-void fitScalingBox(QGroupBox* grp, const QCheckBox* chk, bool ticked)
+void fitScalingBox(QGroupBox* grp, QCheckBox* chk, bool ticked)
 {
     const int top = chk->y();
     const bool show = !DeviceType28Flag || ServiceMode || ticked;
     grp->resize(grp->width(), show ? top + 25 : top - 1);
+    // Out of view is hidden, so that nothing counts it as shown.
+    chk->setVisible(show);
 }
 
 struct SkalierAXBBox

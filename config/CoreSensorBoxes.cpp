@@ -139,6 +139,7 @@ void TSsImpulseingangFunc::DispParams()
     // box ends above its line.
     const int labelTop = b.EntprellungLabel->y();
     b.Entprellung->setVisible(DeviceType28Flag);
+    b.EntprellungLabel->setVisible(DeviceType28Flag);
     b.Box->resize(b.Box->width(), DeviceType28Flag ? labelTop + 25 : labelTop - 1);
     PageRestoreParamsChanged(false);
 }

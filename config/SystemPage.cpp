@@ -17,12 +17,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <cmath>
 
 namespace {
+
+// The first of the three flag rows of customer mode 1 on the Communication tab.
+constexpr int FlagRowsTop = 220;
 
 QLabel* label(QWidget* parent, const char* name, int x, int y, int textId, const QString& text)
 {
@@ -61,13 +65,13 @@ void BuildSystemGroupBox(QGroupBox* box)
     dst->setText("Activate European DST");
     SetLangTag(dst, 5709);
     dst->hide();
-    label(general, "LblSysLastCfg", 10, 102, 0, "Last configuration");
+    label(general, "LblSysLastCfg", 10, 102, 7285, "Last configuration");
     MakeControl<QLabel>(general, "LblSysLastCfgWert", 180, 102, 200, 20);
-    label(general, "LblSysLastPar", 10, 127, 0, "Last parameter change");
+    label(general, "LblSysLastPar", 10, 127, 7286, "Last parameter change");
     MakeControl<QLabel>(general, "LblSysLastParWert", 180, 127, 200, 20);
-    label(general, "LblSysMACAdresse", 10, 152, 0, "MAC address");
+    label(general, "LblSysMACAdresse", 10, 152, 7287, "MAC address");
     MakeControl<QLabel>(general, "LblSysMACAdrWert", 180, 152, 200, 20);
-    label(general, "LblSysVersion", 10, 177, 0, "Version");
+    label(general, "LblSysVersion", 10, 177, 5008, "Version");
     MakeControl<QLabel>(general, "LblSysVersionWert", 180, 177, 400, 20);
 
     QWidget* kom = tab(pages, "TabSheetSystemCommunication", 72, "Communication");
@@ -85,38 +89,40 @@ void BuildSystemGroupBox(QGroupBox* box)
     label(kom, "LblSysLongitude", 10, 67, 0, "Longitude");
     MakeLineEdit(kom, "EditSysLongitude", 180, 65, 90, 10);
     MakeControl<QPushButton>(kom, "ButSysLatLongCalc", 280, 52, 24, 24)->setText("?");
-    label(kom, "LblSystemModemThreshold", 10, 97, 0, "Modem threshold");
-    MakeControl<QLabel>(kom, "LblSystemModemThresholdValue", 180, 97, 60, 20);
-    auto* spin = MakeControl<QWidget>(kom, "SpinButtonSystemModemThreshold", 245, 92, 20, 30);
+    // The threshold's caption names the activation control it belongs to and
+    // is too long for the label column: it heads the row of its value.
+    label(kom, "LblSystemModemThreshold", 10, 92, 0, "Modem threshold")->resize(560, 20);
+    MakeControl<QLabel>(kom, "LblSystemModemThresholdValue", 180, 117, 60, 20);
+    auto* spin = MakeControl<QWidget>(kom, "SpinButtonSystemModemThreshold", 245, 112, 20, 30);
     MakeControl<QToolButton>(spin, "SpinButtonSystemModemThresholdUp", 0, 0, 20, 15)
         ->setArrowType(Qt::UpArrow);
     MakeControl<QToolButton>(spin, "SpinButtonSystemModemThresholdDown", 0, 15, 20, 15)
         ->setArrowType(Qt::DownArrow);
-    auto* usb = MakeControl<QComboBox>(kom, "CmbBoxSystemUSBHostDriveMode", 300, 95, 180, 22);
+    auto* usb = MakeControl<QComboBox>(kom, "CmbBoxSystemUSBHostDriveMode", 300, 115, 180, 22);
     usb->addItems({"USB Host full access", "USB Host download", "USB Host disabled"});
-    MakeControl<QCheckBox>(kom, "ChkBoxSystemWebUIdeactivate", 10, 125, 300, 20)
+    MakeControl<QCheckBox>(kom, "ChkBoxSystemWebUIdeactivate", 10, 145, 300, 20)
         ->setText("Web interface off");
-    auto* mirrorLbl = label(kom, "LblSystemMirroringTransmission", 10, 150, 6240,
+    auto* mirrorLbl = label(kom, "LblSystemMirroringTransmission", 10, 170, 6240,
                             "Backup transmission of firmware and/or configuration if changed locally");
-    mirrorLbl->setGeometry(10, 150, 500, 20);
-    MakeControl<QComboBox>(kom, "CmbBoxSystemMirroringTransmissionName", 10, 172, 200, 22);
-    MakeControl<QComboBox>(kom, "CmbBoxSystemMirroringTransmissionType", 220, 172, 120, 22)
+    mirrorLbl->setGeometry(10, 170, 500, 20);
+    MakeControl<QComboBox>(kom, "CmbBoxSystemMirroringTransmissionName", 10, 192, 200, 22);
+    MakeControl<QComboBox>(kom, "CmbBoxSystemMirroringTransmissionType", 220, 192, 120, 22)
         ->addItems({"XML", "BIN", "XML + BIN"});
-    MakeControl<QCheckBox>(kom, "ChkBoxSystemSendDataAfterConfigChange", 10, 200, 400, 20)
-        ->setText("Send data after configuration change");
-    MakeControl<QCheckBox>(kom, "ChkBoxSystemMeasErrorEventLog", 10, 225, 400, 20)
-        ->setText("Measuring error event log");
-    MakeControl<QCheckBox>(kom, "ChkBoxSystemLimitSettingsInXMLData", 10, 250, 400, 20)
-        ->setText("Limit settings in XML data");
+    MakeLangCheckBox(kom, "ChkBoxSystemSendDataAfterConfigChange", 10, FlagRowsTop, 400, 7288,
+                     "Send data after configuration change");
+    MakeLangCheckBox(kom, "ChkBoxSystemMeasErrorEventLog", 10, FlagRowsTop + 25, 400, 7289,
+                     "Measuring error event log");
+    MakeLangCheckBox(kom, "ChkBoxSystemLimitSettingsInXMLData", 10, FlagRowsTop + 50, 400, 7290,
+                     "Limit settings in XML data");
     static const char* uuidLabels[] = {"LblSystemUUID1", "LblSystemUUID2", "LblSystemUUID3"};
     static const char* uuidEdits[] = {"EditSystemUUID1", "EditSystemUUID2", "EditSystemUUID3"};
     for (int i = 0; i < 3; ++i) {
-        label(kom, uuidLabels[i], 10, 282 + 25 * i, 0, QString("UUID %1").arg(i + 1));
-        MakeLineEdit(kom, uuidEdits[i], 180, 280 + 25 * i, 380, 64);
+        label(kom, uuidLabels[i], 10, 302 + 25 * i, 0, QString("UUID %1").arg(i + 1));
+        MakeLineEdit(kom, uuidEdits[i], 180, 300 + 25 * i, 380, 64);
     }
-    MakeControl<QCheckBox>(kom, "ChkBoxSysZAVML", 10, 360, 300, 20)->setText("Exchange - IDs  ( ZAV-ML )");
+    MakeControl<QCheckBox>(kom, "ChkBoxSysZAVML", 10, 380, 300, 20)->setText("Exchange - IDs  ( ZAV-ML )");
 
-    QWidget* xch = tab(pages, "TabSheetSystemZAVML", 0, "Exchange - IDs");
+    QWidget* xch = tab(pages, "TabSheetSystemZAVML", 7291, "Exchange - IDs");
     label(xch, "LblSysZMLxchID", 10, 12, 0, "Device");
     MakeLineEdit(xch, "EditSysZMLxchID", 180, 10, 380, 64);
     label(xch, "LblSysZMLxchIDTree", 10, 42, 0, "Channels");
@@ -132,6 +138,7 @@ void BuildSystemGroupBox(QGroupBox* box)
     MakeLineEdit(xch, "EditXchIDReplaceTo", 350, 362, 100, 64)->hide();
     auto* rep = MakeControl<QPushButton>(xch, "ButXchIDReplace", 460, 362, 100, 24);
     rep->setText("Replace Text");
+    SetLangTag(rep, 7293);
     rep->hide();
 
     ConnectPageProtocol(box);
@@ -342,15 +349,28 @@ void TSystemFunc::DispParams()
     if (auto* l = ctl<QLabel>("LblSysLastParWert"))
         l->setText(timeText(host.ZeitLastParam()));
 
-    // On the other families the General tab ends after the version lines.
-    if (auto* mac = ctl<QLabel>("LblSysMACAdresse"))
-        SystemGroupBox->resize(SystemGroupBox->width(), mac->y() + (DeviceType28Flag ? 190 : 55));
     setVisible(ctl<QLabel>("LblSysMACAdresse"), DeviceType28Flag);
     setVisible(ctl<QLabel>("LblSysMACAdrWert"), DeviceType28Flag);
     auto* pages = ctl<QTabWidget>("PageControlSystem");
-    if (pages)
+    if (pages) {
         if (auto* tab = ctl<QWidget>("TabSheetSystemCommunication"))
             pages->setTabVisible(pages->indexOf(tab), DeviceType28Flag);
+        // On the other families the General tab ends after the version line;
+        // the IP family's tabs are as high as their lowest control.
+        int last = 0;
+        for (int i = 0; i < pages->count(); ++i) {
+            if (i > 0 && !pages->isTabVisible(i))
+                continue;
+            for (QWidget* c : pages->widget(i)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (!c->isHidden())
+                    last = std::max(last, c->y() + c->height());
+        }
+        if (!DeviceType28Flag)
+            if (auto* version = ctl<QLabel>("LblSysVersionWert"))
+                last = version->y() + version->height();
+        pages->resize(pages->width(), pages->tabBar()->sizeHint().height() + last + 12);
+        SystemGroupBox->resize(SystemGroupBox->width(), pages->y() + pages->height() + 8);
+    }
 
     if (auto* l = ctl<QLabel>("LblSystemModemThresholdValue"))
         l->setText(QString::number(double(ModemThreshold), 'f', 1) + " V");
@@ -389,7 +409,7 @@ void TSystemFunc::DispParams()
         auto* b = ctl<QCheckBox>(flags[i]);
         setVisible(b, customer1);
         if (b && customer1) {
-            b->move(b->x(), 200 + 25 * i);
+            b->move(b->x(), FlagRowsTop + 25 * i);
             b->setChecked(flagValues[i] == 1);
         }
     }

@@ -42,7 +42,7 @@ const TParamSpec<F> DravexQISOParams[] = {
 TDravexQISOFunc::TDravexQISOFunc()
 {
     TypNr = TypDravexQISO;
-    TypText = "Dravex " + LangBytes(5825) + " ISO 6416:2004(E) Mean section";
+    TypText = "Dravex " + LangBytes(5825) + " ISO 6416:2004(E) " + LangBytes(7309);
     FrameClass = &FrameDravexQISOClass;
     HelpCtx = 346;
     TaskID = 2;

@@ -4,6 +4,7 @@
 #include "blocks/measurement/SensorBlockRules.h"
 #include "blocks/measurement/SensorPage.h"
 #include "common/ControlUtils.h"
+#include "common/LangText.h"
 #include "common/MessageDlg.h"
 #include "common/NumUtils.h"
 #include "common/Win1252.h"
@@ -38,10 +39,14 @@ QByteArray numbered(const char* name, int n)
     return name + QByteArray::number(n);
 }
 
-// The page's texts are English in every language.
-QLabel* fixedLabel(QWidget* g, const QByteArray& name, int x, int y, int w, const char* text)
+QLabel* fixedLabel(QWidget* g, const QByteArray& name, int x, int y, int w, const QString& text)
 {
-    return MakeLangLabel(g, name.constData(), x, y, w, 0, QString::fromLatin1(text));
+    return MakeLangLabel(g, name.constData(), x, y, w, 0, text);
+}
+
+QString path(const char* numbers)
+{
+    return LangText(7302) + u' ' + QLatin1String(numbers);
 }
 
 QString floatText(float v)
@@ -85,20 +90,20 @@ TFrameDravexQISO::TFrameDravexQISO(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameDravexQISO");
     QGroupBox* g = GrpBoxDravexQISO = MakeControl<QGroupBox>(this, "GrpBoxDravexQISO", 0, 0, 600, 305);
-    fixedLabel(g, "LblDravexQISOVirtSsTextFor", columnX(0), 18, ListW + 40, "Virtual Sensor");
-    fixedLabel(g, "LblDravexQISOVirtSsPegel", LabelX, 42, LabelW, "Water level");
+    fixedLabel(g, "LblDravexQISOVirtSsTextFor", columnX(0), 18, ListW + 40, LangText(5792));
+    fixedLabel(g, "LblDravexQISOVirtSsPegel", LabelX, 42, LabelW, LangText(5163));
     CmbBoxDravexQISOVirtSsPegel = MakeListBox(g, "CmbBoxDravexQISOVirtSsPegel", columnX(0), 40, ListW);
-    fixedLabel(g, "LblDravexQISOVirtSsV", LabelX, 67, LabelW, "Flow velocity   Path 1 - 4");
+    fixedLabel(g, "LblDravexQISOVirtSsV", LabelX, 67, LabelW, LangText(5820) + "   " + path("1 - 4"));
     for (int i = 0; i < 4; ++i)
         CmbBoxDravexQISOVirtSsV[i] =
             MakeListBox(g, numbered("CmbBoxDravexQISOVirtSsV", i + 1).constData(), columnX(i + 1), 65, ListW);
 
-    fixedLabel(g, "LblDravexQISOBed", columnX(0), 95, ListW, "Bed");
+    fixedLabel(g, "LblDravexQISOBed", columnX(0), 95, ListW, LangText(7303));
     for (int i = 1; i <= 4; ++i)
         fixedLabel(g, numbered("LblDravexQISOPath", i), columnX(i), 95, ListW,
-                   numbered("Path ", i).constData());
-    fixedLabel(g, "LblDravexQISOHeight", LabelX, 117, LabelW, "Height  [m]");
-    fixedLabel(g, "LblDravexQISOWidth", LabelX, 142, LabelW, "Width  [m]");
+                   path(QByteArray::number(i).constData()));
+    fixedLabel(g, "LblDravexQISOHeight", LabelX, 117, LabelW, LangText(7304) + "  [m]");
+    fixedLabel(g, "LblDravexQISOWidth", LabelX, 142, LabelW, LangText(7305) + "  [m]");
     for (int i = 0; i <= 4; ++i) {
         const QByteArray suffix = i == 0 ? QByteArray("Bed") : QByteArray::number(i);
         EditDravexQISOHeight[i] =
@@ -106,25 +111,26 @@ TFrameDravexQISO::TFrameDravexQISO(QWidget* owner) : TFuncFrame(owner)
         EditDravexQISOWidth[i] =
             MakeLineEdit(g, ("EditDravexQISOWidth" + suffix).constData(), columnX(i), 140, ListW, 10);
     }
-    fixedLabel(g, "LblDravexQISOkFactorBed", LabelX, 167, LabelW, "k Bed");
+    fixedLabel(g, "LblDravexQISOkFactorBed", LabelX, 167, LabelW, "k " + LangText(7303));
     EditDravexQISOkFactorBed = MakeLineEdit(g, "EditDravexQISOkFactorBed", columnX(0), 165, ListW, 10);
-    fixedLabel(g, "LblDravexQISOkFactorSurface", columnX(3), 167, ListW, "k Surface");
+    fixedLabel(g, "LblDravexQISOkFactorSurface", columnX(3), 167, ListW, "k " + LangText(7306));
     EditDravexQISOkFactorSurface =
         MakeLineEdit(g, "EditDravexQISOkFactorSurface", columnX(4), 165, ListW, 10);
 
-    fixedLabel(g, "LblDravexQISOQOfPanel", LabelX, 197, LabelW, "Q of panel");
-    const char* const panels[5] = {"Bed - Path 1", "Path 1 - 2", "Path 2 - 3", "Path 3 - 4",
-                                   "Path 4 - Surface"};
+    fixedLabel(g, "LblDravexQISOQOfPanel", LabelX, 197, LabelW, LangText(7307));
+    const QString panels[5] = {LangText(7303) + " - " + path("1"), path("1 - 2"), path("2 - 3"),
+                               path("3 - 4"), path("4 - ") + LangText(7306)};
     for (int i = 0; i < 5; ++i) {
         fixedLabel(g, numbered("LblDravexQISOPanel", i + 1), columnX(i), 197, ColumnW, panels[i]);
         CmbBoxDravexQISOVirtKlQ[i] =
             MakeListBox(g, numbered("CmbBoxDravexQISOVirtKlQ", i + 1).constData(), columnX(i), 220, ListW);
     }
-    fixedLabel(g, "LblDravexQISOVirtKlQ", LabelX, 222, LabelW, "Virtual Terminal ID of Q");
-    fixedLabel(g, "LblDravexQISOVirtKlVBed", LabelX, 257, LabelW, "Flow velocity  Bed (calc.)");
+    fixedLabel(g, "LblDravexQISOVirtKlQ", LabelX, 222, LabelW, LangText(5826));
+    fixedLabel(g, "LblDravexQISOVirtKlVBed", LabelX, 257, LabelW,
+               LangText(5820) + "  " + LangText(7303) + " (" + LangText(7308) + ")");
     CmbBoxDravexQISOVirtKlVBed = MakeListBox(g, "CmbBoxDravexQISOVirtKlVBed", columnX(0), 255, ListW);
     fixedLabel(g, "LblDravexQISOVirtKlVSurface", columnX(1), 257, 3 * ColumnW - 10,
-               "Flow velocity  Surface (calc.)");
+               LangText(5820) + "  " + LangText(7306) + " (" + LangText(7308) + ")");
     CmbBoxDravexQISOVirtKlVSurface = MakeListBox(g, "CmbBoxDravexQISOVirtKlVSurface", columnX(4), 255, ListW);
 
     InitBlockPage(this, g);

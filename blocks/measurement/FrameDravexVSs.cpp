@@ -70,7 +70,7 @@ TFrameDravexVSs::TFrameDravexVSs(QWidget* owner) : TFuncFrame(owner)
         MakeLangLabel(g, "LblDravexVVirtSsPegel", 10, 222, 200, 5819, "Virtual Sensor Water level");
     CmbBoxDravexVVirtSsPegel = MakeListBox(g, "CmbBoxDravexVVirtSsPegel", 220, 220, 70);
     LblDravexVVirtKlemmeNrTextFor =
-        MakeLangLabel(g, "LblDravexVVirtKlemmeNrTextFor", 470, 20, 100, 5794, "Virtual Terminal ID");
+        MakeLangLabel(g, "LblDravexVVirtKlemmeNrTextFor", 450, 20, 140, 5794, "Virtual Terminal ID");
     LblDravexVVirtKlemmeNrTextFor->setAlignment(Qt::AlignCenter);
     LblDravexVVirtKlemmeNrFlowV =
         MakeLangLabel(g, "LblDravexVVirtKlemmeNrFlowV", 310, 47, 150, 5820, "Flow velocity");

@@ -29,19 +29,20 @@ TFrameFilterLimit::TFrameFilterLimit(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameFilterLimit");
     QGroupBox* g = GrpBoxFilterLimit = MakeControl<QGroupBox>(this, "GrpBoxFilterLimit", 0, 0, 600, 150);
-    LblFilterLimitMax = MakeLangLabel(g, "LblFilterLimitMax", 10, 22, 300, 5832, "Max. value / upper limit");
-    EditFilterLimitMax = MakeLineEdit(g, "EditFilterLimitMax", 320, 20, 100, 10);
-    LblFilterLimitMin = MakeLangLabel(g, "LblFilterLimitMin", 10, 47, 300, 5833, "Min. value / lower limit");
-    EditFilterLimitMin = MakeLineEdit(g, "EditFilterLimitMin", 320, 45, 100, 10);
+    // The labels are long in every language; the values stand at the right.
+    LblFilterLimitMax = MakeLangLabel(g, "LblFilterLimitMax", 10, 22, 458, 5832, "Max. value / upper limit");
+    EditFilterLimitMax = MakeLineEdit(g, "EditFilterLimitMax", 474, 20, 100, 10);
+    LblFilterLimitMin = MakeLangLabel(g, "LblFilterLimitMin", 10, 47, 458, 5833, "Min. value / lower limit");
+    EditFilterLimitMin = MakeLineEdit(g, "EditFilterLimitMin", 474, 45, 100, 10);
     LblFilterLimitGrad =
-        MakeLangLabel(g, "LblFilterLimitGrad", 10, 72, 300, 5834, "Delta value / Gradient limit");
-    EditFilterLimitGrad = MakeLineEdit(g, "EditFilterLimitGrad", 320, 70, 100, 10);
-    LblFilterLimitAnzHoldIfLimit = MakeLangLabel(g, "LblFilterLimitAnzHoldIfLimit", 10, 97, 300, 5835,
+        MakeLangLabel(g, "LblFilterLimitGrad", 10, 72, 458, 5834, "Delta value / Gradient limit");
+    EditFilterLimitGrad = MakeLineEdit(g, "EditFilterLimitGrad", 474, 70, 100, 10);
+    LblFilterLimitAnzHoldIfLimit = MakeLangLabel(g, "LblFilterLimitAnzHoldIfLimit", 10, 97, 458, 5835,
                                                  "Hold old value if limit event [meas.clocks]");
-    SpinEditFilterLimitAnzHoldIfLimit = MakeSpinEdit(g, "SpinEditFilterLimitAnzHoldIfLimit", 320, 95, 0, 99);
-    LblFilterLimitAnzHoldIfError = MakeLangLabel(g, "LblFilterLimitAnzHoldIfError", 10, 122, 300, 5816,
+    SpinEditFilterLimitAnzHoldIfLimit = MakeSpinEdit(g, "SpinEditFilterLimitAnzHoldIfLimit", 474, 95, 0, 99);
+    LblFilterLimitAnzHoldIfError = MakeLangLabel(g, "LblFilterLimitAnzHoldIfError", 10, 122, 458, 5816,
                                                  "Hold old value if error  [meas.clocks]");
-    SpinEditFilterLimitAnzHoldIfError = MakeSpinEdit(g, "SpinEditFilterLimitAnzHoldIfError", 320, 120, 0, 99);
+    SpinEditFilterLimitAnzHoldIfError = MakeSpinEdit(g, "SpinEditFilterLimitAnzHoldIfError", 474, 120, 0, 99);
     InitBlockPage(this, g);
 }
 

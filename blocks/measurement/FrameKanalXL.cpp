@@ -42,9 +42,9 @@ TFrameKanalXL::TFrameKanalXL(QWidget* owner) : TFuncFrame(owner)
     EditKanalDimension = MakeLineEdit(g, "EditKanalDimension", 120, 70, 100, 10);
     LblSampleIntervall = MakeLangLabel(g, "LblSampleIntervall", 10, 102, 100, 5158, "Sample interval");
     CmbBoxSampleIntervall = MakeListBox(g, "CmbBoxSampleIntervall", 120, 100, 90);
-    LblStoreIntervall = MakeLangLabel(g, "LblStoreIntervall", 10, 127, 100, 0, "Storage interval");
+    LblStoreIntervall = MakeLangLabel(g, "LblStoreIntervall", 10, 127, 100, 5159, "Storage interval");
     CmbBoxStoreIntervall = MakeListBox(g, "CmbBoxStoreIntervall", 120, 125, 90);
-    LblKanalXLSubFunctions = MakeLangLabel(g, "LblKanalXLSubFunctions", 440, 22, 150, 0, "Functions");
+    LblKanalXLSubFunctions = MakeLangLabel(g, "LblKanalXLSubFunctions", 440, 22, 150, 7356, "Functions");
     ListBoxKanalXLSubModules =
         MakeControl<QListWidget>(g, "ListBoxKanalXLSubModules", 440, 45, width - 450, 245);
     for (QComboBox* c : {CmbBoxSampleIntervall, CmbBoxStoreIntervall}) {

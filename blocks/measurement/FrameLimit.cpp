@@ -68,40 +68,41 @@ TFrameLimit::TFrameLimit(QWidget* owner) : TFuncFrame(owner)
     setObjectName("FrameLimit");
     QGroupBox* g = GrpBoxLimitWertSumme =
         MakeControl<QGroupBox>(this, "GrpBoxLimitWertSumme", 0, 0, 600, 330);
-    LblLimitWertModus = MakeLangLabel(g, "LblLimitWertModus", 10, 22, 200, 0, LimitModeText);
+    LblLimitWertModus = MakeLangLabel(g, "LblLimitWertModus", 10, 22, 200, 5009, LimitModeText);
     CmbBoxLimitWertModus = MakeListBox(g, "CmbBoxLimitWertModus", 220, 20, 150);
     CmbBoxLimitWertModus->setEnabled(false);
-    LblLimitWertValue = MakeLangLabel(g, "LblLimitWertValue", 10, 47, 200, 0, LimitValueText);
+    LblLimitWertValue = MakeLangLabel(g, "LblLimitWertValue", 10, 47, 200, 54, LimitValueText);
     CmbBoxLimitWertDirection = MakeListBox(g, "CmbBoxLimitWertDirection", 220, 45, 50);
     EditLimitWertValue = MakeLineEdit(g, "EditLimitWertValue", 280, 45, 90, 10);
     LblLimitWertValHysterese =
-        MakeLangLabel(g, "LblLimitWertValHysterese", 10, 72, 200, 0, LimitHysteresisText);
+        MakeLangLabel(g, "LblLimitWertValHysterese", 10, 72, 200, 7317, LimitHysteresisText);
     EditLimitWertValHysterese = MakeLineEdit(g, "EditLimitWertValHysterese", 280, 70, 90, 10);
     LblLimitWertToleranzzeit =
-        MakeLangLabel(g, "LblLimitWertToleranzzeit", 10, 97, 260, 0, LimitToleranceText);
+        MakeLangLabel(g, "LblLimitWertToleranzzeit", 10, 97, 260, 7318, LimitToleranceText);
     SpinEditLimitWertToleranzzeit = makeCycleEdit(g, "SpinEditLimitWertToleranzzeit", 280, 95);
     ChkBoxLimitWertAlarmIfError =
-        MakeLangCheckBox(g, "ChkBoxLimitWertAlarmIfError", 10, 122, 300, 0, LimitAlarmIfErrorText);
+        MakeLangCheckBox(g, "ChkBoxLimitWertAlarmIfError", 10, 122, 300, 7319, LimitAlarmIfErrorText);
     ChkBoxLimitWertAlarmAtEnd =
-        MakeLangCheckBox(g, "ChkBoxLimitWertAlarmAtEnd", 10, 145, 300, 0, LimitAlarmAtEndText);
+        MakeLangCheckBox(g, "ChkBoxLimitWertAlarmAtEnd", 10, 145, 300, 7320, LimitAlarmAtEndText);
     ChkBoxLimitWertGradientAktiv =
-        MakeLangCheckBox(g, "ChkBoxLimitWertGradientAktiv", 10, 172, 300, 0, LimitGradientText);
-    LblLimitWertGrdValue = MakeLangLabel(g, "LblLimitWertGrdValue", 30, 197, 180, 0, LimitValueText);
+        MakeLangCheckBox(g, "ChkBoxLimitWertGradientAktiv", 10, 172, 300, 7321, LimitGradientText);
+    LblLimitWertGrdValue = MakeLangLabel(g, "LblLimitWertGrdValue", 30, 197, 180, 54, LimitValueText);
     CmbBoxLimitWertGrdDirection = MakeListBox(g, "CmbBoxLimitWertGrdDirection", 220, 195, 50);
     EditLimitWertGrdValue = MakeLineEdit(g, "EditLimitWertGrdValue", 280, 195, 90, 10);
-    LblLimitWertGrdTotzeit = MakeLangLabel(g, "LblLimitWertGrdTotzeit", 30, 222, 240, 0, LimitDeadTimeText);
+    LblLimitWertGrdTotzeit =
+        MakeLangLabel(g, "LblLimitWertGrdTotzeit", 30, 222, 240, 7322, LimitDeadTimeText);
     SpinEditLimitWertGrdTotzeit = makeCycleEdit(g, "SpinEditLimitWertGrdTotzeit", 280, 220);
     ChkBoxLimitWertGrdBereichAktiv =
-        MakeLangCheckBox(g, "ChkBoxLimitWertGrdBereichAktiv", 30, 247, 200, 0, LimitRangeText);
+        MakeLangCheckBox(g, "ChkBoxLimitWertGrdBereichAktiv", 30, 247, 200, 7323, LimitRangeText);
     LblLimitWertGrdBereichOben =
-        MakeLangLabel(g, "LblLimitWertGrdBereichOben", 50, 272, 160, 0, LimitRangeUpperText);
+        MakeLangLabel(g, "LblLimitWertGrdBereichOben", 50, 272, 160, 843, LimitRangeUpperText);
     EditLimitWertGrdBereichOben = MakeLineEdit(g, "EditLimitWertGrdBereichOben", 280, 270, 90, 10);
     LblLimitWertGrdBereichUnten =
-        MakeLangLabel(g, "LblLimitWertGrdBereichUnten", 50, 297, 160, 0, LimitRangeLowerText);
+        MakeLangLabel(g, "LblLimitWertGrdBereichUnten", 50, 297, 160, 842, LimitRangeLowerText);
     EditLimitWertGrdBereichUnten = MakeLineEdit(g, "EditLimitWertGrdBereichUnten", 280, 295, 90, 10);
-    LblLimitWertAlarmAdrGrpID = MakeLangLabel(g, "LblLimitWertAlarmAdrGrpID", 390, 22, 200,
+    LblLimitWertAlarmAdrGrpID = MakeLangLabel(g, "LblLimitWertAlarmAdrGrpID", 372, 22, 225,
                                               AlarmTargetLabelTextId(), LimitTargetPrintText);
-    CmbBoxLimitWertAlarmAdrGrpID = MakeListBox(g, "CmbBoxLimitWertAlarmAdrGrpID", 390, 45, 200);
+    CmbBoxLimitWertAlarmAdrGrpID = MakeListBox(g, "CmbBoxLimitWertAlarmAdrGrpID", 372, 47, 225);
     InitBlockPage(this, g);
     FillListLines(CmbBoxLimitWertModus, TLimitWertFunc::ModusLines());
     FillListLines(CmbBoxLimitWertDirection, TLimitWertFunc::DirectionLines());

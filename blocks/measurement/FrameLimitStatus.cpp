@@ -40,20 +40,20 @@ TFrameLimitStatus::TFrameLimitStatus(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameLimitStatus");
     QGroupBox* g = GrpBoxLimitStatus = MakeControl<QGroupBox>(this, "GrpBoxLimitStatus", 0, 0, 600, 180);
-    LblLimitSttsBitNr = MakeLangLabel(g, "LblLimitSttsBitNr", 10, 22, 260, 0, LimitSttsBitNrText);
+    LblLimitSttsBitNr = MakeLangLabel(g, "LblLimitSttsBitNr", 10, 22, 260, 7326, LimitSttsBitNrText);
     SpinEditLimitSttsBitNr = makeArrowsOnly(g, "SpinEditLimitSttsBitNr", 20, 1, 16);
-    LblLimitSttsAlarmwert = MakeLangLabel(g, "LblLimitSttsAlarmwert", 10, 47, 260, 0, LimitValueText);
+    LblLimitSttsAlarmwert = MakeLangLabel(g, "LblLimitSttsAlarmwert", 10, 47, 260, 54, LimitValueText);
     SpinEditLimitSttsAlarmwert = makeArrowsOnly(g, "SpinEditLimitSttsAlarmwert", 45, 0, 1);
     LblLimitSttsToleranzzeit =
-        MakeLangLabel(g, "LblLimitSttsToleranzzeit", 10, 72, 260, 0, LimitToleranceText);
+        MakeLangLabel(g, "LblLimitSttsToleranzzeit", 10, 72, 260, 7318, LimitToleranceText);
     SpinEditLimitSttsToleranzzeit = MakeSpinEdit(g, "SpinEditLimitSttsToleranzzeit", 280, 70, 1, 999);
     SpinEditLimitSttsToleranzzeit->resize(60, SpinEditLimitSttsToleranzzeit->height());
     ChkBoxLimitSttsAlarmAtEnd =
-        MakeLangCheckBox(g, "ChkBoxLimitSttsAlarmAtEnd", 10, 97, 300, 0, LimitAlarmAtEndText);
+        MakeLangCheckBox(g, "ChkBoxLimitSttsAlarmAtEnd", 10, 97, 300, 7320, LimitAlarmAtEndText);
     LblLimitSttsAlarmAdrGrpID = MakeLangLabel(g, "LblLimitSttsAlarmAdrGrpID", 10, 122, 260,
                                               AlarmTargetLabelTextId(), LimitTargetPrintText);
     CmbBoxLimitSttsAlarmAdrGrpID = MakeListBox(g, "CmbBoxLimitSttsAlarmAdrGrpID", 280, 120, 250);
-    LblLimitSttsTextSMS = MakeLangLabel(g, "LblLimitSttsTextSMS", 10, 147, 260, 0, LimitSttsTextSMSText);
+    LblLimitSttsTextSMS = MakeLangLabel(g, "LblLimitSttsTextSMS", 10, 147, 260, 7327, LimitSttsTextSMSText);
     EditLimitSttsTextSMS = MakeLineEdit(g, "EditLimitSttsTextSMS", 280, 145, 300, 50);
     InitBlockPage(this, g);
     FillAlarmTargetList(CmbBoxLimitSttsAlarmAdrGrpID);

@@ -34,10 +34,10 @@ TFrameLinTab::TFrameLinTab(QWidget* owner) : TFuncFrame(owner)
     SetLangTag(ButLinTabLoad, 390);
     ChkBoxLinTabNoExtrapolation = MakeLangCheckBox(GrpBoxLinTabelle, "ChkBoxLinTabNoExtrapolation", 390, 60,
                                                    200, 5917, "No extrapolation");
-    LblLinTabLoadQuintel2XML = MakeLangLabel(GrpBoxLinTabelle, "LblLinTabLoadQuintel2XML", 390, 100, 200,
+    LblLinTabLoadQuintel2XML = MakeLangLabel(GrpBoxLinTabelle, "LblLinTabLoadQuintel2XML", 366, 100, 230,
                                              5827, "Load new table  W -> k*A");
     ButLinTabLoadQuintel2XML =
-        MakeControl<QPushButton>(GrpBoxLinTabelle, "ButLinTabLoadQuintel2XML", 390, 122, 150, 25);
+        MakeControl<QPushButton>(GrpBoxLinTabelle, "ButLinTabLoadQuintel2XML", 366, 122, 150, 25);
     ButLinTabLoadQuintel2XML->setText("Quintel2  (.XML)");
     InitBlockPage(this, GrpBoxLinTabelle);
     InitTableImportDir(TTablePage::LinTab);

@@ -25,14 +25,14 @@ const TFrameClassInfo FrameMittelWindClass = {"TFrameMittelWind", &createFrameMi
 TFrameMittelWind::TFrameMittelWind(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameMittelWind");
-    QGroupBox* g = GrpBoxMittelWind = MakeControl<QGroupBox>(this, "GrpBoxMittelWind", 0, 0, 560, 150);
-    const int col[3] = {150, 280, 410};
+    QGroupBox* g = GrpBoxMittelWind = MakeControl<QGroupBox>(this, "GrpBoxMittelWind", 0, 0, 600, 150);
+    const int col[3] = {150, 280, 420};
     LblMeanWindAdrVirtSsNrTextFor =
         MakeLangLabel(g, "LblMeanWindAdrVirtSsNrTextFor", col[0], 20, 120, 5792, "Virtual Sensor");
     LblMeanWindAdrVirtKlemmeNrTextFor =
-        MakeLangLabel(g, "LblMeanWindAdrVirtKlemmeNrTextFor", col[1], 20, 120, 5794, "Virtual Terminal ID");
+        MakeLangLabel(g, "LblMeanWindAdrVirtKlemmeNrTextFor", col[1], 20, 136, 5794, "Virtual Terminal ID");
     LblMeanWindAverageModeTextFor =
-        MakeLangLabel(g, "LblMeanWindAverageModeTextFor", col[2], 20, 140, 5943, "Averaging mode");
+        MakeLangLabel(g, "LblMeanWindAverageModeTextFor", col[2], 20, 176, 5943, "Averaging mode");
     LblMeanWindVirtSsNrSpeed = MakeLangLabel(g, "LblMeanWindVirtSsNrSpeed", 10, 45, 130, 5941, "Wind speed");
     LblMeanWindVirtSsNrDirection =
         MakeLangLabel(g, "LblMeanWindVirtSsNrDirection", 10, 70, 130, 5942, "Wind direction");

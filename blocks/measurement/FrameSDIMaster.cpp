@@ -86,7 +86,7 @@ TFrameSDIMaster::TFrameSDIMaster(QWidget* owner) : TFuncFrame(owner)
     CmbBoxSsSDIMasterMessMode = MakeListBox(g, "CmbBoxSsSDIMasterMessMode", 160, 70, 80);
     LblSDIMasterValNo1 = MakeLangLabel(g, "LblSDIMasterValNo1", 260, 22, 90, 5782, "Value no.");
     SpinEditSsSDIMasterValNo1 = MakeSpinEdit(g, "SpinEditSsSDIMasterValNo1", 360, 20, 1, 20);
-    ChkBoxConcurrentMode = MakeLangCheckBox(g, "ChkBoxConcurrentMode", 260, 47, 150, 0, "Concurrent Mode");
+    ChkBoxConcurrentMode = MakeLangCheckBox(g, "ChkBoxConcurrentMode", 260, 47, 150, 7329, "Concurrent Mode");
     ChkBoxSsMomWert = MakeLangCheckBox(g, "ChkBoxSsMomWert", 260, 72, 240, 5572, "Instantaneous value");
     ButSDIMasterServiceModeChange =
         MakeControl<QPushButton>(g, "ButSDIMasterServiceModeChange", 480, 20, 100, 24);
@@ -107,11 +107,14 @@ TFrameSDIMaster::TFrameSDIMaster(QWidget* owner) : TFuncFrame(owner)
         CmbBoxSsSDIMasterVirtKlemmeNrValNo[k] = MakeListBox(
             PanelBrixZel, ("CmbBoxSsSDIMasterVirtKlemmeNrValNo" + n).constData(), 90 + 290 * column, y, 70);
     }
-    MakeLangLabel(PanelBrixZel, "LblSDIMasterVEKWT", 5, 130, 300, 6452, "Mean water temperature  [°C]");
+    QLabel* vekWT =
+        MakeLangLabel(PanelBrixZel, "LblSDIMasterVEKWT", 5, 130, 300, 6452, "Mean water temperature  [°C]");
     LblSDIMasterVEKWTVal = MakeLangLabel(PanelBrixZel, "LblSDIMasterVEKWTVal", 310, 130, 100, 0, "");
-    MakeLangLabel(PanelBrixZel, "LblSDIMasterVEKWD", 5, 152, 300, 6453, "Water density at 4°C  [kg/m³]");
+    QLabel* vekWD =
+        MakeLangLabel(PanelBrixZel, "LblSDIMasterVEKWD", 5, 152, 300, 6453, "Water density at 4°C  [kg/m³]");
     LblSDIMasterVEKWDVal = MakeLangLabel(PanelBrixZel, "LblSDIMasterVEKWDVal", 310, 152, 100, 0, "");
-    MakeLangLabel(PanelBrixZel, "LblSDIMasterVEKGK", 5, 174, 300, 6508, "Acceleration of gravity  [m/s²]");
+    QLabel* vekGK = MakeLangLabel(PanelBrixZel, "LblSDIMasterVEKGK", 5, 174, 300, 6508,
+                                  "Acceleration of gravity  [m/s²]");
     LblSDIMasterVEKGKVal = MakeLangLabel(PanelBrixZel, "LblSDIMasterVEKGKVal", 310, 174, 100, 0, "");
     LblSDIMasterVEKPurge = MakeLangLabel(PanelBrixZel, "LblSDIMasterVEKPurge", 5, 200, 580, 0, "");
 
@@ -119,12 +122,12 @@ TFrameSDIMaster::TFrameSDIMaster(QWidget* owner) : TFuncFrame(owner)
     PanelKX1k = MakeControl<QFrame>(g, "PanelKX1k", 5, 95, 590, 250);
     ButPlus = MakeControl<QPushButton>(PanelKX1k, "ButPlus", 5, 0, 25, 22);
     ButPlus->setText("+");
-    MakeLangLabel(PanelKX1k, "LblValueNoX", 40, 2, 80, 0, "Value no.");
-    MakeLangLabel(PanelKX1k, "LblVirtKlemmeX", 125, 2, 160, 0, "Virtual Terminal ID");
+    MakeLangLabel(PanelKX1k, "LblValueNoX", 40, 2, 80, 5782, "Value no.");
+    MakeLangLabel(PanelKX1k, "LblVirtKlemmeX", 125, 2, 160, 5794, "Virtual Terminal ID");
     PanelKX2 = MakeControl<QFrame>(PanelKX1k, "PanelKX2", 0, 25, 590, 225);
     PanelSDIMaxMinValue = MakeControl<QFrame>(PanelKX2, "PanelSDIMaxMinValue", 300, 0, 285, 80);
     LblSDIValueMaxMin =
-        MakeLangLabel(PanelSDIMaxMinValue, "LblSDIValueMaxMin", 5, 0, 270, 0, "Allowed SDI values range");
+        MakeLangLabel(PanelSDIMaxMinValue, "LblSDIValueMaxMin", 5, 0, 270, 7328, "Allowed SDI values range");
     LblSDIValueMax = MakeLangLabel(PanelSDIMaxMinValue, "LblSDIValueMax", 5, 25, 120, 843, "Upper limit");
     EditSDIValueMax = MakeLineEdit(PanelSDIMaxMinValue, "EditSDIValueMax", 130, 25, 100, 10);
     LblSDIValueMin = MakeLangLabel(PanelSDIMaxMinValue, "LblSDIValueMin", 5, 50, 120, 842, "Lower limit");
@@ -140,7 +143,7 @@ TFrameSDIMaster::TFrameSDIMaster(QWidget* owner) : TFuncFrame(owner)
     TimerShowall->setInterval(500);
 
     InitBlockPage(this, GrpBoxSsSDIMaster);
-    ChkBoxSsMomWert->setText(ChkBoxSsMomWert->text() + " (Sensor)");
+    ChkBoxSsMomWert->setText(ChkBoxSsMomWert->text() + " (" + LangText(132) + ")");
     FillTerminalLetters(CmbBoxSsSDIMasterKlemme);
     FillListLines(CmbBoxSsSDIMasterSlaveAdr, SDIAddressLines());
     for (int k = 2; k <= 9; ++k)
@@ -158,6 +161,10 @@ TFrameSDIMaster::TFrameSDIMaster(QWidget* owner) : TFuncFrame(owner)
         ValVKlArray = {TValueVKlemme{SpinEditValNo2X, CmbBoxVKlValNo2X}};
     } else {
         PanelKX1k->hide();
+        // The bubbler section lies below the page's end; it is not shown.
+        for (QLabel* l : {vekWT, LblSDIMasterVEKWTVal, vekWD, LblSDIMasterVEKWDVal, vekGK,
+                          LblSDIMasterVEKGKVal, LblSDIMasterVEKPurge})
+            l->hide();
     }
     GrpBoxSsSDIMaster->resize(GrpBoxSsSDIMaster->width(), height);
     resize(width(), height);

@@ -24,7 +24,7 @@ TFrameSsIntConst::TFrameSsIntConst(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameSsIntConst");
     GrpBoxSsIntConst = MakeControl<QGroupBox>(this, "GrpBoxSsIntConst", 0, 0, 400, 50);
-    LblInstConstIndex = MakeLangLabel(GrpBoxSsIntConst, "LblInstConstIndex", 10, 22, 150, 0, "Constant");
+    LblInstConstIndex = MakeLangLabel(GrpBoxSsIntConst, "LblInstConstIndex", 10, 22, 150, 7311, "Constant");
     CmbBoxInstConstIndex = MakeListBox(GrpBoxSsIntConst, "CmbBoxInstConstIndex", 170, 20, 200);
     InitBlockPage(this, GrpBoxSsIntConst);
     FillListLines(CmbBoxInstConstIndex, SsIntConstLines());

@@ -34,32 +34,33 @@ TFrameSsMIREVO::TFrameSsMIREVO(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameSsMIREVO");
     auto* g = GrpBoxSsMirevo = MakeControl<QGroupBox>(this, "GrpBoxSsMirevo", 0, 0, 600, 250);
-    LblMirevoKlemme = MakeLangLabel(g, "LblMirevoKlemme", 10, 22, 200, 5739, "Terminal block");
-    CmbBoxSsMirevoKlemme = MakeListBox(g, "CmbBoxSsMirevoKlemme", 220, 20, 50);
-    LblMirevoSchnittstelle = MakeLangLabel(g, "LblMirevoSchnittstelle", 280, 22, 310, 0, "");
-    LblMirevoModus = MakeLangLabel(g, "LblMirevoModus", 10, 47, 200, 5161, "Measuring mode");
-    CmbBoxSsMirevoModus = MakeListBox(g, "CmbBoxSsMirevoModus", 220, 45, 150);
-    LblMirevoDimension = MakeLangLabel(g, "LblMirevoDimension", 10, 72, 200, 5157, "Unit");
-    CmbBoxSsMirevoDimension = MakeListBox(g, "CmbBoxSsMirevoDimension", 220, 70, 150);
+    // The value column leaves the labels room for their longest language.
+    LblMirevoKlemme = MakeLangLabel(g, "LblMirevoKlemme", 10, 22, 225, 5739, "Terminal block");
+    CmbBoxSsMirevoKlemme = MakeListBox(g, "CmbBoxSsMirevoKlemme", 240, 20, 50);
+    LblMirevoSchnittstelle = MakeLangLabel(g, "LblMirevoSchnittstelle", 300, 22, 295, 0, "");
+    LblMirevoModus = MakeLangLabel(g, "LblMirevoModus", 10, 47, 225, 5161, "Measuring mode");
+    CmbBoxSsMirevoModus = MakeListBox(g, "CmbBoxSsMirevoModus", 240, 45, 150);
+    LblMirevoDimension = MakeLangLabel(g, "LblMirevoDimension", 10, 72, 225, 5157, "Unit");
+    CmbBoxSsMirevoDimension = MakeListBox(g, "CmbBoxSsMirevoDimension", 240, 70, 150);
     LblMirevoHoehePNP =
-        MakeLangLabel(g, "LblMirevoHoehePNP", 10, 97, 200, 5776, "Distance over Level reference point");
-    EditSsMirevoHoehePNP = MakeLineEdit(g, "EditSsMirevoHoehePNP", 220, 95, 100, 10);
-    LblMirevoGeschwWinkel = MakeLangLabel(g, "LblMirevoGeschwWinkel", 10, 122, 200, 5777, "Angle [\u00b0]");
-    SpinEditSsMirevoGeschwWinkel = MakeSpinEdit(g, "SpinEditSsMirevoGeschwWinkel", 220, 120, 1, 89);
+        MakeLangLabel(g, "LblMirevoHoehePNP", 10, 97, 225, 5776, "Distance over Level reference point");
+    EditSsMirevoHoehePNP = MakeLineEdit(g, "EditSsMirevoHoehePNP", 240, 95, 100, 10);
+    LblMirevoGeschwWinkel = MakeLangLabel(g, "LblMirevoGeschwWinkel", 10, 122, 225, 5777, "Angle [\u00b0]");
+    SpinEditSsMirevoGeschwWinkel = MakeSpinEdit(g, "SpinEditSsMirevoGeschwWinkel", 240, 120, 1, 89);
     LblMirevoDoppellaufzeit =
-        MakeLangLabel(g, "LblMirevoDoppellaufzeit", 10, 147, 200, 5778, "Double run time suppression [%]");
-    SpinEditSsMirevoDoppellaufzeit = MakeSpinEdit(g, "SpinEditSsMirevoDoppellaufzeit", 220, 145, 0, 89);
+        MakeLangLabel(g, "LblMirevoDoppellaufzeit", 10, 147, 225, 5778, "Double run time suppression [%]");
+    SpinEditSsMirevoDoppellaufzeit = MakeSpinEdit(g, "SpinEditSsMirevoDoppellaufzeit", 240, 145, 0, 89);
     // The logger does not offer the suppression yet.
     LblMirevoDoppellaufzeit->hide();
     SpinEditSsMirevoDoppellaufzeit->hide();
     SpinEditSsMirevoDoppellaufzeit->setEnabled(false);
-    LblMirevoVirtKlemmeNrSignalPegel = MakeLangLabel(g, "LblMirevoVirtKlemmeNrSignalPegel", 10, 172, 200,
+    LblMirevoVirtKlemmeNrSignalPegel = MakeLangLabel(g, "LblMirevoVirtKlemmeNrSignalPegel", 10, 172, 225,
                                                      5779, "Virtual Terminal ID of signal level");
     CmbBoxSsMirevoVirtKlemmeNrSignalPegel =
-        MakeListBox(g, "CmbBoxSsMirevoVirtKlemmeNrSignalPegel", 220, 170, 70);
+        MakeListBox(g, "CmbBoxSsMirevoVirtKlemmeNrSignalPegel", 240, 170, 70);
     LblDravexVMinSignalLevel =
-        MakeLangLabel(g, "LblDravexVMinSignalLevel", 10, 197, 200, 5815, "Min. signal level [dB]");
-    EditSsMirevoMinSignalLevel = MakeLineEdit(g, "EditSsMirevoMinSignalLevel", 220, 195, 60, 10);
+        MakeLangLabel(g, "LblDravexVMinSignalLevel", 10, 197, 225, 5815, "Min. signal level [dB]");
+    EditSsMirevoMinSignalLevel = MakeLineEdit(g, "EditSsMirevoMinSignalLevel", 240, 195, 60, 10);
     ChkBoxSsMomWert = MakeLangCheckBox(g, "ChkBoxSsMomWert", 10, 222, 300, 5572, "Instantaneous value");
     InitBlockPage(this, GrpBoxSsMirevo);
     ChkBoxSsMomWert->setText(ChkBoxSsMomWert->text() + " (MIREVO)");
@@ -132,6 +133,8 @@ void TSsMirevoFunc::DispParams()
     f->ChkBoxSsMomWert->setChecked(Momentanwert == 0);
     if (!OnFamily28())
         f->GrpBoxSsMirevo->resize(f->GrpBoxSsMirevo->width(), f->GrpBoxSsMirevo->height() - 25);
+    // The instantaneous value is the IP family's; the shorter box leaves it out.
+    f->ChkBoxSsMomWert->setVisible(OnFamily28());
     f->CmbBoxSsMirevoModusChange(nullptr);
     PageRestoreParamsChanged(false);
 }

@@ -63,32 +63,33 @@ TFrameSsModbus::TFrameSsModbus(QWidget* owner) : TFuncFrame(owner)
     QGroupBox* b = GrpBoxSsModbus;
     LblModbusKlemme = MakeLangLabel(b, "LblModbusKlemme", 10, 22, 150, 5739, "Terminal block");
     LblModbusKlemmeText = MakeLangLabel(b, "LblModbusKlemmeText", 170, 22, 200, 0, "C 1-2  (RS485, hdx)");
-    LblModbusPreset = MakeLangLabel(b, "LblModbusPreset", 10, 47, 150, 0, "Preset for");
+    LblModbusPreset = MakeLangLabel(b, "LblModbusPreset", 10, 47, 150, 5717, "Preset for");
     CmbBoxModbusPresetSensor = MakeListBox(b, "CmbBoxModbusPresetSensor", 170, 45, 200);
     CmbBoxModbusPresetValue = MakeListBox(b, "CmbBoxModbusPresetValue", 380, 45, 200);
-    LblModbusBaudrate = MakeLangLabel(b, "LblModbusBaudrate", 10, 72, 150, 0, "Baudrate");
+    LblModbusBaudrate = MakeLangLabel(b, "LblModbusBaudrate", 10, 72, 150, 444, "Baudrate");
     CmbBoxModbusBaudrate = MakeListBox(b, "CmbBoxModbusBaudrate", 170, 70, 80);
-    LblModbusDatenbits = MakeLangLabel(b, "LblModbusDatenbits", 10, 97, 150, 0, "Databits");
+    LblModbusDatenbits = MakeLangLabel(b, "LblModbusDatenbits", 10, 97, 150, 445, "Databits");
     CmbBoxModbusDatenbits = MakeListBox(b, "CmbBoxModbusDatenbits", 170, 95, 80);
-    LblModbusParity = MakeLangLabel(b, "LblModbusParity", 10, 122, 150, 0, "Parity");
+    LblModbusParity = MakeLangLabel(b, "LblModbusParity", 10, 122, 150, 446, "Parity");
     CmbBoxModbusParity = MakeListBox(b, "CmbBoxModbusParity", 170, 120, 80);
-    LblModbusStopbits = MakeLangLabel(b, "LblModbusStopbits", 10, 147, 150, 0, "Stopbits");
+    LblModbusStopbits = MakeLangLabel(b, "LblModbusStopbits", 10, 147, 150, 447, "Stopbits");
     CmbBoxModbusStopbits = MakeListBox(b, "CmbBoxModbusStopbits", 170, 145, 80);
-    LblModbusSlaveAdr = MakeLangLabel(b, "LblModbusSlaveAdr", 10, 172, 150, 0, "Server address");
+    LblModbusSlaveAdr = MakeLangLabel(b, "LblModbusSlaveAdr", 10, 172, 150, 6850, "Server address");
     SpinEditModbusSlaveAdr = MakeSpinEdit(b, "SpinEditModbusSlaveAdr", 170, 170, 1, 247);
-    LblModbusMessMode = MakeLangLabel(b, "LblModbusMessMode", 10, 197, 150, 0, "Measurement mode");
+    LblModbusMessMode = MakeLangLabel(b, "LblModbusMessMode", 10, 197, 150, 5781, "Measurement mode");
     CmbBoxModbusMessMode = MakeListBox(b, "CmbBoxModbusMessMode", 170, 195, 250);
-    LblValueAdr = MakeLangLabel(b, "LblValueAdr", 10, 222, 150, 0, "Address");
+    LblValueAdr = MakeLangLabel(b, "LblValueAdr", 10, 222, 150, 7330, "Address");
     // 65535 is the largest address the stored 16-bit parameter holds.
     SpinEditValueAdr = MakeSpinEdit(b, "SpinEditValueAdr", 170, 220, 0, 65535);
     SpinEditValueAdr->resize(80, SpinEditValueAdr->height());
-    LblValueFormat = MakeLangLabel(b, "LblValueFormat", 10, 247, 150, 0, "Value format");
+    LblValueFormat = MakeLangLabel(b, "LblValueFormat", 10, 247, 150, 7331, "Value format");
     CmbBoxValueFormat = MakeListBox(b, "CmbBoxValueFormat", 170, 245, 170);
     LblValueBit = MakeLangLabel(b, "LblValueBit", 345, 247, 10, 0, ".");
     SpinEditValueBit = MakeSpinEdit(b, "SpinEditValueBit", 355, 245, 0, 15);
-    LblValueByteOrder = MakeLangLabel(b, "LblValueByteOrder", 10, 272, 150, 0, "Byte order");
+    LblValueByteOrder = MakeLangLabel(b, "LblValueByteOrder", 10, 272, 150, 7332, "Byte order");
     CmbBoxValueByteOrder = MakeListBox(b, "CmbBoxValueByteOrder", 170, 270, 250);
-    ChkBoxModbusMomWert = MakeLangCheckBox(b, "ChkBoxModbusMomWert", 430, 272, 160, 0, "Instantaneous value");
+    ChkBoxModbusMomWert =
+        MakeLangCheckBox(b, "ChkBoxModbusMomWert", 430, 272, 160, 5572, "Instantaneous value");
     InitBlockPage(this, GrpBoxSsModbus);
     GrpBoxSsModbus->setTitle(" Modbus ");
 

@@ -50,8 +50,8 @@ TFrameSsStatus::TFrameSsStatus(QWidget* owner) : TFuncFrame(owner)
     CmbBoxSsSttsKlemme = MakeListBox(GrpBoxSsStatus, "CmbBoxSsSttsKlemme", 170, 20, 50);
     LblSsSttsKanalzahl = MakeLangLabel(GrpBoxSsStatus, "LblSsSttsKanalzahl", 10, 47, 200, 5962,
                                        "Number of binary inputs (bits)");
-    SpinEditSsSttsKanalzahl = MakeSpinEdit(GrpBoxSsStatus, "SpinEditSsSttsKanalzahl", 220, 45, 1, 12);
-    LblSsSttsKanalzahlText = MakeLangLabel(GrpBoxSsStatus, "LblSsSttsKanalzahlText", 280, 47, 100, 0, "");
+    SpinEditSsSttsKanalzahl = MakeSpinEdit(GrpBoxSsStatus, "SpinEditSsSttsKanalzahl", 232, 45, 1, 12);
+    LblSsSttsKanalzahlText = MakeLangLabel(GrpBoxSsStatus, "LblSsSttsKanalzahlText", 292, 47, 100, 0, "");
     ChkBoxSsSttsEventLog = MakeLangCheckBox(GrpBoxSsStatus, "ChkBoxSsSttsEventLog", 250, 22, 340, 5735,
                                             "Create event log entry on status change");
     ChkBoxSsSttsEventLog->hide();
@@ -117,8 +117,18 @@ void TSsStatusFunc::DispParams()
     auto* f = PageOf<TFrameSsStatus>(*this);
     if (!f)
         return;
-    if (DeviceType28Flag && !korvoOutputsOffered())
-        f->GrpBoxSsStatus->resize(f->GrpBoxSsStatus->width(), 45);
+    if (DeviceType28Flag) {
+        // Without an external measuring cycle above (customer mode 1) only the
+        // terminal row shows.
+        const bool outputs = korvoOutputsOffered();
+        f->GrpBoxSsStatus->resize(f->GrpBoxSsStatus->width(), outputs ? 170 : 45);
+        f->ChkBoxSsSttsEventLog->setVisible(outputs);
+        f->LblSsSttsOutKlemme->setVisible(outputs);
+        for (int i = 0; i < 4; ++i) {
+            f->CmbBoxSsSttsOutKlemme[i]->setVisible(outputs);
+            f->ChkBoxSsSttsOutInv[i]->setVisible(outputs);
+        }
+    }
     PageSaveParamsChanged();
     // A terminal beyond the list shows the first line.
     const int lines = f->CmbBoxSsSttsKlemme->count();

@@ -36,9 +36,9 @@ TFrameSsUI::TFrameSsUI(QWidget* owner) : TFuncFrame(owner)
                                                 "Error code if range overflow");
     ChkBoxSsUIIExtShunt = MakeLangCheckBox(GrpBoxSsUI, "ChkBoxSsUIIExtShunt", 10, 95, 400, 5744,
                                            "External shunt resistor (100 Ohm)");
-    LblSsUII420Relay = MakeLangLabel(GrpBoxSsUI, "LblSsUII420Relay", 10, 120, 400, 5750,
+    LblSsUII420Relay = MakeLangLabel(GrpBoxSsUI, "LblSsUII420Relay", 10, 120, 430, 5750,
                                      "Auxiliary sensor supply via relay contact at terminal block");
-    CmbBoxSsUII420Relay = MakeListBox(GrpBoxSsUI, "CmbBoxSsUII420Relay", 420, 118, 70);
+    CmbBoxSsUII420Relay = MakeListBox(GrpBoxSsUI, "CmbBoxSsUII420Relay", 444, 118, 70);
     InitBlockPage(this, GrpBoxSsUI);
     FillTerminalLetters(CmbBoxSsUIKlemme);
     FillListLines(CmbBoxSsUII420Relay, I420RelayLines());

@@ -57,13 +57,13 @@ TFrameSsZavProt::TFrameSsZavProt(QWidget* owner) : TFuncFrame(owner)
     CmbBoxSsOP1Preset = MakeListBox(g, "CmbBoxSsOP1Preset", 470, 95, 120);
     ChkBoxSsOP1MomWert =
         MakeLangCheckBox(g, "ChkBoxSsOP1MomWert", 330, 120, 250, 5572, "Instantaneous value");
+    // The last two rows have the width of the page for their labels.
     row("LblSsOP1LagTime", 5742, "Sensor lag time [s]", 10, 170);
-    SpinEditSsOP1LagTime = MakeSpinEdit(g, "SpinEditSsOP1LagTime", 150, 170, 0, 99);
+    SpinEditSsOP1LagTime = MakeSpinEdit(g, "SpinEditSsOP1LagTime", 250, 170, 0, 99);
     ChkBoxSsOP1SyncTime =
         MakeLangCheckBox(g, "ChkBoxSsOP1SyncTime", 330, 145, 250, 5769, "Synchronize device time");
-    // The caption stays German in every language.
-    LblOP1KomTiming = MakeLangLabel(g, "LblOP1KomTiming", 10, 197, 140, 0, "Timeout der Kommunikation");
-    CmbBoxOP1KomTiming = MakeListBox(g, "CmbBoxOP1KomTiming", 150, 195, 60);
+    LblOP1KomTiming = MakeLangLabel(g, "LblOP1KomTiming", 10, 197, 236, 7333, "Timeout of communication");
+    CmbBoxOP1KomTiming = MakeListBox(g, "CmbBoxOP1KomTiming", 250, 195, 60);
     row("LblSsOP1AnzVersuche", 5773, "No. of trials", 330, 170);
     SpinEditSsOP1AnzVersuche = MakeSpinEdit(g, "SpinEditSsOP1AnzVersuche", 470, 170, 1, 9);
     row("LblSsOP1RepeatPause", 5774, "Repeat after [s]", 330, 195);

@@ -39,12 +39,13 @@ TFrameTendenz::TFrameTendenz(QWidget* owner) : TFuncFrame(owner)
     setObjectName("FrameTendenz");
     GrpBoxTendenz = MakeControl<QGroupBox>(this, "GrpBoxTendenz", 0, 0, 600, 200);
     QGroupBox* g = GrpBoxTendenz;
-    LblTendenzPeriodWidth = MakeLangLabel(g, "LblTendenzPeriodWidth", 10, 20, 400, 0, TendenzPeriodWidthText);
-    LblTendenzAnzTotal = MakeLangLabel(g, "LblTendenzAnzTotal", 30, 45, 280, 0, TendenzAnzTotalText);
+    LblTendenzPeriodWidth =
+        MakeLangLabel(g, "LblTendenzPeriodWidth", 10, 20, 400, 7334, TendenzPeriodWidthText);
+    LblTendenzAnzTotal = MakeLangLabel(g, "LblTendenzAnzTotal", 30, 45, 280, 7335, TendenzAnzTotalText);
     SpinEditTendenzAnzTotal = makeWidthEdit(g, "SpinEditTendenzAnzTotal", 43, 2, 360, 10);
-    LblTendenzAnzBasic = MakeLangLabel(g, "LblTendenzAnzBasic", 30, 70, 280, 0, TendenzAnzBasicText);
+    LblTendenzAnzBasic = MakeLangLabel(g, "LblTendenzAnzBasic", 30, 70, 280, 7336, TendenzAnzBasicText);
     SpinEditTendenzAnzBasic = makeWidthEdit(g, "SpinEditTendenzAnzBasic", 68, 1, 359, 6);
-    LblTendenzAnzCompare = MakeLangLabel(g, "LblTendenzAnzCompare", 30, 95, 280, 0, TendenzAnzCompareText);
+    LblTendenzAnzCompare = MakeLangLabel(g, "LblTendenzAnzCompare", 30, 95, 280, 7337, TendenzAnzCompareText);
     SpinEditTendenzAnzCompare = makeWidthEdit(g, "SpinEditTendenzAnzCompare", 93, 1, 359, 4);
     LblTendenzHysteresis = MakeLangLabel(g, "LblTendenzHysteresis", 10, 120, 300, 6155,
                                          "Hysteresis (difference between comparison and basic mean value)");

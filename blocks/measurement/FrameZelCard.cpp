@@ -145,12 +145,9 @@ TFrameZelSerialRS232::TFrameZelSerialRS232(QWidget* owner) : TFuncFrame(owner)
     CmbBoxZelSerialDatenbits = MakeListBox(g, "CmbBoxZelSerialDatenbits", 410, 95, 80);
     LblZelSerialStopbits = MakeLangLabel(g, "LblZelSerialStopbits", 300, 122, 100, 447, "Stopbits");
     CmbBoxZelSerialStopbits = MakeListBox(g, "CmbBoxZelSerialStopbits", 410, 120, 80);
-    LblOP1KomTiming = MakeLangLabel(g, "LblOP1KomTiming", 300, 147, 100, 0, "Timeout of communication");
+    LblOP1KomTiming = MakeLangLabel(g, "LblOP1KomTiming", 300, 147, 100, 7333, "Timeout of communication");
     CmbBoxOP1KomTiming = MakeListBox(g, "CmbBoxOP1KomTiming", 410, 145, 80);
     InitBlockPage(this, g);
-    // The caption has no language text; German is the only other one.
-    if (LanguageOffset == 0)
-        LblOP1KomTiming->setText("Timeout der Kommunikation");
     LblOP1KomTiming->setVisible(serviceOnKorvo());
     CmbBoxOP1KomTiming->setVisible(serviceOnKorvo());
     FillListLines(CmbBoxZelSerialKlemme, ZelPairKlemmeLines());

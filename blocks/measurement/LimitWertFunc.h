@@ -66,7 +66,8 @@ public:
     static QList<QByteArray> DirectionLines();
 };
 
-// The page's labels and the printout's (they have no language texts).
+// The printout's labels, in English; the page shows them in the language of
+// the text ids it gives them.
 inline constexpr const char* LimitModeText = "Mode";
 inline constexpr const char* LimitValueText = "Value";
 inline constexpr const char* LimitHysteresisText = "Hysteresis";

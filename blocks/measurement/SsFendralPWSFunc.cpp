@@ -112,7 +112,7 @@ void TSsFendralPWSFunc::SetCaption()
 TSsFendralPWSSpectrumFunc::TSsFendralPWSSpectrumFunc()
 {
     TypNr = TypFendralPWSSpectrum;
-    TypText = "Fendral PWS Spectrum";
+    TypText = LangBytes(7300);
     FrameClass = &FrameSsFendralPWSClass;
     HelpCtx = 312;
     TaskID = 2;

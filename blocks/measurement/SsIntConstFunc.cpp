@@ -23,7 +23,7 @@ QList<QByteArray> SsIntConstLines()
 TSsIntConstFunc::TSsIntConstFunc()
 {
     TypNr = TypIntConst;
-    TypText = "Internal constant";
+    TypText = LangBytes(7310);
     FrameClass = &FrameSsIntConstClass;
     HelpCtx = 0;
     TaskID = 2;

@@ -202,7 +202,7 @@ int32_t TSsSDIMasterFunc::VirtKlemmeValueNr(int k) const
 
 void TSsSDIMasterFunc::SetModeTexts()
 {
-    TypText = ModeZAVSDI == 1 ? "ZAV SDI RS485" : "SDI-12 Recorder";
+    TypText = ModeZAVSDI == 1 ? QByteArray("ZAV SDI RS485") : LangBytes(7316);
     if (OnRuv())
         TypText += " VEK";
     if (ModeZAVSDI == 1)

@@ -177,7 +177,7 @@ QByteArray ZelSensorNumber(const QByteArray& typed)
 TZelCardFunc::TZelCardFunc()
 {
     TypNr = TypIOCard;
-    TypText = "I/O card";
+    TypText = LangBytes(7315);
     TaskID = 2;
 }
 
@@ -202,7 +202,7 @@ void TZelCardFunc::SetModulTyp()
     // A card (or output sub-type) this program does not know keeps the
     // plain name and has no page.
     FrameClass = nullptr;
-    TypText = "I/O card";
+    TypText = LangBytes(7315);
     HelpCtx = 0;
     switch (ModulTyp) {
     case 1:
@@ -212,12 +212,12 @@ void TZelCardFunc::SetModulTyp()
         break;
     case 3:
         FrameClass = &FrameZelAnalogClass;
-        TypText = QByteArray(AnalogTypText) + "galv.";
+        TypText = LangBytes(7295);
         HelpCtx = 305;
         break;
     case 2:
         FrameClass = &FrameZelSerialRS232Class;
-        TypText = "Serial RS232";
+        TypText = LangBytes(7297);
         HelpCtx = 316;
         ImageNr = 28;
         break;

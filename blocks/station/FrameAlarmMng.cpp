@@ -242,6 +242,19 @@ QLabel* label(QWidget* parent, const char* name, int x, int y, int w, int textId
     return MakeLangLabel(parent, name, x, y, w, textId, text);
 }
 
+// The panels' rows: a label of up to two lines, its control to the right.
+constexpr int RowLabelX = 5;
+constexpr int ControlX = 200;
+constexpr int ControlW = 225;
+
+QLabel* rowLabel(QWidget* parent, const char* name, int y, int textId, const QString& text)
+{
+    QLabel* l = MakeLangLabel(parent, name, RowLabelX, y - 4, ControlX - RowLabelX - 5, textId, text);
+    l->resize(l->width(), 28);
+    l->setWordWrap(true);
+    return l;
+}
+
 QListWidget* listBox(QWidget* parent, const char* name, int x, int y, int w, int h)
 {
     return MakeControl<QListWidget>(parent, name, x, y, w, h);
@@ -266,12 +279,12 @@ TFrameAlarmMng::TFrameAlarmMng(QWidget* owner) : TFuncFrame(owner)
     PageControlAlarmManagement =
         MakeControl<QTabWidget>(GrpBoxSysAlarmMng, "PageControlAlarmManagement", 8, 20, 624, 372);
 
-    TabSheetAlmMngAdressen = AddPageTab(PageControlAlarmManagement, "TabSheetAlmMngAdressen",
-                                        korvo ? QStringLiteral("Actions") : QStringLiteral("Addresses"));
+    TabSheetAlmMngAdressen =
+        AddPageTab(PageControlAlarmManagement, "TabSheetAlmMngAdressen", lt(korvo ? 6900 : 6000));
     QWidget* a = TabSheetAlmMngAdressen;
     ListBoxAlmMngAdressen = listBox(a, "ListBoxAlmMngAdressen", 8, 8, 170, 290);
     ButAlmMngAdressenNeu = MakeControl<QPushButton>(a, "ButAlmMngAdressenNeu", 8, 305, 80, 25);
-    ButAlmMngAdressenNeu->setText(QStringLiteral("New"));
+    ButAlmMngAdressenNeu->setText(lt(389));
     // Load and save of the book have no function.
     for (const char* name : {"ButAlmMngLoad", "ButAlmMngSave", "ButAlmMngSaveAs"}) {
         auto* b = MakeControl<QPushButton>(a, name, 95, 305, 25, 25);
@@ -282,8 +295,7 @@ TFrameAlarmMng::TFrameAlarmMng(QWidget* owner) : TFuncFrame(owner)
     buildActionPanel(a);
 
     TabSheetAlmMngAdressgruppen =
-        AddPageTab(PageControlAlarmManagement, "TabSheetAlmMngAdressgruppen",
-                   korvo ? QStringLiteral("Action groups") : QStringLiteral("Address groups"));
+        AddPageTab(PageControlAlarmManagement, "TabSheetAlmMngAdressgruppen", lt(korvo ? 6903 : 6030));
     buildGroupTab(TabSheetAlmMngAdressgruppen);
 
     connect(ButAlmMngAdressenNeu, &QPushButton::clicked, this, [this] { ButAlmMngAdressenNeuClick(); });
@@ -322,7 +334,7 @@ TFrameAlarmMng::TFrameAlarmMng(QWidget* owner) : TFuncFrame(owner)
                  {lt(5950) + " / " + lt(5963), LangTextSubst1(6913, lt(6008)), LangTextSubst1(6913, lt(6009)),
                   LangTextSubst1(6913, lt(6010)), lt(6802) + " - " + alarm + " - " + lt(6012),
                   lt(6808) + " - " + lt(6909), lt(6808) + " - " + lt(6041), lt(5158) + " / " + lt(5159),
-                  alarm + " - " + lt(6300), alarm + " - " + QStringLiteral("External IP Device")},
+                  alarm + " - " + lt(6300), alarm + " - " + lt(7312)},
                  false);
         AllTransmissionNames = IPTransmissionNames + GetSTTransNames() + GetSatTransNames();
     }
@@ -357,28 +369,27 @@ void TFrameAlarmMng::buildAddressPanel(QWidget* parent)
 {
     PanelAlmMngAdresse = MakeControl<QWidget>(parent, "PanelAlmMngAdresse", 185, 0, 430, 340);
     QWidget* p = PanelAlmMngAdresse;
-    label(p, "LblAlmMngAdrName", 5, 10, 160, 500, QStringLiteral("Name"));
-    EditAlmMngAdrName = MakeLineEdit(p, "EditAlmMngAdrName", 170, 8, 250, 40);
-    label(p, "LblAlmMngAdrComPfad", 5, 40, 160, 0, QStringLiteral("Communication path / Switching output"));
-    CmbBoxAlmMngAdrComPfad = MakeItemCombo(p, "CmbBoxAlmMngAdrComPfad", 170, 38, 250);
-    LblAlmMngAdrNr =
-        label(p, "LblAlmMngAdrNr", 5, 70, 160, 6001, QStringLiteral("Address (phone no., e-mail, ...)"));
-    EditAlmMngAdrNr = MakeLineEdit(p, "EditAlmMngAdrNr", 170, 68, 250, 100);
-    LblAlmMngAdrComTyp = label(p, "LblAlmMngAdrComTyp", 5, 100, 160, 0, QString());
-    CmbBoxAlmMngAdrComTyp = MakeItemCombo(p, "CmbBoxAlmMngAdrComTyp", 170, 98, 250);
-    LblAlmMngAdrComProtTyp = label(p, "LblAlmMngAdrComProtTyp", 5, 130, 160, 0, QString());
-    CmbBoxAlmMngAdrComProtTyp = MakeItemCombo(p, "CmbBoxAlmMngAdrComProtTyp", 170, 128, 250);
-    SpinEditAlmMngAdrComRelayDelay = MakeRangeSpin(p, "SpinEditAlmMngAdrComRelayDelay", 170, 128, 0, 99);
-    EditAlmMngAdrVoiceQuit = MakeLineEdit(p, "EditAlmMngAdrVoiceQuit", 170, 128, 100, 40);
-    LblAlmMngAdrWahlversSMSPrefix = label(p, "LblAlmMngAdrWahlversSMSPrefix", 5, 160, 160, 0, QString());
-    SpinEditAlmMngAdrWahlversuche = MakeRangeSpin(p, "SpinEditAlmMngAdrWahlversuche", 170, 158, 1, 9);
-    LblAlmMngAdrSlash = label(p, "LblAlmMngAdrSlash", 225, 160, 10, 0, QStringLiteral("/"));
-    SpinEditAlmMngAdrWahlpause = MakeRangeSpin(p, "SpinEditAlmMngAdrWahlpause", 240, 158, 1, 99);
-    EditAlmMngAdrSMSPrefix = MakeLineEdit(p, "EditAlmMngAdrSMSPrefix", 170, 158, 250, 100);
-    LblAlmMngAdrVoiceAlarmNr = label(p, "LblAlmMngAdrVoiceAlarmNr", 5, 190, 160, 0, QString());
-    SpinEditAlmMngAdrVoiceAlarmNr = MakeRangeSpin(p, "SpinEditAlmMngAdrVoiceAlarmNr", 170, 188, 1, 59);
+    rowLabel(p, "LblAlmMngAdrName", 10, 0, lt(500));
+    EditAlmMngAdrName = MakeLineEdit(p, "EditAlmMngAdrName", ControlX, 8, ControlW, 40);
+    rowLabel(p, "LblAlmMngAdrComPfad", 40, 0, lt(7340));
+    CmbBoxAlmMngAdrComPfad = MakeItemCombo(p, "CmbBoxAlmMngAdrComPfad", ControlX, 38, ControlW);
+    LblAlmMngAdrNr = rowLabel(p, "LblAlmMngAdrNr", 70, 0, lt(6001));
+    EditAlmMngAdrNr = MakeLineEdit(p, "EditAlmMngAdrNr", ControlX, 68, ControlW, 100);
+    LblAlmMngAdrComTyp = rowLabel(p, "LblAlmMngAdrComTyp", 100, 0, QString());
+    CmbBoxAlmMngAdrComTyp = MakeItemCombo(p, "CmbBoxAlmMngAdrComTyp", ControlX, 98, ControlW);
+    LblAlmMngAdrComProtTyp = rowLabel(p, "LblAlmMngAdrComProtTyp", 130, 0, QString());
+    CmbBoxAlmMngAdrComProtTyp = MakeItemCombo(p, "CmbBoxAlmMngAdrComProtTyp", ControlX, 128, ControlW);
+    SpinEditAlmMngAdrComRelayDelay = MakeRangeSpin(p, "SpinEditAlmMngAdrComRelayDelay", ControlX, 128, 0, 99);
+    EditAlmMngAdrVoiceQuit = MakeLineEdit(p, "EditAlmMngAdrVoiceQuit", ControlX, 128, 100, 40);
+    LblAlmMngAdrWahlversSMSPrefix = rowLabel(p, "LblAlmMngAdrWahlversSMSPrefix", 160, 0, QString());
+    SpinEditAlmMngAdrWahlversuche = MakeRangeSpin(p, "SpinEditAlmMngAdrWahlversuche", ControlX, 158, 1, 9);
+    LblAlmMngAdrSlash = label(p, "LblAlmMngAdrSlash", ControlX + 63, 160, 10, 0, QStringLiteral("/"));
+    SpinEditAlmMngAdrWahlpause = MakeRangeSpin(p, "SpinEditAlmMngAdrWahlpause", ControlX + 75, 158, 1, 99);
+    EditAlmMngAdrSMSPrefix = MakeLineEdit(p, "EditAlmMngAdrSMSPrefix", ControlX, 158, ControlW, 100);
+    LblAlmMngAdrVoiceAlarmNr = rowLabel(p, "LblAlmMngAdrVoiceAlarmNr", 190, 0, QString());
+    SpinEditAlmMngAdrVoiceAlarmNr = MakeRangeSpin(p, "SpinEditAlmMngAdrVoiceAlarmNr", ControlX, 188, 1, 59);
     CmbBoxAlmMngAdrOnlyBackupAlarm =
-        MakeItemCombo(p, "CmbBoxAlmMngAdrOnlyBackupAlarm", 170, 188, 250, backupItems());
+        MakeItemCombo(p, "CmbBoxAlmMngAdrOnlyBackupAlarm", ControlX, 188, ControlW, backupItems());
     p->hide();
 }
 
@@ -386,50 +397,45 @@ void TFrameAlarmMng::buildActionPanel(QWidget* parent)
 {
     PanelAlmMngAction = MakeControl<QWidget>(parent, "PanelAlmMngAction", 185, 0, 430, 340);
     QWidget* p = PanelAlmMngAction;
-    LblAlmMngActNameIndex = label(p, "LblAlmMngActNameIndex", 5, 10, 160, 0, QString());
-    EditAlmMngActName = MakeLineEdit(p, "EditAlmMngActName", 170, 8, 190, 40);
+    LblAlmMngActNameIndex = rowLabel(p, "LblAlmMngActNameIndex", 10, 0, QString());
+    EditAlmMngActName = MakeLineEdit(p, "EditAlmMngActName", ControlX, 8, ControlW - 60, 40);
     SpinEditAlmMngActIndexNr = MakeRangeSpin(p, "SpinEditAlmMngActIndexNr", 365, 8, 1, 99);
-    label(p, "LblAlmMngActKomWeg", 5, 40, 160, 6911, QStringLiteral("Action"));
-    CmbBoxAlmMngActKomWeg = MakeItemCombo(p, "CmbBoxAlmMngActKomWeg", 170, 38, 250);
-    LblAlmMngActDeviceName = label(p, "LblAlmMngActDeviceName", 5, 70, 160, 0, QString());
-    CmbBoxAlmMngActDeviceName = MakeItemCombo(p, "CmbBoxAlmMngActDeviceName", 170, 68, 250);
-    LblAlmMngActKomArt = label(p, "LblAlmMngActKomArt", 5, 100, 160, 0, QString());
-    CmbBoxAlmMngActKomArt = MakeItemCombo(p, "CmbBoxAlmMngActKomArt", 170, 98, 250);
-    LblAlmMngActComProtTypDauer = label(p, "LblAlmMngActComProtTypDauer", 5, 130, 160, 0, QString());
-    CmbBoxAlmMngActComProtTyp = MakeItemCombo(p, "CmbBoxAlmMngActComProtTyp", 170, 128, 250);
-    SpinEditAlmMngActComRelayDauer = MakeRangeSpin(p, "SpinEditAlmMngActComRelayDauer", 170, 128, 0, 99);
-    LblAlmMngActAdresse = label(p, "LblAlmMngActAdresse", 5, 160, 160, 6001,
-                                QStringLiteral("Address (phone no., e-mail, ...)"));
-    EditAlmMngActAdresse = MakeLineEdit(p, "EditAlmMngActAdresse", 170, 158, 250, 100);
-    LblAlmMngActSMSPrefix = label(p, "LblAlmMngActSMSPrefix", 5, 190, 160, 0, QString());
-    EditAlmMngActSMSPrefix = MakeLineEdit(p, "EditAlmMngActSMSPrefix", 170, 188, 250, 100);
-    LblAlmMngActWahlversuche = label(p, "LblAlmMngActWahlversuche", 5, 220, 160, 5561,
-                                     QStringLiteral("No. of diallings  /  Pause [min]"));
-    SpinEditAlmMngActWahlversuche = MakeRangeSpin(p, "SpinEditAlmMngActWahlversuche", 170, 218, 1, 9);
-    LblAlmMngActSlash = label(p, "LblAlmMngActSlash", 225, 220, 10, 0, QStringLiteral("/"));
-    SpinEditAlmMngActWahlpause = MakeRangeSpin(p, "SpinEditAlmMngActWahlpause", 240, 218, 1, 99);
-    LblAlmMngActChanToIntXch =
-        label(p, "LblAlmMngActChanToIntXch", 5, 160, 160, 5721, QStringLiteral("Channel"));
+    rowLabel(p, "LblAlmMngActKomWeg", 40, 0, lt(6911));
+    CmbBoxAlmMngActKomWeg = MakeItemCombo(p, "CmbBoxAlmMngActKomWeg", ControlX, 38, ControlW);
+    LblAlmMngActDeviceName = rowLabel(p, "LblAlmMngActDeviceName", 70, 0, QString());
+    CmbBoxAlmMngActDeviceName = MakeItemCombo(p, "CmbBoxAlmMngActDeviceName", ControlX, 68, ControlW);
+    LblAlmMngActKomArt = rowLabel(p, "LblAlmMngActKomArt", 100, 0, QString());
+    CmbBoxAlmMngActKomArt = MakeItemCombo(p, "CmbBoxAlmMngActKomArt", ControlX, 98, ControlW);
+    LblAlmMngActComProtTypDauer = rowLabel(p, "LblAlmMngActComProtTypDauer", 130, 0, QString());
+    CmbBoxAlmMngActComProtTyp = MakeItemCombo(p, "CmbBoxAlmMngActComProtTyp", ControlX, 128, ControlW);
+    SpinEditAlmMngActComRelayDauer = MakeRangeSpin(p, "SpinEditAlmMngActComRelayDauer", ControlX, 128, 0, 99);
+    LblAlmMngActAdresse = rowLabel(p, "LblAlmMngActAdresse", 160, 0, lt(6001));
+    EditAlmMngActAdresse = MakeLineEdit(p, "EditAlmMngActAdresse", ControlX, 158, ControlW, 100);
+    LblAlmMngActSMSPrefix = rowLabel(p, "LblAlmMngActSMSPrefix", 190, 0, QString());
+    EditAlmMngActSMSPrefix = MakeLineEdit(p, "EditAlmMngActSMSPrefix", ControlX, 188, ControlW, 100);
+    LblAlmMngActWahlversuche = rowLabel(p, "LblAlmMngActWahlversuche", 220, 0, lt(5561));
+    SpinEditAlmMngActWahlversuche = MakeRangeSpin(p, "SpinEditAlmMngActWahlversuche", ControlX, 218, 1, 9);
+    LblAlmMngActSlash = label(p, "LblAlmMngActSlash", ControlX + 63, 220, 10, 0, QStringLiteral("/"));
+    SpinEditAlmMngActWahlpause = MakeRangeSpin(p, "SpinEditAlmMngActWahlpause", ControlX + 75, 218, 1, 99);
+    LblAlmMngActChanToIntXch = label(p, "LblAlmMngActChanToIntXch", RowLabelX, 160, 190, 0, lt(5721));
     ChkLstBoxAlmMngActChanToIntXch = listBox(p, "ChkLstBoxAlmMngActChanToIntXch", 5, 180, 250, 150);
     ButAlmMngActChanToIntXchAll =
         MakeControl<QPushButton>(p, "ButAlmMngActChanToIntXchAll", 265, 180, 120, 25);
-    ButAlmMngActChanToIntXchAll->setText(QStringLiteral("All channels"));
+    ButAlmMngActChanToIntXchAll->setText(lt(6054));
     p->hide();
 }
 
 void TFrameAlarmMng::buildGroupTab(QWidget* g)
 {
-    LblAlmMngAdrGruppen = label(g, "LblAlmMngAdrGruppen", 8, 5, 170, 0, QStringLiteral("Address groups"));
+    LblAlmMngAdrGruppen = label(g, "LblAlmMngAdrGruppen", 8, 5, 170, 0, lt(6030));
     ListBoxAlmMngAdrGruppen = listBox(g, "ListBoxAlmMngAdrGruppen", 8, 25, 170, 270);
     ButAlmMngAdrGruppeNeu = MakeControl<QPushButton>(g, "ButAlmMngAdrGruppeNeu", 8, 305, 80, 25);
-    ButAlmMngAdrGruppeNeu->setText(QStringLiteral("New"));
-    LblAlmMngAdrGrpMembers =
-        label(g, "LblAlmMngAdrGrpMembers", 190, 5, 200, 0, QStringLiteral("Group members"));
+    ButAlmMngAdrGruppeNeu->setText(lt(389));
+    LblAlmMngAdrGrpMembers = label(g, "LblAlmMngAdrGrpMembers", 190, 5, 200, 0, lt(7338));
     ListBoxAlmMngAdrGrpMembers = listBox(g, "ListBoxAlmMngAdrGrpMembers", 190, 25, 200, 270);
-    LblAlmMngAdrGrpAvailable =
-        label(g, "LblAlmMngAdrGrpAvailable", 400, 5, 200, 0, QStringLiteral("Addresses (available)"));
+    LblAlmMngAdrGrpAvailable = label(g, "LblAlmMngAdrGrpAvailable", 400, 5, 200, 0, lt(7339));
     ListBoxAlmMngAdrGrpAvailable = listBox(g, "ListBoxAlmMngAdrGrpAvailable", 400, 25, 200, 270);
-    LblAlmMngActGrpIndexNr = label(g, "LblAlmMngActGrpIndexNr", 190, 308, 60, 2031, QStringLiteral("Index"));
+    LblAlmMngActGrpIndexNr = label(g, "LblAlmMngActGrpIndexNr", 190, 308, 60, 0, lt(2031));
     SpinEditAlmMngActGrpIndexNr = MakeRangeSpin(g, "SpinEditAlmMngActGrpIndexNr", 250, 305, 1, 99);
 }
 
@@ -853,8 +859,8 @@ void TFrameAlarmMng::CmbBoxAlmMngActKomWegChange(QObject* sender)
              ChkLstBoxAlmMngActChanToIntXch, ButAlmMngActChanToIntXchAll},
             false);
     // The second row of the kind and the interval lists' column move with the layout.
-    CmbBoxAlmMngActKomArt->move(170, 98);
-    CmbBoxAlmMngActComProtTyp->move(170, 128);
+    CmbBoxAlmMngActKomArt->move(ControlX, 98);
+    CmbBoxAlmMngActComProtTyp->move(ControlX, 128);
     const int k = CmbBoxAlmMngActKomWeg->currentIndex();
     const auto dialling = [this] {
         showAll({LblAlmMngActWahlversuche, SpinEditAlmMngActWahlversuche, LblAlmMngActSlash,
@@ -863,7 +869,7 @@ void TFrameAlarmMng::CmbBoxAlmMngActKomWegChange(QObject* sender)
     };
     const auto address = [this] { showAll({LblAlmMngActAdresse, EditAlmMngActAdresse}, true); };
     const auto device = [this](int textId, const QByteArray& lines) {
-        LblAlmMngActDeviceName->setText(textId ? lt(textId) : QStringLiteral("External IP Device"));
+        LblAlmMngActDeviceName->setText(textId ? lt(textId) : lt(7312));
         setDeviceItems(lines);
         showAll({LblAlmMngActDeviceName, CmbBoxAlmMngActDeviceName}, true);
     };
@@ -901,8 +907,8 @@ void TFrameAlarmMng::CmbBoxAlmMngActKomWegChange(QObject* sender)
         if (CmbBoxAlmMngActKomWeg->currentIndex() == 6) {
             LblAlmMngActComProtTypDauer->setText(lt(6053) + " (" + lt(6041) + ")");
             setItems(CmbBoxAlmMngActComProtTyp, levelItems(), true);
-            CmbBoxAlmMngActComProtTyp->move(170, 98);
-            LblAlmMngActComProtTypDauer->move(5, 100);
+            CmbBoxAlmMngActComProtTyp->move(ControlX, 98);
+            LblAlmMngActComProtTypDauer->move(RowLabelX, 96);
             showAll({LblAlmMngActComProtTypDauer, CmbBoxAlmMngActComProtTyp}, true);
         }
         break;

@@ -61,7 +61,7 @@ QByteArray typeName(int typ)
     case TypMaintenanceWindow:
         return ToAnsi(LangText(6810));
     case TypExternalIPDevice:
-        return "External IP Device";
+        return ToAnsi(LangText(7312));
     default:
         return {};
     }

@@ -60,9 +60,9 @@ TFrameSsIPextern::TFrameSsIPextern(QWidget* owner) : TFuncFrame(owner)
     resize(560, 330);
     GrpBoxSsIPextern = MakeControl<QGroupBox>(this, "GrpBoxSsIPextern", 0, 0, 560, 330);
     QWidget* g = GrpBoxSsIPextern;
-    MakeLangLabel(g, "LblDevice", 10, 27, 150, 0, "External IP Device");
+    MakeLangLabel(g, "LblDevice", 10, 27, 150, 7312, "External IP Device");
     CmbBoxDevice = MakeItemCombo(g, "CmbBoxDevice", 165, 25, 250);
-    MakeLangLabel(g, "LblProtocol", 10, 57, 150, 0, "Protocol");
+    MakeLangLabel(g, "LblProtocol", 10, 57, 150, 7370, "Protocol");
     CmbBoxProtocol = MakeItemCombo(g, "CmbBoxProtocol", 165, 55, 120, {" ---", "ZAV-QYS"});
     MakeLangLabel(g, "LblLagTime", 10, 87, 150, 5955, "Lag time [s]");
     SpinEditLagTime = MakeRangeSpin(g, "SpinEditLagTime", 165, 85, 0, 99);
@@ -70,7 +70,7 @@ TFrameSsIPextern::TFrameSsIPextern(QWidget* owner) : TFuncFrame(owner)
     ButPlus->setText("+");
     MakeLangLabel(g, "LblExtMsSsNr", 40, 122, 170, 0, "Number  Station / Channel");
     MakeLangLabel(g, "LblVirtKlemme", 215, 122, 130, 5794, "Virtual Terminal ID");
-    MakeLangLabel(g, "LblValidity", 350, 122, 150, 0, "Validity period [s]");
+    MakeLangLabel(g, "LblValidity", 350, 122, 150, 7388, "Validity period [s]");
     ScrollBoxValues = MakeControl<QScrollArea>(g, "ScrollBoxValues", 10, 145, 540, 175);
     rowsHost_ = new QWidget;
     rowsHost_->resize(515, RowPitch + 5);

@@ -73,7 +73,7 @@ TFrameSsUNIGATE::TFrameSsUNIGATE(QWidget* owner) : TFuncFrame(owner)
     MakeLangLabel(g, "LblValNo1", 10, 52, 120, 5782, "Value no.");
     SpinEditValNo1 = MakeControl<QSpinBox>(g, "SpinEditValNo1", 140, 50, 60, 22);
     SpinEditValNo1->setRange(1, 128);
-    MakeLangLabel(g, "LblValDataTyp1", 210, 52, 80, 0, "Data type");
+    MakeLangLabel(g, "LblValDataTyp1", 210, 52, 80, 7352, "Data type");
     CmbBoxValDataTyp1 = MakeControl<QComboBox>(g, "CmbBoxValDataTyp1", 290, 50, 120, 22);
     CmbBoxValDataTyp1->addItems(dataTypeItems());
 
@@ -81,7 +81,7 @@ TFrameSsUNIGATE::TFrameSsUNIGATE(QWidget* owner) : TFuncFrame(owner)
     ButPlus->setText("+");
     MakeLangLabel(g, "LblValNoX", 45, 86, 80, 5782, "Value no.");
     MakeLangLabel(g, "LblVKlX", 130, 86, 150, 5794, "Virtual Terminal ID");
-    MakeLangLabel(g, "LblValDataTypX", 290, 86, 100, 0, "Data type");
+    MakeLangLabel(g, "LblValDataTypX", 290, 86, 100, 7352, "Data type");
     ScrollBoxValVKl = MakeControl<QScrollArea>(g, "ScrollBoxValVKl", 10, 108, 430, 232);
     rowsHost_ = new QWidget;
     rowsHost_->resize(410, RowPitch + 5);

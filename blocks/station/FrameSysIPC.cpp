@@ -84,7 +84,7 @@ TFrameSysIPC::TFrameSysIPC(QWidget* owner) : TFuncFrame(owner)
     PageControlSysIPC = MakeControl<QTabWidget>(GrpBoxSysIPC, "PageControlSysIPC", 8, 20, 544, 332);
 
     // General
-    TabSheetIPCGeneral = AddPageTab(PageControlSysIPC, "TabSheetIPCGeneral", "General");
+    TabSheetIPCGeneral = AddPageTab(PageControlSysIPC, "TabSheetIPCGeneral", LangText(362));
     SetLangTag(TabSheetIPCGeneral, 362);
     QWidget* g = TabSheetIPCGeneral;
     editRow(g, "LblIPCName", 500, "Name", 10, "EditIPCName", 40, EditIPCName);
@@ -143,7 +143,7 @@ TFrameSysIPC::TFrameSysIPC(QWidget* owner) : TFuncFrame(owner)
             EditPoEPriDNSServer);
     editRow(o, "LblPoESekDNSServer", 0, "Secondary DNS server", 135, "EditPoESekDNSServer", 50,
             EditPoESekDNSServer);
-    ChkBoxPoEIPAdrDyn = MakeLangCheckBox(o, "ChkBoxPoEIPAdrDyn", 10, 160, 300, 0, "Dynamic IP address");
+    ChkBoxPoEIPAdrDyn = MakeLangCheckBox(o, "ChkBoxPoEIPAdrDyn", 10, 160, 300, 7354, "Dynamic IP address");
     editRow(o, "LblPoEIPAdr", 0, "IP address", 185, "EditPoEIPAdr", 15, EditPoEIPAdr);
     editRow(o, "LblPoESubNetMask", 0, "Subnet mask", 210, "EditPoESubNetMask", 15, EditPoESubNetMask);
     editRow(o, "LblPoEStdGateway", 0, "Default gateway", 235, "EditPoEStdGateway", 15, EditPoEStdGateway);
@@ -165,7 +165,7 @@ TFrameSysIPC::TFrameSysIPC(QWidget* owner) : TFuncFrame(owner)
     ChkBoxLANProxyUsed =
         MakeLangCheckBox(l, "ChkBoxLANProxyUsed", 10, 162, 300, 6864, "Use Proxyserver for LAN");
     ChkBoxLANSkipPhysLayerTest =
-        MakeLangCheckBox(l, "ChkBoxLANSkipPhysLayerTest", 10, 187, 300, 0, "Skip Physical Layer Test");
+        MakeLangCheckBox(l, "ChkBoxLANSkipPhysLayerTest", 10, 187, 300, 7378, "Skip Physical Layer Test");
     QLabel* lblRetries = MakeLangLabel(l, "LblLANRetries", 10, 214, 185, 0, "");
     SpinEditLANRetries = MakeRangeSpin(l, "SpinEditLANRetries", 200, 212, 0, 3);
     SpinEditLANTimeout = MakeRangeSpin(l, "SpinEditLANTimeout", 270, 212, 5, 30);
@@ -178,7 +178,7 @@ TFrameSysIPC::TFrameSysIPC(QWidget* owner) : TFuncFrame(owner)
     TabSheetIPCProxy = AddPageTab(PageControlSysIPC, "TabSheetIPCProxy", "Proxy");
     QWidget* x = TabSheetIPCProxy;
     MakeLangLabel(x, "LblPxyAdr", 80, 10, 200, 6850, "Server address");
-    MakeLangLabel(x, "LblPxyPort", 285, 10, 50, 0, "Port");
+    MakeLangLabel(x, "LblPxyPort", 285, 10, 50, 5053, "Port");
     MakeLangLabel(x, "LblPxyUsername", 340, 10, 90, 6728, "User name");
     MakeLangLabel(x, "LblPxyPassword", 435, 10, 90, 5712, "Password");
     static const char* const kinds[4] = {"HTTP", "SSL", "FTP", "SOCKS"};

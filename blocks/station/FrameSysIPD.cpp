@@ -123,7 +123,7 @@ TFrameSysIPD::TFrameSysIPD(QWidget* owner) : TFuncFrame(owner)
     PageControlSysIPD = MakeControl<QTabWidget>(GrpBoxSysIPD, "PageControlSysIPD", 8, 20, 544, 372);
 
     // General
-    TabSheetIPDGeneral = AddPageTab(PageControlSysIPD, "TabSheetIPDGeneral", "General");
+    TabSheetIPDGeneral = AddPageTab(PageControlSysIPD, "TabSheetIPDGeneral", LangText(362));
     SetLangTag(TabSheetIPDGeneral, 362);
     QWidget* g = TabSheetIPDGeneral;
     editRow(g, "LblIPDName", 500, "Name", 10, "EditIPDName", 40, EditIPDName);
@@ -133,12 +133,13 @@ TFrameSysIPD::TFrameSysIPD(QWidget* owner) : TFuncFrame(owner)
     CmbBoxDeviceTyp = MakeItemCombo(g, "CmbBoxDeviceTyp", 200, 70, 300);
     LblInterface = MakeLangLabel(g, "LblInterface", 10, 102, 185, 6801, "Interface");
     CmbBoxInterface = MakeItemCombo(g, "CmbBoxInterface", 200, 100, 300);
-    LblCtrlKlemme = MakeLangLabel(g, "LblCtrlKlemme", 10, 132, 185, 0, "Activation");
+    LblCtrlKlemme = MakeLangLabel(g, "LblCtrlKlemme", 10, 132, 185, 7342, "Activation");
     CmbBoxCtrlKlemme = MakeItemCombo(g, "CmbBoxCtrlKlemme", 200, 130, 120, {"---", "N 1-2", "N 3-4"});
-    LblCtrlLagTime = MakeLangLabel(g, "LblCtrlLagTime", 10, 162, 185, 0, "Lag time [s]");
+    LblCtrlLagTime = MakeLangLabel(g, "LblCtrlLagTime", 10, 162, 185, 5955, "Lag time [s]");
     SpinEditCtrlLagTime = MakeRangeSpin(g, "SpinEditCtrlLagTime", 200, 160, 0, 199);
     LblMdmMyRufNr = editRow(g, "LblMdmMyRufNr", 0, "", 190, "EditMdmMyRufNr", 40, EditMdmMyRufNr);
-    ChkBoxMdmSettingsAktiv = MakeLangCheckBox(g, "ChkBoxMdmSettingsAktiv", 10, 222, 400, 0, "Modem settings");
+    ChkBoxMdmSettingsAktiv =
+        MakeLangCheckBox(g, "ChkBoxMdmSettingsAktiv", 10, 222, 400, 7362, "Modem settings");
 
     // GSM - SMS
     TabSheetIPDGsm = AddPageTab(PageControlSysIPD, "TabSheetIPDGsm", "GSM - SMS");
@@ -147,7 +148,7 @@ TFrameSysIPD::TFrameSysIPD(QWidget* owner) : TFuncFrame(owner)
     editRow(m, "LblMdmGsmFaxNo", 0, "Fax prefix", 35, "EditMdmGsmFaxNo", 40, EditMdmGsmFaxNo);
     editRow(m, "LblMdmGsmSimPIN", 0, "SIM PIN", 60, "EditMdmGsmSimPIN", 4, EditMdmGsmSimPIN, 60);
     SimPINGuard = new TSimPINGuard(EditMdmGsmSimPIN);
-    MakeLangLabel(m, "LblMdmGsmRoaming", 10, 87, 185, 0, "Roaming");
+    MakeLangLabel(m, "LblMdmGsmRoaming", 10, 87, 185, 7373, "Roaming");
     CmbBoxMdmGsmRoaming = MakeItemCombo(m, "CmbBoxMdmGsmRoaming", 200, 85, 120, {"ON", "OFF", "manually"});
     LblMdmGsmOperatorCode = editRow(m, "LblMdmGsmOperatorCode", 0, "Operator code", 112,
                                     "EditMdmGsmOperatorCode", 6, EditMdmGsmOperatorCode, 80);
@@ -160,16 +161,16 @@ TFrameSysIPD::TFrameSysIPD(QWidget* owner) : TFuncFrame(owner)
     // Modem settings
     TabSheetIPDModem = AddPageTab(PageControlSysIPD, "TabSheetIPDModem", "Modem settings");
     QWidget* d = TabSheetIPDModem;
-    LblMdmPreset = MakeLangLabel(d, "LblMdmPreset", 10, 12, 120, 0, "Preset");
+    LblMdmPreset = MakeLangLabel(d, "LblMdmPreset", 10, 12, 120, 7368, "Preset");
     CmbBoxMdmPreset = MakeItemCombo(d, "CmbBoxMdmPreset", 135, 10, 250);
-    MakeLangLabel(d, "LblMdmRetries", 10, 42, 120, 0, "Retries");
+    MakeLangLabel(d, "LblMdmRetries", 10, 42, 120, 6874, "Retries");
     SpinEditMdmRetries = MakeRangeSpin(d, "SpinEditMdmRetries", 135, 40, 0, 5);
     LblMdmCmdTimeout = MakeLangLabel(d, "LblMdmCmdTimeout", 210, 42, 150, 6823, "Command timeout  [s]");
     SpinEditMdmCmdTimeout = MakeRangeSpin(d, "SpinEditMdmCmdTimeout", 365, 40, 1, 99);
     ChkBoxMdmDTRCtrl = MakeLangCheckBox(d, "ChkBoxMdmDTRCtrl", 10, 70, 200, 0, "DTR");
     ChkBoxMdmRTSCTSFlowCtrl = MakeLangCheckBox(d, "ChkBoxMdmRTSCTSFlowCtrl", 210, 70, 250, 0, "RTS/CTS");
-    LblMdmCommand = MakeLangLabel(d, "LblMdmCommand", 10, 95, 250, 0, "Command");
-    MakeLangLabel(d, "LblMdmResponse", 270, 95, 250, 0, "Response");
+    LblMdmCommand = MakeLangLabel(d, "LblMdmCommand", 10, 95, 250, 2450, "Command");
+    MakeLangLabel(d, "LblMdmResponse", 270, 95, 250, 7372, "Response");
     LblMdmInitConnect = MakeLangLabel(d, "LblMdmInitConnect", 10, 115, 500, 0, "Initialize && Connect");
     MemoMdmInitConnectCmd = makeMemo(d, "MemoMdmInitConnectCmd", 10, 135);
     MemoMdmInitConnectRsp = makeMemo(d, "MemoMdmInitConnectRsp", 270, 135);

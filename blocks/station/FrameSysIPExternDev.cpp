@@ -60,8 +60,8 @@ const TFrameClassInfo FrameSysIPExternDevClass = {"TFrameSysIPExternDev", &creat
 TFrameSysIPExternDev::TFrameSysIPExternDev(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameSysIPExternDev");
-    resize(560, 400);
-    GrpBoxSysIPExternDev = MakeControl<QGroupBox>(this, "GrpBoxSysIPExternDev", 0, 0, 560, 400);
+    resize(560, 420);
+    GrpBoxSysIPExternDev = MakeControl<QGroupBox>(this, "GrpBoxSysIPExternDev", 0, 0, 560, 420);
     QWidget* g = GrpBoxSysIPExternDev;
     constexpr int x = 200;
     MakeLangLabel(g, "LblName", 10, 27, 185, 500, "Name");
@@ -89,14 +89,15 @@ TFrameSysIPExternDev::TFrameSysIPExternDev(QWidget* owner) : TFuncFrame(owner)
     EditHTTPPassword = MakeLineEdit(g, "EditHTTPPassword", x, 255, 200, 50);
     MakeLangLabel(g, "LblScriptPath", 10, 287, 185, 0, "Script Path");
     EditScriptPath = MakeLineEdit(g, "EditScriptPath", x, 285, 300, 70);
-    MakeLangLabel(g, "LblCtrlKlemme", 10, 317, 185, 5718, "");
-    CmbBoxCtrlKlemme = MakeItemCombo(g, "CmbBoxCtrlKlemme", x, 315, 80, {"---", "N 1-2", "N 3-4"});
-    LblCtrlLagTime = MakeLangLabel(g, "LblCtrlLagTime", x + 90, 317, 110, 5955, "Lag time [s]");
-    SpinEditCtrlLagTime = MakeRangeSpin(g, "SpinEditCtrlLagTime", x + 205, 315, 0, 199);
-    LblDataformat = MakeLangLabel(g, "LblDataformat", 10, 347, 185, 6723, "Data format");
-    CmbBoxDataformat = MakeItemCombo(g, "CmbBoxDataformat", x, 345, 80, {"-auto-", "JPG", "GIF", "PNG"});
-    MakeLangLabel(g, "LblDeviceType", 10, 372, 185, 6802, "Device");
-    CmbBoxDeviceType = MakeItemCombo(g, "CmbBoxDeviceType", x, 370, 300);
+    // The activation label is too long for the label column: it heads its row.
+    MakeLangLabel(g, "LblCtrlKlemme", 10, 312, 540, 5718, "");
+    CmbBoxCtrlKlemme = MakeItemCombo(g, "CmbBoxCtrlKlemme", x, 333, 80, {"---", "N 1-2", "N 3-4"});
+    LblCtrlLagTime = MakeLangLabel(g, "LblCtrlLagTime", x + 90, 335, 110, 5955, "Lag time [s]");
+    SpinEditCtrlLagTime = MakeRangeSpin(g, "SpinEditCtrlLagTime", x + 205, 333, 0, 199);
+    LblDataformat = MakeLangLabel(g, "LblDataformat", 10, 365, 185, 6723, "Data format");
+    CmbBoxDataformat = MakeItemCombo(g, "CmbBoxDataformat", x, 363, 80, {"-auto-", "JPG", "GIF", "PNG"});
+    MakeLangLabel(g, "LblDeviceType", 10, 390, 185, 6802, "Device");
+    CmbBoxDeviceType = MakeItemCombo(g, "CmbBoxDeviceType", x, 388, 300);
 
     LangTranslateForm(this);
     // Captions made of several texts, and the device list with its language text.

@@ -45,11 +45,11 @@ TFrameSysIPI::TFrameSysIPI(QWidget* owner) : TFuncFrame(owner)
     for (int r : IPInterfaceBaudRates)
         rates << QString::number(r);
     CmbBoxBaudrate = MakeItemCombo(g, "CmbBoxBaudrate", 170, BaudTop, 100, rates);
-    LblDatenbits = MakeLangLabel(g, "LblDatenbits", 10, BaudTop + 32, 150, 0, QStringLiteral("Data bits"));
+    LblDatenbits = MakeLangLabel(g, "LblDatenbits", 10, BaudTop + 32, 150, 445, QStringLiteral("Data bits"));
     CmbBoxDatenbits = MakeItemCombo(g, "CmbBoxDatenbits", 170, BaudTop + 30, 100, {"7", "8"});
-    LblParity = MakeLangLabel(g, "LblParity", 290, BaudTop + 2, 80, 0, QStringLiteral("Parity"));
+    LblParity = MakeLangLabel(g, "LblParity", 290, BaudTop + 2, 80, 446, QStringLiteral("Parity"));
     CmbBoxParity = MakeItemCombo(g, "CmbBoxParity", 380, BaudTop, 100, {"none", "even", "odd"});
-    LblStopbits = MakeLangLabel(g, "LblStopbits", 290, BaudTop + 32, 80, 0, QStringLiteral("Stop bits"));
+    LblStopbits = MakeLangLabel(g, "LblStopbits", 290, BaudTop + 32, 80, 447, QStringLiteral("Stop bits"));
     CmbBoxStopbits = MakeItemCombo(g, "CmbBoxStopbits", 380, BaudTop + 30, 100, {"1", "2"});
     for (QWidget* w : std::initializer_list<QWidget*>{LblDatenbits, CmbBoxDatenbits, LblParity, CmbBoxParity,
                                                       LblStopbits, CmbBoxStopbits})

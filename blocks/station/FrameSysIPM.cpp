@@ -115,7 +115,7 @@ TFrameSysIPM::TFrameSysIPM(QWidget* owner) : TFuncFrame(owner)
     GrpBoxSysIPM = MakeControl<QGroupBox>(this, "GrpBoxSysIPM", 0, 0, 620, 420);
     PageControlSysIPM = MakeControl<QTabWidget>(GrpBoxSysIPM, "PageControlSysIPM", 8, 20, 604, 392);
 
-    TabSheetIPMGeneral = AddPageTab(PageControlSysIPM, "TabSheetIPMGeneral", "General");
+    TabSheetIPMGeneral = AddPageTab(PageControlSysIPM, "TabSheetIPMGeneral", LangText(362));
     SetLangTag(TabSheetIPMGeneral, 362);
     QWidget* g = TabSheetIPMGeneral;
     MakeLangLabel(g, "LblIPMName", 10, 12, 150, 500, "Name");
@@ -127,7 +127,7 @@ TFrameSysIPM::TFrameSysIPM(QWidget* owner) : TFuncFrame(owner)
         e->setReadOnly(true);
     LblDeviceName = MakeLangLabel(g, "LblDeviceName", 10, 42, 150, 6802, "Device");
     CmbBoxDeviceName = MakeItemCombo(g, "CmbBoxDeviceName", 165, 40, 300);
-    MakeLangLabel(g, "LblConnectMode", 10, 72, 150, 0, "Mode");
+    MakeLangLabel(g, "LblConnectMode", 10, 72, 150, 5009, "Mode");
     CmbBoxConnectMode = MakeItemCombo(g, "CmbBoxConnectMode", 165, 70, 300);
 
     PanelTransmission = MakeControl<QWidget>(g, "PanelTransmission", 0, 98, 590, 30);
@@ -137,11 +137,11 @@ TFrameSysIPM::TFrameSysIPM(QWidget* owner) : TFuncFrame(owner)
     PanelConnection = MakeControl<QWidget>(g, "PanelConnection", 0, 98, 590, 30);
     MakeLangLabel(PanelConnection, "LblConnectionName", 10, 4, 150, 6804, "Connection");
     CmbBoxConnectionName = MakeItemCombo(PanelConnection, "CmbBoxConnectionName", 165, 2, 200);
-    LblServerport = MakeLangLabel(PanelConnection, "LblServerport", 375, 4, 120, 0, "Port");
+    LblServerport = MakeLangLabel(PanelConnection, "LblServerport", 375, 4, 120, 5053, "Port");
     EditServerport = MakeLineEdit(PanelConnection, "EditServerport", 500, 2, 60, 5);
 
     ChkBoxAcceptUnkonwnCaller =
-        MakeLangCheckBox(g, "ChkBoxAcceptUnkonwnCaller", 10, 132, 400, 0, "Accept unknown caller");
+        MakeLangCheckBox(g, "ChkBoxAcceptUnkonwnCaller", 10, 132, 400, 7341, "Accept unknown caller");
     for (int i = 0; i < 2; ++i) {
         const int y = 160 + 27 * i;
         LblRufNrIPAdrAccept[size_t(i)] =
@@ -189,9 +189,9 @@ TFrameSysIPM::TFrameSysIPM(QWidget* owner) : TFuncFrame(owner)
     SetLangTag(TabSheetIPMDynDNS, 6827);
     QWidget* d = TabSheetIPMDynDNS;
     ChkBoxDynDNS = MakeLangCheckBox(d, "ChkBoxDynDNS", 10, 10, 300, 6827, "Dynamic DNS");
-    MakeLangLabel(d, "LblDynDNSServerPath", 10, 42, 150, 0, "Server path");
+    MakeLangLabel(d, "LblDynDNSServerPath", 10, 42, 150, 6732, "Server path");
     EditDynDNSServerPath = MakeLineEdit(d, "EditDynDNSServerPath", 165, 40, 400, 80);
-    MakeLangLabel(d, "LblDynDNSHostName", 10, 72, 150, 0, "Host name");
+    MakeLangLabel(d, "LblDynDNSHostName", 10, 72, 150, 7358, "Host name");
     EditDynDNSHostName = MakeLineEdit(d, "EditDynDNSHostName", 165, 70, 300, 40);
     MakeLangLabel(d, "LblDynDNSUserName", 10, 102, 150, 6728, "User name");
     EditDynDNSUserName = MakeLineEdit(d, "EditDynDNSUserName", 165, 100, 200, 20);

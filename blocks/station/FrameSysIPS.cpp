@@ -82,7 +82,16 @@ struct BusyCursor
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
-const QString AddressPortCaption = QStringLiteral("Server address / Port");
+// "Alarm script" and its kin.
+QString script(int kindTextId)
+{
+    return LangTextSubst1(7396, LangText(kindTextId));
+}
+
+QString addressPortCaption()
+{
+    return LangText(6850) + " / " + LangText(5053);
+}
 
 } // namespace
 
@@ -96,7 +105,7 @@ TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
     PageControlSysIPS = MakeControl<QTabWidget>(GrpBoxSysIPS, "PageControlSysIPS", 8, 20, 544, 332);
 
     // General
-    TabSheetIPSGeneral = AddPageTab(PageControlSysIPS, "TabSheetIPSGeneral", QStringLiteral("General"));
+    TabSheetIPSGeneral = AddPageTab(PageControlSysIPS, "TabSheetIPSGeneral", LangText(362));
     SetLangTag(TabSheetIPSGeneral, 362);
     QWidget* g = TabSheetIPSGeneral;
     MakeLangLabel(g, "LblServerType", 10, 12, 145, 564, "Type");
@@ -117,7 +126,7 @@ TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
     // HTTP(S)
     TabSheetIPSHTTP = AddPageTab(PageControlSysIPS, "TabSheetIPSHTTP", QStringLiteral("HTTP"));
     QWidget* h = TabSheetIPSHTTP;
-    MakeLangLabel(h, "LblHTTPServerAdr", 10, 12, 145, 0, AddressPortCaption);
+    MakeLangLabel(h, "LblHTTPServerAdr", 10, 12, 145, 0, addressPortCaption());
     LblHTTPScheme = MakeLangLabel(h, "LblHTTPScheme", 160, 12, 50, 0, "http://");
     EditHTTPServerAdr = MakeLineEdit(h, "EditHTTPServerAdr", 210, 10, 250, 62);
     EditHTTPServerPort = MakeLineEdit(h, "EditHTTPServerPort", 465, 10, 55, 5);
@@ -137,43 +146,39 @@ TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
     ChkBoxHTTPIsProxySSL = MakeLangCheckBox(h, "ChkBoxHTTPIsProxySSL", 10, 210, 200, 0, "Proxy SSL");
     ChkBoxHTTPIsProxySSL->hide();
     ChkBoxHTTPPostWithURLParams =
-        MakeLangCheckBox(h, "ChkBoxHTTPPostWithURLParams", 10, 235, 250, 0, "POST with URL parameters");
+        MakeLangCheckBox(h, "ChkBoxHTTPPostWithURLParams", 10, 235, 250, 7365, "POST with URL parameters");
     ChkBoxHTTPPostWithURLParams->hide();
 
     // HTTP(S) scripts
-    TabSheetIPSHTTPScript =
-        AddPageTab(PageControlSysIPS, "TabSheetIPSHTTPScript", QStringLiteral("HTTP Script"));
+    TabSheetIPSHTTPScript = AddPageTab(PageControlSysIPS, "TabSheetIPSHTTPScript", "HTTP " + LangText(695));
     QWidget* s = TabSheetIPSHTTPScript;
     struct ScriptRow
     {
         const char* lbl;
         const char* edit;
         int textId;
-        const char* caption;
+        QString caption;
         int max;
         QLineEdit** target;
     };
     const ScriptRow scripts[7] = {
         {"LblHTTPDataScript", "EditHTTPDataScript", 6830, "Data script", 180, &EditHTTPDataScript},
-        {"LblHTTPAlarmScript", "EditHTTPAlarmScript", 0, "Alarm script", 100, &EditHTTPAlarmScript},
-        {"LblHTTPCommandScript", "EditHTTPCommandScript", 0, "Command script", 100, &EditHTTPCommandScript},
-        {"LblHTTPACKScript", "EditHTTPACKScript", 0, "Acknowledge script", 100, &EditHTTPACKScript},
-        {"LblHTTPConfigScript", "EditHTTPConfigScript", 0, "Configuration script", 100,
-         &EditHTTPConfigScript},
-        {"LblHTTPFirmwareScript", "EditHTTPFirmwareScript", 0, "Firmware script", 100,
-         &EditHTTPFirmwareScript},
+        {"LblHTTPAlarmScript", "EditHTTPAlarmScript", 0, script(5006), 100, &EditHTTPAlarmScript},
+        {"LblHTTPCommandScript", "EditHTTPCommandScript", 0, script(2450), 100, &EditHTTPCommandScript},
+        {"LblHTTPACKScript", "EditHTTPACKScript", 0, script(7397), 100, &EditHTTPACKScript},
+        {"LblHTTPConfigScript", "EditHTTPConfigScript", 0, script(126), 100, &EditHTTPConfigScript},
+        {"LblHTTPFirmwareScript", "EditHTTPFirmwareScript", 0, script(7384), 100, &EditHTTPFirmwareScript},
         {"LblHTTPExtDataScript", "EditHTTPExtDataScript", 0, "", 180, &EditHTTPExtDataScript},
     };
     for (int i = 0; i < 7; ++i) {
         const ScriptRow& r = scripts[i];
-        LblHTTPScript[i] =
-            MakeLangLabel(s, r.lbl, 10, 12 + 25 * i, 145, r.textId, QString::fromLatin1(r.caption));
+        LblHTTPScript[i] = MakeLangLabel(s, r.lbl, 10, 12 + 25 * i, 145, r.textId, r.caption);
         *r.target = MakeLineEdit(s, r.edit, 160, 10 + 25 * i, 360, r.max);
     }
     ChkBoxHTTPJx3net = MakeLangCheckBox(s, "ChkBoxHTTPJx3net", 10, 190, 400, 0, "");
     ChkBoxHTTPJx3netData = MakeLangCheckBox(s, "ChkBoxHTTPJx3netData", 30, 15, 150, 6836, "Data");
-    ChkBoxHTTPJx3netAlarms = MakeLangCheckBox(s, "ChkBoxHTTPJx3netAlarms", 30, 40, 150, 0, "Alarms");
-    ChkBoxHTTPJx3netCommands = MakeLangCheckBox(s, "ChkBoxHTTPJx3netCommands", 30, 65, 150, 0, "Commands");
+    ChkBoxHTTPJx3netAlarms = MakeLangCheckBox(s, "ChkBoxHTTPJx3netAlarms", 30, 40, 150, 7344, "Alarms");
+    ChkBoxHTTPJx3netCommands = MakeLangCheckBox(s, "ChkBoxHTTPJx3netCommands", 30, 65, 150, 7350, "Commands");
     LblHTTPJx3netWorkspaceSel = MakeLangLabel(s, "LblHTTPJx3netWorkspaceSel", 10, 102, 145, 0, "");
     CmbBoxHTTPJx3netWorkspaceSel =
         combo(s, "CmbBoxHTTPJx3netWorkspaceSel", 160, 100, 100, {"  ---", "Number", " ID"});
@@ -186,13 +191,13 @@ TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
     // FTP(S)
     TabSheetIPSFTP = AddPageTab(PageControlSysIPS, "TabSheetIPSFTP", QStringLiteral("FTP"));
     QWidget* f = TabSheetIPSFTP;
-    addressRow(f, "LblFTPServerAdr", AddressPortCaption, 10, "EditFTPServerAdr", EditFTPServerAdr,
+    addressRow(f, "LblFTPServerAdr", addressPortCaption(), 10, "EditFTPServerAdr", EditFTPServerAdr,
                "EditFTPServerPort", EditFTPServerPort);
     MakeLangLabel(f, "LblFTPUserName", 10, 42, 145, 6728, "User name");
     EditFTPUserName = MakeLineEdit(f, "EditFTPUserName", 160, 40, 300, 64);
     MakeLangLabel(f, "LblFTPPassword", 10, 67, 145, 804, "Password");
     EditFTPPassword = MakeLineEdit(f, "EditFTPPassword", 160, 65, 300, 50);
-    ChkBoxFTPActive = MakeLangCheckBox(f, "ChkBoxFTPActive", 10, 95, 200, 0, "Active FTP");
+    ChkBoxFTPActive = MakeLangCheckBox(f, "ChkBoxFTPActive", 10, 95, 200, 7343, "Active FTP");
     MakeLangLabel(f, "LblFTPTimeout", 10, 122, 145, 5078, "Timeout  (sec.)");
     SpinEditFTPTimeout = MakeRangeSpin(f, "SpinEditFTPTimeout", 160, 120, 5, 60);
     ChkBoxFTPSecure = MakeLangCheckBox(f, "ChkBoxFTPSecure", 10, 150, 250, 0, "FTPS  (FTP over SSL/TLS)");
@@ -214,9 +219,9 @@ TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
     // SMTP
     TabSheetIPSSMTP = AddPageTab(PageControlSysIPS, "TabSheetIPSSMTP", QStringLiteral("SMTP"));
     QWidget* m = TabSheetIPSSMTP;
-    addressRow(m, "LblSMTPServerAdr", "SMTP " + AddressPortCaption, 10, "EditSMTPServerAdr",
+    addressRow(m, "LblSMTPServerAdr", "SMTP " + addressPortCaption(), 10, "EditSMTPServerAdr",
                EditSMTPServerAdr, "EditSMTPServerPort", EditSMTPServerPort);
-    addressRow(m, "LblPOP3ServerAdr", "POP3 " + AddressPortCaption, 35, "EditPOP3ServerAdr",
+    addressRow(m, "LblPOP3ServerAdr", "POP3 " + addressPortCaption(), 35, "EditPOP3ServerAdr",
                EditPOP3ServerAdr, "EditPOP3ServerPort", EditPOP3ServerPort, 50);
     MakeLangLabel(m, "LblSMTPUserName", 10, 62, 145, 6728, "User name");
     EditSMTPUserName = MakeLineEdit(m, "EditSMTPUserName", 160, 60, 300, 64);
@@ -226,20 +231,20 @@ TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
     EditSMTPDomainName = MakeLineEdit(m, "EditSMTPDomainName", 160, 110, 300, 50);
     MakeLangLabel(m, "LblSMTPSenderName", 10, 137, 145, 6736, "Sender name");
     EditSMTPSenderName = MakeLineEdit(m, "EditSMTPSenderName", 160, 135, 300, 20);
-    MakeLangLabel(m, "LblSMTPSenderAdrEmail", 10, 162, 145, 0, "Sender address (e-mail)");
+    MakeLangLabel(m, "LblSMTPSenderAdrEmail", 10, 162, 145, 7377, "Sender address (e-mail)");
     EditSMTPSenderAdrEmail = MakeLineEdit(m, "EditSMTPSenderAdrEmail", 160, 160, 300, 50);
-    MakeLangLabel(m, "LblSMTPAuthentication", 10, 187, 145, 0, "Needs authentication");
+    MakeLangLabel(m, "LblSMTPAuthentication", 10, 187, 145, 7363, "Needs authentication");
     CmbBoxSMTPAuthentication = combo(m, "CmbBoxSMTPAuthentication", 160, 185, 120,
                                      {" ---", "Standard", "SSL 3.0", "TLS 1.0", "TLS 1.1", "TLS 1.2"});
-    ChkBoxSMTPafterPOP = MakeLangCheckBox(m, "ChkBoxSMTPafterPOP", 10, 215, 200, 0, "SMTP after POP");
-    MakeLangLabel(m, "LblSMTPMaxMessageSize", 10, 242, 145, 0, "Max. message size [MByte]");
+    ChkBoxSMTPafterPOP = MakeLangCheckBox(m, "ChkBoxSMTPafterPOP", 10, 215, 200, 7374, "SMTP after POP");
+    MakeLangLabel(m, "LblSMTPMaxMessageSize", 10, 242, 145, 7361, "Max. message size [MByte]");
     SpinEditSMTPMaxMessageSize = MakeRangeSpin(m, "SpinEditSMTPMaxMessageSize", 160, 240, 1, 2);
     SpinEditSMTPMaxMessageSize->setEnabled(false);
 
     // Socket
     TabSheetIPSSocket = AddPageTab(PageControlSysIPS, "TabSheetIPSSocket", QStringLiteral("Socket"));
     QWidget* k = TabSheetIPSSocket;
-    addressRow(k, "LblSocketIPAdr", AddressPortCaption, 10, "EditSocketIPAdr", EditSocketIPAdr,
+    addressRow(k, "LblSocketIPAdr", addressPortCaption(), 10, "EditSocketIPAdr", EditSocketIPAdr,
                "EditSocketIPPort", EditSocketIPPort);
     MakeLangLabel(k, "LblSocketProtocol", 10, 42, 145, 439, "Protocol type");
     CmbBoxSocketProtocol = combo(k, "CmbBoxSocketProtocol", 160, 40, 120, {"TCP"});
@@ -249,9 +254,9 @@ TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
     // MQTT(S)
     TabSheetIPSMQTT = AddPageTab(PageControlSysIPS, "TabSheetIPSMQTT", QStringLiteral("MQTT"));
     QWidget* q = TabSheetIPSMQTT;
-    addressRow(q, "LblMQTTServerAdr", "MQTT(S) " + AddressPortCaption, 10, "EditMQTTServerAdr",
+    addressRow(q, "LblMQTTServerAdr", "MQTT(S) " + addressPortCaption(), 10, "EditMQTTServerAdr",
                EditMQTTServerAdr, "EditMQTTServerPort", EditMQTTServerPort);
-    MakeLangLabel(q, "LblMQTTClientID", 10, 37, 145, 0, "Client ID");
+    MakeLangLabel(q, "LblMQTTClientID", 10, 37, 145, 7349, "Client ID");
     EditMQTTClientID = MakeLineEdit(q, "EditMQTTClientID", 160, 35, 300, 70);
     MakeLangLabel(q, "LblMQTTTopicData", 10, 62, 145, 0, "Topic " + LangText(6836));
     EditMQTTTopicData = MakeLineEdit(q, "EditMQTTTopicData", 160, 60, 300, 70);
@@ -269,7 +274,7 @@ TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
     ChkBoxMQTTBasicAuthentication->hide();
     LblMQTTUsername = MakeLangLabel(q, "LblMQTTUsername", 10, 162, 145, 6728, "User name");
     EditMQTTUsername = MakeLineEdit(q, "EditMQTTUsername", 160, 160, 300, 64);
-    LblMQTTPrivateKey = MakeLangLabel(q, "LblMQTTPrivateKey", 10, 187, 145, 0, "Private key");
+    LblMQTTPrivateKey = MakeLangLabel(q, "LblMQTTPrivateKey", 10, 187, 145, 7369, "Private key");
     EditMQTTPrivateKey = MakeLineEdit(q, "EditMQTTPrivateKey", 160, 185, 300, 50);
     EditMQTTPrivateKey->setEchoMode(QLineEdit::Password);
     LblMQTTTimeout = MakeLangLabel(q, "LblMQTTTimeout", 10, 212, 145, 5078, "Timeout  (sec.)");
@@ -325,7 +330,7 @@ void TFrameSysIPS::CmbBoxServerTypeChange(QObject*)
     tabs->setTabVisible(scriptTab, http);
     const bool https = idx == 3;
     tabs->setTabText(httpTab, https ? "HTTPS" : "HTTP");
-    tabs->setTabText(scriptTab, https ? "HTTPS Script" : "HTTP Script");
+    tabs->setTabText(scriptTab, (https ? "HTTPS " : "HTTP ") + LangText(695));
     LblHTTPScheme->setText(https ? "https://" : "http://");
     LblHTTPSSLTLSMode->setVisible(https);
     CmbBoxHTTPSSLTLSMode->setVisible(https);

@@ -227,7 +227,7 @@ TFrameSysIPT::TFrameSysIPT(QWidget* owner) : TFuncFrame(owner)
     PageControlSysIPT = MakeControl<QTabWidget>(GrpBoxSysIPT, "PageControlSysIPT", 8, 20, 544, 392);
 
     // General
-    TabSheetIPTGeneral = AddPageTab(PageControlSysIPT, "TabSheetIPTGeneral", "General");
+    TabSheetIPTGeneral = AddPageTab(PageControlSysIPT, "TabSheetIPTGeneral", LangText(362));
     SetLangTag(TabSheetIPTGeneral, 362);
     QWidget* g = TabSheetIPTGeneral;
     MakeLangLabel(g, "LblIPTName", 10, 12, 185, 500, "Name");
@@ -238,24 +238,28 @@ TFrameSysIPT::TFrameSysIPT(QWidget* owner) : TFuncFrame(owner)
     if (auto* e = SpinEditIPTIndexNr->findChild<QLineEdit*>())
         e->setReadOnly(true);
     QLabel* lblConnection = MakeLangLabel(g, "LblConnection1", 10, 72, 185, 0, "");
-    CmbBoxConnection1 = MakeItemCombo(g, "CmbBoxConnection1", 200, 70, 200);
-    MakeLangLabel(g, "LblConnectionRetries", 410, 72, 60, 6874, "Retries");
-    SpinEditConnectionRetries = MakeRangeSpin(g, "SpinEditConnectionRetries", 470, 70, 0, 3);
-    CmbBoxConnection2 = MakeItemCombo(g, "CmbBoxConnection2", 200, 95, 200);
+    // The retries take the right end of the rows, room enough for their
+    // label in every language.
+    CmbBoxConnection1 = MakeItemCombo(g, "CmbBoxConnection1", 200, 70, 170);
+    MakeLangLabel(g, "LblConnectionRetries", 376, 72, 108, 6874, "Retries");
+    SpinEditConnectionRetries = MakeRangeSpin(g, "SpinEditConnectionRetries", 486, 70, 0, 3);
+    SpinEditConnectionRetries->resize(46, SpinEditConnectionRetries->height());
+    CmbBoxConnection2 = MakeItemCombo(g, "CmbBoxConnection2", 200, 95, 170);
     CmbBoxConnection2->setToolTip("Redundant connection");
     CmbBoxConnection2->hide();
     CmbBoxConnection2->setEnabled(false);
     QLabel* lblServer1 = MakeLangLabel(g, "LblServer1", 10, 122, 185, 0, "");
-    CmbBoxServer1 = MakeItemCombo(g, "CmbBoxServer1", 200, 120, 200);
-    MakeLangLabel(g, "LblServerRetries", 410, 122, 60, 6874, "Retries");
-    SpinEditServerRetries = MakeRangeSpin(g, "SpinEditServerRetries", 470, 120, 0, 3);
+    CmbBoxServer1 = MakeItemCombo(g, "CmbBoxServer1", 200, 120, 170);
+    MakeLangLabel(g, "LblServerRetries", 376, 122, 108, 6874, "Retries");
+    SpinEditServerRetries = MakeRangeSpin(g, "SpinEditServerRetries", 486, 120, 0, 3);
+    SpinEditServerRetries->resize(46, SpinEditServerRetries->height());
     LblServer2 = MakeLangLabel(g, "LblServer2", 10, 152, 185, 0, "");
     CmbBoxServer2 = MakeItemCombo(g, "CmbBoxServer2", 200, 150, 200);
     CmbBoxServer3 = MakeItemCombo(g, "CmbBoxServer3", 200, 175, 200);
     CmbBoxServer4 = MakeItemCombo(g, "CmbBoxServer4", 200, 200, 200);
     CmbBoxServer3->hide();
     CmbBoxServer4->hide();
-    ChkBoxServersMirroring = MakeLangCheckBox(g, "ChkBoxServersMirroring", 10, 180, 400, 0,
+    ChkBoxServersMirroring = MakeLangCheckBox(g, "ChkBoxServersMirroring", 10, 180, 400, 7345,
                                               "Always send to all servers (Mirroring)");
     LblSMTPReceiverAdrEmail = MakeLangLabel(g, "LblSMTPReceiverAdrEmail", 10, 212, 185, 0, "");
     EditSMTPReceiverAdrEmail = MakeLineEdit(g, "EditSMTPReceiverAdrEmail", 200, 210, 300, 100);
@@ -264,78 +268,74 @@ TFrameSysIPT::TFrameSysIPT(QWidget* owner) : TFuncFrame(owner)
     TabSheetIPTData = AddPageTab(PageControlSysIPT, "TabSheetIPTData", "Data transmission");
     SetLangTag(TabSheetIPTData, 6050);
     QWidget* d = TabSheetIPTData;
-    MakeLangLabel(d, "LblDataFormat", 10, 12, 120, 0, "Data format");
+    MakeLangLabel(d, "LblDataFormat", 10, 12, 120, 6723, "Data format");
     CmbBoxDataFormat = MakeItemCombo(d, "CmbBoxDataFormat", 130, 10, 160);
     LblUUIDIndexSN = MakeLangLabel(d, "LblUUIDIndexSN", 300, 12, 70, 0, "UUID, ...");
     CmbBoxUUIDIndexSN = MakeItemCombo(d, "CmbBoxUUIDIndexSN", 370, 10, 100,
                                       {" ---", "UUID 1", "UUID 2", "UUID 3", "Serial no"});
     ChkBoxDataInfodata =
-        MakeLangCheckBox(d, "ChkBoxDataInfodata", 10, 38, 300, 0, "Transmit INFO data (Observer, ...)");
-    LblDataChanToSend = MakeLangLabel(d, "LblDataChanToSend", 10, 62, 200, 0, "Channel(s) transmitted");
+        MakeLangCheckBox(d, "ChkBoxDataInfodata", 10, 38, 300, 6067, "Transmit INFO data (Observer, ...)");
+    LblDataChanToSend = MakeLangLabel(d, "LblDataChanToSend", 10, 62, 200, 6062, "Channel(s) transmitted");
     ChkLstBoxDataChanToSend = MakeControl<QListWidget>(d, "ChkLstBoxDataChanToSend", 10, 82, 250, 200);
     ChkLstBoxDataChanToSendZMLxchID =
         MakeControl<QListWidget>(d, "ChkLstBoxDataChanToSendZMLxchID", 10, 82, 250, 200);
     ButDataChanToSendAll = MakeControl<QPushButton>(d, "ButDataChanToSendAll", 10, 288, 120, 24);
-    ButDataChanToSendAll->setText("All channels");
-    MakeLangLabel(d, "LblDataCycle", 280, 62, 120, 0, "Cycle Standard");
+    ButDataChanToSendAll->setText(LangText(6054));
+    MakeLangLabel(d, "LblDataCycle", 266, 62, 130, 5564, "Cycle Standard");
     CmbBoxDataCycle = MakeItemCombo(d, "CmbBoxDataCycle", 400, 60, 80);
-    MakeLangLabel(d, "LblDataCycleLimit", 280, 88, 120, 0, "Cycle Limit");
+    MakeLangLabel(d, "LblDataCycleLimit", 266, 88, 130, 6053, "Cycle Limit");
     for (int k = 0; k < 5; ++k) {
         const QByteArray n = QByteArray::number(k + 1);
-        MakeLangLabel(d, ("LblDataCycleLimitLvl" + n).constData(), 300, 112 + 25 * k, 95, 0,
-                      k == 0 ? QStringLiteral("Level 1") : QString::fromLatin1(n));
+        MakeLangLabel(d, ("LblDataCycleLimitLvl" + n).constData(), 286, 112 + 25 * k, 110, 0,
+                      k == 0 ? LangText(965) + " 1" : QString::fromLatin1(n));
         CmbBoxDataCycleLimitLvl[k] =
             MakeItemCombo(d, ("CmbBoxDataCycleLimitLvl" + n).constData(), 400, 110 + 25 * k, 80);
     }
-    MakeLangLabel(d, "LblDataCycleOffset", 280, 242, 200, 0, "Transmission start time offset");
+    MakeLangLabel(d, "LblDataCycleOffset", 266, 242, 270, 6059, "Transmission start time offset");
     DTPickerDataCycleOffset = MakeControl<QTimeEdit>(d, "DTPickerDataCycleOffset", 400, 262, 80, 22);
     DTPickerDataCycleOffset->setDisplayFormat("HH:mm:ss");
-    const QString random = LanguageOffset == 0       ? QStringLiteral("Zufälliger Offset (max.)")
-                           : LanguageOffset == 20000 ? QStringLiteral("Décalage aléatoire (max.)")
-                           : LanguageOffset == 30000 ? QStringLiteral("Desplazamiento aleatorio (max.)")
-                                                     : QStringLiteral("Random offset (max.)");
     ChkBoxDataCycleRandomOffset =
-        MakeLangCheckBox(d, "ChkBoxDataCycleRandomOffset", 280, 288, 200, 0, random);
-    LblDataCompression = MakeLangLabel(d, "LblDataCompression", 280, 316, 110, 0, "Compression");
-    CmbBoxDataCompression = MakeItemCombo(d, "CmbBoxDataCompression", 390, 314, 140,
+        MakeLangCheckBox(d, "ChkBoxDataCycleRandomOffset", 266, 288, 270, 7398, "Random offset (max.)");
+    LblDataCompression = MakeLangLabel(d, "LblDataCompression", 266, 316, 126, 6872, "Compression");
+    CmbBoxDataCompression = MakeItemCombo(d, "CmbBoxDataCompression", 396, 314, 140,
                                           {" -----", "Deflate  (HTTP,HTTPS)", "GZIP  (HTTP,HTTPS, FTP)"});
-    ChkBoxDataStream = MakeLangCheckBox(d, "ChkBoxDataStream", 10, 316, 200, 0, "Stream data");
+    ChkBoxDataStream = MakeLangCheckBox(d, "ChkBoxDataStream", 10, 316, 200, 7383, "Stream data");
 
     // Custom-built
     TabSheetIPTDataCustom = AddPageTab(PageControlSysIPT, "TabSheetIPTDataCustom", LangText(6050) + " 2");
     ButDataCustomLoad = MakeControl<QPushButton>(TabSheetIPTDataCustom, "ButDataCustomLoad", 10, 10, 220, 24);
-    ButDataCustomLoad->setText("Load custom-built code file");
+    ButDataCustomLoad->setText(LangText(6724));
     MemoIPTDataCustom =
         MakeControl<QPlainTextEdit>(TabSheetIPTDataCustom, "MemoIPTDataCustom", 10, 40, 520, 310);
     MemoIPTDataCustom->setLineWrapMode(QPlainTextEdit::NoWrap);
 
     // ZAV-ML
-    TabSheetIPTDataXML = AddPageTab(PageControlSysIPT, "TabSheetIPTDataXML", "ZAV-ML format");
+    TabSheetIPTDataXML = AddPageTab(PageControlSysIPT, "TabSheetIPTDataXML", LangText(6873));
     QWidget* x = TabSheetIPTDataXML;
-    auto* grpChan = MakeControl<QGroupBox>(x, "GrpBoxDataXMLChan", 10, 10, 250, 130);
-    grpChan->setTitle("Channel");
+    auto* grpChan = MakeControl<QGroupBox>(x, "GrpBoxDataXMLChan", 4, 10, 266, 130);
+    grpChan->setTitle(LangText(5721));
     ChkBoxDataXMLChanEvErrors =
-        MakeLangCheckBox(grpChan, "ChkBoxDataXMLChanEvErrors", 10, 20, 230, 0, "Event log messages");
+        MakeLangCheckBox(grpChan, "ChkBoxDataXMLChanEvErrors", 8, 20, 252, 6885, "Event log messages");
     ChkBoxDataXMLChanEvWarnings =
-        MakeLangCheckBox(grpChan, "ChkBoxDataXMLChanEvWarnings", 10, 45, 230, 0, "Warning messages");
+        MakeLangCheckBox(grpChan, "ChkBoxDataXMLChanEvWarnings", 8, 45, 252, 7389, "Warning messages");
     ChkBoxDataXMLChanEvInfos =
-        MakeLangCheckBox(grpChan, "ChkBoxDataXMLChanEvInfos", 10, 70, 230, 0, "Info messages");
+        MakeLangCheckBox(grpChan, "ChkBoxDataXMLChanEvInfos", 8, 70, 252, 7359, "Info messages");
     ChkBoxDataXMLChanStatistics =
-        MakeLangCheckBox(grpChan, "ChkBoxDataXMLChanStatistics", 10, 95, 230, 0, "Statistical values");
+        MakeLangCheckBox(grpChan, "ChkBoxDataXMLChanStatistics", 8, 95, 252, 7380, "Statistical values");
     ChkBoxDataXMLChanEvWarnings->hide();
     ChkBoxDataXMLChanEvInfos->hide();
     ChkBoxDataXMLChanStatistics->hide();
     ChkBoxDataXMLChanStatistics->setEnabled(false);
-    auto* grpStation = MakeControl<QGroupBox>(x, "GrpBoxDataXMLStation", 270, 10, 250, 130);
-    grpStation->setTitle("Station");
+    auto* grpStation = MakeControl<QGroupBox>(x, "GrpBoxDataXMLStation", 272, 10, 266, 130);
+    grpStation->setTitle(LangText(131));
     ChkBoxDataXMLStationEvErrors =
-        MakeLangCheckBox(grpStation, "ChkBoxDataXMLStationEvErrors", 10, 20, 230, 0, "Event log messages");
+        MakeLangCheckBox(grpStation, "ChkBoxDataXMLStationEvErrors", 8, 20, 252, 6885, "Event log messages");
     ChkBoxDataXMLStationStatusInfo =
-        MakeLangCheckBox(grpStation, "ChkBoxDataXMLStationStatusInfo", 10, 45, 230, 0, "Status infos");
+        MakeLangCheckBox(grpStation, "ChkBoxDataXMLStationStatusInfo", 8, 45, 252, 6880, "Status infos");
     ChkBoxDataXMLStationEvWarnings =
-        MakeLangCheckBox(grpStation, "ChkBoxDataXMLStationEvWarnings", 10, 70, 230, 0, "Warning messages");
+        MakeLangCheckBox(grpStation, "ChkBoxDataXMLStationEvWarnings", 8, 70, 252, 7389, "Warning messages");
     ChkBoxDataXMLStationEvInfos =
-        MakeLangCheckBox(grpStation, "ChkBoxDataXMLStationEvInfos", 10, 95, 230, 0, "Info messages");
+        MakeLangCheckBox(grpStation, "ChkBoxDataXMLStationEvInfos", 8, 95, 252, 7359, "Info messages");
     ChkBoxDataXMLStationEvWarnings->hide();
     ChkBoxDataXMLStationEvInfos->hide();
 
@@ -343,21 +343,21 @@ TFrameSysIPT::TFrameSysIPT(QWidget* owner) : TFuncFrame(owner)
     TabSheetIPTDataCSV = AddPageTab(PageControlSysIPT, "TabSheetIPTDataCSV", "CSV / CSV Column format");
     QWidget* c = TabSheetIPTDataCSV;
     const bool german = LanguageOffset == 0;
-    MakeLangLabel(c, "LblDataCSVFieldSep", 10, 12, 150, 0, "Field separator");
+    MakeLangLabel(c, "LblDataCSVFieldSep", 10, 12, 150, 534, "Field separator");
     CmbBoxDataCSVFieldSep = MakeItemCombo(c, "CmbBoxDataCSVFieldSep", 160, 10, 120,
                                           {"Semi-colon", "Space", "Tabulator", "Comma"});
-    MakeLangLabel(c, "LblDataCSVDecSep", 300, 12, 100, 0, "Dec. separator");
+    MakeLangLabel(c, "LblDataCSVDecSep", 300, 12, 100, 579, "Dec. separator");
     CmbBoxDataCSVDecSep = MakeItemCombo(c, "CmbBoxDataCSVDecSep", 400, 10, 60, {" .", " ,"});
-    MakeLangLabel(c, "LblDataCSVDateFormat", 10, 42, 150, 0, "Date format");
+    MakeLangLabel(c, "LblDataCSVDateFormat", 10, 42, 150, 576, "Date format");
     CmbBoxDataCSVDateFormat =
         MakeItemCombo(c, "CmbBoxDataCSVDateFormat", 160, 40, 170, captions(CSVDateFormats));
     EditDataCSVDateFormat = MakeLineEdit(c, "EditDataCSVDateFormat", 335, 40, 190, 64);
-    MakeLangLabel(c, "LblDataCSVTimeFormat", 10, 72, 150, 0, "Time format");
+    MakeLangLabel(c, "LblDataCSVTimeFormat", 10, 72, 150, 578, "Time format");
     CmbBoxDataCSVTimeFormat =
         MakeItemCombo(c, "CmbBoxDataCSVTimeFormat", 160, 70, 170, captions(CSVTimeFormats));
     EditDataCSVTimeFormat = MakeLineEdit(c, "EditDataCSVTimeFormat", 335, 70, 190, 64);
     ChkBoxDataCSVTimeOwnColumn =
-        MakeLangCheckBox(c, "ChkBoxDataCSVTimeOwnColumn", 10, 98, 300, 0, "Date/Time as separate fields");
+        MakeLangCheckBox(c, "ChkBoxDataCSVTimeOwnColumn", 10, 98, 300, 2380, "Date/Time as separate fields");
     MakeLangLabel(c, "LblDataCSVOptColumn", 10, 127, 150, 0,
                   german ? QStringLiteral("Optionale erste Spalte")
                          : QStringLiteral("Optional first column"));

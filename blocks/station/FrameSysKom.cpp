@@ -86,7 +86,8 @@ TFrameSysKom::TFrameSysKom(QWidget* owner) : TFuncFrame(owner)
     TabSheetSysKomQivonel = tabSheet(PageControlSysKom, "TabSheetSysKomQivonel", 0, "METEOSAT/GOES");
     TabSheetSysKomInmarsat = tabSheet(PageControlSysKom, "TabSheetSysKomInmarsat", 0, "Inmarsat-C");
     TabSheetSysKomOrbcom = tabSheet(PageControlSysKom, "TabSheetSysKomOrbcom", 0, "ORBCOMM");
-    TabSheetSysKomSDISlave = tabSheet(PageControlSysKom, "TabSheetSysKomSDISlave", 0, "SDI-12 Sensor");
+    TabSheetSysKomSDISlave =
+        tabSheet(PageControlSysKom, "TabSheetSysKomSDISlave", 0, "SDI-12 " + LangText(132));
     buildGeneralTab();
     buildModemTab();
     buildDeviceTabs();
@@ -171,14 +172,14 @@ TFrameSysKom::TFrameSysKom(QWidget* owner) : TFuncFrame(owner)
 void TFrameSysKom::buildGeneralTab()
 {
     QWidget* t = TabSheetSysKomAllgemein;
-    LblSysKomBaudrate = MakeLangLabel(t, "LblSysKomBaudrate", 10, 12, 250, 0, "Baudrate  (8N1)");
+    LblSysKomBaudrate = MakeLangLabel(t, "LblSysKomBaudrate", 10, 12, 250, 0, LangText(444) + "  (8N1)");
     CmbBoxSysKomBaudrate = dropDownList(t, "CmbBoxSysKomBaudrate", 270, 10, 100, SysKomBaudItems());
     // The line format is fixed at 8N1: these only carry the block's values.
-    LblSysKomDatenbits = MakeLangLabel(t, "LblSysKomDatenbits", 380, 12, 60, 0, "Data bits");
+    LblSysKomDatenbits = MakeLangLabel(t, "LblSysKomDatenbits", 380, 12, 60, 445, "Data bits");
     CmbBoxSysKomDatenbits = dropDownList(t, "CmbBoxSysKomDatenbits", 440, 10, 50, {"7", "8"});
-    LblSysKomParity = MakeLangLabel(t, "LblSysKomParity", 380, 37, 60, 0, "Parity");
+    LblSysKomParity = MakeLangLabel(t, "LblSysKomParity", 380, 37, 60, 446, "Parity");
     CmbBoxSysKomParity = dropDownList(t, "CmbBoxSysKomParity", 440, 35, 70, {"none", "even", "odd"});
-    LblSysKomStopbits = MakeLangLabel(t, "LblSysKomStopbits", 380, 62, 60, 0, "Stop bits");
+    LblSysKomStopbits = MakeLangLabel(t, "LblSysKomStopbits", 380, 62, 60, 447, "Stop bits");
     CmbBoxSysKomStopbits = dropDownList(t, "CmbBoxSysKomStopbits", 440, 60, 50, {"1", "2"});
     for (QWidget* w :
          {static_cast<QWidget*>(LblSysKomDatenbits), static_cast<QWidget*>(CmbBoxSysKomDatenbits),
@@ -187,7 +188,8 @@ void TFrameSysKom::buildGeneralTab()
         w->hide();
         w->setEnabled(false);
     }
-    LblSysKomGeraetAdresse = MakeLangLabel(t, "LblSysKomGeraetAdresse", 10, 37, 250, 0, "Address no. / PIN");
+    LblSysKomGeraetAdresse =
+        MakeLangLabel(t, "LblSysKomGeraetAdresse", 10, 37, 250, 0, LangText(436) + " / PIN");
     MaskEditSysKomGeraetAdresse = MakeLineEdit(t, "MaskEditSysKomGeraetAdresse", 270, 35, 60, 4);
     MaskEditSysKomGeraetAdresse->setValidator(
         new QRegularExpressionValidator(QRegularExpression("[0-9]{0,4}"), MaskEditSysKomGeraetAdresse));
@@ -206,18 +208,18 @@ void TFrameSysKom::buildGeneralTab()
                                              "MaskEditSysKomMdmCtrlActTime3",
                                              "MaskEditSysKomMdmCtrlActTime4"};
     LblSysKomMdmCtrlActTime12 =
-        MakeLangLabel(t, "LblSysKomMdmCtrlActTime12", 30, 162, 230, 0, "Activation times 1 / 2");
+        MakeLangLabel(t, "LblSysKomMdmCtrlActTime12", 30, 162, 230, 0, LangText(5719) + " 1 / 2");
     LblSysKomMdmCtrlActTimeSlash1 = MakeLangLabel(t, "LblSysKomMdmCtrlActTimeSlash1", 335, 162, 10, 0, "/");
     LblSysKomMdmCtrlActTime34 =
-        MakeLangLabel(t, "LblSysKomMdmCtrlActTime34", 30, 187, 230, 0, "Activation times 3 / 4");
+        MakeLangLabel(t, "LblSysKomMdmCtrlActTime34", 30, 187, 230, 0, LangText(5719) + " 3 / 4");
     LblSysKomMdmCtrlActTimeSlash2 = MakeLangLabel(t, "LblSysKomMdmCtrlActTimeSlash2", 335, 187, 10, 0, "/");
     for (int i = 0; i < 4; ++i) {
         MaskEditSysKomMdmCtrlActTime[i] =
             MakeControl<QLineEdit>(t, timeNames[i], i % 2 == 0 ? 270 : 350, 160 + 25 * (i / 2), 55, 22);
         MaskEditSysKomMdmCtrlActTime[i]->setInputMask("99:99;_");
     }
-    LblSysKomMdmCtrlActDauer =
-        MakeLangLabel(t, "LblSysKomMdmCtrlActDauer", 30, 212, 230, 0, "Duration  [min]");
+    LblSysKomMdmCtrlActDauer = MakeLangLabel(t, "LblSysKomMdmCtrlActDauer", 30, 212, 230, 0,
+                                             LangText(5174).section(u'(', 0, 0).trimmed() + "  [min]");
     SpinEditSysKomMdmCtrlActDauer = spinEdit(t, "SpinEditSysKomMdmCtrlActDauer", 270, 210, 1, 1440, 60);
     LblSysKomMdmCtrlActLagTime =
         MakeLangLabel(t, "LblSysKomMdmCtrlActLagTime", 30, 237, 230, 5955, "Lag time [s]");
@@ -233,15 +235,16 @@ void TFrameSysKom::buildModemTab()
     EditSysKomMdmInit = MakeLineEdit(t, "EditSysKomMdmInit", 190, 35, 300, 40);
     LblSysKomMdmPreset = MakeLangLabel(t, "LblSysKomMdmPreset", 30, 62, 150, 5717, "Preset for");
     CmbBoxSysKomMdmPreset = dropDownList(t, "CmbBoxSysKomMdmPreset", 190, 60, 300, {});
-    LblSysKomMdmRufNr = MakeLangLabel(t, "LblSysKomMdmRufNr", 30, 87, 150, 0, "Dial no. (Station)");
+    LblSysKomMdmRufNr =
+        MakeLangLabel(t, "LblSysKomMdmRufNr", 30, 87, 150, 0, LangText(435) + " (" + LangText(131) + ")");
     EditSysKomMdmRufNr = MakeLineEdit(t, "EditSysKomMdmRufNr", 190, 85, 300, 40);
     ChkBoxSysKomMdmManagerAktiv = MakeLangCheckBox(t, "ChkBoxSysKomMdmManagerAktiv", 30, 112, 400, 5729,
                                                    "Modem manager (for Voice announcer)");
     // Never shown: it only carries the block's value.
     ChkBoxSysKomMdmManagerAktiv->hide();
     ChkBoxSysKomMdmGSMAktiv = MakeLangCheckBox(t, "ChkBoxSysKomMdmGSMAktiv", 30, 112, 200, 5725, "GSM modem");
-    ChkBoxSysKomMdmLANAktiv =
-        MakeLangCheckBox(t, "ChkBoxSysKomMdmLANAktiv", 240, 112, 300, 0, "LAN-Adapter (eDevice eDBox 200)");
+    ChkBoxSysKomMdmLANAktiv = MakeLangCheckBox(t, "ChkBoxSysKomMdmLANAktiv", 240, 112, 300, 0,
+                                               LangText(7298) + " (eDevice eDBox 200)");
 
     PanelSysKomMdmGSMAktiv = MakeControl<QWidget>(t, "PanelSysKomMdmGSMAktiv", 30, 135, 540, 200);
     QWidget* g = PanelSysKomMdmGSMAktiv;
@@ -292,15 +295,15 @@ void TFrameSysKom::buildDeviceTabs()
     buildSTTTabs();
 
     ChkBoxSysKomQivonelAktiv = MakeLangCheckBox(TabSheetSysKomQivonel, "ChkBoxSysKomQivonelAktiv", 10, 10,
-                                                450, 0, "METEOSAT/GOES transmitter connected to RS232");
+                                                450, 0, LangTextSubst1(7391, "METEOSAT/GOES"));
     ChkBoxSysKomInmarsatAktiv = MakeLangCheckBox(TabSheetSysKomInmarsat, "ChkBoxSysKomInmarsatAktiv", 10, 10,
-                                                 450, 0, "Inmarsat-C transceiver connected to RS232");
+                                                 450, 0, LangTextSubst1(7392, "Inmarsat-C"));
     ChkBoxSysKomOrbcomAktiv = MakeLangCheckBox(TabSheetSysKomOrbcom, "ChkBoxSysKomOrbcomAktiv", 10, 10, 450,
-                                               0, "ORBCOMM transmitter connected to RS232");
+                                               0, LangTextSubst1(7391, "ORBCOMM"));
     ChkBoxSysKomSDISlaveAktiv = MakeLangCheckBox(TabSheetSysKomSDISlave, "ChkBoxSysKomSDISlaveAktiv", 10, 10,
                                                  450, 5724, "SDI-12 connected (RS232 disabled)");
     ChkBoxSysKomVRQAktiv =
-        MakeLangCheckBox(TabSheetSysKomVRQ, "ChkBoxSysKomVRQAktiv", 10, 10, 450, 0, "VRQ2000 active");
+        MakeLangCheckBox(TabSheetSysKomVRQ, "ChkBoxSysKomVRQAktiv", 10, 10, 450, 7376, "VRQ2000 active");
     buildSatelliteTab();
     buildOtherDeviceTabs();
     buildVRQTab();

@@ -69,24 +69,24 @@ void TFrameSysKom::buildSatelliteTab()
 {
     QWidget* t = TabSheetSysKomQivonel;
     PageControlSysKomQivon = MakeControl<QTabWidget>(t, "PageControlSysKomQivon", 4, 35, 570, 325);
-    QWidget* g = tabSheet(PageControlSysKomQivon, "TabSheetSysKomQivonAllgemein", 0, "General");
+    QWidget* g = tabSheet(PageControlSysKomQivon, "TabSheetSysKomQivonAllgemein", 362, "General");
     QWidget* st =
-        tabSheet(PageControlSysKomQivon, "TabSheetSysKomQivonSelfTimed", 0, "Self-timed transmission");
+        tabSheet(PageControlSysKomQivon, "TabSheetSysKomQivonSelfTimed", 7399, "Self-timed transmission");
     QWidget* al =
-        tabSheet(PageControlSysKomQivon, "TabSheetSysKomQivonAlarm", 0, "Alarm transmission (random)");
+        tabSheet(PageControlSysKomQivon, "TabSheetSysKomQivonAlarm", 7393, "Alarm transmission (random)");
 
-    MakeLangLabel(g, "LblSysKomQivonSatellit", 10, 8, 150, 0, "Satellite");
+    MakeLangLabel(g, "LblSysKomQivonSatellit", 10, 8, 150, 7375, "Satellite");
     CmbBoxSysKomQivonSatellit = dropDownList(g, "CmbBoxSysKomQivonSatellit", 170, 6, 120,
                                              {"METEOSAT", "GOES", "International", "MSG"});
-    MakeLangLabel(g, "LblSysKomQivonDevice", 300, 8, 80, 0, "Device");
+    MakeLangLabel(g, "LblSysKomQivonDevice", 300, 8, 80, 6802, "Device");
     CmbBoxSysKomQivonDevice = dropDownList(g, "CmbBoxSysKomQivonDevice", 390, 6, 150,
                                            {"Qivonel", "ZAV Juv", "SAT Juv GOES", "ZAV Juv 1200"});
-    MakeLangLabel(g, "LblSysKomQivonMessageID", 10, 33, 150, 0, "Platform ID");
+    MakeLangLabel(g, "LblSysKomQivonMessageID", 10, 33, 150, 7367, "Platform ID");
     MaskEditSysKomQivonMessageID =
         MakeControl<QLineEdit>(g, "MaskEditSysKomQivonMessageID", 170, 31, 100, 22);
     MaskEditSysKomQivonMessageID->setInputMask(">NNNNNNNN;_");
     LblSysKomQivonFrequenzChannel =
-        MakeLangLabel(g, "LblSysKomQivonFrequenzChannel", 300, 33, 150, 0, "Channel");
+        MakeLangLabel(g, "LblSysKomQivonFrequenzChannel", 300, 33, 150, 5721, "Channel");
     MaskEditSysKomQivonFrequenz = MakeControl<QLineEdit>(g, "MaskEditSysKomQivonFrequenz", 460, 31, 80, 22);
     MaskEditSysKomQivonFrequenz->setInputMask("4\\09.9999;_");
     MaskEditSysKomQivonFrequenz->setToolTip(
@@ -95,31 +95,31 @@ void TFrameSysKom::buildSatelliteTab()
         "+ 5 * 1500Hz");
     SpinEditSysKomQivonChannel = spinEdit(g, "SpinEditSysKomQivonChannel", 460, 31, 0, 999, 0);
     LblSysKomQivonBaudrate =
-        MakeLangLabel(g, "LblSysKomQivonBaudrate", 10, 58, 150, 0, "Baudrate (self timed)");
+        MakeLangLabel(g, "LblSysKomQivonBaudrate", 10, 58, 150, 0, SatBaudrateCaption(7346));
     CmbBoxSysKomQivonBaudrate =
         dropDownList(g, "CmbBoxSysKomQivonBaudrate", 170, 56, 80, SysKomQivonBaudItems());
-    MakeLangLabel(g, "LblSysKomQivonProtocolTyp", 300, 58, 80, 0, "Protocol type");
+    MakeLangLabel(g, "LblSysKomQivonProtocolTyp", 300, 58, 80, 439, "Protocol type");
     CmbBoxSysKomQivonProtocolTyp = dropDownList(g, "CmbBoxSysKomQivonProtocolTyp", 390, 56, 150,
                                                 {"Custom-built", "ZAV protocol DCP", "ZAV protocol S"});
-    MakeLangLabel(g, "LblSysKomQivonSendezeit", 10, 83, 150, 0, "Transm. start time (UTC)");
+    MakeLangLabel(g, "LblSysKomQivonSendezeit", 10, 83, 150, 7385, "Transm. start time (UTC)");
     DateTimePickerSysKomQivonSendezeit = timePicker(g, "DateTimePickerSysKomQivonSendezeit", 170, 81);
-    MakeLangLabel(g, "LblSysKomQivonSendeintervall", 10, 108, 150, 0, "Transmission interval");
+    MakeLangLabel(g, "LblSysKomQivonSendeintervall", 10, 108, 150, 6041, "Transmission interval");
     CmbBoxSysKomQivonSendeintervall = dropDownList(g, "CmbBoxSysKomQivonSendeintervall", 170, 106, 80,
                                                    SysKomTableCaptions(QivonIntervalTable));
     LblSysKomQivonSendezeitraum =
-        MakeLangLabel(g, "LblSysKomQivonSendezeitraum", 300, 108, 150, 0, "Transmission data period");
+        MakeLangLabel(g, "LblSysKomQivonSendezeitraum", 300, 108, 150, 7386, "Transmission data period");
     CmbBoxSysKomQivonSendezeitraum = dropDownList(g, "CmbBoxSysKomQivonSendezeitraum", 460, 106, 80,
                                                   SysKomTableCaptions(QivonDataPeriodTable));
-    MakeLangLabel(g, "LblSysKomQivonTimeSlotLen", 10, 133, 250, 0, "Transmission time slot length [s]");
+    MakeLangLabel(g, "LblSysKomQivonTimeSlotLen", 10, 133, 250, 6060, "Transmission time slot length [s]");
     SpinEditSysKomQivonTimeSlotLen = spinEdit(g, "SpinEditSysKomQivonTimeSlotLen", 270, 131, 1, 270, 1);
     LblSysKomQivonRelayReset =
-        MakeLangLabel(g, "LblSysKomQivonRelayReset", 10, 158, 250, 0, "Reset via relay at terminal");
+        MakeLangLabel(g, "LblSysKomQivonRelayReset", 10, 158, 250, 7371, "Reset via relay at terminal");
     CmbBoxSysKomQivonRelayReset =
         dropDownList(g, "CmbBoxSysKomQivonRelayReset", 270, 156, 80, {"---", "V 1-2", "V 3-4"});
-    ChkBoxSysKomQivonZavJuvParity = MakeLangCheckBox(g, "ChkBoxSysKomQivonZavJuvParity", 10, 183, 350, 0,
+    ChkBoxSysKomQivonZavJuvParity = MakeLangCheckBox(g, "ChkBoxSysKomQivonZavJuvParity", 10, 183, 350, 7390,
                                                      "ZAV Juv transmission with odd parity");
     ChkBoxSysKomQivonZavJuvBuild2min =
-        MakeLangCheckBox(g, "ChkBoxSysKomQivonZavJuvBuild2min", 10, 205, 380, 0,
+        MakeLangCheckBox(g, "ChkBoxSysKomQivonZavJuvBuild2min", 10, 205, 380, 7348,
                          "Build data about 2 minutes before transmission time");
     LblSysKomQivonChanToSend =
         MakeLangLabel(g, "LblSysKomQivonChanToSend", 400, 133, 150, 6062, "Channel(s) transmitted");
@@ -131,16 +131,16 @@ void TFrameSysKom::buildSatelliteTab()
         button(st, "ButSysKomQivonLoadCustomFile", 10, 8, 250, 6724, "Load custom-built code file");
     MemoSysKomQivonCustom = MakeControl<QPlainTextEdit>(st, "MemoSysKomQivonCustom", 10, 38, 540, 240);
 
-    MakeLangLabel(al, "LblSysKomQivonAlarmChannel", 10, 10, 200, 0, "Random Channel");
+    MakeLangLabel(al, "LblSysKomQivonAlarmChannel", 10, 10, 200, 0, SatRandomChannelCaption());
     SpinEditSysKomQivonAlarmChannel = spinEdit(al, "SpinEditSysKomQivonAlarmChannel", 220, 8, 0, 300, 0);
-    MakeLangLabel(al, "LblSysKomQivonAlarmSendeintervall", 10, 35, 200, 0, "Transmission interval [min]");
+    MakeLangLabel(al, "LblSysKomQivonAlarmSendeintervall", 10, 35, 200, 0, LangText(6041) + " [min]");
     SpinEditSysKomQivonAlarmSendeintervall =
         spinEdit(al, "SpinEditSysKomQivonAlarmSendeintervall", 220, 33, 10, 20, 15);
-    MakeLangLabel(al, "LblSysKomQivonAlarmSendeRepeats", 10, 60, 200, 0, "Number of transmissions");
+    MakeLangLabel(al, "LblSysKomQivonAlarmSendeRepeats", 10, 60, 200, 7364, "Number of transmissions");
     SpinEditSysKomQivonAlarmSendeRepeats =
         spinEdit(al, "SpinEditSysKomQivonAlarmSendeRepeats", 220, 58, 2, 4, 3);
     LblSysKomQivonAlarmBaudrate =
-        MakeLangLabel(al, "LblSysKomQivonAlarmBaudrate", 10, 85, 200, 0, "Baudrate (Random)");
+        MakeLangLabel(al, "LblSysKomQivonAlarmBaudrate", 10, 85, 200, 0, SatBaudrateCaption(7347));
     CmbBoxSysKomQivonAlarmBaudrate =
         dropDownList(al, "CmbBoxSysKomQivonAlarmBaudrate", 220, 83, 80, SysKomQivonBaudItems());
     ButSysKomQivonAlarmLoadCustomFile =
@@ -152,13 +152,14 @@ void TFrameSysKom::buildSatelliteTab()
 void TFrameSysKom::buildOtherDeviceTabs()
 {
     QWidget* im = TabSheetSysKomInmarsat;
-    LblSysKomInmarsatIntervall = MakeLangLabel(im, "LblSysKomInmarsatIntervall", 30, 40, 150, 0, "Interval");
+    LblSysKomInmarsatIntervall =
+        MakeLangLabel(im, "LblSysKomInmarsatIntervall", 30, 40, 150, 306, "Interval");
     CmbBoxSysKomInmarsatIntervall = dropDownList(im, "CmbBoxSysKomInmarsatIntervall", 190, 38, 80,
                                                  SysKomTableCaptions(InmarsatIntervalTable));
     ChkBoxSysKomInmarsatPermaPower =
-        MakeLangCheckBox(im, "ChkBoxSysKomInmarsatPermaPower", 30, 65, 300, 0, "Permanent power supply");
+        MakeLangCheckBox(im, "ChkBoxSysKomInmarsatPermaPower", 30, 65, 300, 7366, "Permanent power supply");
     LblSysKomInmarsatDataNetworks =
-        MakeLangLabel(im, "LblSysKomInmarsatDataNetworks", 30, 92, 150, 0, "Data Networks entry (DNID)");
+        MakeLangLabel(im, "LblSysKomInmarsatDataNetworks", 30, 92, 150, 7351, "Data Networks entry (DNID)");
     SpinEditSysKomInmarsatDataNetworks =
         spinEdit(im, "SpinEditSysKomInmarsatDataNetworks", 190, 90, 0, 63, 0);
     LblSysKomInmarsatChanToSend =
@@ -167,19 +168,19 @@ void TFrameSysKom::buildOtherDeviceTabs()
         checkList(im, "ChkLstBoxSysKomInmarsatChanToSend", 190, 118, 150, 110);
 
     QWidget* ob = TabSheetSysKomOrbcom;
-    LblSysKomOrbcomGatewayID = MakeLangLabel(ob, "LblSysKomOrbcomGatewayID", 30, 40, 200, 0, "Gateway ID");
+    LblSysKomOrbcomGatewayID = MakeLangLabel(ob, "LblSysKomOrbcomGatewayID", 30, 40, 200, 7357, "Gateway ID");
     SpinEditSysKomOrbcomGatewayID = spinEdit(ob, "SpinEditSysKomOrbcomGatewayID", 240, 38, 1, 255, 1);
     LblSysKomOrbcomSpeedDial =
-        MakeLangLabel(ob, "LblSysKomOrbcomSpeedDial", 30, 65, 200, 0, "Speed dial (Internet e-mail)");
+        MakeLangLabel(ob, "LblSysKomOrbcomSpeedDial", 30, 65, 200, 7379, "Speed dial (Internet e-mail)");
     SpinEditSysKomOrbcomSpeedDial = spinEdit(ob, "SpinEditSysKomOrbcomSpeedDial", 240, 63, 1, 8, 1);
     LblSysKomOrbcomSendeintervall =
-        MakeLangLabel(ob, "LblSysKomOrbcomSendeintervall", 30, 90, 200, 0, "Transmission interval");
+        MakeLangLabel(ob, "LblSysKomOrbcomSendeintervall", 30, 90, 200, 6041, "Transmission interval");
     CmbBoxSysKomOrbcomSendeintervall = dropDownList(ob, "CmbBoxSysKomOrbcomSendeintervall", 240, 88, 80,
                                                     SysKomTableCaptions(OrbcomIntervalTable));
     ChkBoxSysKomOrbcomErrorCode =
-        MakeLangCheckBox(ob, "ChkBoxSysKomOrbcomErrorCode", 30, 115, 300, 0, "Error code if value error");
-    LblSysKomOrbcomTransmitterID =
-        MakeLangLabel(ob, "LblSysKomOrbcomTransmitterID", 30, 142, 200, 0, "Transmitter ID (e-mail address)");
+        MakeLangCheckBox(ob, "ChkBoxSysKomOrbcomErrorCode", 30, 115, 300, 7355, "Error code if value error");
+    LblSysKomOrbcomTransmitterID = MakeLangLabel(ob, "LblSysKomOrbcomTransmitterID", 30, 142, 200, 7387,
+                                                 "Transmitter ID (e-mail address)");
     EditSysKomOrbcomTransmitterID = MakeLineEdit(ob, "EditSysKomOrbcomTransmitterID", 240, 140, 300, 50);
 
     QWidget* sd = TabSheetSysKomSDISlave;

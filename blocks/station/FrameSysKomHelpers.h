@@ -60,7 +60,7 @@ inline QWidget* tabSheet(QTabWidget* tabs, const char* name, int textId, const Q
     page->setObjectName(QString::fromLatin1(name));
     if (textId > 0)
         SetLangTag(page, textId);
-    tabs->addTab(page, caption);
+    tabs->addTab(page, LangCaption(textId, caption));
     return page;
 }
 

@@ -131,9 +131,9 @@ void TFrameSysKom::buildSTTTabs()
     SpinEditSysKomSTTDataWahlversuche = spinEdit(g, "SpinEditSysKomSTTDataWahlversuche", 220, 108, 1, 99, 3);
     LblSysKomSTTDataWahlSlash = MakeLangLabel(g, "LblSysKomSTTDataWahlSlash", 295, 110, 10, 0, "/");
     SpinEditSysKomSTTDataWahlpause = spinEdit(g, "SpinEditSysKomSTTDataWahlpause", 310, 108, 1, 999, 5);
-    LblSysKomSTTDataMaxFolgeSMS = MakeLangLabel(g, "LblSysKomSTTDataMaxFolgeSMS", 10, 110, 300, 6061,
+    LblSysKomSTTDataMaxFolgeSMS = MakeLangLabel(g, "LblSysKomSTTDataMaxFolgeSMS", 10, 110, 365, 6061,
                                                 "Maximum number of additional SMS per transmission");
-    SpinEditSysKomSTTDataMaxFolgeSMS = spinEdit(g, "SpinEditSysKomSTTDataMaxFolgeSMS", 320, 108, 0, 9, 0);
+    SpinEditSysKomSTTDataMaxFolgeSMS = spinEdit(g, "SpinEditSysKomSTTDataMaxFolgeSMS", 379, 108, 0, 9, 0);
     LblSysKomSTTDataChanToSend =
         MakeLangLabel(g, "LblSysKomSTTDataChanToSend", 10, 140, 200, 6062, "Channel(s) transmitted");
     ChkLstBoxSysKomSTTDataChanToSend = checkList(g, "ChkLstBoxSysKomSTTDataChanToSend", 220, 138, 150, 110);

@@ -78,13 +78,13 @@ TFrameSysNIPSTTrans::TFrameSysNIPSTTrans(QWidget* owner) : TFuncFrame(owner)
     GrpBoxSysNIPSTTrans = MakeControl<QGroupBox>(this, "GrpBoxSysNIPSTTrans", 0, 0, 600, 380);
     GrpBoxSysNIPSTTrans->setTitle(LangText(6050));
     QWidget* g0 = GrpBoxSysNIPSTTrans;
-    MakeLangLabel(g0, "LblSysNIPSTTransMode", 10, 20, 250, 6051, "Self timed data transmission mode");
-    CmbBoxSysNIPSTTransMode = MakeControl<QComboBox>(g0, "CmbBoxSysNIPSTTransMode", 270, 18, 200, 22);
+    MakeLangLabel(g0, "LblSysNIPSTTransMode", 10, 20, 275, 6051, "Self timed data transmission mode");
+    CmbBoxSysNIPSTTransMode = MakeControl<QComboBox>(g0, "CmbBoxSysNIPSTTransMode", 290, 18, 200, 22);
     CmbBoxSysNIPSTTransMode->addItems({"SMS (GSM)", "X.31 (ISDN D-Kanal)", "Line  (Analog/ISDN/GSM)"});
-    LblSysNIPSTTransDevice = MakeLangLabel(g0, "LblSysNIPSTTransDevice", 10, 45, 250, 0,
+    LblSysNIPSTTransDevice = MakeLangLabel(g0, "LblSysNIPSTTransDevice", 10, 45, 275, 0,
                                            LangText(6802) + "  /  " + LangText(2031));
-    CmbBoxSysNIPSTTransDevice = MakeControl<QComboBox>(g0, "CmbBoxSysNIPSTTransDevice", 270, 43, 200, 22);
-    SpinEditSysNIPSTTransIndexNr = spin(g0, "SpinEditSysNIPSTTransIndexNr", 480, 43, 1, 8);
+    CmbBoxSysNIPSTTransDevice = MakeControl<QComboBox>(g0, "CmbBoxSysNIPSTTransDevice", 290, 43, 200, 22);
+    SpinEditSysNIPSTTransIndexNr = spin(g0, "SpinEditSysNIPSTTransIndexNr", 500, 43, 1, 8);
     PageControlSysKomSTT = MakeControl<QTabWidget>(g0, "PageControlSysKomSTT", 5, 70, 590, 305);
 
     QWidget* g = TabSheetSysKomSTTGeneral =
@@ -106,9 +106,9 @@ TFrameSysNIPSTTrans::TFrameSysNIPSTTrans(QWidget* owner) : TFuncFrame(owner)
     CmbBoxSysKomSTTDataProtTyp->addItem(LangText(6013));
     if (customerMode() == 2)
         CmbBoxSysKomSTTDataProtTyp->addItem(LangText(6013) + " CRC");
-    LblSysKomSTTDataMaxFolgeSMS = MakeLangLabel(g, "LblSysKomSTTDataMaxFolgeSMS", 5, 133, 300, 6061,
+    LblSysKomSTTDataMaxFolgeSMS = MakeLangLabel(g, "LblSysKomSTTDataMaxFolgeSMS", 5, 133, 365, 6061,
                                                 "Maximum number of additional SMS per transmission");
-    SpinEditSysKomSTTDataMaxFolgeSMS = spin(g, "SpinEditSysKomSTTDataMaxFolgeSMS", 310, 130, 0, 9);
+    SpinEditSysKomSTTDataMaxFolgeSMS = spin(g, "SpinEditSysKomSTTDataMaxFolgeSMS", 374, 130, 0, 9);
     LblSysKomSTTDataWahl =
         MakeLangLabel(g, "LblSysKomSTTDataWahl", 5, 158, 300, 6065, "No. of diallings  /  Pause [s]");
     SpinEditSysKomSTTDataWahlversuche = spin(g, "SpinEditSysKomSTTDataWahlversuche", 310, 155, 1, 99);

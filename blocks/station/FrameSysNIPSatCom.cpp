@@ -3,6 +3,7 @@
 #include "app/FrmLP.h"
 #include "blocks/station/CycleList.h"
 #include "blocks/station/IPListPage.h"
+#include "blocks/station/SysKomLists.h"
 #include "common/ControlUtils.h"
 #include "common/DialogService.h"
 #include "common/LangText.h"
@@ -44,6 +45,7 @@ enum : int { DevJuv1200, DevJuv, DevAstrevo2, DevJuvG3, DevJuvM3, DevOrvanta3 };
 
 const QStringList SatelliteItems{"METEOSAT",           "GOES",          "International", "MSG",
                                  "GOES DCPRS CS V2.0", "METEOSAT TD 16"};
+// The tree caption's name; transmission lists find satellite entries by it.
 const char* const GroupCaption = " Satellite - METEOSAT / GOES ";
 
 QComboBox* combo(QWidget* parent, const char* name, int x, int y, int w, const QStringList& items = {})
@@ -61,15 +63,15 @@ QSpinBox* spin(QWidget* parent, const char* name, int x, int y, int lo, int hi, 
     return s;
 }
 
-QLabel* label(QWidget* parent, const char* name, int x, int y, const char* caption)
+QLabel* label(QWidget* parent, const char* name, int x, int y, const QString& caption)
 {
-    return MakeLangLabel(parent, name, x, y, 200, 0, QString::fromLatin1(caption));
+    return MakeLangLabel(parent, name, x, y, 200, 0, caption);
 }
 
-QCheckBox* box(QWidget* parent, const char* name, int x, int y, const char* caption)
+QCheckBox* box(QWidget* parent, const char* name, int x, int y, const QString& caption)
 {
     auto* b = MakeControl<QCheckBox>(parent, name, x, y, 200, 20);
-    b->setText(QString::fromLatin1(caption));
+    b->setText(caption);
     return b;
 }
 
@@ -155,7 +157,7 @@ TFrameSysNIPSatCom::TFrameSysNIPSatCom(QWidget* owner) : TFuncFrame(owner)
     setObjectName("FrameSysNIPSatCom");
     resize(600, 360);
     GrpBoxSysNIPSatCom = MakeControl<QGroupBox>(this, "GrpBoxSysNIPSatCom", 0, 0, 600, 360);
-    GrpBoxSysNIPSatCom->setTitle(QString::fromLatin1(GroupCaption));
+    GrpBoxSysNIPSatCom->setTitle(" " + LangText(7375) + " - METEOSAT / GOES ");
     QWidget* g0 = GrpBoxSysNIPSatCom;
     LblSysNIPSatAktivSatCOMNr = MakeLangLabel(g0, "LblSysNIPSatAktivSatCOMNr", 10, 20, 200, 0,
                                               LangText(6800) + "  /  " + LangText(2031));
@@ -165,45 +167,44 @@ TFrameSysNIPSatCom::TFrameSysNIPSatCom(QWidget* owner) : TFuncFrame(owner)
 
     auto* g = new QWidget(PageControlSysKomQivon);
     g->setObjectName("TabSheetSysKomQivonAllgemein");
-    PageControlSysKomQivon->addTab(g, "General");
+    PageControlSysKomQivon->addTab(g, LangText(362));
     TabSheetSysKomQivonAllgemein = g;
-    label(g, "LblSysKomQivonSatellit", 5, 8, "Satellite");
+    label(g, "LblSysKomQivonSatellit", 5, 8, LangText(7375));
     CmbBoxSysKomQivonSatellit = combo(g, "CmbBoxSysKomQivonSatellit", 110, 5, 160, SatelliteItems);
-    label(g, "LblSysKomQivonDevice", 5, 33, "Device");
+    label(g, "LblSysKomQivonDevice", 5, 33, LangText(6802));
     CmbBoxSysKomQivonDevice = combo(g, "CmbBoxSysKomQivonDevice", 110, 30, 160);
-    label(g, "LblSysKomQivonPlatformID", 5, 58, "Platform ID");
+    label(g, "LblSysKomQivonPlatformID", 5, 58, LangText(7367));
     MaskEditSysKomQivonPlatformID = MakeLineEdit(g, "MaskEditSysKomQivonPlatformID", 110, 55, 90, 8);
-    label(g, "LblSysKomQivonChannel", 5, 83, "Channel");
+    label(g, "LblSysKomQivonChannel", 5, 83, LangText(5721));
     SpinEditSysKomQivonChannel = spin(g, "SpinEditSysKomQivonChannel", 110, 80, 0, 999, 1);
-    label(g, "LblSysKomQivonBaudrate", 5, 108, "Baudrate (self timed)");
+    label(g, "LblSysKomQivonBaudrate", 5, 108, SatBaudrateCaption(7346));
     CmbBoxSysKomQivonBaudrate = combo(g, "CmbBoxSysKomQivonBaudrate", 110, 105, 70);
-    LblSysKomQivonProtocolTyp = label(g, "LblSysKomQivonProtocolTyp", 5, 133, "Data format");
+    LblSysKomQivonProtocolTyp = label(g, "LblSysKomQivonProtocolTyp", 5, 133, LangText(6723));
     CmbBoxSysKomQivonProtocolTyp =
         combo(g, "CmbBoxSysKomQivonProtocolTyp", 110, 130, 160, {"Custom-built", "ZAV protocol DCP", "SHEF"});
-    LblSysKomQivonOrvantaAntennaType = label(g, "LblSysKomQivonOrvantaAntennaType", 5, 158, "Antenna type");
+    LblSysKomQivonOrvantaAntennaType =
+        label(g, "LblSysKomQivonOrvantaAntennaType", 5, 158, QStringLiteral("Antenna type"));
     CmbBoxSysKomQivonOrvantaAntennaType =
         combo(g, "CmbBoxSysKomQivonOrvantaAntennaType", 110, 155, 90, {"YAGI", "DOME", "OMNI"});
-    ChkBoxSysKomQivonZavJuvBuild2min = box(g, "ChkBoxSysKomQivonZavJuvBuild2min", 5, 255,
-                                           "Build data about 2 minutes before transmission time");
+    ChkBoxSysKomQivonZavJuvBuild2min = box(g, "ChkBoxSysKomQivonZavJuvBuild2min", 5, 255, LangText(7348));
     ChkBoxSysKomQivonZavJuvBuild2min->resize(320, 20);
-    label(g, "LblSysKomQivonSendezeit", 290, 8, "Transm. start time (UTC)");
+    label(g, "LblSysKomQivonSendezeit", 290, 8, LangText(7385));
     DateTimePickerSysKomQivonSendezeit =
         MakeControl<QTimeEdit>(g, "DateTimePickerSysKomQivonSendezeit", 490, 5, 80, 22);
     DateTimePickerSysKomQivonSendezeit->setDisplayFormat("HH:mm:ss");
     DateTimePickerSysKomQivonSendezeit->setToolTip("hh:mm:ss");
-    label(g, "LblSysKomQivonSendeintervall", 290, 33, "Transmission interval");
+    label(g, "LblSysKomQivonSendeintervall", 290, 33, LangText(6041));
     CmbBoxSysKomQivonSendeintervall = combo(g, "CmbBoxSysKomQivonSendeintervall", 490, 30, 80);
-    LblSysKomQivonSendezeitraum =
-        label(g, "LblSysKomQivonSendezeitraum", 290, 58, "Transmission data period");
+    LblSysKomQivonSendezeitraum = label(g, "LblSysKomQivonSendezeitraum", 290, 58, LangText(7386));
     CmbBoxSysKomQivonSendezeitraum = combo(g, "CmbBoxSysKomQivonSendezeitraum", 490, 55, 80);
-    label(g, "LblSysKomQivonTimeSlotLen", 290, 83, "Transmission time slot length [s]");
+    label(g, "LblSysKomQivonTimeSlotLen", 290, 83, LangText(6060));
     SpinEditSysKomQivonTimeSlotLen = spin(g, "SpinEditSysKomQivonTimeSlotLen", 490, 80, 1, 270, 1);
-    LblSysKomQivonChanToSend = label(g, "LblSysKomQivonChanToSend", 290, 108, "Channel(s) transmitted");
+    LblSysKomQivonChanToSend = label(g, "LblSysKomQivonChanToSend", 290, 108, LangText(6062));
     ChkLstBoxSysKomQivonChanToSend =
         MakeControl<QListWidget>(g, "ChkLstBoxSysKomQivonChanToSend", 290, 128, 170, 120);
     ButSysKomQivonChanToSendAll =
         MakeControl<QPushButton>(g, "ButSysKomQivonChanToSendAll", 470, 128, 100, 24);
-    ButSysKomQivonChanToSendAll->setText("All channels");
+    ButSysKomQivonChanToSendAll->setText(LangText(6054));
 
     GrpBoxSysKomQivonTV3Options = MakeControl<QGroupBox>(g, "GrpBoxSysKomQivonTV3Options", 5, 180, 280, 90);
     GrpBoxSysKomQivonTV3Options->setTitle(" Append Options ");
@@ -238,29 +239,29 @@ TFrameSysNIPSatCom::TFrameSysNIPSatCom(QWidget* owner) : TFuncFrame(owner)
 
     auto* c = new QWidget(PageControlSysKomQivon);
     c->setObjectName("TabSheetSysKomQivonCustom");
-    PageControlSysKomQivon->addTab(c, "Custom-built");
+    PageControlSysKomQivon->addTab(c, LangText(7394));
     TabSheetSysKomQivonCustom = c;
     ButSysKomQivonLoadCustomFile = MakeControl<QPushButton>(c, "ButSysKomQivonLoadCustomFile", 5, 5, 200, 24);
-    ButSysKomQivonLoadCustomFile->setText("Load custom-built code file");
+    ButSysKomQivonLoadCustomFile->setText(LangText(6724));
     MemoSysKomQivonCustom = MakeControl<QPlainTextEdit>(c, "MemoSysKomQivonCustom", 5, 35, 570, 240);
     MemoSysKomQivonCustom->setLineWrapMode(QPlainTextEdit::NoWrap);
 
     auto* a = new QWidget(PageControlSysKomQivon);
     a->setObjectName("TabSheetSysKomQivonAlarm");
-    PageControlSysKomQivon->addTab(a, "Alarm transmission (random)");
+    PageControlSysKomQivon->addTab(a, LangText(7393));
     TabSheetSysKomQivonAlarm = a;
-    label(a, "LblSysKomQivonChannelAlarm", 5, 8, "Random Channel");
+    label(a, "LblSysKomQivonChannelAlarm", 5, 8, SatRandomChannelCaption());
     SpinEditSysKomQivonChannelAlarm = spin(a, "SpinEditSysKomQivonChannelAlarm", 210, 5, 1, 999, 1);
-    label(a, "LblSysKomQivonBaudrateAlarm", 5, 33, "Baudrate (Random)");
+    label(a, "LblSysKomQivonBaudrateAlarm", 5, 33, SatBaudrateCaption(7347));
     CmbBoxSysKomQivonBaudrateAlarm = combo(a, "CmbBoxSysKomQivonBaudrateAlarm", 210, 30, 70);
-    label(a, "LblSysKomQivonAlarmSendeintervall", 5, 58, "Transmission interval [min]");
+    label(a, "LblSysKomQivonAlarmSendeintervall", 5, 58, LangText(6041) + " [min]");
     SpinEditSysKomQivonAlarmSendeintervall =
         spin(a, "SpinEditSysKomQivonAlarmSendeintervall", 210, 55, 10, 20, 15);
-    label(a, "LblSysKomQivonAlarmSendeRepeats", 5, 83, "Number of transmissions");
+    label(a, "LblSysKomQivonAlarmSendeRepeats", 5, 83, LangText(7364));
     SpinEditSysKomQivonAlarmSendeRepeats = spin(a, "SpinEditSysKomQivonAlarmSendeRepeats", 210, 80, 2, 4, 3);
     ButSysKomQivonAlarmLoadCustomFile =
         MakeControl<QPushButton>(a, "ButSysKomQivonAlarmLoadCustomFile", 5, 110, 200, 24);
-    ButSysKomQivonAlarmLoadCustomFile->setText("Load custom-built code file");
+    ButSysKomQivonAlarmLoadCustomFile->setText(LangText(6724));
     MemoSysKomQivonAlarmCustom =
         MakeControl<QPlainTextEdit>(a, "MemoSysKomQivonAlarmCustom", 5, 140, 570, 135);
     MemoSysKomQivonAlarmCustom->setLineWrapMode(QPlainTextEdit::NoWrap);

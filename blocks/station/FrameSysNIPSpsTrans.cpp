@@ -117,6 +117,7 @@ TFrameSysNIPSpsTrans::TFrameSysNIPSpsTrans(QWidget* owner) : TFuncFrame(owner)
     ButDataChanToSendAll = MakeControl<QPushButton>(g, "ButDataChanToSendAll", 480, 160, 110, 24);
     ButDataChanToSendAll->setText("All channels");
     SetLangTag(ButDataChanToSendAll, 6054);
+    SetLangTag(ButDataChanToSendAll, 6054);
     BitBtnDataChanSortUp = MakeControl<QPushButton>(g, "BitBtnDataChanSortUp", 480, 200, 30, 24);
     BitBtnDataChanSortUp->setText(QStringLiteral("\u25B2"));
     BitBtnDataChanSortDown = MakeControl<QPushButton>(g, "BitBtnDataChanSortDown", 480, 230, 30, 24);
@@ -188,10 +189,10 @@ TFrameSysNIPSpsTrans::TFrameSysNIPSpsTrans(QWidget* owner) : TFuncFrame(owner)
     };
     int y = 8;
     for (const AdrRow& r : rows) {
-        QLabel* lbl = MakeLangLabel(d, r.lbl, 30, y + 2, LabelWidth + 60, 0, plc() + r.caption);
-        *r.adr = spin(d, r.adrName, FieldX + 80, y, 0, r.max);
+        QLabel* lbl = MakeLangLabel(d, r.lbl, 30, y + 2, LabelWidth + 80, 0, plc() + r.caption);
+        *r.adr = spin(d, r.adrName, FieldX + 100, y, 0, r.max);
         if (r.bit)
-            *r.bit = spin(d, r.bitName, FieldX + 170, y, 0, 7);
+            *r.bit = spin(d, r.bitName, FieldX + 190, y, 0, 7);
         if (r.adr == &SpinEditSPSTimeSyncAdr) {
             LblSPSTimeSyncAdr = lbl;
             ChkBoxSPSTimeSync = MakeControl<QCheckBox>(d, "ChkBoxSPSTimeSync", 8, y + 2, 20, 20);

@@ -50,7 +50,7 @@ TFrameSysStoreTrans::TFrameSysStoreTrans(QWidget* owner) : TFuncFrame(owner)
         MakeControl<QTabWidget>(GrpBoxSysStoreTrans, "PageControlSysStoreTrans", 8, 20, 584, 322);
 
     // General
-    TabSheetSTGeneral = AddPageTab(PageControlSysStoreTrans, "TabSheetSTGeneral", "General");
+    TabSheetSTGeneral = AddPageTab(PageControlSysStoreTrans, "TabSheetSTGeneral", LangText(362));
     SetLangTag(TabSheetSTGeneral, 362);
     QWidget* g = TabSheetSTGeneral;
     MakeLangLabel(g, "LblSTName", 10, 12, 240, 500, "Name");
@@ -60,25 +60,26 @@ TFrameSysStoreTrans::TFrameSysStoreTrans(QWidget* owner) : TFuncFrame(owner)
     // Stepped only, never typed into.
     if (auto* e = SpinEditSTIndexNr->findChild<QLineEdit*>())
         e->setReadOnly(true);
-    MakeLangLabel(g, "LblSTStorageTyp", 10, 72, 240, 0, "Storage type");
+    MakeLangLabel(g, "LblSTStorageTyp", 10, 72, 240, 7382, "Storage type");
     CmbBoxSTStorageTyp = MakeItemCombo(g, "CmbBoxSTStorageTyp", 260, 70, 160, StorageTypeItems());
     CmbBoxSTStorageTyp->setEnabled(false);
-    MakeLangLabel(g, "LblSTStorageDepth", 10, 102, 240, 0, "Storage depth  [d]  ( 0 = full depth )");
+    MakeLangLabel(g, "LblSTStorageDepth", 10, 102, 240, 7381, "Storage depth  [d]  ( 0 = full depth )");
     SpinEditSTStorageDepth = MakeRangeSpin(g, "SpinEditSTStorageDepth", 260, 100, 0, 365);
 
     // Data transmission
     TabSheetSTData = AddPageTab(PageControlSysStoreTrans, "TabSheetSTData", "Data transmission");
     SetLangTag(TabSheetSTData, 6050);
     QWidget* d = TabSheetSTData;
-    MakeLangLabel(d, "LblDataCycle", 10, 12, 200, 5564, "Cycle Standard");
-    CmbBoxDataCycle = MakeItemCombo(d, "CmbBoxDataCycle", 210, 10, 80);
-    MakeLangLabel(d, "LblDataCycleOffset", 10, 40, 200, 6059, "Transmission start time offset");
-    DTPickerDataCycleOffset = MakeControl<QTimeEdit>(d, "DTPickerDataCycleOffset", 210, 38, 80, 22);
+    MakeLangLabel(d, "LblDataCycle", 10, 12, 280, 5564, "Cycle Standard");
+    CmbBoxDataCycle = MakeItemCombo(d, "CmbBoxDataCycle", 295, 10, 80);
+    MakeLangLabel(d, "LblDataCycleOffset", 10, 40, 280, 6059, "Transmission start time offset");
+    DTPickerDataCycleOffset = MakeControl<QTimeEdit>(d, "DTPickerDataCycleOffset", 295, 38, 80, 22);
     DTPickerDataCycleOffset->setDisplayFormat("HH:mm:ss");
-    MakeLangLabel(d, "LblDataFormat", 10, 68, 200, 6723, "Data format");
-    CmbBoxDataFormat = MakeItemCombo(d, "CmbBoxDataFormat", 210, 66, 160);
-    LblDataCompression = MakeLangLabel(d, "LblDataCompression", 380, 68, 90, 6872, "Compression");
-    CmbBoxDataCompression = MakeItemCombo(d, "CmbBoxDataCompression", 470, 66, 90, {" -----", "GZIP"});
+    MakeLangLabel(d, "LblDataFormat", 10, 68, 280, 6723, "Data format");
+    CmbBoxDataFormat = MakeItemCombo(d, "CmbBoxDataFormat", 295, 66, 140);
+    // The compression stands beside the cycle lists, where the rows have room.
+    LblDataCompression = MakeLangLabel(d, "LblDataCompression", 385, 12, 100, 6872, "Compression");
+    CmbBoxDataCompression = MakeItemCombo(d, "CmbBoxDataCompression", 487, 10, 80, {" -----", "GZIP"});
     ChkBoxDataInfodata =
         MakeLangCheckBox(d, "ChkBoxDataInfodata", 10, 94, 300, 6067, "Transmit INFO data (Observer, ...)");
     LblDataChanToSend = MakeLangLabel(d, "LblDataChanToSend", 10, 120, 200, 6062, "Channel(s) transmitted");
@@ -103,18 +104,18 @@ TFrameSysStoreTrans::TFrameSysStoreTrans(QWidget* owner) : TFuncFrame(owner)
     TabSheetSTDataXML = AddPageTab(PageControlSysStoreTrans, "TabSheetSTDataXML", "ZAV-ML format");
     SetLangTag(TabSheetSTDataXML, 6873);
     QWidget* x = TabSheetSTDataXML;
-    auto* grpStation = MakeControl<QGroupBox>(x, "GrpBoxDataXMLStation", 10, 10, 250, 80);
+    auto* grpStation = MakeControl<QGroupBox>(x, "GrpBoxDataXMLStation", 8, 10, 276, 80);
     grpStation->setTitle("Station");
     SetLangTag(grpStation, 131);
     ChkBoxDataXMLStationStatusInfo =
-        MakeLangCheckBox(grpStation, "ChkBoxDataXMLStationStatusInfo", 10, 20, 230, 6880, "Status infos");
+        MakeLangCheckBox(grpStation, "ChkBoxDataXMLStationStatusInfo", 8, 20, 260, 6880, "Status infos");
     ChkBoxDataXMLStationEvErrors =
-        MakeLangCheckBox(grpStation, "ChkBoxDataXMLStationEvErrors", 10, 45, 230, 6885, "Event log messages");
-    auto* grpChan = MakeControl<QGroupBox>(x, "GrpBoxDataXMLChan", 270, 10, 250, 80);
+        MakeLangCheckBox(grpStation, "ChkBoxDataXMLStationEvErrors", 8, 45, 260, 6885, "Event log messages");
+    auto* grpChan = MakeControl<QGroupBox>(x, "GrpBoxDataXMLChan", 292, 10, 276, 80);
     grpChan->setTitle("Channel");
     SetLangTag(grpChan, 5721);
     ChkBoxDataXMLChanEvErrors =
-        MakeLangCheckBox(grpChan, "ChkBoxDataXMLChanEvErrors", 10, 20, 230, 6885, "Event log messages");
+        MakeLangCheckBox(grpChan, "ChkBoxDataXMLChanEvErrors", 8, 20, 260, 6885, "Event log messages");
 
     LangTranslateForm(this);
     // The custom tab's caption is composed, after the translation.

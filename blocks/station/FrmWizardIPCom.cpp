@@ -378,15 +378,21 @@ void TFrmWizardIPCom::AddPfad(const QString& segment)
 
 void TFrmWizardIPCom::ShowPfad()
 {
-    QString text = FromAnsi(PfadCaption);
+    const QString full = FromAnsi(PfadCaption);
     const int room = PanelHeadline->width() - 80;
-    bool marked = false;
-    while (LblPfad->fontMetrics().horizontalAdvance(text) > room && text.size() > 8) {
-        if (!marked) {
-            text.insert(2, QStringLiteral("..... "));
-            marked = true;
+    const auto fits = [&](const QString& t) { return LblPfad->fontMetrics().horizontalAdvance(t) <= room; };
+    QString text = full;
+    if (!fits(text)) {
+        // The path loses whole answers from its start, never part of one:
+        // a word cut in two is no answer the user recognises.
+        static const QString Separator = QStringLiteral("   > ");
+        const QString head = full.left(2) + QStringLiteral(".....");
+        // The last answer stays whole even where it alone is too long.
+        for (qsizetype at = full.indexOf(Separator); at >= 0; at = full.indexOf(Separator, at + 1)) {
+            text = head + full.mid(at);
+            if (fits(text))
+                break;
         }
-        text.remove(8, 1);
     }
     LblPfad->setText(text);
 }

@@ -3,7 +3,9 @@
 #include "blocks/station/IPCommCheck.h"
 #include "blocks/station/IPResolve.h"
 #include "blocks/station/SystemIPTFunc.h"
+#include "common/LangText.h"
 #include "common/StrUtils.h"
+#include "common/Win1252.h"
 #include "config/ConfigBin.h"
 #include "config/FuncFactory.h"
 #include "config/FuncTypes.h"
@@ -41,7 +43,7 @@ void checkTransmission(TIPCommCheck& c)
 TOutIPforwardFunc::TOutIPforwardFunc()
 {
     TypNr = TypIPForward;
-    TypText = "IP forward";
+    TypText = ToAnsi(LangText(7299));
     FrameClass = &FrameOutIPforwardClass;
     TaskID = 3;
 }

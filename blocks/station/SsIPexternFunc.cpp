@@ -1,6 +1,8 @@
 #include "blocks/station/SsIPexternFunc.h"
 
+#include "common/LangText.h"
 #include "common/StrUtils.h"
+#include "common/Win1252.h"
 #include "config/ConfigBin.h"
 #include "config/FuncTypes.h"
 #include "config/StationServices.h"
@@ -55,7 +57,7 @@ TSsIPexternFunc::TSsIPexternFunc()
 {
     TypNr = TypIPSensorExternal;
     TaskID = 2;
-    TypText = "IP Sensor external";
+    TypText = ToAnsi(LangText(7313));
     FrameClass = &FrameSsIPexternClass;
 }
 

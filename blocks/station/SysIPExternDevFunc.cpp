@@ -84,7 +84,7 @@ TSysIPExternDevFunc::TSysIPExternDevFunc()
 {
     TypNr = TypExternalIPDevice;
     TaskID = 9;
-    TypText = "External IP Device";
+    TypText = ToAnsi(LangText(7312));
     FrameClass = &FrameSysIPExternDevClass;
     IndexNr = 1;
 }

@@ -83,3 +83,13 @@ QStringList SysKomQivonBaudItems()
 {
     return {"  100", "  300", "1200"};
 }
+
+QString SatBaudrateCaption(int modeTextId)
+{
+    return LangText(444) + " (" + LangText(modeTextId) + ")";
+}
+
+QString SatRandomChannelCaption()
+{
+    return LangText(5721) + " (" + LangText(7347) + ")";
+}

@@ -34,3 +34,9 @@ QStringList SysKomQivonBaudItems();
 // Captions of the page that the printout repeats.
 inline constexpr const char* SysKomPduStr1Caption = "PDU send string 1 (first 3 octets/SMSC)  [octets]";
 inline constexpr const char* SysKomPduStr2Caption = "PDU send string 2 ( PDU-PID / -DCS / -VP )  [3 octets]";
+
+// Captions of the satellite transmitter's settings, shared by the port page
+// and the IP family's satellite page: the baud rate of a transmission mode
+// ("Baudrate (self timed)") and the channel of the random alarm transmission.
+QString SatBaudrateCaption(int modeTextId);
+QString SatRandomChannelCaption();

@@ -4,8 +4,10 @@
 #include "blocks/station/SsUnigateFunc.h"
 #include "blocks/station/SysNIPUnigateTransFunc.h"
 #include "blocks/station/TransmissionLists.h"
+#include "common/LangText.h"
 #include "common/ProgramState.h"
 #include "common/StrUtils.h"
+#include "common/Win1252.h"
 #include "config/ConfigBin.h"
 #include "config/FuncFactory.h"
 #include "config/FuncTypes.h"
@@ -84,7 +86,7 @@ TSysStorageTransFunc::TSysStorageTransFunc()
 {
     TypNr = TypStorageTransmission;
     TaskID = 9;
-    TypText = "Storage transmission";
+    TypText = ToAnsi(LangText(7314));
     FrameClass = &FrameSysStoreTransClass;
     HelpCtx = 241;
     IndexNr = 1;

@@ -17,15 +17,15 @@ TSystemIPListerFunc::TSystemIPListerFunc(int32_t typ) : ftTyp(typ)
         int Typ;
         int TextId;
         int HelpCtx;
-    } kinds[] = {{TypIPInterface, 6801, 200},    {TypIPDevice, 6803, 210},
-                 {TypIPConnection, 6805, 220},   {TypIPServer, 6807, 230},
-                 {TypIPTransmission, 6809, 240}, {TypMaintenanceWindow, 6811, 260},
-                 {TypExternalIPDevice, 0, 210}};
+    } kinds[] = {{TypIPInterface, 6801, 200},     {TypIPDevice, 6803, 210},
+                 {TypIPConnection, 6805, 220},    {TypIPServer, 6807, 230},
+                 {TypIPTransmission, 6809, 240},  {TypMaintenanceWindow, 6811, 260},
+                 {TypExternalIPDevice, 7395, 210}};
     TypText = "???";
     HelpCtx = 111;
     for (const auto& k : kinds)
         if (k.Typ == typ) {
-            TypText = k.TextId ? ToAnsi(LangText(k.TextId)) : QByteArray("External IP Devices");
+            TypText = ToAnsi(LangText(k.TextId));
             if (typ == TypIPConnection)
                 TypText += " IP";
             HelpCtx = k.HelpCtx;

@@ -41,6 +41,8 @@
 
 namespace {
 const char* const kBaudRates[] = {"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"};
+// The label column of the connection options before any caption widens it.
+constexpr int OptionLabelWidth = 90;
 const int kConnectionNames[] = {601, 602, 603, 619};
 const int kStatusWidths[] = {400, 275, 250, 50};
 
@@ -218,6 +220,13 @@ TSDI_MainForm::~TSDI_MainForm()
         SetSensorMainWindow(previousMainWindow_);
 }
 
+// The caption of a connection tile: the adapter or the logger family.
+QString TSDI_MainForm::TileCaption(int tile)
+{
+    static const char* const families[] = {"", "Brixomat", "Zelvane", "Korvo 1000/500"};
+    return tile == 0 ? GetLanguageText(7267) : QLatin1String(families[tile]);
+}
+
 // ---- building ----
 
 void TSDI_MainForm::BuildMenus()
@@ -236,8 +245,10 @@ void TSDI_MainForm::BuildMenus()
     ToolsMenu->setObjectName("ToolsMenu");
     ListenerMenuItem =
         ToolsMenu->addAction(QStringLiteral("SDI-12 Listener Mode"), this, &TSDI_MainForm::ShowListener);
+    ListenerMenuItem->setProperty(LangTagProperty, 7261);
     EasyUseModeFlag = ToolsMenu->addAction(QStringLiteral("EasyUseMode"));
     EasyUseModeFlag->setObjectName("EasyUseModeFlag");
+    EasyUseModeFlag->setProperty(LangTagProperty, 7262);
     EasyUseModeFlag->setCheckable(true);
     auto* order = new QActionGroup(this);
     SDI12FirstRadioItemMenu = ToolsMenu->addAction(QStringLiteral("SDI-12 -> RS485"));
@@ -249,9 +260,11 @@ void TSDI_MainForm::BuildMenus()
     SDI12FirstRadioItemMenu->setChecked(true);
     oggleSDI12Flag =
         ToolsMenu->addAction(QStringLiteral("Toggle SDI-12/RS485"), this, &TSDI_MainForm::ToggleSDI12Click);
+    oggleSDI12Flag->setProperty(LangTagProperty, 7264);
     RawFirmwareUpdateItem = ToolsMenu->addAction(QStringLiteral("RAW Firmware Update"), this,
                                                  &TSDI_MainForm::RawFirmwareUpdateClick);
     RawFirmwareUpdateItem->setCheckable(true);
+    RawFirmwareUpdateItem->setProperty(LangTagProperty, 7265);
 
     HelpMenu = menuBar()->addMenu(QStringLiteral("?"));
     Info1 = HelpMenu->addAction(QString(), this, &TSDI_MainForm::ShowInfo);
@@ -320,8 +333,9 @@ void TSDI_MainForm::BuildStartScreen()
     auto addRow = [&](QFrame* panel, int row, int tag, QWidget* w) {
         auto* l = new QLabel(panel);
         l->setProperty(LangTagProperty, tag);
-        l->setGeometry(20, 30 + row * 28, 90, 24);
-        w->setGeometry(115, 30 + row * 28, 90, 24);
+        l->setGeometry(20, 30 + row * 28, OptionLabelWidth, 24);
+        w->setGeometry(25 + OptionLabelWidth, 30 + row * 28, 90, 24);
+        optionRows_.append({l, w});
     };
     QFrame* usb = BuildOptionPanel(tileUSB, 700);
     USBOKButton = new QPushButton(usb);
@@ -379,7 +393,7 @@ void TSDI_MainForm::BuildLogPanel()
     LoggingPanel = new QFrame(central_);
     LoggingPanel->setObjectName("LoggingPanel");
     LoggingPanel->setFrameStyle(QFrame::Box);
-    LoggingLabel = new QLabel(QStringLiteral("Logging view - click here to minimize"), LoggingPanel);
+    LoggingLabel = new QLabel(GetLanguageText(7268), LoggingPanel);
     LoggingLabel->setObjectName("LoggingLabel");
     LoggingLabel->installEventFilter(this);
     LoggingMemo = new QPlainTextEdit(LoggingPanel);
@@ -539,14 +553,33 @@ QString TSDI_MainForm::ConnectionNamePart(bool fromAdapter) const
     return {};
 }
 
+// The option rows' label column is as wide as its longest caption in the
+// language shown, the controls stand right of it.
+void TSDI_MainForm::PlaceOptionRows()
+{
+    int width = OptionLabelWidth;
+    for (const auto& [label, control] : optionRows_)
+        width = std::max(width, label->sizeHint().width());
+    for (const auto& [label, control] : optionRows_) {
+        label->resize(width, label->height());
+        control->move(25 + width, control->y());
+    }
+}
+
 void TSDI_MainForm::Relabel()
 {
     setWindowTitle(GetLanguageText(65));
     TranslateComponentTexts(this);
+    PlaceOptionRows();
     for (QAction* a : findChildren<QAction*>())
         if (const int tag = a->property(LangTagProperty).toInt(); tag > 0)
             a->setText(GetMenuLanguageText(tag));
     FileMenu->setTitle(GetMenuLanguageText(9));
+    ToolsMenu->setTitle(GetMenuLanguageText(7260));
+    LoggingLabel->setText(GetLanguageText(LoggingPanel->height() > 20 ? 7268 : 7269));
+    for (int i = 0; i < TileCount; ++i)
+        if (auto* caption = findChild<QLabel*>(QStringLiteral("PanelCaption%1").arg(i)))
+            caption->setText(TileCaption(i) + QStringLiteral("\r\n"));
     repaint();
     for (TSDIDeviceFrame* f : DeviceFrames()) {
         f->ApplyLanguage();
@@ -626,7 +659,6 @@ void TSDI_MainForm::BuildConnectionPanels()
 {
     ScanInfoPanel->show();
     MainPageControl->hide();
-    const char* const captions[] = {"USB Converter", "Brixomat", "Zelvane", "Korvo 1000/500"};
     const char* const names[] = {"USBDeviceImage", "BrixomatImage", "ZelvaneImage", "KorvoImage"};
     for (int i = 0; i < TileCount; ++i) {
         auto* panel = new ZAV_TTNTPanel(TopPanel);
@@ -636,7 +668,7 @@ void TSDI_MainForm::BuildConnectionPanels()
         image->setObjectName(QLatin1String(names[i]));
         image->setAlignment(Qt::AlignCenter);
         TileImages[i] = image;
-        auto* caption = new QLabel(QLatin1String(captions[i]) + QStringLiteral("\r\n"), panel);
+        auto* caption = new QLabel(TileCaption(i) + QStringLiteral("\r\n"), panel);
         caption->setObjectName(QStringLiteral("PanelCaption%1").arg(i));
         QFont f(QStringLiteral("Helvetica"));
         f.setPointSize(12);
@@ -933,13 +965,11 @@ void TSDI_MainForm::CreateDeviceTabs()
         FoundDevices = {StandardSensorRecord()};
         if (GlobalConnection && GlobalConnection->Open())
             ShowStatusText(QStringLiteral("DEVICE"));
-        AddDeviceTab(QStringLiteral("BasicCommandsPanel"), QStringLiteral("Basic Commands"),
-                     FoundDevices.first());
+        AddDeviceTab(QStringLiteral("BasicCommandsPanel"), GetLanguageText(7272), FoundDevices.first());
     } else if (FoundDevices.isEmpty()) {
         if (ShowTranslatedMessageDialog(GetLanguageText(85), mtWarning, mbYes | mbNo) == mrYes) {
             FoundDevices = {StandardSensorRecord()};
-            AddDeviceTab(QStringLiteral("BasicCommandsPanel"), QStringLiteral("Basic Commands"),
-                         FoundDevices.first());
+            AddDeviceTab(QStringLiteral("BasicCommandsPanel"), GetLanguageText(7272), FoundDevices.first());
         } else {
             if (GlobalConnection)
                 GlobalConnection->Close();
@@ -999,9 +1029,10 @@ void TSDI_MainForm::ApplyCaption()
 {
     QString caption = GetLanguageText(65) + QLatin1Char(' ') + ProductVersion;
     if (SensorToolServiceMode)
-        caption += QStringLiteral(" (Service Mode)");
+        caption += QStringLiteral(" (") + GetLanguageText(7270) + QLatin1Char(')');
     if (SpecialMode)
-        caption = GetLanguageText(65) + QLatin1Char(' ') + ProductVersion + QStringLiteral(" (Special Mode)");
+        caption = GetLanguageText(65) + QLatin1Char(' ') + ProductVersion + QStringLiteral(" (") +
+                  GetLanguageText(7271) + QLatin1Char(')');
     setWindowTitle(caption);
 }
 
@@ -1232,9 +1263,9 @@ void TSDI_MainForm::RawFirmwareUpdateClick()
     RawFirmwareUpdateMode = !RawFirmwareUpdateMode;
     RawFirmwareUpdateItem->setChecked(RawFirmwareUpdateMode);
     if (RawFirmwareUpdateMode)
-        setWindowTitle(windowTitle() + QStringLiteral("RAW UPDATE ONLY"));
+        setWindowTitle(windowTitle() + GetLanguageText(7266));
     else
-        setWindowTitle(windowTitle().remove(QStringLiteral("RAW UPDATE ONLY")));
+        setWindowTitle(windowTitle().remove(GetLanguageText(7266)));
 }
 
 void TSDI_MainForm::ShowListener()
@@ -1300,8 +1331,7 @@ void TSDI_MainForm::ToggleLogView()
         QThread::msleep(1);
         LoggingPanel->repaint();
     }
-    LoggingLabel->setText(shrink ? QStringLiteral("Logging view - click here to enlarge")
-                                 : QStringLiteral("Logging view - click here to minimize"));
+    LoggingLabel->setText(GetLanguageText(shrink ? 7269 : 7268));
 }
 
 // ---- show and close ----
@@ -1315,6 +1345,7 @@ void TSDI_MainForm::showEvent(QShowEvent* event)
     TFileVersionInfo version;
     ProductVersion = version.ProductVersion();
     FileMenu->setTitle(GetMenuLanguageText(9));
+    ToolsMenu->setTitle(GetMenuLanguageText(7260));
     Exit1->setText(GetMenuLanguageText(10));
     UpdateModeDisplay();
 }

@@ -131,6 +131,7 @@ public:
     void InitLanguage();
     bool ReadLanguageFromRegistry();
     void Relabel();
+    static QString TileCaption(int tile);
     void ReadSettings();
     void WriteSettings();
     QString SettingsFile() const;
@@ -196,8 +197,11 @@ private:
     void ForgetConnectionClaim();
     void PaintStatusPanel();
     void ApplyCaption();
+    void PlaceOptionRows();
 
     std::unique_ptr<TLogFile> logFile_;
+    // The captioned rows of the connection options: label and its control.
+    QList<std::pair<QLabel*, QWidget*>> optionRows_;
     QWidget* central_ = nullptr;
     bool shownOnce_ = false;
     TSensorMainWindow* previousMainWindow_ = nullptr;

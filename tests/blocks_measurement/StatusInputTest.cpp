@@ -106,8 +106,9 @@ TEST(StatusInput, FamilyLayouts)
     } cases[] = {
         {"025", {}, true, false},
         {"027", {"B 1-2", "B 3-4"}, false, false},
-        {"02801", {"D 1-2", "D 3-4"}, false, true},
-        {"02800", {"D 1-2", "D 3-4", "E 1-2", "E 3-4"}, false, true},
+        // Korvo's output rows only behind an external cycle (below).
+        {"02801", {"D 1-2", "D 3-4"}, false, false},
+        {"02800", {"D 1-2", "D 3-4", "E 1-2", "E 3-4"}, false, false},
     };
     for (const auto& c : cases) {
         MeasurementTree t(c.family);
@@ -168,6 +169,9 @@ TEST(StatusInput, KorvoRowsOnlyBehindAnExternalCycleInCustomerMode1)
         statusOf(n)->SsSttsOutKlemme2 = 5;
         t.select(n);
         EXPECT_EQ(t.ctl<QGroupBox>("GrpBoxSsStatus")->height() > 45, full) << mode << external;
+        // Rows the box leaves out are hidden, not merely cut off.
+        EXPECT_EQ(!t.ctl<QComboBox>("CmbBoxSsSttsOutKlemme4")->isHidden(), full) << mode << external;
+        EXPECT_EQ(!t.ctl<QCheckBox>("ChkBoxSsSttsEventLog")->isHidden(), full) << mode << external;
         t.leave();
         // Hidden or not, the values stay and are stored.
         EXPECT_EQ(statusOf(n)->SsSttsOutKlemme2, 5);

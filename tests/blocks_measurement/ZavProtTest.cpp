@@ -148,7 +148,7 @@ TEST(ZavProt, PageAndPrintout)
     zavOf(n)->Datenbits = 7;
     zavOf(n)->Stopbits = 2;
     t.select(n);
-    EXPECT_EQ(t.ctl<QLabel>("LblOP1KomTiming")->text(), "Timeout der Kommunikation");
+    EXPECT_EQ(t.ctl<QLabel>("LblOP1KomTiming")->text(), "Timeout of communication");
     EXPECT_TRUE(t.ctl<QSpinBox>("SpinEditSsOP1AnzVersuche")->isHidden());
     EXPECT_FALSE(t.ctl<QComboBox>("CmbBoxSsOP1ProtTyp")->isEnabled());
     EXPECT_EQ(t.ctl<QComboBox>("CmbBoxOP1KomTiming")->currentText(), "x3");

@@ -281,3 +281,14 @@ TEST_F(FrmWizardIPComTest, LongPathKeepsItsStartAndEnd)
     EXPECT_TRUE(shown.endsWith("   > The end   > Server?")) << shown.toStdString();
     EXPECT_LT(wiz->LblPfad->fontMetrics().horizontalAdvance(shown), wiz->PanelHeadline->width() - 80 + 1);
 }
+
+TEST_F(FrmWizardIPComTest, LongPathDropsWholeAnswersNeverPartOfOne)
+{
+    NewKorvo();
+    IPConnectionNames = "Connection A\r\n";
+    OpenTransmissionPath();
+    wiz->PfadCaption = "> Alpha   > " + QByteArray(300, 'b') + "   > Gamma delta";
+    edit(1)->setText("Transfer");
+    next();
+    EXPECT_EQ(wiz->LblPfad->text(), "> .....   > Gamma delta   > Server?");
+}

@@ -139,8 +139,23 @@ TEST_F(StationPageTest, FamilyDefaultsAndTabs)
         f.DispParams();
         EXPECT_EQ(pages->isTabVisible(1), c.ip) << c.family;
         EXPECT_EQ(pages->currentIndex(), 0);
-        const int macTop = ctl<QLabel>("LblSysMACAdresse")->y();
-        EXPECT_EQ(box->height(), macTop + (c.ip ? 190 : 55)) << c.family;
+        // The box shows every control of the tabs the family has, and on
+        // the other families ends after the version line.
+        for (int i = 0; i < pages->count(); ++i) {
+            if (!pages->isTabVisible(i))
+                continue;
+            for (QWidget* w : pages->widget(i)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (w->isHidden())
+                    continue;
+                const int bottom = w->mapTo(box.get(), QPoint(0, w->height())).y();
+                EXPECT_LE(bottom, box->height()) << c.family << " " << w->objectName().toStdString();
+            }
+        }
+        if (!c.ip) {
+            auto* version = ctl<QLabel>("LblSysVersionWert");
+            EXPECT_LT(box->height() - version->mapTo(box.get(), QPoint(0, version->height())).y(), 60)
+                << c.family;
+        }
     }
 }
 
@@ -205,7 +220,9 @@ TEST_F(StationPageTest, CommunicationSettings)
     host.customerMode = 1;
     f.DispParams();
     EXPECT_FALSE(ctl<QLineEdit>("EditSystemUUID1")->isVisibleTo(box.get()));
-    EXPECT_EQ(ctl<QCheckBox>("ChkBoxSystemMeasErrorEventLog")->y(), 225);
+    EXPECT_FALSE(ctl<QCheckBox>("ChkBoxSystemMeasErrorEventLog")->isHidden());
+    EXPECT_EQ(ctl<QCheckBox>("ChkBoxSystemMeasErrorEventLog")->y(),
+              ctl<QCheckBox>("ChkBoxSystemSendDataAfterConfigChange")->y() + 25);
 }
 
 TEST_F(StationPageTest, PageHandlers)

@@ -1,0 +1,52 @@
+#pragma once
+// What a user reads in a window or page, for the language and cut-caption
+// walks: the window title, menu titles and items, tab texts, group-box
+// titles, labels, check boxes, radio buttons and buttons. A caption is
+// "from the text table" when its words are a run of texts of the table in
+// the language shown (whole texts, several joined by blanks, digits or
+// punctuation) and of names that stay as they are.
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+class TLangTable;
+
+struct TShownCaption
+{
+    QString where; // object names from the window down
+    QString text;  // as shown, without the mnemonic "&"
+};
+
+// The captions below root a user can see (controls visible to root), every
+// item of root's menu bar and its menus, and root's title when it is a window.
+// Controls named in skip (labels that show values, not captions) are left out.
+QList<TShownCaption> ShownCaptions(QWidget* root, const QSet<QString>& skip = {});
+
+// Product names, units and protocol names that no language translates.
+QStringList KeptCaptionNames();
+
+class TCaptionLexicon
+{
+public:
+    // The texts of the table in the language of languageOffset (German where
+    // the language has none, as the programs look them up).
+    TCaptionLexicon(const TLangTable& table, int languageOffset, const QStringList& keptNames);
+
+    // True when every word of caption lies in a run of table texts and kept names.
+    bool Explains(const QString& caption) const;
+    // The captions of root it does not explain, as "where: text".
+    QStringList Unexplained(QWidget* root, const QSet<QString>& skip = {}) const;
+
+private:
+    void add(const QString& text);
+    QHash<QString, QList<QStringList>> byFirstWord_;
+};
+
+// Labels, check boxes and radio buttons visible below root whose text needs
+// more room than the control has, or than its parents up to the window leave
+// it (a scroll area's content is not cut by the area); each as
+// "where: text (needs w x h, has w x h)".
+QStringList CutCaptions(QWidget* root, const QSet<QString>& skip = {});
