@@ -1,0 +1,1085 @@
+#include "comm/RohDatReader.h"
+
+#include "common/DateUtils.h"
+#include "common/FileUtils.h"
+#include "common/LangText.h"
+#include "common/NumUtils.h"
+#include "common/StrUtils.h"
+#include "common/Win1252.h"
+
+#include <QDate>
+#include <QFile>
+#include <QLocale>
+
+#include <array>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// A decimal number in n characters: blanks before it and a sign are
+// allowed, nothing after it (as the date and time fields are read).
+bool DecNumber(const char* p, int n, int& value)
+{
+    int i = 0;
+    while (i < n && p[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < n && (p[i] == '+' || p[i] == '-'))
+        negative = p[i++] == '-';
+    if (i >= n)
+        return false;
+    int v = 0;
+    for (; i < n; ++i) {
+        if (p[i] < '0' || p[i] > '9')
+            return false;
+        v = v * 10 + (p[i] - '0'); // at most 9 digits: fields are 9 characters
+    }
+    value = negative ? -v : v;
+    return true;
+}
+
+int DecOr(QByteArrayView s, int fallback)
+{
+    int v = 0;
+    return s.size() <= 9 && DecNumber(s.data(), int(s.size()), v) ? v : fallback;
+}
+
+// HexStrToInt of n characters without building a byte array: bytes 0..32 at
+// both ends are dropped, -1 for nothing left or a character that is no hex
+// digit; with twos set a first digit above '7' makes the value negative.
+int HexNumber(const char* p, int n, bool twos)
+{
+    int b = 0;
+    int e = n;
+    while (b < e && static_cast<unsigned char>(p[b]) <= 32)
+        ++b;
+    while (e > b && static_cast<unsigned char>(p[e - 1]) <= 32)
+        --e;
+    if (b == e)
+        return -1;
+    unsigned v = 0;
+    for (int i = b; i < e; ++i) {
+        const char c = p[i];
+        unsigned d;
+        if (c >= '0' && c <= '9')
+            d = unsigned(c - '0');
+        else if (c >= 'A' && c <= 'F')
+            d = unsigned(c - 'A' + 10);
+        else if (c >= 'a' && c <= 'f')
+            d = unsigned(c - 'a' + 10);
+        else
+            return -1;
+        v = v * 16u + d;
+    }
+    const char first = p[b];
+    if (twos && first > '7')
+        v -= 1u << (4 * (e - b)); // at most 4 digits here
+    return int(v);
+}
+
+// The decimal text of v; returns its length (at most 11).
+int PutInt(char* out, long long v)
+{
+    char digits[24];
+    int n = 0;
+    unsigned long long u =
+        v < 0 ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+    do {
+        digits[n++] = char('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    int len = 0;
+    if (v < 0)
+        out[len++] = '-';
+    while (n > 0)
+        out[len++] = digits[--n];
+    return len;
+}
+
+// IntToStrZero(v, n): padded with '0' on the left to n characters, or cut to
+// its first n.
+void PutIntZero(char* out, long long v, int n)
+{
+    char text[24];
+    const int len = PutInt(text, v);
+    if (len >= n) {
+        std::memcpy(out, text, n);
+    } else {
+        std::memset(out, '0', n - len);
+        std::memcpy(out + n - len, text, len);
+    }
+}
+
+// v / 10^decimals with exactly `decimals` digits behind a '.' and at least
+// one before it; returns the length. Exact, as v is a whole number.
+int PutScaled(char* out, long long v, int decimals)
+{
+    char digits[24];
+    const int n = PutInt(digits, v < 0 ? -v : v);
+    int len = 0;
+    if (v < 0)
+        out[len++] = '-';
+    const int whole = n - decimals;
+    if (whole <= 0) {
+        out[len++] = '0';
+    } else {
+        std::memcpy(out + len, digits, whole);
+        len += whole;
+    }
+    if (decimals > 0) {
+        out[len++] = '.';
+        for (int i = 0; i < decimals; ++i) {
+            const int k = whole + i; // index into digits, negative: leading zero
+            out[len++] = k < 0 ? '0' : digits[k];
+        }
+    }
+    return len;
+}
+
+bool ValidTime(int h, int m, int s)
+{
+    return (h == 24 && m == 0 && s == 0) || (h >= 0 && h <= 23 && m >= 0 && m <= 59 && s >= 0 && s <= 59);
+}
+
+// IsValidTimeStr and TimeStrToSec of an 8-character hh:mm:ss text.
+bool TimeSeconds(const char* t, int& seconds)
+{
+    int h = 0, m = 0, s = 0;
+    if (!DecNumber(t, 2, h) || !DecNumber(t + 3, 2, m) || !DecNumber(t + 6, 2, s))
+        return false;
+    seconds = h * 3600 + m * 60 + s;
+    return ValidTime(h, m, s);
+}
+
+// Value of each byte as a hex digit, -1 for any other byte.
+constexpr std::array<signed char, 256> HexDigits = [] {
+    std::array<signed char, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[c] = c >= '0' && c <= '9'   ? static_cast<signed char>(c - '0')
+               : c >= 'A' && c <= 'F' ? static_cast<signed char>(c - 'A' + 10)
+               : c >= 'a' && c <= 'f' ? static_cast<signed char>(c - 'a' + 10)
+                                      : -1;
+    return t;
+}();
+
+// HexNumber of N characters, with a quick way for the usual field of hex
+// digits only.
+template <int N> inline int HexField(const char* p, bool twos)
+{
+    int v = 0;
+    for (int i = 0; i < N; ++i) {
+        const int d = HexDigits[static_cast<unsigned char>(p[i])];
+        if (d < 0)
+            return HexNumber(p, N, twos);
+        v = v * 16 + d;
+    }
+    if (twos && HexDigits[static_cast<unsigned char>(p[0])] >= 8)
+        v -= 1 << (4 * N);
+    return v;
+}
+
+// The 7 places of a number without point, x, as a text with a point
+// before the last D digits: the first place gives way.
+template <int D> void PlacePoint(char* out, const char* x)
+{
+    std::memcpy(out, x + 1, 6 - D);
+    out[6 - D] = '.';
+    std::memcpy(out + 7 - D, x + 7 - D, D);
+}
+
+// "00" to "99".
+constexpr std::array<char, 200> DigitPairs = [] {
+    std::array<char, 200> t{};
+    for (int i = 0; i < 100; ++i) {
+        t[2 * i] = char('0' + i / 10);
+        t[2 * i + 1] = char('0' + i % 10);
+    }
+    return t;
+}();
+
+// IntToStrZero(v, 2) into out.
+void PutTwoDigits(char* out, int v)
+{
+    if (v >= 0 && v <= 99) {
+        std::memcpy(out, &DigitPairs[2 * v], 2);
+    } else {
+        PutIntZero(out, v, 2);
+    }
+}
+
+// The date-time `seconds` after the start of `date` (days carried over, so
+// that 86400 s is the next midnight also for dates before 1900); the no-date
+// mark stays the mark.
+double Stamp(double date, int seconds)
+{
+    if (date == InvalidDateTime)
+        return InvalidDateTime;
+    return ComposeDateTime(date + seconds / 86400, seconds % 86400);
+}
+
+// Adds without running past the int range: a file may hold more values than
+// a day's seconds can count without a K30 between them.
+int AddClamped(int a, long long b)
+{
+    return int(std::clamp<long long>(a + b, INT_MIN, INT_MAX));
+}
+
+QByteArray Lang(int id)
+{
+    return ToAnsi(LangText(id));
+}
+
+QByteArray Bytes(QByteArrayView v)
+{
+    return v.toByteArray();
+}
+
+// hh:mm:ss from the characters at the 1-based positions h, m and s of a field.
+template <int N> QByteArray TimeText(const TShortStr<N>& f, int h, int m, int s)
+{
+    return Bytes(f.Mid(h, 2)) + ':' + Bytes(f.Mid(m, 2)) + ':' + Bytes(f.Mid(s, 2));
+}
+
+// time(X) of the event texts: characters 1-2, 3-4 and 5-6.
+QByteArray EventTime(const TShortStr<9>& f)
+{
+    return TimeText(f, 1, 3, 5);
+}
+
+// The hh:mm:ss of field 2-3, 5-6, 8-9 (K18, K24, K27, K29, K31).
+QByteArray FieldTime(const TShortStr<9>& f)
+{
+    return TimeText(f, 2, 5, 8);
+}
+
+double FieldDate(QByteArrayView ddmmyy)
+{
+    return DateStrToDate(ddmmyy.toByteArray());
+}
+
+const char* CalderMiniError(int e)
+{
+    static const char* const names[] = {"IIC NAK",   "ILLEGAL INTERRUPT", "QUEUE DELAY",
+                                        "RAM ERROR", "RTC ERROR",         "RESET",
+                                        "WATCHDOG",  "OVERRUN",           "NO ACTION AT INTERVAL"};
+    return names[e - 30];
+}
+
+QByteArray ComErrorMessage(int l)
+{
+    switch (l) {
+    case 0:
+        return "Communication error: No modem/terminal found";
+    case 1:
+        return "Communication error: No GSM / GPRS terminal available";
+    case 2:
+        return "Communication error: No connection established   OR   unknown GPRS terminal";
+    case 3:
+        return "Communication error: No SMS modem   OR   GPRS connection failure";
+    case 4:
+        return "Communication error - Container: No response";
+    case 5:
+        return "Communication error - Container: NOT ACKNOWLEDGE received";
+    case 6:
+        return "Communication error - Container: \"Noise\" received";
+    case 7:
+        return "Communication error - Container: Transmission time missed   OR   SIM PIN problem";
+    default:
+        return "Unknown error no: " + QByteArray::number(l);
+    }
+}
+
+QByteArray CalderMiniComMessage(int e)
+{
+    switch (e) {
+    case 101:
+        return "Communication error: No GSM / GPRS terminal available";
+    case 103:
+        return "Communication error: No SMS acknowledge despite of repetitions";
+    case 110:
+        return "Communication error: No communication unit found (QCU)";
+    case 120:
+        return "Conductivity: Cell constant changed";
+    case 200:
+        return "Communication error: No parameters for communication";
+    case 201:
+        return "Communication error: No modem configured";
+    case 202:
+        return "Communication error: MODEM/ON not ok";
+    case 203:
+        return "Communication error: Modem initialisation not ok";
+    case 204:
+        return "Communication error: RAM not allocatable";
+    case 205:
+        return "Communication error: SIM card not inserted";
+    case 206:
+        return "Communication error: PIN not accepted";
+    case 207:
+        return "Communication error: LOGIN not possible";
+    case 208:
+        return "Communication event: Repetition occured";
+    case 209:
+        return "Communication error: LOGIN not possible (Registration denied)";
+    case 210:
+        return "Communication error: GPRS error";
+    case 211:
+        return "Communication error: FTP error";
+    case 212:
+        return "Communication error: SMTP error";
+    case 213:
+        return "Communication error: HTTP error";
+    case 214:
+        return "Communication error: Voltage too low for communication";
+    case 215:
+        return "Communication error: Temperature too low for communication";
+    case 220:
+        return "Communication event: LOGIN / LOGOUT";
+    case 223:
+        return "Communication event: DDP start";
+    case 224:
+        return "Communication event: DDP stop";
+    default:
+        return "Unknown error no: " + QByteArray::number(e);
+    }
+}
+
+const char* TransmitterError(int code)
+{
+    switch (code) {
+    case 20:
+        return "Query Command Error";
+    case 21:
+        return "Status Command Error";
+    case 22:
+        return "Transmitter Time-of-Day Command Error  or  No GPS Time";
+    case 23:
+        return "Version Information Command Error";
+    case 24:
+        return "Set Transmitter ID Command Error";
+    case 25:
+        return "Display Transmitter ID Command Error";
+    case 26:
+        return "Read Platform ID unequal written Platform ID";
+    case 27:
+        return "No data to send";
+    case 28:
+        return "Display Self-Test Command Error";
+    case 31:
+        return "Supply voltage < 10.0 V";
+    case 32:
+        return "RF PLL Lock Error";
+    default:
+        return "Unknown error no";
+    }
+}
+
+const char* TransmitterReply(int j)
+{
+    switch (j) {
+    case 1:
+        return "Rejected: Illegal Request";
+    case 3:
+        return "Failed: Specified Item Not Found";
+    case 4:
+        return "Rejected: Invalid Transmit Start Date/Time";
+    case 5:
+        return "Rejected: Requested Transmit Overlaps Another Scheduled Transmit";
+    case 6:
+        return "Rejected: Invalid Transmit Channel Number or Preamble Code";
+    case 7:
+        return "Rejected: Invalid Random Transmit Interval";
+    case 8:
+        return "Failed: EEPROM Update Error";
+    case 9:
+        return "Rejected: Invalid Random Transmit Repeat Count";
+    case 10:
+        return "Rejected: Time-of-Day Clock Not Loaded Yet";
+    case 11:
+        return "Failed: CRC Error On Software Load Command Data";
+    case 13:
+        return "Failed: A Failsafe event has occurred. Operator must press pushbutton to clear Failsafe "
+               "condition.";
+    case 17:
+        return "Received Command Too Long";
+    case 18:
+        return "Received Command Too Short";
+    case 19:
+        return "Received checksum is invalid";
+    case 20:
+        return "Received command type code is invalid";
+    case 22:
+        return "Unable To Allocate Memory For Operation";
+    default:
+        return "Unknown error no";
+    }
+}
+
+bool IsComLoggerType(int type)
+{
+    return type == 25 || type == 27 || type == 28;
+}
+
+} // namespace
+
+const TRohDatReader::TDeviceType TRohDatReader::DeviceTypeTable[21] = {
+    {0, "ZAV (QUVELT)"},  {920, "ZAV Dremmo"},  {900, "DF\xDC-R/ZAV-MP"}, {400, "DF\xDC-RX"},
+    {1, "PALVUS"},        {25, "ZAV Brixomat"}, {27, "ZAV Zelvane"},      {28, "ZAV Korvo"},
+    {85, "ZAV Kestra"},   {82, "ZAV Oskel"},    {20, "ZAV Calder"},       {26, "ZAV Calder Mini/CTD/Vimtar"},
+    {80, "ZAV Ustrelle"}, {40, "ZAV-COM"},      {22, "ZAV-LOG"},          {2000, "VRQ2000"},
+    {21, "ZAV Pelor"},    {81, "ZAV Varentis"}, {1000, "KELA / PC"},      {1100, "PDA (Pocket PC)"},
+    {9999, "- ??? -"},
+};
+
+QByteArray TRohDatReader::DeviceTypeName(int code)
+{
+    for (const TDeviceType& t : DeviceTypeTable)
+        if (t.Code == code)
+            return t.Name;
+    return {};
+}
+
+QByteArray TRohDatReader::DateText(double date)
+{
+    if (date == InvalidDateTime)
+        return {};
+    int y, m, d;
+    DecodeDate(date, y, m, d);
+    const QDate day(y, m, d);
+    if (!day.isValid())
+        return {};
+    return ToAnsi(QLocale().toString(day, QLocale::ShortFormat));
+}
+
+void TRohDatReader::Initialize()
+{
+    PeriodMwZeit = 0;
+    MitMwStatus = false;
+    SI = -1;
+    AI = 1;
+    MwBildner = 1;
+    KommaPos = 0;
+    Kommawert = 1.0f;
+    OldestDate = -1.0;
+}
+
+void TRohDatReader::LoadFile(const QString& pathAndFile)
+{
+    QFile file(pathAndFile);
+    if (file.exists() && file.open(QIODevice::ReadOnly)) {
+        StreamToText(file, InStr);
+        Eof = InStr.isEmpty();
+    } else {
+        InStr.clear();
+        Eof = true;
+    }
+    InStrPtr = 1;
+    InStrLength = int(std::min<qsizetype>(InStr.size(), INT_MAX - 64));
+}
+
+void TRohDatReader::LoadString(const QByteArray& s)
+{
+    InStr = s;
+    Eof = s.isEmpty();
+    InStrPtr = 1;
+    InStrLength = int(std::min<qsizetype>(InStr.size(), INT_MAX - 64));
+}
+
+bool TRohDatReader::GetNextItem(int bisItemTyp)
+{
+    MwDa = false;
+    KFeldDa = false;
+    ConversionFailed = false;
+    // A caller may have changed the public fields: never step outside the text.
+    const int end = int(std::min<qsizetype>(InStrLength, InStr.size()));
+    while (!Eof && InStrPtr >= 1 && InStrPtr <= end) {
+        MwDa = false;
+        KFeldDa = false;
+        const unsigned char c = static_cast<unsigned char>(InStr.constData()[InStrPtr - 1]);
+        if (c < 32) {
+            ++InStrPtr;
+            continue;
+        }
+        if (c == 'K') {
+            ReadKItem();
+            if (Eof)
+                return false;
+            KFeldDa = true;
+            KText.clear();
+            MarkTyp = -1;
+            DecodeKItem();
+            if (ConversionFailed) {
+                KText.clear();
+                MarkTyp = -1;
+                return true;
+            }
+        } else {
+            if (WasNeuesDa) {
+                WasNeuesDa = false;
+                SIOut = SI != -1 ? SI : AddClamped(0, static_cast<long long>(AI) * MwBildner);
+            }
+            PeriodMwZeit = AddClamped(PeriodMwZeit, SIOut);
+            ReadValueRecord();
+            if (Eof)
+                return false;
+            MwDa = true;
+        }
+        if (((KFeldDa || MwDa) && bisItemTyp == 1) || (MwDa && bisItemTyp == 2) ||
+            (KFeldDa && bisItemTyp == 3))
+            return true;
+    }
+    return false;
+}
+
+void TRohDatReader::ReadKItem()
+{
+    const int end = int(std::min<qsizetype>(InStrLength, InStr.size()));
+    if (InStrPtr < 1 || InStrPtr + 12 > end) {
+        Eof = true;
+        return;
+    }
+    const char* p = InStr.constData() + InStrPtr - 1;
+    Item.Assign(p, 12);
+    int k = 0;
+    KNr = DecNumber(p + 1, 2, k) ? k : -1;
+    KFeld.Assign(p + 3, 9);
+    InStrPtr += 12;
+}
+
+void TRohDatReader::ReadValueRecord()
+{
+    int n = InBCD ? 6 : 4;
+    if (MitMwStatus)
+        n += InBCD ? 3 : 2;
+    if (MitUhrzeit)
+        n += InBCD || MitSekunden ? 6 : 4;
+    const int end = int(std::min<qsizetype>(InStrLength, InStr.size()));
+    if (InStrPtr < 1 || InStrPtr + n > end) {
+        Eof = true;
+        return;
+    }
+    const char* r = InStr.constData() + InStrPtr - 1;
+    InStrPtr += n;
+
+    if (MitMwStatus) {
+        if (InBCD) {
+            int s = 0;
+            if (!DecNumber(r, 3, s))
+                s = 0;
+            MwStatus = static_cast<quint8>(s);
+            r += 3;
+        } else {
+            MwStatus = static_cast<quint8>(HexField<2>(r, false));
+            r += 2;
+        }
+    } else {
+        MwStatus = 0;
+    }
+
+    int v = 0;
+    if (InBCD) {
+        if (!DecNumber(r, 6, v))
+            v = 0;
+    } else {
+        v = HexField<4>(r, !NurPositiv);
+    }
+    MwValueInt = v;
+    if (v >= -32752 && v <= 65519)
+        MwValue = Kommawert != 0 ? float(v) / Kommawert : float(v);
+    int len = 0;
+    FormatValue(v, MwValueStr.Buffer(), len);
+    MwValueStr.SetLength(len);
+
+    char* t = MwUzStr.Buffer();
+    t[2] = t[5] = ':';
+    MwUzStr.SetLength(8);
+    if (!MitUhrzeit) {
+        const int s = PeriodMwZeit;
+        PutTwoDigits(t, s / 3600 % 24);
+        PutTwoDigits(t + 3, s / 60 % 60);
+        PutTwoDigits(t + 6, s % 60);
+        MwZeit = Stamp(AktDatum, s);
+    } else if (InBCD) {
+        if (MitSekunden) {
+            std::memcpy(t, r + 6, 2);
+            std::memcpy(t + 3, r + 8, 2);
+            std::memcpy(t + 6, r + 10, 2);
+        } else {
+            std::memcpy(t, r + 7, 2);
+            std::memcpy(t + 3, r + 9, 2);
+            t[6] = t[7] = '0';
+        }
+        int seconds = 0;
+        if (TimeSeconds(t, seconds))
+            MwZeit = Stamp(AktDatum, seconds);
+    } else {
+        const int h = HexField<2>(r + 4, false);
+        const int m = HexField<2>(r + 6, false);
+        const int sec = MitSekunden ? HexField<2>(r + 8, false) : 0;
+        PutTwoDigits(t, h);
+        PutTwoDigits(t + 3, m);
+        PutTwoDigits(t + 6, sec);
+        // Parts of one or two digits read back as they are; others were cut
+        // or carry a sign, so their text decides.
+        int seconds = h * 3600 + m * 60 + sec;
+        const bool plain = h >= 0 && h <= 99 && m >= 0 && m <= 99 && sec >= 0 && sec <= 99;
+        if (plain ? ValidTime(h, m, sec) : TimeSeconds(t, seconds))
+            MwZeit = Stamp(AktDatum, seconds);
+    }
+    if (std::memcmp(t, "00:00:00", 8) == 0) {
+        t[0] = '2';
+        t[1] = '4';
+    }
+}
+
+void TRohDatReader::FormatValue(int v, char* out, int& length) const
+{
+    if (v < -32752 || v > 65519) {
+        const long long code = v < -32752 ? 32768 - std::abs(static_cast<long long>(v)) : v - 65520ll;
+        std::memcpy(out, "Err.", 4);
+        PutIntZero(out + 4, code, 2);
+        length = 6;
+        return;
+    }
+    // Filled by hand: this runs for every value of a file. x is the number
+    // right-aligned in 7 places, sign included, without a decimal point.
+    const int decimals = std::clamp(KommaPos, 0, 5);
+    unsigned u = static_cast<unsigned>(v < 0 ? -v : v); // at most 65519
+    const int significant = u >= 10000 ? 5 : u >= 1000 ? 4 : u >= 100 ? 3 : u >= 10 ? 2 : 1;
+    const int shown = std::max(significant, decimals + 1);
+    length = 7;
+    if (shown + (decimals > 0 ? 1 : 0) + (v < 0 ? 1 : 0) > 7) {
+        // Longer than the field: cut to its first 7 characters.
+        char text[24];
+        PutScaled(text, v, decimals);
+        std::memcpy(out, text, 7);
+        return;
+    }
+    char x[7];
+    std::memcpy(x, "       ", 7);
+    int pos = 7;
+    while (pos > 7 - shown) {
+        x[--pos] = char('0' + u % 10);
+        u /= 10;
+    }
+    if (v < 0)
+        x[--pos] = '-';
+    // The point goes in before the last `decimals` places; each case copies
+    // pieces of fixed length (a copy of variable length would go out to the
+    // C library).
+    switch (decimals) {
+    case 0:
+        std::memcpy(out, x, 7);
+        break;
+    case 1:
+        PlacePoint<1>(out, x);
+        break;
+    case 2:
+        PlacePoint<2>(out, x);
+        break;
+    case 3:
+        PlacePoint<3>(out, x);
+        break;
+    case 4:
+        PlacePoint<4>(out, x);
+        break;
+    default:
+        PlacePoint<5>(out, x);
+        break;
+    }
+}
+
+QByteArray TRohDatReader::ScaledText(int v) const
+{
+    char text[24];
+    return QByteArray(text, PutScaled(text, v, std::clamp(KommaPos, 0, 5)));
+}
+
+bool TRohDatReader::DeviceType(int& type)
+{
+    if (DecNumber(MsTyp.View().data(), MsTyp.Length(), type))
+        return true;
+    ConversionFailed = true;
+    return false;
+}
+
+void TRohDatReader::DecodeKItem()
+{
+    switch (KNr) {
+    case 1: {
+        const bool leading = KFeld.At(1) == '2';
+        const int n = leading ? 2 : 8;
+        const QByteArray part =
+            PadLeftCut(TrimBytes(Bytes(leading ? KFeld.Mid(8, 2) : KFeld.Mid(2, 8))), n, '0');
+        if (MsNr.isEmpty())
+            MsNr = part;
+        else if (leading && MsNr.size() == 8)
+            MsNr = part + MsNr;
+        else if (!leading && MsNr.size() == 2)
+            MsNr += part;
+        MsNr = AnsiUpperCase(MsNr);
+        if (leading)
+            KText = Lang(531) + ": " + MsNr;
+        break;
+    }
+    case 6: {
+        const QByteArrayView kind = KFeld.Mid(2, 4);
+        if (InF0001F0012Block) {
+            SsNr = AnsiUpperCase(PadLeftCut(TrimBytes(Bytes(KFeld.Mid(6, 4))), 4, '0'));
+            if (kind == QByteArrayView("9101"))
+                IsSumme = true;
+        }
+        KText = Lang(532) + ": " + SsNr;
+        if (InF0001F0012Block) {
+            int textId = 0;
+            if (KFeld.At(1) == '1')
+                textId = 5332;
+            else if (kind == QByteArrayView("9700"))
+                textId = 5960;
+            else if (kind == QByteArrayView("9101"))
+                textId = 13;
+            else if (kind == QByteArrayView("9102"))
+                textId = 332;
+            if (textId != 0)
+                KText += " (" + Lang(textId) + ")";
+        }
+        break;
+    }
+    case 9: {
+        const int n = DecOr(KFeld.Mid(5, 5), 1);
+        if (n >= 1 && n <= 32767) {
+            MwBildner = n;
+            WasNeuesDa = true;
+        }
+        break;
+    }
+    case 10:
+        MitUhrzeit = KFeld.At(6) == '1';
+        InBCD = KFeld.At(3) == '0';
+        MitMwStatus = KFeld.At(5) == '1';
+        NurPositiv = KFeld.At(8) == '1';
+        Gebergesteuert = KFeld.At(9) == '1';
+        MitSekunden = KFeld.At(4) == '1' || KFeld.At(1) == '1';
+        break;
+    case 13:
+        DecodeEventItem();
+        break;
+    case 14:
+    case 16:
+    case 25:
+    case 28:
+    case 32:
+    case 36:
+        KFeldOld1 = KFeld;
+        break;
+    case 15:
+    case 17: {
+        char value[8];
+        int len = 0;
+        FormatValue(DecOr(KFeldOld1.Mid(4, 6), -32753), value, len);
+        KText = Lang(1) + " - " + Lang(KNr == 15 ? 57 : 56) + ": " + QByteArray(value, len) + " / " +
+                TimeText(KFeld, 6, 8, 4);
+        break;
+    }
+    case 18:
+    case 27: {
+        const QByteArray time = FieldTime(KFeld);
+        if (IsValidTimeStr(time)) {
+            WasNeuesDa = true;
+            const int seconds = TimeStrToSec(time);
+            if (IsAllowedInterval(seconds))
+                (KNr == 18 ? SI : AI) = seconds;
+        }
+        KText = Lang(KNr == 18 ? 5159 : 5158) + ": " + time;
+        break;
+    }
+    case 20: {
+        const char c = KFeld.At(9);
+        const int n = c >= '0' && c <= '9' ? c - '0' : 10;
+        if (n <= 5) {
+            KommaPos = n;
+            Kommawert = float(std::pow(10.0, n));
+        }
+        KText = Lang(336) + ": " + QByteArray::number(n);
+        break;
+    }
+    case 23:
+        if (KFeld.At(9) != '1') {
+            const int end = int(std::min<qsizetype>(InStrLength, InStr.size()));
+            while (InStrPtr >= 1 && InStrPtr <= end && InStr.constData()[InStrPtr - 1] == ' ')
+                ++InStrPtr;
+        }
+        KFeldDa = false;
+        break;
+    case 24:
+        MarkTyp = 1;
+        KText = Lang(5155) + ": " + DateText(FieldDate(KFeldOld1.Mid(2, 8))) + " / " + FieldTime(KFeld);
+        break;
+    case 26:
+        MarkTyp = 1;
+        KText = Lang(1118) + ": " + DateText(FieldDate(KFeldOld1.Mid(2, 8))) + " - " +
+                DateText(FieldDate(KFeld.Mid(2, 8)));
+        break;
+    case 29:
+        if (IsValidTimeStr(FieldTime(KFeld)))
+            WasNeuesDa = true;
+        break;
+    case 30: {
+        const double date = FieldDate(KFeld.Mid(2, 8));
+        AktDatum = date;
+        // An unreadable date is no bound of the period: it would otherwise
+        // become the oldest date of every file it is in.
+        if (date != InvalidDateTime) {
+            if (!(OldestDate > 0)) {
+                OldestDate = date;
+                NewestDate = date;
+            } else if (date < OldestDate) {
+                OldestDate = date;
+            } else if (date > NewestDate) {
+                NewestDate = date;
+            }
+        }
+        NewDate = true;
+        PeriodMwZeit = 0;
+        KText = Lang(143) + ": " + DateText(date);
+        break;
+    }
+    case 31:
+        SsNr.clear();
+        MarkTyp = 1;
+        KText = Lang(5363) + ": " + DateText(FieldDate(KFeldOld1.Mid(2, 8))) + " / " + FieldTime(KFeld);
+        break;
+    case 37: {
+        MarkTyp = 1;
+        const QByteArray newValue = TrimBytes(ScaledText(DecOr(KFeld.Mid(1, 6), -99999)));
+        const QByteArray oldField = Bytes(KFeldOld1.Mid(1, 6));
+        const QByteArray oldValue =
+            oldField.contains("ERR") ? TrimBytes(oldField) : TrimBytes(ScaledText(DecOr(oldField, -99999)));
+        KText = Lang(132) + " " + SsNr + ": ";
+        const QByteArrayView kind = KFeld.Mid(7, 3);
+        if (kind == QByteArrayView("001"))
+            KText += Lang(5364) + ": " + oldValue + " => " + newValue;
+        else if (kind == QByteArrayView("101"))
+            KText += Lang(5365) + ": " + newValue + " (" + Lang(5572) + ": " + oldValue + ")";
+        else if (kind == QByteArrayView("102"))
+            KText += Lang(5375) + " (" + Lang(5572) + ": " + oldValue + ")";
+        break;
+    }
+    case 39: {
+        MarkTyp = 1;
+        QByteArray title = Lang(6254);
+        const qsizetype bracket = title.indexOf('(');
+        if (bracket >= 0)
+            title.truncate(bracket);
+        KText = TrimBytes(title);
+        if (!SsNr.isEmpty())
+            KText += ": " + Lang(132) + " " + SsNr;
+        KText += ": " + Bytes(KFeld.Mid(6, 4));
+        if (KFeld.At(4) == '1')
+            ReadObserverContinuation();
+        break;
+    }
+    case 52:
+        KFeldOld2 = KFeld;
+        break;
+    case 53: {
+        if (MsTyp == QByteArrayView("400") || MsTyp == QByteArrayView("900"))
+            break;
+        const int delta = DecOr(KFeld.Mid(5, 5), 0);
+        MitSpDelta = delta != 0;
+        KText = Lang(5160) + ":  " + TrimBytes(ScaledText(delta));
+        break;
+    }
+    case 80: {
+        MsTyp.Assign(KFeld.Mid(1, 3));
+        MarkTyp = 1;
+        int type = 0;
+        if (!DeviceType(type))
+            break;
+        KText = Lang(438) + ": " + DeviceTypeName(type) + " " + Bytes(KFeld.Mid(6, 2)) + "." +
+                Bytes(KFeld.Mid(8, 2));
+        break;
+    }
+    case 85: {
+        int command = 0;
+        const QByteArrayView number = KFeld.Mid(2, 4);
+        if (!DecNumber(number.data(), int(number.size()), command)) {
+            ConversionFailed = true;
+            break;
+        }
+        InF0001F0012Block = command == 1 || command == 12;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void TRohDatReader::ReadObserverContinuation()
+{
+    InStrPtrSave = InStrPtr;
+    ItemSave = Item;
+    KNrSave = KNr;
+    KFeldSave = KFeld;
+    const bool eofSave = Eof;
+    KText += ": ";
+    const int end = int(std::min<qsizetype>(InStrLength, InStr.size()));
+    // Each pass takes one item or stops, so the collection ends with the text.
+    while (!Eof) {
+        while (InStrPtr >= 1 && InStrPtr <= end &&
+               static_cast<unsigned char>(InStr.constData()[InStrPtr - 1]) < 32)
+            ++InStrPtr;
+        if (InStrPtr < 1 || InStrPtr > end || InStr.constData()[InStrPtr - 1] != 'K')
+            break;
+        ReadKItem();
+        if (Eof || KNr != 99)
+            break;
+        KText += Bytes(KFeld.View());
+    }
+    InStrPtr = InStrPtrSave;
+    Item = ItemSave;
+    KNr = KNrSave;
+    KFeld = KFeldSave;
+    Eof = eofSave;
+}
+
+bool TRohDatReader::EventContinues() const
+{
+    const int end = int(std::min<qsizetype>(InStrLength, InStr.size()));
+    if (InStrPtr < 1 || InStrPtr + 12 > end)
+        return false;
+    const char* p = InStr.constData() + InStrPtr - 1;
+    return p[0] == 'K' && p[1] == '1' && p[2] == '3' && KFeld.Mid(7, 3) == QByteArrayView(p + 9, 3);
+}
+
+void TRohDatReader::DecodeEventItem()
+{
+    const int e = DecOr(KFeld.Mid(7, 3), 0);
+    const QByteArray time = EventTime(KFeld);
+    auto date = [this] { return DateText(AktDatum); };
+    int type = 0;
+
+    if (e == 2 || e == 3) {
+        KText = Lang(5362) + " " + Lang(e == 2 ? 51 : 52) + ": " + date() + " / " + time;
+        MarkTyp = 1;
+    } else if (e >= 30 && e <= 38) {
+        if (!DeviceType(type) || type != 26)
+            return;
+        KText = "Calder Mini error: " + date() + " / " + time + " : " + CalderMiniError(e);
+        MarkTyp = 4;
+    } else if (e == 50 || e == 60 || e == 71) {
+        KFeldOld1 = KFeld;
+    } else if (e == 51 || e == 61) {
+        KFeldOld2 = KFeld;
+    } else if (e == 52 || e == 62) {
+        const QByteArray end =
+            Bytes(KFeldOld2.Mid(1, 2)) + '.' + Bytes(KFeldOld2.Mid(3, 2)) + '.' + Bytes(KFeldOld2.Mid(5, 2));
+        KText = Lang(e == 52 ? 5360 : 5361) + ": " + date() + " / " + EventTime(KFeldOld1) + " => " +
+                DateText(FieldDate(end)) + " / " + time;
+        MarkTyp = 1;
+    } else if (e == 72) {
+        char value[24];
+        const int n = PutScaled(value, DecOr(KFeld.Mid(1, 6), 0), std::clamp(KommaPos, 0, 5));
+        const QByteArray valueText =
+            n < 7 ? QByteArray(7 - n, ' ') + QByteArray(value, n) : QByteArray(value, n);
+        KText = Lang(132) + " " + SsNr + ": " + date() + " / " + EventTime(KFeldOld1) + ": " +
+                FormatLimitEvent(valueText);
+        MarkTyp = 2;
+    } else if (e == 75) {
+        KFeldOld3 = KFeld;
+    } else if (e == 76) {
+        KText = Lang(132) + " " + SsNr + ": " + Lang(5006) + " " + date() + " / " + EventTime(KFeldOld1) +
+                ": " + Lang(5374) + ": " + EventTime(KFeldOld3) + " ( " + Bytes(KFeld.Mid(5, 1)) + " / " +
+                Bytes(KFeld.Mid(6, 1)) + "x )";
+        MarkTyp = 2;
+    } else if (e >= 80 && e <= 83) {
+        KText = date() + " / " + time + " : " + Lang(5370 + e - 80);
+        MarkTyp = 3;
+    } else if (e >= 100 && e <= 255) {
+        if (!DeviceType(type))
+            return;
+        if (IsComLoggerType(type)) {
+            const QByteArray port = Bytes(KFeld.Mid(7, 1));
+            const int l = DecOr(KFeld.Mid(8, 2), -1);
+            MarkTyp = 3;
+            if (l >= 9 && l <= 11) {
+                if (EventContinues()) {
+                    KFeldOld1 = KFeld;
+                    return;
+                }
+                KText = date() + " / " + EventTime(KFeldOld1) + " : COM" + port;
+                const QByteArray value = TrimBytes(Bytes(KFeld.Mid(1, 6)));
+                if (l == 9)
+                    KText += " - Communication error - CME Error: " + value;
+                else if (l == 10)
+                    KText += " - Communication info - Signal quality: " + value;
+                else
+                    KText += " - Communication event - Data transmission made up for:  " + time;
+            } else {
+                KText = date() + " / " + time + " : COM" + port + " - " + ComErrorMessage(l);
+            }
+        } else if (type == 26) {
+            // 221 and 222 continue the line of the 220 before them.
+            if (e == 221)
+                KText = QByteArray(22, ' ') +
+                        ": Communication event: LOGIN signal quality: " + Bytes(KFeld.Mid(4, 3));
+            else if (e == 222)
+                KText = QByteArray(22, ' ') +
+                        ": Communication event: LOGOUT signal quality: " + Bytes(KFeld.Mid(4, 3));
+            else
+                KText = date() + " / " + time + " : " + CalderMiniComMessage(e);
+            MarkTyp = e == 120 ? 1 : 3;
+        }
+    } else if (e >= 300 && e <= 332) {
+        if (!DeviceType(type) || !IsComLoggerType(type))
+            return;
+        KText = date() + " / " + time + " : " + "ZAV Juv (Astrevo) - " + TransmitterError(e % 100) + " (" +
+                QByteArray::number(e) + ")";
+        MarkTyp = 3;
+    } else if (e >= 501 && e <= 503) {
+        if (!DeviceType(type) || !IsComLoggerType(type))
+            return;
+        if (e != 501)
+            MarkTyp = 4;
+        if (EventContinues()) {
+            KFeldOld1 = KFeld;
+            return;
+        }
+        if (e == 501) {
+            const int j = DecOr(KFeld.Mid(5, 2), -1);
+            KText = date() + " / " + EventTime(KFeldOld1) + " : " + "ZAV Juv (Astrevo) - " +
+                    TransmitterReply(j) + " (" + QByteArray::number(j) + ")";
+            MarkTyp = 3;
+        } else {
+            KText = date() + " / " + EventTime(KFeldOld1) + " : " +
+                    (e == 502 ? "Internal information - Error counter: "
+                              : "Internal information - Reset Cause Register: ") +
+                    TrimBytes(Bytes(KFeld.Mid(1, 6)));
+        }
+    }
+}
+
+QByteArray TRohDatReader::FormatLimitEvent(const QByteArray& valueText) const
+{
+    const TShortStr<9>& d = KFeldOld2;
+    char digits[24];
+    const int n = PutScaled(digits, DecOr(d.Mid(4, 6), 0), std::clamp(KommaPos, 0, 5));
+    const QByteArray limit = QByteArray(digits, n); // 10 wide, then trimmed: the bare number
+    QByteArray text = Lang(5006) + "! " + Lang(5005) + " ";
+    const unsigned char c3 = static_cast<unsigned char>(d.At(3));
+    if (d.At(2) == '8')
+        return text + Lang(373) + " " + char(c3 + 1);
+    if (d.At(2) == '9')
+        return Lang(5353) + " " + Lang(c3 == '0' ? 51 : 52);
+    const unsigned char c1 = static_cast<unsigned char>(d.At(1));
+    if (c1 > ' ')
+        text += "(#" + QByteArray(1, char(c1 > '6' ? c1 - 10 : c1)) + ") ";
+    if (!valueText.isEmpty())
+        text += " " + TrimBytes(valueText) + " ";
+    text += (c3 & 1) ? ">= " : "<= ";
+    text += limit;
+    if (c3 < '8')
+        text += " " + Lang((c3 & 2) ? 52 : 51);
+    return text;
+}
