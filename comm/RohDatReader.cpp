@@ -452,6 +452,20 @@ QByteArray TRohDatReader::DateText(double date)
     return ToAnsi(QLocale().toString(day, QLocale::ShortFormat));
 }
 
+// Positions are ints and an item reaches 13 characters ahead: a text beyond
+// that is read up to there.
+int TRohDatReader::LengthOf(const QByteArray& text)
+{
+    return int(std::min<qsizetype>(text.size(), INT_MAX - 64));
+}
+
+// The public fields may have been changed by a caller: never step outside
+// the text.
+int TRohDatReader::TextEnd() const
+{
+    return int(std::min<qsizetype>(InStrLength, InStr.size()));
+}
+
 void TRohDatReader::Initialize()
 {
     PeriodMwZeit = 0;
@@ -475,7 +489,7 @@ void TRohDatReader::LoadFile(const QString& pathAndFile)
         Eof = true;
     }
     InStrPtr = 1;
-    InStrLength = int(std::min<qsizetype>(InStr.size(), INT_MAX - 64));
+    InStrLength = LengthOf(InStr);
 }
 
 void TRohDatReader::LoadString(const QByteArray& s)
@@ -483,7 +497,7 @@ void TRohDatReader::LoadString(const QByteArray& s)
     InStr = s;
     Eof = s.isEmpty();
     InStrPtr = 1;
-    InStrLength = int(std::min<qsizetype>(InStr.size(), INT_MAX - 64));
+    InStrLength = LengthOf(InStr);
 }
 
 bool TRohDatReader::GetNextItem(int bisItemTyp)
@@ -491,8 +505,7 @@ bool TRohDatReader::GetNextItem(int bisItemTyp)
     MwDa = false;
     KFeldDa = false;
     ConversionFailed = false;
-    // A caller may have changed the public fields: never step outside the text.
-    const int end = int(std::min<qsizetype>(InStrLength, InStr.size()));
+    const int end = TextEnd();
     while (!Eof && InStrPtr >= 1 && InStrPtr <= end) {
         MwDa = false;
         KFeldDa = false;
@@ -534,7 +547,7 @@ bool TRohDatReader::GetNextItem(int bisItemTyp)
 
 void TRohDatReader::ReadKItem()
 {
-    const int end = int(std::min<qsizetype>(InStrLength, InStr.size()));
+    const int end = TextEnd();
     if (InStrPtr < 1 || InStrPtr + 12 > end) {
         Eof = true;
         return;
@@ -554,7 +567,7 @@ void TRohDatReader::ReadValueRecord()
         n += InBCD ? 3 : 2;
     if (MitUhrzeit)
         n += InBCD || MitSekunden ? 6 : 4;
-    const int end = int(std::min<qsizetype>(InStrLength, InStr.size()));
+    const int end = TextEnd();
     if (InStrPtr < 1 || InStrPtr + n > end) {
         Eof = true;
         return;
@@ -806,7 +819,7 @@ void TRohDatReader::DecodeKItem()
     }
     case 23:
         if (KFeld.At(9) != '1') {
-            const int end = int(std::min<qsizetype>(InStrLength, InStr.size()));
+            const int end = TextEnd();
             while (InStrPtr >= 1 && InStrPtr <= end && InStr.constData()[InStrPtr - 1] == ' ')
                 ++InStrPtr;
         }
@@ -924,7 +937,7 @@ void TRohDatReader::ReadObserverContinuation()
     KFeldSave = KFeld;
     const bool eofSave = Eof;
     KText += ": ";
-    const int end = int(std::min<qsizetype>(InStrLength, InStr.size()));
+    const int end = TextEnd();
     // Each pass takes one item or stops, so the collection ends with the text.
     while (!Eof) {
         while (InStrPtr >= 1 && InStrPtr <= end &&
@@ -946,7 +959,7 @@ void TRohDatReader::ReadObserverContinuation()
 
 bool TRohDatReader::EventContinues() const
 {
-    const int end = int(std::min<qsizetype>(InStrLength, InStr.size()));
+    const int end = TextEnd();
     if (InStrPtr < 1 || InStrPtr + 12 > end)
         return false;
     const char* p = InStr.constData() + InStrPtr - 1;

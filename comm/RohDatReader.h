@@ -26,8 +26,6 @@ template <int N> class TShortStr
     static_assert(N > 0 && N < 256);
 
 public:
-    static constexpr int Capacity = N;
-
     TShortStr() = default;
     TShortStr(QByteArrayView text) { Assign(text); }
 
@@ -171,7 +169,9 @@ public:
     void LoadFile(const QString& pathAndFile);
     void LoadString(const QByteArray& s);
     // Steps to the next item: 1 = K item or value record, 2 = value record,
-    // 3 = K item. False at the end of the text.
+    // 3 = K item. False at the end of the text. A step that ends in a
+    // conversion failure returns true with KFeldDa, whatever kind was asked
+    // for: callers test ConversionFailed (or MwDa) and step on.
     bool GetNextItem(int bisItemTyp);
 
     // Decodes the K13 item in KFeld into KText, MarkTyp and the slots.
@@ -196,6 +196,8 @@ public:
     static QByteArray DateText(double date);
 
 private:
+    static int LengthOf(const QByteArray& text);
+    int TextEnd() const;
     void ReadKItem();
     void ReadValueRecord();
     void DecodeKItem();
