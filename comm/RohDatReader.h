@@ -197,7 +197,9 @@ public:
 
 private:
     static int LengthOf(const QByteArray& text);
-    int TextEnd() const;
+    // The public fields may have been changed by a caller: never step
+    // outside the text.
+    int TextEnd() const { return int(std::min<qsizetype>(InStrLength, InStr.size())); }
     void ReadKItem();
     void ReadValueRecord();
     void DecodeKItem();
