@@ -93,29 +93,42 @@ constexpr std::array<signed char, 256> HexDigits = [] {
     return t;
 }();
 
-// HexNumber of N characters, with a quick way for the usual field of hex
-// digits only.
-template <int N> inline int HexField(const char* p, bool twos)
-{
-    int v = 0;
-    for (int i = 0; i < N; ++i) {
-        const int d = HexDigits[static_cast<unsigned char>(p[i])];
-        if (d < 0)
-            return HexNumber(p, N, twos);
-        v = v * 16 + d;
+// Value of each pair of bytes as two hex digits, -1 when either is no hex
+// digit; looked up by HexPair.
+constexpr std::array<qint16, 65536> HexPairs = [] {
+    std::array<qint16, 65536> t{};
+    for (int i = 0; i < 65536; ++i) {
+        const int hi = HexDigits[i >> 8];
+        const int lo = HexDigits[i & 0xFF];
+        t[i] = static_cast<qint16>(hi < 0 || lo < 0 ? -1 : hi * 16 + lo);
     }
-    if (twos && HexDigits[static_cast<unsigned char>(p[0])] >= 8)
-        v -= 1 << (4 * N);
-    return v;
+    return t;
+}();
+
+// Two hex digits at p as one number, -1 when either is no hex digit.
+inline int HexPair(const char* p)
+{
+    return HexPairs[static_cast<unsigned char>(p[0]) << 8 | static_cast<unsigned char>(p[1])];
 }
 
-// The 7 places of a number without point, x, as a text with a point
-// before the last D digits: the first place gives way.
-template <int D> void PlacePoint(char* out, const char* x)
+// HexNumber of N (2 or 4) characters, with a quick way for the usual field
+// of hex digits only: they are looked up two at a time, and one test of
+// them all (a bad pair is negative) sends the rest to HexNumber.
+template <int N> inline int HexField(const char* p, bool twos)
 {
-    std::memcpy(out, x + 1, 6 - D);
-    out[6 - D] = '.';
-    std::memcpy(out + 7 - D, x + 7 - D, D);
+    static_assert(N == 2 || N == 4);
+    int v = HexPair(p);
+    int bad = v;
+    if constexpr (N == 4) {
+        const int lo = HexPair(p + 2);
+        bad |= lo;
+        v = v << 8 | lo;
+    }
+    if (Q_UNLIKELY(bad < 0))
+        return HexNumber(p, N, twos);
+    if (twos && v >= 8 << (4 * N - 4))
+        v -= 1 << (4 * N);
+    return v;
 }
 
 // "00" to "99".
@@ -128,14 +141,28 @@ constexpr std::array<char, 200> DigitPairs = [] {
     return t;
 }();
 
+// "00" to "99" for v from 0 to 99 into out.
+void PutPair(char* out, int v)
+{
+    std::memcpy(out, &DigitPairs[2 * v], 2);
+}
+
 // IntToStrZero(v, 2) into out.
 void PutTwoDigits(char* out, int v)
 {
     if (v >= 0 && v <= 99) {
-        std::memcpy(out, &DigitPairs[2 * v], 2);
+        PutPair(out, v);
     } else {
         PutIntZero(out, v, 2);
     }
+}
+
+// Whether hh:mm:ss reads "00:00:00". Pair by pair, as the pairs were stored:
+// one wide read of bytes just stored in pieces stalls the processor.
+bool IsMidnightText(const char* t)
+{
+    return std::memcmp(t, "00", 2) == 0 && std::memcmp(t + 3, "00", 2) == 0 &&
+           std::memcmp(t + 6, "00", 2) == 0;
 }
 
 // The date-time `seconds` after the start of `date` (days carried over, so
@@ -143,16 +170,47 @@ void PutTwoDigits(char* out, int v)
 // mark stays the mark.
 double Stamp(double date, int seconds)
 {
-    if (date == InvalidDateTime)
+    if (Q_UNLIKELY(date == InvalidDateTime))
         return InvalidDateTime;
+    if (seconds >= 0 && seconds < 86400)
+        return ComposeDateTime(date, seconds);
     return ComposeDateTime(date + seconds / 86400, seconds % 86400);
+}
+
+// v, or the end of the int range it lies beyond.
+int ClampToInt(long long v)
+{
+    return int(std::clamp<long long>(v, INT_MIN, INT_MAX));
 }
 
 // Adds without running past the int range: a file may hold more values than
 // a day's seconds can count without a K30 between them.
-int AddClamped(int a, long long b)
+int AddClamped(int a, int b)
 {
-    return int(std::clamp<long long>(a + b, INT_MIN, INT_MAX));
+    int sum = 0;
+    if (Q_UNLIKELY(__builtin_add_overflow(a, b, &sum)))
+        return b > 0 ? INT_MAX : INT_MIN;
+    return sum;
+}
+
+// Characters of a value record: the value, then its status and its time
+// when the layout (K10) has them.
+constexpr int RecordLength(bool bcd, bool withStatus, bool withTime, bool withSeconds)
+{
+    return (bcd ? 6 : 4) + (withStatus ? (bcd ? 3 : 2) : 0) + (withTime ? (bcd || withSeconds ? 6 : 4) : 0);
+}
+
+// RecordLength of every layout, looked up by LayoutIndex.
+constexpr std::array<signed char, 16> RecordLengths = [] {
+    std::array<signed char, 16> t{};
+    for (int i = 0; i < 16; ++i)
+        t[i] = static_cast<signed char>(RecordLength(i & 1, i & 2, i & 4, i & 8));
+    return t;
+}();
+
+constexpr int LayoutIndex(bool bcd, bool withStatus, bool withTime, bool withSeconds)
+{
+    return int(bcd) | int(withStatus) << 1 | int(withTime) << 2 | int(withSeconds) << 3;
 }
 
 } // namespace
@@ -237,11 +295,11 @@ bool TRohDatReader::GetNextItem(int bisItemTyp)
         MwDa = false;
         KFeldDa = false;
         const unsigned char c = static_cast<unsigned char>(InStr.constData()[InStrPtr - 1]);
-        if (c < 32) {
+        if (Q_UNLIKELY(c < 32)) {
             ++InStrPtr;
             continue;
         }
-        if (c == 'K') {
+        if (Q_UNLIKELY(c == 'K')) {
             ReadKItem();
             if (Eof)
                 return false;
@@ -255,13 +313,13 @@ bool TRohDatReader::GetNextItem(int bisItemTyp)
                 return true;
             }
         } else {
-            if (WasNeuesDa) {
+            if (Q_UNLIKELY(WasNeuesDa)) {
                 WasNeuesDa = false;
-                SIOut = SI != -1 ? SI : AddClamped(0, static_cast<long long>(AI) * MwBildner);
+                SIOut = SI != -1 ? SI : ClampToInt(static_cast<long long>(AI) * MwBildner);
             }
             PeriodMwZeit = AddClamped(PeriodMwZeit, SIOut);
-            ReadValueRecord();
-            if (Eof)
+            ReadValueRecord(end);
+            if (Q_UNLIKELY(Eof))
                 return false;
             MwDa = true;
         }
@@ -287,61 +345,63 @@ void TRohDatReader::ReadKItem()
     InStrPtr += 12;
 }
 
-void TRohDatReader::ReadValueRecord()
+// Inlined into GetNextItem: it runs once for every value of a file.
+Q_ALWAYS_INLINE void TRohDatReader::ReadValueRecord(int end)
 {
-    int n = InBCD ? 6 : 4;
-    if (MitMwStatus)
-        n += InBCD ? 3 : 2;
-    if (MitUhrzeit)
-        n += InBCD || MitSekunden ? 6 : 4;
-    const int end = TextEnd();
-    if (InStrPtr < 1 || InStrPtr + n > end) {
+    // The layout is read into locals once: the fields are public, and every
+    // character stored below could otherwise have changed them.
+    const bool bcd = InBCD;
+    const bool withStatus = MitMwStatus;
+    const bool withTime = MitUhrzeit;
+    const bool withSeconds = MitSekunden;
+    const int n = RecordLengths[LayoutIndex(bcd, withStatus, withTime, withSeconds)];
+    const int at = InStrPtr;
+    if (Q_UNLIKELY(at < 1 || at + n > end)) {
         Eof = true;
         return;
     }
-    const char* r = InStr.constData() + InStrPtr - 1;
-    InStrPtr += n;
+    // The whole record lies inside the text: its fields are read at fixed
+    // offsets from here on.
+    const char* r = InStr.constData() + at - 1;
+    InStrPtr = at + n;
 
-    if (MitMwStatus) {
-        if (InBCD) {
-            int s = 0;
-            if (!DecNumber(r, 3, s))
-                s = 0;
-            MwStatus = static_cast<quint8>(s);
+    int status = 0;
+    if (withStatus) {
+        if (bcd) {
+            if (!DecNumber(r, 3, status))
+                status = 0;
             r += 3;
         } else {
-            MwStatus = static_cast<quint8>(HexField<2>(r, false));
+            status = HexField<2>(r, false);
             r += 2;
         }
-    } else {
-        MwStatus = 0;
     }
+    MwStatus = static_cast<quint8>(status);
 
     int v = 0;
-    if (InBCD) {
+    if (bcd) {
         if (!DecNumber(r, 6, v))
             v = 0;
     } else {
         v = HexField<4>(r, !NurPositiv);
     }
     MwValueInt = v;
-    if (v >= -32752 && v <= 65519)
+    if (Q_LIKELY(v >= -32752 && v <= 65519))
         MwValue = Kommawert != 0 ? float(v) / Kommawert : float(v);
-    int len = 0;
-    FormatValue(v, MwValueStr.Buffer(), len);
-    MwValueStr.SetLength(len);
+    MwValueStr.SetLength(FormatValue(v, MwValueStr.Buffer()));
 
+    const double date = AktDatum;
     char* t = MwUzStr.Buffer();
     t[2] = t[5] = ':';
     MwUzStr.SetLength(8);
-    if (!MitUhrzeit) {
+    if (!withTime) {
         const int s = PeriodMwZeit;
         PutTwoDigits(t, s / 3600 % 24);
         PutTwoDigits(t + 3, s / 60 % 60);
         PutTwoDigits(t + 6, s % 60);
-        MwZeit = Stamp(AktDatum, s);
-    } else if (InBCD) {
-        if (MitSekunden) {
+        MwZeit = Stamp(date, s);
+    } else if (bcd) {
+        if (withSeconds) {
             std::memcpy(t, r + 6, 2);
             std::memcpy(t + 3, r + 8, 2);
             std::memcpy(t + 6, r + 10, 2);
@@ -352,82 +412,80 @@ void TRohDatReader::ReadValueRecord()
         }
         int seconds = 0;
         if (TimeSeconds(t, seconds))
-            MwZeit = Stamp(AktDatum, seconds);
+            MwZeit = Stamp(date, seconds);
     } else {
         const int h = HexField<2>(r + 4, false);
         const int m = HexField<2>(r + 6, false);
-        const int sec = MitSekunden ? HexField<2>(r + 8, false) : 0;
-        PutTwoDigits(t, h);
-        PutTwoDigits(t + 3, m);
-        PutTwoDigits(t + 6, sec);
-        // Parts of one or two digits read back as they are; others were cut
-        // or carry a sign, so their text decides.
-        int seconds = h * 3600 + m * 60 + sec;
-        const bool plain = h >= 0 && h <= 99 && m >= 0 && m <= 99 && sec >= 0 && sec <= 99;
-        if (plain ? ValidTime(h, m, sec) : TimeSeconds(t, seconds))
-            MwZeit = Stamp(AktDatum, seconds);
+        const int sec = withSeconds ? HexField<2>(r + 8, false) : 0;
+        if (Q_LIKELY(unsigned(h) <= 99 && unsigned(m) <= 99 && unsigned(sec) <= 99)) {
+            // Parts of one or two digits read back as they are.
+            PutPair(t, h);
+            PutPair(t + 3, m);
+            PutPair(t + 6, sec);
+            if (Q_LIKELY(ValidTime(h, m, sec)))
+                MwZeit = Stamp(date, h * 3600 + m * 60 + sec);
+        } else {
+            // Others were cut or carry a sign, so their text decides.
+            PutTwoDigits(t, h);
+            PutTwoDigits(t + 3, m);
+            PutTwoDigits(t + 6, sec);
+            int seconds = 0;
+            if (TimeSeconds(t, seconds))
+                MwZeit = Stamp(date, seconds);
+        }
     }
-    if (std::memcmp(t, "00:00:00", 8) == 0) {
+    if (Q_UNLIKELY(IsMidnightText(t))) {
         t[0] = '2';
         t[1] = '4';
     }
 }
 
-void TRohDatReader::FormatValue(int v, char* out, int& length) const
+Q_ALWAYS_INLINE int TRohDatReader::FormatValue(int v, char* out) const
 {
-    if (v < -32752 || v > 65519) {
+    if (Q_UNLIKELY(v < -32752 || v > 65519)) {
         const long long code = v < -32752 ? 32768 - std::abs(static_cast<long long>(v)) : v - 65520ll;
         std::memcpy(out, "Err.", 4);
         PutIntZero(out + 4, code, 2);
-        length = 6;
-        return;
+        return 6;
     }
-    // Filled by hand: this runs for every value of a file. x is the number
-    // right-aligned in 7 places, sign included, without a decimal point.
+    // Filled by hand: this runs for every value of a file. The number is
+    // right-aligned in 7 places, sign and decimal point included.
     const int decimals = std::clamp(KommaPos, 0, 5);
     unsigned u = static_cast<unsigned>(v < 0 ? -v : v); // at most 65519
-    const int significant = u >= 10000 ? 5 : u >= 1000 ? 4 : u >= 100 ? 3 : u >= 10 ? 2 : 1;
-    const int shown = std::max(significant, decimals + 1);
-    length = 7;
-    if (shown + (decimals > 0 ? 1 : 0) + (v < 0 ? 1 : 0) > 7) {
-        // Longer than the field: cut to its first 7 characters.
+    // At most five digits: only a sign before "0." and five decimals makes
+    // the text longer than the field; it is cut to its first 7 characters.
+    if (Q_UNLIKELY(decimals == 5 && v < 0)) {
         char text[24];
         PutScaled(text, v, decimals);
         std::memcpy(out, text, 7);
-        return;
+        return 7;
     }
-    char x[7];
-    std::memcpy(x, "       ", 7);
-    int pos = 7;
-    while (pos > 7 - shown) {
-        x[--pos] = char('0' + u % 10);
+    // From the right, straight into out: building it in a buffer and
+    // copying that would read back bytes just stored one by one, which
+    // stalls the processor.
+    std::memcpy(out, "       ", 7);
+    char* p = out + 7;
+    for (int i = 0; i < decimals; ++i) {
+        *--p = char('0' + u % 10);
         u /= 10;
     }
-    if (v < 0)
-        x[--pos] = '-';
-    // The point goes in before the last `decimals` places; each case copies
-    // pieces of fixed length (a copy of variable length would go out to the
-    // C library).
-    switch (decimals) {
-    case 0:
-        std::memcpy(out, x, 7);
-        break;
-    case 1:
-        PlacePoint<1>(out, x);
-        break;
-    case 2:
-        PlacePoint<2>(out, x);
-        break;
-    case 3:
-        PlacePoint<3>(out, x);
-        break;
-    case 4:
-        PlacePoint<4>(out, x);
-        break;
-    default:
-        PlacePoint<5>(out, x);
-        break;
+    if (decimals > 0)
+        *--p = '.';
+    // The whole part, at least one digit, two at a time.
+    while (u >= 100) {
+        p -= 2;
+        PutPair(p, int(u % 100));
+        u /= 100;
     }
+    if (u >= 10) {
+        p -= 2;
+        PutPair(p, int(u));
+    } else {
+        *--p = char('0' + u);
+    }
+    if (v < 0)
+        *--p = '-';
+    return 7;
 }
 
 QByteArray TRohDatReader::ScaledText(int v) const
@@ -516,8 +574,7 @@ void TRohDatReader::DecodeKItem()
     case 15:
     case 17: {
         char value[8];
-        int len = 0;
-        FormatValue(DecOr(KFeldOld1.Mid(4, 6), -32753), value, len);
+        const int len = FormatValue(DecOr(KFeldOld1.Mid(4, 6), -32753), value);
         KText = Lang(1) + " - " + Lang(KNr == 15 ? 57 : 56) + ": " + QByteArray(value, len) + " / " +
                 TimeText(KFeld, 6, 8, 4);
         break;

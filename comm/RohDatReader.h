@@ -201,14 +201,15 @@ private:
     // outside the text.
     int TextEnd() const { return int(std::min<qsizetype>(InStrLength, InStr.size())); }
     void ReadKItem();
-    void ReadValueRecord();
+    // end: TextEnd() of the step.
+    void ReadValueRecord(int end);
     void DecodeKItem();
     // MsTyp as a decimal number; false (ConversionFailed set) when it is
     // empty or no number.
     bool DeviceType(int& type);
     // A value shown as a value record shows it: 7 wide with KommaPos
-    // decimals, or "Err." and the code.
-    void FormatValue(int v, char* out, int& length) const;
+    // decimals, or "Err." and the code. Returns the length written to out.
+    int FormatValue(int v, char* out) const;
     QByteArray ScaledText(int v) const;
     void ReadObserverContinuation();
 };

@@ -44,7 +44,7 @@ int StreamToText(QIODevice& stream, QByteArray& text)
 {
     // One pass without a list of lines: stored-data files of many megabytes
     // come this way.
-    const QByteArray bytes = stream.readAll();
+    QByteArray bytes = stream.readAll();
     const char* p = bytes.constData();
     const qsizetype zero = bytes.indexOf('\0');
     const qsizetype n = zero < 0 ? bytes.size() : zero;
@@ -54,11 +54,28 @@ int StreamToText(QIODevice& stream, QByteArray& text)
         const void* hit = std::memchr(p + from, c, size_t(n - from));
         return hit != nullptr ? static_cast<const char*>(hit) - p : n;
     };
-    QByteArray out;
-    out.reserve(n + 2);
     qsizetype cr = -1;
     qsizetype lf = -1;
     qsizetype start = 0;
+    // Lines that already end in CR LF stay where they are: a text written
+    // that way (as stored-data files are) is not copied at all.
+    while (start < n) {
+        if (cr < start)
+            cr = next('\r', start);
+        if (lf < start)
+            lf = next('\n', start);
+        if (cr >= n || lf != cr + 1)
+            break;
+        start = lf + 1;
+    }
+    if (start == n) {
+        bytes.truncate(n);
+        text = std::move(bytes);
+        return static_cast<int>(text.size());
+    }
+    QByteArray out;
+    out.reserve(n + 2);
+    out.append(p, start);
     while (start < n) {
         if (cr < start)
             cr = next('\r', start);
