@@ -1,6 +1,5 @@
 #include "common/FileUtils.h"
 
-#include "common/AnsiStrings.h"
 #include "common/StrUtils.h"
 
 #include <QDir>
@@ -9,6 +8,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -42,9 +42,52 @@ bool fileExists(const QString& path)
 
 int StreamToText(QIODevice& stream, QByteArray& text)
 {
-    TAnsiStringList lines;
-    lines.LoadFromStream(stream);
-    text = lines.Text();
+    // One pass without a list of lines: stored-data files of many megabytes
+    // come this way.
+    QByteArray bytes = stream.readAll();
+    const char* p = bytes.constData();
+    const qsizetype zero = bytes.indexOf('\0');
+    const qsizetype n = zero < 0 ? bytes.size() : zero;
+    // The next CR and LF at or after a position (n when there is none); each
+    // is looked for again only once passed, so the text is scanned once.
+    auto next = [p, n](char c, qsizetype from) {
+        const void* hit = std::memchr(p + from, c, size_t(n - from));
+        return hit != nullptr ? static_cast<const char*>(hit) - p : n;
+    };
+    qsizetype cr = -1;
+    qsizetype lf = -1;
+    qsizetype start = 0;
+    // Lines that already end in CR LF stay where they are: a text written
+    // that way (as stored-data files are) is not copied at all.
+    while (start < n) {
+        if (cr < start)
+            cr = next('\r', start);
+        if (lf < start)
+            lf = next('\n', start);
+        if (cr >= n || lf != cr + 1)
+            break;
+        start = lf + 1;
+    }
+    if (start == n) {
+        bytes.truncate(n);
+        text = std::move(bytes);
+        return static_cast<int>(text.size());
+    }
+    QByteArray out;
+    out.reserve(n + 2);
+    out.append(p, start);
+    while (start < n) {
+        if (cr < start)
+            cr = next('\r', start);
+        if (lf < start)
+            lf = next('\n', start);
+        const qsizetype end = std::min(cr, lf);
+        out.append(p + start, end - start).append("\r\n", 2);
+        start = end + 1;
+        if (end < n && p[end] == '\r' && start < n && p[start] == '\n')
+            ++start;
+    }
+    text = std::move(out);
     return static_cast<int>(text.size());
 }
 

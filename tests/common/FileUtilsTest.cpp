@@ -42,8 +42,17 @@ TEST(FileUtils, StreamToTextUsesListLineRules)
         QByteArray in, out;
     };
     const std::vector<C> cases = {
-        {"a\nb\rc\r\n", "a\r\nb\r\nc\r\n"},    {"a", "a\r\n"}, {"", ""}, {"a\r\rb", "a\r\n\r\nb\r\n"},
+        {"a\nb\rc\r\n", "a\r\nb\r\nc\r\n"},
+        {"a", "a\r\n"},
+        {"", ""},
+        {"a\r\rb", "a\r\n\r\nb\r\n"},
         {QByteArray("ab\0cd\n", 6), "ab\r\n"}, // a 0 byte ends the text
+        // Lines already ending in CR LF, alone or before lines that do not.
+        {"a\r\nb\r\n", "a\r\nb\r\n"},
+        {"a\r\nb", "a\r\nb\r\n"},
+        {"a\r\nb\nc\r", "a\r\nb\r\nc\r\n"},
+        {"a\r\n\r\r\n", "a\r\n\r\n\r\n"},
+        {QByteArray("a\r\n\0b", 5), "a\r\n"},
     };
     for (const C& c : cases) {
         QBuffer buf;

@@ -1,0 +1,125 @@
+// How long reading a stored-data text takes against reading its file
+// plainly: about 1,000,000 hex value records with status and time (one a
+// minute, a K30 per day, blocks of 40 records closed by their K23 item) are
+// written to a temporary file. LoadFile plus GetNextItem over the whole text
+// is timed against reading the file whole and scanning it once for CR. Best
+// of five runs each; prints both times and reader / plain (goal: at most 4).
+#include "comm/RohDatReader.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <malloc.h>
+
+namespace {
+
+constexpr int Records = 1000000;
+constexpr int PerBlock = 40;
+
+char Hex(int v)
+{
+    return "0123456789ABCDEF"[v & 15];
+}
+
+void PutHex(QByteArray& out, int v, int digits)
+{
+    for (int i = digits - 1; i >= 0; --i)
+        out += Hex(v >> (4 * i));
+}
+
+QByteArray BenchText()
+{
+    QByteArray text;
+    text.reserve(Records * 11 + Records / PerBlock * 16 + 4096);
+    text += "K01000012345K01200000099K80028010271K85000010000K06000001234K23000000000\r\n";
+    text += "K10001011000K20000000001K18000:01:00";
+    QDate day(2020, 1, 1);
+    int inBlock = 0;
+    for (int i = 0; i < Records; ++i) {
+        const int minute = i % 1440;
+        if (minute == 0) {
+            text += "K300" + day.toString(QStringLiteral("dd.MM.yy")).toLatin1();
+            day = day.addDays(1);
+        }
+        PutHex(text, i % 7 == 0 ? 1 : 0, 2);
+        PutHex(text, (i * 37) % 4000 - 1000, 4);
+        PutHex(text, minute / 60, 2);
+        PutHex(text, minute % 60, 2);
+        if (++inBlock == PerBlock) {
+            text += "K23000000000\r\n";
+            inBlock = 0;
+        }
+    }
+    text += "K23000000000\r\n";
+    return text;
+}
+
+template <typename F> double BestOfFive(F&& run)
+{
+    double best = 0;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        run();
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        best = i == 0 ? ms : std::min(best, ms);
+    }
+    return best;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    // Big blocks stay with the process between runs, so that every run
+    // pays for reading and not for the kernel handing out fresh pages.
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ZV bench.txt"));
+    const QByteArray text = BenchText();
+    {
+        QFile file(path);
+        if (!dir.isValid() || !file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+    }
+
+    int values = 0;
+    const double reader = BestOfFive([&] {
+        TRohDatReader r;
+        r.Initialize();
+        r.LoadFile(path);
+        values = 0;
+        while (r.GetNextItem(1))
+            values += r.MwDa ? 1 : 0;
+    });
+    if (values != Records) {
+        std::fprintf(stderr, "read %d values of %d\n", values, Records);
+        return 1;
+    }
+
+    qint64 lines = 0;
+    const double plain = BestOfFive([&] {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        const QByteArray bytes = file.readAll();
+        lines = std::count(bytes.cbegin(), bytes.cend(), '\r');
+    });
+    if (lines == 0) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
+        return 1;
+    }
+
+    std::printf("stored-data text %lld bytes, %d values: reader %.2f ms, plain read %.2f ms, ratio %.2f\n",
+                static_cast<long long>(text.size()), values, reader, plain, reader / plain);
+    return 0;
+}
