@@ -365,7 +365,7 @@ TEST_F(ConfigFilesTest, AFileThatDoesNotReadLeavesEverythingAsItWas)
                 bad.write(f.bytes);
                 bad.close();
                 driver.Actions.enqueue([](QWidget* d) {
-                    auto* db = qobject_cast<TFrmKonfigDB*>(d);
+                    auto* db = qobject_cast<TPlainFrmKonfigDB*>(d);
                     ASSERT_NE(db, nullptr);
                     ASSERT_EQ(db->ListViewCnfDB->count(), 2);
                     db->ListViewCnfDB->setCurrentRow(1);
