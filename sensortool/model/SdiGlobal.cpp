@@ -118,6 +118,14 @@ struct THeldClock
     double LastRealMs = -1;
     double ValueMs = 0;
     double BusySinceMs = -1;
+
+    void Reset()
+    {
+        std::lock_guard lock(Lock);
+        LastRealMs = -1;
+        ValueMs = 0;
+        BusySinceMs = -1;
+    }
 };
 THeldClock& HeldClock()
 {
@@ -399,13 +407,7 @@ void ResetSensorToolState()
     SensorToolProgDir.clear();
     SensorToolClockDivisor = 1;
     SensorToolPeersBusy = nullptr;
-    {
-        THeldClock& c = HeldClock();
-        std::lock_guard lock(c.Lock);
-        c.LastRealMs = -1;
-        c.ValueMs = 0;
-        c.BusySinceMs = -1;
-    }
+    HeldClock().Reset();
     ResetSensorToolLanguageState();
     SetSensorMainWindow(nullptr);
     ResetSDI12IOState();

@@ -6,8 +6,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <functional>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -42,6 +42,17 @@ int SpeedOf(speed_t s)
 void SleepMs(int ms)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// Looks every millisecond whether `ready` holds; false once `until` passed.
+bool WaitUntil(std::chrono::steady_clock::time_point until, const std::function<bool()>& ready)
+{
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        SleepMs(1);
+    }
+    return true;
 }
 
 } // namespace
@@ -97,12 +108,12 @@ void TSimPeer::Note(const QByteArray& line)
 void TSimPeer::Send(const TSimAnswer& answer)
 {
     for (const TSimPart& part : answer) {
-        // The pause runs on the clock, not as a count of short sleeps: on a
-        // loaded machine each sleep overruns, and the sum would make every
-        // gap of a script longer than the test meant.
         // A pause is the peer's own timing, not work it owes.
         if (part.PauseMs > 0 || part.Held)
             busy_ = false;
+        // The pause runs on the clock, not as a count of short sleeps: on a
+        // loaded machine each sleep overruns, and the sum would make every
+        // gap of a script longer than the test meant.
         const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(part.PauseMs);
         while (!stop_) {
             const auto left =
@@ -138,21 +149,10 @@ bool TSimPeer::Release()
 {
     const int mine = ++released_;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (heldSent_ < mine) {
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        SleepMs(1);
-    }
     // The pty hands written bytes on a moment later; the program's next
     // discard must find them there.
-    for (;;) {
-        int waiting = 0;
-        if (::ioctl(pty_.slaveFd(), FIONREAD, &waiting) == 0 && waiting > 0)
-            return true;
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        SleepMs(1);
-    }
+    return WaitUntil(until, [&] { return heldSent_ >= mine; }) &&
+           WaitUntil(until, [&] { return peer_activity::HasInput(pty_.slaveFd()); });
 }
 
 void TSimPeer::Loop()
