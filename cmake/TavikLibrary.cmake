@@ -14,26 +14,38 @@ set(TAVIK_PCH_TESTS ${TAVIK_PCH_WIDGETS} <gtest/gtest.h> <QTest>)
 
 # tavik_precompile(<target> [TESTS]): the target's precompiled header. A
 # library that reaches no Qt Widgets (none of its links is Qt6::Widgets or a
-# project library that has them) gets the Qt Core list.
+# project library that has them) gets the Qt Core list. One header is built
+# per list and the other targets of the list reuse it: under the sanitizers
+# each is a quarter of a gigabyte, and they would all be the same.
 function(tavik_precompile target)
   if(NOT TAVIK_PCH)
     return()
   endif()
   if(ARGN STREQUAL "TESTS")
-    target_precompile_headers(${target} PRIVATE ${TAVIK_PCH_TESTS})
+    _tavik_precompile_list(${target} TESTS ${TAVIK_PCH_TESTS})
     return()
   endif()
   get_target_property(_deps ${target} LINK_LIBRARIES)
   get_property(_with_widgets GLOBAL PROPERTY TAVIK_WIDGET_LIBRARIES)
-  set(_list ${TAVIK_PCH_CORE})
   foreach(_d IN LISTS _deps)
     if(_d STREQUAL "Qt6::Widgets" OR _d IN_LIST _with_widgets)
-      set(_list ${TAVIK_PCH_WIDGETS})
       set_property(GLOBAL APPEND PROPERTY TAVIK_WIDGET_LIBRARIES ${target})
-      break()
+      _tavik_precompile_list(${target} WIDGETS ${TAVIK_PCH_WIDGETS})
+      return()
     endif()
   endforeach()
-  target_precompile_headers(${target} PRIVATE ${_list})
+  _tavik_precompile_list(${target} CORE ${TAVIK_PCH_CORE})
+endfunction()
+
+# The first target of a list builds its header; the later ones reuse it.
+function(_tavik_precompile_list target list)
+  get_property(_owner GLOBAL PROPERTY TAVIK_PCH_OWNER_${list})
+  if(_owner)
+    target_precompile_headers(${target} REUSE_FROM ${_owner})
+  else()
+    set_property(GLOBAL PROPERTY TAVIK_PCH_OWNER_${list} ${target})
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  endif()
 endfunction()
 
 # tavik_library(<target> <folder> <deps...>)
