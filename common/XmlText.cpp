@@ -78,6 +78,8 @@ void XMLExtractTag(const QByteArray& name, QByteArray& text, bool upperCaseName,
 {
     qsizetype from = 0;
     XMLExtractTagFrom(upperCaseName ? AnsiUpperCase(name) : name, text, from, content, attrList);
+    // An element right at the front was passed, not cut.
+    text.remove(0, from);
 }
 
 void XMLExtractTagFrom(const QByteArray& name, QByteArray& text, qsizetype& from, QByteArray& content,
