@@ -4,7 +4,12 @@
 // written to a temporary file. LoadFile plus GetNextItem over the whole text
 // is timed against reading the file whole and scanning it once for CR. Best
 // of five runs each; prints both times and reader / plain (goal: at most 4).
+//
+// A second line does the same for a ZAV-ML file of about 1,000,000 values
+// (one a minute, every 50th an error value) read with the ZAV-ML reader;
+// its ratio is printed for information.
 #include "comm/RohDatReader.h"
+#include "data/ZMLDataReader.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -72,6 +77,53 @@ template <typename F> double BestOfFive(F&& run)
     return best;
 }
 
+QByteArray ZmlBenchText()
+{
+    QByteArray text;
+    text.reserve(Records * 48 + 4096);
+    text += "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<ZAV-ML version=\"1.0\">\r\n"
+            "<StationData stationId=\"9900012345\" name=\"Bench\">\r\n<StationInfo deviceType=\"0271\"/>\r\n"
+            "<ChannelData channelId=\"0001\" name=\"Level\" unit=\"cm\">\r\n<Values>\r\n";
+    QDate day(2020, 1, 1);
+    QByteArray date = day.toString(Qt::ISODate).toLatin1();
+    char time[9] = "00:00:00";
+    for (int i = 0; i < Records; ++i) {
+        const int minute = i % 1440;
+        if (minute == 0 && i > 0) {
+            day = day.addDays(1);
+            date = day.toString(Qt::ISODate).toLatin1();
+        }
+        time[0] = char('0' + minute / 600);
+        time[1] = char('0' + minute / 60 % 10);
+        time[3] = char('0' + minute % 60 / 10);
+        time[4] = char('0' + minute % 10);
+        text += "<VT t=\"" + date + 'T' + time + '"';
+        if (i % 50 == 0)
+            text += " errorcode=\"15\"";
+        text += '>' + QByteArray::number((i * 37) % 4000 - 1000) + '.' + char('0' + i % 10) + "</VT>\r\n";
+    }
+    text += "</Values>\r\n</ChannelData>\r\n</StationData>\r\n</ZAV-ML>\r\n";
+    return text;
+}
+
+bool WriteFile(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
+// Reading the file whole and scanning it once for CR.
+double PlainRead(const QString& path, qint64& lines)
+{
+    return BestOfFive([&] {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        const QByteArray bytes = file.readAll();
+        lines = std::count(bytes.cbegin(), bytes.cend(), '\r');
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -84,12 +136,9 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ZV bench.txt"));
     const QByteArray text = BenchText();
-    {
-        QFile file(path);
-        if (!dir.isValid() || !file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-            return 1;
-        }
+    if (!dir.isValid() || !WriteFile(path, text)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return 1;
     }
 
     int values = 0;
@@ -107,13 +156,7 @@ int main(int argc, char** argv)
     }
 
     qint64 lines = 0;
-    const double plain = BestOfFive([&] {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return;
-        const QByteArray bytes = file.readAll();
-        lines = std::count(bytes.cbegin(), bytes.cend(), '\r');
-    });
+    const double plain = PlainRead(path, lines);
     if (lines == 0) {
         std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
         return 1;
@@ -121,5 +164,35 @@ int main(int argc, char** argv)
 
     std::printf("stored-data text %lld bytes, %d values: reader %.2f ms, plain read %.2f ms, ratio %.2f\n",
                 static_cast<long long>(text.size()), values, reader, plain, reader / plain);
+
+    const QString zmlPath = dir.filePath(QStringLiteral("ZVM bench.ZML"));
+    const QByteArray zml = ZmlBenchText();
+    if (!WriteFile(zmlPath, zml)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(zmlPath));
+        return 1;
+    }
+    int zmlValues = 0;
+    const double zmlReader = BestOfFive([&] {
+        TZMLDataReader r;
+        r.LoadFile(zmlPath);
+        r.AnalyzeAndGetFirstValue();
+        zmlValues = 0;
+        while (!r.MwValueStr.isEmpty()) {
+            ++zmlValues;
+            r.GetNextValue();
+        }
+    });
+    if (zmlValues != Records) {
+        std::fprintf(stderr, "read %d ZAV-ML values of %d\n", zmlValues, Records);
+        return 1;
+    }
+    lines = 0;
+    const double zmlPlain = PlainRead(zmlPath, lines);
+    if (lines == 0) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(zmlPath));
+        return 1;
+    }
+    std::printf("ZAV-ML text %lld bytes, %d values: reader %.2f ms, plain read %.2f ms, ratio %.2f\n",
+                static_cast<long long>(zml.size()), zmlValues, zmlReader, zmlPlain, zmlReader / zmlPlain);
     return 0;
 }

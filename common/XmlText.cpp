@@ -2,8 +2,6 @@
 
 #include "common/StrUtils.h"
 
-#include <algorithm>
-
 namespace {
 
 bool isQuote(char c)
@@ -11,17 +9,23 @@ bool isQuote(char c)
     return c == '\'' || c == '"';
 }
 
-// Index of the start tag "<name " or "<name>", whichever comes first; -1.
-qsizetype findStartTag(const QByteArray& name, const QByteArray& text)
+} // namespace
+
+qsizetype XMLFindStartTag(const QByteArray& name, const QByteArray& text, qsizetype from)
 {
-    const qsizetype b = text.indexOf('<' + name + ' ');
-    const qsizetype c = text.indexOf('<' + name + '>');
-    if (b < 0)
-        return c;
-    if (c < 0)
-        return b;
-    return std::min(b, c);
+    // One pass: each "<name" is taken when a blank or '>' follows, which
+    // gives the earlier of "<name " and "<name>" without searching the
+    // whole text for a form that may not occur at all.
+    const QByteArray open = '<' + name;
+    for (qsizetype at = text.indexOf(open, from); at >= 0; at = text.indexOf(open, at + 1)) {
+        const qsizetype next = at + open.size();
+        if (next < text.size() && (text[next] == ' ' || text[next] == '>'))
+            return at;
+    }
+    return -1;
 }
+
+namespace {
 
 struct FoundElement
 {
@@ -32,14 +36,15 @@ struct FoundElement
     qsizetype endTag = -1; // index of the end tag, -1 when missing
 };
 
-FoundElement findElement(const QByteArray& name, const QByteArray& text, QByteArray& content,
+// The text is taken from `from` on: nothing before it is looked at.
+FoundElement findElement(const QByteArray& name, const QByteArray& text, qsizetype from, QByteArray& content,
                          TAnsiStringList* attrList)
 {
     FoundElement el;
     if (attrList)
         attrList->Clear();
     content.clear();
-    el.start = findStartTag(name, text);
+    el.start = XMLFindStartTag(name, text, from);
     if (el.start < 0)
         return el;
     el.found = true;
@@ -53,7 +58,7 @@ FoundElement findElement(const QByteArray& name, const QByteArray& text, QByteAr
             XMLParseAttributes(text.mid(attrStart, el.startEnd - attrStart), *attrList);
     }
     if (!el.selfClosing) {
-        el.endTag = text.indexOf("</" + name + '>');
+        el.endTag = text.indexOf("</" + name + '>', from);
         if (el.endTag > el.startEnd)
             content = text.mid(el.startEnd + 1, el.endTag - el.startEnd - 1);
     }
@@ -65,23 +70,34 @@ FoundElement findElement(const QByteArray& name, const QByteArray& text, QByteAr
 void XMLGetTag(const QByteArray& name, const QByteArray& text, bool upperCaseName, QByteArray& content,
                TAnsiStringList* attrList)
 {
-    findElement(upperCaseName ? AnsiUpperCase(name) : name, text, content, attrList);
+    findElement(upperCaseName ? AnsiUpperCase(name) : name, text, 0, content, attrList);
 }
 
 void XMLExtractTag(const QByteArray& name, QByteArray& text, bool upperCaseName, QByteArray& content,
                    TAnsiStringList* attrList)
 {
-    const QByteArray n = upperCaseName ? AnsiUpperCase(name) : name;
-    const FoundElement el = findElement(n, text, content, attrList);
+    qsizetype from = 0;
+    XMLExtractTagFrom(upperCaseName ? AnsiUpperCase(name) : name, text, from, content, attrList);
+    // An element right at the front was passed, not cut.
+    text.remove(0, from);
+}
+
+void XMLExtractTagFrom(const QByteArray& name, QByteArray& text, qsizetype& from, QByteArray& content,
+                       TAnsiStringList* attrList)
+{
+    const FoundElement el = findElement(name, text, from, content, attrList);
     if (!el.found)
         return;
-    if (el.selfClosing) {
-        text.remove(el.start, el.startEnd - el.start + 1);
-        return;
-    }
-    const qsizetype end = el.endTag >= 0 ? el.endTag + n.size() + 3 : -1;
+    qsizetype end = -1; // one past the element
+    if (el.selfClosing)
+        end = el.startEnd + 1;
+    else if (el.endTag >= 0)
+        end = el.endTag + name.size() + 3;
     if (end > el.start) {
-        text.remove(el.start, end - el.start);
+        if (el.start == from)
+            from = end;
+        else
+            text.remove(el.start, end - el.start);
         return;
     }
     // No end tag after the start tag (a cut-off answer): nothing is cut, so
@@ -99,7 +115,7 @@ void XMLGetAttribute(const QByteArray& tag, const QByteArray& attr, const QByteA
     value.clear();
     const QByteArray t = upperCaseNames ? AnsiUpperCase(tag) : tag;
     const QByteArray a = upperCaseNames ? AnsiUpperCase(attr) : attr;
-    const qsizetype start = findStartTag(t, text);
+    const qsizetype start = XMLFindStartTag(t, text, 0);
     if (start < 0)
         return;
     const qsizetype attrStart = start + t.size() + 1;
@@ -155,6 +171,10 @@ void XMLParseAttributes(const QByteArray& attrText, TAnsiStrings& list,
 
 QByteArray XMLDecodeEntities(const QByteArray& text)
 {
+    // Most values hold no entity at all; every attribute of every value of
+    // a stored-data file comes this way.
+    if (!text.contains('&'))
+        return text;
     QByteArray r = text;
     ReplaceAll(r, "&amp;", "&");
     ReplaceAll(r, "&lt;", "<");

@@ -19,6 +19,14 @@ void XMLGetTag(const QByteArray& name, const QByteArray& text, bool upperCaseNam
 // found: text unchanged, content empty, attrList empty.
 void XMLExtractTag(const QByteArray& name, QByteArray& text, bool upperCaseName, QByteArray& content,
                    TAnsiStringList* attrList = nullptr);
+// As XMLExtractTag on the part of text from `from` on (name taken as it is),
+// for readers that step through a long text: an element that starts right
+// at `from` is passed by moving `from` behind it instead of cutting it out
+// of the front of text; one further in is cut out.
+void XMLExtractTagFrom(const QByteArray& name, QByteArray& text, qsizetype& from, QByteArray& content,
+                       TAnsiStringList* attrList = nullptr);
+// Index of the first start tag "<name " or "<name>" at or after from; -1.
+qsizetype XMLFindStartTag(const QByteArray& name, const QByteArray& text, qsizetype from);
 // Value of the attribute attr in the start tag of the first element tag,
 // found by plain substring search in the tag; quotes dropped, not decoded.
 void XMLGetAttribute(const QByteArray& tag, const QByteArray& attr, const QByteArray& text, QByteArray& value,

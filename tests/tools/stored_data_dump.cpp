@@ -1,7 +1,10 @@
-// Prints a stored-data text (a raw-data file as the read-out keeps it) one
-// line per item and value; see tests/support/StoredDataDump.h for the columns.
+// Prints a raw-data file as the read-out keeps it: a stored-data text one
+// line per item and value (columns: tests/support/StoredDataDump.h), a
+// ZAV-ML file ("ZVM....ZML") one line per value of its first channel
+// (columns: tests/support/ZmlDataDump.h).
 #include "common/LangText.h"
 #include "support/StoredDataDump.h"
+#include "support/ZmlDataDump.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -21,10 +24,20 @@ int main(int argc, char** argv)
         return 1;
     }
     LangInitOffset();
-    TRohDatReader reader;
-    reader.Initialize();
-    reader.LoadFile(path);
-    const QByteArray dump = DumpStoredData(reader);
+    // Raw-data management tells the two formats apart by the file name.
+    const QString name = QFileInfo(path).fileName();
+    QByteArray dump;
+    if (name.startsWith(QLatin1String("ZVM"), Qt::CaseInsensitive) &&
+        name.endsWith(QLatin1String(".ZML"), Qt::CaseInsensitive)) {
+        TZMLDataReader reader;
+        reader.LoadFile(path);
+        dump = DumpZmlData(reader);
+    } else {
+        TRohDatReader reader;
+        reader.Initialize();
+        reader.LoadFile(path);
+        dump = DumpStoredData(reader);
+    }
     std::fwrite(dump.constData(), 1, size_t(dump.size()), stdout);
     return 0;
 }
