@@ -3,6 +3,8 @@
 #include "app/OnlineServices.h"
 #include "comm/KomObj.h"
 #include "common/MessageDlg.h"
+#include "operations/DiagCommand.h"
+#include "operations/KorvoDiagnosisWindow.h"
 #include "operations/SDITransp.h"
 #include "operations/VekServiceWindow.h"
 
@@ -39,9 +41,13 @@ void InstallOnlineOperations()
         return new TVekServiceWindow(owner);
     };
     BubblerOperations = &OnlineBubblerOperations;
+    CreateFrmKorvoDiagnosis = [](QWidget* owner) -> TFrmKorvoDiagnosis* {
+        return new TKorvoDiagnosisWindow(owner);
+    };
 }
 
 void ResetOperationsState()
 {
     SDITranspTimeDivisor = 1;
+    DiagClock = [] { return QDateTime::currentDateTime(); };
 }
