@@ -5,6 +5,8 @@
 #include "common/MessageDlg.h"
 #include "operations/SDITransp.h"
 #include "operations/VekServiceWindow.h"
+#include "operations/VoiceAnnouncerWindow.h"
+#include "operations/VoiceMediaPlayer.h"
 
 namespace {
 
@@ -38,10 +40,12 @@ void InstallOnlineOperations()
     CreateFrmKomRUVVEKSDI12 = [](QWidget* owner) -> TFrmKomRUVVEKSDI12* {
         return new TVekServiceWindow(owner);
     };
+    CreateFrmVoiceMain = [](QWidget* owner) -> TFrmVoiceMain* { return new TVoiceAnnouncerWindow(owner); };
     BubblerOperations = &OnlineBubblerOperations;
 }
 
 void ResetOperationsState()
 {
     SDITranspTimeDivisor = 1;
+    CreateVoiceMediaPlayer = CreateQtVoiceMediaPlayer;
 }
