@@ -757,12 +757,12 @@ TEST_P(VoiceWindowCaptions, ComeFromTheTableAndAreNotCut)
         auto w = Open();
         w->ToggleDebugGroup();
         const QSet<QString> values = {"LblFilename"};
-        EXPECT_EQ(lexicon.Unexplained(w.get(), values), QStringList());
-        EXPECT_EQ(CutCaptions(w.get(), values), QStringList());
+        EXPECT_EQ(lexicon.Unexplained(w.get(), values).join(u'\n').toStdString(), "");
+        EXPECT_EQ(CutCaptions(w.get(), values).join(u'\n').toStdString(), "");
         TFrameVoiceCoded frame(w.get(), w->ListBoxWaves);
         frame.show();
-        EXPECT_EQ(lexicon.Unexplained(&frame), QStringList());
-        EXPECT_EQ(CutCaptions(&frame), QStringList());
+        EXPECT_EQ(lexicon.Unexplained(&frame).join(u'\n').toStdString(), "");
+        EXPECT_EQ(CutCaptions(&frame).join(u'\n').toStdString(), "");
         QStringList popup;
         for (QAction* a : w->PopupMenuVoice->actions())
             if (!a->isSeparator() && a->objectName() != "PMnuTendenz" && !lexicon.Explains(a->text()))

@@ -118,7 +118,9 @@ TEST_F(VoiceImage, FixedPromptsKeepTheirPlacesAndClicksFillTheGaps)
     ASSERT_EQ(Write(One({VoiceElement(2, "(087)hello.wav")})), QString());
     const QByteArray image = Bytes();
     const TParsedImage p = Parse(image);
-    ASSERT_EQ(p.waveEntries.size(), 92);
+    // The Text element's request adds entry 93, pointing to the record of entry 88.
+    ASSERT_EQ(p.waveEntries.size(), 93);
+    EXPECT_EQ(p.waveEntries[92], p.waveEntries[87]);
     for (int k = 1; k <= 10; ++k)
         EXPECT_EQ(p.waveName(k, image), QStringLiteral("(00%1)0%1.WAV").arg(k - 1).toLatin1()) << k;
     for (int k = 11; k <= 70; ++k)
@@ -161,9 +163,10 @@ TEST_F(VoiceImage, PayloadsOfTheElements)
                                                5)},
         {VoiceElement(22, "V123"), QByteArray("\x16\x7B", 2)},
         {VoiceElement(3, "q"), QByteArray("\x03\x00", 2)},
-        // Empty slotTexts at the end are dropped; an empty slot inside is the click (entry 11).
+        // Empty slots at the end are dropped; an empty slot inside is the click
+        // (entry 11, its request adding entry 93).
         {VoiceElement(23, "V003 /(100)low.wav///"), QByteArray("\x17\x03\x01\x5D", 4)},
-        {VoiceElement(23, "V010 //(100)low.wav"), QByteArray("\x17\x0A\x02\x0B\x5D", 5)},
+        {VoiceElement(23, "V010 //(100)low.wav"), QByteArray("\x17\x0A\x02\x0B\x5E", 5)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.element.Line.toStdString());
@@ -300,7 +303,7 @@ TEST_F(VoiceImage, ReaderRefusesWhatItCannotHold)
     } cases[] = {
         {"256 bytes", good.left(256)},
         {"other magic", patched(0, "OVX1")},
-        {"Text index beyond the table", patched(records + 256 + 1, QByteArray(1, char(93)))},
+        {"Text index beyond the table", patched(records + 256 + 1, QByteArray(1, char(200)))},
         {"Text index 0", patched(records + 256 + 1, QByteArray(1, '\0'))},
         {"announcement offset past the end", patched(20, QByteArray("\xF0\xFF\xFF\x7F", 4))},
         {"wave offset past the end", patched(waveTable + 4 + 4 * 87, QByteArray("\xF0\xFF\xFF\x7F", 4))},
