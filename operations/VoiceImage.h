@@ -63,8 +63,8 @@ QByteArray VoiceMagic(TVoiceVariant variant);
 QString VoiceConvertedExt(TVoiceVariant variant); // "ROC", "ALW", "MP3"
 QString VoiceCopyExt(TVoiceVariant variant);      // "OVR", "OVA", "OVM"
 
-// Builds the image from the announcements. Prompt names are those of the
-// prompt folder's list; `requested` is told each prompt asked for.
+// Builds the image: wave entries for the prompts asked for, announcement
+// records, then the tables and header around them.
 class TVoiceImageWriter
 {
 public:
@@ -97,6 +97,8 @@ private:
 // Writes the image of the announcements to `path` (through a temporary
 // file). The error text is empty on success; on any error nothing is
 // written. `ipFamily` selects the 1 MB limit; a too big image stays written.
+// Prompt names are those of the prompt folder's list; `requested` is told
+// each prompt asked for.
 QString WriteVoiceImage(const TVoiceAnnouncements& announcements, const QStringList& prompts,
                         const QString& promptFolder, TVoiceVariant variant, bool ipFamily,
                         const QString& path, const std::function<void(const QByteArray&)>& requested = {});
