@@ -7,6 +7,8 @@
 #include "operations/KorvoDiagnosisWindow.h"
 #include "operations/SDITransp.h"
 #include "operations/VekServiceWindow.h"
+#include "operations/VoiceAnnouncerWindow.h"
+#include "operations/VoiceMediaPlayer.h"
 
 namespace {
 
@@ -40,6 +42,7 @@ void InstallOnlineOperations()
     CreateFrmKomRUVVEKSDI12 = [](QWidget* owner) -> TFrmKomRUVVEKSDI12* {
         return new TVekServiceWindow(owner);
     };
+    CreateFrmVoiceMain = [](QWidget* owner) -> TFrmVoiceMain* { return new TVoiceAnnouncerWindow(owner); };
     BubblerOperations = &OnlineBubblerOperations;
     CreateFrmKorvoDiagnosis = [](QWidget* owner) -> TFrmKorvoDiagnosis* {
         return new TKorvoDiagnosisWindow(owner);
@@ -50,4 +53,5 @@ void ResetOperationsState()
 {
     SDITranspTimeDivisor = 1;
     DiagClock = [] { return QDateTime::currentDateTime(); };
+    CreateVoiceMediaPlayer = CreateQtVoiceMediaPlayer;
 }
