@@ -3,6 +3,9 @@
 #include "app/OnlineServices.h"
 #include "comm/KomObj.h"
 #include "common/MessageDlg.h"
+#include "operations/DateTimeWindow.h"
+#include "operations/KomMomWindow.h"
+#include "operations/ObserveWindow.h"
 #include "operations/SDITransp.h"
 #include "operations/VekServiceWindow.h"
 
@@ -39,9 +42,13 @@ void InstallOnlineOperations()
         return new TVekServiceWindow(owner);
     };
     BubblerOperations = &OnlineBubblerOperations;
+    CreateFrmDateTime = [](QWidget* owner) -> TFrmDateTime* { return new TDateTimeWindow(owner); };
+    CreateFrmObserve = [](QWidget* owner) -> TFrmObserve* { return new TObserveWindow(owner); };
+    CreateFrmKomMom = [](QWidget* owner) -> TFrmKomMom* { return new TKomMomWindow(owner); };
 }
 
 void ResetOperationsState()
 {
     SDITranspTimeDivisor = 1;
+    MomWithoutInstValues = false;
 }

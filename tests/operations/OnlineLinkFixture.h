@@ -67,6 +67,7 @@ protected:
         kom->PCIPAdrAktiv = ipLogger.Address();
         PCIPAdr = {ipLogger.Address()};
         ASSERT_TRUE(kom->OpenPort() && kom->OpenVerbindung(false));
+        ipOpening = ipLogger.RequestCount();
     }
     // The block-protocol lines the logger got (its prompt answers left out).
     QByteArrayList BlockRequests() const
@@ -77,12 +78,13 @@ protected:
                 r.append(line);
         return r;
     }
+    // The pages asked for after the link was opened.
     QByteArrayList IPTargets() const
     {
         QByteArrayList r;
         for (const TSimHttpRequest& q : ipLogger.Requests())
             r.append(q.Target);
-        return r;
+        return r.mid(ipOpening);
     }
     QStringList MessageTexts() const
     {
@@ -98,5 +100,6 @@ protected:
     std::unique_ptr<TKomObj> kom;
     std::unique_ptr<TSimLogger> logger;
     TSimIPLogger ipLogger;
+    int ipOpening = 0;
     TQueuedDialogService dialogs;
 };
