@@ -33,7 +33,6 @@ protected:
     void SetUp() override
     {
         OnlineLinkTest::SetUp();
-        ProgDir = DataDir;
         SetFamilyFlagsFromSelDeviceNo("025");
         logger->BlockAnswers["F0000"] = {Block("K01000012345K80025000250")};
         logger->BlockAnswers["F0029G0000"] = {Block(SimOp1ValueAnswer(

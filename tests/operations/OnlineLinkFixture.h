@@ -26,7 +26,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(pty.ok());
+        // The phone book the windows complete goes into the test's folder.
         DataDir = dir.path() + u'/';
+        ProgDir = DataDir;
         auto& map = platform::SerialPortMap::Instance();
         map.SetAutoFill(false);
         map.SetDevicePath(PortNr, pty.slavePath());
