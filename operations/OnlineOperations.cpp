@@ -3,8 +3,11 @@
 #include "app/OnlineServices.h"
 #include "comm/KomObj.h"
 #include "common/MessageDlg.h"
+#include "operations/DateTimeWindow.h"
 #include "operations/DiagCommand.h"
+#include "operations/KomMomWindow.h"
 #include "operations/KorvoDiagnosisWindow.h"
+#include "operations/ObserveWindow.h"
 #include "operations/SDITransp.h"
 #include "operations/VekServiceWindow.h"
 #include "operations/VoiceAnnouncerWindow.h"
@@ -47,6 +50,9 @@ void InstallOnlineOperations()
     CreateFrmKorvoDiagnosis = [](QWidget* owner) -> TFrmKorvoDiagnosis* {
         return new TKorvoDiagnosisWindow(owner);
     };
+    CreateFrmDateTime = [](QWidget* owner) -> TFrmDateTime* { return new TDateTimeWindow(owner); };
+    CreateFrmObserve = [](QWidget* owner) -> TFrmObserve* { return new TObserveWindow(owner); };
+    CreateFrmKomMom = [](QWidget* owner) -> TFrmKomMom* { return new TKomMomWindow(owner); };
 }
 
 void ResetOperationsState()
@@ -54,4 +60,5 @@ void ResetOperationsState()
     SDITranspTimeDivisor = 1;
     DiagClock = [] { return QDateTime::currentDateTime(); };
     CreateVoiceMediaPlayer = CreateQtVoiceMediaPlayer;
+    MomWithoutInstValues = false;
 }
