@@ -102,6 +102,14 @@ int terminalNumber(const QByteArray& entry)
     return ok ? n : 0;
 }
 
+// A block's references into a diagram window.
+void forgetWindow(TFuncObj& block)
+{
+    block.Panel = nullptr;
+    block.InKlemmeObj.fill(nullptr);
+    block.OutKlemmeObj.fill(nullptr);
+}
+
 bool isChannelNode(const TTreeNode* n)
 {
     return n && n->Data() && n->Data()->TypNr == TypChannel;
@@ -384,9 +392,7 @@ void TFlowDiagramWindow::GenerateModule(TTreeNode* node, int x, int y)
     if (!block)
         return;
     removeModule(block);
-    block->Panel = nullptr;
-    block->InKlemmeObj.fill(nullptr);
-    block->OutKlemmeObj.fill(nullptr);
+    forgetWindow(*block);
 
     TModuleRec& rec = modules_[block];
     QWidget* panel = newBox(FromAnsi(node->Text()), QRect(x, y, PanelWidth, PanelHeight), false);
@@ -490,15 +496,20 @@ QList<TFlowDiagramWindow::TDiagramLine> TFlowDiagramWindow::DrawConnections() co
     return lines;
 }
 
+void TFlowDiagramWindow::detachInput(TKlemmeObjPos* anchor)
+{
+    for (QList<TKlemmeObjPos*>& l : VKInObjects)
+        l.removeAll(anchor);
+    for (QList<TKlemmeObjPos*>& l : RKInObjects)
+        l.removeAll(anchor);
+}
+
 void TFlowDiagramWindow::forgetAnchor(TKlemmeObjPos* anchor)
 {
     for (TKlemmeObjPos*& out : VKOutObjects)
         if (out == anchor)
             out = nullptr;
-    for (QList<TKlemmeObjPos*>& l : VKInObjects)
-        l.removeAll(anchor);
-    for (QList<TKlemmeObjPos*>& l : RKInObjects)
-        l.removeAll(anchor);
+    detachInput(anchor);
 }
 
 void TFlowDiagramWindow::removeModule(TFuncObj* block)
@@ -540,10 +551,7 @@ void TFlowDiagramWindow::AddConnection(QWidget* dragged, QWidget* target)
         VKOutObjects[size_t(n)] = out;
         out->IsConnected = true;
         // An input reads one terminal: its former line goes.
-        for (QList<TKlemmeObjPos*>& l : VKInObjects)
-            l.removeAll(in);
-        for (QList<TKlemmeObjPos*>& l : RKInObjects)
-            l.removeAll(in);
+        detachInput(in);
         VKInObjects[size_t(n)].append(in);
         in->IsConnected = true;
         return;
@@ -554,10 +562,7 @@ void TFlowDiagramWindow::AddConnection(QWidget* dragged, QWidget* target)
     const char letter = RealTerminalLetters[k - 1];
     in->obj->InputInfo[size_t(in->index)] = QByteArray(1, letter) + "RealIn";
     setSquareText(in, QString(QLatin1Char(letter)));
-    for (QList<TKlemmeObjPos*>& l : VKInObjects)
-        l.removeAll(in);
-    for (QList<TKlemmeObjPos*>& l : RKInObjects)
-        l.removeAll(in);
+    detachInput(in);
     RKInObjects[size_t(k)].append(in);
     in->IsConnected = true;
 }
@@ -611,9 +616,7 @@ void TFlowDiagramWindow::DeleteModule(TFuncObj* block)
     removeModule(block);
     if (!node)
         return;
-    block->Panel = nullptr;
-    block->InKlemmeObj.fill(nullptr);
-    block->OutKlemmeObj.fill(nullptr);
+    forgetWindow(*block);
     const bool channel = block->TypNr == TypChannel;
     for (TTreeNode* s = node->getNextSibling(); s; s = s->getNextSibling()) {
         if (channel && isChannelNode(s))

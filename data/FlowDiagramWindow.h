@@ -101,6 +101,8 @@ private:
     void placeSquare(const TKlemmeObjPos& anchor, QPoint panelPos);
     void removeModule(TFuncObj* block);
     void forgetAnchor(TKlemmeObjPos* anchor);
+    // Takes an input out of the lists of the terminal it read.
+    void detachInput(TKlemmeObjPos* anchor);
     void clearAll();
     // Empties the blocks' references into this window, for the blocks
     // still in the tree only.

@@ -6,6 +6,8 @@
 #include "data/FlowDiagramWindow.h"
 #include "support/CaptionWalk.h"
 
+#include <QToolButton>
+
 namespace {
 
 class ExportCaptions : public ExportTreeFixture, public ::testing::WithParamInterface<int>

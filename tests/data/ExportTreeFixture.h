@@ -1,7 +1,7 @@
 #pragma once
-// A small configuration of landed blocks for the exports and the data-flow
-// diagram: station 0042 "Pegel/Nord" with the IP transmissions "Cloud"
-// (channels 0002 and 0005) and "Backup" (0001), and the channels
+// A small configuration for the exports and the data-flow diagram: station
+// 0042 "Pegel/Nord" with the IP transmissions "Cloud" (channels 0002 and
+// 0005) and "Backup" (0001), and the channels
 //   0001 "Pegel"      [cm]  a virtual terminal block writing V05, storage
 //   0002 "Wärme A&B"  [°C]  a virtual sensor reading V05, storage
 //   0003 "Regen"      [mm]  a separator, storage
@@ -9,13 +9,14 @@
 // Channels sit below the station, as the main window builds them.
 #include "app/DataServices.h"
 #include "app/FrmLP.h"
-#include "blocks/station/SystemIPTFunc.h"
 #include "common/ProgramState.h"
 #include "common/Win1252.h"
+#include "config/ConfigBin.h"
 #include "config/CoreProcessingFuncs.h"
 #include "config/CoreSensorFuncs.h"
 #include "config/FuncTree.h"
 #include "config/KanalFunc.h"
+#include "config/PlaceholderFunc.h"
 #include "config/StationServices.h"
 #include "config/SystemFunc.h"
 #include "data/DataWindows.h"
@@ -52,6 +53,32 @@ private:
     std::array<QByteArray, 9> in_, out_;
 };
 
+// An IP transmission as the station blocks encode it (name in parameter 2,
+// channels in 10), writing its element only when it is the one chosen, as
+// the real block does.
+class TIPTransmissionStandIn : public TPlaceholderFunc
+{
+public:
+    TIPTransmissionStandIn(const QByteArray& name, const QByteArray& channelNrs)
+        : TPlaceholderFunc(14, 9), name_(name), channels_(channelNrs)
+    {
+        TypText = "IP transmission";
+        Params.append({2, ConfigBin::TagStringNul, ParamVariant::fromString(name)});
+        Params.append({10, ConfigBin::TagStringNul, ParamVariant::fromString(channelNrs)});
+    }
+    QByteArray XMLPrintParams() override
+    {
+        if (!XMLPrintMode || SelectedExportTransmission != name_)
+            return {};
+        return " <IPTRANSMISSION>\r\n  <TRANSMISSIONNAME>" + name_ +
+               "</TRANSMISSIONNAME>\r\n  <TRANSMISSIONSENSORS>" + channels_ +
+               "</TRANSMISSIONSENSORS>\r\n </IPTRANSMISSION>\r\n";
+    }
+
+private:
+    QByteArray name_, channels_;
+};
+
 class ExportTreeFixture : public ::testing::Test
 {
 protected:
@@ -86,11 +113,9 @@ protected:
     }
     TTreeNode* Transmission(const QByteArray& name, const QByteArray& channelNrs)
     {
-        auto t = std::make_unique<TSystemIPTFunc>();
-        t->Name = name;
-        t->DataChanToSend = channelNrs;
         IPTransmissionNames += name + "\r\n";
-        return tree().AddChildObject(stationNode, name, std::move(t));
+        return tree().AddChildObject(stationNode, name,
+                                     std::make_unique<TIPTransmissionStandIn>(name, channelNrs));
     }
 
     void BuildTree()

@@ -84,7 +84,7 @@ TEST(RealTerminalIndex, LettersWithoutIAndO)
     {
         char letter;
         int index;
-    } cases[] = {{'A', 1}, {'H', 8}, {'J', 9}, {'N', 12}, {'P', 13}, {'R', 16},
+    } cases[] = {{'A', 1}, {'H', 8}, {'J', 9}, {'N', 13}, {'P', 14}, {'R', 16},
                  {'I', 0}, {'O', 0}, {'S', 0}, {'a', 0},  {'0', 0},  {'\0', 0}};
     for (const auto& c : cases)
         EXPECT_EQ(RealTerminalIndex(c.letter), c.index) << c.letter;

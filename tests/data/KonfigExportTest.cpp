@@ -160,7 +160,24 @@ TEST_F(KonfigExportTest, SatelliteIntervalLineOnlyWithASatelliteTransmission)
 
 TEST_F(KonfigExportTest, TextListingOfEveryBlock)
 {
+    // Saved as it is, in the code page, under the proposed name: the station
+    // page has handed over its values (number and name as it keeps them).
+    dialogs.FileAnswers.enqueue(prog.file("listing.txt"));
+    PrintTextPath = prog.path() + QStringLiteral("/start/");
+    ExportKonfigTextXML(2, nullptr);
+    ASSERT_EQ(dialogs.FileCaptions.size(), 1);
+    EXPECT_EQ(dialogs.FileCaptions[0],
+              FromAnsi(DeviceFamilyName(false)) + QStringLiteral("  -  Configuration"));
+    EXPECT_EQ(dialogs.FileStarts[0].toStdString(),
+              (prog.path() + QStringLiteral("/start/") + FromAnsi(DeviceFamilyName(true)) +
+               QStringLiteral(" 0000000042 PegelNord 20260304 050607.TXT"))
+                  .toStdString());
+    EXPECT_EQ(dialogs.FileFilters[0], KonfigTextFilter());
+    EXPECT_EQ(PrintTextPath, prog.path() + u'/');
+    EXPECT_EQ(tree().Selected(), tree().GetFirstNode());
+
     const QByteArray text = BuildKonfigText(tree());
+    EXPECT_EQ(File("listing.txt").toStdString(), text.toStdString());
     EXPECT_FALSE(XMLPrintMode);
     // Each channel starts after an empty line with its own listing.
     XMLPrintMode = false;
@@ -169,21 +186,6 @@ TEST_F(KonfigExportTest, TextListingOfEveryBlock)
     EXPECT_TRUE(text.contains(dynamic_cast<TKanalFunc*>(channels["0002"]->Data())->Name));
     EXPECT_FALSE(text.contains("<"));
     EXPECT_FALSE(text.contains(SeparatorCaption));
-
-    // Saved as it is, in the code page, under the proposed name.
-    dialogs.FileAnswers.enqueue(prog.file("listing.txt"));
-    PrintTextPath = prog.path() + QStringLiteral("/start/");
-    ExportKonfigTextXML(2, nullptr);
-    ASSERT_EQ(dialogs.FileCaptions.size(), 1);
-    EXPECT_EQ(dialogs.FileCaptions[0],
-              FromAnsi(DeviceFamilyName(false)) + QStringLiteral("  -  Configuration"));
-    EXPECT_EQ(dialogs.FileStarts[0], prog.path() + QStringLiteral("/start/") +
-                                         FromAnsi(DeviceFamilyName(true)) +
-                                         QStringLiteral(" 0042 Pegel_Nord 20260304 050607.TXT"));
-    EXPECT_EQ(dialogs.FileFilters[0], KonfigTextFilter());
-    EXPECT_EQ(File("listing.txt"), text);
-    EXPECT_EQ(PrintTextPath, prog.path() + u'/');
-    EXPECT_EQ(tree().Selected(), tree().GetFirstNode());
 }
 
 TEST_F(KonfigExportTest, Utf8FilterWritesTwoBytesPerUmlaut)
@@ -208,9 +210,10 @@ TEST_F(KonfigExportTest, Utf8FilterWritesTwoBytesPerUmlaut)
               StationXMLFilter() + QStringLiteral(";;") + StationXMLUtf8Filter());
     EXPECT_EQ(dialogs.FileCaptions.value(0),
               FromAnsi(DeviceFamilyName(false)) + QStringLiteral("  -  XML Configuration"));
-    EXPECT_EQ(dialogs.FileStarts.value(0),
-              ProgDir + FromAnsi(DeviceFamilyName(true)) +
-                  QStringLiteral(" 0042 Pegel_Nord 20260304 050607.STATION.XML"));
+    EXPECT_EQ(dialogs.FileStarts.value(0).toStdString(),
+              (ProgDir + FromAnsi(DeviceFamilyName(true)) +
+               QStringLiteral(" 0000000042 PegelNord 20260304 050607.STATION.XML"))
+                  .toStdString());
 }
 
 TEST_F(KonfigExportTest, CancelWritesNothingAndAFailedWriteIsReported)
