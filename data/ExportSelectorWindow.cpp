@@ -40,14 +40,13 @@ TExportSelectorWindow::TExportSelectorWindow(QWidget* owner) : TFrmExportSelecto
     ButCancel = new QPushButton(QStringLiteral("Cancel"), this);
     named(ButCancel, "ButCancel", 47);
     ButCancel->setVisible(false);
-    LstBoxExportTransmissions->setMaximumHeight(LstBoxExportTransmissions->sizeHintForRow(0) * 6 + 8);
 
     auto* column = new QVBoxLayout(this);
     column->addWidget(RadioButExportAll);
     column->addWidget(RadioButExportTransmission);
-    column->addWidget(LstBoxExportTransmissions);
+    column->addWidget(LstBoxExportTransmissions, 1);
     column->addWidget(RadioButExportSelective);
-    column->addWidget(ChkLstBoxChanSelected, 1);
+    column->addWidget(ChkLstBoxChanSelected, 3);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ButAllChannnels);
     buttons->addStretch(1);
