@@ -1,8 +1,12 @@
 #include "data/DataWindows.h"
 
 #include "app/DataServices.h"
+#include "app/FlowDiagram.h"
+#include "data/ExportSelectorWindow.h"
+#include "data/FlowDiagramWindow.h"
 #include "data/KonfigDB.h"
 #include "data/KonfigDBWindow.h"
+#include "data/KonfigExport.h"
 #include "data/PrintConfigWindow.h"
 #include "data/PrintSlotInfoWindow.h"
 #include "data/Report.h"
@@ -28,6 +32,11 @@ void InstallDataWindows()
     CreateFrmPrintSlotInfo = [](QWidget* owner) -> TFrmPrintSlotInfo* {
         return new TPrintSlotInfoWindow(owner);
     };
+    CreateFrmExportSelector = [](QWidget* owner) -> TFrmExportSelector* {
+        return new TExportSelectorWindow(owner);
+    };
+    ExportKonfigTextXML = DataExportKonfigTextXML;
+    CreateFlowDiagramForm = [](QWidget* owner) -> TFlowDiagramForm* { return new TFlowDiagramWindow(owner); };
 }
 
 void ResetDataState()
