@@ -3,6 +3,8 @@
 #include "app/OnlineServices.h"
 #include "comm/KomObj.h"
 #include "common/MessageDlg.h"
+#include "operations/JuvServiceWindow.h"
+#include "operations/KorvoDBDumpWindow.h"
 #include "operations/SDITransp.h"
 #include "operations/VekServiceWindow.h"
 
@@ -38,10 +40,13 @@ void InstallOnlineOperations()
     CreateFrmKomRUVVEKSDI12 = [](QWidget* owner) -> TFrmKomRUVVEKSDI12* {
         return new TVekServiceWindow(owner);
     };
+    CreateFrmKomJuv1200 = [](QWidget* owner) -> TFrmKomJuv1200* { return new TJuvServiceWindow(owner); };
+    CreateFrmKorvoDBDump = [](QWidget* owner) -> TFrmKorvoDBDump* { return new TKorvoDBDumpWindow(owner); };
     BubblerOperations = &OnlineBubblerOperations;
 }
 
 void ResetOperationsState()
 {
     SDITranspTimeDivisor = 1;
+    JuvTimeDivisor = 1;
 }
