@@ -437,6 +437,9 @@ QByteArray TJuvServiceWindow::ReadTransmitterId()
 
 void TJuvServiceWindow::ButStatusRefreshClick()
 {
+    // The exchanges pump events: a second click waits for the first.
+    if (busy_)
+        return;
     ResetStatusLabels();
     DisableButtons();
     ButGPStoAntenna->setEnabled(false);
@@ -564,6 +567,8 @@ void TJuvServiceWindow::ButGPStoAntennaClick()
 
 void TJuvServiceWindow::ButResetClick()
 {
+    if (busy_)
+        return;
     DisableButtons();
     if (!QueryOk(nullptr))
         return;
@@ -578,6 +583,8 @@ void TJuvServiceWindow::ButResetClick()
 
 void TJuvServiceWindow::ButResetSelfTestClick()
 {
+    if (busy_)
+        return;
     for (const char* name : SelfTestNames) {
         values_[name]->setVisible(true);
         values_[name]->setText(QStringLiteral("-"));
@@ -646,6 +653,8 @@ void TJuvServiceWindow::MaskEditTestMessageIDExit()
 
 void TJuvServiceWindow::ButTestCheckforTransmitterOKClick()
 {
+    if (busy_)
+        return;
     ButTestSendTransmission->setEnabled(false);
     DisableButtons();
     if (!QueryOk("Transmitter status is not OK! "))
@@ -673,6 +682,8 @@ void TJuvServiceWindow::ButTestCheckforTransmitterOKClick()
 
 void TJuvServiceWindow::ButTestSendTransmissionClick()
 {
+    if (busy_)
+        return;
     DisableButtons();
     // Every transmission needs a new check first.
     ButTestSendTransmission->setEnabled(false);

@@ -182,6 +182,14 @@ void TKorvoDBDumpWindow::done(int result)
     TFrmKorvoDBDump::done(result);
 }
 
+void TKorvoDBDumpWindow::reject()
+{
+    // Not while the dump comes in or the hex list is built: both go on
+    // behind the window and read its file.
+    if (!busy_)
+        TFrmKorvoDBDump::reject();
+}
+
 void TKorvoDBDumpWindow::DisableButtons()
 {
     for (QPushButton* b : {ButReadFile, ButReadLogger, ButStoreDump, ButEnde})
@@ -231,6 +239,8 @@ void TKorvoDBDumpWindow::AnalyseAndShow()
 
 void TKorvoDBDumpWindow::ButReadLoggerClick()
 {
+    if (busy_)
+        return;
     DisableButtons();
     DeleteFileForced(WorkFileName());
     if (KomObj && KomObj->KomTypUSBConnect)
@@ -298,7 +308,8 @@ void TKorvoDBDumpWindow::ButMakeHexDumpClick()
         BreakHexDump = true;
         return;
     }
-    if (!DBFile.isOpen())
+    // Not while the logger's dump comes in: the file may change under it.
+    if (busy_ || !DBFile.isOpen())
         return;
     DisableButtons();
     BreakHexDump = false;
@@ -325,6 +336,8 @@ void TKorvoDBDumpWindow::ButMakeHexDumpClick()
 
 void TKorvoDBDumpWindow::ListBoxChannelsDblClick(int row)
 {
+    if (busy_)
+        return;
     WalkChannel(row);
     ShowLines(ListBoxChannels, ChannelLines);
     ShowLines(ListBoxErrors, MessageLines);

@@ -76,6 +76,7 @@ public:
 
 protected:
     void done(int result) override;
+    void reject() override;
 
 private:
     // Puts the analysis' lines into the lists.

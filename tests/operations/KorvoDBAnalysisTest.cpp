@@ -6,6 +6,8 @@
 #include "support/QueuedDialogService.h"
 #include "support/TempDir.h"
 
+#include <QtEndian>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -280,4 +282,34 @@ TEST_F(KorvoDBAnalysisTest, ChannelNotFoundInItsStartSector)
               QStringList{"Kanal 5 in dessen Startsector 0 nicht gefunden! ($00000014 / PacketLen 20 <> 22 "
                           "(ContentType 1))"});
     EXPECT_EQ(analysis.MessageLines.size(), 1);
+}
+
+TEST_F(KorvoDBAnalysisTest, SecondTimesAndExtremaAreListed)
+{
+    auto payload = [](std::initializer_list<std::pair<float, std::pair<quint16, quint32>>> values) {
+        QByteArray p;
+        for (const auto& v : values) {
+            QByteArray part(10, '\0');
+            std::memcpy(part.data(), &v.first, 4);
+            qToLittleEndian<quint16>(v.second.first, part.data() + 4);
+            qToLittleEndian<quint32>(v.second.second, part.data() + 6);
+            p += part;
+        }
+        return p;
+    };
+    TKorvoDumpBuilder b;
+    b.Sector(0, 1000, {11});
+    b.Sector(1, 2000, {11});
+    const quint32 p = b.Params(0, 11, 1001, 0, 0, 1);
+    const quint32 two = b.Entry(0, 11, 2, 1002, payload({{4.5f, {1, 990}}}));
+    const quint32 three = b.Entry(1, 11, 3, 2001, payload({{-1.25f, {2, 1500}}, {7.75f, {3, 1600}}}));
+    b.Link({p, two, three});
+    Analyse(b.Bytes);
+    Walk("Ch. 011: ");
+    EXPECT_EQ(Messages(), QStringList());
+    const QStringList lines = Texts(analysis.ChannelDataLines);
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines[4], Time(1002) + " 4.5 / 1 - " + Time(990));
+    EXPECT_EQ(lines[5], Time(2001) + " Extrema -1.3 / 2 / " + Time(1500) + "  -  7.8 / 3 / " + Time(1600));
+    EXPECT_EQ(analysis.ChannelDataLines[5].Offset, three);
 }
