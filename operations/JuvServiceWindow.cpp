@@ -410,21 +410,19 @@ void TJuvServiceWindow::ResetStatusLabels()
     }
 }
 
-bool TJuvServiceWindow::QueryOk(const char* failText)
+bool TJuvServiceWindow::QueryOk(TQueryStatus status)
 {
     const QByteArray a = TransmitterCommand(QByteArray(1, 0x18), 1000);
     if (a.isEmpty())
         return Failed("Query Command NOT successful!");
-    if (a.size() > 2 && a.at(2) != 0) {
-        if (failText)
-            return Failed(failText);
-        MessageDlgLang(QStringLiteral("Query Command NOT successful! Status: ") + Hex(quint8(a.at(2)), 2) +
-                           u'h',
-                       mtError, mbCancel, 0);
-        EnableButtons();
-        return false;
-    }
-    return true;
+    if (status == TQueryStatus::Ignored || a.size() < 3 || a.at(2) == 0)
+        return true;
+    if (status == TQueryStatus::NotOk)
+        return Failed("Transmitter status is not OK! ");
+    MessageDlgLang(QStringLiteral("Query Command NOT successful! Status: ") + Hex(quint8(a.at(2)), 2) + u'h',
+                   mtError, mbCancel, 0);
+    EnableButtons();
+    return false;
 }
 
 QByteArray TJuvServiceWindow::ReadTransmitterId()
@@ -443,7 +441,7 @@ void TJuvServiceWindow::ButStatusRefreshClick()
     ResetStatusLabels();
     DisableButtons();
     ButGPStoAntenna->setEnabled(false);
-    if (!QueryOk(nullptr))
+    if (!QueryOk(TQueryStatus::Shown))
         return;
     QByteArray a = ReadTransmitterId();
     if (a.isEmpty()) {
@@ -570,7 +568,7 @@ void TJuvServiceWindow::ButResetClick()
     if (busy_)
         return;
     DisableButtons();
-    if (!QueryOk(nullptr))
+    if (!QueryOk(TQueryStatus::Ignored))
         return;
     const QByteArray a = TransmitterCommand(QByteArray("\x76\x00", 2), 1000);
     if (a.isEmpty() || a.size() < 3 || a.at(2) != 0) {
@@ -591,7 +589,7 @@ void TJuvServiceWindow::ButResetSelfTestClick()
         SetRed(values_[name], false);
     }
     DisableButtons();
-    if (!QueryOk(nullptr))
+    if (!QueryOk(TQueryStatus::Ignored))
         return;
     QByteArray a = TransmitterCommand(QByteArray(1, 0x78), 1000);
     if (a.size() < 3 || a.at(2) != 0) {
@@ -657,7 +655,7 @@ void TJuvServiceWindow::ButTestCheckforTransmitterOKClick()
         return;
     ButTestSendTransmission->setEnabled(false);
     DisableButtons();
-    if (!QueryOk("Transmitter status is not OK! "))
+    if (!QueryOk(TQueryStatus::NotOk))
         return;
     QByteArray a = ReadTransmitterId();
     if (a.size() < 3 || a.at(2) != 0) {
@@ -687,7 +685,7 @@ void TJuvServiceWindow::ButTestSendTransmissionClick()
     DisableButtons();
     // Every transmission needs a new check first.
     ButTestSendTransmission->setEnabled(false);
-    if (!QueryOk("Transmitter status is not OK! "))
+    if (!QueryOk(TQueryStatus::NotOk))
         return;
     QByteArray a = ReadTransmitterId();
     if (a.size() < 3 || a.at(2) != 0) {

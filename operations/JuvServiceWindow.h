@@ -91,7 +91,10 @@ protected:
 
 private:
     void ResetStatusLabels();
-    bool QueryOk(const char* failText);
+    // How the query's status byte counts: a reset goes ahead whatever the
+    // transmitter reports.
+    enum class TQueryStatus { Ignored, Shown, NotOk };
+    bool QueryOk(TQueryStatus status);
     // The transmitter's ID (answer bytes 3..6), empty on failure with its message.
     QByteArray ReadTransmitterId();
     bool Failed(const char* text);

@@ -48,11 +48,19 @@ QListWidget* MakeList(QWidget* parent, const char* name)
     return l;
 }
 
+// "oooooo: bb bb ...": a full dump has 155,648 of these, so they are
+// written digit by digit.
 QByteArray HexLine(quint32 offset, const QByteArray& bytes)
 {
-    QByteArray line = QByteArray::number(offset, 16).toUpper().rightJustified(6, '0') + ':';
-    for (char b : bytes)
-        line += ' ' + QByteArray::number(uchar(b), 16).toUpper().rightJustified(2, '0');
+    static const char digits[] = "0123456789ABCDEF";
+    QByteArray line(7 + 3 * bytes.size(), ' ');
+    for (int i = 0; i < 6; ++i)
+        line[5 - i] = digits[(offset >> (4 * i)) & 0xF];
+    line[6] = ':';
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        line[8 + 3 * i] = digits[uchar(bytes.at(i)) >> 4];
+        line[9 + 3 * i] = digits[uchar(bytes.at(i)) & 0xF];
+    }
     return line;
 }
 

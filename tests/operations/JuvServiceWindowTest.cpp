@@ -454,3 +454,25 @@ TEST(JuvOperation, UsbTransparentModeIsSwitchedAndStoppedOnce)
     EXPECT_TRUE(dialogs.Messages.isEmpty()) << dialogs.Messages.value(0).Text.toStdString();
     EXPECT_EQ(juv->Commands().size(), 5);
 }
+
+TEST_F(JuvWindowTest, QueryStatusStopsTheStatusButNotTheReset)
+{
+    transmitter.Core.QueryStatus = 5;
+    Start();
+    Answers({mrCancel});
+    window->ButStatusRefreshClick();
+    EXPECT_EQ(MessageTexts(), QStringList{"Query Command NOT successful! Status: 05h"});
+    EXPECT_EQ(CommandTypes(), QByteArrayList{"18"});
+
+    dialogs.Messages.clear();
+    Answers({mrOk});
+    window->ButResetClick();
+    EXPECT_EQ(MessageTexts(), QStringList{"Reset Transmitter Command successful!"});
+
+    window->ToggleTestPage();
+    dialogs.Messages.clear();
+    Answers({mrCancel});
+    window->ButTestCheckforTransmitterOKClick();
+    EXPECT_EQ(MessageTexts(), QStringList{"Transmitter status is not OK! "});
+    EXPECT_FALSE(window->ButTestSendTransmission->isEnabled());
+}

@@ -214,7 +214,8 @@ TEST_F(KorvoDBAnalysisTest, EntryFaultsAreListedWithTheirOffsets)
         Walk("Ch. 005: ");
         QStringList expected;
         for (const QString& m : c.messages)
-            expected.append(m.contains("%1") ? m.arg(chain[0], 8, 16, QChar('0')).toUpper() : m);
+            expected.append(m.contains("%1") ? m.arg(QString::number(chain[0], 16).rightJustified(8, u'0'))
+                                             : m);
         EXPECT_EQ(Messages(), expected);
         EXPECT_EQ(analysis.ChannelDataLines.size(), c.listed);
     }

@@ -111,7 +111,7 @@ TSimAnswer TSimSensorLoggerCore::Line(const QByteArray& line)
     else if (family_ == 2 && line == "cl/transp/RS485/2/H")
         ok = "OK RS485";
     else if (family_ == 3 && (line == "CL/TRANSP/COM 1/3" || line == "CL/TRANSP/COM 2/3"))
-        ok = "OK COM " + line.mid(15, 1) + " 9600";
+        ok = "OK COM " + line.mid(14, 1) + " 9600";
     else if (family_ == 3 && line.startsWith("CL/TRANSP/SDI12/") && line.size() == 18 && line.endsWith('/')) {
         ok = "OK SDI12";
         code = line[16] - '0';
