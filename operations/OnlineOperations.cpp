@@ -5,7 +5,9 @@
 #include "common/MessageDlg.h"
 #include "operations/DateTimeWindow.h"
 #include "operations/DiagCommand.h"
+#include "operations/JuvServiceWindow.h"
 #include "operations/KomMomWindow.h"
+#include "operations/KorvoDBDumpWindow.h"
 #include "operations/KorvoDiagnosisWindow.h"
 #include "operations/ObserveWindow.h"
 #include "operations/SDITransp.h"
@@ -46,6 +48,8 @@ void InstallOnlineOperations()
         return new TVekServiceWindow(owner);
     };
     CreateFrmVoiceMain = [](QWidget* owner) -> TFrmVoiceMain* { return new TVoiceAnnouncerWindow(owner); };
+    CreateFrmKomJuv1200 = [](QWidget* owner) -> TFrmKomJuv1200* { return new TJuvServiceWindow(owner); };
+    CreateFrmKorvoDBDump = [](QWidget* owner) -> TFrmKorvoDBDump* { return new TKorvoDBDumpWindow(owner); };
     BubblerOperations = &OnlineBubblerOperations;
     CreateFrmKorvoDiagnosis = [](QWidget* owner) -> TFrmKorvoDiagnosis* {
         return new TKorvoDiagnosisWindow(owner);
@@ -61,4 +65,5 @@ void ResetOperationsState()
     DiagClock = [] { return QDateTime::currentDateTime(); };
     CreateVoiceMediaPlayer = CreateQtVoiceMediaPlayer;
     MomWithoutInstValues = false;
+    JuvTimeDivisor = 1;
 }
