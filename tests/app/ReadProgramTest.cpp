@@ -96,9 +96,7 @@ protected:
                                                  : last,
                               xmodem);
             } else if (line == "PARAMETER/SET") {
-                const QByteArray data = SimXModemReceive(pty.masterFd(), xmodem);
-                std::lock_guard lock(mutex);
-                kept = data;
+                kept.ReceiveFrom(pty.masterFd(), xmodem);
             }
         };
         logger.Start();
@@ -108,11 +106,10 @@ protected:
         logger.Stop();
         w.reset();
     }
-    QByteArray Kept()
-    {
-        std::lock_guard lock(mutex);
-        return kept;
-    }
+    // What the logger was last programmed with.
+    QByteArray Kept() const { return kept.Data(); }
+    // What the program sent by the transfer it just finished.
+    QByteArray Programmed() { return kept.Next(); }
     QByteArray Damaged()
     {
         std::lock_guard lock(mutex);
@@ -179,7 +176,7 @@ protected:
     TestTempDir dir;
     std::unique_ptr<TFrmLP> w;
     std::mutex mutex;
-    QByteArray kept;
+    TSimXModemInbox kept;
     QByteArray damaged; // sent instead of the configuration when set
     int cutAfterBlocks = -1;
     int fileType = 28;
@@ -222,7 +219,7 @@ TEST_F(ReadProgramTest, ProgramAfterAParameterEditSendsTheLocalFile)
     EXPECT_FALSE(Commands().contains("LOGGING/STARTC"));
     const QByteArray local = dir.read("BRIXCNF.BIN");
     ASSERT_FALSE(local.isEmpty());
-    EXPECT_EQ(Kept().left(local.size()), local);
+    EXPECT_EQ(Programmed().left(local.size()), local);
     EXPECT_FALSE(w->BrixParamsChanged);
 }
 
@@ -347,7 +344,7 @@ TEST_F(ReadProgramTest, StructureChangeOffersOnlyYesAndRestartsWithClearing)
     EXPECT_TRUE(Commands().contains("LOGGING/STARTC"));
     EXPECT_FALSE(Commands().contains("LOGGING/STARTS"));
     EXPECT_FALSE(w->BrixConfigChanged);
-    EXPECT_EQ(Kept().left(dir.read("BRIXCNF.BIN").size()), dir.read("BRIXCNF.BIN"));
+    EXPECT_EQ(Programmed().left(dir.read("BRIXCNF.BIN").size()), dir.read("BRIXCNF.BIN"));
 }
 
 TEST_F(ReadProgramTest, ReadAfterProgramReturnsWhatWasProgrammed)
@@ -540,9 +537,7 @@ TEST_F(ReadProgramTest, NewKorvo1000ConfigurationComesBackWithTheSameBlocks)
         if (line == "PARAMETER/GET") {
             SimXModemSend(pty.masterFd(), Kept(), {});
         } else if (line == "PARAMETER/SET") {
-            const QByteArray data = SimXModemReceive(pty.masterFd(), {});
-            std::lock_guard lock(mutex);
-            kept = data;
+            kept.ReceiveFrom(pty.masterFd(), {});
         }
     };
     logger.Start();
@@ -557,7 +552,7 @@ TEST_F(ReadProgramTest, NewKorvo1000ConfigurationComesBackWithTheSameBlocks)
     // Program asks to restart the logger and notes the missing password.
     dialogs.MessageAnswers << mrYes << mrYes;
     w->ButParametrierenClick();
-    ASSERT_FALSE(Kept().isEmpty());
+    ASSERT_FALSE(Programmed().isEmpty());
     // A local change that only a fresh read undoes.
     TKanalFunc* channel = FirstChannel(*w->Items());
     ASSERT_NE(channel, nullptr);
@@ -588,10 +583,7 @@ TEST_F(ReadProgramTest, ChannelListFromTheFileAndAfterAReadAgree)
     for (int i = 0; i < PCheckErrorLst.Count(); ++i)
         ADD_FAILURE() << PCheckErrorLst[i].toStdString();
     ASSERT_TRUE(ok);
-    {
-        std::lock_guard lock(mutex);
-        kept = dir.read("BRIXCNF.BIN");
-    }
+    kept.Put(dir.read("BRIXCNF.BIN"));
     w->ClearConfiguration(false);
     ASSERT_TRUE(w->ReadConfigBin());
     // The blocks not built yet show their function numbers as type.

@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 #include <memory>
-#include <mutex>
 
 class KomPtyTest : public ::testing::Test
 {
@@ -58,22 +57,15 @@ protected:
     // After `line` (with or without "CL/") the logger receives a file by XMODEM.
     void ReceiveAfter(const QByteArray& line, TSimXModemOptions options = {})
     {
-        SimReceiveAfter(*logger, pty.masterFd(), line, options, [this](const QByteArray& data) {
-            std::lock_guard lock(mutex);
-            received = data;
-        });
+        SimReceiveAfter(*logger, pty.masterFd(), line, options, received);
     }
-    QByteArray Received()
-    {
-        std::lock_guard lock(mutex);
-        return received;
-    }
+    // The file of the transfer just finished.
+    QByteArray Received() { return received.Next(); }
 
     PtyPair pty;
     TFakeKomWindow window;
     std::unique_ptr<TKomObj> kom;
     std::unique_ptr<TSimLogger> logger;
     std::unique_ptr<TSimModem> modem;
-    std::mutex mutex; // guards what the logger's thread hands over
-    QByteArray received;
+    TSimXModemInbox received;
 };

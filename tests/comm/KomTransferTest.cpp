@@ -11,6 +11,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 namespace {
@@ -51,13 +53,27 @@ protected:
     {
         logger->Script[command] = SimAnswer("OK\r\n");
         SimSendAfter(*logger, pty.masterFd(), command, data, options, [this](bool ok) {
-            std::lock_guard lock(mutex);
-            sentOk = ok;
-            speedDuringTransfer = logger->LineSpeed();
+            {
+                std::lock_guard lock(mutex);
+                sentOk = ok;
+                sendDone = true;
+                speedDuringTransfer = logger->LineSpeed();
+            }
+            sent.notify_all();
         });
+    }
+    // The logger learns that its send went well only after the program's last
+    // acknowledgement, which the program may already have returned on.
+    void WaitForSendEnd()
+    {
+        std::unique_lock lock(mutex);
+        sent.wait_for(lock, std::chrono::seconds(20), [this] { return sendDone; });
     }
 
     TestTempDir dir;
+    std::mutex mutex;
+    std::condition_variable sent;
+    bool sendDone = false;
     bool sentOk = false;
     int speedDuringTransfer = 0;
 };
@@ -130,8 +146,9 @@ TEST_F(KomTransferTest, ConfigurationWriteAndBusyLogger)
     ASSERT_TRUE(dir.write("cfg.bin", data));
 
     EXPECT_TRUE(kom->BrixConfigFileIO(dir.file("cfg.bin"), 'W', ""));
-    EXPECT_EQ(Received().left(300), data);
-    EXPECT_EQ(Received().size(), 384);
+    const QByteArray received = Received();
+    EXPECT_EQ(received.left(300), data);
+    EXPECT_EQ(received.size(), 384);
 
     TQueuedDialogService dialogs;
     logger->Script["PARAMETER/SET"] = SimAnswer("BUSY\r\n");
@@ -212,6 +229,7 @@ TEST_F(KomTransferTest, VoiceReadSwitchesToTheFastRateAndBack)
 
     EXPECT_TRUE(kom->VoiceImage(dir.file("voice.img"), false));
     EXPECT_EQ(ReadAll(dir.file("voice.img")).left(3000), image);
+    WaitForSendEnd();
     {
         std::lock_guard lock(mutex);
         EXPECT_TRUE(sentOk);

@@ -33,7 +33,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <gtest/gtest.h>
-#include <mutex>
 
 namespace {
 
@@ -432,18 +431,13 @@ protected:
         KomObj = nullptr;
         kom.reset();
     }
-    QByteArray Received()
-    {
-        std::lock_guard lock(mutex);
-        return received;
-    }
+    QByteArray Received() { return received.Next(); }
 
     PtyPair pty;
     TFakeKomWindow komWindow;
     std::unique_ptr<TKomObj> kom;
     std::unique_ptr<TSimLogger> logger;
-    std::mutex mutex;
-    QByteArray received;
+    TSimXModemInbox received;
 };
 
 } // namespace
@@ -456,10 +450,7 @@ TEST_F(VoiceLoggerTest, ProgramAnalogSendsTheImageByteForByte)
     const QByteArray image = dir.read("BRIXVOICE.BIN");
     const QByteArray command = "VOICE/SET/" + QByteArray::number(image.size()) + "/2";
     logger->Script[command] = SimAnswer("OK\r\n");
-    SimReceiveAfter(*logger, pty.masterFd(), command, {}, [this](const QByteArray& data) {
-        std::lock_guard lock(mutex);
-        received = data;
-    });
+    SimReceiveAfter(*logger, pty.masterFd(), command, {}, received);
     logger->Start();
     w->ConfigChanged();
     dialogs.MessageAnswers << mrOk;

@@ -8,6 +8,8 @@
 
 #include <QByteArray>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 
@@ -88,12 +90,24 @@ inline QByteArray SimXModemReceive(int fd, const TSimXModemOptions& o = {})
 }
 
 // A receiver's catch, filled on the peer's thread and read by the test's.
+// The peer keeps the data only after its last acknowledgement, which the
+// program may already have acted on: a test waits for it with Next().
 class TSimXModemInbox
 {
 public:
     void ReceiveFrom(int fd, const TSimXModemOptions& o = {})
     {
         const QByteArray data = SimXModemReceive(fd, o);
+        {
+            std::lock_guard lock(mutex_);
+            data_ = data;
+            ++received_;
+        }
+        arrived_.notify_all();
+    }
+    // What the peer holds, as if received earlier.
+    void Put(const QByteArray& data)
+    {
         std::lock_guard lock(mutex_);
         data_ = data;
     }
@@ -102,10 +116,22 @@ public:
         std::lock_guard lock(mutex_);
         return data_;
     }
+    // The data of the first transfer finished since the last call (or what
+    // is held, once the time-out passes without one).
+    QByteArray Next(std::chrono::milliseconds timeout = std::chrono::seconds(20))
+    {
+        std::unique_lock lock(mutex_);
+        arrived_.wait_for(lock, timeout, [this] { return received_ > taken_; });
+        taken_ = received_;
+        return data_;
+    }
 
 private:
     mutable std::mutex mutex_;
+    std::condition_variable arrived_;
     QByteArray data_;
+    int received_ = 0;
+    int taken_ = 0;
 };
 
 // After the command line `command` (with or without "CL/") the logger sends
@@ -123,13 +149,13 @@ inline void SimSendAfter(TSimLogger& logger, int fd, const QByteArray& command, 
 }
 
 // After the command line `command` (with or without "CL/") the logger
-// receives a file by XMODEM and hands it to `done` on the peer's thread.
+// receives a file by XMODEM into `inbox`, which must outlive the logger's run.
 inline void SimReceiveAfter(TSimLogger& logger, int fd, const QByteArray& command, const TSimXModemOptions& o,
-                            std::function<void(const QByteArray& data)> done)
+                            TSimXModemInbox& inbox)
 {
-    logger.AfterAnswer = [fd, command, o, done = std::move(done)](const QByteArray& line) {
+    logger.AfterAnswer = [fd, command, o, &inbox](const QByteArray& line) {
         if (line != command && line != "CL/" + command)
             return;
-        done(SimXModemReceive(fd, o));
+        inbox.ReceiveFrom(fd, o);
     };
 }
