@@ -1,11 +1,13 @@
 #include "data/DataWindows.h"
 
 #include "app/DataServices.h"
+#include "data/DataReadWindow.h"
 #include "data/KonfigDB.h"
 #include "data/KonfigDBWindow.h"
 #include "data/PrintConfigWindow.h"
 #include "data/PrintSlotInfoWindow.h"
 #include "data/Report.h"
+#include "data/StorageReadWindow.h"
 
 namespace {
 
@@ -27,6 +29,10 @@ void InstallDataWindows()
     CreateFrmPrintConfig = [](QWidget* owner) -> TFrmPrintConfig* { return new TPrintConfigWindow(owner); };
     CreateFrmPrintSlotInfo = [](QWidget* owner) -> TFrmPrintSlotInfo* {
         return new TPrintSlotInfoWindow(owner);
+    };
+    CreateFrmKomDataRead = [](QWidget* owner) -> TFrmKomDataRead* { return new TDataReadWindow(owner); };
+    CreateFrmDataReadStorage = [](QWidget* owner) -> TFrmDataReadStorage* {
+        return new TStorageReadWindow(owner);
     };
 }
 
