@@ -82,6 +82,24 @@ TKomObj& Kom()
 
 } // namespace
 
+void KeepPeriodOrdered(QDateEdit* dateStart, QTimeEdit* timeStart, QDateEdit* dateEnd, QTimeEdit* timeEnd,
+                       const QObject* changed)
+{
+    if (KomObj)
+        Kom().RefreshModemVerbindungsTimer(-1);
+    const QSignalBlocker b1(dateStart), b2(dateEnd), b3(timeStart), b4(timeEnd);
+    if (changed == dateStart && dateStart->date() > dateEnd->date())
+        dateEnd->setDate(dateStart->date());
+    else if (changed == dateEnd && dateEnd->date() < dateStart->date())
+        dateStart->setDate(dateEnd->date());
+    if (dateStart->date() == dateEnd->date() && timeStart->time() > timeEnd->time()) {
+        if (changed == timeEnd)
+            timeStart->setTime(timeEnd->time());
+        else
+            timeEnd->setTime(timeStart->time());
+    }
+}
+
 TDataReadWindow::TDataReadWindow(QWidget* owner) : TFrmKomDataRead(owner)
 {
     auto* column = qobject_cast<QVBoxLayout*>(layout());
@@ -119,11 +137,17 @@ TDataReadWindow::TDataReadWindow(QWidget* owner) : TFrmKomDataRead(owner)
         row->addWidget(date);
         row->addWidget(time);
         group->addLayout(row);
-        connect(date, &QDateEdit::dateChanged, this, [this, date] { KeepPeriodOrdered(date); });
-        connect(time, &QTimeEdit::timeChanged, this, [this, time] { KeepPeriodOrdered(time); });
     };
     picker("DatePickerStart", "TimePickerStart", DatePickerStart, TimePickerStart);
     picker("DatePickerEnd", "TimePickerEnd", DatePickerEnd, TimePickerEnd);
+    for (QDateEdit* d : {DatePickerStart, DatePickerEnd})
+        connect(d, &QDateEdit::dateChanged, this, [this, d] {
+            KeepPeriodOrdered(DatePickerStart, TimePickerStart, DatePickerEnd, TimePickerEnd, d);
+        });
+    for (QTimeEdit* t : {TimePickerStart, TimePickerEnd})
+        connect(t, &QTimeEdit::timeChanged, this, [this, t] {
+            KeepPeriodOrdered(DatePickerStart, TimePickerStart, DatePickerEnd, TimePickerEnd, t);
+        });
     auto box = [this, group](const char* name, int textId) {
         auto* b = new QCheckBox(GrpBoxDataRead);
         b->setObjectName(name);
@@ -513,23 +537,6 @@ void TDataReadWindow::ButEndeBreakClick()
     }
     Kom().RefreshModemVerbindungsTimer(-1);
     Kom().OP1AbbruchFlag = true;
-}
-
-void TDataReadWindow::KeepPeriodOrdered(QObject* changed)
-{
-    if (KomObj)
-        Kom().RefreshModemVerbindungsTimer(-1);
-    const QSignalBlocker b1(DatePickerStart), b2(DatePickerEnd), b3(TimePickerStart), b4(TimePickerEnd);
-    if (changed == DatePickerStart && DatePickerStart->date() > DatePickerEnd->date())
-        DatePickerEnd->setDate(DatePickerStart->date());
-    else if (changed == DatePickerEnd && DatePickerEnd->date() < DatePickerStart->date())
-        DatePickerStart->setDate(DatePickerEnd->date());
-    if (DatePickerStart->date() == DatePickerEnd->date() && TimePickerStart->time() > TimePickerEnd->time()) {
-        if (changed == TimePickerEnd)
-            TimePickerStart->setTime(TimePickerEnd->time());
-        else
-            TimePickerEnd->setTime(TimePickerStart->time());
-    }
 }
 
 void TDataReadWindow::Lock(bool withCancel)

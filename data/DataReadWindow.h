@@ -16,6 +16,12 @@ class QPushButton;
 class QStatusBar;
 class QTimeEdit;
 
+// The picker rule of both read-out windows: a start date after the end date
+// moves the end date, an end date before the start date the start date, and
+// on one day a start time after the end time moves the other time.
+void KeepPeriodOrdered(QDateEdit* dateStart, QTimeEdit* timeStart, QDateEdit* dateEnd, QTimeEdit* timeEnd,
+                       const QObject* changed);
+
 class TDataReadWindow : public TFrmKomDataRead
 {
     Q_OBJECT
@@ -68,7 +74,6 @@ public:
 private:
     void Lock(bool withCancel);
     void Unlock();
-    void KeepPeriodOrdered(QObject* changed);
     bool ReadDeviceInfoIP();
     bool ReadDeviceInfoOP1();
     void ApplyLastRead(bool keepTime);

@@ -8,6 +8,7 @@
 #include "common/MessageDlg.h"
 #include "common/ProgramState.h"
 #include "data/DataReadCore.h"
+#include "data/DataReadWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -127,27 +128,14 @@ TStorageReadWindow::TStorageReadWindow(QWidget* owner) : TFrmDataReadStorage(own
     connect(ButDataRead, &QPushButton::clicked, this, &TStorageReadWindow::ButDataReadClick);
     connect(ButEnde, &QPushButton::clicked, this, &TStorageReadWindow::ButEndeClick);
     connect(ButExportPath, &QPushButton::clicked, this, &TStorageReadWindow::ButExportPathClick);
-    // Keep start <= end as the read-out window does.
-    auto ordered = [this](QObject* changed) {
-        if (KomObj)
-            KomObj->RefreshModemVerbindungsTimer(-1);
-        const QSignalBlocker b1(DatePickerStart), b2(DatePickerEnd), b3(TimePickerStart), b4(TimePickerEnd);
-        if (changed == DatePickerStart && DatePickerStart->date() > DatePickerEnd->date())
-            DatePickerEnd->setDate(DatePickerStart->date());
-        else if (changed == DatePickerEnd && DatePickerEnd->date() < DatePickerStart->date())
-            DatePickerStart->setDate(DatePickerEnd->date());
-        if (DatePickerStart->date() == DatePickerEnd->date() &&
-            TimePickerStart->time() > TimePickerEnd->time()) {
-            if (changed == TimePickerEnd)
-                TimePickerStart->setTime(TimePickerEnd->time());
-            else
-                TimePickerEnd->setTime(TimePickerStart->time());
-        }
-    };
-    connect(DatePickerStart, &QDateEdit::dateChanged, this, [ordered, this] { ordered(DatePickerStart); });
-    connect(DatePickerEnd, &QDateEdit::dateChanged, this, [ordered, this] { ordered(DatePickerEnd); });
-    connect(TimePickerStart, &QTimeEdit::timeChanged, this, [ordered, this] { ordered(TimePickerStart); });
-    connect(TimePickerEnd, &QTimeEdit::timeChanged, this, [ordered, this] { ordered(TimePickerEnd); });
+    for (QDateEdit* d : {DatePickerStart, DatePickerEnd})
+        connect(d, &QDateEdit::dateChanged, this, [this, d] {
+            KeepPeriodOrdered(DatePickerStart, TimePickerStart, DatePickerEnd, TimePickerEnd, d);
+        });
+    for (QTimeEdit* t : {TimePickerStart, TimePickerEnd})
+        connect(t, &QTimeEdit::timeChanged, this, [this, t] {
+            KeepPeriodOrdered(DatePickerStart, TimePickerStart, DatePickerEnd, TimePickerEnd, t);
+        });
 }
 
 int TStorageReadWindow::exec()

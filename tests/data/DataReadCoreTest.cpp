@@ -1,6 +1,7 @@
 // The read-out's exchanges against the simulated loggers, and the storage
 // files' content rules.
 #include "data/DataReadCore.h"
+#include "SimIPLink.h"
 #include "comm/KomObj.h"
 #include "common/DateUtils.h"
 #include "common/DeviceFamily.h"
@@ -274,19 +275,13 @@ TEST(DataReadIP, NoDataAckIsNoErrorAndTheNextSensorIsStored)
 {
     TestTempDir dir;
     ProgDir = dir.path() + "/";
-    SetFamilyFlagsFromSelDeviceNo("02800");
     TFakeKomWindow window;
     TQueuedDialogService dialogs;
     TSimIPLogger logger;
     ASSERT_TRUE(logger.Start());
-    auto kom = std::make_unique<TKomObj>();
-    kom->Window = &window;
-    kom->KomPar.Port.KomTyp = KomTypIP;
-    kom->DeriveKomTypFlags();
-    kom->PCIPAdrAktiv = logger.Address();
-    ASSERT_TRUE(kom->OpenPort() && kom->OpenVerbindung(false));
+    std::unique_ptr<TKomObj> kom = OpenSimIPLink(logger, window);
+    ASSERT_TRUE(kom);
 
-    OptIPHTTPChunked = false;
     const QByteArray query = "?start=20261201000000&end=20261207235959";
     logger.SetPage("getdata.xml" + query + "&channels=0001",
                    XmlPage("<?xml version=\"1.0\"?><Ack status=\"FAIL\">NO DATA TO SEND</Ack>"));
@@ -329,14 +324,9 @@ protected:
     {
         ProgDir = dir.path() + "/";
         DataDir = dir.path() + "/";
-        SetFamilyFlagsFromSelDeviceNo("02800");
         ASSERT_TRUE(logger.Start());
-        kom = std::make_unique<TKomObj>();
-        kom->Window = &window;
-        kom->KomPar.Port.KomTyp = KomTypIP;
-        kom->DeriveKomTypFlags();
-        kom->PCIPAdrAktiv = logger.Address();
-        ASSERT_TRUE(kom->OpenPort() && kom->OpenVerbindung(false));
+        kom = OpenSimIPLink(logger, window);
+        ASSERT_TRUE(kom);
         logger.SetPage("lastvalues.xml", XmlPage(StationXml));
         logger.SetPage("terminal.html", SimHttpStatus(200, "OK", "OK\r\n"));
         logger.SetPage("terminal.html?command=clcheckver", SimHttpStatus(200, "OK", "VERSION 2.10\r\n"));

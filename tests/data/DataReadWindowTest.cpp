@@ -1,5 +1,6 @@
 // The read-out window on the simulated IP logger.
 #include "data/DataReadWindow.h"
+#include "SimIPLink.h"
 #include "comm/KomObj.h"
 #include "common/DateUtils.h"
 #include "common/DeviceFamily.h"
@@ -36,14 +37,10 @@ protected:
     {
         ProgDir = dir.path() + "/";
         DataDir = dir.path() + "/";
-        SetFamilyFlagsFromSelDeviceNo("02800");
         ASSERT_TRUE(logger.Start());
-        KomObj = new TKomObj;
-        KomObj->Window = &komWindow;
-        KomObj->KomPar.Port.KomTyp = KomTypIP;
-        KomObj->DeriveKomTypFlags();
-        KomObj->PCIPAdrAktiv = logger.Address();
-        ASSERT_TRUE(KomObj->OpenPort() && KomObj->OpenVerbindung(false));
+        kom = OpenSimIPLink(logger, komWindow);
+        ASSERT_TRUE(kom);
+        KomObj = kom.get();
         logger.SetPage("terminal.html?command=cldevice", Page("028 KORVO\r\n"));
         logger.SetPage("lastvalues.xml",
                        Page("<?xml version=\"1.0\"?><StationData stationId=\"0000004711\" name=\"Brook\">"
@@ -54,13 +51,12 @@ protected:
         logger.SetPage("terminal.html?command=clgetdbrange",
                        Page("DB Start: 01.12.26 00:00:00\r\nDB End: 07.12.26 12:00:00\r\n"));
         ini = std::make_unique<TIniFile>(dir.file("BrixCnf.INI"));
-        OptIPHTTPChunked = false;
     }
     void TearDown() override
     {
         window.reset();
-        delete KomObj;
         KomObj = nullptr;
+        kom.reset();
         logger.Stop();
     }
     void Open()
@@ -74,6 +70,7 @@ protected:
     TFakeKomWindow komWindow;
     TQueuedDialogService dialogs;
     TSimIPLogger logger;
+    std::unique_ptr<TKomObj> kom;
     std::unique_ptr<TIniFile> ini;
     std::unique_ptr<TDataReadWindow> window;
 };
@@ -140,5 +137,6 @@ TEST_F(DataReadWindowIPTest, FailingDeviceQueryKeepsTheWindowShut)
     dialogs.MessageAnswers.enqueue(mrOk);
     EXPECT_EQ(window->exec(), QDialog::Rejected);
     ASSERT_EQ(dialogs.Messages.size(), 1);
-    EXPECT_TRUE(dialogs.Messages[0].Text.startsWith("Error! Response: ")) << dialogs.Messages[0].Text.toStdString();
+    EXPECT_TRUE(dialogs.Messages[0].Text.startsWith("Error! Response: "))
+        << dialogs.Messages[0].Text.toStdString();
 }

@@ -1,5 +1,6 @@
 // The storage download window on the simulated IP logger.
 #include "data/StorageReadWindow.h"
+#include "SimIPLink.h"
 #include "app/DataServices.h"
 #include "comm/KomObj.h"
 #include "common/DeviceFamily.h"
@@ -28,21 +29,17 @@ protected:
     {
         ProgDir = dir.path() + "/";
         DataDir = dir.path() + "/";
-        SetFamilyFlagsFromSelDeviceNo("02800");
         ASSERT_TRUE(logger.Start());
-        KomObj = new TKomObj;
-        KomObj->Window = &komWindow;
-        KomObj->KomPar.Port.KomTyp = KomTypIP;
-        KomObj->DeriveKomTypFlags();
-        KomObj->PCIPAdrAktiv = logger.Address();
-        ASSERT_TRUE(KomObj->OpenPort() && KomObj->OpenVerbindung(false));
+        kom = OpenSimIPLink(logger, komWindow);
+        ASSERT_TRUE(kom);
+        KomObj = kom.get();
         logger.SetPage("lastvalues.xml", SimHttpStatus(200, "OK", "<StationData stationId=\"0000004711\"/>"));
     }
     void TearDown() override
     {
         window.reset();
-        delete KomObj;
         KomObj = nullptr;
+        kom.reset();
         logger.Stop();
     }
 
@@ -50,6 +47,7 @@ protected:
     TFakeKomWindow komWindow;
     TQueuedDialogService dialogs;
     TSimIPLogger logger;
+    std::unique_ptr<TKomObj> kom;
     std::unique_ptr<TStorageReadWindow> window;
 };
 
