@@ -1,9 +1,13 @@
 #include "data/DataWindows.h"
 
 #include "app/DataServices.h"
+#include "app/FlowDiagram.h"
 #include "data/DataReadWindow.h"
+#include "data/ExportSelectorWindow.h"
+#include "data/FlowDiagramWindow.h"
 #include "data/KonfigDB.h"
 #include "data/KonfigDBWindow.h"
+#include "data/KonfigExport.h"
 #include "data/PrintConfigWindow.h"
 #include "data/PrintSlotInfoWindow.h"
 #include "data/Report.h"
@@ -34,6 +38,11 @@ void InstallDataWindows()
     CreateFrmDataReadStorage = [](QWidget* owner) -> TFrmDataReadStorage* {
         return new TStorageReadWindow(owner);
     };
+    CreateFrmExportSelector = [](QWidget* owner) -> TFrmExportSelector* {
+        return new TExportSelectorWindow(owner);
+    };
+    ExportKonfigTextXML = DataExportKonfigTextXML;
+    CreateFlowDiagramForm = [](QWidget* owner) -> TFlowDiagramForm* { return new TFlowDiagramWindow(owner); };
 }
 
 void ResetDataState()
