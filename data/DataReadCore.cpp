@@ -804,5 +804,8 @@ QString TStorageDownload::Summary(bool cancelled) const
             s += QStringLiteral("\r\n\r\n") + FailedNames.join(QStringLiteral("\r\n")) +
                  QStringLiteral("\r\n");
     }
+    if (ServiceMode && Spectrum)
+        s += QStringLiteral("\r\n\r\nRepeated (PSF):\r\n") + Repeated.join(QStringLiteral("\r\n")) +
+             QStringLiteral("\r\n");
     return s;
 }

@@ -110,7 +110,7 @@ public:
     int WaitDivisor = 1;
     bool DeleteFiles = false;
     bool ServiceMode = false;
-    bool Spectrum = false; // the summary lists the repeated files
+    bool Spectrum = false; // in service mode the summary lists the repeated files
     std::function<void(const QByteArray& text)> WindowStatus;
     // Pressed Cancel: checked after each file and each folder.
     std::function<bool()> Cancelled;

@@ -80,10 +80,8 @@ TKomObj& Kom()
     return *KomObj;
 }
 
-} // namespace
-
-void KeepPeriodOrdered(QDateEdit* dateStart, QTimeEdit* timeStart, QDateEdit* dateEnd, QTimeEdit* timeEnd,
-                       const QObject* changed)
+void OrderPeriod(QDateEdit* dateStart, QTimeEdit* timeStart, QDateEdit* dateEnd, QTimeEdit* timeEnd,
+                 const QObject* changed)
 {
     if (KomObj)
         Kom().RefreshModemVerbindungsTimer(-1);
@@ -97,6 +95,19 @@ void KeepPeriodOrdered(QDateEdit* dateStart, QTimeEdit* timeStart, QDateEdit* da
             timeStart->setTime(timeEnd->time());
         else
             timeEnd->setTime(timeStart->time());
+    }
+}
+
+} // namespace
+
+void KeepPeriodOrdered(QDateEdit* dateStart, QTimeEdit* timeStart, QDateEdit* dateEnd, QTimeEdit* timeEnd)
+{
+    for (QObject* changed : std::initializer_list<QObject*>{dateStart, timeStart, dateEnd, timeEnd}) {
+        auto rule = [=] { OrderPeriod(dateStart, timeStart, dateEnd, timeEnd, changed); };
+        if (auto* d = qobject_cast<QDateEdit*>(changed))
+            QObject::connect(d, &QDateEdit::dateChanged, d, rule);
+        else
+            QObject::connect(static_cast<QTimeEdit*>(changed), &QTimeEdit::timeChanged, changed, rule);
     }
 }
 
@@ -140,14 +151,7 @@ TDataReadWindow::TDataReadWindow(QWidget* owner) : TFrmKomDataRead(owner)
     };
     picker("DatePickerStart", "TimePickerStart", DatePickerStart, TimePickerStart);
     picker("DatePickerEnd", "TimePickerEnd", DatePickerEnd, TimePickerEnd);
-    for (QDateEdit* d : {DatePickerStart, DatePickerEnd})
-        connect(d, &QDateEdit::dateChanged, this, [this, d] {
-            KeepPeriodOrdered(DatePickerStart, TimePickerStart, DatePickerEnd, TimePickerEnd, d);
-        });
-    for (QTimeEdit* t : {TimePickerStart, TimePickerEnd})
-        connect(t, &QTimeEdit::timeChanged, this, [this, t] {
-            KeepPeriodOrdered(DatePickerStart, TimePickerStart, DatePickerEnd, TimePickerEnd, t);
-        });
+    KeepPeriodOrdered(DatePickerStart, TimePickerStart, DatePickerEnd, TimePickerEnd);
     auto box = [this, group](const char* name, int textId) {
         auto* b = new QCheckBox(GrpBoxDataRead);
         b->setObjectName(name);
@@ -350,7 +354,7 @@ bool TDataReadWindow::ReadDeviceInfo()
         }
         ok = ReadDeviceInfoIP();
     } else {
-        if (!kom.BrixCommand("DEVICE", -1, -1, true, false, {}, 0)) {
+        if (!kom.BrixCommand("DEVICE", -1, -1, true, true, {}, 0)) {
             MessageDlgLang(LangText(6401) + QStringLiteral("\r\nError! Response: ") +
                                QString::fromLatin1(kom.BrixCommandErg),
                            mtError, mbOK, 0);

@@ -16,11 +16,10 @@ class QPushButton;
 class QStatusBar;
 class QTimeEdit;
 
-// The picker rule of both read-out windows: a start date after the end date
-// moves the end date, an end date before the start date the start date, and
-// on one day a start time after the end time moves the other time.
-void KeepPeriodOrdered(QDateEdit* dateStart, QTimeEdit* timeStart, QDateEdit* dateEnd, QTimeEdit* timeEnd,
-                       const QObject* changed);
+// Connects the picker rule of both read-out windows: a start date after the
+// end date moves the end date, an end date before the start date the start
+// date, and on one day a start time after the end time moves the other time.
+void KeepPeriodOrdered(QDateEdit* dateStart, QTimeEdit* timeStart, QDateEdit* dateEnd, QTimeEdit* timeEnd);
 
 class TDataReadWindow : public TFrmKomDataRead
 {

@@ -128,14 +128,7 @@ TStorageReadWindow::TStorageReadWindow(QWidget* owner) : TFrmDataReadStorage(own
     connect(ButDataRead, &QPushButton::clicked, this, &TStorageReadWindow::ButDataReadClick);
     connect(ButEnde, &QPushButton::clicked, this, &TStorageReadWindow::ButEndeClick);
     connect(ButExportPath, &QPushButton::clicked, this, &TStorageReadWindow::ButExportPathClick);
-    for (QDateEdit* d : {DatePickerStart, DatePickerEnd})
-        connect(d, &QDateEdit::dateChanged, this, [this, d] {
-            KeepPeriodOrdered(DatePickerStart, TimePickerStart, DatePickerEnd, TimePickerEnd, d);
-        });
-    for (QTimeEdit* t : {TimePickerStart, TimePickerEnd})
-        connect(t, &QTimeEdit::timeChanged, this, [this, t] {
-            KeepPeriodOrdered(DatePickerStart, TimePickerStart, DatePickerEnd, TimePickerEnd, t);
-        });
+    KeepPeriodOrdered(DatePickerStart, TimePickerStart, DatePickerEnd, TimePickerEnd);
 }
 
 int TStorageReadWindow::exec()

@@ -2,13 +2,14 @@
 // files' content rules.
 #include "data/DataReadCore.h"
 #include "SimIPLink.h"
+#include "SimSerialLink.h"
+#include "StorageFiles.h"
 #include "comm/KomObj.h"
 #include "common/DateUtils.h"
 #include "common/DeviceFamily.h"
 #include "common/IniFile.h"
 #include "common/MessageDlg.h"
 #include "common/ProgramState.h"
-#include "platform/SerialPortMap.h"
 #include "support/FakeKomWindow.h"
 #include "support/PtyPair.h"
 #include "support/QueuedDialogService.h"
@@ -18,54 +19,8 @@
 #include "support/WhenReady.h"
 
 #include <QDir>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
-#include <zlib.h>
-
-namespace {
-
-// gzip data made by zlib itself; a name puts the optional file name field
-// into the header.
-QByteArray Gzip(const QByteArray& data, const char* name = nullptr)
-{
-    z_stream zs;
-    std::memset(&zs, 0, sizeof zs);
-    deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    gz_header header;
-    std::memset(&header, 0, sizeof header);
-    QByteArray nameBytes(name ? name : "");
-    if (name) {
-        header.name = reinterpret_cast<Bytef*>(nameBytes.data());
-        deflateSetHeader(&zs, &header);
-    }
-    QByteArray out(int(deflateBound(&zs, uLong(data.size()))) + 64 + int(nameBytes.size()), '\0');
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
-    zs.avail_in = uInt(data.size());
-    zs.next_out = reinterpret_cast<Bytef*>(out.data());
-    zs.avail_out = uInt(out.size());
-    deflate(&zs, Z_FINISH);
-    out.truncate(qsizetype(zs.total_out));
-    deflateEnd(&zs);
-    return out;
-}
-
-QByteArray LE32(quint32 v)
-{
-    QByteArray b(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        b[i] = char((v >> (8 * i)) & 0xFF);
-    return b;
-}
-
-// One spectrum record: length, 14-character stamp, flag bytes, 2 more, payload.
-QByteArray PsfRecord(const QByteArray& stamp, const QByteArray& payload, bool compressed)
-{
-    return LE32(quint32(payload.size())) + stamp + QByteArray(compressed ? "\1\0" : "\0\0", 2) +
-           QByteArray(2, '\0') + payload;
-}
-
-} // namespace
 
 TEST(StorageContent, GzipInflatesWithAndWithoutNameInHeader)
 {
@@ -156,21 +111,11 @@ const QByteArray StationXml = "<?xml version=\"1.0\"?>\r\n<ZAVML><StationData st
 class DataReadSerialTest : public ::testing::Test
 {
 protected:
-    static constexpr int PortNr = 7;
-
     void SetUp() override
     {
         ProgDir = dir.path() + "/";
         ASSERT_TRUE(pty.ok());
-        auto& map = platform::SerialPortMap::Instance();
-        map.SetAutoFill(false);
-        map.SetDevicePath(PortNr, pty.slavePath());
-        kom = std::make_unique<TKomObj>();
-        kom->Window = &window;
-        kom->KomPar.Port.ComNr = PortNr;
-        kom->KomPar.Port.KomTyp = KomTypRS232;
-        kom->KomPar.Port.Baudrate = 19200;
-        kom->DeriveKomTypFlags();
+        kom = MakeSimSerialKom(pty, window);
         logger = std::make_unique<TSimLogger>(pty);
         from = EncodeDate(2026, 12, 1);
         to = EncodeDate(2026, 12, 7) + 0.999988425925926;
@@ -446,25 +391,12 @@ TEST_F(StorageDownloadIPTest, UnsafeNamesAreSkippedAsFailedAndVavGivesXml)
 
 namespace {
 
-QByteArray Op1Sensor(const char* sensor, const char* firstDate, const char* lastDate, int counter = 1,
-                     bool last = true)
-{
-    return SimOp1Block(QByteArray("K0600000") + sensor + "K300" + firstDate + "K300" + lastDate, counter,
-                       last, true);
-}
-
 class DataReadOP1Test : public DataReadSerialTest
 {
 protected:
     void Script()
     {
-        logger->BlockAnswers["F0000"] = {
-            SimOp1Block("K01000004711K012000000AB" + QByteArray("K06000000001") + "K06000000002K80025010316",
-                        1, true, false)};
-        for (const char* cmd : {"F0014", "F0010D011226", "F0011D071226", "F0035", "F0037", "F0036"})
-            logger->BlockAnswers[cmd] = {"*\r"};
-        logger->BlockAnswers["F0001G0001"] = {Op1Sensor("0001", "01.12.26", "03.12.26")};
-        logger->BlockAnswers["F0012"] = {SimOp1Block("K300" + QByteArray("02.12.26"), 1, true, true)};
+        SimOp1Station(*logger);
         kom->KomPar.StartDatum = EncodeDate(2026, 12, 1);
         kom->KomPar.EndDatum = EncodeDate(2026, 12, 7);
     }
@@ -476,7 +408,7 @@ TEST_F(DataReadOP1Test, SensorsAndInfoAreStoredAndNoDataIsQuiet)
 {
     Script();
     logger->BlockAnswers["F0001G0002"] = {"?17\r"};
-    logger->BlockAnswers["F0001G0003"] = {Op1Sensor("0003", "02.12.26", "05.12.26")};
+    logger->BlockAnswers["F0001G0003"] = {SimOp1Sensor("0003", "02.12.26", "05.12.26")};
     Start();
     dialogs.MessageAnswers.enqueue(mrOk);
 
@@ -500,7 +432,8 @@ TEST_F(DataReadOP1Test, SensorsAndInfoAreStoredAndNoDataIsQuiet)
 TEST_F(DataReadOP1Test, CancelDuringTheSecondSensorKeepsTheFirstFile)
 {
     Script();
-    logger->BlockAnswers["F0001G0002"] = {Op1Sensor("0002", "01.12.26", "02.12.26", 1, false), QByteArray()};
+    logger->BlockAnswers["F0001G0002"] = {SimOp1Sensor("0002", "01.12.26", "02.12.26", 1, false),
+                                          QByteArray()};
     Start();
     QObject scope;
     WhenReady(scope, [this] {
