@@ -305,6 +305,10 @@ bool TDataReadExchange::ReadDataRequest(const QByteArray& request, QByteArray& a
     bool ok = false;
     if (kom_.KomTypIPConnect) {
         kom_.HTTPProgressEnabled = true;
+        // A chunked answer has no length to show progress against.
+        const bool gauge = !OptIPHTTPChunked && kom_.Window;
+        if (gauge)
+            kom_.Window->KomEnableProgressBar(true);
         ok = kom_.HTTPPortGet(request, answer, 1800);
         // A 401 answer comes back as the answer: the caller shows its text.
         if (!ok && answer.contains("HTTP/") && answer.toLower().contains("401 unauthorized"))
@@ -313,6 +317,8 @@ bool TDataReadExchange::ReadDataRequest(const QByteArray& request, QByteArray& a
             error = QStringLiteral("GET command exception (") + QString::fromLatin1(request) +
                     QStringLiteral("):");
         kom_.HTTPProgressEnabled = false;
+        if (gauge)
+            kom_.Window->KomEnableProgressBar(false);
     } else {
         WakeUp();
         kom_.ComStrWritePreFlush(request.isEmpty() ? QByteArray("\r") : "CL/" + request + "\r");

@@ -260,6 +260,50 @@ TEST(DataReadIP, NoDataAckIsNoErrorAndTheNextSensorIsStored)
     logger.Stop();
 }
 
+TEST(DataReadIP, ChunkedOptionAsksByChunksAndLeavesTheGaugeAlone)
+{
+    // The main window's gauge as it is switched.
+    struct TGaugeWindow : TFakeKomWindow
+    {
+        QList<bool> Switched;
+        void KomEnableProgressBar(bool on) override
+        {
+            Switched.append(on);
+            TFakeKomWindow::KomEnableProgressBar(on);
+        }
+    };
+    const struct
+    {
+        bool chunked;
+        QByteArray suffix;
+        QList<bool> gauge;
+    } cases[] = {{false, "", {true, false}}, {true, "&method=chunk", {}}};
+    TestTempDir dir;
+    ProgDir = dir.path() + "/";
+    TQueuedDialogService dialogs;
+    TSimIPLogger logger;
+    ASSERT_TRUE(logger.Start());
+    const double from = EncodeDate(2026, 12, 1), to = EncodeDate(2026, 12, 7) + 0.999988425925926;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chunked ? "chunked" : "whole");
+        TGaugeWindow window;
+        std::unique_ptr<TKomObj> kom = OpenSimIPLink(logger, window);
+        ASSERT_TRUE(kom);
+        OptIPHTTPChunked = c.chunked;
+        logger.SetPage("getdata.xml?start=20261201000000&end=20261207235959&channels=0001" + c.suffix,
+                       XmlPage(StationXml));
+        dialogs.MessageAnswers.enqueue(mrOk);
+        TDataReadExchange read(*kom);
+        QByteArray msNr;
+        double endRead = InvalidDateTime;
+        EXPECT_EQ(read.ReadDataZML(msNr, {"0001"}, from, to, endRead, "Read data"), "");
+        EXPECT_EQ(window.Switched, c.gauge);
+        EXPECT_FALSE(kom->HTTPProgressEnabled);
+        OptIPHTTPChunked = false;
+    }
+    logger.Stop();
+}
+
 namespace {
 
 class StorageDownloadIPTest : public ::testing::Test
