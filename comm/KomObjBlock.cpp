@@ -182,6 +182,11 @@ QByteArray TKomObj::OP1Kommando(const QByteArray& OP1Cmd, const QByteArray& OP1A
             WriteStatusBarText(OP1Statustext, 1);
         OP1SendRequest(request);
         QByteArray block = OP1ReceiveBlock(OP1Antwort, TimeoutCmd, ExtStatusBar);
+        // "?17": the logger holds no data for the request; an answer, not a fault.
+        if (block.left(Op1ItemLen).contains("?17")) {
+            result = "?17";
+            break;
+        }
 
         if (OP1Antwort.size() < 2) {
             const QByteArray head = block.left(Op1ItemLen);
@@ -285,6 +290,11 @@ QByteArray TKomObj::OP1F0001(const QByteArray& sensor, int Versuche)
     const bool info = sensor == "INFO";
     const QByteArray command = info ? QByteArray(AllesINFO ? "F0012X" : "F0012") : "F0001G" + sensor;
     const QByteArray answer = OP1Kommando(command, "K23", sensor, Versuche, 4000, nullptr);
+    if (answer == "?17") {
+        // No data: no dates, so that nothing is stored for it.
+        KomPar.StartDatumGelesen = KomPar.EndDatumGelesen = Op1NoDate;
+        return answer;
+    }
     KomPar.MsNrGelesen = OP1GetMsNr(KomPar.OP1.F0000Str);
     KomPar.SsNrGelesen = info ? QByteArray("INFO") : Op1FirstItem(answer, "K06").mid(8, 4).toUpper();
     double first = Op1NoDate, last = Op1NoDate;

@@ -2,6 +2,7 @@
 
 #include "app/DataServices.h"
 #include "app/FlowDiagram.h"
+#include "data/DataReadWindow.h"
 #include "data/ExportSelectorWindow.h"
 #include "data/FlowDiagramWindow.h"
 #include "data/KonfigDB.h"
@@ -10,6 +11,7 @@
 #include "data/PrintConfigWindow.h"
 #include "data/PrintSlotInfoWindow.h"
 #include "data/Report.h"
+#include "data/StorageReadWindow.h"
 
 namespace {
 
@@ -31,6 +33,10 @@ void InstallDataWindows()
     CreateFrmPrintConfig = [](QWidget* owner) -> TFrmPrintConfig* { return new TPrintConfigWindow(owner); };
     CreateFrmPrintSlotInfo = [](QWidget* owner) -> TFrmPrintSlotInfo* {
         return new TPrintSlotInfoWindow(owner);
+    };
+    CreateFrmKomDataRead = [](QWidget* owner) -> TFrmKomDataRead* { return new TDataReadWindow(owner); };
+    CreateFrmDataReadStorage = [](QWidget* owner) -> TFrmDataReadStorage* {
+        return new TStorageReadWindow(owner);
     };
     CreateFrmExportSelector = [](QWidget* owner) -> TFrmExportSelector* {
         return new TExportSelectorWindow(owner);

@@ -206,7 +206,8 @@ bool TSimLogger::TakeLoose(char c)
         ++WakeBytes;
         return true;
     }
-    return c == '\n';
+    // A blank before a line is the wake-up byte of the IP loggers' serial line.
+    return c == '\n' || c == ' ';
 }
 
 bool TSimLogger::Hears() const
