@@ -33,8 +33,8 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextCursor>
-#include <QTextFormat>
 #include <QTextEdit>
+#include <QTextFormat>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -896,6 +896,12 @@ QString ProposedLogName(const QByteArray& msNr, const char* ext)
            DiagClock().toString(QStringLiteral("yyyyMMdd HHmmss")) + QLatin1String(ext);
 }
 
+QString StoreDialogCaption(const QPushButton* store)
+{
+    return QString::fromLatin1(DeviceFamilyName(false)) + QStringLiteral("  -  ") + LangText(TxtDiagnosis) +
+           QStringLiteral(" - ") + store->text();
+}
+
 bool SaveLogFile(const QString& path, const QByteArray& bytes, QFileDevice::Permissions permissions = {})
 {
     QString error;
@@ -993,8 +999,7 @@ void TKorvoDiagnosisWindow::ButStoreClick()
         SaveDiagnosisReport();
         return;
     }
-    const QString caption = QString::fromLatin1(DeviceFamilyName(false)) + QStringLiteral("  -  ") +
-                            LangText(TxtDiagnosis) + QStringLiteral(" - ") + ButStore->text();
+    const QString caption = StoreDialogCaption(ButStore);
     const QString path = DialogService().SaveFileName(caption, QString(), QStringLiteral("*.TXT"));
     if (!path.isEmpty())
         SaveLogFile(path, DiagnosisPageLogText(DiagLogSections(), FrontLogPage()));
@@ -1242,8 +1247,7 @@ void TKorvoDiagnosisWindow::ButRefreshClick_old()
 void TKorvoDiagnosisWindow::SaveDiagnosisReport()
 {
     const bool rtf = ChkBoxRTF->isChecked();
-    const QString caption = QString::fromLatin1(DeviceFamilyName(false)) + QStringLiteral("  -  ") +
-                            LangText(TxtDiagnosis) + QStringLiteral(" - ") + ButStore->text();
+    const QString caption = StoreDialogCaption(ButStore);
     const QString path = DialogService().SaveFileName(
         caption, QDir(ProgDir).filePath(ProposedLogName(MsNr, rtf ? ".RTF" : ".TXT")),
         rtf ? QStringLiteral("*.RTF") : QStringLiteral("*.TXT"));
