@@ -10,6 +10,8 @@
 #include "support/QueuedDialogService.h"
 #include "support/TempDir.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
@@ -27,23 +29,38 @@ namespace {
 
 const QDateTime Now(QDate(2026, 3, 3), QTime(14, 5, 9));
 
-// Connection log: three tasks; equal time stamps with the FTP log.
+// Every label and General-page memo; the connection log has three tasks and
+// time stamps equal to the FTP log's.
 const QByteArray FieldLogFile = "<DEVICETYPE>K1000</DEVICETYPE>\r\n"
+                                "<FIRMWAREVERSION>V2.10</FIRMWAREVERSION>\r\n"
+                                "<OPTIONS>GSM,LAN</OPTIONS>\r\n"
+                                "<LOGGERTIME>03.03.2026 14:00:00</LOGGERTIME>\r\n"
+                                "<BATTERYVOLTAGE>12.6 V</BATTERYVOLTAGE>\r\n"
+                                "<TEMPERATURE>21 \xB0"
+                                "C</TEMPERATURE>\r\n"
+                                "<MACADDRESS>00:11:22:33:44:55</MACADDRESS>\r\n"
                                 "<SERIALNO>4711</SERIALNO>\r\n"
                                 "<CLERRORS>E12 sensor\r\nE13 modem</CLERRORS>\r\n"
                                 "<SLOTS>A: ANALOG</SLOTS>\r\n"
+                                "<MODEMSTATUS>CSQ 20\r\nregistered</MODEMSTATUS>\r\n"
+                                "<IPCONFIG>IP 10.0.0.9</IPCONFIG>\r\n"
+                                "<LASTEVENTS>13:10 Power on</LASTEVENTS>\r\n"
                                 "<CONNECTIONINFO>\r\n"
                                 "2026-03-03 10:00:01:2(12) connect ok\r\n"
                                 "2026-03-03 10:00:02:2(5) connect FAIL\r\n"
                                 "2026-03-03 10:00:02:2(7) connect ok\r\n"
                                 "\r\n</CONNECTIONINFO>\r\n"
+                                "<HTTPINFO>\r\n"
+                                "2026-03-03 09:00:00:2(3) post\r\n"
+                                "\r\n</HTTPINFO>\r\n"
                                 "<FTPINFO>\r\n"
                                 "2026-03-03 10:00:02:2(5) ftp put\r\n"
                                 "2026-03-03 10:00:03:2(5) ftp done\r\n"
                                 "\r\n</FTPINFO>\r\n"
                                 "<LASTVALUES>\r\n<values stationId=\"12\"/>\r\n\r\n</LASTVALUES>\r\n"
                                 "<COMMSTATS>\r\nGSM 3 ok\r\nLAN 0 ok\r\n\r\n</COMMSTATS>\r\n"
-                                "<MEMORYDUMP>\r\nheap 1000\r\nfree 200\r\n</MEMORYDUMP>\r\n";
+                                "<MEMORYDUMP>\r\nheap 1000\r\nfree 200\r\n</MEMORYDUMP>\r\n"
+                                "<OBJECTDUMP>\r\n\r\nobj 7\r\n</OBJECTDUMP>\r\n";
 
 QByteArray ReadAll(const QString& path)
 {
@@ -74,6 +91,23 @@ QStringList Items(const QComboBox* box)
     return items;
 }
 
+// What a window shows of a log, control by control.
+QStringList Shown(const TKorvoDiagnosisWindow& w)
+{
+    QStringList shown;
+    for (const QLabel* label : {w.DeviceTypeLabel, w.FirmwareVersionLabel, w.OptionsLabel, w.LoggertimeLabel,
+                                w.BatteryVoltageLabel, w.TemperatureLabel, w.MacAdrLabel, w.SerialLabel})
+        shown << label->text();
+    for (const QPlainTextEdit* memo : {w.ErrorsMemo, w.SlotMemo, w.ModemStatusMemo, w.IPConfigMemo,
+                                       w.EventsOverviewMemo, w.ValuesMemo, w.MemDumpMemo, w.ObjDumpMemo})
+        shown << memo->toPlainText();
+    for (const auto* page :
+         {&w.Connection, &w.Communication, &w.WebServer, &w.Maintenance, &w.HTTP, &w.FTP, &w.Merge})
+        shown << Items(page->FullListBox).join(u'|');
+    shown << Items(w.CommStatsFullListBox).join(u'|');
+    return shown;
+}
+
 class KorvoDiagnosisLogTest : public ::testing::Test
 {
 protected:
@@ -99,7 +133,8 @@ protected:
         const QString path = temp.path() + "/in.TXT";
         WriteAll(path, bytes);
         dialogs.FileAnswers.enqueue(path);
-        w.LoadDiagnosisLog();
+        QKeyEvent ctrlL(QEvent::KeyPress, Qt::Key_L, Qt::ControlModifier);
+        QApplication::sendEvent(&w, &ctrlL);
     }
     QByteArray SaveFull(TKorvoDiagnosisWindow& w, const QString& name)
     {
@@ -131,9 +166,22 @@ TEST_F(KorvoDiagnosisLogTest, LoadFillsThePagesAndCyclesKeepThem)
 {
     auto first = MakeWindow();
     Load(*first, FieldLogFile);
-    EXPECT_EQ(first->DeviceTypeLabel->text(), "K1000");
-    EXPECT_EQ(first->FirmwareVersionLabel->text(), "");
-    EXPECT_EQ(first->ErrorsMemo->toPlainText(), "E12 sensor\nE13 modem");
+    const QStringList loaded = Shown(*first);
+    const QStringList expected = {"K1000",
+                                  "V2.10",
+                                  "GSM,LAN",
+                                  "03.03.2026 14:00:00",
+                                  "12.6 V",
+                                  QString::fromUtf8("21 \u00B0C"),
+                                  "00:11:22:33:44:55",
+                                  "4711",
+                                  "E12 sensor\nE13 modem",
+                                  "A: ANALOG",
+                                  "CSQ 20\nregistered",
+                                  "IP 10.0.0.9",
+                                  "13:10 Power on"};
+    EXPECT_EQ(loaded.mid(0, expected.size()), expected);
+    EXPECT_EQ(first->ObjDumpMemo->toPlainText(), "\nobj 7");
     EXPECT_EQ(Items(first->Connection.TaskComboBox), (QStringList{"---", "5", "7", "12"}));
     EXPECT_EQ(first->connectionInfoList.Count(), 3);
     EXPECT_EQ(first->ValuesMemo->toPlainText(), "<values stationId=\"12\"/>\n");
@@ -148,15 +196,8 @@ TEST_F(KorvoDiagnosisLogTest, LoadFillsThePagesAndCyclesKeepThem)
     Load(*third, twice);
     EXPECT_EQ(SaveFull(*third, "three.TXT"), twice);
     EXPECT_EQ(twice, once);
-    for (const TKorvoDiagnosisWindow* w : {second.get(), third.get()}) {
-        EXPECT_EQ(w->SerialLabel->text(), first->SerialLabel->text());
-        EXPECT_EQ(w->ErrorsMemo->toPlainText(), first->ErrorsMemo->toPlainText());
-        EXPECT_EQ(w->SlotMemo->toPlainText(), first->SlotMemo->toPlainText());
-        EXPECT_EQ(Items(w->Connection.FullListBox), Items(first->Connection.FullListBox));
-        EXPECT_EQ(w->ValuesMemo->toPlainText(), first->ValuesMemo->toPlainText());
-        EXPECT_EQ(w->MemDumpMemo->toPlainText(), first->MemDumpMemo->toPlainText());
-        EXPECT_EQ(Items(w->CommStatsFullListBox), Items(first->CommStatsFullListBox));
-    }
+    EXPECT_EQ(Shown(*second), loaded);
+    EXPECT_EQ(Shown(*third), loaded);
     // No MsNr yet: two blanks after "Diagnosis".
     EXPECT_TRUE(dialogs.FileStarts.last().startsWith("Korvo Diagnosis  20260303 140509.TXT"));
 }
@@ -189,7 +230,7 @@ TEST_F(KorvoDiagnosisLogTest, PageSaves)
         {w->FTP.Sheet, "<FTPINFO>\r\n2026-03-03 10:00:02:2(5) ftp put\r\n2026-03-03 10:00:03:2(5) ftp "
                        "done\r\n</FTPINFO>\r\n"},
         {w->DumpTabSheet,
-         "<MEMORYDUMP>\r\nheap 1000\r\nfree 200</MEMORYDUMP>\r\n<OBJECTDUMP>\r\n</OBJECTDUMP>\r\n"},
+         "<MEMORYDUMP>\r\nheap 1000\r\nfree 200</MEMORYDUMP>\r\n<OBJECTDUMP>\r\n\r\nobj 7</OBJECTDUMP>\r\n"},
     };
     int n = 0;
     for (const auto& c : cases) {

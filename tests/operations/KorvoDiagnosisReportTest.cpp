@@ -17,6 +17,7 @@
 #include "support/TempDir.h"
 #include "support/WhenReady.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFile>
 #include <QPushButton>
@@ -188,18 +189,29 @@ TEST_F(KorvoDiagnosisReportTest, CompleteRunSavesReportAndConfigurationCopy)
     EXPECT_EQ(w.reportLines[2].Style, TReportStyle::Station);
     EXPECT_TRUE(w.REDiag->toPlainText().contains("Station:  12/..  /  Weir"));
     EXPECT_TRUE(w.ButRefresh->isEnabled());
+    // "LH" has no IP form: an empty line under the Data heading, no request.
+    const QStringList text = w.REDiag->toPlainText().split(u'\n');
+    const qsizetype data = text.indexOf(QString(12, u' ') + "Data");
+    ASSERT_GE(data, 0);
+    EXPECT_EQ(text.mid(data + 1, 2), (QStringList{"", "   lastvalues.xml"}));
+    EXPECT_FALSE(Targets().contains("/terminal.html?command="));
 
+    // The Save button and File Save both save the report on its page.
     const struct
     {
         bool rtf;
         const char* ext;
         const char* start;
-    } cases[] = {{true, ".RTF", "{\\rtf1"}, {false, ".TXT", "                  Korvo "}};
+        bool menu;
+    } cases[] = {{true, ".RTF", "{\\rtf1", false}, {false, ".TXT", "                  Korvo ", true}};
     for (const auto& c : cases) {
         w.ChkBoxRTF->setChecked(c.rtf);
         const QString path = temp.path() + "/report" + c.ext;
         dialogs.FileAnswers.enqueue(path);
-        w.ButStore->click();
+        if (c.menu)
+            w.MnuSave->trigger();
+        else
+            w.ButStore->click();
         EXPECT_TRUE(ReadAll(path).startsWith(c.start)) << c.ext;
         const QString copy = temp.path() + "/report.BIN";
         EXPECT_EQ(ReadAll(copy), Config);
