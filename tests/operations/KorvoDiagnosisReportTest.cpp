@@ -1,10 +1,11 @@
 // The full diagnosis report against the simulated IP and serial loggers: the
 // run, its wake-ups, its station line, the user break and the saves with the
-// configuration copy.
+// configuration copy; and File Save fetching what the log still lacks.
 #include "operations/KorvoDiagnosisWindow.h"
 
 #include "comm/KomObj.h"
 #include "common/DeviceFamily.h"
+#include "common/MessageDlg.h"
 #include "common/ProgramState.h"
 #include "operations/DiagCommand.h"
 #include "platform/SerialPortMap.h"
@@ -20,6 +21,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -368,6 +370,37 @@ TEST_F(KorvoDiagnosisReportTest, SilentSerialLoggerIsWokenForEveryCommand)
     EXPECT_EQ(dialogs.PlainMessages.first(),
               "No configuration copy written: this report read no configuration.");
     EXPECT_TRUE(dialogs.FileStarts.last().endsWith("Korvo Diagnosis  20260303 140509.RTF"));
+}
+
+// File Save on another page, answered Yes: every empty part is fetched in
+// its order, a filled one is not, then the full log is written.
+TEST_F(KorvoDiagnosisReportTest, FileSaveFetchesWhatIsMissingFirst)
+{
+    StartIP();
+    page("terminal.html?command=clscan", "A: ANALOG");
+    page("terminal.html?command=clobjdump", "obj 7");
+    window = std::make_unique<TKorvoDiagnosisWindow>(nullptr);
+    TKorvoDiagnosisWindow& w = *window;
+    w.StartupTimer->stop();
+    w.ErrorsMemo->setPlainText("E12 sensor");
+    const qsizetype connected = Targets().size();
+
+    dialogs.MessageAnswers.enqueue(mrYes);
+    const QString path = temp.path() + "/full.TXT";
+    dialogs.FileAnswers.enqueue(path);
+    w.MnuSave->trigger();
+
+    QByteArrayList fetched;
+    for (const QByteArray& target : Targets().mid(connected))
+        fetched << QByteArray(target).replace("/terminal.html?command=", "").split('?').first();
+    EXPECT_EQ(fetched, (QByteArrayList{"clscan", "clgetcsq", "clmodemstatus", "clipconfig", "/getevents.html",
+                                       "clgetipconinfo", "clgetipcominfo", "clgetwebservinfo",
+                                       "clgetmaintenanceinfo", "clgethttpinfo", "clgetftpinfo",
+                                       "/lastvalues.xml", "clcommstats", "clmemdump", "clobjdump"}));
+    const QByteArray log = ReadAll(path);
+    EXPECT_TRUE(log.contains("<CLERRORS>E12 sensor</CLERRORS>\r\n<SLOTS>A: ANALOG</SLOTS>\r\n"));
+    EXPECT_TRUE(log.contains("<OBJECTDUMP>\r\nobj 7\r\n</OBJECTDUMP>\r\n"));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 } // namespace
