@@ -1,6 +1,6 @@
 // The full diagnosis report against the simulated IP and serial loggers: the
 // run, its wake-ups, its station line, the user break and the saves with the
-// configuration copy; and File Save fetching what the log still lacks.
+// configuration copy; File Save and the merge fetching what is still unread.
 #include "operations/KorvoDiagnosisWindow.h"
 
 #include "comm/KomObj.h"
@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QGuiApplication>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -400,6 +401,27 @@ TEST_F(KorvoDiagnosisReportTest, FileSaveFetchesWhatIsMissingFirst)
     const QByteArray log = ReadAll(path);
     EXPECT_TRUE(log.contains("<CLERRORS>E12 sensor</CLERRORS>\r\n<SLOTS>A: ANALOG</SLOTS>\r\n"));
     EXPECT_TRUE(log.contains("<OBJECTDUMP>\r\nobj 7\r\n</OBJECTDUMP>\r\n"));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// A ticked source whose log was never read is fetched before the merge.
+TEST_F(KorvoDiagnosisReportTest, MergeFetchesAnUnreadSourceFirst)
+{
+    StartIP();
+    page("terminal.html?command=clgetipconinfo", "0303120000: (3) connect\r\n0303120005: (4) done\r\n");
+    window = std::make_unique<TKorvoDiagnosisWindow>(nullptr);
+    TKorvoDiagnosisWindow& w = *window;
+    w.StartupTimer->stop();
+    for (int i = 0; i < w.MergeCheckListBox->count(); ++i)
+        w.MergeCheckListBox->item(i)->setCheckState(i == 0 ? Qt::Checked : Qt::Unchecked);
+    w.MergeButton->click();
+
+    EXPECT_EQ(Targets().count("/terminal.html?command=clgetipconinfo"), 1);
+    QStringList merged;
+    for (int i = 0; i < w.Merge.FullListBox->count(); ++i)
+        merged << w.Merge.FullListBox->item(i)->text();
+    EXPECT_EQ(merged, (QStringList{"2026-03-03 12:00:00: (3) connect", "2026-03-03 12:00:05: (4) done"}));
+    EXPECT_EQ(w.connectionInfoList.Count(), 2);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
