@@ -965,6 +965,9 @@ void TKorvoDiagnosisWindow::ShowDiagLogSections(const TDiagLogSections& s)
 
 void TKorvoDiagnosisWindow::SaveDiagnosisLog()
 {
+    // A command under way owns the link and the pages: these wait for it.
+    if (CommandRunning())
+        return;
     const QString path =
         DialogService().SaveFileName(windowTitle(), ProposedLogName(MsNr, ".TXT"), QStringLiteral("*.TXT"));
     if (!path.isEmpty())
@@ -995,6 +998,8 @@ TDiagLogPage TKorvoDiagnosisWindow::FrontLogPage() const
 
 void TKorvoDiagnosisWindow::ButStoreClick()
 {
+    if (CommandRunning())
+        return;
     if (PageControl->currentWidget() == ExpertTabSheet) {
         SaveDiagnosisReport();
         return;
@@ -1007,6 +1012,8 @@ void TKorvoDiagnosisWindow::ButStoreClick()
 
 void TKorvoDiagnosisWindow::SaveMenuItemClick()
 {
+    if (CommandRunning())
+        return;
     if (PageControl->currentWidget() == ExpertTabSheet) {
         SaveDiagnosisReport();
         return;
@@ -1058,6 +1065,8 @@ void TKorvoDiagnosisWindow::FetchMissingInfo()
 
 void TKorvoDiagnosisWindow::LoadDiagnosisLog()
 {
+    if (CommandRunning())
+        return;
     const QString path = DialogService().OpenFileName(windowTitle(), QString(), QStringLiteral("*.TXT"));
     if (path.isEmpty())
         return;
@@ -1071,6 +1080,8 @@ void TKorvoDiagnosisWindow::LoadDiagnosisLog()
 
 void TKorvoDiagnosisWindow::HTTPMergeButtonClick()
 {
+    if (CommandRunning())
+        return;
     filterTaskNr.clear();
     TBusyCursor hourglass;
     QList<QByteArrayList> sources;

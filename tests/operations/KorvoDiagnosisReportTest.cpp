@@ -127,7 +127,7 @@ protected:
     }
     // The serial line to the simulated logger, set up by `configure` before
     // it starts.
-    void StartSerial(const std::function<void(TSimLogger&)>& configure)
+    void StartSerial(const std::function<void(TSimLogger&)>& configure, int rate = 115200)
     {
         ASSERT_TRUE(pty.ok());
         auto& map = platform::SerialPortMap::Instance();
@@ -135,7 +135,7 @@ protected:
         map.SetDevicePath(PortNr, pty.slavePath());
         kom->KomPar.Port.ComNr = PortNr;
         kom->KomPar.Port.KomTyp = KomTypRS232;
-        kom->KomPar.Port.Baudrate = 115200;
+        kom->KomPar.Port.Baudrate = rate;
         kom->DeriveKomTypFlags();
         ASSERT_TRUE(kom->OpenPort());
         kom->XModemTimeDivisor = 5;
@@ -423,6 +423,44 @@ TEST_F(KorvoDiagnosisReportTest, MergeFetchesAnUnreadSourceFirst)
     EXPECT_EQ(merged, (QStringList{"2026-03-03 12:00:00: (3) connect", "2026-03-03 12:00:05: (4) done"}));
     EXPECT_EQ(w.connectionInfoList.Count(), 2);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// While a page is being read, the file and merge actions wait: nothing
+// else goes over the link and no dialog comes up in between.
+TEST_F(KorvoDiagnosisReportTest, FileAndMergeActionsWaitForACommandUnderWay)
+{
+    StartSerial(
+        [](TSimLogger& l) {
+            TSimPart held{0, "0303120000: (3) post\r\nDONE\r\n"};
+            held.Held = true;
+            l.Script["GETHTTPINFO"] = {held};
+        },
+        // The fastest rate keeps a wrongly nested command's wait short.
+        1000000);
+    window = std::make_unique<TKorvoDiagnosisWindow>(nullptr);
+    TKorvoDiagnosisWindow& w = *window;
+    w.StartupTimer->stop();
+    QObject clicker;
+    WhenReady(clicker, [&] {
+        if (!logger->Requests().contains("CL/GETHTTPINFO"))
+            return false;
+        for (int i = 0; i < w.MergeCheckListBox->count(); ++i)
+            w.MergeCheckListBox->item(i)->setCheckState(Qt::Checked);
+        w.MergeButton->click();
+        w.MnuSave->trigger();
+        w.MnuLoad->trigger();
+        w.ButStore->click();
+        logger->Release();
+        return true;
+    });
+    w.FetchHTTPInfo();
+
+    QByteArrayList commands = logger->Requests();
+    commands.removeAll("A"); // the wake-up prompt
+    EXPECT_EQ(commands, QByteArrayList{"CL/GETHTTPINFO"});
+    EXPECT_TRUE(dialogs.Messages.isEmpty());
+    EXPECT_TRUE(dialogs.FileStarts.isEmpty());
+    EXPECT_EQ(w.HTTP.FullListBox->count(), 1);
 }
 
 } // namespace
