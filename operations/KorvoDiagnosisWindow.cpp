@@ -3,9 +3,13 @@
 #include "app/FrmLP.h"
 #include "comm/KomObj.h"
 #include "common/DeviceFamily.h"
+#include "common/DialogService.h"
+#include "common/FileUtils.h"
 #include "common/LangText.h"
+#include "common/MessageDlg.h"
 #include "common/ProgramState.h"
 #include "common/SlotInfoCrc.h"
+#include "common/StrUtils.h"
 #include "common/Win1252.h"
 #include "operations/DiagCommand.h"
 #include "operations/DiagParsers.h"
@@ -13,17 +17,24 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QTextEdit>
+#include <QTextFormat>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -357,6 +368,9 @@ TKorvoDiagnosisWindow::TKorvoDiagnosisWindow(QWidget* owner) : TFrmKorvoDiagnosi
     REDiag = new QTextEdit(ExpertTabSheet);
     REDiag->setObjectName("REDiag");
     REDiag->setReadOnly(true);
+    REDiag->setLineWrapMode(QTextEdit::NoWrap);
+    REDiag->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    REDiag->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     (new QVBoxLayout(ExpertTabSheet))->addWidget(REDiag);
 
     // ---- bottom panel ----
@@ -384,6 +398,12 @@ TKorvoDiagnosisWindow::TKorvoDiagnosisWindow(QWidget* owner) : TFrmKorvoDiagnosi
     connect(ButRefresh, &QPushButton::clicked, this, [this] { ButRefreshClick(); });
     connect(FullDiagnosisButton, &QPushButton::clicked, this, [this] { FullDiagnosisButtonClick(); });
     connect(ButEnde, &QPushButton::clicked, this, [this] { ButEndeClick(); });
+    FullDiagnosisReport = [this] { ButRefreshClick_old(); };
+    connect(ButStore, &QPushButton::clicked, this, [this] { ButStoreClick(); });
+    connect(MnuSave, &QAction::triggered, this, [this] { SaveMenuItemClick(); });
+    connect(MnuLoad, &QAction::triggered, this, [this] { LoadMenuItemClick(); });
+    connect(MergeButton, &QPushButton::clicked, this, [this] { HTTPMergeButtonClick(); });
+    MergeCheckListBox->installEventFilter(this);
 
     connect(PageControl, &QTabWidget::currentChanged, this, [this] {
         if (!quiet_)
@@ -805,6 +825,14 @@ void TKorvoDiagnosisWindow::keyPressEvent(QKeyEvent* event)
         ToggleMemoryPage();
         return;
     }
+    if (event->modifiers() == Qt::ControlModifier && event->key() == Qt::Key_S) {
+        SaveDiagnosisLog();
+        return;
+    }
+    if (event->modifiers() == Qt::ControlModifier && event->key() == Qt::Key_L) {
+        LoadDiagnosisLog();
+        return;
+    }
     TFrmKorvoDiagnosis::keyPressEvent(event);
 }
 
@@ -834,4 +862,415 @@ void TKorvoDiagnosisWindow::SetControlsIdle()
     if (busyCursor_)
         QGuiApplication::restoreOverrideCursor();
     busyCursor_ = false;
+}
+
+// ---- log file and merge ----
+
+namespace {
+
+QByteArray MemoText(const QPlainTextEdit* memo)
+{
+    return ToAnsi(memo->toPlainText()).replace('\n', "\r\n");
+}
+
+QByteArray ListText(const TAnsiStringList& list)
+{
+    QByteArrayList lines;
+    for (int i = 0; i < list.Count(); ++i)
+        lines.append(list.Strings(i));
+    return DiagListText(lines);
+}
+
+QByteArray ListBoxText(const QListWidget* box)
+{
+    QByteArrayList lines;
+    for (int i = 0; i < box->count(); ++i)
+        lines.append(ToAnsi(box->item(i)->text()));
+    return DiagListText(lines);
+}
+
+QString ProposedLogName(const QByteArray& msNr, const char* ext)
+{
+    // MsNr comes from the logger: it must not lead the name out of the folder.
+    return QStringLiteral("Korvo Diagnosis ") + FromAnsi(RemoveInvalidFileChars(msNr)) + u' ' +
+           DiagClock().toString(QStringLiteral("yyyyMMdd HHmmss")) + QLatin1String(ext);
+}
+
+QString StoreDialogCaption(const QPushButton* store)
+{
+    return QString::fromLatin1(DeviceFamilyName(false)) + QStringLiteral("  -  ") + LangText(TxtDiagnosis) +
+           QStringLiteral(" - ") + store->text();
+}
+
+bool SaveLogFile(const QString& path, const QByteArray& bytes, QFileDevice::Permissions permissions = {})
+{
+    QString error;
+    if (WriteDiagnosisFile(path, bytes, error, permissions))
+        return true;
+    DialogService().ShowMessage(path + QStringLiteral("\r\n") + error);
+    return false;
+}
+
+} // namespace
+
+TDiagLogSections TKorvoDiagnosisWindow::DiagLogSections() const
+{
+    TDiagLogSections s;
+    const QLabel* labels[] = {DeviceTypeLabel,     FirmwareVersionLabel, OptionsLabel, LoggertimeLabel,
+                              BatteryVoltageLabel, TemperatureLabel,     MacAdrLabel,  SerialLabel};
+    for (int i = 0; i < 8; ++i)
+        s[dtDeviceType + i] = ToAnsi(labels[i]->text());
+    s[dtClErrors] = MemoText(ErrorsMemo);
+    s[dtSlots] = MemoText(SlotMemo);
+    s[dtModemStatus] = MemoText(ModemStatusMemo);
+    s[dtIPConfig] = MemoText(IPConfigMemo);
+    s[dtLastEvents] = MemoText(EventsOverviewMemo);
+    s[dtConnectionInfo] = ListText(connectionInfoList);
+    s[dtCommunicationInfo] = ListText(communicationInfoList);
+    s[dtWebServerInfo] = ListText(serverInfoList);
+    s[dtMaintenanceInfo] = ListText(maintenanceInfoList);
+    s[dtHTTPInfo] = ListText(httpInfoList);
+    s[dtFTPInfo] = ListText(ftpInfoList);
+    s[dtMergeInfo] = ListText(mergeInfoList);
+    s[dtLastValues] = MemoText(ValuesMemo);
+    s[dtCommStats] = ListBoxText(CommStatsFullListBox);
+    s[dtMemoryDump] = MemoText(MemDumpMemo);
+    s[dtObjectDump] = MemoText(ObjDumpMemo);
+    return s;
+}
+
+void TKorvoDiagnosisWindow::ShowDiagLogSections(const TDiagLogSections& s)
+{
+    QLabel* labels[] = {DeviceTypeLabel,     FirmwareVersionLabel, OptionsLabel, LoggertimeLabel,
+                        BatteryVoltageLabel, TemperatureLabel,     MacAdrLabel,  SerialLabel};
+    for (int i = 0; i < 8; ++i)
+        labels[i]->setText(FromAnsi(s[dtDeviceType + i]));
+    ErrorsMemo->setPlainText(FromAnsi(s[dtClErrors]));
+    SlotMemo->setPlainText(FromAnsi(s[dtSlots]));
+    ModemStatusMemo->setPlainText(FromAnsi(s[dtModemStatus]));
+    IPConfigMemo->setPlainText(FromAnsi(s[dtIPConfig]));
+    EventsOverviewMemo->setPlainText(FromAnsi(s[dtLastEvents]));
+    ParseInfoAnswer(s[dtConnectionInfo], true, Connection);
+    ParseInfoAnswer(s[dtCommunicationInfo], true, Communication);
+    ParseInfoAnswer(s[dtWebServerInfo], true, WebServer);
+    ParseInfoAnswer(s[dtMaintenanceInfo], true, Maintenance);
+    ParseInfoAnswer(s[dtHTTPInfo], true, HTTP);
+    ParseInfoAnswer(s[dtFTPInfo], true, FTP);
+    ParseInfoAnswer(s[dtMergeInfo], true, Merge);
+    ValuesMemo->setPlainText(FromAnsi(s[dtLastValues]));
+    ShowCommStats(s[dtCommStats]);
+    MemDumpMemo->setPlainText(FromAnsi(s[dtMemoryDump]));
+    ObjDumpMemo->setPlainText(FromAnsi(s[dtObjectDump]));
+}
+
+void TKorvoDiagnosisWindow::SaveDiagnosisLog()
+{
+    // A command under way owns the link and the pages: these wait for it.
+    if (CommandRunning())
+        return;
+    const QString path =
+        DialogService().SaveFileName(windowTitle(), ProposedLogName(MsNr, ".TXT"), QStringLiteral("*.TXT"));
+    if (!path.isEmpty())
+        SaveLogFile(path, DiagnosisLogText(DiagLogSections()));
+}
+
+TDiagLogPage TKorvoDiagnosisWindow::FrontLogPage() const
+{
+    if (PageControl->currentWidget() == GeneralTabSheet)
+        return TDiagLogPage::General;
+    const QWidget* front = DetailsPageControl->currentWidget();
+    const std::pair<const QWidget*, TDiagLogPage> pages[] = {
+        {Connection.Sheet, TDiagLogPage::Connection},
+        {Communication.Sheet, TDiagLogPage::Communication},
+        {WebServer.Sheet, TDiagLogPage::WebServer},
+        {Maintenance.Sheet, TDiagLogPage::Maintenance},
+        {HTTP.Sheet, TDiagLogPage::HTTP},
+        {FTP.Sheet, TDiagLogPage::FTP},
+        {CommStatsTabSheet, TDiagLogPage::CommStats},
+        {ValuesTabSheet, TDiagLogPage::Values},
+        {MergeTabSheet, TDiagLogPage::Merge},
+        {DumpTabSheet, TDiagLogPage::Memory}};
+    for (const auto& [sheet, page] : pages)
+        if (sheet == front)
+            return page;
+    return TDiagLogPage::Events;
+}
+
+void TKorvoDiagnosisWindow::ButStoreClick()
+{
+    if (CommandRunning())
+        return;
+    if (PageControl->currentWidget() == ExpertTabSheet) {
+        SaveDiagnosisReport();
+        return;
+    }
+    const QString caption = StoreDialogCaption(ButStore);
+    const QString path = DialogService().SaveFileName(caption, QString(), QStringLiteral("*.TXT"));
+    if (!path.isEmpty())
+        SaveLogFile(path, DiagnosisPageLogText(DiagLogSections(), FrontLogPage()));
+}
+
+void TKorvoDiagnosisWindow::SaveMenuItemClick()
+{
+    if (CommandRunning())
+        return;
+    if (PageControl->currentWidget() == ExpertTabSheet) {
+        SaveDiagnosisReport();
+        return;
+    }
+    const TDiagLogSections s = DiagLogSections();
+    bool missing = false;
+    for (int tag = dtClErrors; tag < dtCount; ++tag)
+        missing = missing || (tag != dtMergeInfo && s[tag].isEmpty());
+    if (missing) {
+        const QString question =
+            LanguageOffset != 0
+                ? QStringLiteral("Not all logs from Korvo are available.\r\nDo you want to retrieve them "
+                                 "before saving?")
+                : QStringLiteral("Es sind noch nicht alle Infos vom Korvo verfügbar.\r\nSollen diese vor dem "
+                                 "Speichern noch geholt werden?");
+        if (MessageDlgLang(question, mtConfirmation, mbYes | mbNo, 0) == mrYes) {
+            TBusyCursor hourglass;
+            FetchMissingInfo();
+        }
+    }
+    SaveDiagnosisLog();
+}
+
+void TKorvoDiagnosisWindow::FetchMissingInfo()
+{
+    const auto empty = [](const QPlainTextEdit* memo) { return memo->toPlainText().isEmpty(); };
+    if (empty(ErrorsMemo))
+        ErrorsMemo->setPlainText(FromAnsi(Command("clerror")));
+    if (empty(SlotMemo))
+        SlotMemo->setPlainText(FromAnsi(Command("clscan")));
+    if (empty(ModemStatusMemo))
+        FetchModemStatus();
+    if (empty(IPConfigMemo))
+        FetchIPConfig();
+    if (empty(EventsOverviewMemo))
+        FetchEventsOverview();
+    for (TInfoPage* page : {&Connection, &Communication, &WebServer, &Maintenance, &HTTP, &FTP})
+        if (page->InfoList->Count() == 0)
+            FetchInfoPage(*page);
+    if (empty(ValuesMemo))
+        ValuesMemo->setPlainText(FromAnsi(Command("lastvalues.xml")));
+    if (CommStatsFullListBox->count() == 0)
+        FetchCommStats();
+    if (empty(MemDumpMemo))
+        MemDumpMemo->setPlainText(FromAnsi(Command("clmemdump")));
+    if (empty(ObjDumpMemo))
+        ObjDumpMemo->setPlainText(FromAnsi(Command("clobjdump")));
+}
+
+void TKorvoDiagnosisWindow::LoadDiagnosisLog()
+{
+    if (CommandRunning())
+        return;
+    const QString path = DialogService().OpenFileName(windowTitle(), QString(), QStringLiteral("*.TXT"));
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        DialogService().ShowMessage(path + QStringLiteral("\r\n") + file.errorString());
+        return;
+    }
+    ShowDiagLogSections(ReadDiagnosisLog(file.readAll()));
+}
+
+void TKorvoDiagnosisWindow::HTTPMergeButtonClick()
+{
+    if (CommandRunning())
+        return;
+    filterTaskNr.clear();
+    TBusyCursor hourglass;
+    QList<QByteArrayList> sources;
+    for (int i = 0; i < MergeCheckListBox->count(); ++i) {
+        const QListWidgetItem* item = MergeCheckListBox->item(i);
+        if (item->checkState() != Qt::Checked)
+            continue;
+        auto* info = static_cast<TAnsiStringList*>(item->data(Qt::UserRole).value<void*>());
+        TInfoPage* pages[] = {&Connection, &Communication, &WebServer, &Maintenance, &HTTP, &FTP};
+        for (TInfoPage* page : pages)
+            if (page->InfoList == info && info->Count() == 0)
+                FetchInfoPage(*page);
+        QByteArrayList lines;
+        for (int n = 0; n < info->Count(); ++n)
+            lines.append(info->Strings(n));
+        sources.append(lines);
+    }
+    ParseInfoAnswer(DiagListText(MergeTaskLogs(sources)), true, Merge);
+}
+
+void TKorvoDiagnosisWindow::MergeCheckListBoxKeyDown(QKeyEvent* event)
+{
+    bool allTicked = true;
+    for (int i = 0; i < MergeCheckListBox->count(); ++i)
+        allTicked = allTicked && MergeCheckListBox->item(i)->checkState() == Qt::Checked;
+    for (int i = 0; i < MergeCheckListBox->count(); ++i)
+        MergeCheckListBox->item(i)->setCheckState(allTicked ? Qt::Unchecked : Qt::Checked);
+    event->accept();
+}
+
+bool TKorvoDiagnosisWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == MergeCheckListBox && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() == Qt::ControlModifier && key->key() == Qt::Key_A) {
+            MergeCheckListBoxKeyDown(key);
+            return true;
+        }
+    }
+    return TFrmKorvoDiagnosis::eventFilter(watched, event);
+}
+
+// ---- full diagnosis report ----
+
+namespace {
+
+constexpr int TxtUserBreak = 626, TxtNoConfigCopy = 8000;
+
+QTextCharFormat ReportFormat(TReportStyle style)
+{
+    const TReportFont font = ReportFont(style);
+    QTextCharFormat format;
+    format.setFontFamilies({QString::fromLatin1(font.Family)});
+    format.setFontPointSize(font.PointSize);
+    format.setFontWeight(font.Bold ? QFont::Bold : QFont::Normal);
+    format.setFontItalic(font.Italic);
+    return format;
+}
+
+void RenderReportLine(QTextEdit* edit, const TReportLine& line)
+{
+    QTextCursor cursor(edit->document());
+    cursor.movePosition(QTextCursor::End);
+    if (!edit->document()->isEmpty() || edit->document()->blockCount() > 1)
+        cursor.insertBlock();
+    QString text = line.Text;
+    text.remove(u'\r');
+    cursor.insertText(text, ReportFormat(line.Style));
+}
+
+void RenderReport(QTextEdit* edit, const QList<TReportLine>& lines)
+{
+    edit->clear();
+    for (const TReportLine& line : lines)
+        RenderReportLine(edit, line);
+}
+
+} // namespace
+
+QString TKorvoDiagnosisWindow::ReportConfigFileName()
+{
+    return DataDir + QStringLiteral("DiagnosisReportConfig.BIN");
+}
+
+void TKorvoDiagnosisWindow::AppendReportLine(const QString& text, TReportStyle style)
+{
+    for (const TReportLine& line : ReportLines(text, style)) {
+        reportLines.append(line);
+        RenderReportLine(REDiag, line);
+    }
+}
+
+void TKorvoDiagnosisWindow::ButRefreshClick_old()
+{
+    if (!KomObj || CommandRunning())
+        return;
+    reportLines.clear();
+    REDiag->clear();
+    SetControlsBusy();
+    bool wakeUp = true;
+    QByteArray lastValues;
+    MsNr.clear();
+    // Our own file: the main window's work file keeps the tree's configuration.
+    QFile::remove(ReportConfigFileName());
+    AppendReportLine(QStringLiteral("Korvo ") + LangText(TxtDiagnosis) + QString(7, u' ') +
+                         QLocale::system().toString(DiagClock(), QLocale::ShortFormat),
+                     TReportStyle::Title);
+    bool aborted = false;
+    ++commandDepth_;
+    for (const TLegacyRow& row : LegacyDiagnosisTable) {
+        QByteArray command, answer;
+        if (qstrcmp(row.Serial, "CHAPTER") == 0) {
+            AppendReportLine(QString::fromLatin1(row.IP), TReportStyle::Chapter);
+        } else {
+            if (KomObj->KomTypIPConnect) {
+                command = row.IP;
+                if (command.contains(".html") || command.contains(".xml"))
+                    command = ExpandStartTime(command, true);
+                else if (!command.isEmpty())
+                    command = "terminal.html?command=" + command;
+                if (!command.isEmpty()) {
+                    AppendReportLine(FromAnsi(command), TReportStyle::Command);
+                    KomObj->HTTPPortGet(command, answer, 600);
+                }
+            } else {
+                command = ExpandStartTime(row.Serial, false);
+                AppendReportLine(FromAnsi(command), TReportStyle::Command);
+                const int timeoutMs =
+                    row.WaitsDone ? DiagSerialTimeoutSeconds(*KomObj, command) * 1000 : 3000;
+                KomObj->BrixCommand(command, 1, timeoutMs, wakeUp, true,
+                                    row.WaitsDone ? QByteArray("DONE\r\n") : QByteArray(), 3);
+                answer = KomObj->BrixCommandErg;
+                // A logger that said nothing may have fallen asleep again.
+                wakeUp = answer.isEmpty();
+            }
+            KomObj->RefreshModemVerbindungsTimer(0);
+            if (!row.WaitsDone && answer.endsWith('\r'))
+                answer += '\n';
+            AppendReportLine(FromAnsi(answer), TReportStyle::Answer);
+            REDiag->verticalScrollBar()->setValue(REDiag->verticalScrollBar()->maximum());
+            // A short pause that keeps the window alive and lets Cancel through.
+            QEventLoop pause;
+            QTimer::singleShot(100, &pause, &QEventLoop::quit);
+            pause.exec();
+        }
+        if (KomObj->OP1AbbruchFlag) {
+            AppendReportLine(QStringLiteral(">>> ") + LangText(TxtUserBreak) + QStringLiteral(" <<<"),
+                             TReportStyle::Chapter);
+            aborted = true;
+            break;
+        }
+        if (command.toUpper().contains("LASTVALUES"))
+            lastValues = answer;
+    }
+    --commandDepth_;
+    if (!lastValues.isEmpty()) {
+        MsNr = GetXMLAttribute("stationId", lastValues);
+        const QString station = QStringLiteral("Station:  ") + FromAnsi(MsNr) + QStringLiteral("  /  ") +
+                                FromAnsi(GetXMLAttribute("name", lastValues));
+        reportLines.insert(1, {QString(), TReportStyle::Answer});
+        reportLines.insert(2, {station, TReportStyle::Station});
+        RenderReport(REDiag, reportLines);
+        if (!aborted)
+            REDiag->verticalScrollBar()->setValue(0);
+    }
+    if (!aborted && KomObj->BrixConfigFileIO(ReportConfigFileName(), 'R', ""))
+        // It holds the logger's passwords.
+        QFile::setPermissions(ReportConfigFileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    KomObj->OP1AbbruchFlag = false;
+    SetControlsIdle();
+    StatusBar1->clearMessage();
+}
+
+void TKorvoDiagnosisWindow::SaveDiagnosisReport()
+{
+    const bool rtf = ChkBoxRTF->isChecked();
+    const QString caption = StoreDialogCaption(ButStore);
+    const QString path = DialogService().SaveFileName(
+        caption, QDir(ProgDir).filePath(ProposedLogName(MsNr, rtf ? ".RTF" : ".TXT")),
+        rtf ? QStringLiteral("*.RTF") : QStringLiteral("*.TXT"));
+    if (path.isEmpty())
+        return;
+    if (!SaveLogFile(path, rtf ? ReportRtf(reportLines) : ReportText(reportLines)))
+        return;
+    QFile config(ReportConfigFileName());
+    if (!config.open(QIODevice::ReadOnly)) {
+        DialogService().ShowMessage(LangText(TxtNoConfigCopy));
+        return;
+    }
+    SaveLogFile(ReplaceFileExt(path, QStringLiteral("BIN")), config.readAll(),
+                QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }

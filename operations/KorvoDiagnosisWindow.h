@@ -5,6 +5,8 @@
 // link page by page through DiagCommand.
 #include "app/OnlineServices.h"
 #include "common/AnsiStrings.h"
+#include "operations/DiagLogFile.h"
+#include "operations/DiagReport.h"
 
 #include <QByteArray>
 #include <functional>
@@ -130,6 +132,32 @@ public:
     void ButEndeClick();
     void ToggleMemoryPage();
 
+    // ---- log file and merge ----
+    // What the window shows, as the sections of a diagnosis log.
+    TDiagLogSections DiagLogSections() const;
+    // Fills the window from a loaded log; missing sections empty their controls.
+    void ShowDiagLogSections(const TDiagLogSections& sections);
+    void SaveDiagnosisLog();
+    void ButStoreClick();
+    void SaveMenuItemClick();
+    void LoadDiagnosisLog();
+    void LoadMenuItemClick() { LoadDiagnosisLog(); }
+    void FetchMissingInfo();
+    void HTTPMergeButtonClick();
+    void MergeCheckListBoxKeyDown(QKeyEvent* event);
+    // The page log of the page in front.
+    TDiagLogPage FrontLogPage() const;
+
+    // ---- full diagnosis report ----
+    void ButRefreshClick_old();
+    void AppendReportLine(const QString& text, TReportStyle style);
+    // Saves the report as RTF or text with the configuration it read beside it.
+    void SaveDiagnosisReport();
+    // The configuration the last complete report read; the main window's
+    // work file stays untouched.
+    static QString ReportConfigFileName();
+    QList<TReportLine> reportLines;
+
     void SetControlsBusy();
     void SetControlsIdle();
 
@@ -141,6 +169,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FetchInfoPage(TInfoPage& page);
