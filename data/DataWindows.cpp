@@ -1,6 +1,8 @@
 #include "data/DataWindows.h"
 
 #include "app/DataServices.h"
+#include "data/DataMChildWindows.h"
+#include "data/DataManagementWindow.h"
 #include "data/KonfigDB.h"
 #include "data/KonfigDBWindow.h"
 #include "data/PrintConfigWindow.h"
@@ -28,9 +30,13 @@ void InstallDataWindows()
     CreateFrmPrintSlotInfo = [](QWidget* owner) -> TFrmPrintSlotInfo* {
         return new TPrintSlotInfoWindow(owner);
     };
+    CreateFrmDataManagement = [](QWidget* owner) -> TFrmDataManagement* {
+        return new TDataManagementWindow(owner);
+    };
 }
 
 void ResetDataState()
 {
     ReportPreview = ShowReportPrintPreview;
+    ClearDataMSlots();
 }
