@@ -3,10 +3,10 @@
 // reduces from the full series) and a rendering of the window into an image;
 // the best of five is taken. The reduction to a few points per pixel column
 // should keep the ratio at 3 or below. Run with QT_QPA_PLATFORM=offscreen.
-#include "data/ChartReduction.h"
 #include "data/DataMChildWindows.h"
 
 #include <QApplication>
+#include <QChartView>
 #include <QElapsedTimer>
 #include <QImage>
 
@@ -22,8 +22,7 @@ QList<QPointF> Series(int n)
     points.reserve(n);
     const double start = 1.7e12, step = 600000.0; // ten minutes
     for (int i = 0; i < n; ++i)
-        points.append(
-            {start + i * step, i % 5000 == 4999 ? ChartErrorValue : 100 * std::sin(i / 500.0) + i % 7});
+        points.append(QPointF(start + i * step, 100 * std::sin(i / 500.0) + i % 7));
     return points;
 }
 

@@ -17,7 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLocale>
@@ -50,11 +50,14 @@ private:
     const TDataManagementWindow& window_;
 };
 
-QPushButton* MakeButton(QWidget* parent, QLayout* row, const char* name, const QString& caption)
+// Buttons keep the width of their caption; the window grows rather than cut one.
+QPushButton* MakeButton(QWidget* parent, QGridLayout* grid, int row, int col, const char* name,
+                        const QString& caption)
 {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
-    row->addWidget(b);
+    b->setMinimumWidth(b->sizeHint().width());
+    grid->addWidget(b, row, col);
     return b;
 }
 
@@ -98,20 +101,22 @@ TDataManagementWindow::TDataManagementWindow(QWidget* owner) : TFrmDataManagemen
 
     auto* panelButtons = new QWidget(this);
     panelButtons->setObjectName("PanelButtons");
-    auto* buttons = new QHBoxLayout(panelButtons);
+    auto* buttons = new QGridLayout(panelButtons);
     const QString exportText = LangText(180);
-    ButGrafik = MakeButton(panelButtons, buttons, "ButGrafik", LangText(118));
-    ButTextlist = MakeButton(panelButtons, buttons, "ButTextlist", LangText(58));
-    ButErase = MakeButton(panelButtons, buttons, "ButErase", LangText(37));
-    ButExportCSV = MakeButton(panelButtons, buttons, "ButExportCSV", exportText + QStringLiteral("  CSV"));
-    ButExportXLS = MakeButton(panelButtons, buttons, "ButExportXLS", exportText + QStringLiteral("  Excel"));
+    ButGrafik = MakeButton(panelButtons, buttons, 0, 0, "ButGrafik", LangText(118));
+    ButTextlist = MakeButton(panelButtons, buttons, 0, 1, "ButTextlist", LangText(58));
+    ButErase = MakeButton(panelButtons, buttons, 0, 2, "ButErase", LangText(37));
+    ButExportCSV =
+        MakeButton(panelButtons, buttons, 1, 0, "ButExportCSV", exportText + QStringLiteral("  CSV"));
+    ButExportXLS =
+        MakeButton(panelButtons, buttons, 1, 1, "ButExportXLS", exportText + QStringLiteral("  Excel"));
     ButExportQYS =
-        MakeButton(panelButtons, buttons, "ButExportQYS", exportText + QStringLiteral("  ZAV Qys"));
-    ButExportSolvyn3 =
-        MakeButton(panelButtons, buttons, "ButExportSolvyn3", exportText + QStringLiteral("  Solvyn 3"));
-    ButExportOptions = MakeButton(panelButtons, buttons, "ButExportOptions",
+        MakeButton(panelButtons, buttons, 1, 2, "ButExportQYS", exportText + QStringLiteral("  ZAV Qys"));
+    ButExportSolvyn3 = MakeButton(panelButtons, buttons, 1, 3, "ButExportSolvyn3",
+                                  exportText + QStringLiteral("  Solvyn 3"));
+    ButExportOptions = MakeButton(panelButtons, buttons, 0, 3, "ButExportOptions",
                                   exportText + QStringLiteral("  ") + LangText(68));
-    ButBeenden = MakeButton(panelButtons, buttons, "ButBeenden", LangText(69));
+    ButBeenden = MakeButton(panelButtons, buttons, 0, 4, "ButBeenden", LangText(69));
     column->addWidget(panelButtons);
     StatusBar = new QStatusBar(this);
     StatusBar->setObjectName("StatusBar");

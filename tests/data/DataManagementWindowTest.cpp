@@ -253,3 +253,17 @@ TEST_F(DataManagementWindowTest, LoadRawFileSetsDecimalsAndStopsWhenTheWindowClo
     EXPECT_FALSE(w->LoadRawFile(series, Raw("hex"), false));
     EXPECT_EQ(series->RecCount(), 0);
 }
+
+TEST_F(DataManagementWindowTest, NoButtonCaptionIsCutInAnyLanguage)
+{
+    Write(RawName("0000000001", "0001", "2024010120240110"));
+    for (int offset : {0, 10000, 20000, 30000}) {
+        SCOPED_TRACE(offset);
+        LanguageOffset = offset;
+        auto w = Open();
+        EXPECT_EQ(w->ButGrafik->text(), LangText(118));
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+    }
+    LanguageOffset = 0;
+}
