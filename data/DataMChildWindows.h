@@ -84,6 +84,9 @@ private:
     QList<QPointF> points_;
     bool sums_ = false;
     bool replotting_ = false;
+    // What the shown points were reduced for; the same again reuses them.
+    double reducedMin_ = 0, reducedMax_ = 0;
+    int reducedColumns_ = 0;
     bool closing_ = false;
 };
 

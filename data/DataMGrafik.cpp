@@ -135,6 +135,7 @@ void TFrmDataMGrafik::SetPoints(QList<QPointF> points, bool sums)
 {
     points_ = std::move(points);
     sums_ = sums;
+    reducedColumns_ = 0;
     UndoZoom();
 }
 
@@ -160,11 +161,16 @@ void TFrmDataMGrafik::Replot()
 {
     if (points_.isEmpty() || replotting_)
         return;
-    replotting_ = true;
     const double xMin = double(axisX_->min().toMSecsSinceEpoch());
     const double xMax = double(axisX_->max().toMSecsSinceEpoch());
     const int columns =
         std::max(1, int(chart_->plotArea().width() > 0 ? chart_->plotArea().width() : width()));
+    if (columns == reducedColumns_ && xMin == reducedMin_ && xMax == reducedMax_)
+        return;
+    reducedColumns_ = columns;
+    reducedMin_ = xMin;
+    reducedMax_ = xMax;
+    replotting_ = true;
     const QList<TChartSegment> segments = ReduceChartPoints(points_, xMin, xMax, columns);
     chart_->removeAllSeries();
     double yMin = 0, yMax = 0;
