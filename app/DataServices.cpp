@@ -11,6 +11,7 @@
 #include "config/FuncTree.h"
 #include "config/KanalFunc.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -140,27 +141,33 @@ void TFrmPrintConfig::PrintKlemmenplan()
 TFrmExportSelector::TFrmExportSelector(QWidget* owner) : QDialog(owner)
 {
     setObjectName("FrmExportSelector");
-    auto* layout = new QVBoxLayout(this);
-    RadioButExportAll = new QRadioButton(LangText(6054), this);
-    RadioButExportAll->setObjectName("RadioButExportAll");
-    layout->addWidget(RadioButExportAll);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+}
+
+TFrmExportSelector* CreatePlainFrmExportSelector(QWidget* owner)
+{
+    auto* w = new TFrmExportSelector(owner);
+    auto* layout = new QVBoxLayout(w);
+    w->RadioButExportAll = new QRadioButton(LangText(6054), w);
+    w->RadioButExportAll->setObjectName("RadioButExportAll");
+    layout->addWidget(w->RadioButExportAll);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, w);
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-        ChannelsSelected.reset();
-        if (RadioButExportAll->isChecked() && FuncTreeItems) {
-            ChannelsSelected = std::make_unique<TAnsiStringList>();
+    QObject::connect(buttons, &QDialogButtonBox::rejected, w, &QDialog::reject);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, w, [w] {
+        w->ChannelsSelected.reset();
+        if (w->RadioButExportAll->isChecked() && FuncTreeItems) {
+            w->ChannelsSelected = std::make_unique<TAnsiStringList>();
             for (TTreeNode* n = FuncTreeItems->GetFirstNode(); n; n = n->GetNext())
                 if (auto* k = dynamic_cast<TKanalFunc*>(n->Data()))
-                    ChannelsSelected->Add(k->Nr);
+                    w->ChannelsSelected->Add(k->Nr);
         }
-        accept();
+        w->accept();
     });
+    return w;
 }
 
 std::function<TFrmPrintConfig*(QWidget* owner)> CreateFrmPrintConfig = CreatePlain<TFrmPrintConfig>;
-std::function<TFrmExportSelector*(QWidget* owner)> CreateFrmExportSelector = CreatePlain<TFrmExportSelector>;
+std::function<TFrmExportSelector*(QWidget* owner)> CreateFrmExportSelector = CreatePlainFrmExportSelector;
 std::function<void(int mode, const TAnsiStringList* channels)> ExportKonfigTextXML;
 TAnsiStringList Jx3XMLInputList;
 TAnsiStringList Jx3XMLVirtualSensorList;
@@ -170,19 +177,27 @@ void RefreshAllInterfaceInfo()
 {
     if (!FuncTreeItems || !FuncTreeItems->GetFirstNode())
         return;
-    for (TTreeNode* n = FuncTreeItems->GetFirstNode(); n; n = n->GetNext()) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Away to the second node and back commits the station page first.
+    TTreeNode* first = FuncTreeItems->GetFirstNode();
+    FuncTreeItems->SetSelected(first);
+    if (TTreeNode* second = first->GetNext())
+        FuncTreeItems->SetSelected(second);
+    FuncTreeItems->SetSelected(first);
+    for (TTreeNode* n = first; n; n = n->GetNext()) {
         FuncTreeItems->SetSelected(n);
         TFuncObj* f = n->Data();
         if (f && f->TypNr >= 17 && f->TypNr <= 223 && !n->IsSeparator())
             f->SetInterfaceInfo();
     }
     FuncTreeItems->SetSelected(FuncTreeItems->GetFirstNode());
+    QApplication::restoreOverrideCursor();
 }
 
 void ResetDataServices()
 {
     CreateFrmPrintConfig = CreatePlain<TFrmPrintConfig>;
-    CreateFrmExportSelector = CreatePlain<TFrmExportSelector>;
+    CreateFrmExportSelector = CreatePlainFrmExportSelector;
     ExportKonfigTextXML = nullptr;
     Jx3XMLInputList.Clear();
     Jx3XMLVirtualSensorList.Clear();

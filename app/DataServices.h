@@ -142,8 +142,9 @@ extern std::function<TFrmPrintConfig*(QWidget* owner)> CreateFrmPrintConfig;
 
 // Channel selection of the station description export; "all channels" is
 // selected before it is shown. After closing, ChannelsSelected holds the
-// chosen channel numbers, or is nullptr when nothing was chosen. The plain
-// form offers all channels only.
+// chosen channel numbers, or is nullptr when nothing was chosen. The data
+// library derives the real window from this bare base, which creates no
+// control; a derived window creates RadioButExportAll.
 class TFrmExportSelector : public QDialog
 {
     Q_OBJECT
@@ -153,6 +154,8 @@ public:
     std::unique_ptr<TAnsiStringList> ChannelsSelected;
 };
 extern std::function<TFrmExportSelector*(QWidget* owner)> CreateFrmExportSelector;
+// The plain form that stands in without the data library: all channels only.
+TFrmExportSelector* CreatePlainFrmExportSelector(QWidget* owner);
 
 // Text export (mode 2) or station description XML (mode 3, for the selected
 // channels); the data library installs it, until then nothing is exported.
@@ -167,7 +170,7 @@ extern TAnsiStringList Jx3XMLVirtualSensorList;
 extern TAnsiStringList Jx3XMLActionChannelList;
 
 // Selects every tree node in turn so each block renews its terminal texts,
-// then the first node again.
+// then the first node again; the hourglass shows meanwhile.
 void RefreshAllInterfaceInfo();
 
 // Forgets the windows and puts the plain creators back (used by tests).

@@ -486,7 +486,11 @@ void TFrmLP::MnuShowFlowDiagramClick()
     if (!FlowDiagramForm) {
         FlowDiagramForm = CreateFlowDiagramForm(this);
         FlowDiagramForm->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(FlowDiagramForm, &QObject::destroyed, [] { FlowDiagramForm = nullptr; });
+        // A window closed and deleted later must not forget its successor.
+        QObject::connect(FlowDiagramForm, &QObject::destroyed, [w = FlowDiagramForm] {
+            if (FlowDiagramForm == w)
+                FlowDiagramForm = nullptr;
+        });
     }
     FlowDiagramForm->Tree = FuncTree;
     FlowDiagramForm->show();

@@ -624,7 +624,7 @@ void TKomObj::SatelliteTransmitter()
         }
         const QByteArray n = value.trimmed().toLatin1();
         const QByteArray end = "OK COM " + n + " 9600";
-        if (!BrixCommand("TRANSP/COM " + n + "/3", 2, -1, true, true, end, 0) ||
+        if (!BrixCommand("TRANSP/COM " + n + "/3", 2, -1, false, true, end, 0) ||
             !BrixCommandErg.contains(end)) {
             fail();
             return;
@@ -635,7 +635,7 @@ void TKomObj::SatelliteTransmitter()
     if (Window)
         Window->KomOperationWindow(25, KomTypUSBConnect);
     if (KomTypUSBConnect) {
-        if (!BrixCommand("TRANSP/STOP", 5, 3500, true, false, "STOP\r\n", 1))
+        if (!BrixCommand("TRANSP/STOP", 5, 3500, false, true, "STOP\r\n", 1))
             MessageDlgLang(QStringLiteral("The Transparent Mode could NOT be stopped correctly!\r\n"
                                           "Check the Korvo for correct functionality! (Restart?)"),
                            mtError, mbOK, 0);

@@ -14,6 +14,20 @@ bool IsItemStart(const QByteArray& s, qsizetype at)
     return s.at(at) == 'K' && at + Op1ItemLen <= s.size();
 }
 
+// Calls visit(start) for each item in order until it returns false.
+template <class Visit> void ForEachItemStart(const QByteArray& s, Visit visit)
+{
+    for (qsizetype at = 0; at < s.size();) {
+        if (!IsItemStart(s, at)) {
+            ++at;
+            continue;
+        }
+        if (!visit(at))
+            return;
+        at += Op1ItemLen;
+    }
+}
+
 // Length n of a K6010 item's data; -1 when the field is no number.
 int BinaryLength(const QByteArray& item)
 {
@@ -60,23 +74,39 @@ quint32 LittleEndian(const QByteArray& b, int at, int size)
 QList<QByteArray> Op1Items(const QByteArray& answer)
 {
     QList<QByteArray> items;
-    for (qsizetype at = 0; at < answer.size();) {
-        if (IsItemStart(answer, at)) {
-            items.append(answer.mid(at, Op1ItemLen));
-            at += Op1ItemLen;
-        } else {
-            ++at;
-        }
-    }
+    ForEachItemStart(answer, [&](qsizetype at) {
+        items.append(answer.mid(at, Op1ItemLen));
+        return true;
+    });
     return items;
+}
+
+QList<qsizetype> Op1ItemStarts(const QByteArray& answer)
+{
+    QList<qsizetype> starts;
+    ForEachItemStart(answer, [&](qsizetype at) {
+        starts.append(at);
+        return true;
+    });
+    return starts;
 }
 
 QByteArray Op1FirstItem(const QByteArray& answer, const QByteArray& prefix)
 {
-    for (const QByteArray& item : Op1Items(answer))
-        if (item.startsWith(prefix))
-            return item;
-    return {};
+    const qsizetype at = Op1FirstItemAt(answer, prefix);
+    return at < 0 ? QByteArray() : answer.mid(at, Op1ItemLen);
+}
+
+qsizetype Op1FirstItemAt(const QByteArray& answer, const QByteArray& prefix)
+{
+    qsizetype found = -1;
+    ForEachItemStart(answer, [&](qsizetype at) {
+        if (!QByteArrayView(answer).sliced(at, Op1ItemLen).startsWith(prefix))
+            return true;
+        found = at;
+        return false;
+    });
+    return found;
 }
 
 QByteArray Op1StationNumber(const QByteArray& answer)

@@ -13,8 +13,12 @@ constexpr double Op1NoDate = -9999999;
 // The items of an answer in order: a "K" with 11 more bytes is an item;
 // other bytes (CR between blocks) are skipped.
 QList<QByteArray> Op1Items(const QByteArray& answer);
+// Where those items start, in order.
+QList<qsizetype> Op1ItemStarts(const QByteArray& answer);
 // The first item beginning with `prefix`; empty when there is none.
 QByteArray Op1FirstItem(const QByteArray& answer, const QByteArray& prefix);
+// Where that item starts in the answer; -1 when there is none.
+qsizetype Op1FirstItemAt(const QByteArray& answer, const QByteArray& prefix);
 
 // Station number: characters 5-12 of the first "K01" item, preceded by
 // characters 11-12 of the "K012" item or by "00"; empty without K01.

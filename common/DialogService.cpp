@@ -105,9 +105,11 @@ public:
         return QFileDialog::getOpenFileNames(QApplication::activeWindow(), caption, dir, filter);
     }
 
-    QString SaveFileName(const QString& caption, const QString& dir, const QString& filter) override
+    QString SaveFileName(const QString& caption, const QString& dir, const QString& filter,
+                         QString* selectedFilter) override
     {
-        return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, dir, filter);
+        return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, dir, filter,
+                                            selectedFilter);
     }
 
     QString ExistingDirectory(const QString& caption, const QString& dir) override

@@ -31,7 +31,9 @@ public:
     virtual bool InputQuery(const QString& caption, const QString& prompt, QString& value) = 0;
     // File dialogs; an empty result means cancelled.
     virtual QString OpenFileName(const QString& caption, const QString& dir, const QString& filter) = 0;
-    virtual QString SaveFileName(const QString& caption, const QString& dir, const QString& filter) = 0;
+    // selectedFilter, when given, receives the filter the user saved with.
+    virtual QString SaveFileName(const QString& caption, const QString& dir, const QString& filter,
+                                 QString* selectedFilter = nullptr) = 0;
     virtual QString ExistingDirectory(const QString& caption, const QString& dir) = 0;
     // Several files at once; an empty list means cancelled.
     virtual QStringList OpenFileNames(const QString& caption, const QString& dir, const QString& filter) = 0;

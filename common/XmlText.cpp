@@ -169,6 +169,34 @@ void XMLParseAttributes(const QByteArray& attrText, TAnsiStrings& list,
     }
 }
 
+QByteArray XMLEscapeText(const QByteArray& text)
+{
+    QByteArray r;
+    r.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            r += "&amp;";
+            break;
+        case '<':
+            r += "&lt;";
+            break;
+        case '>':
+            r += "&gt;";
+            break;
+        case '\r':
+            r += "&#13;";
+            break;
+        case '\n':
+            r += "&#10;";
+            break;
+        default:
+            r += c;
+        }
+    }
+    return r;
+}
+
 QByteArray XMLDecodeEntities(const QByteArray& text)
 {
     // Most values hold no entity at all; every attribute of every value of

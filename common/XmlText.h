@@ -31,6 +31,10 @@ qsizetype XMLFindStartTag(const QByteArray& name, const QByteArray& text, qsizet
 // found by plain substring search in the tag; quotes dropped, not decoded.
 void XMLGetAttribute(const QByteArray& tag, const QByteArray& attr, const QByteArray& text, QByteArray& value,
                      bool upperCaseNames);
+// Element content of the program's own XML: "&", "<" and ">" escaped, and
+// line breaks as character references, so that a text from outside keeps
+// one element per line.
+QByteArray XMLEscapeText(const QByteArray& text);
 // Replaces &amp; &lt; &gt; &quot; &apos;.
 QByteArray XMLDecodeEntities(const QByteArray& text);
 // Appends the name=value lines of a start tag's attributes, each value passed

@@ -51,37 +51,9 @@ int rawNumber(const QByteArray& line, int from)
 
 QByteArray TemplateEscape(const QByteArray& s)
 {
-    QByteArray r;
-    r.reserve(s.size());
-    for (char c : s) {
-        switch (c) {
-        case '&':
-            r += "&amp;";
-            break;
-        case '<':
-            r += "&lt;";
-            break;
-        case '>':
-            r += "&gt;";
-            break;
-        case '"':
-            r += "&quot;";
-            break;
-        case '\'':
-            r += "&apos;";
-            break;
-        // A line break would end a raw line and split an attribute.
-        case '\r':
-            r += "&#13;";
-            break;
-        case '\n':
-            r += "&#10;";
-            break;
-        default:
-            r += c;
-        }
-    }
-    return r;
+    // A line break would end a raw line and split an attribute. The
+    // escaped text holds no quote but the text's own.
+    return XMLEscapeText(s).replace('"', "&quot;").replace('\'', "&apos;");
 }
 
 QByteArray TemplateUnescape(const QByteArray& s)

@@ -1,10 +1,14 @@
 #include "data/DataWindows.h"
 
 #include "app/DataServices.h"
+#include "app/FlowDiagram.h"
 #include "data/DataMChildWindows.h"
 #include "data/DataManagementWindow.h"
+#include "data/ExportSelectorWindow.h"
+#include "data/FlowDiagramWindow.h"
 #include "data/KonfigDB.h"
 #include "data/KonfigDBWindow.h"
+#include "data/KonfigExport.h"
 #include "data/PrintConfigWindow.h"
 #include "data/PrintSlotInfoWindow.h"
 #include "data/Report.h"
@@ -33,6 +37,11 @@ void InstallDataWindows()
     CreateFrmDataManagement = [](QWidget* owner) -> TFrmDataManagement* {
         return new TDataManagementWindow(owner);
     };
+    CreateFrmExportSelector = [](QWidget* owner) -> TFrmExportSelector* {
+        return new TExportSelectorWindow(owner);
+    };
+    ExportKonfigTextXML = DataExportKonfigTextXML;
+    CreateFlowDiagramForm = [](QWidget* owner) -> TFlowDiagramForm* { return new TFlowDiagramWindow(owner); };
 }
 
 void ResetDataState()

@@ -3,8 +3,17 @@
 #include "app/OnlineServices.h"
 #include "comm/KomObj.h"
 #include "common/MessageDlg.h"
+#include "operations/DateTimeWindow.h"
+#include "operations/DiagCommand.h"
+#include "operations/JuvServiceWindow.h"
+#include "operations/KomMomWindow.h"
+#include "operations/KorvoDBDumpWindow.h"
+#include "operations/KorvoDiagnosisWindow.h"
+#include "operations/ObserveWindow.h"
 #include "operations/SDITransp.h"
 #include "operations/VekServiceWindow.h"
+#include "operations/VoiceAnnouncerWindow.h"
+#include "operations/VoiceMediaPlayer.h"
 
 namespace {
 
@@ -38,10 +47,23 @@ void InstallOnlineOperations()
     CreateFrmKomRUVVEKSDI12 = [](QWidget* owner) -> TFrmKomRUVVEKSDI12* {
         return new TVekServiceWindow(owner);
     };
+    CreateFrmVoiceMain = [](QWidget* owner) -> TFrmVoiceMain* { return new TVoiceAnnouncerWindow(owner); };
+    CreateFrmKomJuv1200 = [](QWidget* owner) -> TFrmKomJuv1200* { return new TJuvServiceWindow(owner); };
+    CreateFrmKorvoDBDump = [](QWidget* owner) -> TFrmKorvoDBDump* { return new TKorvoDBDumpWindow(owner); };
     BubblerOperations = &OnlineBubblerOperations;
+    CreateFrmKorvoDiagnosis = [](QWidget* owner) -> TFrmKorvoDiagnosis* {
+        return new TKorvoDiagnosisWindow(owner);
+    };
+    CreateFrmDateTime = [](QWidget* owner) -> TFrmDateTime* { return new TDateTimeWindow(owner); };
+    CreateFrmObserve = [](QWidget* owner) -> TFrmObserve* { return new TObserveWindow(owner); };
+    CreateFrmKomMom = [](QWidget* owner) -> TFrmKomMom* { return new TKomMomWindow(owner); };
 }
 
 void ResetOperationsState()
 {
     SDITranspTimeDivisor = 1;
+    DiagClock = [] { return QDateTime::currentDateTime(); };
+    CreateVoiceMediaPlayer = CreateQtVoiceMediaPlayer;
+    MomWithoutInstValues = false;
+    JuvTimeDivisor = 1;
 }

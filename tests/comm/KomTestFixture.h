@@ -58,13 +58,10 @@ protected:
     // After `line` (with or without "CL/") the logger receives a file by XMODEM.
     void ReceiveAfter(const QByteArray& line, TSimXModemOptions options = {})
     {
-        logger->AfterAnswer = [this, line, options](const QByteArray& got) {
-            if (got != line && got != "CL/" + line)
-                return;
-            const QByteArray data = SimXModemReceive(pty.masterFd(), options);
+        SimReceiveAfter(*logger, pty.masterFd(), line, options, [this](const QByteArray& data) {
             std::lock_guard lock(mutex);
             received = data;
-        };
+        });
     }
     QByteArray Received()
     {

@@ -50,14 +50,11 @@ protected:
     void SendAfter(const QByteArray& command, const QByteArray& data, TSimXModemOptions options = {})
     {
         logger->Script[command] = SimAnswer("OK\r\n");
-        logger->AfterAnswer = [this, command, data, options](const QByteArray& line) {
-            if (line != command)
-                return;
-            const bool ok = SimXModemSend(pty.masterFd(), data, options);
+        SimSendAfter(*logger, pty.masterFd(), command, data, options, [this](bool ok) {
             std::lock_guard lock(mutex);
             sentOk = ok;
             speedDuringTransfer = logger->LineSpeed();
-        };
+        });
     }
 
     TestTempDir dir;

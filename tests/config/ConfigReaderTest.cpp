@@ -33,7 +33,7 @@ public:
     void ShowMessage(const QString& t) override { Texts << t; }
     bool InputQuery(const QString&, const QString&, QString&) override { return false; }
     QString OpenFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString SaveFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString SaveFileName(const QString&, const QString&, const QString&, QString*) override { return {}; }
     QString ExistingDirectory(const QString&, const QString&) override { return {}; }
     QStringList OpenFileNames(const QString&, const QString&, const QString&) override { return {}; }
 

@@ -275,6 +275,21 @@ TEST_F(FuncObjTest, XmlLineClosesWithTagNameOnly)
     EXPECT_TRUE(s.isEmpty()); // printout-only line
 }
 
+// Names come from the user and from files: markup in them stays text, and a
+// line break stays inside its element's line.
+TEST_F(FuncObjTest, XmlLineEscapesItsValue)
+{
+    XMLPrintMode = true;
+    QByteArray s;
+    ParamPrintLine(s, 0, "SENSORNAME", 2, "x", "A&B <1> \"q\"\r\nC", "Name");
+    EXPECT_EQ(s, " <SENSORNAME>A&amp;B &lt;1&gt; \"q\"&#13;&#10;C</SENSORNAME>\r\n");
+    // The printout keeps the text as it is.
+    XMLPrintMode = false;
+    s.clear();
+    ParamPrintLine(s, 0, "SENSORNAME", 0, "A&B", "A&B", "Name");
+    EXPECT_TRUE(s.endsWith("A&B\r\n"));
+}
+
 TEST_F(FuncObjTest, BaseOperations)
 {
     TFuncObj f;

@@ -183,6 +183,8 @@ QStringList KeptCaptionNames()
         "Solvyn 3 net",
         "eDevice eDBox",
         "Baro",
+        // the voice announcer's trend item, one word in every language
+        "Tendenz",
         // units
         "mA",
         "mV",

@@ -22,13 +22,16 @@ public:
     QQueue<QString> InputAnswers;     // a null QString means Cancel
     QQueue<QString> FileAnswers;      // empty means Cancel
     QQueue<QStringList> FilesAnswers; // several-file dialogs; empty means Cancel
+    // The filter a save dialog reports as chosen; without one, the first of its filters.
+    QQueue<QString> FilterAnswers;
 
     // What was shown.
     QList<TMessageDlgRequest> Messages;
     QStringList PlainMessages;
     QStringList InputPrompts;
     QStringList FileCaptions;
-    QStringList FileStarts; // start folder or proposed path of each file dialog
+    QStringList FileStarts;  // start folder or proposed path of each file dialog
+    QStringList FileFilters; // the filters each save dialog offered
 
     int MessageDlg(const TMessageDlgRequest& request) override
     {
@@ -57,8 +60,13 @@ public:
     {
         return File(caption, dir);
     }
-    QString SaveFileName(const QString& caption, const QString& dir, const QString&) override
+    QString SaveFileName(const QString& caption, const QString& dir, const QString& filter,
+                         QString* selectedFilter) override
     {
+        FileFilters.append(filter);
+        if (selectedFilter)
+            *selectedFilter = FilterAnswers.isEmpty() ? filter.section(QStringLiteral(";;"), 0, 0)
+                                                      : FilterAnswers.dequeue();
         return File(caption, dir);
     }
     QString ExistingDirectory(const QString& caption, const QString& dir) override

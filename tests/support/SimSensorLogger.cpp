@@ -110,6 +110,8 @@ TSimAnswer TSimSensorLoggerCore::Line(const QByteArray& line)
         ok = "OK RS485";
     else if (family_ == 2 && line == "cl/transp/RS485/2/H")
         ok = "OK RS485";
+    else if (family_ == 3 && (line == "CL/TRANSP/COM 1/3" || line == "CL/TRANSP/COM 2/3"))
+        ok = "OK COM " + line.mid(14, 1) + " 9600";
     else if (family_ == 3 && line.startsWith("CL/TRANSP/SDI12/") && line.size() == 18 && line.endsWith('/')) {
         ok = "OK SDI12";
         code = line[16] - '0';
@@ -131,25 +133,43 @@ TSimAnswer TSimSensorLoggerCore::Line(const QByteArray& line)
     return SimAnswer("\r\n" + ok + "\r\n");
 }
 
+int TSimSensorLoggerCore::StopCommands() const
+{
+    std::lock_guard lock(mutex_);
+    return stops_;
+}
+
 bool TSimSensorLoggerCore::Raw(const QByteArray& bytes, TSimAnswer& reply)
 {
     static const QByteArray stop = "cl/transp/stop";
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     if (mode_ != Mode::PassThrough)
         return false;
     pending_ += bytes;
     const QByteArray lower = pending_.toLower();
     const qsizetype at = lower.indexOf(stop);
+    QByteArray passed;
     if (at >= 0 && lower.indexOf('\r', at) >= 0) {
-        passed_ += pending_.left(at);
+        passed = pending_.left(at);
         pending_.clear();
         mode_ = Mode::Command;
+        ++stops_;
         reply = SimAnswer(bubblerPassThrough_ ? "\r\nRESET\r\n" : "\r\nSTOP\r\n");
-    } else if (at < 0 && pending_.size() > stop.size()) {
-        // Keeps what may be the start of a stop command.
-        const qsizetype pass = pending_.size() - stop.size();
-        passed_ += pending_.left(pass);
-        pending_.remove(0, pass);
+    } else if (at < 0) {
+        // Keeps only what may be the start of a stop command.
+        qsizetype keep = qMin(pending_.size(), stop.size() - 1);
+        while (keep > 0 && !stop.startsWith(lower.right(keep)))
+            --keep;
+        passed = pending_.left(pending_.size() - keep);
+        pending_.remove(0, passed.size());
+    }
+    passed_ += passed;
+    const auto peer = PassThroughPeer;
+    lock.unlock();
+    if (peer && !passed.isEmpty()) {
+        const QByteArray answer = peer(passed);
+        if (!answer.isEmpty())
+            reply.prepend({0, answer});
     }
     return true;
 }

@@ -62,6 +62,11 @@ public:
     bool Deaf = false;
     // Runs after a pass-through switch was answered (on the peer's thread).
     std::function<void()> OnPassThrough;
+    // The device on the far side of the pass-through (a satellite
+    // transmitter on COM1 or COM2): its reply to the bytes passed on.
+    std::function<QByteArray(const QByteArray&)> PassThroughPeer;
+    // Stop commands received in pass-through.
+    int StopCommands() const;
 
 private:
     TSimAnswer Relay(const QByteArray& line, SimSdi12Sensor::Side side);
@@ -77,6 +82,7 @@ private:
     bool bubblerPassThrough_ = false; // stopped with "RESET"
     QByteArray passed_;
     QByteArray pending_;
+    int stops_ = 0;
 };
 
 // The logger on a pseudo-terminal: a peer of the shared simulated logger,

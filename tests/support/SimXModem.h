@@ -4,9 +4,11 @@
 // only by tests that link the communication library.
 #include "comm/ByteStream.h"
 #include "comm/XModem.h"
+#include "support/SimPeer.h"
 
 #include <QByteArray>
 #include <algorithm>
+#include <functional>
 #include <mutex>
 
 struct TSimXModemOptions
@@ -105,3 +107,29 @@ private:
     mutable std::mutex mutex_;
     QByteArray data_;
 };
+
+// After the command line `command` (with or without "CL/") the logger sends
+// `data` by XMODEM; `done` learns on the peer's thread whether it went well.
+inline void SimSendAfter(TSimLogger& logger, int fd, const QByteArray& command, const QByteArray& data,
+                         const TSimXModemOptions& o = {}, std::function<void(bool ok)> done = {})
+{
+    logger.AfterAnswer = [fd, command, data, o, done = std::move(done)](const QByteArray& line) {
+        if (line != command && line != "CL/" + command)
+            return;
+        const bool ok = SimXModemSend(fd, data, o);
+        if (done)
+            done(ok);
+    };
+}
+
+// After the command line `command` (with or without "CL/") the logger
+// receives a file by XMODEM and hands it to `done` on the peer's thread.
+inline void SimReceiveAfter(TSimLogger& logger, int fd, const QByteArray& command, const TSimXModemOptions& o,
+                            std::function<void(const QByteArray& data)> done)
+{
+    logger.AfterAnswer = [fd, command, o, done = std::move(done)](const QByteArray& line) {
+        if (line != command && line != "CL/" + command)
+            return;
+        done(SimXModemReceive(fd, o));
+    };
+}

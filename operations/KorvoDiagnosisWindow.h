@@ -1,0 +1,156 @@
+#pragma once
+// The diagnosis window of the IP logger (operation 27): identity, clock,
+// supply, errors, slots, modem and IP settings, the logger's task logs,
+// communication statistics, dumps, events and values, read over the open
+// link page by page through DiagCommand.
+#include "app/OnlineServices.h"
+#include "common/AnsiStrings.h"
+
+#include <QByteArray>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QStatusBar;
+class QTabWidget;
+class QTextEdit;
+class QTimer;
+class TKomObj;
+
+class TKorvoDiagnosisWindow : public TFrmKorvoDiagnosis
+{
+    Q_OBJECT
+public:
+    explicit TKorvoDiagnosisWindow(QWidget* owner);
+    ~TKorvoDiagnosisWindow() override;
+
+    // One task-log page: its lists, its task drop-down and its info list.
+    struct TInfoPage
+    {
+        QWidget* Sheet = nullptr;
+        QListWidget* ErrorsListBox = nullptr;
+        QListWidget* FullListBox = nullptr;
+        QComboBox* TaskComboBox = nullptr;
+        TAnsiStringList* InfoList = nullptr;
+        QByteArray Command; // empty: the page is filled from files (merge)
+    };
+
+    QByteArray MsNr;
+    QByteArray yearStr;
+    QByteArray filterTaskNr;
+    TAnsiStringList connectionInfoList, communicationInfoList, serverInfoList, maintenanceInfoList,
+        httpInfoList, ftpInfoList, mergeInfoList;
+    bool initialLoadDone = false;
+
+    QTabWidget* PageControl = nullptr;
+    QWidget* GeneralTabSheet = nullptr;
+    QLabel *DeviceTypeLabel = nullptr, *FirmwareVersionLabel = nullptr, *OptionsLabel = nullptr,
+           *LoggertimeLabel = nullptr, *BatteryVoltageLabel = nullptr, *TemperatureLabel = nullptr,
+           *MacAdrLabel = nullptr, *SerialLabel = nullptr;
+    QPlainTextEdit* ErrorsMemo = nullptr;
+    QPlainTextEdit* EventsOverviewMemo = nullptr;
+    QTabWidget* GeneralPageControl = nullptr;
+    QWidget *SlotsTabSheet = nullptr, *ModemStatusTabSheet = nullptr, *IPConfigTabSheet = nullptr;
+    QPlainTextEdit *SlotMemo = nullptr, *ModemStatusMemo = nullptr, *IPConfigMemo = nullptr;
+
+    QWidget* DetailsTabSheet = nullptr;
+    QTabWidget* DetailsPageControl = nullptr;
+    TInfoPage Connection, Communication, WebServer, Maintenance, HTTP, FTP, Merge;
+    QListWidget* HTTPErrorsListBox = nullptr; // = HTTP.ErrorsListBox
+    QWidget* CommStatsTabSheet = nullptr;
+    QListWidget *CommStatsListBox = nullptr, *CommStatsFullListBox = nullptr;
+    QWidget* DumpTabSheet = nullptr;
+    QPushButton *MemDumpButton = nullptr, *ObjDumpButton = nullptr;
+    QPlainTextEdit *MemDumpMemo = nullptr, *ObjDumpMemo = nullptr;
+    QWidget* EventsTabSheet = nullptr;
+    QPlainTextEdit* EventsMemo = nullptr;
+    QWidget* ValuesTabSheet = nullptr;
+    QPushButton *LastValuesButton = nullptr, *InstValuesButton = nullptr;
+    QPlainTextEdit* ValuesMemo = nullptr;
+    QWidget* MergeTabSheet = nullptr;
+    QListWidget* MergeCheckListBox = nullptr;
+    QPushButton* MergeButton = nullptr;
+    QWidget* ExpertTabSheet = nullptr;
+    QTextEdit* REDiag = nullptr;
+
+    QPushButton *ButRefresh = nullptr, *ButStore = nullptr, *FullDiagnosisButton = nullptr,
+                *ButEnde = nullptr;
+    QCheckBox* ChkBoxRTF = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QMenu* MnuFile = nullptr;
+    QAction *MnuLoad = nullptr, *MnuSave = nullptr;
+    QTimer* StartupTimer = nullptr;
+
+    // The full diagnosis report behind Refresh on its page; set by the report.
+    std::function<void()> FullDiagnosisReport;
+
+    // ---- readers ----
+    void FetchGeneralInfo();
+    void RefreshGeneralPage();
+    void FetchModemStatus();
+    void FetchIPConfig();
+    void FetchEventsOverview();
+    void FetchConnectionInfo() { FetchInfoPage(Connection); }
+    void FetchCommunicationInfo() { FetchInfoPage(Communication); }
+    void FetchWebServerInfo() { FetchInfoPage(WebServer); }
+    void FetchMaintenanceInfo() { FetchInfoPage(Maintenance); }
+    void FetchHTTPInfo() { FetchInfoPage(HTTP); }
+    void FetchFTPInfo() { FetchInfoPage(FTP); }
+    void FetchCommStats();
+    void FetchEvents();
+    void MemDumpButtonClick();
+    void ObjDumpButtonClick();
+    void LastValuesButtonClick();
+    void InstValuesButtonClick();
+
+    // ---- answer parsers on the window's controls ----
+    void ParseDeviceAnswer(const QByteArray& answer);
+    void ParseStatusAttributes(const QByteArray& answer);
+    void ParseInfoAnswer(const QByteArray& text, bool stored, TInfoPage& page);
+    void FillInfoListBoxes(const TAnsiStringList& info, QListWidget* errorsListBox, QListWidget* fullListBox);
+    void ShowCommStats(const QByteArray& text);
+    // The page whose lists these are.
+    TInfoPage* InfoPageOf(QWidget* control);
+
+    // ---- user actions ----
+    void StartupTimerTimer();
+    void PageControlChange();
+    void DetailsPageControlChange();
+    void GeneralPageControlChange();
+    void TaskComboBoxSelect(TInfoPage& page);
+    void ErrorsListBoxDblClick(TInfoPage& page);
+    void HTTPErrorsListBoxClick();
+    void ButRefreshClick();
+    void FullDiagnosisButtonClick();
+    void ButEndeClick();
+    void ToggleMemoryPage();
+
+    void SetControlsBusy();
+    void SetControlsIdle();
+
+    // One command over the open link (empty without one).
+    QByteArray Command(const QByteArray& command, bool mapToSerial = true);
+    // A command waits for its answer (and lets the user's clicks through).
+    bool CommandRunning() const { return commandDepth_ > 0; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FetchInfoPage(TInfoPage& page);
+    // The task-log page in front of the Details page, or nullptr.
+    TInfoPage* FrontInfoPage();
+    void UpdateRefreshVisible();
+    void ShowMemoText(QPlainTextEdit* memo, const QByteArray& command, bool mapToSerial = true);
+    // Brings a page to the front without running the change handlers.
+    void ShowPageQuietly(QTabWidget* tabs, QWidget* page);
+    bool quiet_ = false;
+    bool busyCursor_ = false;
+    int commandDepth_ = 0;
+};
