@@ -12,8 +12,32 @@ inline constexpr double ChartErrorValue = -9999999.0;
 // The points of one unbroken line.
 using TChartSegment = QList<QPointF>;
 
-// Reduces points (in time order) between xMin and xMax to columns pixel
-// columns. Points outside the range fall into one column on either side, so
-// that lines run on past the edges. Error values split the segments; a
-// segment keeps every minimum and maximum of the points it stands for.
+// Holds a series (in time order) with the first, smallest, largest and last
+// point of every block of a few dozen points, so that a reduction walks the
+// blocks instead of every point; it stays exact, as if each point had been
+// looked at.
+class TChartReducer
+{
+public:
+    TChartReducer() = default;
+    explicit TChartReducer(QList<QPointF> points);
+
+    const QList<QPointF>& Points() const { return points_; }
+
+    // Reduces the points between xMin and xMax to columns pixel columns.
+    // Points outside the range fall into one column on either side, so that
+    // lines run on past the edges. Error values split the segments; a
+    // segment keeps every minimum and maximum of the points it stands for.
+    QList<TChartSegment> Reduce(double xMin, double xMax, int columns) const;
+
+private:
+    struct TBlock
+    {
+        int min = -1, max = -1; // -1: the block holds an error value
+    };
+    QList<QPointF> points_;
+    QList<TBlock> blocks_;
+};
+
+// The same for a series reduced once.
 QList<TChartSegment> ReduceChartPoints(const QList<QPointF>& points, double xMin, double xMax, int columns);

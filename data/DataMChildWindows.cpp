@@ -3,10 +3,35 @@
 #include "common/LangText.h"
 
 #include <QCloseEvent>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTimer>
+
+namespace {
+
+bool ShowPrintDialog(QPrinter& printer, QWidget* owner)
+{
+    QPrintDialog dialog(&printer, owner);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace
 
 TGrafikForms GrafikForms;
 TTextlistForms TextlistForms;
+int TextlistFontSize = 10;
+int TextlistSelection = 0;
+int TextlistMarking = 0;
+TDataMPrintDialog DataMPrintDialog = ShowPrintDialog;
+
+void ResetDataMState()
+{
+    ClearDataMSlots();
+    TextlistFontSize = 10;
+    TextlistSelection = 0;
+    TextlistMarking = 0;
+    DataMPrintDialog = ShowPrintDialog;
+}
 
 void ClearDataMSlots()
 {
@@ -26,7 +51,10 @@ TFrmDataMChild::TFrmDataMChild(QWidget* owner, const char* name) : QDialog(owner
     connect(Timer1, &QTimer::timeout, this, &TFrmDataMChild::Timer1Timer);
 }
 
-TFrmDataMChild::~TFrmDataMChild() = default;
+TFrmDataMChild::~TFrmDataMChild()
+{
+    closing_ = true;
+}
 
 void TFrmDataMChild::showEvent(QShowEvent* event)
 {
@@ -46,6 +74,7 @@ void TFrmDataMChild::Timer1Timer()
 
 void TFrmDataMChild::closeEvent(QCloseEvent* event)
 {
+    closing_ = true;
     FreeSlot();
     QDialog::closeEvent(event);
     // The management window owns it; freed when it closes, or now.
@@ -56,11 +85,6 @@ void TFrmDataMGrafik::FreeSlot()
 {
     if (FormIdx >= 1 && FormIdx <= 9 && GrafikForms[FormIdx - 1].Form == this)
         GrafikForms[FormIdx - 1].InUse = false;
-}
-
-TFrmDataMTextlist::TFrmDataMTextlist(QWidget* owner) : TFrmDataMChild(owner, "FrmDataMTextlist")
-{
-    LangTranslateForm(this);
 }
 
 void TFrmDataMTextlist::FreeSlot()

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -22,8 +23,10 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -378,16 +381,46 @@ QList<QTreeWidgetItem*> TDataManagementWindow::selectedInOrder() const
     return items;
 }
 
+QByteArrayList TDataManagementWindow::selectedFiles() const
+{
+    QByteArrayList files;
+    for (const QTreeWidgetItem* item : selectedInOrder())
+        files.append(EntryFileName(item));
+    return files;
+}
+
+int TDataManagementWindow::indexOfFile(const QByteArray& fileName) const
+{
+    for (int i = 0; i < ListViewFiles->topLevelItemCount(); ++i)
+        if (EntryFileName(ListViewFiles->topLevelItem(i)) == fileName)
+            return i;
+    return -1;
+}
+
+bool TDataManagementWindow::pauseAfterShow()
+{
+    // The new window starts loading meanwhile; the list may change or the
+    // window close, so the caller looks its entries up again afterwards.
+    QPointer<TDataManagementWindow> self(this);
+    QEventLoop pause;
+    QTimer::singleShot(200, &pause, &QEventLoop::quit);
+    pause.exec();
+    return self && !closing_;
+}
+
 void TDataManagementWindow::ButGrafikClick()
 {
     LastFunction = 2;
-    for (QTreeWidgetItem* item : selectedInOrder()) {
+    for (const QByteArray& fileName : selectedFiles()) {
         const int slot = FreeDataMSlot(GrafikForms);
         if (slot == 0) {
             QApplication::beep();
             return;
         }
-        FillFileInfoRec(ListViewFiles->indexOfTopLevelItem(item));
+        const int index = indexOfFile(fileName);
+        if (index < 0)
+            continue;
+        FillFileInfoRec(index);
         if (FileInfoRec.SsNr == "INFO")
             continue;
         auto* form = new TFrmDataMGrafik(this);
@@ -403,22 +436,27 @@ void TDataManagementWindow::ButGrafikClick()
         }
         ListViewFiles->setFocus();
         form->show();
+        if (!pauseAfterShow())
+            return;
     }
 }
 
 void TDataManagementWindow::ButTextlistClick()
 {
     LastFunction = 1;
-    for (QTreeWidgetItem* item : selectedInOrder()) {
+    for (const QByteArray& fileName : selectedFiles()) {
         const int slot = FreeDataMSlot(TextlistForms);
         if (slot == 0) {
             QApplication::beep();
             return;
         }
+        const int index = indexOfFile(fileName);
+        if (index < 0)
+            continue;
         auto* form = new TFrmDataMTextlist(this);
         TextlistForms[slot - 1] = {form, true};
         form->FormIdx = slot;
-        FillFileInfoRec(ListViewFiles->indexOfTopLevelItem(item));
+        FillFileInfoRec(index);
         form->setWindowTitle(FromAnsi(DeviceFamilyName(false) + ":  " + FileInfoRec.MsNr + "  /  " +
                                       FileInfoRec.SsNr + "     " + FileInfoRec.VonDatStr + " - " +
                                       FileInfoRec.BisDatStr));
@@ -430,6 +468,8 @@ void TDataManagementWindow::ButTextlistClick()
         form->RTF = FileInfoRec.SsNr == "INFO";
         form->IsZML = FileInfoRec.IsZML;
         form->show();
+        if (!pauseAfterShow())
+            return;
     }
 }
 

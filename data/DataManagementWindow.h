@@ -90,6 +90,11 @@ protected:
 private:
     void runFunction(int function);
     QList<QTreeWidgetItem*> selectedInOrder() const;
+    QByteArrayList selectedFiles() const;
+    // The entry of fileName; -1 when it is gone.
+    int indexOfFile(const QByteArray& fileName) const;
+    // Lets a new chart or text list start; false when this window closed.
+    bool pauseAfterShow();
     bool shown_ = false;
     bool closing_ = false;
 };

@@ -47,5 +47,5 @@ void InstallDataWindows()
 void ResetDataState()
 {
     ReportPreview = ShowReportPrintPreview;
-    ClearDataMSlots();
+    ResetDataMState();
 }

@@ -11,6 +11,9 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr float ErrorValue = -9999999.0f;
@@ -97,6 +100,13 @@ QList<TRawFileEntry> ListRawFileEntries(const QString& folder, const std::functi
     return entries;
 }
 
+QByteArray RawFileDateTimeText(double dateTime)
+{
+    const double day = std::floor(dateTime);
+    const int seconds = std::clamp(int(std::lround((dateTime - day) * 86400.0)), 0, 86399);
+    return RawFileDateText(day) + ' ' + SecToTimeStr(seconds);
+}
+
 bool LoadRawFileSeries(std::unique_ptr<TStringListTimeSeries>& series, const QString& path, bool isZML,
                        TRawFileLoad& result, const std::function<bool(double)>& progress)
 {
@@ -124,6 +134,11 @@ bool LoadRawFileSeries(std::unique_ptr<TStringListTimeSeries>& series, const QSt
             reader.GetNextValue();
         }
         result.KommaPos = reader.KommaPos < 0 ? 1 : reader.KommaPos;
+        result.OldestDate = reader.OldestDT;
+        result.NewestDate = reader.NewestDT;
+        result.MsName = reader.MsName;
+        result.SsName = reader.SsName;
+        result.Dimension = reader.Dimension;
         result.ReadInPart = !result.Stopped && reader.UnreadValues > 0;
     } else {
         TRohDatReader reader;
@@ -145,6 +160,18 @@ bool LoadRawFileSeries(std::unique_ptr<TStringListTimeSeries>& series, const QSt
         }
         result.KommaPos = reader.KommaPos;
         result.IsSumme = reader.IsSumme;
+        result.OldestDate = reader.OldestDate;
+        result.NewestDate = reader.NewestDate;
     }
     return series->RecCount() > 0;
+}
+
+bool ZmlFileReadInPart(const QString& path)
+{
+    TZMLDataReader reader;
+    reader.LoadFile(path);
+    reader.AnalyzeAndGetFirstValue();
+    while (!reader.MwValueStr.isEmpty())
+        reader.GetNextValue();
+    return reader.UnreadValues > 0;
 }

@@ -51,6 +51,9 @@ bool ParseRawFileName(const QByteArray& fileName, TRawFileName& name);
 // "0000" and converts to no date).
 QByteArray RawFileDateText(double date);
 
+// A date-time number as "<short date> hh:mm:ss".
+QByteArray RawFileDateTimeText(double dateTime);
+
 // One listed file.
 struct TRawFileEntry
 {
@@ -74,6 +77,14 @@ struct TRawFileLoad
     bool ReadInPart = false;
     // The caller's progress asked to stop; the series holds what was read.
     bool Stopped = false;
+    // The period the reader saw: date-times of the first and the last value
+    // (ZAV-ML), dates of the first and the last day (stored-data text).
+    double OldestDate = 0;
+    double NewestDate = 0;
+    // Names a ZAV-ML file gives (8-bit texts).
+    QByteArray MsName;
+    QByteArray SsName;
+    QByteArray Dimension;
 };
 
 // Loads the file at path (ZAV-ML data when isZML, else a stored-data text)
@@ -84,3 +95,6 @@ struct TRawFileLoad
 // is set whenever the file exists.
 bool LoadRawFileSeries(std::unique_ptr<TStringListTimeSeries>& series, const QString& path, bool isZML,
                        TRawFileLoad& result, const std::function<bool(double day)>& progress = {});
+
+// Whether the reading of a ZAV-ML file stops at an empty value before its end.
+bool ZmlFileReadInPart(const QString& path);

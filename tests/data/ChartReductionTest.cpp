@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <random>
+#include <vector>
 
 TEST(ChartReduction, AnErrorValueBreaksTheLineInsideAColumn)
 {
@@ -57,4 +60,93 @@ TEST(ChartReduction, EveryColumnKeepsItsExtremesInTimeOrder)
     EXPECT_EQ(reduced, full);
     // At most four points per column and run between error values.
     EXPECT_LE(kept, 4 * (columns + 2 + 20000 / 997 + 1));
+}
+
+namespace {
+
+// Every point looked at once: what the blocks must give as well.
+QList<TChartSegment> ReducePointByPoint(const QList<QPointF>& points, double xMin, double xMax, int columns)
+{
+    QList<TChartSegment> segments;
+    TChartSegment segment;
+    const double span = xMax > xMin ? xMax - xMin : 1.0;
+    int first = -1, lo = -1, hi = -1, last = -1, column = -2;
+    auto flush = [&] {
+        if (first < 0)
+            return;
+        std::vector<int> idx{first, lo, hi, last};
+        std::sort(idx.begin(), idx.end());
+        idx.erase(std::unique(idx.begin(), idx.end()), idx.end());
+        for (int i : idx)
+            segment.append(points[i]);
+        first = -1;
+    };
+    for (int i = 0; i < points.size(); ++i) {
+        const double y = points[i].y();
+        if (y == ChartErrorValue || !std::isfinite(y)) {
+            flush();
+            if (!segment.isEmpty())
+                segments.append(segment);
+            segment.clear();
+            continue;
+        }
+        const double c = std::floor((points[i].x() - xMin) / span * columns);
+        const int col = c < 0 ? -1 : (c >= columns ? columns : int(c));
+        if (col != column)
+            flush();
+        column = col;
+        if (first < 0)
+            first = lo = hi = i;
+        if (y < points[lo].y())
+            lo = i;
+        if (y > points[hi].y())
+            hi = i;
+        last = i;
+    }
+    flush();
+    if (!segment.isEmpty())
+        segments.append(segment);
+    return segments;
+}
+
+} // namespace
+
+TEST(ChartReduction, TheBlocksGiveWhatEveryPointWouldGive)
+{
+    // Repeated values (ties), error values alone and in runs across block
+    // borders, a NaN, and steps in time of varying length.
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> value(-20, 20), gap(1, 90);
+    QList<QPointF> points;
+    double x = 0;
+    for (int i = 0; i < 30000; ++i) {
+        x += gap(random) / 10.0;
+        double y = value(random);
+        if (i % 1499 == 0 || (i >= 4090 && i < 4140))
+            y = ChartErrorValue;
+        if (i == 777)
+            y = std::nan("");
+        points.append({x, y});
+    }
+    const TChartReducer reducer(points);
+    const double end = points.last().x();
+    struct
+    {
+        double xMin, xMax;
+        int columns;
+    } views[] = {
+        {points.first().x(), end, 800},
+        {points.first().x(), end, 1},
+        {end / 3, end / 2, 333},
+        {end * 0.9, end * 0.90001, 50},
+        {-end, 2 * end, 1000},
+        {end / 2, end / 2, 10},
+        {0, end, 40000},
+    };
+    for (const auto& v : views) {
+        SCOPED_TRACE(testing::Message() << v.xMin << ".." << v.xMax << " in " << v.columns);
+        EXPECT_EQ(reducer.Reduce(v.xMin, v.xMax, v.columns),
+                  ReducePointByPoint(points, v.xMin, v.xMax, v.columns));
+    }
+    EXPECT_TRUE(TChartReducer().Reduce(0, 1, 10).isEmpty());
 }
