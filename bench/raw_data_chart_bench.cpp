@@ -1,5 +1,5 @@
 // Redraw of the raw-data chart: a window of fixed size with a series of
-// 1,000,000 points against one of 10,000. Each redraw is a resize (which
+// 1,000,000 points against one of 10,000 of the same curve. Each redraw is a resize (which
 // reduces from the full series) and a rendering of the window into an image;
 // the best of five is taken. The reduction to a few points per pixel column
 // should keep the ratio at 3 or below. Run with QT_QPA_PLATFORM=offscreen.
@@ -16,13 +16,16 @@
 
 namespace {
 
+// The same curve over the same year, sampled n times: three waves and a
+// small jitter. Both series draw the same picture, so the time follows what
+// is drawn per pixel column, not the number of points.
 QList<QPointF> Series(int n)
 {
     QList<QPointF> points;
     points.reserve(n);
-    const double start = 1.7e12, step = 600000.0; // ten minutes
+    const double start = 1.7e12, year = 365 * 86400000.0;
     for (int i = 0; i < n; ++i)
-        points.append(QPointF(start + i * step, 100 * std::sin(i / 500.0) + i % 7));
+        points.append(QPointF(start + year * i / n, 100 * std::sin(6 * M_PI * i / n) + i % 7));
     return points;
 }
 

@@ -332,9 +332,8 @@ void TFrmDataMGrafik::Replot()
         QXYSeries* series = makeSeries(segment);
         chart_->addSeries(series);
         // After adding: the chart gives a new series its theme's colour.
-        series->setColor(color);
-        if (PlottingMethod == sgBar || PlottingMethod == sgStick)
-            series->setPen(QPen(color, PlottingMethod == sgBar ? 3 : 1));
+        // Lines of one pixel, as the series is drawn with few points per column.
+        series->setPen(QPen(color, PlottingMethod == sgBar ? 3 : 1));
         if (auto* bubbles = qobject_cast<QScatterSeries*>(series))
             bubbles->setBorderColor(color);
         series->attachAxis(axisX_);
