@@ -5,7 +5,9 @@
 #include "comm/RohDatReader.h"
 #include "comm/RohDatTestTexts.h"
 #include "common/LangText.h"
+#include "common/ProgramState.h"
 #include "data/DataMChildWindows.h"
+#include "support/CaptionWalk.h"
 #include "support/TempDir.h"
 
 #include <QComboBox>
@@ -262,4 +264,30 @@ TEST_F(DataMTextlistTest, PrintingGoesThroughTheDialog)
         EXPECT_EQ(QFileInfo(dir.file("list.pdf")).size() > 500, confirmed);
     }
     PrintCaptureFile.clear();
+}
+
+TEST_F(DataMTextlistTest, TheTextListAndTheChartShowTableCaptionsUncutInEveryLanguage)
+{
+    for (int offset : {0, 10000, 20000, 30000}) {
+        SCOPED_TRACE(offset);
+        LanguageOffset = offset;
+        const TCaptionLexicon lexicon(TLangTable::Current(), LanguageOffset, KeptCaptionNames());
+        for (bool events : {false, true}) {
+            TFrmDataMTextlist list(nullptr);
+            list.RTF = events;
+            list.show();
+            EXPECT_EQ(lexicon.Unexplained(&list), QStringList());
+            EXPECT_EQ(CutCaptions(&list), QStringList());
+            for (int i = 0; i < list.CmbBoxSelection->count(); ++i)
+                EXPECT_TRUE(lexicon.Explains(list.CmbBoxSelection->itemText(i)))
+                    << list.CmbBoxSelection->itemText(i).toStdString();
+        }
+        TFrmDataMGrafik chart(nullptr);
+        chart.MsNr = "0000012345";
+        chart.SsNr = "0001";
+        chart.show();
+        EXPECT_EQ(lexicon.Unexplained(&chart), QStringList());
+        EXPECT_EQ(CutCaptions(&chart), QStringList());
+    }
+    LanguageOffset = 0;
 }

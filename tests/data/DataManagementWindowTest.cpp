@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -225,6 +226,27 @@ TEST_F(DataManagementWindowTest, ChartSlotsRefuseATenthAndTablesOpenForEventFile
     w->ButBeendenClick();
     for (int i = 0; i < 9; ++i)
         EXPECT_FALSE(GrafikForms[i].InUse || TextlistForms[i].InUse) << i;
+}
+
+TEST_F(DataManagementWindowTest, EachNewWindowLoadsItsFileAndClosingStopsTheRow)
+{
+    for (const QByteArray station : {"0000000001", "0000000002", "0000000003"})
+        Write(RawName(station, "0001", "2024011520240116"), rohdat_test::HexFixture());
+    auto w = Open();
+    SelectRows(*w, {0, 1, 2});
+    w->ButTextlistClick();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(TextlistForms[i].InUse) << i;
+        QTRY_VERIFY_WITH_TIMEOUT(TextlistForms[i].Form->RE->toPlainText().startsWith("K01"), 10000);
+    }
+
+    // The management window closes while the first chart starts: no more
+    // charts are made.
+    QTimer::singleShot(0, w.get(), [window = w.get()] { window->close(); });
+    w->ButGrafikClick();
+    EXPECT_TRUE(GrafikForms[0].InUse);
+    EXPECT_FALSE(GrafikForms[1].InUse);
+    EXPECT_EQ(w->findChildren<TFrmDataMGrafik*>().size(), 1);
 }
 
 TEST(DataMChildWindow, TheThirdCascadesFortyRightAndNinetyDown)
