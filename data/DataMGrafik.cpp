@@ -11,6 +11,7 @@
 #include <QChartView>
 #include <QDateTimeAxis>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGraphicsLineItem>
 #include <QGraphicsSimpleTextItem>
 #include <QKeyEvent>
@@ -346,6 +347,11 @@ void TFrmDataMGrafik::Replot()
     if (yMax <= yMin)
         yMax = yMin + 1;
     axisY_->setRange(yMin, yMax);
+    // As many date labels as fit: a label wider than its room is not drawn.
+    const int labelWidth = QFontMetrics(axisX_->labelsFont())
+                               .horizontalAdvance(QLocale().toString(axisX_->max(), axisX_->format())) +
+                           24;
+    axisX_->setTickCount(std::clamp(columns / std::max(labelWidth, 1) + 1, 2, 12));
     axisY_->setLabelFormat(QStringLiteral("%.%1f").arg(Decimals));
     replotting_ = false;
     if (CrossHair)
