@@ -3,6 +3,7 @@
 #include "common/LangText.h"
 
 #include <QCloseEvent>
+#include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTimer>
@@ -63,6 +64,22 @@ void TFrmDataMChild::showEvent(QShowEvent* event)
         shown_ = true;
         Timer1->start();
     }
+}
+
+QMenuBar* TFrmDataMChild::AddFileMenu(const char* name)
+{
+    auto* bar = new QMenuBar(this);
+    bar->setObjectName(QString::fromLatin1(name));
+    QMenu* file = bar->addMenu(LangMenuText(65));
+    file->setObjectName("MnuFile");
+    SetLangTag(file, 65);
+    QAction* print = file->addAction(LangMenuText(81), this, [this] { MnuPrintClick(); });
+    print->setObjectName("MnuPrint");
+    SetLangTag(print, 81);
+    QAction* exit = file->addAction(LangMenuText(69), this, &QWidget::close);
+    exit->setObjectName("MnuExit");
+    SetLangTag(exit, 69);
+    return bar;
 }
 
 void TFrmDataMChild::Timer1Timer()

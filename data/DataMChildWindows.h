@@ -44,8 +44,12 @@ public:
     QTimer* Timer1 = nullptr;
 
     void Timer1Timer();
+    // File, Print.
+    virtual void MnuPrintClick() {}
 
 protected:
+    // The menu bar with File holding Print and Exit, above the window's content.
+    QMenuBar* AddFileMenu(const char* name);
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     // The content; runs once after the cascade.
@@ -100,7 +104,7 @@ public:
     // Back to the whole period.
     void UndoZoom();
     void FormKeyDown(int key);
-    void MnuPrintClick();
+    void MnuPrintClick() override;
     QChart* Chart() const { return chart_; }
     // The prompt of the cross-hair; empty while it is off.
     QString CrossHairPrompt() const;
@@ -176,7 +180,7 @@ public:
     void CmbBoxSelectionChange();
     void SpinButtonFontSizeUpClick();
     void SpinButtonFontSizeDownClick();
-    void MnuPrintClick();
+    void MnuPrintClick() override;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -117,17 +117,7 @@ TFrmDataMGrafik::TFrmDataMGrafik(QWidget* owner) : TFrmDataMChild(owner, "FrmDat
         item->hide();
     }
 
-    MainMenu = new QMenuBar(this);
-    MainMenu->setObjectName("MainMenu");
-    QMenu* file = MainMenu->addMenu(LangMenuText(65));
-    file->setObjectName("MnuFile");
-    SetLangTag(file, 65);
-    QAction* print = file->addAction(LangMenuText(81), this, &TFrmDataMGrafik::MnuPrintClick);
-    print->setObjectName("MnuPrint");
-    SetLangTag(print, 81);
-    QAction* exit = file->addAction(LangMenuText(69), this, &QWidget::close);
-    exit->setObjectName("MnuExit");
-    SetLangTag(exit, 69);
+    MainMenu = AddFileMenu("MainMenu");
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

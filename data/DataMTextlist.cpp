@@ -1,3 +1,4 @@
+#include "comm/KomObj.h"
 #include "comm/RohDatReader.h"
 #include "common/LangText.h"
 #include "common/Win1252.h"
@@ -28,15 +29,6 @@ namespace {
 constexpr int MinFontSize = 7;
 constexpr int MaxFontSize = 13;
 constexpr int DefaultFontSize = 10;
-
-// The hourglass for as long as the scope runs, however it is left.
-struct TWaitCursor
-{
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
 
 // A value record as one line: the value right-aligned in 8 characters and
 // its time, in brackets when the record carried none of its own.
@@ -115,17 +107,7 @@ TFrmDataMTextlist::TFrmDataMTextlist(QWidget* owner) : TFrmDataMChild(owner, "Fr
     reLayout->setContentsMargins(0, 0, 0, 0);
     reLayout->addWidget(RE);
 
-    DataMenu = new QMenuBar(this);
-    DataMenu->setObjectName("DataMenu");
-    QMenu* file = DataMenu->addMenu(LangMenuText(65));
-    file->setObjectName("MnuFile");
-    SetLangTag(file, 65);
-    QAction* print = file->addAction(LangMenuText(81), this, &TFrmDataMTextlist::MnuPrintClick);
-    print->setObjectName("MnuPrint");
-    SetLangTag(print, 81);
-    QAction* exit = file->addAction(LangMenuText(69), this, &QWidget::close);
-    exit->setObjectName("MnuExit");
-    SetLangTag(exit, 69);
+    DataMenu = AddFileMenu("DataMenu");
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -192,7 +174,7 @@ void TFrmDataMTextlist::RenderTextList()
         return;
     QPointer<TFrmDataMTextlist> self(this);
     {
-        TWaitCursor wait;
+        THourglass wait;
         rendering_ = true;
         ButClose->setEnabled(false);
         SpinButtonFontSizeUp->setEnabled(false);
@@ -313,7 +295,7 @@ void TFrmDataMTextlist::SpinButtonFontSizeUpClick()
     if (TextlistFontSize > MaxFontSize - 1)
         return;
     ++TextlistFontSize;
-    TWaitCursor wait;
+    THourglass wait;
     setFontSize();
     if (RTF)
         RenderTextList();
@@ -324,7 +306,7 @@ void TFrmDataMTextlist::SpinButtonFontSizeDownClick()
     if (TextlistFontSize < MinFontSize + 1)
         return;
     --TextlistFontSize;
-    TWaitCursor wait;
+    THourglass wait;
     setFontSize();
     if (RTF)
         RenderTextList();
