@@ -509,13 +509,6 @@ void TDataManagementWindow::ButEraseClick()
 
 void TDataManagementWindow::ButBeendenClick()
 {
-    for (auto& slot : TextlistForms)
-        if (slot.InUse && slot.Form)
-            slot.Form->close();
-    for (auto& slot : GrafikForms)
-        if (slot.InUse && slot.Form)
-            slot.Form->close();
-    ClearDataMSlots();
     close();
 }
 
@@ -523,6 +516,21 @@ void TDataManagementWindow::closeEvent(QCloseEvent* event)
 {
     closing_ = true;
     TFrmDataManagement::closeEvent(event);
+}
+
+void TDataManagementWindow::done(int result)
+{
+    // However the window goes (Exit, Esc, its frame), its charts and text
+    // lists close with it, and a load of theirs stops.
+    closing_ = true;
+    for (auto& slot : TextlistForms)
+        if (slot.InUse && slot.Form)
+            slot.Form->close();
+    for (auto& slot : GrafikForms)
+        if (slot.InUse && slot.Form)
+            slot.Form->close();
+    ClearDataMSlots();
+    TFrmDataManagement::done(result);
 }
 
 bool TDataManagementWindow::LoadRawFile(std::unique_ptr<TStringListTimeSeries>& series,

@@ -10,7 +10,9 @@
 #include "support/TempDir.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
@@ -70,6 +72,19 @@ protected:
 
     TestTempDir prog;
     TQueuedDialogService dialogs;
+};
+
+// Counts the charts shown.
+class TChartShowCounter : public QObject
+{
+public:
+    int shown = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<TFrmDataMGrafik*>(watched))
+            ++shown;
+        return false;
+    }
 };
 
 QString Short(int y, int m, int d)
@@ -241,12 +256,38 @@ TEST_F(DataManagementWindowTest, EachNewWindowLoadsItsFileAndClosingStopsTheRow)
     }
 
     // The management window closes while the first chart starts: no more
-    // charts are made.
+    // charts are made, and the first closes with it.
+    TChartShowCounter counter;
+    qApp->installEventFilter(&counter);
     QTimer::singleShot(0, w.get(), [window = w.get()] { window->close(); });
     w->ButGrafikClick();
-    EXPECT_TRUE(GrafikForms[0].InUse);
+    EXPECT_EQ(counter.shown, 1);
+    EXPECT_FALSE(GrafikForms[0].InUse);
     EXPECT_FALSE(GrafikForms[1].InUse);
-    EXPECT_EQ(w->findChildren<TFrmDataMGrafik*>().size(), 1);
+}
+
+TEST_F(DataManagementWindowTest, ClosingTheWindowStopsATextListWhileItRenders)
+{
+    QByteArray text;
+    for (int i = 0; i < 200; ++i)
+        text += rohdat_test::HexFixture();
+    Write(RawName("0000000001", "0001", "2024011520240116"), text);
+    auto w = Open();
+    SelectRows(*w, {0});
+    w->ButTextlistClick();
+    QPointer<TFrmDataMTextlist> list = TextlistForms[0].Form;
+    ASSERT_TRUE(list);
+    // Esc on the management window while the list is built: the list stops
+    // and goes, and every slot is free.
+    list->RE->clear();
+    QTimer::singleShot(0, w.get(), [window = w.get()] { QTest::keyClick(window, Qt::Key_Escape); });
+    list->RenderTextList();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(TextlistForms[0].InUse);
+    ASSERT_TRUE(list);
+    EXPECT_FALSE(list->RE->toPlainText().contains("Err.00"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(list.isNull());
 }
 
 TEST(DataMChildWindow, TheThirdCascadesFortyRightAndNinetyDown)
