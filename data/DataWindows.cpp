@@ -2,6 +2,8 @@
 
 #include "app/DataServices.h"
 #include "app/FlowDiagram.h"
+#include "data/DataMChildWindows.h"
+#include "data/DataManagementWindow.h"
 #include "data/DataReadWindow.h"
 #include "data/ExportSelectorWindow.h"
 #include "data/FlowDiagramWindow.h"
@@ -38,6 +40,9 @@ void InstallDataWindows()
     CreateFrmDataReadStorage = [](QWidget* owner) -> TFrmDataReadStorage* {
         return new TStorageReadWindow(owner);
     };
+    CreateFrmDataManagement = [](QWidget* owner) -> TFrmDataManagement* {
+        return new TDataManagementWindow(owner);
+    };
     CreateFrmExportSelector = [](QWidget* owner) -> TFrmExportSelector* {
         return new TExportSelectorWindow(owner);
     };
@@ -48,4 +53,5 @@ void InstallDataWindows()
 void ResetDataState()
 {
     ReportPreview = ShowReportPrintPreview;
+    ResetDataMState();
 }

@@ -1,0 +1,236 @@
+// The raw-data chart: gaps at error values, bars for totals, every extreme
+// kept through the reduction, loading from a file and closing during a load.
+#include "PrintCapture.h"
+#include "comm/RohDatTestTexts.h"
+#include "common/LangText.h"
+#include "data/ChartReduction.h"
+#include "data/DataMChildWindows.h"
+#include "support/TempDir.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineSeries>
+#include <QLocale>
+#include <QPointer>
+#include <QTimer>
+#include <QValueAxis>
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+QList<QLineSeries*> Lines(const TFrmDataMGrafik& form)
+{
+    QList<QLineSeries*> lines;
+    for (QAbstractSeries* s : form.Chart()->series())
+        lines.append(qobject_cast<QLineSeries*>(s));
+    return lines;
+}
+
+} // namespace
+
+TEST(DataMGrafik, ErrorValuesLeaveGapsAndTotalsDrawBars)
+{
+    TFrmDataMGrafik form(nullptr);
+    form.resize(400, 300);
+    form.PEGrf->show();
+    const QList<QPointF> points{{1000, 1}, {2000, 2}, {3000, ChartErrorValue}, {4000, 3}, {5000, 4}};
+    form.SetPoints(points, false);
+    QList<QLineSeries*> lines = Lines(form);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0]->points(), (QList<QPointF>{{1000, 1}, {2000, 2}}));
+    EXPECT_EQ(lines[1]->objectName(), "Line");
+
+    form.SetPoints(points, true);
+    lines = Lines(form);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0]->objectName(), "Bars");
+    EXPECT_EQ(lines[0]->points(),
+              (QList<QPointF>{{1000, 0}, {1000, 1}, {1000, 0}, {2000, 0}, {2000, 2}, {2000, 0}}));
+}
+
+TEST(DataMGrafik, TheExtremesOfTheFullSeriesSurviveAndAZoomReducesAgain)
+{
+    TFrmDataMGrafik form(nullptr);
+    form.resize(300, 200);
+    form.PEGrf->show();
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> value(-50, 50);
+    QList<QPointF> points;
+    for (int i = 0; i < 100000; ++i)
+        points.append({1.7e12 + i * 60000.0, value(random)});
+    points[77777].setY(1000);
+    points[12345].setY(-1000);
+    form.SetPoints(points, false);
+    const double half = points[50000].x();
+    // Smallest and largest value drawn, and the points drawn in the second half.
+    auto drawn = [&] {
+        double lo = 0, hi = 0;
+        qsizetype inHalf = 0;
+        for (QLineSeries* l : Lines(form))
+            for (const QPointF& p : l->points()) {
+                lo = std::min(lo, p.y());
+                hi = std::max(hi, p.y());
+                inHalf += p.x() >= half;
+            }
+        return std::make_tuple(lo, hi, inHalf);
+    };
+    const auto [lo, hi, before] = drawn();
+    EXPECT_EQ(lo, -1000);
+    EXPECT_EQ(hi, 1000);
+    EXPECT_LT(before, points.size() / 20);
+
+    // Zoomed into the second half: reduced from the full series for the new
+    // range, so that half gets about twice the points; the maximum stays.
+    form.Chart()
+        ->axes(Qt::Horizontal)
+        .first()
+        ->setRange(QDateTime::fromMSecsSinceEpoch(qint64(half)),
+                   QDateTime::fromMSecsSinceEpoch(qint64(points.last().x())));
+    const auto [zlo, zhi, after] = drawn();
+    EXPECT_EQ(zhi, 1000);
+    EXPECT_GT(after, before * 3 / 2);
+}
+
+TEST(DataMGrafik, LoadsAFileAndSaysWhenAZmlFileWasReadInPart)
+{
+    TestTempDir dir;
+    ASSERT_TRUE(dir.write("hex", rohdat_test::HexFixture()));
+    TFrmDataMGrafik form(nullptr);
+    form.RawPath = dir.path().toLatin1() + '/';
+    form.RawFileName = "hex";
+    form.LoadChart();
+    EXPECT_TRUE(form.PEGrf->isVisibleTo(&form));
+    // Two error values: the last one ends the file, the other splits it.
+    EXPECT_EQ(Lines(form).size(), 2);
+
+    ASSERT_TRUE(dir.write("part.ZML",
+                          "<ZAV-ML><StationData stationId=\"0000012345\"><StationInfo deviceType=\"0271\"/>"
+                          "<ChannelData channelId=\"0001\"><Values><VT t=\"2024-01-15T12:30:00\">1</VT>"
+                          "<VT t=\"2024-01-15T12:40:00\"/><VT t=\"2024-01-15T12:50:00\">2</VT></Values>"
+                          "</ChannelData></StationData></ZAV-ML>"));
+    TFrmDataMGrafik zml(nullptr);
+    zml.RawPath = form.RawPath;
+    zml.RawFileName = "part.ZML";
+    zml.IsZML = true;
+    zml.LoadChart();
+    EXPECT_TRUE(zml.windowTitle().endsWith(LangText(7950))) << zml.windowTitle().toStdString();
+
+    // A missing file leaves the chart hidden.
+    TFrmDataMGrafik missing(nullptr);
+    missing.RawPath = form.RawPath;
+    missing.RawFileName = "gone";
+    missing.LoadChart();
+    EXPECT_FALSE(missing.PEGrf->isVisibleTo(&missing));
+}
+
+TEST(DataMGrafik, ClosingWhileLoadingStopsTheLoad)
+{
+    TestTempDir dir;
+    ASSERT_TRUE(dir.write("hex", rohdat_test::HexFixture()));
+    QPointer<TFrmDataMGrafik> form = new TFrmDataMGrafik(nullptr);
+    form->RawPath = dir.path().toLatin1() + '/';
+    form->RawFileName = "hex";
+    QTimer::singleShot(0, form, [form] { form->close(); });
+    form->LoadChart();
+    ASSERT_TRUE(form); // freed later, by the event loop
+    EXPECT_TRUE(form->Chart()->series().isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
+}
+
+TEST(DataMGrafik, TheKeysStepThroughMethodsGridsAndStyles)
+{
+    TFrmDataMGrafik form(nullptr);
+    form.resize(400, 300);
+    form.PEGrf->show();
+    form.SetPoints({{1000, 1}, {2000, 3}, {3000, 2}}, false);
+    auto seriesName = [&] { return form.Chart()->series().first()->objectName(); };
+
+    // F9: the seven methods in turn, then the line again.
+    const QStringList methods{"Bars", "Sticks", "Step", "Spline", "Bubble", "PointsPlusLine", "Line"};
+    for (const QString& name : methods) {
+        form.FormKeyDown(Qt::Key_F9);
+        EXPECT_EQ(seriesName(), name);
+    }
+    form.PlottingMethod = 42; // a method of no step: back to the line
+    form.FormKeyDown(Qt::Key_F9);
+    EXPECT_EQ(form.PlottingMethod, TFrmDataMGrafik::sgLine);
+
+    // F8 and F7 from the start (dotted, Y grid only).
+    auto* axisX = form.Chart()->axes(Qt::Horizontal).first();
+    auto* axisY = form.Chart()->axes(Qt::Vertical).first();
+    const Qt::PenStyle styles[] = {Qt::DashLine, Qt::SolidLine, Qt::SolidLine, Qt::DotLine, Qt::DashLine};
+    const int widths[] = {1, 1, 2, 1, 1};
+    for (int i = 0; i < 5; ++i) {
+        form.FormKeyDown(Qt::Key_F8);
+        EXPECT_EQ(axisY->gridLinePen().style(), styles[i]) << i;
+        EXPECT_EQ(axisY->gridLinePen().width(), widths[i]) << i;
+    }
+    const std::pair<bool, bool> grids[] = {
+        {true, false}, {false, false}, {true, true}, {false, true}, {true, false}};
+    for (const auto& [x, y] : grids) {
+        form.FormKeyDown(Qt::Key_F7);
+        EXPECT_EQ(axisX->isGridLineVisible(), x);
+        EXPECT_EQ(axisY->isGridLineVisible(), y);
+    }
+
+    // F11: styles 1 to 11 and back to 0; white series from style 8.
+    for (int i = 1; i <= 12; ++i) {
+        form.FormKeyDown(Qt::Key_F11);
+        EXPECT_EQ(form.QuickStyle, i % 12);
+        const QColor expected = i % 12 < 8 ? Qt::black : Qt::white;
+        EXPECT_EQ(form.SubsetColor(), expected);
+        EXPECT_EQ(qobject_cast<QLineSeries*>(form.Chart()->series().first())->color(), expected) << i;
+    }
+}
+
+TEST(DataMGrafik, TheCrossHairLandsOnAPointAndStepsOverErrors)
+{
+    TFrmDataMGrafik form(nullptr);
+    form.resize(400, 300);
+    form.PEGrf->show();
+    const double t0 = QDateTime(QDate(2024, 1, 15), QTime(12, 30)).toMSecsSinceEpoch();
+    form.SetPoints({{t0, 1.5}, {t0 + 60000, ChartErrorValue}, {t0 + 120000, 2.25}}, false);
+    form.Decimals = 2;
+    EXPECT_TRUE(form.CrossHairPrompt().isEmpty());
+    form.FormKeyDown(Qt::Key_F10);
+    const QString date = QLocale().toString(QDate(2024, 1, 15), QLocale::ShortFormat);
+    EXPECT_EQ(form.CrossHairPrompt(), date + " 12:30:00,  1.50");
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &right);
+    EXPECT_EQ(form.CrossHairPrompt(), date + " 12:32:00,  2.25");
+    QCoreApplication::sendEvent(&form, &right); // no point further on: stays
+    EXPECT_EQ(form.CrossHairPrompt(), date + " 12:32:00,  2.25");
+    form.FormKeyDown(Qt::Key_F10);
+    EXPECT_TRUE(form.CrossHairPrompt().isEmpty());
+}
+
+TEST(DataMGrafik, LoadingSetsTitlesAndPrintingGoesThroughTheDialog)
+{
+    TestTempDir dir;
+    ASSERT_TRUE(dir.write("hex", rohdat_test::HexFixture()));
+    TFrmDataMGrafik form(nullptr);
+    form.MsNr = "0000012345";
+    form.SsNr = "0001";
+    form.RawPath = dir.path().toLatin1() + '/';
+    form.RawFileName = "hex";
+    form.LoadChart();
+    const QString title = form.Chart()->title();
+    EXPECT_TRUE(title.startsWith("0000012345  /  0001<br><b>")) << title.toStdString();
+    const QString range = QLocale().toString(QDate(2024, 1, 15), QLocale::ShortFormat) + " - " +
+                          QLocale().toString(QDate(2024, 1, 16), QLocale::ShortFormat);
+    EXPECT_TRUE(title.contains(range.toHtmlEscaped())) << title.toStdString();
+
+    DataMPrintDialog = PrintCaptureDialog;
+    for (bool confirmed : {false, true}) {
+        SCOPED_TRACE(confirmed);
+        PrintCaptureFile = confirmed ? dir.file("chart.pdf") : QString();
+        form.MnuPrintClick();
+        EXPECT_EQ(QFileInfo(dir.file("chart.pdf")).size() > 1000, confirmed);
+    }
+    PrintCaptureFile.clear();
+}
