@@ -2,6 +2,7 @@
 
 #include "common/NumUtils.h"
 
+#include <algorithm>
 #include <cmath>
 
 TRUVUnit LevelUnitOfIndex(int index)
