@@ -374,7 +374,11 @@ void ParamPrintLine(QByteArray& S, int Mode, const QByteArray& Tag, int Level, c
             S += ' ';
         const int blank = Tag.indexOf(' ');
         const QByteArray closing = blank < 0 ? Tag : Tag.left(blank);
-        S += " <" + Tag + ">" + XMLEscapeText(ParamValueText(XMLValue, true)) + "</" + closing + ">\r\n";
+        // A value that opens with a line break holds the elements the block built
+        // itself; any other value is text, and its markup stays text.
+        const QByteArray value = ParamValueText(XMLValue, true);
+        S += " <" + Tag + ">" + (value.startsWith("\r\n") ? value : XMLEscapeText(value)) + "</" + closing +
+             ">\r\n";
         return;
     }
     if (Mode == 2)

@@ -281,6 +281,9 @@ TJuvServiceWindow::TJuvServiceWindow(QWidget* owner) : TFrmKomJuv1200(owner)
 
 TJuvServiceWindow::~TJuvServiceWindow()
 {
+    // The test page belongs to no parent until Ctrl+Alt+O first shows it.
+    if (!TabSheetTestTransmission->parent())
+        delete TabSheetTestTransmission;
     if (busy_)
         QApplication::restoreOverrideCursor();
 }
