@@ -148,7 +148,7 @@ TFrameRUVBasicOp::TFrameRUVBasicOp(QWidget* owner) : QFrame(owner)
     button(ButAlarmmanagement, "ButAlarmmanagement");
     button(ButLimit, "ButLimit");
     button(ButObserver, "ButObserver");
-    button(ButVek, "ButVek");
+    button(ButCBS, "ButCBS");
     button(ButSetDT, "ButSetDT");
     button(ButReadMom, "ButReadMom");
 }
@@ -157,7 +157,7 @@ void TFrameRUVBasicOp::SetControlsEnabled(bool on)
 {
     PanelBasicOp->setEnabled(on);
     for (QPushButton* b :
-         {ButCommunication, ButAlarmmanagement, ButLimit, ButObserver, ButVek, ButSetDT, ButReadMom})
+         {ButCommunication, ButAlarmmanagement, ButLimit, ButObserver, ButCBS, ButSetDT, ButReadMom})
         b->setEnabled(on);
 }
 

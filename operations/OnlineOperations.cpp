@@ -12,6 +12,7 @@
 #include "operations/KorvoDiagnosisWindow.h"
 #include "operations/ObserveWindow.h"
 #include "operations/RUVBasicOpLink.h"
+#include "operations/RUVBasicOpPage.h"
 #include "operations/SDITransp.h"
 #include "operations/VekServiceWindow.h"
 #include "operations/VoiceAnnouncerWindow.h"
@@ -53,6 +54,7 @@ void InstallOnlineOperations()
     CreateFrmKomJuv1200 = [](QWidget* owner) -> TFrmKomJuv1200* { return new TJuvServiceWindow(owner); };
     CreateFrmKorvoDBDump = [](QWidget* owner) -> TFrmKorvoDBDump* { return new TKorvoDBDumpWindow(owner); };
     BubblerOperations = &OnlineBubblerOperations;
+    InstallRUVBasicOpPage();
     CreateFrmKorvoDiagnosis = [](QWidget* owner) -> TFrmKorvoDiagnosis* {
         return new TKorvoDiagnosisWindow(owner);
     };

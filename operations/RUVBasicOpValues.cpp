@@ -1,5 +1,6 @@
 #include "operations/RUVBasicOpValues.h"
 
+#include "app/FrmRUVGFormel.h"
 #include "common/NumUtils.h"
 
 #include <algorithm>
@@ -20,6 +21,14 @@ TRUVUnit LevelUnitOfIndex(int index)
 TRUVUnit PressureUnitOfIndex(int index)
 {
     return index == 1 ? TRUVUnit{1, 3} : TRUVUnit{0, 1};
+}
+
+QByteArray UnitRangeText(bool pressure, int index)
+{
+    const int d = pressure ? PressureUnitOfIndex(index).Decimals : LevelUnitOfIndex(index).Decimals;
+    const double range = 32750 / std::pow(10.0, d);
+    // Level units show only the decimals that are not zero.
+    return pressure ? FloatToStrMinMax(range, d, d) : FloatToStrDec(d, range);
 }
 
 QByteArray UnitNameOf(const QByteArray& itemText)
@@ -46,7 +55,7 @@ TNewLevelValue CheckNewLevelText(const QByteArray& text, int decimals)
         result.Check = TNewLevelCheck::AboveLimit;
     else {
         result.Check = TNewLevelCheck::Ok;
-        result.Text = FloatToStrDec(d, v);
+        result.Text = FloatToStrMinMax(v, d, d);
     }
     return result;
 }

@@ -16,6 +16,10 @@ struct TRUVUnit
 TRUVUnit LevelUnitOfIndex(int index);
 // mbar, psi; any other index counts as mbar.
 TRUVUnit PressureUnitOfIndex(int index);
+// The range the logger holds in the unit of combo row `index` (32750 scaled
+// by its decimals), as the unit's hint shows it: "32.75" m, "32750" cm,
+// "327.5" ft, "3275.0" mbar, "32.750" psi.
+QByteArray UnitRangeText(bool pressure, int index);
 // The unit name of a combo item: its trimmed text up to the first blank.
 QByteArray UnitNameOf(const QByteArray& itemText);
 

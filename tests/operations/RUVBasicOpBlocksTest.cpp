@@ -36,7 +36,9 @@ struct TRuvTree
     }
     TSsSDIMasterFunc* Recorder(TTreeNode* channel, int mode)
     {
-        return Add(channel, TSsSDIMasterFunc::CreateExt(mode));
+        auto* r = Add(channel, std::make_unique<TSsSDIMasterFunc>());
+        r->MeasurementMode = mode;
+        return r;
     }
     TTreeNodes tree;
     TTreeNode* last = nullptr;

@@ -36,6 +36,23 @@ TEST(RUVBasicOpValues, UnitRowsAndNames)
     EXPECT_EQ(UnitNameOf(""), "");
 }
 
+TEST(RUVBasicOpValues, UnitRangeHints)
+{
+    TDotSeparator dot;
+    struct Row
+    {
+        bool pressure;
+        int index;
+        const char* text;
+    };
+    const Row rows[] = {{false, 0, "32.75"}, {false, 1, "32750"}, {false, 2, "327.5"}, {false, -1, "32.75"},
+                        {true, 0, "3275.0"}, {true, 1, "32.750"}, {true, 5, "3275.0"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        EXPECT_EQ(UnitRangeText(r.pressure, r.index), QByteArray(r.text));
+    }
+}
+
 // The check uses the selected unit's decimals: in cm a level of 500 is fine
 // (a fixed two decimals would have refused everything above 327.67), in m
 // anything the logger cannot hold is refused.
