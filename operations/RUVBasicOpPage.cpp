@@ -195,46 +195,49 @@ TRUVBasicOpPage::TRUVBasicOpPage(QWidget* owner) : TFrameRUVBasicOp(owner)
     station->setColumnStretch(1, 1);
 
     // The measuring channel.
+    // One column of labels and one of controls: the page has the width of
+    // the tree panel it replaces.
     auto* channel = new QGridLayout(GroupBoxDruck);
     row = 0;
-    channel->addWidget(LblKanalNr, row, 0);
-    channel->addWidget(EditKanalNr, row++, 1);
-    channel->addWidget(LblKanalName, row, 0);
-    channel->addWidget(EditKanalName, row++, 1, 1, 3);
-    channel->addWidget(LblSsSDIAusgabeTyp, row, 0);
-    channel->addWidget(CmbBoxSsSDIAusgabeTyp, row, 1);
-    channel->addWidget(CmbBoxSsSDIMessMode, row++, 2);
-    channel->addWidget(LblKanalDimension, row, 0);
-    channel->addWidget(CmbBoxSsSDIUnitPegel, row, 1);
-    channel->addWidget(CmbBoxSsSDIUnitDruck, row++, 2);
-    channel->addWidget(LblKanalNachkommas, row, 0);
-    channel->addWidget(LblKanalNachkommas2, row++, 1);
-    channel->addWidget(LblTaktIntervall, row, 0);
-    channel->addWidget(CmbBoxTaktIntervall, row, 1);
-    channel->addWidget(LblTaktIntervallWarnung, row++, 2);
-    channel->addWidget(LblMittelIntervall, row, 0);
-    channel->addWidget(CmbBoxStoreIntervall, row++, 1);
-    channel->addWidget(LblWert, row++, 0, 1, 4);
+    auto line = [&](QLabel* l, QWidget* w1, QWidget* w2 = nullptr) {
+        if (l)
+            channel->addWidget(l, row, 0);
+        auto* cell = new QHBoxLayout;
+        cell->addWidget(w1);
+        if (w2)
+            cell->addWidget(w2);
+        cell->addStretch();
+        channel->addLayout(cell, row++, 1);
+    };
+    line(LblKanalNr, EditKanalNr);
+    line(LblKanalName, EditKanalName);
+    line(LblSsSDIAusgabeTyp, CmbBoxSsSDIAusgabeTyp);
+    line(nullptr, CmbBoxSsSDIMessMode);
+    // Only one of the unit combos shows, depending on the output type.
+    line(LblKanalDimension, CmbBoxSsSDIUnitPegel, CmbBoxSsSDIUnitDruck);
+    line(LblKanalNachkommas, LblKanalNachkommas2);
+    line(LblTaktIntervall, CmbBoxTaktIntervall, LblTaktIntervallWarnung);
+    line(LblMittelIntervall, CmbBoxStoreIntervall);
+    channel->addWidget(LblWert, row++, 0, 1, 2);
     auto* newValue = new QHBoxLayout;
     newValue->addWidget(ChkBoxWertNeuDruck);
     newValue->addWidget(MaskEditWertNeuDruck);
     newValue->addWidget(LblWertNeuUnit);
     newValue->addStretch();
     newValue->addWidget(ButReadMom);
-    channel->addLayout(newValue, row++, 0, 1, 4);
-    channel->setColumnStretch(3, 1);
+    channel->addLayout(newValue, row++, 0, 1, 2);
+    channel->setColumnStretch(1, 1);
 
-    auto* settings = new QVBoxLayout(GroupBoxSettings);
-    for (QPushButton* b : {ButCommunication, ButLimit, ButAlarmmanagement, ButObserver, ButCBS, ButSetDT})
-        settings->addWidget(b);
-    settings->addStretch();
+    auto* settings = new QGridLayout(GroupBoxSettings);
+    QPushButton* const settingButtons[] = {ButCommunication, ButLimit, ButAlarmmanagement,
+                                           ButObserver,      ButCBS,   ButSetDT};
+    for (int i = 0; i < 6; ++i)
+        settings->addWidget(settingButtons[i], i / 2, i % 2);
 
-    auto* lower = new QHBoxLayout;
-    lower->addWidget(GroupBoxDruck, 1);
-    lower->addWidget(GroupBoxSettings);
     auto* panel = new QVBoxLayout(PanelBasicOp);
     panel->addLayout(station);
-    panel->addLayout(lower);
+    panel->addWidget(GroupBoxDruck);
+    panel->addWidget(GroupBoxSettings);
     panel->addStretch();
 
     UpdateGUI();

@@ -2,6 +2,10 @@
 // the blocks, what it writes back, the new-level line and its check.
 #include "RuvPageFixture.h"
 #include "common/LangText.h"
+#include "common/ProgramState.h"
+#include "support/CaptionWalk.h"
+
+#include <QApplication>
 
 #include <QGroupBox>
 #include <QLabel>
@@ -228,6 +232,33 @@ TEST_F(RuvPageTest, NewClearsThePage)
     EXPECT_EQ(page.CmbBoxTaktIntervall->currentIndex(), -1);
     EXPECT_EQ(page.LblKanalNachkommas2->text(), "-");
     EXPECT_TRUE(page.GroupBoxDruck->title().isEmpty());
+}
+
+// In each language the captions come from the text table and none is cut
+// (service mode, so that the extended lines show).
+TEST_F(RuvPageTest, CaptionsInEveryLanguage)
+{
+    const QSet<QString> valueLabels = {"LblSeriennummer", "LblSysDTZeit",        "LblVersionNr",
+                                       "LblLastKonfigDT", "LblLastParamDT",      "LblKanalNachkommas2",
+                                       "LblWertNeuUnit",  "MaskEditWertNeuDruck"};
+    const int kept = LanguageOffset;
+    RuvServiceItemsFlag = true;
+    for (int language : {0, 10000, 20000, 30000}) {
+        SCOPED_TRACE(language);
+        LanguageOffset = language;
+        TRUVBasicOpPage& page = ShowRuv();
+        page.UpdateGUI();
+        page.BasicOpRead();
+        w->show();
+        QApplication::processEvents();
+        const TCaptionLexicon lexicon(TLangTable::Current(), LanguageOffset, KeptCaptionNames());
+        const QStringList untranslated = lexicon.Unexplained(&page, valueLabels);
+        EXPECT_TRUE(untranslated.isEmpty()) << untranslated.join(u'\n').toStdString();
+        const QStringList cut = CutCaptions(&page, valueLabels);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+    }
+    RuvServiceItemsFlag = false;
+    LanguageOffset = kept;
 }
 
 } // namespace
