@@ -10,6 +10,7 @@
 #include "operations/KomMomWindow.h"
 #include "operations/KorvoDBDumpWindow.h"
 #include "operations/KorvoDiagnosisWindow.h"
+#include "operations/ManualInputPage.h"
 #include "operations/ObserveWindow.h"
 #include "operations/RUVBasicOpLink.h"
 #include "operations/RUVBasicOpPage.h"
@@ -55,6 +56,7 @@ void InstallOnlineOperations()
     CreateFrmKorvoDBDump = [](QWidget* owner) -> TFrmKorvoDBDump* { return new TKorvoDBDumpWindow(owner); };
     BubblerOperations = &OnlineBubblerOperations;
     InstallRUVBasicOpPage();
+    InstallManualInputPage();
     CreateFrmKorvoDiagnosis = [](QWidget* owner) -> TFrmKorvoDiagnosis* {
         return new TKorvoDiagnosisWindow(owner);
     };
