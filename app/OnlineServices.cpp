@@ -1,12 +1,12 @@
 #include "app/OnlineServices.h"
 
 #include "app/BubblerParams.h"
+#include "common/IniFile.h"
 #include "common/ProgramState.h"
 #include "config/MesstaktFunc.h"
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -199,24 +199,6 @@ bool ReadManualSensorCaption(QByteArray& caption)
             path = dir.filePath(f);
     if (path.isEmpty())
         return false;
-    // A plain reading of the INI text: the settings class would treat the
-    // section "GENERAL" as its own top level.
-    QFile f(path);
-    caption.clear();
-    if (!f.open(QIODevice::ReadOnly))
-        return true;
-    bool inGeneral = false;
-    for (QByteArray line : f.readAll().split('\n')) {
-        line = line.trimmed();
-        if (line.startsWith('[')) {
-            inGeneral = line.toUpper() == "[GENERAL]";
-            continue;
-        }
-        const int eq = line.indexOf('=');
-        if (inGeneral && eq > 0 && line.left(eq).trimmed().toUpper() == "CAPTION") {
-            caption = line.mid(eq + 1).trimmed();
-            break;
-        }
-    }
+    caption = TIniFile(path).ReadString("GENERAL", "CAPTION").trimmed();
     return true;
 }

@@ -7,7 +7,10 @@
 #include "common/NumUtils.h"
 #include "common/ProgramState.h"
 #include "operations/ManualInputValues.h"
+#include "support/CaptionWalk.h"
 #include "support/TempDir.h"
+
+#include <QApplication>
 
 #include <QDateEdit>
 #include <QFile>
@@ -212,6 +215,32 @@ TEST_F(ManualInputPageTest, ServiceModeEditsTheIniFile)
     QFile f(dir.file("ManualSensor.ini"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains("sensor03=3;Pond;;0;0;9\r\n"));
+}
+
+// In each language the captions come from the text table and none is cut
+// (service mode, so that the editor's button shows; without a caption in the
+// file the group box takes its own).
+TEST_F(ManualInputPageTest, CaptionsInEveryLanguage)
+{
+    ASSERT_TRUE(dir.write("ManualSensor.ini", QByteArray(SensorIni).replace("CAPTION=Staff gauges", "")));
+    ServiceMode = true;
+    const int kept = LanguageOffset;
+    // Texts from the file and the file's name.
+    const QSet<QString> fromFile = {"LblCustom", "LblW1", "LblW2",         "LblW4",
+                                    "LblW5",     "LblW6", "ButEditIniFile"};
+    for (int language : {0, 10000, 20000, 30000}) {
+        SCOPED_TRACE(language);
+        LanguageOffset = language;
+        TManualInputPage& p = Page();
+        p.show();
+        QApplication::processEvents();
+        const TCaptionLexicon lexicon(TLangTable::Current(), LanguageOffset, KeptCaptionNames());
+        const QStringList untranslated = lexicon.Unexplained(&p, fromFile);
+        EXPECT_TRUE(untranslated.isEmpty()) << untranslated.join(u'\n').toStdString();
+        const QStringList cut = CutCaptions(&p, fromFile);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+    }
+    LanguageOffset = kept;
 }
 
 } // namespace
