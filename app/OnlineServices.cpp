@@ -1,12 +1,12 @@
 #include "app/OnlineServices.h"
 
 #include "app/BubblerParams.h"
+#include "common/IniFile.h"
 #include "common/ProgramState.h"
 #include "config/MesstaktFunc.h"
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -148,7 +148,7 @@ TFrameRUVBasicOp::TFrameRUVBasicOp(QWidget* owner) : QFrame(owner)
     button(ButAlarmmanagement, "ButAlarmmanagement");
     button(ButLimit, "ButLimit");
     button(ButObserver, "ButObserver");
-    button(ButVek, "ButVek");
+    button(ButCBS, "ButCBS");
     button(ButSetDT, "ButSetDT");
     button(ButReadMom, "ButReadMom");
 }
@@ -157,7 +157,7 @@ void TFrameRUVBasicOp::SetControlsEnabled(bool on)
 {
     PanelBasicOp->setEnabled(on);
     for (QPushButton* b :
-         {ButCommunication, ButAlarmmanagement, ButLimit, ButObserver, ButVek, ButSetDT, ButReadMom})
+         {ButCommunication, ButAlarmmanagement, ButLimit, ButObserver, ButCBS, ButSetDT, ButReadMom})
         b->setEnabled(on);
 }
 
@@ -199,24 +199,6 @@ bool ReadManualSensorCaption(QByteArray& caption)
             path = dir.filePath(f);
     if (path.isEmpty())
         return false;
-    // A plain reading of the INI text: the settings class would treat the
-    // section "GENERAL" as its own top level.
-    QFile f(path);
-    caption.clear();
-    if (!f.open(QIODevice::ReadOnly))
-        return true;
-    bool inGeneral = false;
-    for (QByteArray line : f.readAll().split('\n')) {
-        line = line.trimmed();
-        if (line.startsWith('[')) {
-            inGeneral = line.toUpper() == "[GENERAL]";
-            continue;
-        }
-        const int eq = line.indexOf('=');
-        if (inGeneral && eq > 0 && line.left(eq).trimmed().toUpper() == "CAPTION") {
-            caption = line.mid(eq + 1).trimmed();
-            break;
-        }
-    }
+    caption = TIniFile(path).ReadString("GENERAL", "CAPTION").trimmed();
     return true;
 }

@@ -40,7 +40,7 @@ public:
     QPushButton* ButAlarmmanagement = nullptr;
     QPushButton* ButLimit = nullptr;
     QPushButton* ButObserver = nullptr;
-    QPushButton* ButVek = nullptr;
+    QPushButton* ButCBS = nullptr;
     QPushButton* ButSetDT = nullptr;
     QPushButton* ButReadMom = nullptr;
     QCheckBox* ChkBoxWertNeuDruck = nullptr;

@@ -1,5 +1,6 @@
 #include "operations/OnlineOperations.h"
 
+#include "app/FrmLP.h"
 #include "app/OnlineServices.h"
 #include "comm/KomObj.h"
 #include "common/MessageDlg.h"
@@ -9,7 +10,10 @@
 #include "operations/KomMomWindow.h"
 #include "operations/KorvoDBDumpWindow.h"
 #include "operations/KorvoDiagnosisWindow.h"
+#include "operations/ManualInputPage.h"
 #include "operations/ObserveWindow.h"
+#include "operations/RUVBasicOpLink.h"
+#include "operations/RUVBasicOpPage.h"
 #include "operations/SDITransp.h"
 #include "operations/VekServiceWindow.h"
 #include "operations/VoiceAnnouncerWindow.h"
@@ -20,11 +24,11 @@ namespace {
 class TOnlineBubblerOperations final : public TBubblerOperations
 {
 public:
-    // Filled with the bubbler page that uses it.
     QByteArray BasicOpOP1Command(const QByteArray& command) override
     {
-        Q_UNUSED(command);
-        return {};
+        if (!KomObj)
+            return {};
+        return RUVBasicOpOP1Command(*KomObj, command, FrmLP ? FrmLP->statusBar() : nullptr);
     }
     QByteArray SDITranspRequest(const QByteArray& command) override
     {
@@ -51,6 +55,8 @@ void InstallOnlineOperations()
     CreateFrmKomJuv1200 = [](QWidget* owner) -> TFrmKomJuv1200* { return new TJuvServiceWindow(owner); };
     CreateFrmKorvoDBDump = [](QWidget* owner) -> TFrmKorvoDBDump* { return new TKorvoDBDumpWindow(owner); };
     BubblerOperations = &OnlineBubblerOperations;
+    InstallRUVBasicOpPage();
+    InstallManualInputPage();
     CreateFrmKorvoDiagnosis = [](QWidget* owner) -> TFrmKorvoDiagnosis* {
         return new TKorvoDiagnosisWindow(owner);
     };

@@ -182,6 +182,20 @@ TSimSensorLogger::TSimSensorLogger(PtyPair& pty, SimSdi12Bus& bus, int family, c
 
 void TSimSensorLogger::HandleLine(const QByteArray& line)
 {
+    if (!Core.Deaf && Core.CurrentMode() == TSimSensorLoggerCore::Mode::Command) {
+        if (line == "S" || line == "S0001") {
+            if (WakeUnanswered)
+                return;
+            dialogueOpen_ = true;
+            TSimLogger::HandleLine(line);
+            return;
+        }
+        if (line == "A" && dialogueOpen_) {
+            dialogueOpen_ = false;
+            Send(SimAnswer("*\r"));
+            return;
+        }
+    }
     const TSimAnswer answer = Core.Line(line);
     if (answer.isEmpty()) {
         // What this logger does not know, the shared logger's scripts answer.

@@ -1,6 +1,7 @@
 #pragma once
 // A logger of one of the sensor tool's three families in front of the
-// simulated sensor bus. In command mode it answers "A" with "?08"; its two
+// simulated sensor bus. In command mode it answers "A" with "?08" (within
+// a block-protocol dialogue, after "S0001", with "*"); its two
 // transparent modes relay each line as a sensor command to one side of the
 // bus (SDI-12 mode: the SDI-12 side, vendor mode: the RS-485 side) and write
 // the answer out with the end mark "<cr><lf>" and the prompt; "quit" ends
@@ -19,6 +20,7 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -94,10 +96,16 @@ public:
     ~TSimSensorLogger() override { Stop(); }
 
     TSimSensorLoggerCore Core;
+    // The block-protocol wake-up ("S", "S0001") goes unanswered.
+    std::atomic<bool> WakeUnanswered{false};
 
 protected:
     void HandleLine(const QByteArray& line) override;
     bool TakeRaw(QByteArray& pending) override;
+
+private:
+    // A block-protocol dialogue is open: its closing "A" answers "*".
+    bool dialogueOpen_ = false;
 };
 
 // The IP logger on a fake USB device: answers what the program writes.
