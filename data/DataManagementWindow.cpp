@@ -554,3 +554,94 @@ bool TDataManagementWindow::LoadRawFile(std::unique_ptr<TStringListTimeSeries>& 
     setWindowTitle(caption);
     return loaded;
 }
+
+bool TDataManagementWindow::showExportDay(int counter, double day)
+{
+    QPointer<TDataManagementWindow> self(this);
+    if (closing_)
+        return false;
+    StatusBar->showMessage(FromAnsi('[' + QByteArray::number(counter + 1) + "]  " + FileInfoRec.MsNr + " / " +
+                                    FileInfoRec.SsNr + "   " + FileInfoRec.VonDatStr + " - " +
+                                    FileInfoRec.BisDatStr + "  (" + RawFileDateText(day) + ')'));
+    repaint();
+    QCoreApplication::processEvents();
+    return self && !closing_;
+}
+
+void TDataManagementWindow::exportTextFiles(QString folder, const TTextExport& write)
+{
+    if (!folder.isEmpty() && !QFileInfo(folder).isDir())
+        QDir().mkpath(folder); // a failure shows when the file is written
+    AddBackslash(folder);
+    const QByteArrayList files = selectedFiles();
+    if (files.isEmpty()) {
+        ListViewFiles->setFocus();
+        return;
+    }
+    QPointer<TDataManagementWindow> self(this);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    StatusBar->clearMessage();
+    int counter = 0;
+    QString error;
+    for (const QByteArray& fileName : files) {
+        const int index = indexOfFile(fileName);
+        if (index < 0)
+            continue;
+        FillFileInfoRec(index);
+        const QString path = FromAnsi(RawPath + FileInfoRec.Filename);
+        if (RawPath.isEmpty() || !QFileInfo::exists(path) || FileInfoRec.SsNr == "INFO")
+            continue;
+        std::unique_ptr<TStringListTimeSeries> series;
+        const bool loaded = LoadRawFile(series, path, FileInfoRec.IsZML);
+        if (!self || closing_)
+            break;
+        if (!loaded)
+            continue;
+        const int shown = counter;
+        if (!write(
+                folder, *series, [this, shown](double day) { return showExportDay(shown, day); }, error))
+            break;
+        ++counter;
+    }
+    QApplication::restoreOverrideCursor();
+    if (!self)
+        return;
+    // The files finished before a failure stay; the failed one left nothing.
+    if (!error.isEmpty())
+        MessageDlgLang(error, mtError, mbOK, 0);
+    else if (!closing_)
+        MessageDlgLang(LangTextSubst2(7004, QString::number(counter), folder), mtInformation, mbOK, 0);
+    ListViewFiles->setFocus();
+}
+
+void TDataManagementWindow::ButExportCSVClick()
+{
+    LastFunction = 4;
+    const TCSVFormat format{ExportCSVDateFormat, ExportCSVTimeFormat, ExportCSVFieldSep, ExportCSVDecimalSep};
+    exportTextFiles(ExportPathCSV, [this, &format](const QString& folder, TStringListTimeSeries& series,
+                                                   const TExportDayProgress& progress, QString& error) {
+        const QString path = FreeExportFileName(folder, FromAnsi(exportBaseName()), QStringLiteral(".CSV"));
+        return WriteCSVExportFile(path, series, KommaPos, format, error, progress);
+    });
+}
+
+void TDataManagementWindow::ButExportQYSClick()
+{
+    LastFunction = 6;
+    const bool asLogger = ExportQYSasLogger == 1;
+    exportTextFiles(ExportPathZAVQYS, [this, asLogger](const QString& folder, TStringListTimeSeries& series,
+                                                       const TExportDayProgress& progress, QString& error) {
+        const QByteArray base = asLogger ? FileInfoRec.MsNr + '_' + FileInfoRec.SsNr + '_' +
+                                               FormatExportDateTime("YYYYMMDDhhnnss", FileInfoRec.VonDat)
+                                         : exportBaseName();
+        const QString path = FreeExportFileName(folder, FromAnsi(base), QStringLiteral(".QYS"));
+        return WriteQYSExportFile(path, series, KommaPos, FileInfoRec.MsNr, FileInfoRec.SsNr, asLogger, error,
+                                  progress);
+    });
+}
+
+QByteArray TDataManagementWindow::exportBaseName() const
+{
+    return FileInfoRec.MsNr + ' ' + FileInfoRec.SsNr + ' ' +
+           FormatExportDateTime("YYYYMMDD", FileInfoRec.VonDat);
+}

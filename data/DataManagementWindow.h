@@ -3,6 +3,7 @@
 // "RAWDATA" folder with station, sensor and period; chart and text-list
 // windows per file, deleting, and the exports.
 #include "app/DataServices.h"
+#include "data/RawDataExport.h"
 #include "data/RawDataFiles.h"
 
 #include <memory>
@@ -67,10 +68,9 @@ public:
     void ButTextlistClick();
     void ButEraseClick();
     void ButBeendenClick();
-    // The export handlers; the exports themselves come with their own window.
-    void ButExportCSVClick() { LastFunction = 4; }
+    void ButExportCSVClick();
     void ButExportXLSClick() { LastFunction = 5; }
-    void ButExportQYSClick() { LastFunction = 6; }
+    void ButExportQYSClick();
     void ButExportSolvyn3Click() { LastFunction = 7; }
     void ButExportOptionsClick() { LastFunction = 0; }
 
@@ -89,6 +89,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Writes one export file of the loaded series into folder; false with
+    // error set when it failed (error empty: the window closed meanwhile).
+    using TTextExport = std::function<bool(const QString& folder, TStringListTimeSeries& series,
+                                           const TExportDayProgress& progress, QString& error)>;
+    // The frame of the CSV and Qys exports: every selected value file
+    // loaded and written, the count reported.
+    void exportTextFiles(QString folder, const TTextExport& write);
+    // Shows the progress of the file counter + 1 on day.
+    bool showExportDay(int counter, double day);
+    // MsNr + " " + SsNr + " " + the start date as YYYYMMDD.
+    QByteArray exportBaseName() const;
     void runFunction(int function);
     QList<QTreeWidgetItem*> selectedInOrder() const;
     QByteArrayList selectedFiles() const;
