@@ -10,6 +10,7 @@
 #include "common/ProgramState.h"
 #include "common/Win1252.h"
 #include "data/DataMChildWindows.h"
+#include "data/DataMExportSettings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -644,4 +645,12 @@ QByteArray TDataManagementWindow::exportBaseName() const
 {
     return FileInfoRec.MsNr + ' ' + FileInfoRec.SsNr + ' ' +
            FormatExportDateTime("YYYYMMDD", FileInfoRec.VonDat);
+}
+
+void TDataManagementWindow::ButExportOptionsClick()
+{
+    LastFunction = 0;
+    TFrmDataMExportSettings dialog(FrmLP ? static_cast<QWidget*>(FrmLP) : this);
+    dialog.exec();
+    ListViewFiles->setFocus();
 }

@@ -72,7 +72,7 @@ public:
     void ButExportXLSClick() { LastFunction = 5; }
     void ButExportQYSClick();
     void ButExportSolvyn3Click() { LastFunction = 7; }
-    void ButExportOptionsClick() { LastFunction = 0; }
+    void ButExportOptionsClick();
 
     // Loads the file into a new series; true when it holds a value. Sets
     // KommaPos and IsSumme; the caption shows each day read. Closing the
