@@ -69,7 +69,9 @@ public:
     void ButEraseClick();
     void ButBeendenClick();
     void ButExportCSVClick();
-    void ButExportXLSClick() { LastFunction = 5; }
+    void ButExportXLSClick();
+    // Up to 100 selected value files side by side on one sheet.
+    void ExportExcelMultiColumn();
     void ButExportQYSClick();
     void ButExportSolvyn3Click() { LastFunction = 7; }
     void ButExportOptionsClick();
@@ -98,6 +100,15 @@ private:
     void exportTextFiles(QString folder, const TTextExport& write);
     // Shows the progress of the file counter + 1 on day.
     bool showExportDay(int counter, double day);
+    // The export folder of the setting, created when missing, with '/'.
+    static QString exportFolder(QString folder);
+    // The selected entries whose file exists and which hold values.
+    QByteArrayList selectedValueFiles();
+    // Loads the entry of fileName into FileInfoRec and series; false when it
+    // is gone, holds no value or the window closed.
+    bool loadEntry(const QByteArray& fileName, std::unique_ptr<TStringListTimeSeries>& series);
+    // Puts the finished workbook in place, opens and reports it.
+    void finishWorkbook(class TExportWorkbook& book, const QString& path, int counter, bool failed);
     // MsNr + " " + SsNr + " " + the start date as YYYYMMDD.
     QByteArray exportBaseName() const;
     void runFunction(int function);
