@@ -12,6 +12,7 @@
 #include "data/DataMChildWindows.h"
 #include "data/DataMExportSettings.h"
 #include "data/RawDataWorkbook.h"
+#include "data/WorkspaceExport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -800,5 +801,41 @@ void TDataManagementWindow::ButExportOptionsClick()
     LastFunction = 0;
     TFrmDataMExportSettings dialog(FrmLP ? static_cast<QWidget*>(FrmLP) : this);
     dialog.exec();
+    ListViewFiles->setFocus();
+}
+
+void TDataManagementWindow::ButExportSolvyn3Click()
+{
+    LastFunction = 7;
+    QString target = ExportPathSOLVYN3;
+    AddBackslash(target);
+    if (!target.contains(QStringLiteral("/RAWDATA")))
+        target += QStringLiteral("RAWDATA/");
+    const QByteArrayList files = selectedFiles();
+    if (files.isEmpty()) {
+        ListViewFiles->setFocus();
+        return;
+    }
+    QPointer<TDataManagementWindow> self(this);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    StatusBar->clearMessage();
+    int counter = 0;
+    for (const QByteArray& fileName : files) {
+        const int index = indexOfFile(fileName);
+        if (index < 0 || RawPath.isEmpty())
+            continue;
+        FillFileInfoRec(index);
+        StatusBar->showMessage(FromAnsi(FileInfoRec.MsNr + " / " + FileInfoRec.SsNr + "   " +
+                                        FileInfoRec.VonDatStr + " - " + FileInfoRec.BisDatStr));
+        if (StoreRawFileInWorkspace(FileInfoRec.MsNr, FileInfoRec.SsNr, FileInfoRec.IsZML, true, target,
+                                    RawPath + FileInfoRec.Filename, FileInfoRec.VonDat, FileInfoRec.BisDat))
+            ++counter;
+        if (!self || closing_)
+            break;
+    }
+    QApplication::restoreOverrideCursor();
+    if (!self || closing_)
+        return;
+    MessageDlgLang(LangTextSubst2(7004, QString::number(counter), target), mtInformation, mbOK, 0);
     ListViewFiles->setFocus();
 }

@@ -73,7 +73,7 @@ public:
     // Up to 100 selected value files side by side on one sheet.
     void ExportExcelMultiColumn();
     void ButExportQYSClick();
-    void ButExportSolvyn3Click() { LastFunction = 7; }
+    void ButExportSolvyn3Click();
     void ButExportOptionsClick();
 
     // Loads the file into a new series; true when it holds a value. Sets
