@@ -14,6 +14,7 @@ class QPushButton;
 class QStatusBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TExportWorkbook;
 
 class TDataManagementWindow : public TFrmDataManagement
 {
@@ -102,13 +103,13 @@ private:
     bool showExportDay(int counter, double day);
     // The export folder of the setting, created when missing, with '/'.
     static QString exportFolder(QString folder);
-    // The selected entries whose file exists and which hold values.
+    // The selected entries whose file exists, event files left out.
     QByteArrayList selectedValueFiles();
     // Loads the entry of fileName into FileInfoRec and series; false when it
     // is gone, holds no value or the window closed.
     bool loadEntry(const QByteArray& fileName, std::unique_ptr<TStringListTimeSeries>& series);
     // Puts the finished workbook in place, opens and reports it.
-    void finishWorkbook(class TExportWorkbook& book, const QString& path, int counter, bool failed);
+    void finishWorkbook(TExportWorkbook& book, const QString& path, int counter, bool failed);
     // MsNr + " " + SsNr + " " + the start date as YYYYMMDD.
     QByteArray exportBaseName() const;
     void runFunction(int function);
