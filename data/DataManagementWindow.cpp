@@ -10,6 +10,9 @@
 #include "common/ProgramState.h"
 #include "common/Win1252.h"
 #include "data/DataMChildWindows.h"
+#include "data/DataMExportSettings.h"
+#include "data/RawDataWorkbook.h"
+#include "data/WorkspaceExport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,6 +31,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -553,4 +557,285 @@ bool TDataManagementWindow::LoadRawFile(std::unique_ptr<TStringListTimeSeries>& 
     IsSumme = result.IsSumme;
     setWindowTitle(caption);
     return loaded;
+}
+
+bool TDataManagementWindow::showExportDay(int counter, double day)
+{
+    QPointer<TDataManagementWindow> self(this);
+    if (closing_)
+        return false;
+    StatusBar->showMessage(FromAnsi('[' + QByteArray::number(counter + 1) + "]  " + FileInfoRec.MsNr + " / " +
+                                    FileInfoRec.SsNr + "   " + FileInfoRec.VonDatStr + " - " +
+                                    FileInfoRec.BisDatStr + "  (" + RawFileDateText(day) + ')'));
+    repaint();
+    QCoreApplication::processEvents();
+    return self && !closing_;
+}
+
+QString TDataManagementWindow::exportFolder(QString folder)
+{
+    if (!folder.isEmpty() && !QFileInfo(folder).isDir())
+        QDir().mkpath(folder); // a failure shows when the file is written
+    AddBackslash(folder);
+    return folder;
+}
+
+bool TDataManagementWindow::loadEntry(const QByteArray& fileName,
+                                      std::unique_ptr<TStringListTimeSeries>& series)
+{
+    const int index = indexOfFile(fileName);
+    if (index < 0)
+        return false;
+    FillFileInfoRec(index);
+    const QString path = FromAnsi(RawPath + FileInfoRec.Filename);
+    if (RawPath.isEmpty() || !QFileInfo::exists(path) || FileInfoRec.SsNr == "INFO")
+        return false;
+    QPointer<TDataManagementWindow> self(this);
+    const bool loaded = LoadRawFile(series, path, FileInfoRec.IsZML);
+    return self && !closing_ && loaded;
+}
+
+QByteArrayList TDataManagementWindow::selectedValueFiles()
+{
+    QByteArrayList files;
+    for (const QByteArray& fileName : selectedFiles()) {
+        const int index = indexOfFile(fileName);
+        if (index < 0)
+            continue;
+        FillFileInfoRec(index);
+        if (!RawPath.isEmpty() && FileInfoRec.SsNr != "INFO" &&
+            QFileInfo::exists(FromAnsi(RawPath + FileInfoRec.Filename)))
+            files.append(fileName);
+    }
+    return files;
+}
+
+void TDataManagementWindow::exportTextFiles(QString folder, const TTextExport& write)
+{
+    folder = exportFolder(folder);
+    const QByteArrayList files = selectedFiles();
+    if (files.isEmpty()) {
+        ListViewFiles->setFocus();
+        return;
+    }
+    QPointer<TDataManagementWindow> self(this);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    StatusBar->clearMessage();
+    int counter = 0;
+    QString error;
+    for (const QByteArray& fileName : files) {
+        std::unique_ptr<TStringListTimeSeries> series;
+        if (!loadEntry(fileName, series)) {
+            if (!self || closing_)
+                break;
+            continue;
+        }
+        const int shown = counter;
+        if (!write(
+                folder, *series, [this, shown](double day) { return showExportDay(shown, day); }, error))
+            break;
+        ++counter;
+    }
+    QApplication::restoreOverrideCursor();
+    if (!self)
+        return;
+    // The files finished before a failure stay; the failed one left nothing.
+    if (!error.isEmpty())
+        MessageDlgLang(error, mtError, mbOK, 0);
+    else if (!closing_)
+        MessageDlgLang(LangTextSubst2(7004, QString::number(counter), folder), mtInformation, mbOK, 0);
+    ListViewFiles->setFocus();
+}
+
+void TDataManagementWindow::finishWorkbook(TExportWorkbook& book, const QString& path, int counter,
+                                           bool failed)
+{
+    const bool written = !failed && !closing_ && counter > 0 && book.Commit();
+    QApplication::restoreOverrideCursor();
+    if (closing_)
+        return;
+    if (!written && !book.Error().isEmpty()) {
+        MessageDlgLang(QStringLiteral("Export Excel: ") + book.Error(), mtError, mbOK, 0);
+    } else if (written) {
+        if (FrmLP && FrmLP->OpenUrl)
+            FrmLP->OpenUrl(QUrl::fromLocalFile(path));
+        MessageDlgLang(LangTextSubst2(7004, QString::number(counter), path), mtInformation, mbOK, 0);
+    }
+    ListViewFiles->setFocus();
+}
+
+void TDataManagementWindow::ButExportXLSClick()
+{
+    LastFunction = 5;
+    const QByteArrayList files = selectedValueFiles();
+    if (files.size() > 1 && ExportExcelMultiCol == 1) {
+        ExportExcelMultiColumn();
+        return;
+    }
+    if (files.isEmpty()) {
+        ListViewFiles->setFocus();
+        return;
+    }
+    QPointer<TDataManagementWindow> self(this);
+    const QString folder = exportFolder(ExportPathCSV);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    StatusBar->clearMessage();
+    std::unique_ptr<TExportWorkbook> book;
+    QString path;
+    int counter = 0;
+    bool failed = false;
+    for (const QByteArray& fileName : files) {
+        std::unique_ptr<TStringListTimeSeries> series;
+        if (!loadEntry(fileName, series)) {
+            if (!self || closing_)
+                break;
+            continue;
+        }
+        if (!book) {
+            path = FreeExportFileName(folder, FromAnsi(exportBaseName()), QStringLiteral(".xlsx"));
+            book = std::make_unique<TExportWorkbook>(path);
+        }
+        const int shown = counter;
+        const QByteArray title = FileInfoRec.MsNr + " / " + FileInfoRec.SsNr + "     " +
+                                 FileInfoRec.VonDatStr + " - " + FileInfoRec.BisDatStr;
+        if (!book->AddSheet() ||
+            !ExcelPutSeries(*book, *series, KommaPos, title, ExportExcelTimeCol == 1,
+                            [this, shown](double day) { return showExportDay(shown, day); })) {
+            failed = true;
+            break;
+        }
+        ++counter;
+    }
+    if (!self)
+        return;
+    if (!book) {
+        QApplication::restoreOverrideCursor();
+        ListViewFiles->setFocus();
+        return;
+    }
+    finishWorkbook(*book, path, counter, failed);
+}
+
+void TDataManagementWindow::ExportExcelMultiColumn()
+{
+    QPointer<TDataManagementWindow> self(this);
+    const QString folder = exportFolder(ExportPathCSV);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    StatusBar->clearMessage();
+    std::vector<std::unique_ptr<TStringListTimeSeries>> kept;
+    QList<TSideBySideSeries> columns;
+    QByteArray base;
+    int counter = 0;
+    for (const QByteArray& fileName : selectedValueFiles()) {
+        std::unique_ptr<TStringListTimeSeries> series;
+        const bool loaded = loadEntry(fileName, series);
+        if (!self || closing_)
+            break;
+        ++counter; // a file without values counts too
+        if (!loaded)
+            continue;
+        if (base.isEmpty())
+            base = exportBaseName();
+        columns.append({series.get(), KommaPos, FileInfoRec.MsNr + '/' + FileInfoRec.SsNr});
+        kept.push_back(std::move(series));
+        if (columns.size() == 100)
+            break;
+    }
+    if (!self)
+        return;
+    if (columns.isEmpty() || closing_) {
+        QApplication::restoreOverrideCursor();
+        if (!closing_)
+            ListViewFiles->setFocus();
+        return;
+    }
+    const QString path = FreeExportFileName(folder, FromAnsi(base), QStringLiteral(".xlsx"));
+    TExportWorkbook book(path);
+    const bool ok =
+        book.AddSheet() && ExcelPutSideBySide(book, columns, ExportExcelTimeCol == 1, [this](double day) {
+            QPointer<TDataManagementWindow> self(this);
+            StatusBar->showMessage(FromAnsi(' ' + RawFileDateText(day)));
+            repaint();
+            QCoreApplication::processEvents();
+            return self && !closing_;
+        });
+    if (!self)
+        return;
+    finishWorkbook(book, path, counter, !ok);
+}
+
+void TDataManagementWindow::ButExportCSVClick()
+{
+    LastFunction = 4;
+    const TCSVFormat format{ExportCSVDateFormat, ExportCSVTimeFormat, ExportCSVFieldSep, ExportCSVDecimalSep};
+    exportTextFiles(ExportPathCSV, [this, &format](const QString& folder, TStringListTimeSeries& series,
+                                                   const TExportDayProgress& progress, QString& error) {
+        const QString path = FreeExportFileName(folder, FromAnsi(exportBaseName()), QStringLiteral(".CSV"));
+        return WriteCSVExportFile(path, series, KommaPos, format, error, progress);
+    });
+}
+
+void TDataManagementWindow::ButExportQYSClick()
+{
+    LastFunction = 6;
+    const bool asLogger = ExportQYSasLogger == 1;
+    exportTextFiles(ExportPathZAVQYS, [this, asLogger](const QString& folder, TStringListTimeSeries& series,
+                                                       const TExportDayProgress& progress, QString& error) {
+        const QByteArray base = asLogger ? FileInfoRec.MsNr + '_' + FileInfoRec.SsNr + '_' +
+                                               FormatExportDateTime("YYYYMMDDhhnnss", FileInfoRec.VonDat)
+                                         : exportBaseName();
+        const QString path = FreeExportFileName(folder, FromAnsi(base), QStringLiteral(".QYS"));
+        return WriteQYSExportFile(path, series, KommaPos, FileInfoRec.MsNr, FileInfoRec.SsNr, asLogger, error,
+                                  progress);
+    });
+}
+
+QByteArray TDataManagementWindow::exportBaseName() const
+{
+    return FileInfoRec.MsNr + ' ' + FileInfoRec.SsNr + ' ' +
+           FormatExportDateTime("YYYYMMDD", FileInfoRec.VonDat);
+}
+
+void TDataManagementWindow::ButExportOptionsClick()
+{
+    LastFunction = 0;
+    TFrmDataMExportSettings dialog(FrmLP ? static_cast<QWidget*>(FrmLP) : this);
+    dialog.exec();
+    ListViewFiles->setFocus();
+}
+
+void TDataManagementWindow::ButExportSolvyn3Click()
+{
+    LastFunction = 7;
+    QString target = ExportPathSOLVYN3;
+    AddBackslash(target);
+    if (!target.contains(QStringLiteral("/RAWDATA")))
+        target += QStringLiteral("RAWDATA/");
+    const QByteArrayList files = selectedFiles();
+    if (files.isEmpty()) {
+        ListViewFiles->setFocus();
+        return;
+    }
+    QPointer<TDataManagementWindow> self(this);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    StatusBar->clearMessage();
+    int counter = 0;
+    for (const QByteArray& fileName : files) {
+        const int index = indexOfFile(fileName);
+        if (index < 0 || RawPath.isEmpty())
+            continue;
+        FillFileInfoRec(index);
+        StatusBar->showMessage(FromAnsi(FileInfoRec.MsNr + " / " + FileInfoRec.SsNr + "   " +
+                                        FileInfoRec.VonDatStr + " - " + FileInfoRec.BisDatStr));
+        if (StoreRawFileInWorkspace(FileInfoRec.MsNr, FileInfoRec.SsNr, FileInfoRec.IsZML, true, target,
+                                    RawPath + FileInfoRec.Filename, FileInfoRec.VonDat, FileInfoRec.BisDat))
+            ++counter;
+        if (!self || closing_)
+            break;
+    }
+    QApplication::restoreOverrideCursor();
+    if (!self || closing_)
+        return;
+    MessageDlgLang(LangTextSubst2(7004, QString::number(counter), target), mtInformation, mbOK, 0);
+    ListViewFiles->setFocus();
 }

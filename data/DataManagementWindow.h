@@ -3,6 +3,7 @@
 // "RAWDATA" folder with station, sensor and period; chart and text-list
 // windows per file, deleting, and the exports.
 #include "app/DataServices.h"
+#include "data/RawDataExport.h"
 #include "data/RawDataFiles.h"
 
 #include <memory>
@@ -13,6 +14,7 @@ class QPushButton;
 class QStatusBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TExportWorkbook;
 
 class TDataManagementWindow : public TFrmDataManagement
 {
@@ -67,12 +69,13 @@ public:
     void ButTextlistClick();
     void ButEraseClick();
     void ButBeendenClick();
-    // The export handlers; the exports themselves come with their own window.
-    void ButExportCSVClick() { LastFunction = 4; }
-    void ButExportXLSClick() { LastFunction = 5; }
-    void ButExportQYSClick() { LastFunction = 6; }
-    void ButExportSolvyn3Click() { LastFunction = 7; }
-    void ButExportOptionsClick() { LastFunction = 0; }
+    void ButExportCSVClick();
+    void ButExportXLSClick();
+    // Up to 100 selected value files side by side on one sheet.
+    void ExportExcelMultiColumn();
+    void ButExportQYSClick();
+    void ButExportSolvyn3Click();
+    void ButExportOptionsClick();
 
     // Loads the file into a new series; true when it holds a value. Sets
     // KommaPos and IsSumme; the caption shows each day read. Closing the
@@ -89,6 +92,26 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Writes one export file of the loaded series into folder; false with
+    // error set when it failed (error empty: the window closed meanwhile).
+    using TTextExport = std::function<bool(const QString& folder, TStringListTimeSeries& series,
+                                           const TExportDayProgress& progress, QString& error)>;
+    // The frame of the CSV and Qys exports: every selected value file
+    // loaded and written, the count reported.
+    void exportTextFiles(QString folder, const TTextExport& write);
+    // Shows the progress of the file counter + 1 on day.
+    bool showExportDay(int counter, double day);
+    // The export folder of the setting, created when missing, with '/'.
+    static QString exportFolder(QString folder);
+    // The selected entries whose file exists, event files left out.
+    QByteArrayList selectedValueFiles();
+    // Loads the entry of fileName into FileInfoRec and series; false when it
+    // is gone, holds no value or the window closed.
+    bool loadEntry(const QByteArray& fileName, std::unique_ptr<TStringListTimeSeries>& series);
+    // Puts the finished workbook in place, opens and reports it.
+    void finishWorkbook(TExportWorkbook& book, const QString& path, int counter, bool failed);
+    // MsNr + " " + SsNr + " " + the start date as YYYYMMDD.
+    QByteArray exportBaseName() const;
     void runFunction(int function);
     QList<QTreeWidgetItem*> selectedInOrder() const;
     QByteArrayList selectedFiles() const;

@@ -141,6 +141,7 @@ int MinimumLength(int type)
     switch (type) {
     case pxfShort:
         return 2;
+    case pxfDate:
     case pxfLong:
     case pxfAutoInc:
         return 4;
@@ -171,6 +172,8 @@ ParadoxFieldKind KindOf(int type)
         return ParadoxFieldKind::Blob;
     case pxfTimestamp:
         return ParadoxFieldKind::DateTime;
+    case pxfDate:
+        return ParadoxFieldKind::Date;
     default:
         return ParadoxFieldKind::Other;
     }
@@ -450,6 +453,213 @@ std::unique_ptr<ParadoxTable> OpenParadoxTable(const QString& path, QString& err
     if (records < 0)
         return nullptr;
     auto table = std::make_unique<PxlibTable>();
+    if (!table->Open(path, records, error))
+        return nullptr;
+    return table;
+}
+
+namespace {
+
+// Days of a Paradox date count from 1 Jan 0001 as day 1.
+constexpr qint64 DateDayBase = TimestampDayBase;
+
+class PxlibAppendTable final : public RecordTable
+{
+public:
+    ~PxlibAppendTable() override
+    {
+        if (doc_) {
+            PX_close(doc_);
+            PX_delete(doc_);
+        }
+    }
+
+    bool Open(const QString& path, int records, QString& error)
+    {
+        static const bool booted = (PX_boot(), true);
+        (void)booted;
+        doc_ = PX_new3(SilentErrors, nullptr, nullptr, nullptr, nullptr);
+        if (!doc_ || PX_open_file(doc_, QFile::encodeName(path).constData()) < 0) {
+            error = QStringLiteral("cannot be opened as a table");
+            return false;
+        }
+        if (doc_->px_head->px_encryption != 0) {
+            error = QStringLiteral("the table is encrypted");
+            return false;
+        }
+        if (PX_get_num_records(doc_) != records) {
+            error = QStringLiteral("damaged table header");
+            return false;
+        }
+        const int n = PX_get_num_fields(doc_);
+        int offset = 0;
+        for (int i = 0; i < n; ++i) {
+            const pxfield_t* f = PX_get_field(doc_, i);
+            if (f->px_flen < std::max(1, MinimumLength(f->px_ftype))) {
+                error = QStringLiteral("damaged field list");
+                return false;
+            }
+            fields_.append({QByteArray(f->px_fname), f->px_ftype, f->px_flen, offset});
+            offset += f->px_flen;
+        }
+        if (offset > PX_get_recordsize(doc_)) {
+            error = QStringLiteral("damaged field list");
+            return false;
+        }
+        record_.resize(PX_get_recordsize(doc_));
+        return true;
+    }
+
+    int RecordCount() const override { return PX_get_num_records(doc_); }
+
+    int FieldIndex(const QByteArray& name) const override
+    {
+        for (int i = 0; i < fields_.size(); ++i)
+            if (fields_[i].Name.compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    }
+
+    ParadoxFieldKind FieldKind(int field) const override
+    {
+        if (field < 0 || field >= fields_.size())
+            return ParadoxFieldKind::Other;
+        const ParadoxFieldKind kind = KindOf(fields_[field].Type);
+        return kind == ParadoxFieldKind::Text || kind == ParadoxFieldKind::Date ? kind
+                                                                                : ParadoxFieldKind::Other;
+    }
+
+    bool Text(int record, int field, QByteArray& value, QString& error) const override
+    {
+        value.clear();
+        if (FieldKind(field) != ParadoxFieldKind::Text || record < 0 || record >= RecordCount()) {
+            error = QStringLiteral("no such text field or record");
+            return false;
+        }
+        if (!PX_get_record(doc_, record, record_.data())) {
+            error = QStringLiteral("record %1 cannot be read").arg(record + 1);
+            return false;
+        }
+        const Field& f = fields_[field];
+        const char* data = record_.constData() + f.Offset;
+        value = QByteArray(data, int(strnlen(data, size_t(f.Length))));
+        return true;
+    }
+
+    bool Append(const QList<TableValue>& values, QString& error) override
+    {
+        const int n = int(fields_.size());
+        QList<pxval_t> cells(n);
+        QList<QByteArray> texts(n);
+        QList<pxval_t*> pointers(n);
+        for (int i = 0; i < n; ++i) {
+            cells[i] = {};
+            cells[i].isnull = 1;
+            cells[i].type = fields_[i].Type;
+            pointers[i] = &cells[i];
+        }
+        for (const TableValue& v : values) {
+            if (v.Field < 0 || v.Field >= n) {
+                error = QStringLiteral("no such field");
+                return false;
+            }
+            pxval_t& cell = cells[v.Field];
+            const Field& f = fields_[v.Field];
+            if (f.Type == pxfAlpha) {
+                texts[v.Field] = v.Text.left(f.Length);
+                cell.isnull = texts[v.Field].isEmpty();
+                cell.value.str.val = texts[v.Field].data();
+                cell.value.str.len = int(texts[v.Field].size());
+            } else if (f.Type == pxfDate) {
+                cell.isnull = !v.Date.isValid();
+                if (v.Date.isValid())
+                    cell.value.lval = long(v.Date.toJulianDay() - DateDayBase);
+            } else {
+                error = QStringLiteral("field %1 is neither text nor date").arg(QString::fromLatin1(f.Name));
+                return false;
+            }
+        }
+        const int before = RecordCount();
+        const int at = PX_insert_record(doc_, pointers.data());
+        if (at < 0 || RecordCount() != before + 1) {
+            error = QStringLiteral("the record cannot be added");
+            return false;
+        }
+        appended_ = at;
+        return true;
+    }
+
+    bool RemoveAppended(QString& error) override
+    {
+        if (appended_ < 0 || PX_delete_record(doc_, appended_) < 0) {
+            error = QStringLiteral("the record cannot be removed");
+            return false;
+        }
+        appended_ = -1;
+        return true;
+    }
+
+private:
+    struct Field
+    {
+        QByteArray Name;
+        int Type;
+        int Length;
+        int Offset;
+    };
+    pxdoc_t* doc_ = nullptr;
+    QList<Field> fields_;
+    mutable QByteArray record_;
+    int appended_ = -1;
+};
+
+} // namespace
+
+bool CreateParadoxTable(const QString& path, const QList<TableField>& fields, QString& error)
+{
+    static const bool booted = (PX_boot(), true);
+    (void)booted;
+    pxdoc_t* doc = PX_new3(SilentErrors, nullptr, nullptr, nullptr, nullptr);
+    if (!doc) {
+        error = QStringLiteral("out of memory");
+        return false;
+    }
+    const int n = int(fields.size());
+    // pxlib frees the field list with the document.
+    auto* pxf = static_cast<pxfield_t*>(doc->malloc(doc, sizeof(pxfield_t) * size_t(n), "new table fields"));
+    for (int i = 0; i < n; ++i) {
+        pxf[i].px_fname = PX_strdup(doc, fields[i].Name.constData());
+        const bool date = fields[i].Kind == ParadoxFieldKind::Date;
+        pxf[i].px_ftype = char(date ? pxfDate : pxfAlpha);
+        pxf[i].px_flen = date ? 4 : fields[i].Length;
+        pxf[i].px_fdc = 0;
+    }
+    const bool ok =
+        PX_create_file(doc, pxf, n, QFile::encodeName(path).constData(), pxfFileTypNonIndexDB) >= 0;
+    if (ok)
+        PX_close(doc);
+    else
+        error = QStringLiteral("the table cannot be created");
+    PX_delete(doc);
+    return ok;
+}
+
+std::unique_ptr<RecordTable> OpenParadoxTableForAppend(const QString& path, QString& error)
+{
+    QFile file(path);
+    if (!file.exists()) {
+        error = QStringLiteral("the table is missing");
+        return nullptr;
+    }
+    if (!file.open(QIODevice::ReadWrite)) {
+        error = file.errorString();
+        return nullptr;
+    }
+    const int records = CheckStructure(file, error);
+    file.close();
+    if (records < 0)
+        return nullptr;
+    auto table = std::make_unique<PxlibAppendTable>();
     if (!table->Open(path, records, error))
         return nullptr;
     return table;

@@ -262,3 +262,109 @@ TEST(ParadoxTable, DamagedTablesAreReadWithinTheirFiles)
     // Most damage leaves a table that opens and is read.
     EXPECT_GT(opened, 60);
 }
+
+namespace {
+
+const QList<platform::TableField> NewFields = {{"D_FROM", platform::ParadoxFieldKind::Date, 0},
+                                               {"NAME", platform::ParadoxFieldKind::Text, 8}};
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Appends a record and reads every text of the table.
+void AppendAndRead(platform::RecordTable& table)
+{
+    QString error;
+    const int name = table.FieldIndex("NAME");
+    if (table.Append({{name, "ABCDEFGHIJK", {}}, {table.FieldIndex("D_FROM"), {}, QDate(2024, 1, 15)}},
+                     error))
+        table.RemoveAppended(error);
+    QByteArray v;
+    for (int r = 0; r < table.RecordCount() && r < 5000; ++r)
+        table.Text(r, name, v, error);
+}
+
+} // namespace
+
+TEST(ParadoxTable, CreatedTablesTakeRecordsAndGiveThemBack)
+{
+    TestTempDir dir;
+    const QString path = dir.file("NEW.DB");
+    QString error;
+    ASSERT_TRUE(platform::CreateParadoxTable(path, NewFields, error)) << error.toStdString();
+    {
+        auto table = platform::OpenParadoxTableForAppend(path, error);
+        ASSERT_TRUE(table) << error.toStdString();
+        EXPECT_EQ(table->FieldKind(0), platform::ParadoxFieldKind::Date);
+        EXPECT_EQ(table->FieldKind(1), platform::ParadoxFieldKind::Text);
+        // Texts are cut to the field; an invalid date leaves the field empty.
+        for (const char* name : {"ED000", "ED001x", "ABCDEFGHIJ"})
+            ASSERT_TRUE(table->Append({{1, name, {}}, {0, {}, QDate()}}, error)) << error.toStdString();
+        ASSERT_TRUE(table->Append({{1, "LAST", {}}}, error));
+        ASSERT_TRUE(table->RemoveAppended(error)) << error.toStdString();
+        EXPECT_FALSE(table->RemoveAppended(error));
+        EXPECT_FALSE(table->Append({{7, "x", {}}}, error));
+    }
+    auto read = OpenParadoxTable(path, error);
+    ASSERT_TRUE(read) << error.toStdString();
+    ASSERT_EQ(read->RecordCount(), 3);
+    QByteArrayList names;
+    for (int r = 0; r < 3; ++r) {
+        QByteArray v;
+        ASSERT_TRUE(read->Text(r, 1, v, error));
+        names.append(v);
+    }
+    EXPECT_EQ(names, (QByteArrayList{"ED000", "ED001x", "ABCDEFGH"}));
+    EXPECT_EQ(read->FieldKind(0), platform::ParadoxFieldKind::Date);
+    // Level 7 in the header's version byte.
+    EXPECT_EQ(quint8(ReadAll(path).at(0x39)), 0x0C);
+    EXPECT_FALSE(platform::OpenParadoxTableForAppend(dir.file("MISSING.DB"), error));
+    EXPECT_FALSE(QFileInfo::exists(dir.file("MISSING.DB")));
+}
+
+TEST(ParadoxTable, DamagedTablesAreAppendedWithinTheirFiles)
+{
+    TestTempDir dir;
+    const QString path = dir.file("GOOD.DB");
+    QString error;
+    ASSERT_TRUE(platform::CreateParadoxTable(path, NewFields, error));
+    {
+        auto table = platform::OpenParadoxTableForAppend(path, error);
+        ASSERT_TRUE(table);
+        for (int i = 0; i < 40; ++i)
+            ASSERT_TRUE(table->Append({{1, "ED" + QByteArray::number(i), {}}}, error));
+    }
+    const QByteArray good = ReadAll(path);
+    quint32 seed = 4711;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    int opened = 0;
+    for (int round = 0; round < 120; ++round) {
+        QByteArray bytes = good;
+        // Mostly the header, where counts and lengths live.
+        for (int k = 0; k < 1 + round % 3; ++k) {
+            const quint32 span = round % 2 ? quint32(bytes.size()) : 0x100u;
+            bytes[int(next() % span)] = char(next());
+        }
+        const QString mutated = dir.file(QStringLiteral("M%1.DB").arg(round));
+        WriteAll(mutated, bytes);
+        auto table = platform::OpenParadoxTableForAppend(mutated, error);
+        if (!table)
+            continue;
+        ++opened;
+        AppendAndRead(*table);
+    }
+    EXPECT_GT(opened, 30);
+}
