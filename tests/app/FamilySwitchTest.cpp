@@ -14,6 +14,7 @@
 #include "support/TempDir.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLayout>
 #include <QPointer>
 #include <QProgressBar>

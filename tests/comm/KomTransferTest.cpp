@@ -52,12 +52,16 @@ protected:
     void SendAfter(const QByteArray& command, const QByteArray& data, TSimXModemOptions options = {})
     {
         logger->Script[command] = SimAnswer("OK\r\n");
+        // The rate is taken while the program receives: it switches back as soon as the file is in.
+        options.OnStarted = [this] {
+            std::lock_guard lock(mutex);
+            speedDuringTransfer = logger->LineSpeed();
+        };
         SimSendAfter(*logger, pty.masterFd(), command, data, options, [this](bool ok) {
             {
                 std::lock_guard lock(mutex);
                 sentOk = ok;
                 sendDone = true;
-                speedDuringTransfer = logger->LineSpeed();
             }
             sent.notify_all();
         });

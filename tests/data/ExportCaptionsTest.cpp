@@ -6,6 +6,7 @@
 #include "data/FlowDiagramWindow.h"
 #include "support/CaptionWalk.h"
 
+#include <QRadioButton>
 #include <QToolButton>
 
 namespace {

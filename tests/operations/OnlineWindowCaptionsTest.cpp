@@ -11,6 +11,7 @@
 #include "support/QueuedDialogService.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 namespace {

@@ -20,6 +20,9 @@ struct TSimXModemOptions
     // Sending stops after this many blocks without ending the transfer; -1 never.
     int CutAfterBlocks = -1;
     int TimeDivisor = 10;
+    // Called on the peer's thread once the program has answered the start,
+    // i.e. while its side of the transfer runs.
+    std::function<void()> OnStarted;
 };
 
 namespace simxmodem_detail {
@@ -35,6 +38,8 @@ template <class Engine> bool Send(Engine& x, const QByteArray& data, const TSimX
 {
     if (!x.Open([] { return true; }))
         return false;
+    if (o.OnStarted)
+        o.OnStarted();
     const int size = o.OneK ? 1024 : 128;
     int blocks = 0;
     for (qsizetype at = 0; at < data.size(); at += size) {
