@@ -9,7 +9,9 @@
 #include "config/FuncTree.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QMainWindow>
+#include <QTimeZone>
 #include <functional>
 #include <memory>
 
@@ -98,6 +100,9 @@ public:
     // the idle countdown of a dial-up line, once a second.
     void Timer1Timer();
     uint16_t TimerDivider10 = 0;
+    // The PC clock and its time zone, read by the manual-input clock; tests put in their own.
+    std::function<QDateTime()> PCClock = [] { return QDateTime::currentDateTimeUtc(); };
+    QTimeZone PCZone = QTimeZone::systemTimeZone();
     // The service items after the service mode changed; the bubbler
     // logger's service controls; one step of the language cycle.
     void ApplyServiceItems();

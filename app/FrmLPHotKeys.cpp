@@ -116,9 +116,10 @@ void TFrmLPBase::Timer1Timer()
     TimerDivider10 = 0;
 
     if (DTRefreshTimerEnabled && FrameManualInput && !FrameManualInput->SetDTEditing) {
-        const QDateTime now = QDateTime::currentDateTime();
-        FrameManualInput->DateTimePickerDate = now.date();
-        FrameManualInput->DateTimePickerTime = now.time();
+        // Plus the summer-time correction: the values go to the logger on standard time.
+        const QDateTime local = PCClock().toTimeZone(PCZone);
+        const QDateTime wall(local.date(), local.time(), QTimeZone::utc());
+        FrameManualInput->SetPickers(wall.addSecs(qint64(DaylightCorrectionMinutes(PCZone, local)) * 60));
     }
 
     // -1 means no countdown runs; only a running one counts down.

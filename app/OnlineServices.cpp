@@ -6,9 +6,14 @@
 #include "config/MesstaktFunc.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QTimeEdit>
+#include <QTimeZone>
 #include <QVBoxLayout>
 
 TFrameRUVBasicOp* FrameRUVBasicOp = nullptr;
@@ -117,6 +122,16 @@ TFrameManualInput::~TFrameManualInput()
         FrameManualInput = nullptr;
 }
 
+void TFrameManualInput::SetPickers(const QDateTime& at)
+{
+    if (!DateTimePickerDate || !DateTimePickerTime)
+        return;
+    const QSignalBlocker blockDate(DateTimePickerDate);
+    const QSignalBlocker blockTime(DateTimePickerTime);
+    DateTimePickerDate->setDate(at.date());
+    DateTimePickerTime->setTime(at.time());
+}
+
 TFrameRUVBasicOp::TFrameRUVBasicOp(QWidget* owner) : QFrame(owner)
 {
     setObjectName("FrameRUVBasicOp");
@@ -189,16 +204,28 @@ QByteArray TFrmVoiceMain::StatusPanelText(int panel) const
     return panel >= 0 && panel < 3 ? panels_[panel] : QByteArray();
 }
 
-bool ReadManualSensorCaption(QByteArray& caption)
+QString ManualSensorPath()
 {
     // The file name is matched without regard to case, as on the loggers' home system.
     const QDir dir(DataDir);
-    QString path;
     for (const QString& f : dir.entryList(QDir::Files))
-        if (f.compare("MANUALSENSOR.INI", Qt::CaseInsensitive) == 0)
-            path = dir.filePath(f);
-    if (path.isEmpty())
+        if (f.compare(QLatin1String("MANUALSENSOR.INI"), Qt::CaseInsensitive) == 0)
+            return dir.filePath(f);
+    return dir.filePath(QStringLiteral("MANUALSENSOR.INI"));
+}
+
+bool ReadManualSensorCaption(QByteArray& caption)
+{
+    const QString path = ManualSensorPath();
+    if (!QFileInfo(path).isFile())
         return false;
     caption = TIniFile(path).ReadString("GENERAL", "CAPTION").trimmed();
     return true;
+}
+
+int DaylightCorrectionMinutes(const QTimeZone& zone, const QDateTime& at)
+{
+    if (!zone.isValid() || !zone.isDaylightTime(at))
+        return 0;
+    return -zone.daylightTimeOffset(at) / 60;
 }

@@ -7,15 +7,17 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
-#include <QDate>
+#include <QDateTime>
 #include <QDialog>
 #include <QFrame>
-#include <QTime>
 #include <functional>
 
 class QCheckBox;
+class QDateEdit;
 class QLabel;
 class QPushButton;
+class QTimeEdit;
+class QTimeZone;
 
 // The bubbler basic-operation page shown in place of the function tree.
 // The plain page carries the controls the main window locks and fills.
@@ -74,8 +76,12 @@ public:
     virtual void ManualInput_SendData() {}
 
     bool SetDTEditing = false; // the user edits the date or time
-    QDate DateTimePickerDate;
-    QTime DateTimePickerTime;
+    // Date and time of the values: the page makes them, the main window's
+    // clock sets them through SetPickers.
+    QDateEdit* DateTimePickerDate = nullptr;
+    QTimeEdit* DateTimePickerTime = nullptr;
+    // Sets both pickers as the program, not as an edit of the user's.
+    void SetPickers(const QDateTime& at);
 };
 
 // The manual-input page while the manual-input operation shows it, else nullptr.
@@ -211,6 +217,14 @@ void ResetOnlineServices();
 // False when "MANUALSENSOR.INI" is missing in the data folder; otherwise
 // true and caption := value CAPTION of section GENERAL.
 bool ReadManualSensorCaption(QByteArray& caption);
+// "MANUALSENSOR.INI" in the data folder, its name matched without regard
+// to case; the upper-case name there when no such file exists.
+QString ManualSensorPath();
+
+// The daylight-saving correction in minutes at that time: the zone's
+// daylight bias while daylight time is in force (negative, such as -60),
+// else 0.
+int DaylightCorrectionMinutes(const QTimeZone& zone, const QDateTime& at);
 
 // The voice announcer window while it is open, else nullptr. It shows the
 // main window's status panels 0 to 2 in its own status bar; the online

@@ -158,9 +158,7 @@ QDateTime TDateTimeWindow::PCNow() const
 
 int TDateTimeWindow::DaylightCorrection(const QDateTime& at) const
 {
-    if (!Zone.isValid() || !Zone.isDaylightTime(at))
-        return 0;
-    return -Zone.daylightTimeOffset(at) / 60;
+    return DaylightCorrectionMinutes(Zone, at);
 }
 
 void TDateTimeWindow::SetPickers(const QDateTime& local)

@@ -9,7 +9,6 @@
 #include "operations/OP1Dialogue.h"
 
 #include <QDateEdit>
-#include <QDir>
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -26,16 +25,6 @@ namespace {
 
 const char* const IniName = "MANUALSENSOR.INI";
 const char* const Section = "STATION_STANDARD";
-
-// The file in the data folder, its name matched without regard to case.
-QString ManualSensorPath()
-{
-    const QDir dir(DataDir);
-    for (const QString& f : dir.entryList(QDir::Files))
-        if (f.compare(QString::fromLatin1(IniName), Qt::CaseInsensitive) == 0)
-            return dir.filePath(f);
-    return dir.filePath(QString::fromLatin1(IniName));
-}
 
 QString EditIniCaption(bool editing)
 {
@@ -73,22 +62,22 @@ TManualInputPage::TManualInputPage(QWidget* owner) : TFrameManualInput(owner)
     LblDateTime = new QLabel(GrpBoxManualInput);
     LblDateTime->setObjectName("LblDateTime");
     SetLangTag(LblDateTime, 5155);
-    PickerDate = new QDateEdit(QDate::currentDate(), GrpBoxManualInput);
-    PickerDate->setObjectName("DateTimePickerDate");
-    PickerDate->setCalendarPopup(true);
-    PickerTime = new QTimeEdit(QTime::currentTime(), GrpBoxManualInput);
-    PickerTime->setObjectName("DateTimePickerTime");
-    PickerTime->setDisplayFormat("hh:mm:ss");
+    DateTimePickerDate = new QDateEdit(QDate::currentDate(), GrpBoxManualInput);
+    DateTimePickerDate->setObjectName("DateTimePickerDate");
+    DateTimePickerDate->setCalendarPopup(true);
+    DateTimePickerTime = new QTimeEdit(QTime::currentTime(), GrpBoxManualInput);
+    DateTimePickerTime->setObjectName("DateTimePickerTime");
+    DateTimePickerTime->setDisplayFormat("hh:mm:ss");
     for (QDateTimeEdit* e :
-         {static_cast<QDateTimeEdit*>(PickerDate), static_cast<QDateTimeEdit*>(PickerTime)})
+         {static_cast<QDateTimeEdit*>(DateTimePickerDate), static_cast<QDateTimeEdit*>(DateTimePickerTime)})
         connect(e, &QDateTimeEdit::dateTimeChanged, this, [this, e] {
             // Only the user's change keeps the main window's clock off the pickers.
             if (e->hasFocus())
                 SetDTEditing = true;
         });
     auto* when = new QHBoxLayout;
-    when->addWidget(PickerDate);
-    when->addWidget(PickerTime);
+    when->addWidget(DateTimePickerDate);
+    when->addWidget(DateTimePickerTime);
     when->addStretch();
     grid->addWidget(LblDateTime, Rows + 1, 0);
     grid->addLayout(when, Rows + 1, 1);
@@ -179,12 +168,12 @@ void TManualInputPage::ButStoreClick()
         MessageDlgLang(LangText(5988), mtInformation, mbOK, 0);
         return;
     }
-    const QDateTime picked(PickerDate->date(), PickerTime->time());
+    const QDateTime picked(DateTimePickerDate->date(), DateTimePickerTime->time());
     WDT = LimitManualDateTime(picked, QDate::currentDate());
     if (WDT != picked) {
         MessageDlgLang(LangText(5989), mtError, mbOK, 0);
-        PickerDate->setDate(WDT.date());
-        PickerTime->setTime(WDT.time());
+        DateTimePickerDate->setDate(WDT.date());
+        DateTimePickerTime->setTime(WDT.time());
         return;
     }
     if (KomObj)

@@ -9,13 +9,11 @@
 #include <QMap>
 #include <memory>
 
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QTimeEdit;
 
 class TManualInputPage : public TFrameManualInput
 {
@@ -39,8 +37,6 @@ public:
     QLabel* LblW[Rows] = {};
     QLineEdit* EditW[Rows] = {};
     QLabel* LblDateTime = nullptr;
-    QDateEdit* PickerDate = nullptr;
-    QTimeEdit* PickerTime = nullptr;
     QPushButton* ButStore = nullptr;
     QPushButton* ButEditIniFile = nullptr;
     QPlainTextEdit* MemoEditIni = nullptr;

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -22,6 +23,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimeEdit>
+#include <QTimeZone>
 #include <QTreeView>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -279,15 +282,53 @@ TEST_F(HotKeys, IdleCountdownWarnsTheTerminalAndHangsUp)
 
 TEST_F(HotKeys, ManualInputClockAndPage)
 {
+    const QTimeZone berlin("Europe/Berlin");
+    w->PCZone = berlin;
     w->Ctl<QAction>("MnuManualInput")->trigger();
     ASSERT_NE(FrameManualInput, nullptr);
     EXPECT_TRUE(w->ButEndeModeCancel);
+    // The plain page has no pickers: the clock leaves it alone.
     Second();
-    EXPECT_EQ(FrameManualInput->DateTimePickerDate, QDate::currentDate());
+    auto* date = new QDateEdit(FrameManualInput);
+    auto* time = new QTimeEdit(FrameManualInput);
+    FrameManualInput->DateTimePickerDate = date;
+    FrameManualInput->DateTimePickerTime = time;
+    // The pickers follow the PC clock moved back to standard time.
+    struct Case
+    {
+        QDateTime utc;
+        QDateTime shown;
+    };
+    const Case cases[] = {
+        {QDateTime(QDate(2026, 1, 15), QTime(12, 0, 5), QTimeZone::utc()),
+         QDateTime(QDate(2026, 1, 15), QTime(13, 0, 5))},
+        {QDateTime(QDate(2026, 7, 15), QTime(12, 0, 5), QTimeZone::utc()),
+         QDateTime(QDate(2026, 7, 15), QTime(13, 0, 5))},
+        // Just after midnight in summer the date goes back as well.
+        {QDateTime(QDate(2026, 7, 15), QTime(22, 30, 0), QTimeZone::utc()),
+         QDateTime(QDate(2026, 7, 15), QTime(23, 30, 0))},
+        // The first hour of summer time shows the standard hour the clock skipped.
+        {QDateTime(QDate(2026, 3, 29), QTime(1, 30, 0), QTimeZone::utc()),
+         QDateTime(QDate(2026, 3, 29), QTime(2, 30, 0))},
+        // The hour repeated in autumn, its second time: standard time already.
+        {QDateTime(QDate(2026, 10, 25), QTime(1, 30, 0), QTimeZone::utc()),
+         QDateTime(QDate(2026, 10, 25), QTime(2, 30, 0))},
+    };
+    // (Without time zone data on the machine the table is left out.)
+    for (const Case& c : cases) {
+        if (!berlin.isValid())
+            break;
+        SCOPED_TRACE(c.utc.toString(Qt::ISODate).toStdString());
+        w->PCClock = [utc = c.utc] { return utc; };
+        Second();
+        EXPECT_EQ(date->date(), c.shown.date());
+        EXPECT_EQ(time->time(), c.shown.time());
+    }
+    // While the user edits them the pickers keep the user's values.
     FrameManualInput->SetDTEditing = true;
-    FrameManualInput->DateTimePickerDate = QDate(2001, 1, 1);
+    date->setDate(QDate(2001, 1, 1));
     Second();
-    EXPECT_EQ(FrameManualInput->DateTimePickerDate, QDate(2001, 1, 1));
+    EXPECT_EQ(date->date(), QDate(2001, 1, 1));
     w->ButBedienEnde->click();
     EXPECT_EQ(FrameManualInput, nullptr);
 }

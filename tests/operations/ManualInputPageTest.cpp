@@ -3,6 +3,7 @@
 // reported while the others are still sent, and the service-mode editor.
 #include "operations/ManualInputPage.h"
 #include "BubblerLinkFixture.h"
+#include "app/FrmLP.h"
 #include "common/LangText.h"
 #include "common/NumUtils.h"
 #include "common/ProgramState.h"
@@ -10,8 +11,8 @@
 #include "support/CaptionWalk.h"
 #include "support/TempDir.h"
 
+#include <QAction>
 #include <QApplication>
-
 #include <QDateEdit>
 #include <QFile>
 #include <QGroupBox>
@@ -19,7 +20,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimeEdit>
+#include <QTimeZone>
 
 namespace {
 
@@ -78,8 +81,8 @@ protected:
     {
         for (int i = 0; i < values.size(); ++i)
             p.EditW[i]->setText(values[i]);
-        p.PickerDate->setDate(when.date());
-        p.PickerTime->setTime(when.time());
+        p.DateTimePickerDate->setDate(when.date());
+        p.DateTimePickerTime->setTime(when.time());
         p.ButStoreClick();
     }
     QByteArray StoreCommand(const char* sensor, const char* digits) const
@@ -115,6 +118,47 @@ TEST_F(ManualInputPageTest, RowsFollowTheSensorLines)
     }
     EXPECT_EQ(p.LblW[3]->text(), "12 / Gauge");
     EXPECT_FALSE(p.ButEditIniFile->isVisibleTo(&p));
+}
+
+TEST_F(ManualInputPageTest, PickersFollowTheMainWindowsClockUntilTheUserEdits)
+{
+    const QTimeZone berlin("Europe/Berlin");
+    if (!berlin.isValid())
+        GTEST_SKIP() << "no time zone data";
+    InstallManualInputPage();
+    TFrmLP main;
+    DataDir = dir.path() + u'/'; // the main window's start-up sets its own
+    main.PCZone = berlin;
+    main.PCClock = [] { return QDateTime(QDate(2026, 7, 15), QTime(12, 0, 5), QTimeZone::utc()); };
+    main.Ctl<QAction>("MnuManualInput")->trigger();
+    auto* p = dynamic_cast<TManualInputPage*>(FrameManualInput);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->DateTimePickerDate, p->findChild<QDateEdit*>("DateTimePickerDate"));
+    EXPECT_EQ(p->DateTimePickerTime, p->findChild<QTimeEdit*>("DateTimePickerTime"));
+    const auto second = [&main] {
+        for (int i = 0; i < 10; ++i)
+            main.Timer1Timer();
+    };
+    // 14:00:05 in Berlin on summer time: one hour back.
+    second();
+    EXPECT_EQ(p->DateTimePickerDate->date(), QDate(2026, 7, 15));
+    EXPECT_EQ(p->DateTimePickerTime->time(), QTime(13, 0, 5));
+    EXPECT_FALSE(p->SetDTEditing);
+
+    // The user's change keeps the clock off the pickers.
+    main.show();
+    QApplication::setActiveWindow(&main);
+    p->DateTimePickerTime->setFocus();
+    QTRY_VERIFY_WITH_TIMEOUT(p->DateTimePickerTime->hasFocus(), 5000);
+    QTest::keyClick(p->DateTimePickerTime, Qt::Key_Up);
+    EXPECT_TRUE(p->SetDTEditing);
+    const QTime edited = p->DateTimePickerTime->time();
+    EXPECT_NE(edited, QTime(13, 0, 5));
+    main.PCClock = [] { return QDateTime(QDate(2026, 7, 15), QTime(12, 5, 0), QTimeZone::utc()); };
+    second();
+    EXPECT_EQ(p->DateTimePickerTime->time(), edited);
+    main.ButBedienEnde->click();
+    EXPECT_EQ(FrameManualInput, nullptr);
 }
 
 TEST_F(ManualInputPageTest, ValuesAreCheckedFormattedAndStored)
@@ -179,8 +223,8 @@ TEST_F(ManualInputPageTest, NothingIsSentForAValueOutOfItsLimitsOrADateAhead)
             dialogs.MessageAnswers.enqueue(mrOk);
         for (int i = 0; i < r.values.size(); ++i)
             p.EditW[i]->setText(r.values[i]);
-        p.PickerDate->setDate(r.date);
-        p.PickerTime->setTime(when.time());
+        p.DateTimePickerDate->setDate(r.date);
+        p.DateTimePickerTime->setTime(when.time());
         p.ButStoreClick();
         const QStringList shown = MessageTexts();
         ASSERT_EQ(shown.size(), r.texts.size()) << shown.join('|').toStdString();
@@ -188,8 +232,8 @@ TEST_F(ManualInputPageTest, NothingIsSentForAValueOutOfItsLimitsOrADateAhead)
             EXPECT_TRUE(shown[i].endsWith(LangText(r.texts[i]))) << shown[i].toStdString();
     }
     // The date ahead was set back to today's end.
-    EXPECT_EQ(p.PickerDate->date(), QDate::currentDate());
-    EXPECT_EQ(p.PickerTime->time(), QTime(23, 59, 59));
+    EXPECT_EQ(p.DateTimePickerDate->date(), QDate::currentDate());
+    EXPECT_EQ(p.DateTimePickerTime->time(), QTime(23, 59, 59));
     EXPECT_TRUE(StoreCommands().isEmpty());
 }
 

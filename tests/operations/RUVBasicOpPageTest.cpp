@@ -1,15 +1,21 @@
 // The bubbler basic-operation page on the main window: what it reads out of
 // the blocks, what it writes back, the new-level line and its check.
 #include "RuvPageFixture.h"
+#include "app/ModalDriver.h"
 #include "common/LangText.h"
 #include "common/ProgramState.h"
+#include "config/FuncFrame.h"
+#include "operations/FrmRUVBasicOpFrame.h"
+#include "operations/FrmRUVBasicOpVEK.h"
 #include "support/CaptionWalk.h"
 
 #include <QApplication>
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 
 namespace {
 
@@ -262,3 +268,113 @@ TEST_F(RuvPageTest, CaptionsInEveryLanguage)
 }
 
 } // namespace
+
+// ---- the buttons that open a block's page or the sensor's settings ----
+
+namespace {
+
+class TNamePage : public TFuncFrame
+{
+public:
+    explicit TNamePage(QWidget* owner) : TFuncFrame(owner)
+    {
+        auto* e = new QLineEdit(this);
+        e->setObjectName("EditName");
+        e->setGeometry(10, 10, 200, 24);
+    }
+};
+TFuncFrame* CreateNamePage(QWidget* owner)
+{
+    return new TNamePage(owner);
+}
+const TFrameClassInfo NamePageClass{"TNamePage", &CreateNamePage};
+
+// A block of the given type that holds one name.
+class TNameBlock : public TFuncObj
+{
+public:
+    explicit TNameBlock(int typ)
+    {
+        TypNr = typ;
+        FrameClass = &NamePageClass;
+    }
+    QByteArray Value = "first";
+    void DispParams() override
+    {
+        FindControl<QLineEdit>(Frame, "EditName")->setText(QString::fromLatin1(Value));
+    }
+    void ReDispParams() override { Value = FindControl<QLineEdit>(Frame, "EditName")->text().toLatin1(); }
+};
+
+} // namespace
+
+TEST_F(RuvPageTest, BlockButtonsShowTheirBlocksPageAndOkTakesItsValues)
+{
+    TRUVBasicOpPage& page = ShowRuv();
+    struct Case
+    {
+        QPushButton* TRUVBasicOpPage::*button;
+        int typ;
+    };
+    const Case cases[] = {{&TRUVBasicOpPage::ButCommunication, 2},
+                          {&TRUVBasicOpPage::ButLimit, 169},
+                          {&TRUVBasicOpPage::ButAlarmmanagement, 3},
+                          {&TRUVBasicOpPage::ButObserver, 11}};
+    for (const Case& c : cases) {
+        QPushButton* button = page.*c.button;
+        SCOPED_TRACE(button->objectName().toStdString());
+        {
+            // Without the block nothing opens.
+            TModalDriver driver;
+            button->click();
+            EXPECT_EQ(driver.Shown, 0);
+        }
+        auto owned = std::make_unique<TNameBlock>(c.typ);
+        TNameBlock* block = owned.get();
+        w->FuncTreeNodes.AddChildObject(w->FuncTreeNodes.GetFirstNode(), "Block", std::move(owned));
+        QString title;
+        QString shown;
+        TModalDriver driver;
+        driver.Actions.enqueue([&title, &shown](QWidget* d) {
+            auto* host = qobject_cast<TFrmRUVBasicOpFrame*>(d);
+            ASSERT_NE(host, nullptr);
+            title = host->windowTitle();
+            auto* edit = host->findChild<QLineEdit*>("EditName");
+            ASSERT_NE(edit, nullptr);
+            shown = edit->text();
+            edit->setText("second");
+            host->ButtonOK->click();
+        });
+        button->click();
+        EXPECT_EQ(driver.Shown, 1);
+        EXPECT_EQ(title, "RUV - " + button->text());
+        EXPECT_EQ(shown, "first");
+        EXPECT_EQ(block->Value, "second");
+        EXPECT_EQ(block->Frame, nullptr);
+        EXPECT_EQ(CurrentFuncNode, nullptr);
+    }
+}
+
+TEST_F(RuvPageTest, SensorButtonShowsTheSensorSettings)
+{
+    TRUVBasicOpPage& page = ShowRuv();
+    const int keptInterval = BubblerPurgeInterval;
+    BubblerPurgeInterval = 2 * 86400;
+    QString title;
+    int days = -1;
+    TModalDriver driver;
+    driver.Actions.enqueue([&title, &days](QWidget* d) {
+        auto* dialog = qobject_cast<TFrmRUVBasicOpVEK*>(d);
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        days = dialog->SpinEditPurgeDay->value();
+        dialog->SpinEditPurgeDay->setValue(5);
+        dialog->ButtonOK->click();
+    });
+    page.ButCBS->click();
+    EXPECT_EQ(driver.Shown, 1);
+    EXPECT_EQ(title, "RUV");
+    EXPECT_EQ(days, 2);
+    EXPECT_EQ(BubblerPurgeInterval, 5 * 86400);
+    BubblerPurgeInterval = keptInterval;
+}

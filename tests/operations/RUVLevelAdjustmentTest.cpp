@@ -2,10 +2,13 @@
 // value read into the new-level edit, and the level adjustment through the
 // main window's Program with its two programming passes.
 #include "RuvPageFixture.h"
+#include "common/DateUtils.h"
 #include "common/LangText.h"
 #include "common/ProgramState.h"
 #include "config/ConfigReader.h"
 #include "config/FuncTypes.h"
+#include "operations/DateTimeWindow.h"
+#include "operations/OnlineTexts.h"
 #include "operations/SDITransp.h"
 #include "platform/SerialPortMap.h"
 #include "support/Op1ValueAnswer.h"
@@ -16,6 +19,7 @@
 #include "support/TempDir.h"
 #include "support/WhenReady.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <mutex>
 
@@ -238,3 +242,28 @@ TEST_F(RuvLinkTest, CutLinkBeforeTheAdjustmentKeepsTheScaling)
 }
 
 } // namespace
+
+// The clock button runs the main window's clock operation on the open
+// link: the clock window shows the logger's time.
+TEST_F(RuvLinkTest, ClockButtonShowsTheLoggersClock)
+{
+    logger->Start();
+    TRUVBasicOpPage& page = ShowRuv();
+    QString loggerTime;
+    bool shown = false;
+    QObject user;
+    WhenReady(user, [&loggerTime, &shown] {
+        auto* clock = dynamic_cast<TDateTimeWindow*>(FrmDateTime);
+        if (!clock || !clock->isVisible() || clock->LblSetDTBrixZelZeit->text() == "---")
+            return false;
+        shown = true;
+        loggerTime = clock->LblSetDTBrixZelZeit->text();
+        clock->ButEnde->click();
+        return true;
+    });
+    page.ButSetDT->click();
+    logger->Stop();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(loggerTime, DateTimeText(EncodeDate(2026, 12, 12) + (10 * 3600 + 30 * 60) / 86400.0));
+    EXPECT_TRUE(page.ButSetDT->isEnabled());
+}
