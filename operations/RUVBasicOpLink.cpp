@@ -4,6 +4,7 @@
 #include "operations/OP1Dialogue.h"
 #include "operations/SDITransp.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 
 QByteArray RUVBasicOpOP1Command(TKomObj& kom, const QByteArray& command, QStatusBar* countdown)
