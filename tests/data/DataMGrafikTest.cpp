@@ -8,6 +8,7 @@
 #include "support/TempDir.h"
 
 #include <QChart>
+#include <QCoreApplication>
 #include <QChartView>
 #include <QFileInfo>
 #include <QKeyEvent>
