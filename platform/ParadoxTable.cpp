@@ -123,6 +123,32 @@ int CheckStructure(QFile& file, QString& error)
 
 void SilentErrors(pxdoc_t*, int, const char*, void*) {}
 
+// Opens an unencrypted table for reading or appending; `doc` is set even when
+// this fails, for ClosePxDoc to free.
+bool OpenPxDoc(pxdoc_t*& doc, const QString& path, QString& error)
+{
+    static const bool booted = (PX_boot(), true);
+    (void)booted;
+    doc = PX_new3(SilentErrors, nullptr, nullptr, nullptr, nullptr);
+    if (!doc || PX_open_file(doc, QFile::encodeName(path).constData()) < 0) {
+        error = QStringLiteral("cannot be opened as a table");
+        return false;
+    }
+    if (doc->px_head->px_encryption != 0) {
+        error = QStringLiteral("the table is encrypted");
+        return false;
+    }
+    return true;
+}
+
+void ClosePxDoc(pxdoc_t* doc)
+{
+    if (doc) {
+        PX_close(doc);
+        PX_delete(doc);
+    }
+}
+
 // The memo file beside a table: same name with ".MB", in any case.
 QString MemoFilePath(const QString& tablePath)
 {
@@ -182,27 +208,12 @@ ParadoxFieldKind KindOf(int type)
 class PxlibTable final : public ParadoxTable
 {
 public:
-    ~PxlibTable() override
-    {
-        if (doc_) {
-            PX_close(doc_);
-            PX_delete(doc_);
-        }
-    }
+    ~PxlibTable() override { ClosePxDoc(doc_); }
 
     bool Open(const QString& path, int records, QString& error)
     {
-        static const bool booted = (PX_boot(), true);
-        (void)booted;
-        doc_ = PX_new3(SilentErrors, nullptr, nullptr, nullptr, nullptr);
-        if (!doc_ || PX_open_file(doc_, QFile::encodeName(path).constData()) < 0) {
-            error = QStringLiteral("cannot be opened as a table");
+        if (!OpenPxDoc(doc_, path, error))
             return false;
-        }
-        if (doc_->px_head->px_encryption != 0) {
-            error = QStringLiteral("the table is encrypted");
-            return false;
-        }
         records_ = std::min(records, PX_get_num_records(doc_));
         const int n = PX_get_num_fields(doc_);
         int offset = 0;
@@ -466,27 +477,12 @@ constexpr qint64 DateDayBase = TimestampDayBase;
 class PxlibAppendTable final : public RecordTable
 {
 public:
-    ~PxlibAppendTable() override
-    {
-        if (doc_) {
-            PX_close(doc_);
-            PX_delete(doc_);
-        }
-    }
+    ~PxlibAppendTable() override { ClosePxDoc(doc_); }
 
     bool Open(const QString& path, int records, QString& error)
     {
-        static const bool booted = (PX_boot(), true);
-        (void)booted;
-        doc_ = PX_new3(SilentErrors, nullptr, nullptr, nullptr, nullptr);
-        if (!doc_ || PX_open_file(doc_, QFile::encodeName(path).constData()) < 0) {
-            error = QStringLiteral("cannot be opened as a table");
+        if (!OpenPxDoc(doc_, path, error))
             return false;
-        }
-        if (doc_->px_head->px_encryption != 0) {
-            error = QStringLiteral("the table is encrypted");
-            return false;
-        }
         if (PX_get_num_records(doc_) != records) {
             error = QStringLiteral("damaged table header");
             return false;
