@@ -12,7 +12,9 @@ if [ "${1:-}" = "--release" ]; then
   "$root/scripts/build.sh" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVIK_SANITIZE=OFF -DTAVIK_TESTS=ON -DTAVIK_BENCH=OFF
 else
   export BUILD_DIR=${BUILD_DIR:-$root/build-test}
-  "$root/scripts/build.sh" -DCMAKE_BUILD_TYPE=Debug -DTAVIK_SANITIZE=ON -DTAVIK_TESTS=ON -DTAVIK_BENCH=OFF
+  # Line tables only (-g1): the sanitizers' reports keep file and line, the
+  # compiler writes a fraction of the debug information.
+  "$root/scripts/build.sh" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTAVIK_SANITIZE=ON -DTAVIK_TESTS=ON -DTAVIK_BENCH=OFF
 fi
 export QT_QPA_PLATFORM=offscreen
 # A slot that writes into a test's finished stack frame fails the run instead

@@ -31,7 +31,7 @@
 
 namespace {
 
-enum class Family { Brixomat, Zelvane, Ruv, Korvo1000 };
+enum class HotKeyFamily { Brixomat, Zelvane, Ruv, Korvo1000 };
 
 class HotKeys : public ::testing::Test
 {
@@ -45,11 +45,11 @@ protected:
             return true;
         };
     }
-    void Select(Family f)
+    void Select(HotKeyFamily f)
     {
-        DeviceType27Flag = f == Family::Zelvane || f == Family::Ruv;
-        Subtype0271Flag = f == Family::Ruv;
-        DeviceType28Flag = f == Family::Korvo1000;
+        DeviceType27Flag = f == HotKeyFamily::Zelvane || f == HotKeyFamily::Ruv;
+        Subtype0271Flag = f == HotKeyFamily::Ruv;
+        DeviceType28Flag = f == HotKeyFamily::Korvo1000;
         Subtype0252Flag = Subtype02801Flag = false;
         w->SetDeviceGUI(true);
     }
@@ -74,7 +74,7 @@ const Qt::KeyboardModifiers CtrlAlt = Qt::ControlModifier | Qt::AltModifier;
 
 TEST_F(HotKeys, ServiceModeTogglesTheServiceItems)
 {
-    Select(Family::Korvo1000);
+    Select(HotKeyFamily::Korvo1000);
     ASSERT_FALSE(ServiceMode);
     Key(Qt::Key_S, CtrlAlt);
     EXPECT_TRUE(ServiceMode);
@@ -89,7 +89,7 @@ TEST_F(HotKeys, ServiceModeTogglesTheServiceItems)
         EXPECT_FALSE(Shown(item)) << item;
 
     // Outside the IP family the text export stays.
-    Select(Family::Zelvane);
+    Select(HotKeyFamily::Zelvane);
     Key(Qt::Key_D, CtrlAlt);
     Key(Qt::Key_D, CtrlAlt);
     EXPECT_TRUE(Shown("MnuExportKonfigTextfile"));
@@ -100,7 +100,7 @@ TEST_F(HotKeys, RuvServiceItemsFollowServiceModeAndCtrlAltX)
 {
     TQueuedDialogService d;
     d.MessageAnswers.enqueue(mrOk); // the bubbler variant has no release of its own
-    Select(Family::Ruv);
+    Select(HotKeyFamily::Ruv);
     EXPECT_FALSE(Shown("MnuRUVVEKSDI12Cmd"));
     Key(Qt::Key_S, CtrlAlt);
     EXPECT_TRUE(Shown("MnuRUVVEKSDI12Cmd"));
@@ -108,7 +108,7 @@ TEST_F(HotKeys, RuvServiceItemsFollowServiceModeAndCtrlAltX)
     EXPECT_FALSE(Shown("MnuRUVVEKSDI12Cmd"));
     EXPECT_TRUE(ServiceMode);
     // Other families ignore Ctrl+Alt+X.
-    Select(Family::Zelvane);
+    Select(HotKeyFamily::Zelvane);
     const bool before = RuvServiceItemsFlag;
     Key(Qt::Key_X, CtrlAlt);
     EXPECT_EQ(RuvServiceItemsFlag, before);
@@ -116,7 +116,7 @@ TEST_F(HotKeys, RuvServiceItemsFollowServiceModeAndCtrlAltX)
 
 TEST_F(HotKeys, BootloaderItemOnTheIpFamily)
 {
-    Select(Family::Korvo1000);
+    Select(HotKeyFamily::Korvo1000);
     Key(Qt::Key_O, CtrlAlt);
     EXPECT_TRUE(Shown("MnuBiosTestDownloadBIOS"));
     EXPECT_EQ(w->Ctl<QAction>("MnuBiosTestDownloadBIOS")->text(), "New Bootloader 2");
@@ -127,7 +127,7 @@ TEST_F(HotKeys, BootloaderItemOnTheIpFamily)
 
 TEST_F(HotKeys, F3CyclesTheLanguageUnlessTheSearchBoxIsShown)
 {
-    Select(Family::Zelvane);
+    Select(HotKeyFamily::Zelvane);
     LanguageOffset = 40000;
     Key(Qt::Key_F3);
     EXPECT_EQ(LanguageOffset, 0);
@@ -136,7 +136,7 @@ TEST_F(HotKeys, F3CyclesTheLanguageUnlessTheSearchBoxIsShown)
         EXPECT_EQ(LanguageOffset, expected);
     }
 
-    Select(Family::Korvo1000);
+    Select(HotKeyFamily::Korvo1000);
     w->show();
     Key(Qt::Key_F, Qt::ControlModifier);
     ASSERT_FALSE(w->GrpBoxFuncTreeSearch->isHidden());
@@ -153,7 +153,7 @@ TEST_F(HotKeys, F3CyclesTheLanguageUnlessTheSearchBoxIsShown)
 // acts once, whatever control has the focus.
 TEST_F(HotKeys, OnePressActsOnceWhateverHasTheFocus)
 {
-    Select(Family::Korvo1000);
+    Select(HotKeyFamily::Korvo1000);
     w->show();
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
@@ -214,7 +214,7 @@ TEST_F(HotKeys, HelpFileByFamilyAndLanguage)
     };
     LanguageOffset = 20000;
     touch("DE");
-    Select(Family::Korvo1000);
+    Select(HotKeyFamily::Korvo1000);
     EXPECT_EQ(w->HelpFile, dir.file("Data_Logger_Onlinehelp_DE.html"));
     touch("EN");
     w->SelectHelpFile();
@@ -229,7 +229,7 @@ TEST_F(HotKeys, HelpFileByFamilyAndLanguage)
     EXPECT_EQ(Opened[0].toLocalFile(), w->HelpFile);
     EXPECT_EQ(Opened[0].fragment(), "111");
 
-    Select(Family::Zelvane);
+    Select(HotKeyFamily::Zelvane);
     EXPECT_TRUE(w->HelpFile.isEmpty());
     EXPECT_FALSE(w->Ctl<QAction>("MnuHelpContent")->isEnabled());
 }
@@ -239,7 +239,7 @@ TEST_F(HotKeys, HelpContentsWithoutAHelpFileSaysWhichFileAndWhere)
     TQueuedDialogService dialogs;
     dialogs.MessageAnswers.enqueue(mrOk);
     LanguageOffset = 20000;
-    Select(Family::Korvo1000);
+    Select(HotKeyFamily::Korvo1000);
     ASSERT_TRUE(w->HelpFile.isEmpty());
     w->Ctl<QAction>("MnuHelpContent")->trigger();
     EXPECT_TRUE(Opened.isEmpty());

@@ -21,7 +21,7 @@
 
 namespace {
 
-TLimitWertFunc* limitOf(TTreeNode* n)
+TLimitWertFunc* limitWertOf(TTreeNode* n)
 {
     return dynamic_cast<TLimitWertFunc*>(n->Data());
 }
@@ -60,7 +60,7 @@ TEST(LimitValue, NewBlockStoresItsDefaults)
 {
     MeasurementTree t("02801");
     TTreeNode* n = t.addNew(TypLimitValue);
-    ASSERT_TRUE(limitOf(n));
+    ASSERT_TRUE(limitWertOf(n));
     EXPECT_EQ(CaptureWriteParams(*n->Data()),
               (std::vector<P>{U16(2, 0), U16(3, 0), Single(4, 999999.0f), U16(5, 0), U16(6, 0), Single(7, 0),
                               U16(8, 1), U16(9, 0), U16(10, 0), Single(11, 1), U16(12, 0), U16(13, 1),
@@ -124,14 +124,14 @@ TEST(LimitValue, StoredTargetSelectsItsEntryAndIsPrinted)
         LanguageOffset = 10000;
         fillAlarmBook();
         TTreeNode* n = t.addNew(TypLimitValue);
-        limitOf(n)->AlarmAdrGrpID = c.stored;
+        limitWertOf(n)->AlarmAdrGrpID = c.stored;
         const QByteArray print = n->Data()->XMLPrintParams();
         EXPECT_EQ(printed(print, "    Send alarm to address (group)"), c.kept ? c.shown : "")
             << print.constData();
         t.select(n);
         EXPECT_EQ(t.ctl<QComboBox>("CmbBoxLimitWertAlarmAdrGrpID")->currentText(), c.shown);
         t.leave();
-        EXPECT_EQ(limitOf(n)->AlarmAdrGrpID, c.kept);
+        EXPECT_EQ(limitWertOf(n)->AlarmAdrGrpID, c.kept);
         EXPECT_EQ(n->Text(), c.caption);
     }
 }
@@ -166,7 +166,7 @@ TEST(LimitValue, PageCorrectsWhatIsEntered)
         EXPECT_EQ(t.ctl<QLineEdit>("EditLimitWertValHysterese")->text().toStdString(),
                   FloatToStrDec(5, c.outHysteresis).toStdString());
         t.leave();
-        const TLimitWertFunc& f = *limitOf(n);
+        const TLimitWertFunc& f = *limitWertOf(n);
         EXPECT_EQ(f.LimitValue, c.outValue);
         EXPECT_EQ(f.LimitHysterese, c.outHysteresis);
         EXPECT_EQ(f.GradientValue, c.outGradient);
@@ -183,7 +183,7 @@ TEST(LimitValue, GradientControlsFollowTheirBoxes)
 {
     MeasurementTree t("025");
     TTreeNode* n = t.addNew(TypLimitValue);
-    limitOf(n)->GradientBereichAktiv = 1;
+    limitWertOf(n)->GradientBereichAktiv = 1;
     t.select(n);
     const char* gradient[] = {"LblLimitWertGrdValue",        "CmbBoxLimitWertGrdDirection",
                               "EditLimitWertGrdValue",       "LblLimitWertGrdTotzeit",
@@ -207,9 +207,9 @@ TEST(LimitValue, GradientControlsFollowTheirBoxes)
     EXPECT_EQ(t.ctl<QComboBox>("CmbBoxLimitWertGrdDirection")->itemText(1), QStringLiteral("\u2198"));
     t.ctl<QComboBox>("CmbBoxLimitWertGrdDirection")->setCurrentIndex(2);
     t.leave();
-    EXPECT_EQ(limitOf(n)->GradientAktiv, 1);
-    EXPECT_EQ(limitOf(n)->GradientBereichAktiv, 0);
-    EXPECT_EQ(limitOf(n)->GradientDir, 2);
+    EXPECT_EQ(limitWertOf(n)->GradientAktiv, 1);
+    EXPECT_EQ(limitWertOf(n)->GradientBereichAktiv, 0);
+    EXPECT_EQ(limitWertOf(n)->GradientDir, 2);
 }
 
 TEST(LimitValue, PrintoutOnlyInThePrintout)

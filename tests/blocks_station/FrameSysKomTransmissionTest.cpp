@@ -402,7 +402,7 @@ TEST_F(SysKomTransmissionPage, CustomCodeFilesAreCutAndUnreadableOnesRefused)
 }
 
 // Every control's value, by name.
-QMap<QString, QString> controlValues(const QWidget* page)
+QMap<QString, QString> transmissionControlValues(const QWidget* page)
 {
     QMap<QString, QString> v;
     for (const QLineEdit* e : page->findChildren<QLineEdit*>())
@@ -465,10 +465,10 @@ TEST_F(SysKomTransmissionPage, WhatThePageTakesIsShownAgain)
     ASSERT_TRUE(SysKomSubFuncs[SysKomSTTGPRS][1]);
     EXPECT_FALSE(SysKomSubFuncs[SysKomSTTData][1]);
     b->DispParams();
-    const QMap<QString, QString> before = controlValues(page.get());
+    const QMap<QString, QString> before = transmissionControlValues(page.get());
 
     reopen();
-    const QMap<QString, QString> after = controlValues(page.get());
+    const QMap<QString, QString> after = transmissionControlValues(page.get());
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
 }

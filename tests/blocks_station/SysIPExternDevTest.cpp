@@ -31,9 +31,6 @@ namespace {
 
 using P = TCapturedParam;
 
-const auto str = TextParam;
-const auto u16 = U16Param;
-
 void fill(TSysIPExternDevFunc& f)
 {
     f.Name = "Upstream";
@@ -74,20 +71,20 @@ TEST_F(SysIPExternDevParams, ANewDeviceStoresItsDefaults)
     EXPECT_EQ(f->HelpCtx, 0);
     EXPECT_EQ(f->TypText, "External IP Device");
     const std::vector<P> expected = {
-        str(2, NulPadded("External IP device A", 40)),
-        u16(3, 1),
-        str(4, ""),
-        u16(5, 80),
-        str(6, "/cgi-bin/viewer/video.jpg?resolution=1024x575"),
-        u16(7, 0),
-        str(8, ""),
-        str(9, ""),
-        u16(10, 1),
-        u16(11, 10),
-        u16(12, 0),
-        u16(13, 0),
-        u16(14, 0),
-        u16(15, 1),
+        TextParam(2, NulPadded("External IP device A", 40)),
+        U16Param(3, 1),
+        TextParam(4, ""),
+        U16Param(5, 80),
+        TextParam(6, "/cgi-bin/viewer/video.jpg?resolution=1024x575"),
+        U16Param(7, 0),
+        TextParam(8, ""),
+        TextParam(9, ""),
+        U16Param(10, 1),
+        U16Param(11, 10),
+        U16Param(12, 0),
+        U16Param(13, 0),
+        U16Param(14, 0),
+        U16Param(15, 1),
     };
     EXPECT_EQ(CaptureWriteParams(*f), expected);
 }

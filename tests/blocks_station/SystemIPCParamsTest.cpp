@@ -20,9 +20,6 @@ namespace {
 
 using P = TCapturedParam;
 
-const auto str = TextParam;
-const auto u16 = U16Param;
-
 class SystemIPCParams : public ::testing::TestWithParam<const char*>
 {
 protected:
@@ -113,42 +110,42 @@ TEST_P(SystemIPCParams, ANewConnectionStoresItsDefaults)
     EXPECT_EQ(f->TypText, "Connection IP");
     const std::vector<P> w = CaptureWriteParams(*f);
     const std::vector<P> expected = {
-        str(2, NulPadded("Connection A", 40)),
-        u16(3, 1),
-        u16(4, 1),
-        u16(5, 0),
-        u16(6, 0),
-        str(7, QByteArray(20, '\0')),
-        str(8, QByteArray(20, '\0')),
-        str(9, QByteArray(40, '\0')),
-        u16(10, 8080),
-        str(11, QByteArray(20, '\0')),
-        str(12, QByteArray(20, '\0')),
-        str(13, QByteArray(40, '\0')),
-        u16(14, 8080),
-        str(15, QByteArray(20, '\0')),
-        str(16, QByteArray(20, '\0')),
-        str(17, QByteArray(40, '\0')),
-        u16(18, 8080),
-        u16(19, 0),
-        str(20, QByteArray(20, '\0')),
-        str(21, QByteArray(20, '\0')),
-        str(22, QByteArray(40, '\0')),
-        u16(23, 8080),
-        str(24, QByteArray(60, '\0')),
-        u16(25, 0),
-        str(26, ""),
-        u16(27, 0),
-        u16(28, 1),
-        u16(29, 0),
-        u16(30, 0),
-        str(31, "1.0.0.0"),
-        str(32, "255.255.255.0"),
-        str(33, "1.0.0.0"),
-        str(34, QByteArray(50, '\0')),
-        str(35, QByteArray(50, '\0')),
-        str(36, ""),
-        u16(37, 0),
+        TextParam(2, NulPadded("Connection A", 40)),
+        U16Param(3, 1),
+        U16Param(4, 1),
+        U16Param(5, 0),
+        U16Param(6, 0),
+        TextParam(7, QByteArray(20, '\0')),
+        TextParam(8, QByteArray(20, '\0')),
+        TextParam(9, QByteArray(40, '\0')),
+        U16Param(10, 8080),
+        TextParam(11, QByteArray(20, '\0')),
+        TextParam(12, QByteArray(20, '\0')),
+        TextParam(13, QByteArray(40, '\0')),
+        U16Param(14, 8080),
+        TextParam(15, QByteArray(20, '\0')),
+        TextParam(16, QByteArray(20, '\0')),
+        TextParam(17, QByteArray(40, '\0')),
+        U16Param(18, 8080),
+        U16Param(19, 0),
+        TextParam(20, QByteArray(20, '\0')),
+        TextParam(21, QByteArray(20, '\0')),
+        TextParam(22, QByteArray(40, '\0')),
+        U16Param(23, 8080),
+        TextParam(24, QByteArray(60, '\0')),
+        U16Param(25, 0),
+        TextParam(26, ""),
+        U16Param(27, 0),
+        U16Param(28, 1),
+        U16Param(29, 0),
+        U16Param(30, 0),
+        TextParam(31, "1.0.0.0"),
+        TextParam(32, "255.255.255.0"),
+        TextParam(33, "1.0.0.0"),
+        TextParam(34, QByteArray(50, '\0')),
+        TextParam(35, QByteArray(50, '\0')),
+        TextParam(36, ""),
+        U16Param(37, 0),
     };
     EXPECT_EQ(w, expected);
 }

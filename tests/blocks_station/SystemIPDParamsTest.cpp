@@ -20,9 +20,6 @@ namespace {
 
 using P = TCapturedParam;
 
-const auto str = TextParam;
-const auto u16 = U16Param;
-
 // Every field away from its default; advanced modem settings on or off.
 void fill(TSystemIPDFunc& f, bool advanced)
 {
@@ -76,31 +73,31 @@ TEST_P(SystemIPDParams, ANewDeviceStoresItsDefaults)
     EXPECT_EQ(f->HelpCtx, 211);
     EXPECT_EQ(f->TypText, "Device");
     const std::vector<P> expected = {
-        str(2, NulPadded("Device A", 40)),
-        u16(3, 1),
-        str(4, ""),
-        u16(5, IPDeviceUnspecific),
-        u16(6, 1),
-        u16(7, 0),
-        u16(8, 10),
-        str(9, ""),
-        str(10, ""),
-        str(11, ""),
-        u16(12, 10),
-        str(13, ""),
-        str(14, ""),
-        str(15, ""),
-        str(16, ""),
-        str(17, "001100"),
-        str(18, "00F6AA"),
-        str(19, ""),
-        str(20, ""),
-        u16(21, 0),
-        u16(22, 0),
-        u16(23, 0),
-        u16(24, 0),
-        u16(25, 0),
-        str(26, ""),
+        TextParam(2, NulPadded("Device A", 40)),
+        U16Param(3, 1),
+        TextParam(4, ""),
+        U16Param(5, IPDeviceUnspecific),
+        U16Param(6, 1),
+        U16Param(7, 0),
+        U16Param(8, 10),
+        TextParam(9, ""),
+        TextParam(10, ""),
+        TextParam(11, ""),
+        U16Param(12, 10),
+        TextParam(13, ""),
+        TextParam(14, ""),
+        TextParam(15, ""),
+        TextParam(16, ""),
+        TextParam(17, "001100"),
+        TextParam(18, "00F6AA"),
+        TextParam(19, ""),
+        TextParam(20, ""),
+        U16Param(21, 0),
+        U16Param(22, 0),
+        U16Param(23, 0),
+        U16Param(24, 0),
+        U16Param(25, 0),
+        TextParam(26, ""),
     };
     EXPECT_EQ(CaptureWriteParams(*f), expected);
 }

@@ -20,9 +20,6 @@ namespace {
 
 using P = TCapturedParam;
 
-const auto str = TextParam;
-const auto u16 = U16Param;
-
 P u32s(uint16_t nr, std::initializer_list<int> values)
 {
     QVector<ParamVariant> items;
@@ -86,29 +83,29 @@ TEST_F(SystemIPMParams, ANewWindowStoresItsDefaults)
     EXPECT_EQ(f->TypText, "Maintenance window");
     const QByteArray nul30(30, '\0');
     const std::vector<P> expected = {
-        u16(2, 1),
-        u16(3, 1),
-        u16(4, 0),
+        U16Param(2, 1),
+        U16Param(3, 1),
+        U16Param(4, 0),
         u32s(5, {107940, 107940, 107940, 107940}),
         u32s(6, {3600, 3600, 3600, 3600}),
-        u16(7, 1),
-        str(8, ""),
-        u16(9, 0),
-        u16(10, 80),
-        u16(11, 0),
-        str(12, nul30),
-        str(13, nul30),
-        str(14, nul30),
-        str(15, nul30),
-        str(16, nul30),
-        str(17, nul30),
-        str(18, nul30),
-        str(19, nul30),
-        u16(20, 1),
-        u16(21, 0),
-        str(22, "http://:@members.dyndns.org/nic/update?hostname="),
-        str(23, QByteArray(40, '\0')),
-        u16(24, 0),
+        U16Param(7, 1),
+        TextParam(8, ""),
+        U16Param(9, 0),
+        U16Param(10, 80),
+        U16Param(11, 0),
+        TextParam(12, nul30),
+        TextParam(13, nul30),
+        TextParam(14, nul30),
+        TextParam(15, nul30),
+        TextParam(16, nul30),
+        TextParam(17, nul30),
+        TextParam(18, nul30),
+        TextParam(19, nul30),
+        U16Param(20, 1),
+        U16Param(21, 0),
+        TextParam(22, "http://:@members.dyndns.org/nic/update?hostname="),
+        TextParam(23, QByteArray(40, '\0')),
+        U16Param(24, 0),
     };
     EXPECT_EQ(CaptureWriteParams(*f), expected);
 }

@@ -4,6 +4,7 @@
 #include "common/DeviceFamily.h"
 #include "common/ProgramState.h"
 #include "support/FakeKomWindow.h"
+#include "support/FileContents.h"
 #include "support/QueuedDialogService.h"
 #include "support/SimIPLogger.h"
 #include "support/TempDir.h"
@@ -21,12 +22,6 @@ TSimHttpAnswer AckAnswer(const QByteArray& status, const QByteArray& text)
         SimHttpStatus(200, "OK", "<?xml version=\"1.0\"?><Ack status=\"" + status + "\">" + text + "</Ack>");
     a.ContentType = "text/xml";
     return a;
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 class KomTransferIPTest : public ::testing::Test

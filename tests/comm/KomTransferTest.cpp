@@ -5,6 +5,7 @@
 #include "common/DeviceFamily.h"
 #include "common/LangText.h"
 #include "common/MessageDlg.h"
+#include "support/FileContents.h"
 #include "support/QueuedDialogService.h"
 #include "support/SimXModem.h"
 #include "support/TempDir.h"
@@ -30,12 +31,6 @@ QByteArray ConfigBytes(int size, quint32 headerLength, quint16 type = 28, quint1
     data[28] = char(subtype & 0xFF);
     data[29] = char(subtype >> 8);
     return data;
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 class KomTransferTest : public KomPtyTest

@@ -18,7 +18,7 @@ using namespace xmodem;
 
 namespace {
 
-const NoAbortFunc NoAbort = [] { return true; };
+const NoAbortFunc NeverAbort = [] { return true; };
 
 QByteArray Bytes(std::initializer_list<uint8_t> b)
 {
@@ -63,14 +63,14 @@ TEST(XModem, SilentPeerGivesUpAfterTheRetries)
     };
     const std::vector<Case> cases = {
         {"receiver open: one C per second of the open time", true,
-         [](TXModem& x) { return int(x.Open(NoAbort)); }, 0, "CCC"},
+         [](TXModem& x) { return int(x.Open(NeverAbort)); }, 0, "CCC"},
         {"receiver block: eleven NAKs", true,
          [](TXModem& x) {
              uint8_t buf[1024];
              return x.ReadBlock(buf);
          },
          -1, Repeat(Bytes({NAK}), 11)},
-        {"sender open", false, [](TXModem& x) { return int(x.Open(NoAbort)); }, 0, ""},
+        {"sender open", false, [](TXModem& x) { return int(x.Open(NeverAbort)); }, 0, ""},
         {"sender block: two time-outs", false, [&](TXModem& x) { return x.WriteBlock(U8(block), 128); }, -1,
          Repeat(frame, 2)},
         {"sender end: three EOTs", false, [](TXModem& x) { return int(x.Close(true)); }, 0,
@@ -259,7 +259,7 @@ TEST(XModem, NoiseOnTheLineDoesNotKeepAWaitAlive)
         if (receiving)
             EXPECT_EQ(x.ReadBlock(buf), -1);
         else
-            EXPECT_FALSE(x.Open(NoAbort));
+            EXPECT_FALSE(x.Open(NeverAbort));
         stop = true;
         peer.Join();
     }
@@ -296,7 +296,7 @@ TEST(XModem2i, SendsFramesToAComplementingReceiver)
     TXModem2i x(&line);
     x.DirectionRead = false;
     x.TimeDivisor = 10;
-    ASSERT_TRUE(x.Open(NoAbort));
+    ASSERT_TRUE(x.Open(NeverAbort));
     for (int at = 0; at < 300; at += 128) {
         const int n = std::min(128, 300 - at);
         EXPECT_EQ(x.WriteBlock(U8(data) + at, n), n);
@@ -336,7 +336,7 @@ TEST(XModem2i, ReceivesFromAComplementingSender)
     FdByteStream line(pty.masterFd());
     TXModem2i x(&line);
     x.TimeDivisor = 10;
-    ASSERT_TRUE(x.Open(NoAbort));
+    ASSERT_TRUE(x.Open(NeverAbort));
     uint8_t buf[1024];
     ASSERT_EQ(x.ReadBlock(buf), 128);
     EXPECT_EQ(QByteArray(reinterpret_cast<char*>(buf), 128), one);
@@ -367,7 +367,7 @@ TEST(XModem2i, WaitsForCAndRefusesANakOpener)
         x.DirectionRead = false;
         x.OpenTimeout = 1500;
         x.CRCMode = false;
-        EXPECT_EQ(x.Open(NoAbort), thenC);
+        EXPECT_EQ(x.Open(NeverAbort), thenC);
         EXPECT_EQ(x.CRCMode, thenC);
         peer.Join();
     }
@@ -445,7 +445,7 @@ TEST(XModemUsb, SendsThroughCountedPiecesWithATrace)
     x.DirectionRead = false;
     x.TimeDivisor = 10;
     const QByteArray data = TestData(300, 31);
-    ASSERT_TRUE(x.Open(NoAbort));
+    ASSERT_TRUE(x.Open(NeverAbort));
     for (int at = 0; at < 300; at += 128)
         EXPECT_EQ(x.WriteBlock(U8(data) + at, std::min(128, 300 - at)), std::min(128, 300 - at));
     EXPECT_TRUE(x.Close(true));
@@ -487,7 +487,7 @@ TEST(XModemUsb, ReadAheadKeepsBytesBeyondTheFrame)
     UsbByteStream line(&usb, h);
     TXModem x(&line);
     x.TimeDivisor = 10;
-    ASSERT_TRUE(x.Open(NoAbort));
+    ASSERT_TRUE(x.Open(NeverAbort));
     uint8_t buf[1024];
     ASSERT_EQ(x.ReadBlock(buf), 128);
     EXPECT_EQ(QByteArray(reinterpret_cast<char*>(buf), 128), one);

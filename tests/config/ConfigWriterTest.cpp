@@ -28,12 +28,8 @@
 
 namespace {
 
+using cfgtest::kept;
 using cfgtest::SelectFamily;
-
-TKeptParam kept(uint16_t nr, uint16_t tag, const ParamVariant& v)
-{
-    return TKeptParam{nr, tag, v};
-}
 
 ParamVariant u16(int v)
 {
@@ -43,11 +39,6 @@ ParamVariant u16(int v)
 ParamVariant u32(uint32_t v)
 {
     return ParamVariant::fromUInt32(v);
-}
-
-ParamVariant str(const QByteArray& s)
-{
-    return ParamVariant::fromString(s);
 }
 
 // The main window as the writer sees it: the tree, the change flags, and a
@@ -112,10 +103,10 @@ QByteArray line(int severity, const QByteArray& text)
 }
 
 // Trees of stand-in blocks in the shape the reader gives them.
-class Builder
+class WriterBuilder
 {
 public:
-    explicit Builder(TTreeNodes& t) : t_(t) {}
+    explicit WriterBuilder(TTreeNodes& t) : t_(t) {}
 
     TTreeNode* add(TTreeNode* parent, int typNr, int task, TKeptParams params = {}, int arg = 1)
     {
@@ -130,7 +121,7 @@ public:
 
     void station(int dt)
     {
-        add(nullptr, 1, 0, {kept(2, 10, str("Station"))});
+        add(nullptr, 1, 0, {kept(2, 10, ParamVariant::fromString("Station"))});
         if (dt == 25) {
             add(nullptr, 2, 9, {kept(2, 3, u16(5))}, 1);
             add(nullptr, 2, 9, {kept(2, 3, u16(6))}, 2);
@@ -148,7 +139,7 @@ public:
 
     TTreeNode* channel(const QByteArray& nr, int decimals = 2)
     {
-        return add(nullptr, 16, 0, {kept(2, 10, str(nr)), kept(6, 3, u16(decimals))});
+        return add(nullptr, 16, 0, {kept(2, 10, ParamVariant::fromString(nr)), kept(6, 3, u16(decimals))});
     }
 
     std::map<int, TTreeNode*> lists;
@@ -289,7 +280,7 @@ TEST_F(ConfigWriterTest, FindingsAndTheUsersDecisions)
         LanguageOffset = 10000;
         SelectFamily(c.family);
         ServiceMode = c.service;
-        Builder b(host.Tree);
+        WriterBuilder b(host.Tree);
         b.station(c.family);
         host.CheckText = c.text;
         host.CheckLines.clear();
@@ -316,7 +307,7 @@ TEST_F(ConfigWriterTest, FindingsAndTheUsersDecisions)
 TEST_F(ConfigWriterTest, UnchangedConfigurationIsNotWrittenAgain)
 {
     SelectFamily(27);
-    Builder b(host.Tree);
+    WriterBuilder b(host.Tree);
     b.station(27);
     ASSERT_TRUE(writer.WriteConfigBin(false));
     EXPECT_EQ(host.CheckRuns, 1);
@@ -363,14 +354,16 @@ TEST_F(ConfigWriterTest, ReadBackAndWrittenAgainGivesTheSameFile)
         FreeSysKomSubFuncs();
         ClearX31AddRufNrLists();
         SelectFamily(dt, variant == 1);
-        Builder b(host.Tree);
+        WriterBuilder b(host.Tree);
         b.station(dt);
-        b.alarm->Adressen = {{9, {kept(2, 20, str("Meier"))}},
-                             {dt == 25 ? 11 : 9, {kept(2, 20, str("Zentrale"))}}};
-        b.alarm->Gruppen = {{9, {kept(2, 20, str("Alle")), kept(3, 20, str("\x01\x02"))}}};
+        b.alarm->Adressen = {{9, {kept(2, 20, ParamVariant::fromString("Meier"))}},
+                             {dt == 25 ? 11 : 9, {kept(2, 20, ParamVariant::fromString("Zentrale"))}}};
+        b.alarm->Gruppen = {{9,
+                             {kept(2, 20, ParamVariant::fromString("Alle")),
+                              kept(3, 20, ParamVariant::fromString("\x01\x02"))}}};
         if (dt != 28) {
             makeSub(6, 1, 9, {kept(2, 3, u16(1)), kept(13, 3, u16(7))});
-            makeSub(8, 1, 9, {kept(2, 20, str("+4912345"))});
+            makeSub(8, 1, 9, {kept(2, 20, ParamVariant::fromString("+4912345"))});
             STTX31AddRufNrCom1.append(
                 STTX31AddRufNrRec{.InstanzNr = 3, .ComNr = 1, .RufNr = "111", .ChanToSend = "0001"});
             makeSub(15, 1, 9, {kept(5, 3, u16(0))});
@@ -379,9 +372,9 @@ TEST_F(ConfigWriterTest, ReadBackAndWrittenAgainGivesTheSameFile)
                 STTX31AddRufNrCom2.append(STTX31AddRufNrRec{.InstanzNr = 4, .ComNr = 2, .CycleStd = 600});
             }
         } else {
-            b.add(b.lists[226], 226, 7, {kept(2, 10, str("ETH"))});
-            b.add(b.lists[14], 14, 8, {kept(2, 10, str("Transfer"))});
-            b.add(b.lists[14], 8, 8, {kept(2, 10, str("SMS"))});
+            b.add(b.lists[226], 226, 7, {kept(2, 10, ParamVariant::fromString("ETH"))});
+            b.add(b.lists[14], 14, 8, {kept(2, 10, ParamVariant::fromString("Transfer"))});
+            b.add(b.lists[14], 8, 8, {kept(2, 10, ParamVariant::fromString("SMS"))});
         }
         TTreeNode* k1 = b.channel("0001");
         b.add(k1, 32, 1, {kept(2, 5, u32(900))});
@@ -412,7 +405,7 @@ TEST_F(ConfigWriterTest, ReadBackAndWrittenAgainGivesTheSameFile)
 TEST_F(ConfigWriterTest, TwoHundredFiftyFifthInstanceIsRefused)
 {
     SelectFamily(28);
-    Builder b(host.Tree);
+    WriterBuilder b(host.Tree);
     b.station(28);
     for (int i = 0; i < 254; ++i)
         b.channel(QByteArray::number(i + 1).rightJustified(4, '0'));
@@ -440,7 +433,7 @@ TEST_F(ConfigWriterTest, LinksAndParameterOneAlongTheTree)
         SCOPED_TRACE(dt);
         host.Tree.Clear();
         SelectFamily(dt);
-        Builder b(host.Tree);
+        WriterBuilder b(host.Tree);
         b.station(dt);
         TTreeNode* k1 = b.channel("0001");
         b.add(k1, 32, 1);
@@ -492,7 +485,7 @@ TEST_F(ConfigWriterTest, LinksAndParameterOneAlongTheTree)
 TEST_F(ConfigWriterTest, APlcTransmissionMarksThePlcOption)
 {
     SelectFamily(28);
-    Builder b(host.Tree);
+    WriterBuilder b(host.Tree);
     b.station(28);
     bool satellite = false;
     bool numbered = false;
@@ -514,10 +507,11 @@ TEST_F(ConfigWriterTest, SerialPortsWithTheirSubFunctionsAndAlarmRecords)
         FreeSysKomSubFuncs();
         ClearX31AddRufNrLists();
         SelectFamily(25, second);
-        Builder b(host.Tree);
+        WriterBuilder b(host.Tree);
         b.station(25);
-        b.alarm->Adressen = {{9, {kept(2, 20, str("a"))}}, {11, {kept(2, 20, str("b"))}}};
-        b.alarm->Gruppen = {{9, {kept(2, 20, str("g"))}}};
+        b.alarm->Adressen = {{9, {kept(2, 20, ParamVariant::fromString("a"))}},
+                             {11, {kept(2, 20, ParamVariant::fromString("b"))}}};
+        b.alarm->Gruppen = {{9, {kept(2, 20, ParamVariant::fromString("g"))}}};
         makeSub(8, 1, 9, {});
         STTX31AddRufNrCom1.append(STTX31AddRufNrRec{.ComNr = 1});
         STTX31AddRufNrCom1.append(STTX31AddRufNrRec{.ComNr = 1});
@@ -525,7 +519,7 @@ TEST_F(ConfigWriterTest, SerialPortsWithTheirSubFunctionsAndAlarmRecords)
         makeSub(9, 2, 9, {});
         RegisterFuncCreator(15, true, [](int) { return std::make_unique<cfgtest::TKeptGPRSFunc>(); });
         auto* g = dynamic_cast<cfgtest::TKeptGPRSFunc*>(makeSub(15, 2, 9, {}));
-        g->Params34 = {kept(16, 20, str("backup"))};
+        g->Params34 = {kept(16, 20, ParamVariant::fromString("backup"))};
         dynamic_cast<TSysKomPort*>(SuchNodeTyp(host.Tree, 2, 2)->Data())->STTGPRSFTP2RedundantSrv = 2;
         ASSERT_TRUE(writer.WriteConfigBin(false));
         const auto es = entries(file());
@@ -582,7 +576,7 @@ TEST_F(ConfigWriterTest, KorvoGathersTheDisplayFlagsBeforeEncoding)
     MeasurementDocumentServices = &flags;
     SelectFamily(28);
     RegisterFuncCreator(TypDisplay, false, [](int) { return std::make_unique<FlagDisplay>(); });
-    Builder b(host.Tree);
+    WriterBuilder b(host.Tree);
     b.station(28);
     b.add(b.channel("0001"), TypInstantValue, 3);
     SysDispHandwertCalc = 1; // left over from an earlier page: cleared by the reset
@@ -633,7 +627,7 @@ TEST_F(ConfigWriterTest, SecondGprsCopyFollowsThePortSettings)
 TEST_F(ConfigWriterTest, FailedWriteLeavesNoFileAndReportsIt)
 {
     SelectFamily(28);
-    Builder b(host.Tree);
+    WriterBuilder b(host.Tree);
     b.station(28);
     ASSERT_TRUE(dir.write("blocker", "a file where a folder should be"));
     writer.FilePath = dir.file("blocker/BRIXCNF.BIN");
@@ -727,10 +721,18 @@ class SatConfig : public ConfigWriterTest
 protected:
     TTreeNode* satellite(int window, int channel = 5, TKeptParams extra = {})
     {
-        TKeptParams p = {kept(2, 3, u16(0)),       kept(4, 3, u16(1)),    kept(11, 3, u16(0)),
-                         kept(12, 3, u16(1)),      kept(13, 3, u16(1)),   kept(14, 3, u16(channel)),
-                         kept(17, 3, u16(0)),      kept(18, 3, u16(3)),   kept(22, 5, u32(3600)),
-                         kept(23, 3, u16(window)), kept(25, 20, str("")), kept(28, 20, str(""))};
+        TKeptParams p = {kept(2, 3, u16(0)),
+                         kept(4, 3, u16(1)),
+                         kept(11, 3, u16(0)),
+                         kept(12, 3, u16(1)),
+                         kept(13, 3, u16(1)),
+                         kept(14, 3, u16(channel)),
+                         kept(17, 3, u16(0)),
+                         kept(18, 3, u16(3)),
+                         kept(22, 5, u32(3600)),
+                         kept(23, 3, u16(window)),
+                         kept(25, 20, ParamVariant::fromString("")),
+                         kept(28, 20, ParamVariant::fromString(""))};
         for (const TKeptParam& e : extra)
             for (TKeptParam& q : p)
                 if (q.ParamNr == e.ParamNr)
@@ -750,7 +752,7 @@ protected:
         SelectFamily(28);
         b.station(28);
     }
-    Builder b{host.Tree};
+    WriterBuilder b{host.Tree};
 };
 
 } // namespace
@@ -859,7 +861,9 @@ TEST_F(SatConfig, InvalidChannelsAndNothingToEvaluate)
 TEST_F(SatConfig, ChannelListSheefAndOptions)
 {
     // Only the listed channel counts; a parallel-sensor reader costs more.
-    satellite(30, 5, {kept(25, 20, str("00010003")), kept(28, 20, str("02")), kept(12, 3, u16(1))});
+    satellite(30, 5,
+              {kept(25, 20, ParamVariant::fromString("00010003")),
+               kept(28, 20, ParamVariant::fromString("02")), kept(12, 3, u16(1))});
     storedChannel("0001", 900, true);
     storedChannel("0002", 60);
     TTreeNode* k3 = b.channel("0003");
@@ -940,7 +944,7 @@ TEST_F(SatConfig, QueryModeGivesTheSmallestStorageInterval)
 TEST_F(ConfigWriterTest, OlderFamilyProtocolTwoCountsThreeBytesPerValue)
 {
     SelectFamily(25);
-    Builder b(host.Tree);
+    WriterBuilder b(host.Tree);
     b.station(25);
     dynamic_cast<TPlaceholderSysKomFunc*>(SuchNodeTyp(host.Tree, 2, 1)->Data())->QivonelAktiv = true;
     // GOES at 100 Bd, 60 s window, protocol 2, a period of 2 h given in hours only, random baud 1.
@@ -982,7 +986,7 @@ TEST_F(ConfigWriterTest, RealBlocksSurviveTheRoundTripAndFeedTheVolumeCheck)
         host.Tree.Clear();
         FreeSysKomSubFuncs();
         SelectFamily(dt);
-        Builder b(host.Tree);
+        WriterBuilder b(host.Tree);
         b.station(dt);
         for (int i = 1; i <= 2; ++i) {
             TTreeNode* k = b.add(nullptr, 16, 0);

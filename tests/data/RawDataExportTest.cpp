@@ -176,7 +176,7 @@ TEST(RawDataExport, FreeNamesCountFromTwo)
 
 namespace {
 
-QByteArray RawName(const QByteArray& station, const QByteArray& sensor, const QByteArray& period)
+QByteArray ExportRawName(const QByteArray& station, const QByteArray& sensor, const QByteArray& period)
 {
     return "ZV " + station + sensor + period + "20240201120000123";
 }
@@ -223,8 +223,8 @@ protected:
 
 TEST_F(RawDataExportWindowTest, CSVTwiceGivesASecondNameAndSkipsEventFiles)
 {
-    Write(RawName("0000012345", "0001", "2024011520240116"), rohdat_test::HexFixture());
-    Write(RawName("0000012345", "INFO", "2024011520240116"), rohdat_test::HexFixture());
+    Write(ExportRawName("0000012345", "0001", "2024011520240116"), rohdat_test::HexFixture());
+    Write(ExportRawName("0000012345", "INFO", "2024011520240116"), rohdat_test::HexFixture());
     auto w = Open();
     SelectAll(*w);
     for (int round = 0; round < 2; ++round) {
@@ -248,7 +248,7 @@ TEST_F(RawDataExportWindowTest, CSVTwiceGivesASecondNameAndSkipsEventFiles)
 
 TEST_F(RawDataExportWindowTest, QysNamesInTheLoggerStyle)
 {
-    Write(RawName("0000012345", "0001", "2024011520240116"), rohdat_test::HexFixture());
+    Write(ExportRawName("0000012345", "0001", "2024011520240116"), rohdat_test::HexFixture());
     ExportQYSasLogger = 1;
     auto w = Open();
     SelectAll(*w);
@@ -261,9 +261,9 @@ TEST_F(RawDataExportWindowTest, QysNamesInTheLoggerStyle)
 
 TEST_F(RawDataExportWindowTest, AFailedFileKeepsTheOnesBeforeAndLeavesNoHalfFile)
 {
-    Write(RawName("0000000001", "0001", "2024011520240116"), rohdat_test::HexFixture());
-    Write(RawName("0000000002", "0001", "2024011520240116"), rohdat_test::HexFixture());
-    Write(RawName("0000000003", "0001", "2024011520240116"), rohdat_test::HexFixture());
+    Write(ExportRawName("0000000001", "0001", "2024011520240116"), rohdat_test::HexFixture());
+    Write(ExportRawName("0000000002", "0001", "2024011520240116"), rohdat_test::HexFixture());
+    Write(ExportRawName("0000000003", "0001", "2024011520240116"), rohdat_test::HexFixture());
     // The second file's name is a link into a folder that does not exist.
     ASSERT_TRUE(QDir(prog.path()).mkdir("Export"));
     ASSERT_TRUE(QFile::link(prog.file("nowhere/x.CSV"), prog.file("Export/0000000002 0001 20240115.CSV")));

@@ -16,8 +16,8 @@ namespace {
 using rohdat_test::HexFixture;
 
 // "ZV " or "ZVM", station, sensor, period and a 17-digit creation time.
-QByteArray RawName(const QByteArray& station = "0000012345", const QByteArray& sensor = "0001",
-                   const QByteArray& period = "2024010120240131", bool zml = false)
+QByteArray RawFileName(const QByteArray& station = "0000012345", const QByteArray& sensor = "0001",
+                       const QByteArray& period = "2024010120240131", bool zml = false)
 {
     return (zml ? "ZVM" : "ZV ") + station + sensor + period + "20240201120000123" + (zml ? ".ZML" : "");
 }
@@ -74,20 +74,20 @@ TEST(RawFileName, TheLayoutDecidesWhatIsListed)
         double von, bis;
         bool zml;
     } cases[] = {
-        {"stored-data text", RawName(), true, jan1, jan31, false},
-        {"ZAV-ML", RawName("0000012345", "0001", "2024010120240131", true), true, jan1, jan31, true},
-        {"event file", RawName("0000012345", "INFO"), true, jan1, jan31, false},
-        {"without period", RawName("0000012345", "0001", QByteArray(16, '0')), true, InvalidDateTime,
+        {"stored-data text", RawFileName(), true, jan1, jan31, false},
+        {"ZAV-ML", RawFileName("0000012345", "0001", "2024010120240131", true), true, jan1, jan31, true},
+        {"event file", RawFileName("0000012345", "INFO"), true, jan1, jan31, false},
+        {"without period", RawFileName("0000012345", "0001", QByteArray(16, '0')), true, InvalidDateTime,
          InvalidDateTime, false},
-        {"49 characters", RawName().left(49), false, 0, 0, false},
-        {"lower-case station", RawName("000001234a"), false, 0, 0, false},
-        {"blank in station", RawName("00000 2345"), false, 0, 0, false},
-        {"blank in sensor", RawName("0000012345", "001 "), false, 0, 0, false},
-        {"invalid start", RawName("0000012345", "0001", "2024023120240331"), false, 0, 0, false},
-        {"invalid end", RawName("0000012345", "0001", "2024010120241301"), false, 0, 0, false},
-        {"only the start zero", RawName("0000012345", "0001", "0000000020240131"), false, 0, 0, false},
-        {"other prefix", "ZX" + RawName().mid(2), false, 0, 0, false},
-        {"lower-case prefix", "zv" + RawName().mid(2), false, 0, 0, false},
+        {"49 characters", RawFileName().left(49), false, 0, 0, false},
+        {"lower-case station", RawFileName("000001234a"), false, 0, 0, false},
+        {"blank in station", RawFileName("00000 2345"), false, 0, 0, false},
+        {"blank in sensor", RawFileName("0000012345", "001 "), false, 0, 0, false},
+        {"invalid start", RawFileName("0000012345", "0001", "2024023120240331"), false, 0, 0, false},
+        {"invalid end", RawFileName("0000012345", "0001", "2024010120241301"), false, 0, 0, false},
+        {"only the start zero", RawFileName("0000012345", "0001", "0000000020240131"), false, 0, 0, false},
+        {"other prefix", "ZX" + RawFileName().mid(2), false, 0, 0, false},
+        {"lower-case prefix", "zv" + RawFileName().mid(2), false, 0, 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -101,7 +101,7 @@ TEST(RawFileName, TheLayoutDecidesWhatIsListed)
         EXPECT_EQ(n.BisDat, c.bis);
         EXPECT_EQ(n.IsZML, c.zml);
     }
-    EXPECT_EQ(RawName().size(), 50);
+    EXPECT_EQ(RawFileName().size(), 50);
 }
 
 TEST(RawFileName, AZeroDateShowsZerosThatConvertToNoDate)
@@ -116,12 +116,12 @@ TEST(RawFileName, AZeroDateShowsZerosThatConvertToNoDate)
 TEST(RawFileList, ListsOnlyFilesKeepingTheLayout)
 {
     TestTempDir dir;
-    const QByteArray good = RawName(), zml = RawName("0000012345", "0002", "2024010120240131", true),
-                     noPeriod = RawName("0000000001", "INFO", QByteArray(16, '0'));
-    for (const QByteArray& name : {good, zml, noPeriod, RawName().left(49), RawName("000001234a")})
+    const QByteArray good = RawFileName(), zml = RawFileName("0000012345", "0002", "2024010120240131", true),
+                     noPeriod = RawFileName("0000000001", "INFO", QByteArray(16, '0'));
+    for (const QByteArray& name : {good, zml, noPeriod, RawFileName().left(49), RawFileName("000001234a")})
         ASSERT_TRUE(dir.write(QString::fromLatin1(name), "x"));
     // A folder with a valid name is no file.
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QString::fromLatin1(RawName("0000099999"))));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QString::fromLatin1(RawFileName("0000099999"))));
 
     int examined = 0;
     const QList<TRawFileEntry> entries = ListRawFileEntries(dir.path(), [&](int n) { examined = n; });

@@ -144,7 +144,7 @@ TEST(RawDataWorkbook, AnUnfinishedWorkbookLeavesNoFile)
 
 namespace {
 
-QByteArray RawName(const QByteArray& station, const QByteArray& sensor)
+QByteArray WorkbookRawName(const QByteArray& station, const QByteArray& sensor)
 {
     return "ZV " + station + sensor + "2024011520240116" + "20240201120000123";
 }
@@ -205,9 +205,9 @@ protected:
 
 TEST_F(RawDataWorkbookWindowTest, AValueAndAnEventFileGiveOneSheetNamedAfterTheFirst)
 {
-    const QByteArray valueFile = RawName("0000012345", "0001");
+    const QByteArray valueFile = WorkbookRawName("0000012345", "0001");
     Write(valueFile, rohdat_test::HexFixture());
-    Write(RawName("0000012345", "INFO"), rohdat_test::HexFixture());
+    Write(WorkbookRawName("0000012345", "INFO"), rohdat_test::HexFixture());
     ExportExcelMultiCol = 1;
     auto w = OpenAllSelected();
     const QString path = ProgDir + "Export/0000012345 0001 20240115.xlsx";
@@ -246,8 +246,8 @@ TEST_F(RawDataWorkbookWindowTest, AValueAndAnEventFileGiveOneSheetNamedAfterTheF
 
 TEST_F(RawDataWorkbookWindowTest, TwoFilesSideBySideCountBoth)
 {
-    Write(RawName("0000000001", "0001"), rohdat_test::HexFixture());
-    Write(RawName("0000000002", "0001"), rohdat_test::HexFixture());
+    Write(WorkbookRawName("0000000001", "0001"), rohdat_test::HexFixture());
+    Write(WorkbookRawName("0000000002", "0001"), rohdat_test::HexFixture());
     ExportExcelMultiCol = 1;
     ExportExcelTimeCol = 1;
     auto w = OpenAllSelected();
@@ -262,15 +262,16 @@ TEST_F(RawDataWorkbookWindowTest, TwoFilesSideBySideCountBoth)
     EXPECT_EQ(Cell(rows, 0, 2).value("v").toString(), "0000000001/0001");
     EXPECT_EQ(Cell(rows, 0, 3).value("v").toString(), "0000000002/0001");
     // The same times in both: one row each, both columns filled.
-    EXPECT_EQ(
-        rows.size(),
-        Fixture(prog.file("RAWDATA/" + QString::fromLatin1(RawName("0000000001", "0001"))))->RecCount() + 1);
+    EXPECT_EQ(rows.size(),
+              Fixture(prog.file("RAWDATA/" + QString::fromLatin1(WorkbookRawName("0000000001", "0001"))))
+                      ->RecCount() +
+                  1);
     EXPECT_EQ(Cell(rows, 1, 2).value("v"), Cell(rows, 1, 3).value("v"));
 }
 
 TEST_F(RawDataWorkbookWindowTest, AnUnwritableFolderIsReportedAndNothingOpened)
 {
-    Write(RawName("0000012345", "0001"), rohdat_test::HexFixture());
+    Write(WorkbookRawName("0000012345", "0001"), rohdat_test::HexFixture());
     ASSERT_TRUE(prog.write("blocker", "x"));
     ExportPathCSV = prog.file("blocker/Export/");
     auto w = OpenAllSelected();

@@ -3,6 +3,7 @@
 // IP.
 #include "operations/DiagCommand.h"
 
+#include "DiagTestClock.h"
 #include "comm/KomObj.h"
 #include "common/DeviceFamily.h"
 #include "operations/OnlineOperations.h"
@@ -17,14 +18,12 @@
 
 namespace {
 
-const QDateTime Now(QDate(2026, 3, 3), QTime(14, 5, 9));
-
 class DiagCommandTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        DiagClock = [] { return Now; };
+        DiagClock = [] { return DiagTestNow; };
     }
     void TearDown() override { ResetOperationsState(); }
 

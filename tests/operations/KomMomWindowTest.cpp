@@ -22,11 +22,6 @@
 
 namespace {
 
-QByteArray Block(const QByteArray& body)
-{
-    return SimOp1Block(body, 0, true, false);
-}
-
 class KomMomWindowTest : public OnlineLinkTest
 {
 protected:
@@ -34,8 +29,8 @@ protected:
     {
         OnlineLinkTest::SetUp();
         SetFamilyFlagsFromSelDeviceNo("025");
-        logger->BlockAnswers["F0000"] = {Block("K01000012345K80025000250")};
-        logger->BlockAnswers["F0029G0000"] = {Block(SimOp1ValueAnswer(
+        logger->BlockAnswers["F0000"] = {SimOp1AnswerBlock("K01000012345K80025000250")};
+        logger->BlockAnswers["F0029G0000"] = {SimOp1AnswerBlock(SimOp1ValueAnswer(
             "10.12.26", "12:00:00",
             {SimOp1Channel("0001", "+00100", "110000"), SimOp1Channel("0002", "+00200", "110000"),
              SimOp1Channel("0003", "+00300", "110000")}))};
@@ -62,9 +57,9 @@ TEST_F(KomMomWindowTest, BlockProtocolRowsFollowTheChannels)
 {
     // Channel 0002 comes first; 0009 was not in the stored answer.
     logger->BlockAnswers["F0017G0000"] = {
-        Block(SimOp1ValueAnswer("10.12.26", "12:01:00",
-                                {SimOp1Channel("0002", "+00222"), SimOp1Channel("0009", "+00999"),
-                                 SimOp1Channel("0001", "+00111")}))};
+        SimOp1AnswerBlock(SimOp1ValueAnswer("10.12.26", "12:01:00",
+                                            {SimOp1Channel("0002", "+00222"), SimOp1Channel("0009", "+00999"),
+                                             SimOp1Channel("0001", "+00111")}))};
     OpenSerial();
     TKomMomWindow& mom = Window();
     mom.ButRefreshClick();
@@ -107,7 +102,7 @@ TEST_F(KomMomWindowTest, ServiceModeWithoutInstantaneousValues)
 
 TEST_F(KomMomWindowTest, ChannelNamesOnlyFromTheSameStation)
 {
-    logger->BlockAnswers["F0017G0000"] = {Block(SimOp1ValueAnswer("10.12.26", "12:01:00", {}))};
+    logger->BlockAnswers["F0017G0000"] = {SimOp1AnswerBlock(SimOp1ValueAnswer("10.12.26", "12:01:00", {}))};
     OpenSerial();
     for (const QByteArray& stationNr : {QByteArray("0000012345"), QByteArray("0000099999")}) {
         SCOPED_TRACE(stationNr.toStdString());

@@ -2,13 +2,16 @@
 // what a technician studies at a desk after the field visit.
 #include "operations/KorvoDiagnosisWindow.h"
 
+#include "DiagTestClock.h"
 #include "comm/KomObj.h"
 #include "common/DeviceFamily.h"
 #include "common/MessageDlg.h"
 #include "common/ProgramState.h"
 #include "operations/DiagCommand.h"
+#include "support/FileContents.h"
 #include "support/QueuedDialogService.h"
 #include "support/TempDir.h"
+#include "support/WidgetItems.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,8 +29,6 @@
 #include <memory>
 
 namespace {
-
-const QDateTime Now(QDate(2026, 3, 3), QTime(14, 5, 9));
 
 // Every label and General-page memo; the connection log has three tasks and
 // time stamps equal to the FTP log's.
@@ -62,33 +63,11 @@ const QByteArray FieldLogFile = "<DEVICETYPE>K1000</DEVICETYPE>\r\n"
                                 "<MEMORYDUMP>\r\nheap 1000\r\nfree 200\r\n</MEMORYDUMP>\r\n"
                                 "<OBJECTDUMP>\r\n\r\nobj 7\r\n</OBJECTDUMP>\r\n";
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
 void WriteAll(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
-}
-
-QStringList Items(const QListWidget* box)
-{
-    QStringList items;
-    for (int i = 0; i < box->count(); ++i)
-        items << box->item(i)->text();
-    return items;
-}
-
-QStringList Items(const QComboBox* box)
-{
-    QStringList items;
-    for (int i = 0; i < box->count(); ++i)
-        items << box->itemText(i);
-    return items;
 }
 
 // What a window shows of a log, control by control.
@@ -116,7 +95,7 @@ protected:
         ProgDir = temp.path() + "/";
         DataDir = ProgDir;
         SetFamilyFlagsFromSelDeviceNo("02800");
-        DiagClock = [] { return Now; };
+        DiagClock = [] { return DiagTestNow; };
         KomObj = nullptr;
         savedOffset = LanguageOffset;
     }

@@ -3,6 +3,7 @@
 // configuration copy; File Save and the merge fetching what is still unread.
 #include "operations/KorvoDiagnosisWindow.h"
 
+#include "DiagTestClock.h"
 #include "comm/KomObj.h"
 #include "common/DeviceFamily.h"
 #include "common/MessageDlg.h"
@@ -10,6 +11,7 @@
 #include "operations/DiagCommand.h"
 #include "platform/SerialPortMap.h"
 #include "support/FakeKomWindow.h"
+#include "support/FileContents.h"
 #include "support/PtyPair.h"
 #include "support/QueuedDialogService.h"
 #include "support/SimIPLogger.h"
@@ -33,7 +35,6 @@
 
 namespace {
 
-const QDateTime Now(QDate(2026, 3, 3), QTime(14, 5, 9));
 const QByteArray Config("\0\x01\xff\r\nconfig", 11);
 
 // A configuration file as the serial logger sends it: its length in the
@@ -65,12 +66,6 @@ std::map<QByteArray, bool> WokenCommands(const QByteArray& received)
     return woken;
 }
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
 // The mode bits of owner, group and others (the "user" flags only mirror the
 // owner's for the test's own files).
 QFileDevice::Permissions Mode(const QString& path)
@@ -87,7 +82,7 @@ protected:
         ProgDir = temp.path() + "/";
         DataDir = ProgDir;
         SetFamilyFlagsFromSelDeviceNo("02800");
-        DiagClock = [] { return Now; };
+        DiagClock = [] { return DiagTestNow; };
         savedOffset = LanguageOffset;
         LanguageOffset = 10000;
         kom = std::make_unique<TKomObj>();

@@ -4,6 +4,7 @@
 // captions in the four languages.
 #include "operations/KorvoDiagnosisWindow.h"
 
+#include "DiagTestClock.h"
 #include "comm/KomObj.h"
 #include "common/Crc16.h"
 #include "common/DeviceFamily.h"
@@ -19,6 +20,7 @@
 #include "support/SimPeer.h"
 #include "support/TempDir.h"
 #include "support/WhenReady.h"
+#include "support/WidgetItems.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -37,8 +39,6 @@
 #include <memory>
 
 namespace {
-
-const QDateTime Now(QDate(2026, 3, 3), QTime(14, 5, 9));
 
 // Slot records with their correct CRC.
 QByteArray WithCrc(const QByteArray& records)
@@ -62,22 +62,6 @@ bool WaitFor(const std::function<bool()>& cond)
     return true;
 }
 
-QStringList Items(const QListWidget* box)
-{
-    QStringList items;
-    for (int i = 0; i < box->count(); ++i)
-        items << box->item(i)->text();
-    return items;
-}
-
-QStringList Items(const QComboBox* box)
-{
-    QStringList items;
-    for (int i = 0; i < box->count(); ++i)
-        items << box->itemText(i);
-    return items;
-}
-
 class KorvoDiagnosisTest : public ::testing::Test
 {
 protected:
@@ -88,7 +72,7 @@ protected:
         ProgDir = temp.path() + "/";
         DataDir = ProgDir;
         SetFamilyFlagsFromSelDeviceNo("02800");
-        DiagClock = [] { return Now; };
+        DiagClock = [] { return DiagTestNow; };
         kom = std::make_unique<TKomObj>();
         kom->Window = &komWindow;
         KomObj = kom.get();

@@ -17,11 +17,6 @@
 
 namespace {
 
-QByteArray Block(const QByteArray& body)
-{
-    return SimOp1Block(body, 0, true, false);
-}
-
 // Station 0000012345 "Station North" at 12.4 V; channel 0001 observable,
 // unsigned, two decimals, "Level" in cm; 0002 observable with value change,
 // signed, no decimals; 0003 without instantaneous value; a channel number
@@ -57,11 +52,11 @@ protected:
     {
         OnlineLinkTest::SetUp();
         SetFamilyFlagsFromSelDeviceNo("025");
-        logger->BlockAnswers["F0005"] = {Block(ObserverConfig)};
+        logger->BlockAnswers["F0005"] = {SimOp1AnswerBlock(ObserverConfig)};
         logger->BlockAnswers["F0015P100"] = {"*\r"};
         logger->BlockAnswers["F0017G0001"] = {
-            Block(SimOp1ValueAnswer("10.12.26", "12:00:00", {SimOp1Channel("0001", "+01234")}))};
-        logger->BlockAnswers["F0017G0002"] = {Block(
+            SimOp1AnswerBlock(SimOp1ValueAnswer("10.12.26", "12:00:00", {SimOp1Channel("0001", "+01234")}))};
+        logger->BlockAnswers["F0017G0002"] = {SimOp1AnswerBlock(
             SimOp1ValueAnswer("10.12.26", "12:00:00", {SimOp1Channel("0002", "-32758", "120000", '0')}))};
     }
     void TearDown() override

@@ -8,22 +8,12 @@
 
 namespace {
 
-QByteArray Block(const QByteArray& body)
-{
-    return SimOp1Block(body, 0, true, false);
-}
-
-QByteArray LevelAnswer(const QByteArray& raw)
-{
-    return Block(SimOp1ValueAnswer("10.12.26", "12:00:00", {SimOp1Channel("0001", raw, "120000", '3')}));
-}
-
 } // namespace
 
 TEST_F(BubblerLinkTest, ValueCommandIsOneDialogue)
 {
-    TSimSensorLogger& sim =
-        StartLogger(0, [](TSimSensorLogger& l) { l.BlockAnswers["F0017G0001"] = {LevelAnswer("+01200")}; });
+    TSimSensorLogger& sim = StartLogger(
+        0, [](TSimSensorLogger& l) { l.BlockAnswers["F0017G0001"] = {SimOp1LevelAnswer("+01200")}; });
     OpenLink();
 
     const QByteArray answer = RUVBasicOpOP1Command(*kom, "F0017G0001", nullptr);
@@ -44,7 +34,7 @@ TEST_F(BubblerLinkTest, LoggerThatDoesNotWakeGetsNoCommand)
 {
     TSimSensorLogger& sim = StartLogger(0, [](TSimSensorLogger& l) {
         l.WakeUnanswered = true;
-        l.BlockAnswers["F0017G0001"] = {LevelAnswer("+01200")};
+        l.BlockAnswers["F0017G0001"] = {SimOp1LevelAnswer("+01200")};
     });
     OpenLink();
 

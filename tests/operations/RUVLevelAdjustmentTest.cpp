@@ -28,12 +28,6 @@ namespace {
 constexpr int PortNr = 7;
 
 // The logger's answer to "F0017G0001": one channel entry in metres.
-QByteArray LevelAnswer(const QByteArray& raw)
-{
-    return SimOp1Block(SimOp1ValueAnswer("10.12.26", "12:00:00", {SimOp1Channel("0001", raw, "120000", '3')}),
-                       0, true, false);
-}
-
 class RuvLinkTest : public RuvPageTest
 {
 protected:
@@ -135,7 +129,7 @@ TEST_F(RuvLinkTest, ReadButtonFillsTheNewLevel)
                         {"-32765", "", "Reading instantaneous values NOT successful! (Err.03)"}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.raw);
-        logger->BlockAnswers["F0017G0001"] = {LevelAnswer(r.raw)};
+        logger->BlockAnswers["F0017G0001"] = {SimOp1LevelAnswer(r.raw)};
         logger->Start();
         TRUVBasicOpPage& page = ShowRuv();
         TQueuedDialogService dialogs;
@@ -170,7 +164,7 @@ TEST_F(RuvLinkTest, ProgramAdjustsTheLevelInTwoPasses)
             std::lock_guard lock(mutex);
             files.clear();
         }
-        logger->BlockAnswers["F0017G0001"] = {LevelAnswer("+01200")};
+        logger->BlockAnswers["F0017G0001"] = {SimOp1LevelAnswer("+01200")};
         logger->Start();
         TRUVBasicOpPage& page = ShowRuv();
         Pick(page.CmbBoxSsSDIMessMode, r.measMode);
@@ -199,7 +193,7 @@ TEST_F(RuvLinkTest, ProgramAdjustsTheLevelInTwoPasses)
 // user is told, and the second pass sends them to the logger again.
 TEST_F(RuvLinkTest, ErrorEntryPutsTheOldScalingBack)
 {
-    logger->BlockAnswers["F0017G0001"] = {LevelAnswer("-32765")};
+    logger->BlockAnswers["F0017G0001"] = {SimOp1LevelAnswer("-32765")};
     logger->Start();
     TRUVBasicOpPage& page = ShowRuv();
     EnterNewLevel(page, "1.50");
@@ -222,7 +216,7 @@ TEST_F(RuvLinkTest, ErrorEntryPutsTheOldScalingBack)
 // factor and offset again and the user is told.
 TEST_F(RuvLinkTest, CutLinkBeforeTheAdjustmentKeepsTheScaling)
 {
-    logger->BlockAnswers["F0017G0001"] = {LevelAnswer("+01200")};
+    logger->BlockAnswers["F0017G0001"] = {SimOp1LevelAnswer("+01200")};
     logger->Start();
     TRUVBasicOpPage& page = ShowRuv();
     EnterNewLevel(page, "1.50");

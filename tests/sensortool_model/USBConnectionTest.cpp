@@ -24,7 +24,7 @@
 #include <mutex>
 
 namespace {
-const QByteArray kSerial = "ZV0042";
+const QByteArray kUsbSerial = "ZV0042";
 
 QByteArray Crc(const QByteArray& covered)
 {
@@ -39,9 +39,9 @@ protected:
         SensorToolTest::SetUp();
         SetAdapterLineSignals(&lines_);
         ASSERT_TRUE(bus_.ok());
-        lines_.Add(kSerial, "ZAV SDI12 Adapter", bus_.DevicePath());
+        lines_.Add(kUsbSerial, "ZAV SDI12 Adapter", bus_.DevicePath());
         SDI12Mode = true;
-        facade_.SetUSBSerialNumber(QString::fromLatin1(kSerial));
+        facade_.SetUSBSerialNumber(QString::fromLatin1(kUsbSerial));
     }
     void AddSensor(const std::function<void(SimSdi12Sensor&)>& change = {})
     {

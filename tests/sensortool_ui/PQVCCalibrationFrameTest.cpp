@@ -29,7 +29,7 @@
 #include <QValueAxis>
 
 namespace {
-const QByteArray kSerial = "ZV0061";
+const QByteArray kPqvcSerial = "ZV0061";
 
 SimPqvcReading Reading(const char* conductivity, const char* temperature = "+21.30")
 {
@@ -47,10 +47,10 @@ protected:
         SensorToolEnglishTest::SetUp();
         dir_.Install();
         ASSERT_TRUE(bus_.ok());
-        lines_.Add(kSerial, "ZAV SDI12 Adapter", bus_.DevicePath());
+        lines_.Add(kPqvcSerial, "ZAV SDI12 Adapter", bus_.DevicePath());
         SDI12Mode = true;
         SensorToolClockDivisor = 20;
-        facade_.SetUSBSerialNumber(QString::fromLatin1(kSerial));
+        facade_.SetUSBSerialNumber(QString::fromLatin1(kPqvcSerial));
         bus_.AddSensor(sensor_.Sensor());
         window_.resize(900, 400);
         frame_ = new TPQVCCalibrationFrame(&window_);

@@ -23,7 +23,7 @@
 #include <atomic>
 
 namespace {
-const QByteArray kSerial = "ZV0056";
+const QByteArray kDeviceSerial = "ZV0056";
 
 QByteArray Definition(const QByteArray& tag, int lines)
 {
@@ -43,9 +43,9 @@ protected:
 
         SetAdapterLineSignals(&lines_);
         ASSERT_TRUE(bus_.ok());
-        lines_.Add(kSerial, "ZAV SDI12 Adapter", bus_.DevicePath());
+        lines_.Add(kDeviceSerial, "ZAV SDI12 Adapter", bus_.DevicePath());
         SDI12Mode = true;
-        facade_.SetUSBSerialNumber(QString::fromLatin1(kSerial));
+        facade_.SetUSBSerialNumber(QString::fromLatin1(kDeviceSerial));
         SensorToolClockDivisor = 10;
         tabs_.addTab(&page_, QStringLiteral("Sensor 0"));
         page_.SetConnection(&facade_);

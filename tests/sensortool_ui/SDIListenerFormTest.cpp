@@ -22,7 +22,7 @@
 #include <QTimer>
 
 namespace {
-const QByteArray kSerial = "ZV0113";
+const QByteArray kListenerSerial = "ZV0113";
 const QRegularExpression Stamped(QStringLiteral(R"(^\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d\.\d{3}: (.*)$)"));
 
 class BusListener : public SensorToolEnglishTest
@@ -37,7 +37,7 @@ protected:
     // The form with one adapter on the simulated bus, listening.
     TSDIListenerForm& Listening()
     {
-        lines_.Add(kSerial, "ZAV SDI12 Adapter", bus_.DevicePath());
+        lines_.Add(kListenerSerial, "ZAV SDI12 Adapter", bus_.DevicePath());
         form_ = std::make_unique<TSDIListenerForm>();
         form_->show();
         form_->StartButton->click();
@@ -115,7 +115,7 @@ TEST_F(BusListener, NulBytesAreSkipped)
 
 TEST_F(BusListener, BusBoxesPairAndPickTheLineOnStart)
 {
-    lines_.Add(kSerial, "ZAV SDI12 Adapter", bus_.DevicePath());
+    lines_.Add(kListenerSerial, "ZAV SDI12 Adapter", bus_.DevicePath());
     TSDIListenerForm form;
     EXPECT_TRUE(SDI12Mode);
     form.SDI12CheckBox->click();

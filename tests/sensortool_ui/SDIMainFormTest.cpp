@@ -16,6 +16,7 @@
 #include "support/FakeAdapterLines.h"
 #include "support/PtyPair.h"
 #include "support/QueuedDialogService.h"
+#include "support/RunEventsUntil.h"
 #include "support/SensorProgramFolder.h"
 #include "support/SensorToolFixture.h"
 #include "support/SimSdi12Bus.h"
@@ -41,15 +42,6 @@
 
 namespace {
 const QString kOffsetKey = QLatin1String(SensorToolLanguageKey) + QStringLiteral("/Offset");
-
-template <typename F> bool RunUntil(F done, int limitMs = 20000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < limitMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
 
 // Runs a handler on every modal window that comes up while it lives.
 class TModalWatch
@@ -210,7 +202,7 @@ TEST_F(SentrelWindow, ThreeOrFiveArgumentsShowTheStartScreen)
         StartedFromCommandLine = false;
         TSDI_MainForm w(nullptr, args);
         EXPECT_FALSE(StartedFromCommandLine);
-        EXPECT_TRUE(RunUntil([&] { return !w.StartUSBFormTimer->isActive(); }));
+        EXPECT_TRUE(RunEventsUntil([&] { return !w.StartUSBFormTimer->isActive(); }));
         EXPECT_FALSE(w.ScanInfoPanel->isHidden());
         EXPECT_TRUE(w.MainPageControl->isHidden());
         EXPECT_FALSE(GlobalConnection) << "no connection was tried";
@@ -437,7 +429,7 @@ protected:
     }
     bool PagesShown()
     {
-        return RunUntil(
+        return RunEventsUntil(
             [&] { return window_->MainPageControl->count() > 0 && !window_->DeviceTabs.isEmpty(); });
     }
 
@@ -489,7 +481,7 @@ TEST_F(SensorToolBusStart, UnpluggedAdapterTakesThePagesAwayAndShowsTheStartScre
     ASSERT_GE(null, 0);
     ASSERT_GE(::dup2(null, FTHandle), 0);
     ::close(null);
-    ASSERT_TRUE(RunUntil([&] { return !dialogs_.Messages.isEmpty(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return !dialogs_.Messages.isEmpty(); }));
     EXPECT_EQ(dialogs_.Messages.first().Text, "USB device has been unplugged!");
     EXPECT_EQ(dialogs_.Messages.first().Kind, mtError);
     EXPECT_FALSE(w.StatusPanels[0]->text().startsWith("Connected"))
@@ -510,7 +502,7 @@ TEST_F(SensorToolBusStart, OvercurrentBlinksStatusPanelOneAndLogsEachSecond)
     TSDI_MainForm& w = StartWithOneSensor();
     ASSERT_TRUE(PagesShown());
     bus_.SetCts(true);
-    ASSERT_TRUE(RunUntil([&] { return w.OvercurrentShown; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return w.OvercurrentShown; }));
     EXPECT_EQ(w.StatusBrushColor, QColor(Qt::red));
     QList<QColor> brushes;
     int warnings = 0;
@@ -519,13 +511,13 @@ TEST_F(SensorToolBusStart, OvercurrentBlinksStatusPanelOneAndLogsEachSecond)
         if (w.StatusPanels[1]->text() == "Overcurrent - check wiring")
             ++warnings;
     });
-    ASSERT_TRUE(RunUntil([&] { return brushes.size() >= 3; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return brushes.size() >= 3; }));
     // Two red ticks, then one in the normal colour.
     EXPECT_EQ(brushes.mid(0, 3), (QList<QColor>{Qt::red, Qt::red, w.StatusNormalColor}));
     EXPECT_EQ(warnings, brushes.size());
     EXPECT_GE(w.LoggingMemo->toPlainText().count("Overcurrent - check wiring"), 3);
     bus_.SetCts(false);
-    ASSERT_TRUE(RunUntil([&] { return !w.OvercurrentShown; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return !w.OvercurrentShown; }));
     EXPECT_FALSE(w.OvercurrentTimer->isActive());
     EXPECT_EQ(w.StatusBrushColor, w.StatusNormalColor);
     EXPECT_TRUE(w.StatusPanels[1]->text().isEmpty());
@@ -544,7 +536,7 @@ TEST_F(SensorToolBusStart, TwoAdaptersShowTheDialogWithTheFirstCurrentAndZvInsid
         auto* d = qobject_cast<TConnectedDevicesForm*>(w);
         if (!d)
             return;
-        RunUntil([&] { return d->USBDeviceListview->topLevelItemCount() > 0; }, 5000);
+        RunEventsUntil([&] { return d->USBDeviceListview->topLevelItemCount() > 0; }, 5000);
         for (int i = 0; i < d->USBDeviceListview->topLevelItemCount(); ++i) {
             rows.append(d->USBDeviceListview->topLevelItem(i)->text(2));
             states.append(d->USBDeviceListview->topLevelItem(i)->text(3));
@@ -553,7 +545,7 @@ TEST_F(SensorToolBusStart, TwoAdaptersShowTheDialogWithTheFirstCurrentAndZvInsid
         d->reject();
     });
     TSDI_MainForm& w = Start({"USB", "0", "0", "A"});
-    ASSERT_TRUE(RunUntil([&] { return !rows.isEmpty() && !w.ScanInfoPanel->isHidden(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return !rows.isEmpty() && !w.ScanInfoPanel->isHidden(); }));
     EXPECT_EQ(rows, (QStringList{"ZV0001", "ZV0002"}));
     EXPECT_EQ(states, (QStringList{"Connected", ""}));
     EXPECT_EQ(start, "1");
@@ -574,12 +566,12 @@ TEST_F(SensorToolBusStart, AddressScanInTheDialogOpensOnePagePerSensor)
         auto* d = qobject_cast<TConnectedDevicesForm*>(w);
         if (!d)
             return;
-        RunUntil([&] { return d->USBDeviceListview->topLevelItemCount() > 0; }, 5000);
+        RunEventsUntil([&] { return d->USBDeviceListview->topLevelItemCount() > 0; }, 5000);
         d->SetAddressRange("0", "3");
         d->SDI12ScanButton->click();
     });
     TSDI_MainForm& w = Start({});
-    RunUntil([&] { return !w.StartUSBFormTimer->isActive(); });
+    RunEventsUntil([&] { return !w.StartUSBFormTimer->isActive(); });
     w.USBOKButton->click();
     ASSERT_TRUE(PagesShown());
     EXPECT_EQ(w.MainPageControl->count(), 2);
@@ -597,7 +589,7 @@ TEST_F(SensorToolBusStart, NoAdapterShowsTheNotFoundMessage)
 {
     dialogs_.MessageAnswers.enqueue(mrOk);
     TSDI_MainForm& w = Start({"USB", "0", "0", "A"});
-    ASSERT_TRUE(RunUntil([&] { return !dialogs_.Messages.isEmpty(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return !dialogs_.Messages.isEmpty(); }));
     EXPECT_EQ(dialogs_.Messages.first().Text, "USB Device not found");
     EXPECT_FALSE(w.ScanInfoPanel->isHidden());
     EXPECT_FALSE(w.StatusPanels[0]->text().startsWith("Connected"))

@@ -3,6 +3,7 @@
 #include "sensortool/model/SdiGlobal.h"
 #include "sensortool/model/WideLanguageHandler.h"
 #include "sensortool/ui/ZAV_TTNTPanel.h"
+#include "support/RunEventsUntil.h"
 #include "support/SensorToolFixture.h"
 
 #include <QApplication>
@@ -21,15 +22,6 @@ class SmallForms : public SensorToolTest
 {
 };
 
-// Runs events until the condition holds or a generous real-time limit passes.
-template <typename F> bool RunUntil(F done)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
 } // namespace
 
 TEST_F(SmallForms, LanguageChoiceSetsTheOffsetOnlyOnOk)
@@ -48,7 +40,7 @@ TEST_F(SmallForms, LanguageChoiceSetsTheOffsetOnlyOnOk)
         form->LanguageRadioGroup->button(c.button)->click();
         form->OKButton->click();
         EXPECT_EQ(SensorToolLanguageOffset, c.offset);
-        EXPECT_TRUE(RunUntil([&] { return form.isNull(); })) << "the window frees itself";
+        EXPECT_TRUE(RunEventsUntil([&] { return form.isNull(); })) << "the window frees itself";
     }
 
     SensorToolLanguageOffset = -1;
@@ -57,7 +49,7 @@ TEST_F(SmallForms, LanguageChoiceSetsTheOffsetOnlyOnOk)
     form->LanguageRadioGroup->button(2)->click();
     form->close();
     EXPECT_EQ(SensorToolLanguageOffset, -1);
-    EXPECT_TRUE(RunUntil([&] { return form.isNull(); }));
+    EXPECT_TRUE(RunEventsUntil([&] { return form.isNull(); }));
 }
 
 TEST_F(SmallForms, AboutBoxShowsVersionCopyrightAndTheUsbLicence)
@@ -77,7 +69,7 @@ TEST_F(SmallForms, AboutBoxShowsVersionCopyrightAndTheUsbLicence)
     EXPECT_TRUE(note.contains("libusb") && note.contains("libftdi1") && note.contains("2.1"));
     QPointer<TInfoForm> guard = info;
     info->OKButton->click();
-    EXPECT_TRUE(RunUntil([&] { return guard.isNull(); }));
+    EXPECT_TRUE(RunEventsUntil([&] { return guard.isNull(); }));
 }
 
 TEST_F(SmallForms, WaitWindowCountsDownOnTheToolsClockAndStopsAtZero)
@@ -94,7 +86,7 @@ TEST_F(SmallForms, WaitWindowCountsDownOnTheToolsClockAndStopsAtZero)
     QStringList shown;
     QObject::connect(wait.Waittimer, &QTimer::timeout, &wait,
                      [&] { shown.append(wait.MessageLabel->text()); });
-    ASSERT_TRUE(RunUntil([&] { return wait.MessageLabel->text() == "0"; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return wait.MessageLabel->text() == "0"; }));
     DelayMs(5000);
     EXPECT_EQ(wait.MessageLabel->text(), QStringLiteral("0"));
     EXPECT_FALSE(wait.Waittimer->isActive());

@@ -4,6 +4,8 @@
 // and a K20 whose last character is the decimals, directly followed by six
 // characters of raw value and six of its time hhmmss. The whole answer goes
 // into one block of SimOp1Block.
+#include "support/SimPeer.h"
+
 #include <QByteArray>
 #include <QList>
 
@@ -45,4 +47,17 @@ inline QByteArray SimOp1ValueAnswer(const QByteArray& date, const QByteArray& ti
     for (const TSimOp1Channel& c : channels)
         body += SimOp1ValueEntry(c);
     return body;
+}
+
+// An online answer in one last block, as the loggers send it without CRC.
+inline QByteArray SimOp1AnswerBlock(const QByteArray& body)
+{
+    return SimOp1Block(body, 0, true, false);
+}
+
+// The bubbler's level channel "0001" with its raw value, decimals 3.
+inline QByteArray SimOp1LevelAnswer(const QByteArray& raw)
+{
+    return SimOp1AnswerBlock(
+        SimOp1ValueAnswer("10.12.26", "12:00:00", {SimOp1Channel("0001", raw, "120000", '3')}));
 }
