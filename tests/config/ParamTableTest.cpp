@@ -187,6 +187,7 @@ TEST_F(ParamTable, EveryKindEncodesAndReadsBackThroughTheFile)
     for (const TCapturedParam& c : stored) {
         TReadParam p;
         p.Nr = c.ParamNr;
+        p.Family = TLoggerFamily::Current();
         (c.Value.isArray() ? p.Array : p.Value) = c.Value;
         back.ReadParams(p);
     }
