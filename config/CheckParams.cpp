@@ -1,6 +1,5 @@
 #include "config/CheckParams.h"
 
-#include "config/ConfigReader.h"
 #include "config/PlaceholderFunc.h"
 
 #include <QtGlobal>

@@ -1,6 +1,5 @@
 #include "config/ParamTable.h"
 
-#include "common/ProgramState.h"
 #include "common/StrUtils.h"
 #include "config/ConfigReader.h"
 #include "config/TemplateFunc.h"

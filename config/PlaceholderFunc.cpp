@@ -1,6 +1,5 @@
 #include "config/PlaceholderFunc.h"
 
-#include "config/ConfigReader.h"
 #include "config/FuncTree.h"
 
 namespace {

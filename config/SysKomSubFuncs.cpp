@@ -2,7 +2,6 @@
 
 #include "common/StrUtils.h"
 #include "config/ConfigBin.h"
-#include "config/ConfigReader.h"
 
 #include <algorithm>
 
