@@ -18,6 +18,7 @@
 #include "config/ConfigBin.h"
 #include "config/FuncObj.h"
 
+#include <QList>
 #include <QVector>
 #include <memory>
 #include <span>
@@ -65,6 +66,24 @@ template <class B> struct TParamSpec
     void (*In)(B&, const ParamVariant&) = nullptr;
     bool WriteOnly = false;     // stored, never taken back (fixed by the family or derived)
     bool ReadAnyFamily = false; // taken back also on a family where When does not hold
+
+    // Template attribute: the parameter number (TplNr when it differs),
+    // NoTemplate to leave the entry out.
+    int TplNr = 0;
+    bool NoTemplate = false;
+    // Printout row: label text id (0: not printed), level, and how the value
+    // reads: the line of Lines at the value, Text of the block, or the number.
+    int Label = 0;
+    int Level = 2;
+    QList<QByteArray> (*Lines)() = nullptr;
+    QByteArray (*Text)(const B&) = nullptr;
+    // Printout order when it is not the table's: every printed entry of the
+    // table then has its rank. Entries with Nr 0 and no Field are headings.
+    int PrintAt = 0;
+    bool (*PrintIf)(const B&) = nullptr; // printed only when it holds
+    // Page: the control showing the value, by object name (a list, spin box,
+    // check box or edit); nullptr when the page does not show it this way.
+    const char* Control = nullptr;
 };
 
 // The table as the helpers take it (B is deduced from the block alone).
@@ -146,7 +165,12 @@ template <class B> void takeValue(B& b, const TParamSpec<B>& p, const ParamVaria
 
 template <class B> bool readable(const TParamSpec<B>& p, const TLoggerFamily& family)
 {
-    return !p.WriteOnly && (p.ReadAnyFamily || holds(p.When, family));
+    return p.Nr && !p.WriteOnly && (p.ReadAnyFamily || holds(p.When, family));
+}
+
+template <class B> bool templated(const TParamSpec<B>& p, const TLoggerFamily& family)
+{
+    return p.Nr && !p.WriteOnly && !p.NoTemplate && holds(p.When, family);
 }
 } // namespace paramtable
 
@@ -155,7 +179,7 @@ template <class B> bool readable(const TParamSpec<B>& p, const TLoggerFamily& fa
 template <class B> void WriteParamTable(TParamSink& out, const B& b, TParamTable<B> table)
 {
     for (const TParamSpec<B>& p : table)
-        if (paramtable::holds(p.When, out.Family))
+        if (p.Nr && paramtable::holds(p.When, out.Family))
             out.WriteParam(p.Nr, p.Tag, paramtable::valueOf(b, p));
 }
 
@@ -209,13 +233,14 @@ template <class B> void WriteTemplateParamTable(const B& b, TParamTable<B> table
 {
     const TLoggerFamily family = TLoggerFamily::Current();
     for (const TParamSpec<B>& p : table)
-        if (!p.WriteOnly && paramtable::holds(p.When, family))
-            WriteTemplateParam(p.Nr, paramtable::valueOf(b, p));
+        if (paramtable::templated(p, family))
+            WriteTemplateParam(p.TplNr ? p.TplNr : p.Nr, paramtable::valueOf(b, p));
 }
 template <class B> void ReadTemplateParamTable(B& b, TParamTable<B> table)
 {
     const TLoggerFamily family = TLoggerFamily::Current();
     for (const TParamSpec<B>& p : table)
-        if (!p.WriteOnly && paramtable::holds(p.When, family))
-            paramtable::takeValue(b, p, ReadTemplateParam(p.Nr, paramtable::valueOf(b, p)));
+        if (paramtable::templated(p, family))
+            paramtable::takeValue(b, p,
+                                  ReadTemplateParam(p.TplNr ? p.TplNr : p.Nr, paramtable::valueOf(b, p)));
 }

@@ -3,17 +3,34 @@
 #include "blocks/measurement/SensorBlockRules.h"
 #include "config/FuncTypes.h"
 #include "config/ParamTable.h"
-#include "config/TemplateFunc.h"
 
 namespace {
 
 using F = TFilterFunc;
 
 const TParamSpec<F> FilterParams[] = {
-    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &F::Mode},
-    {.Nr = 3, .Tag = ConfigBin::TagUInt16, .Field = &F::PeriodWidth},
-    {.Nr = 4, .Tag = ConfigBin::TagUInt16, .Field = &F::AnzGutWerte},
-    {.Nr = 5, .Tag = ConfigBin::TagUInt16, .Field = &F::VirtKlemme_Only},
+    {.Nr = 2,
+     .Tag = ConfigBin::TagUInt16,
+     .Field = &F::Mode,
+     .Label = 5009,
+     .Lines = FilterModeLines,
+     .Control = "CmbBoxFilterMode"},
+    {.Nr = 3,
+     .Tag = ConfigBin::TagUInt16,
+     .Field = &F::PeriodWidth,
+     .Label = 5974,
+     .Control = "SpinEditFilterPeriodWidth"},
+    {.Nr = 4,
+     .Tag = ConfigBin::TagUInt16,
+     .Field = &F::AnzGutWerte,
+     .Label = 5804,
+     .Control = "SpinEditFilterAnzGutWerte"},
+    {.Nr = 5,
+     .Tag = ConfigBin::TagUInt16,
+     .Field = &F::VirtKlemme_Only,
+     .Label = 5975,
+     .Lines = VirtualLinesWithNone,
+     .Control = "CmbBoxFilterVirtKlemmeOnly"},
 };
 
 } // namespace
@@ -40,44 +57,9 @@ TFilterFunc::TFilterFunc()
     TaskID = 3;
 }
 
-void TFilterFunc::Clone()
+TParamTable<TFilterFunc> TFilterFunc::Params()
 {
-    CloneByParamTable<TFuncObj>(*this, FilterParams);
-}
-
-void TFilterFunc::WriteParams(TParamSink& out)
-{
-    WriteParamTable(out, *this, FilterParams);
-}
-
-void TFilterFunc::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, FilterParams);
-}
-
-void TFilterFunc::WriteTemplate()
-{
-    if (!TemplateFuncObj)
-        return;
-    TemplateFuncObj->WrModulStart("", true);
-    WriteTemplateParamTable(*this, FilterParams);
-    TemplateFuncObj->WrModulStore("", true, "");
-}
-
-void TFilterFunc::ReadTemplate()
-{
-    ReadTemplateParamTable(*this, FilterParams);
-}
-
-QByteArray TFilterFunc::XMLPrintParams()
-{
-    QByteArray s;
-    PrintBlockLine(s, TypText);
-    PrintSettingLine(s, 5009, LineAt(FilterModeLines(), Mode));
-    PrintSettingLine(s, 5974, QByteArray::number(PeriodWidth));
-    PrintSettingLine(s, 5804, QByteArray::number(AnzGutWerte));
-    PrintSettingLine(s, 5975, LineAt(VirtualListLines(true), VirtKlemme_Only));
-    return s;
+    return FilterParams;
 }
 
 void TFilterFunc::SetInterfaceInfo()

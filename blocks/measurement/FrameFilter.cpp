@@ -46,32 +46,11 @@ TFrameFilter::TFrameFilter(QWidget* owner) : TFuncFrame(owner)
 
 // ---- the filter block on this page ----
 
-void TFilterFunc::DispParams()
+void TFilterFunc::TakeMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameFilter>(*this);
-    if (!f)
-        return;
-    PageSaveParamsChanged();
-    SelectListItem(f->CmbBoxFilterMode, Mode);
-    f->SpinEditFilterPeriodWidth->setValue(PeriodWidth);
-    f->SpinEditFilterAnzGutWerte->setValue(AnzGutWerte);
-    SelectListItem(f->CmbBoxFilterVirtKlemmeOnly, VirtKlemme_Only);
-    PageRestoreParamsChanged(false);
-}
-
-void TFilterFunc::ReDispParams()
-{
-    auto* f = PageOf<TFrameFilter>(*this);
-    if (!TreeQuickReDisp && f) {
-        Mode = SelectedListItem(f->CmbBoxFilterMode, Mode);
-        PeriodWidth = f->SpinEditFilterPeriodWidth->value();
-        AnzGutWerte = f->SpinEditFilterAnzGutWerte->value();
-        // More valid values than the window holds could never be reached.
-        if (AnzGutWerte > PeriodWidth) {
-            AnzGutWerte = PeriodWidth;
-            f->SpinEditFilterAnzGutWerte->setValue(AnzGutWerte);
-        }
-        VirtKlemme_Only = SelectedListItem(f->CmbBoxFilterVirtKlemmeOnly, VirtKlemme_Only);
+    auto& f = static_cast<TFrameFilter&>(page);
+    if (AnzGutWerte > PeriodWidth) {
+        AnzGutWerte = PeriodWidth;
+        f.SpinEditFilterAnzGutWerte->setValue(AnzGutWerte);
     }
-    SetCaption();
 }

@@ -20,27 +20,6 @@ TFuncFrame* createFrameSsAnemo2D(QWidget* owner)
     return new TFrameSsAnemo2D(owner);
 }
 
-using F = TSsAnemo2DThiesFunc;
-
-// The lists of the page with their fields; most list the virtual terminals.
-struct PageList
-{
-    QComboBox* TFrameSsAnemo2D::*list;
-    int32_t F::*field;
-    bool virtualNames;
-};
-const PageList PageLists[] = {
-    {&TFrameSsAnemo2D::CmbBoxSsAnemo2DSectorDirection, &F::SectorDirection, false},
-    {&TFrameSsAnemo2D::CmbBoxSsAnemo2DAverageModeSpeed, &F::AverModeSpeed, false},
-    {&TFrameSsAnemo2D::CmbBoxSsAnemo2DAverageModeDirection, &F::AverModeDirection, false},
-    {&TFrameSsAnemo2D::CmbBoxSsAnemo2DVirtKlemmeNrSpeed, &F::VirtKlemmeNrSpeed, true},
-    {&TFrameSsAnemo2D::CmbBoxSsAnemo2DVirtKlemmeNrDirection, &F::VirtKlemmeNrDirection, true},
-    {&TFrameSsAnemo2D::CmbBoxSsAnemo2DVirtKlemmeNrSpeedMax, &F::VirtKlemmeNrSpeedMax, true},
-    {&TFrameSsAnemo2D::CmbBoxSsAnemo2DVirtKlemmeNrTemp, &F::VirtKlemmeNrTemp, true},
-    {&TFrameSsAnemo2D::CmbBoxSsAnemo2DAdrVirtSsNrRelLuftfeuchte, &F::VirtSsNrRelLuftfeuchte, true},
-    {&TFrameSsAnemo2D::CmbBoxSsAnemo2DAdrVirtSsNrAbsTemp, &F::VirtSsNrAbsTemp, true},
-};
-
 } // namespace
 
 const TFrameClassInfo FrameSsAnemo2DClass = {"TFrameSsAnemo2D", &createFrameSsAnemo2D};
@@ -91,9 +70,10 @@ TFrameSsAnemo2D::TFrameSsAnemo2D(QWidget* owner) : TFuncFrame(owner)
     FillListLines(CmbBoxSsAnemo2DSectorDirection, Anemo2DSectorLines());
     FillListLines(CmbBoxSsAnemo2DAverageModeSpeed, Anemo2DAverageLines());
     FillListLines(CmbBoxSsAnemo2DAverageModeDirection, Anemo2DAverageLines());
-    for (const PageList& p : PageLists)
-        if (p.virtualNames)
-            FillVirtualList(this->*p.list, true);
+    for (QComboBox* c : {CmbBoxSsAnemo2DVirtKlemmeNrSpeed, CmbBoxSsAnemo2DVirtKlemmeNrDirection,
+                         CmbBoxSsAnemo2DVirtKlemmeNrSpeedMax, CmbBoxSsAnemo2DVirtKlemmeNrTemp,
+                         CmbBoxSsAnemo2DAdrVirtSsNrRelLuftfeuchte, CmbBoxSsAnemo2DAdrVirtSsNrAbsTemp})
+        FillVirtualList(c, true);
     for (QComboBox* c : {CmbBoxSsAnemo2DAdrVirtSsNrRelLuftfeuchte, CmbBoxSsAnemo2DAdrVirtSsNrAbsTemp})
         connect(c, &QComboBox::currentIndexChanged, this,
                 [this, c] { CmbBoxSsAnemo2DAdrVirtSsNrRelLuftfeuchteChange(c); });
@@ -109,32 +89,20 @@ void TFrameSsAnemo2D::CmbBoxSsAnemo2DAdrVirtSsNrRelLuftfeuchteChange(QObject*)
 
 // ---- the 2D anemometer on this page ----
 
-void TSsAnemo2DThiesFunc::DispParams()
+// Showing the stored sensors is no change: the temperature label keeps its text.
+void TSsAnemo2DThiesFunc::ShowMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSsAnemo2D>(*this);
-    if (!f)
-        return;
-    PageSaveParamsChanged();
-    SelectListItem(f->CmbBoxSsAnemo2DKlemme, Klemme);
-    f->SpinEditSsAnemo2DSlaveAdr->setValue(SlaveAdr);
-    for (const PageList& p : PageLists) {
-        // Showing the stored sensors is no change: the label keeps its text.
-        const QSignalBlocker block(f->*p.list);
-        SelectListItem(f->*p.list, this->*p.field);
-    }
-    PageRestoreParamsChanged(false);
+    auto& f = static_cast<TFrameSsAnemo2D&>(page);
+    const QSignalBlocker humidity(f.CmbBoxSsAnemo2DAdrVirtSsNrRelLuftfeuchte);
+    const QSignalBlocker temp(f.CmbBoxSsAnemo2DAdrVirtSsNrAbsTemp);
+    SelectListItem(f.CmbBoxSsAnemo2DAdrVirtSsNrRelLuftfeuchte, VirtSsNrRelLuftfeuchte);
+    SelectListItem(f.CmbBoxSsAnemo2DAdrVirtSsNrAbsTemp, VirtSsNrAbsTemp);
 }
 
-void TSsAnemo2DThiesFunc::ReDispParams()
+void TSsAnemo2DThiesFunc::TakeMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSsAnemo2D>(*this);
-    if (TreeQuickReDisp || !f) {
-        SetCaption();
-        return;
-    }
-    Klemme = SelectedListItem(f->CmbBoxSsAnemo2DKlemme, Klemme);
-    SlaveAdr = f->SpinEditSsAnemo2DSlaveAdr->value();
-    for (const PageList& p : PageLists)
-        this->*p.field = SelectedListItem(f->*p.list, this->*p.field);
-    SetCaption();
+    auto& f = static_cast<TFrameSsAnemo2D&>(page);
+    VirtSsNrRelLuftfeuchte =
+        SelectedListItem(f.CmbBoxSsAnemo2DAdrVirtSsNrRelLuftfeuchte, VirtSsNrRelLuftfeuchte);
+    VirtSsNrAbsTemp = SelectedListItem(f.CmbBoxSsAnemo2DAdrVirtSsNrAbsTemp, VirtSsNrAbsTemp);
 }

@@ -71,6 +71,11 @@ QByteArray VirtualInterfaceText(int n, bool withNone, const QByteArray& label)
     return line.right(2) + label;
 }
 
+QList<QByteArray> VirtualLinesWithNone()
+{
+    return VirtualListLines(true);
+}
+
 QByteArray LineAt(const QList<QByteArray>& lines, int index)
 {
     return index >= 0 && index < lines.size() ? lines[index] : QByteArray();

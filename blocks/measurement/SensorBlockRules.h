@@ -14,6 +14,7 @@ QByteArray KlemmeLetter(int klemme);
 // "V01", "V02", ... of the selected family, with "---" first where the
 // block allows none.
 QList<QByteArray> VirtualListLines(bool withNone);
+QList<QByteArray> VirtualLinesWithNone(); // VirtualListLines(true), for tables
 // A virtual terminal or sensor number n is line n of a list with "---"
 // (0 none) and line n - 1 of a list without it.
 int VirtualListIndex(int n, bool withNone);

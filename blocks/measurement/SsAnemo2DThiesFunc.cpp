@@ -8,29 +8,100 @@ namespace {
 
 using F = TSsAnemo2DThiesFunc;
 
+QByteArray terminal(const F& f)
+{
+    return KlemmeLetter(f.Klemme);
+}
+
+// Printed as a freshly shown page has them: the temperature labels of the
+// page change only on a user's choice.
 const TParamSpec<F> Anemo2DParams[] = {
-    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &F::Klemme},
-    {.Nr = 3, .Tag = ConfigBin::TagUInt16, .Field = &F::SlaveAdr},
-    {.Nr = 4, .Tag = ConfigBin::TagUInt16, .Field = &F::VirtKlemmeNrSpeed},
-    {.Nr = 5, .Tag = ConfigBin::TagUInt16, .Field = &F::VirtKlemmeNrDirection},
-    {.Nr = 6, .Tag = ConfigBin::TagUInt16, .Field = &F::VirtKlemmeNrSpeedMax},
-    {.Nr = 7, .Tag = ConfigBin::TagUInt16, .Field = &F::AverModeSpeed},
-    {.Nr = 8, .Tag = ConfigBin::TagUInt16, .Field = &F::AverModeDirection},
-    {.Nr = 9, .Tag = ConfigBin::TagUInt16, .Field = &F::VirtKlemmeNrTemp},
-    {.Nr = 10, .Tag = ConfigBin::TagUInt16, .Field = &F::SectorDirection},
-    {.Nr = 11, .Tag = ConfigBin::TagUInt16, .Field = &F::VirtSsNrRelLuftfeuchte},
-    {.Nr = 12, .Tag = ConfigBin::TagUInt16, .Field = &F::VirtSsNrAbsTemp},
+    {.Nr = 2,
+     .Tag = ConfigBin::TagUInt16,
+     .Field = &F::Klemme,
+     .Label = 5739,
+     .Text = terminal,
+     .PrintAt = 1,
+     .Control = "CmbBoxSsAnemo2DKlemme"},
+    {.Nr = 3,
+     .Tag = ConfigBin::TagUInt16,
+     .Field = &F::SlaveAdr,
+     .Label = 5780,
+     .PrintAt = 2,
+     .Control = "SpinEditSsAnemo2DSlaveAdr"},
+    {.Nr = 4,
+     .Tag = ConfigBin::TagUInt16,
+     .Field = &F::VirtKlemmeNrSpeed,
+     .Label = 5941,
+     .Level = 3,
+     .Lines = VirtualLinesWithNone,
+     .PrintAt = 9,
+     .Control = "CmbBoxSsAnemo2DVirtKlemmeNrSpeed"},
+    {.Nr = 5,
+     .Tag = ConfigBin::TagUInt16,
+     .Field = &F::VirtKlemmeNrDirection,
+     .Label = 5942,
+     .Level = 3,
+     .Lines = VirtualLinesWithNone,
+     .PrintAt = 10,
+     .Control = "CmbBoxSsAnemo2DVirtKlemmeNrDirection"},
+    {.Nr = 6,
+     .Tag = ConfigBin::TagUInt16,
+     .Field = &F::VirtKlemmeNrSpeedMax,
+     .Label = 5946,
+     .Level = 3,
+     .Lines = VirtualLinesWithNone,
+     .PrintAt = 11,
+     .Control = "CmbBoxSsAnemo2DVirtKlemmeNrSpeedMax"},
+    {.Nr = 7,
+     .Tag = ConfigBin::TagUInt16,
+     .Field = &F::AverModeSpeed,
+     .Label = 5941,
+     .Level = 3,
+     .Lines = Anemo2DAverageLines,
+     .PrintAt = 6,
+     .Control = "CmbBoxSsAnemo2DAverageModeSpeed"},
+    {.Nr = 8,
+     .Tag = ConfigBin::TagUInt16,
+     .Field = &F::AverModeDirection,
+     .Label = 5942,
+     .Level = 3,
+     .Lines = Anemo2DAverageLines,
+     .PrintAt = 7,
+     .Control = "CmbBoxSsAnemo2DAverageModeDirection"},
+    {.Nr = 9,
+     .Tag = ConfigBin::TagUInt16,
+     .Field = &F::VirtKlemmeNrTemp,
+     .Label = 928,
+     .Level = 3,
+     .Lines = VirtualLinesWithNone,
+     .PrintAt = 12,
+     .Control = "CmbBoxSsAnemo2DVirtKlemmeNrTemp"},
+    {.Nr = 10,
+     .Tag = ConfigBin::TagUInt16,
+     .Field = &F::SectorDirection,
+     .Label = 5949,
+     .Lines = Anemo2DSectorLines,
+     .PrintAt = 3,
+     .Control = "CmbBoxSsAnemo2DSectorDirection"},
+    {.Nr = 11,
+     .Tag = ConfigBin::TagUInt16,
+     .Field = &F::VirtSsNrRelLuftfeuchte,
+     .Label = 5971,
+     .Level = 3,
+     .Lines = VirtualLinesWithNone,
+     .PrintAt = 14},
+    {.Nr = 12,
+     .Tag = ConfigBin::TagUInt16,
+     .Field = &F::VirtSsNrAbsTemp,
+     .Label = 928,
+     .Level = 3,
+     .Lines = VirtualLinesWithNone,
+     .PrintAt = 15},
+    {.Label = 5943, .PrintAt = 5},
+    {.Label = 5794, .PrintAt = 8},
+    {.Label = 5792, .PrintAt = 13},
 };
-
-void printLine(QByteArray& s, int level, const ParamVariant& label, const QByteArray& value)
-{
-    ParamPrintLine(s, 1, "", level, value, "", label);
-}
-
-QByteArray virtualLine(int n)
-{
-    return LineAt(VirtualListLines(true), n);
-}
 
 } // namespace
 
@@ -60,42 +131,9 @@ TSsAnemo2DThiesFunc::TSsAnemo2DThiesFunc()
     TaskID = 2;
 }
 
-void TSsAnemo2DThiesFunc::Clone()
+TParamTable<TSsAnemo2DThiesFunc> TSsAnemo2DThiesFunc::Params()
 {
-    CloneByParamTable<TSensorFunc>(*this, Anemo2DParams);
-}
-
-void TSsAnemo2DThiesFunc::WriteParams(TParamSink& out)
-{
-    WriteParamTable(out, *this, Anemo2DParams);
-}
-
-void TSsAnemo2DThiesFunc::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, Anemo2DParams);
-}
-
-// The temperature labels are printed as a freshly shown page has them.
-QByteArray TSsAnemo2DThiesFunc::XMLPrintParams()
-{
-    QByteArray s;
-    const QList<QByteArray> average = Anemo2DAverageLines();
-    printLine(s, 1, TypText, "");
-    printLine(s, 2, 5739, KlemmeLetter(Klemme));
-    printLine(s, 2, 5780, QByteArray::number(SlaveAdr));
-    printLine(s, 2, 5949, LineAt(Anemo2DSectorLines(), SectorDirection));
-    printLine(s, 2, 5943, "");
-    printLine(s, 3, 5941, LineAt(average, AverModeSpeed));
-    printLine(s, 3, 5942, LineAt(average, AverModeDirection));
-    printLine(s, 2, 5794, "");
-    printLine(s, 3, 5941, virtualLine(VirtKlemmeNrSpeed));
-    printLine(s, 3, 5942, virtualLine(VirtKlemmeNrDirection));
-    printLine(s, 3, 5946, virtualLine(VirtKlemmeNrSpeedMax));
-    printLine(s, 3, 928, virtualLine(VirtKlemmeNrTemp));
-    printLine(s, 2, 5792, "");
-    printLine(s, 3, 5971, virtualLine(VirtSsNrRelLuftfeuchte));
-    printLine(s, 3, 928, virtualLine(VirtSsNrAbsTemp));
-    return s;
+    return Anemo2DParams;
 }
 
 void TSsAnemo2DThiesFunc::SetInterfaceInfo()

@@ -4,16 +4,17 @@
 // direction, maximum and temperature go to virtual terminals, and two
 // virtual sensors hand it the relative humidity and the temperature. Its
 // page is TFrameSsAnemo2D (blocks/measurement/FrameSsAnemo2D.h).
-#include "config/FuncObj.h"
+#include "config/TableBlock.h"
 
 #include <QList>
 
 extern const TFrameClassInfo FrameSsAnemo2DClass;
 
-class TSsAnemo2DThiesFunc : public TSensorFunc
+class TSsAnemo2DThiesFunc : public TTableBlock<TSsAnemo2DThiesFunc, TSensorFunc>
 {
 public:
     TSsAnemo2DThiesFunc();
+    static TParamTable<TSsAnemo2DThiesFunc> Params();
 
     int32_t SlaveAdr = 0;          // sensor address, 0..99
     int32_t SectorDirection = 0;   // 0 none, 1 eight, 2 sixteen sectors
@@ -26,13 +27,9 @@ public:
     int32_t VirtSsNrRelLuftfeuchte = 0; // virtual sensors, 0 none
     int32_t VirtSsNrAbsTemp = 0;
 
-    void Clone() override;
-    void DispParams() override;
-    void ReDispParams() override;
-    void WriteParams(TParamSink& out) override;
-    void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
     void SetInterfaceInfo() override;
+    void ShowMore(TFuncFrame& page);
+    void TakeMore(TFuncFrame& page);
 
     // The caption of the node from the fields (both caption paths).
     void SetCaption();

@@ -1,0 +1,79 @@
+#include "config/TableBlock.h"
+
+#include "common/Win1252.h"
+#include "config/FuncTree.h"
+#include "config/TemplateFunc.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
+
+namespace tableblock {
+
+bool QuickReDisp()
+{
+    return TreeQuickReDisp;
+}
+
+void ShowValue(QWidget* page, const char* control, const ParamVariant& value, QList<QByteArray> (*)())
+{
+    QWidget* w = FindControl<QWidget>(page, control);
+    if (auto* c = qobject_cast<QComboBox*>(w))
+        SelectListItem(c, value.toInt32());
+    else if (auto* s = qobject_cast<QSpinBox*>(w))
+        s->setValue(value.toInt32());
+    else if (auto* b = qobject_cast<QCheckBox*>(w))
+        b->setChecked(value.toInt32() != 0);
+    else if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setText(FromAnsi(value.isString() ? value.toString() : ValueText(value)));
+}
+
+ParamVariant TakenValue(QWidget* page, const char* control, const ParamVariant& stored)
+{
+    QWidget* w = FindControl<QWidget>(page, control);
+    if (auto* c = qobject_cast<QComboBox*>(w))
+        return ParamVariant::fromInt32(SelectedListItem(c, stored.toInt32()));
+    if (auto* s = qobject_cast<QSpinBox*>(w))
+        return ParamVariant::fromInt32(s->value());
+    if (auto* b = qobject_cast<QCheckBox*>(w))
+        return ParamVariant::fromInt32(b->isChecked() ? 1 : 0);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return ParamVariant::fromString(ToAnsi(e->text()));
+    return stored;
+}
+
+void PrintBlockLine(QByteArray& s, const QByteArray& typText)
+{
+    ParamPrintLine(s, 1, "", 1, "", "", typText);
+}
+
+void PrintRow(QByteArray& s, int level, int label, const QByteArray& text)
+{
+    ParamPrintLine(s, 1, "", level, text, "", label);
+}
+
+QByteArray ValueText(const ParamVariant& v)
+{
+    return ParamValueText(v, false);
+}
+
+QByteArray LineOf(const QList<QByteArray>& lines, const ParamVariant& v)
+{
+    const int i = v.toInt32();
+    return i >= 0 && i < lines.size() ? lines[i] : QByteArray();
+}
+
+void OpenTemplate()
+{
+    if (TemplateFuncObj)
+        TemplateFuncObj->WrModulStart("", true);
+}
+
+void StoreTemplate()
+{
+    if (TemplateFuncObj)
+        TemplateFuncObj->WrModulStore("", true, "");
+}
+
+} // namespace tableblock
