@@ -9,7 +9,6 @@
 #include "config/ConfigCheck.h"
 #include "config/ConfigWriter.h"
 #include "config/SatVolumeCheck.h"
-#include "config/TemplateFunc.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,11 +18,6 @@
 
 void TFrmLP::WriteParam(uint16_t ParamNr, uint16_t Datentyp, const ParamVariant& VParam)
 {
-    // A block being stored as a raw template writes template lines, not file records.
-    if (TemplateFuncObj && TemplateFuncObj->RawMode) {
-        TemplateFuncObj->WrParamRaw(ParamNr, Datentyp, VParam);
-        return;
-    }
     Config.WriteParam(ParamNr, Datentyp, VParam);
 }
 

@@ -1,8 +1,6 @@
 #include "config/CheckParams.h"
 
-#include "config/ConfigReader.h"
 #include "config/PlaceholderFunc.h"
-#include "config/TemplateFunc.h"
 
 #include <QtGlobal>
 #include <map>
@@ -10,16 +8,22 @@
 
 namespace {
 
-class CaptureWriter : public TParamWriter
+class CaptureWriter : public TParamSink
 {
 public:
-    QMap<int, ParamVariant>* target = nullptr;
+    explicit CaptureWriter(QMap<int, ParamVariant>& target)
+        : TParamSink(TLoggerFamily::Current()), target_(target)
+    {
+    }
     void WriteParam(uint16_t ParamNr, uint16_t, const ParamVariant& VParam) override
     {
         // The first record of a number counts, as the reader would see it first.
-        if (!target->contains(ParamNr))
-            target->insert(ParamNr, VParam);
+        if (!target_.contains(ParamNr))
+            target_.insert(ParamNr, VParam);
     }
+
+private:
+    QMap<int, ParamVariant>& target_;
 };
 
 std::map<int, TBlockParamSetter>& setters()
@@ -50,17 +54,8 @@ TBlockParams::TBlockParams(TFuncObj* block)
 {
     if (!block)
         return;
-    CaptureWriter capture;
-    capture.target = &values_;
-    TParamWriter* previous = ParamWriter;
-    const bool raw = TemplateFuncObj && TemplateFuncObj->RawMode;
-    if (raw)
-        TemplateFuncObj->RawMode = false;
-    ParamWriter = &capture;
-    block->WriteParams();
-    ParamWriter = previous;
-    if (raw)
-        TemplateFuncObj->RawMode = true;
+    CaptureWriter capture(values_);
+    block->WriteParams(capture);
 }
 
 const ParamVariant* TBlockParams::Get(int paramNr) const
@@ -131,31 +126,18 @@ ParamVariant typedValue(uint16_t datentyp, int32_t value)
 // from what the block writes back whether it took it.
 bool setThroughReadParams(TFuncObj& block, int paramNr, uint16_t datentyp, const ParamVariant& value)
 {
-    const uint16_t nr = ReadParamNr, inst = ReadInstanzNr, typ = ReadParamDatentyp;
-    const ParamVariant scalar = ReadParamVariant, array = ReadArrayParamVariant, raw = ReadRawParamVariant;
-    const int32_t task = ReadLinkTaskID;
-    ReadParamNr = uint16_t(paramNr);
-    ReadInstanzNr = uint16_t(block.Instanz);
-    ReadParamDatentyp = datentyp;
-    ReadParamVariant = value;
-    ReadArrayParamVariant = ParamVariant();
-    ReadRawParamVariant = value;
-    ReadLinkTaskID = -1;
-    bool read = true;
+    TReadParam p;
+    p.Nr = uint16_t(paramNr);
+    p.Instanz = uint16_t(block.Instanz);
+    p.Tag = datentyp;
+    p.Value = value;
+    p.Raw = value;
+    p.Family = TLoggerFamily::Current();
     try {
-        block.ReadParams();
+        block.ReadParams(p);
     } catch (const std::exception&) {
-        read = false;
-    }
-    ReadParamNr = nr;
-    ReadInstanzNr = inst;
-    ReadParamDatentyp = typ;
-    ReadParamVariant = scalar;
-    ReadArrayParamVariant = array;
-    ReadRawParamVariant = raw;
-    ReadLinkTaskID = task;
-    if (!read)
         return false;
+    }
     const TBlockParams written(&block);
     return written.Has(paramNr) && written.Int(paramNr) == toIntOr(value, 0);
 }

@@ -12,10 +12,6 @@
 #include <map>
 #include <utility>
 
-uint16_t ReadParamDatentyp = 0;
-ParamVariant ReadRawParamVariant;
-int32_t ReadLinkTaskID = -1;
-
 QByteArray TextWithoutTerminator(const QByteArray& text)
 {
     return text.endsWith('\0') ? text.chopped(1) : text;
@@ -95,7 +91,7 @@ private:
     TTreeNode* locate(const TPARAM_ELEMENT& e);
     TFuncObj* subFunc(int funcNr, int instNr);
     bool subFuncAccepts(const TPARAM_ELEMENT& e);
-    void handOver(TTreeNode* node, const TPARAM_ELEMENT& e);
+    void handOver(TTreeNode* node, const TPARAM_ELEMENT& e, const TReadParam& p);
     void applySerialPortFlags();
     int32_t linkTaskID(const TPARAM_ELEMENT& e) const;
     void walkPages();
@@ -305,7 +301,7 @@ bool Walk::subFuncAccepts(const TPARAM_ELEMENT& e)
     }
 }
 
-void Walk::handOver(TTreeNode* node, const TPARAM_ELEMENT& e)
+void Walk::handOver(TTreeNode* node, const TPARAM_ELEMENT& e, const TReadParam& p)
 {
     if (node) {
         TFuncObj* f = node->Data();
@@ -313,31 +309,31 @@ void Walk::handOver(TTreeNode* node, const TPARAM_ELEMENT& e)
             return;
         auto* alarm = f->TypNr == 3 ? dynamic_cast<TAlarmParamsIO*>(f) : nullptr;
         if (alarm && e.FuncNr == 3)
-            alarm->ReadParamsAdresse(e.InstNr);
+            alarm->ReadParamsAdresse(p, e.InstNr);
         else if (alarm && e.FuncNr == 4)
-            alarm->ReadParamsAdrGrp(e.InstNr);
+            alarm->ReadParamsAdrGrp(p, e.InstNr);
         else
-            f->ReadParams();
+            f->ReadParams(p);
         return;
     }
     switch (e.FuncNr) {
     case 15:
         if (e.InstNr <= 2) {
             if (TFuncObj* f = subFunc(15, e.InstNr))
-                f->ReadParams();
+                f->ReadParams(p);
         } else if (auto* copy = dynamic_cast<TGPRSCopyParams*>(subFunc(15, e.InstNr - 2))) {
-            copy->ReadParamsGPRS34();
+            copy->ReadParamsGPRS34(p);
         }
         break;
     case 8:
         if (TFuncObj* f = e.InstNr <= 2 ? subFunc(8, e.InstNr) : nullptr)
-            f->ReadParams();
+            f->ReadParams(p);
         else
-            ReadParamsX31AddRufNr();
+            ReadParamsX31AddRufNr(p);
         break;
     default:
         if (TFuncObj* f = subFunc(e.FuncNr, e.InstNr))
-            f->ReadParams();
+            f->ReadParams(p);
         break;
     }
 }
@@ -461,21 +457,23 @@ TConfigReadResult Walk::run(bool pagesShown)
                             MessageDlgLang(errorDetail(e, v.tag), mtError, mbOK, 0);
                         result_.damaged = true;
                     } else if (!trial_) {
-                        ReadParamNr = e.ParamNr;
-                        ReadInstanzNr = e.InstNr;
-                        ReadParamDatentyp = v.tag;
-                        ReadLinkTaskID = linkTaskID(e);
+                        TReadParam p;
+                        p.Nr = e.ParamNr;
+                        p.Instanz = e.InstNr;
+                        p.Tag = v.tag;
+                        p.LinkTaskID = linkTaskID(e);
+                        // The program's family as it stands: a second serial port read
+                        // makes a Brixomat 2 of it.
+                        p.Family = TLoggerFamily::Current();
                         if (v.isArray) {
-                            ReadParamVariant = ParamVariant();
-                            ReadArrayParamVariant = v.array;
-                            ReadRawParamVariant = v.wholeArray;
+                            p.Array = v.array;
+                            p.Raw = v.wholeArray;
                         } else {
-                            ReadParamVariant = v.scalar;
-                            ReadArrayParamVariant = ParamVariant();
-                            ReadRawParamVariant = v.scalar;
+                            p.Value = v.scalar;
+                            p.Raw = v.scalar;
                         }
                         try {
-                            handOver(node, e);
+                            handOver(node, e, p);
                         } catch (const std::exception&) {
                             MessageDlgLang("Older configuration version! Parameter type conflict ocurred!\n" +
                                                where(e),

@@ -8,14 +8,6 @@
 #include <QByteArray>
 #include <cstdint>
 
-// Besides ReadParamNr, ReadInstanzNr, ReadParamVariant and ReadArrayParamVariant
-// (config/FuncObj.h) the reader hands over the record's Datentyp and its value
-// as stored (arrays whole), and the logger task of the function's link entry
-// (-1 when it has none). Blocks that keep records unread use them.
-extern uint16_t ReadParamDatentyp;
-extern ParamVariant ReadRawParamVariant;
-extern int32_t ReadLinkTaskID;
-
 // A text written with its terminating 0 byte (tag 20) reads back with that
 // byte as its last character; a block that kept it would grow the text by one
 // 0 byte each time a configuration is read and written again.

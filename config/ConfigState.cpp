@@ -31,16 +31,6 @@ void ResetConfigState()
     ResetWizardIPComState();
     ResetBlockParamSetters();
 
-    ParamWriter = nullptr;
-    ReadParamNr = 0;
-    ReadInstanzNr = 0;
-    ReadParamVariant = ParamVariant();
-    ReadArrayParamVariant = ParamVariant();
-    ReadParamDatentyp = 0;
-    ReadRawParamVariant = ParamVariant();
-    ReadLinkTaskID = -1;
-    WriteFuncNode = nullptr;
-
     StationUTCLag = 0;
     Com1SatDataPeriodSec = -1;
     IPResolveHook = nullptr;

@@ -11,12 +11,9 @@
 #include "config/SatVolumeCheck.h"
 #include "config/StationServices.h"
 #include "config/SysKomSubFuncs.h"
-#include "config/TemplateFunc.h"
 
 #include <QDateTime>
 #include <QFile>
-
-TTreeNode* WriteFuncNode = nullptr;
 
 namespace {
 
@@ -33,19 +30,6 @@ TADDRI addr(int taskID, int funcNr, int instNr)
 {
     return TADDRI{uint8_t(taskID), uint8_t(funcNr), uint8_t(instNr)};
 }
-
-// Restores the previous parameter writer when the walk ends, however it ends.
-class ParamWriterScope
-{
-public:
-    explicit ParamWriterScope(TParamWriter* w) : previous_(ParamWriter) { ParamWriter = w; }
-    ~ParamWriterScope() { ParamWriter = previous_; }
-    ParamWriterScope(const ParamWriterScope&) = delete;
-    ParamWriterScope& operator=(const ParamWriterScope&) = delete;
-
-private:
-    TParamWriter* previous_;
-};
 
 bool gprsCopyWanted(TFuncObj* port)
 {
@@ -89,8 +73,6 @@ bool TConfigWriter::WriteConfigBin(bool SkipWarningQuestion)
     Host.SetBusyCursor(true);
 
     // 2. The page being edited hands its values to its block.
-    if (TemplateFuncObj)
-        TemplateFuncObj->RawMode = false;
     Host.SetTreeOnlyShow(false);
     TTreeNode* first = tree.GetFirstNode();
     if (!first) {
@@ -271,7 +253,7 @@ void TConfigWriter::encodeTree(bool& satellite)
 {
     ConfigBinEncoder& enc = Config.Encoder;
     enc.Reset();
-    ParamWriterScope scope(&Config);
+    Config.Family = TLoggerFamily::Current();
     const int dt = currentDeviceType();
     const bool dt28 = dt == 28;
     int x31Instanz = 3;
@@ -285,7 +267,6 @@ void TConfigWriter::encodeTree(bool& satellite)
             continue;
         f->CheckErrorListIdx = -1;
         Host.SelectNode(n);
-        WriteFuncNode = n;
 
         // The first Brixomat has one serial port only.
         if (dt == 25 && !Subtype0252Flag && f->TypNr == TypSerialPort && f->Instanz == 2)
@@ -300,11 +281,11 @@ void TConfigWriter::encodeTree(bool& satellite)
                         const int32_t weg = alarm->AdresseKomWeg(i);
                         const int task = dt == 25 && (weg == 4 || weg == 5 || weg == 8) ? 11 : 9;
                         writeFunctionHead(3, i + 1, addr(task, 3, i + 1));
-                        alarm->WriteParamsAdresse(i);
+                        alarm->WriteParamsAdresse(Config, i);
                     }
                     for (int i = 0; i < alarm->AlarmGroupCount(); ++i) {
                         writeFunctionHead(4, i + 1, addr(9, 4, i + 1));
-                        alarm->WriteParamsAdrGrp(i);
+                        alarm->WriteParamsAdrGrp(Config, i);
                     }
                 }
                 continue;
@@ -336,7 +317,7 @@ void TConfigWriter::encodeTree(bool& satellite)
                 enc.AktKanalInstanz = f->Instanz;
         }
 
-        f->WriteParams();
+        f->WriteParams(Config);
 
         if (dt28 && f->TypNr == TypSatelliteTransmission)
             satellite = true;
@@ -347,7 +328,6 @@ void TConfigWriter::encodeTree(bool& satellite)
         if (enc.failed())
             break;
     }
-    WriteFuncNode = nullptr;
 }
 
 void TConfigWriter::writeSubFuncs(TFuncObj* port, int c, int& x31Instanz, bool& satellite)
@@ -362,7 +342,7 @@ void TConfigWriter::writeSubFuncs(TFuncObj* port, int c, int& x31Instanz, bool& 
         if (!slot)
             return false;
         writeSub(slot.get(), slot->Instanz);
-        slot->WriteParams();
+        slot->WriteParams(Config);
         return true;
     };
     if (sub(SysKomSubFuncs[SysKomQivonel][c]))
@@ -375,14 +355,14 @@ void TConfigWriter::writeSubFuncs(TFuncObj* port, int c, int& x31Instanz, bool& 
     for (int k = 0; k < x31Count; ++k) {
         const int inst = x31Instanz++;
         writeFunctionHead(8, inst, addr(9, 8, inst));
-        WriteParamsX31AddRufNr(c, k);
+        WriteParamsX31AddRufNr(Config, c, k);
     }
     sub(SysKomSubFuncs[SysKomVRQ][c]);
     std::unique_ptr<TFuncObj>& gprs = SysKomSubFuncs[SysKomSTTGPRS][c];
     if (sub(gprs) && gprsCopyWanted(port)) {
         if (auto* copy = dynamic_cast<TGPRSCopyParams*>(gprs.get())) {
             writeSub(gprs.get(), gprs->Instanz + 2);
-            copy->WriteParamsGPRS34();
+            copy->WriteParamsGPRS34(Config);
         }
     }
 }

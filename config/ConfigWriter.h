@@ -16,10 +16,6 @@
 #include <cstdint>
 #include <functional>
 
-// The node whose block is being encoded; blocks that write differently by
-// their node read it while they write.
-extern TTreeNode* WriteFuncNode;
-
 class TConfigWriterHost
 {
 public:

@@ -18,9 +18,12 @@ struct TConfigBinTimes
     bool ZeitLastParamAufLoggerZeit = false;
 };
 
-class TConfiguration : public TParamWriter
+// The sink of the configuration file writer; the writer sets its family
+// before each walk.
+class TConfiguration : public TParamSink
 {
 public:
+    TConfiguration() : TParamSink(TLoggerFamily{}) {}
     ConfigBinEncoder Encoder;
 
     void WriteParam(uint16_t ParamNr, uint16_t Datentyp, const ParamVariant& VParam) override;

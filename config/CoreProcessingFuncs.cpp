@@ -75,14 +75,14 @@ void TSkalierAXBFunc::Clone()
     CloneByParamTable<TFuncObj>(*this, SkalierAXBParams);
 }
 
-void TSkalierAXBFunc::WriteParams()
+void TSkalierAXBFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, SkalierAXBParams);
+    WriteParamTable(out, *this, SkalierAXBParams);
 }
 
-void TSkalierAXBFunc::ReadParams()
+void TSkalierAXBFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, SkalierAXBParams);
+    ReadParamTable(p, *this, SkalierAXBParams);
 }
 
 QByteArray TSkalierAXBFunc::XMLPrintParams()
@@ -129,14 +129,14 @@ void TSkalier2PktFunc::Clone()
     CloneByParamTable<TFuncObj>(*this, Skalier2PktParams);
 }
 
-void TSkalier2PktFunc::WriteParams()
+void TSkalier2PktFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, Skalier2PktParams);
+    WriteParamTable(out, *this, Skalier2PktParams);
 }
 
-void TSkalier2PktFunc::ReadParams()
+void TSkalier2PktFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, Skalier2PktParams);
+    ReadParamTable(p, *this, Skalier2PktParams);
 }
 
 QByteArray TSkalier2PktFunc::XMLPrintParams()
@@ -191,14 +191,14 @@ void TSpeichernFunc::Clone()
     CloneByParamTable<TFuncObj>(*this, SpeichernParams);
 }
 
-void TSpeichernFunc::WriteParams()
+void TSpeichernFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, SpeichernParams);
+    WriteParamTable(out, *this, SpeichernParams);
 }
 
-void TSpeichernFunc::ReadParams()
+void TSpeichernFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, SpeichernParams);
+    ReadParamTable(p, *this, SpeichernParams);
 }
 
 QByteArray TSpeichernFunc::XMLPrintParams()
@@ -242,14 +242,14 @@ void TSpeicherDeltaFunc::Clone()
     CloneByParamTable<TFuncObj>(*this, SpeicherDeltaParams);
 }
 
-void TSpeicherDeltaFunc::WriteParams()
+void TSpeicherDeltaFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, SpeicherDeltaParams);
+    WriteParamTable(out, *this, SpeicherDeltaParams);
 }
 
-void TSpeicherDeltaFunc::ReadParams()
+void TSpeicherDeltaFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, SpeicherDeltaParams);
+    ReadParamTable(p, *this, SpeicherDeltaParams);
 }
 
 QByteArray TSpeicherDeltaFunc::XMLPrintParams()
@@ -297,14 +297,14 @@ void TVirtKlemmeFunc::Clone()
     CloneByParamTable<TFuncObj>(*this, VirtKlemmeParams);
 }
 
-void TVirtKlemmeFunc::WriteParams()
+void TVirtKlemmeFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, VirtKlemmeParams);
+    WriteParamTable(out, *this, VirtKlemmeParams);
 }
 
-void TVirtKlemmeFunc::ReadParams()
+void TVirtKlemmeFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, VirtKlemmeParams);
+    ReadParamTable(p, *this, VirtKlemmeParams);
 }
 
 QByteArray TVirtKlemmeFunc::XMLPrintParams()

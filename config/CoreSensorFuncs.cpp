@@ -83,14 +83,14 @@ void TSsPt100Func::Clone()
     CloneByParamTable<TSensorFunc>(*this, Pt100Params);
 }
 
-void TSsPt100Func::WriteParams()
+void TSsPt100Func::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, Pt100Params);
+    WriteParamTable(out, *this, Pt100Params);
 }
 
-void TSsPt100Func::ReadParams()
+void TSsPt100Func::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, Pt100Params);
+    ReadParamTable(p, *this, Pt100Params);
 }
 
 QByteArray TSsPt100Func::XMLPrintParams()
@@ -119,14 +119,14 @@ void TSsNTC6kFunc::Clone()
     CloneByParamTable<TSensorFunc>(*this, NTCParams);
 }
 
-void TSsNTC6kFunc::WriteParams()
+void TSsNTC6kFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, NTCParams);
+    WriteParamTable(out, *this, NTCParams);
 }
 
-void TSsNTC6kFunc::ReadParams()
+void TSsNTC6kFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, NTCParams);
+    ReadParamTable(p, *this, NTCParams);
 }
 
 QByteArray TSsNTC6kFunc::XMLPrintParams()
@@ -188,14 +188,14 @@ void TSsUSupplyFunc::Clone()
     CloneByParamTable<TSensorFunc>(*this, USupplyParams);
 }
 
-void TSsUSupplyFunc::WriteParams()
+void TSsUSupplyFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, USupplyParams);
+    WriteParamTable(out, *this, USupplyParams);
 }
 
-void TSsUSupplyFunc::ReadParams()
+void TSsUSupplyFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, USupplyParams);
+    ReadParamTable(p, *this, USupplyParams);
 }
 
 QByteArray TSsUSupplyFunc::XMLPrintParams()
@@ -248,14 +248,14 @@ void TSsImpulseingangFunc::Clone()
     CloneByParamTable<TSensorFunc>(*this, ImpulseingangParams);
 }
 
-void TSsImpulseingangFunc::WriteParams()
+void TSsImpulseingangFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, ImpulseingangParams);
+    WriteParamTable(out, *this, ImpulseingangParams);
 }
 
-void TSsImpulseingangFunc::ReadParams()
+void TSsImpulseingangFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, ImpulseingangParams);
+    ReadParamTable(p, *this, ImpulseingangParams);
 }
 
 QByteArray TSsImpulseingangFunc::XMLPrintParams()
@@ -302,14 +302,14 @@ void TSsVirtualFunc::Clone()
     CloneByParamTable<TSensorFunc>(*this, VirtualParams);
 }
 
-void TSsVirtualFunc::WriteParams()
+void TSsVirtualFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, VirtualParams);
+    WriteParamTable(out, *this, VirtualParams);
 }
 
-void TSsVirtualFunc::ReadParams()
+void TSsVirtualFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, VirtualParams);
+    ReadParamTable(p, *this, VirtualParams);
 }
 
 QByteArray TSsVirtualFunc::XMLPrintParams()

@@ -15,8 +15,8 @@ public:
     void Clone() override;
     void DispParams() override;
     void ReDispParams() override;
-    void WriteParams() override;
-    void ReadParams() override;
+    void WriteParams(TParamSink& out) override;
+    void ReadParams(const TReadParam& p) override;
     QByteArray XMLPrintParams() override;
 };
 
@@ -30,8 +30,8 @@ public:
     void Clone() override;
     void DispParams() override;
     void ReDispParams() override;
-    void WriteParams() override;
-    void ReadParams() override;
+    void WriteParams(TParamSink& out) override;
+    void ReadParams(const TReadParam& p) override;
     QByteArray XMLPrintParams() override;
 };
 
@@ -51,8 +51,8 @@ public:
 
     void Clone() override;
     void ReDispParams() override;
-    void WriteParams() override;
-    void ReadParams() override;
+    void WriteParams(TParamSink& out) override;
+    void ReadParams(const TReadParam& p) override;
     QByteArray XMLPrintParams() override;
     void WriteTemplate() override;
     void ReadTemplate() override;
@@ -73,8 +73,8 @@ public:
     void Clone() override;
     void DispParams() override;
     void ReDispParams() override;
-    void WriteParams() override;
-    void ReadParams() override;
+    void WriteParams(TParamSink& out) override;
+    void ReadParams(const TReadParam& p) override;
     QByteArray XMLPrintParams() override;
     void WriteTemplate() override;
     void ReadTemplate() override;
@@ -89,8 +89,8 @@ public:
     void Clone() override;
     void DispParams() override;
     void ReDispParams() override;
-    void WriteParams() override;
-    void ReadParams() override;
+    void WriteParams(TParamSink& out) override;
+    void ReadParams(const TReadParam& p) override;
     QByteArray XMLPrintParams() override;
     void SetInterfaceInfo() override;
     void WriteTemplate() override;

@@ -8,7 +8,6 @@
 #include "common/XmlText.h"
 #include "config/FuncTree.h"
 #include "config/FuncTypes.h"
-#include "config/TemplateFunc.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -18,12 +17,6 @@
 #include <cstdlib>
 #include <cstring>
 
-TParamWriter* ParamWriter = nullptr;
-uint16_t ReadParamNr = 0;
-uint16_t ReadInstanzNr = 0;
-ParamVariant ReadParamVariant;
-ParamVariant ReadArrayParamVariant;
-
 int32_t StationUTCLag = 0;
 bool XMLPrintMode = false;
 bool ExportSatelliteTransmission = false;
@@ -31,7 +24,6 @@ QByteArray SelectedExportTransmission;
 bool XMLPrintNested = false;
 int32_t XMLStoreInterval = 0;
 QByteArray XMLExchangeIDChannels;
-TTemplateFunc* TemplateFuncObj = nullptr;
 
 namespace {
 
@@ -171,8 +163,8 @@ void TFuncObj::Clone()
 
 void TFuncObj::DispParams() {}
 void TFuncObj::ReDispParams() {}
-void TFuncObj::WriteParams() {}
-void TFuncObj::ReadParams() {}
+void TFuncObj::WriteParams(TParamSink&) {}
+void TFuncObj::ReadParams(const TReadParam&) {}
 
 QByteArray TFuncObj::XMLPrintParams()
 {
@@ -185,12 +177,6 @@ void TFuncObj::SetInterfaceInfo()
         InputInfo[i].clear();
         OutputInfo[i].clear();
     }
-}
-
-void TFuncObj::WriteTemplate()
-{
-    if (TemplateFuncObj)
-        TemplateFuncObj->WrStr.clear();
 }
 
 void TFuncObj::ReadTemplate()
@@ -234,16 +220,10 @@ int32_t TSensorFunc::GetImageNr()
     return ImageNr;
 }
 
-void WriteParam(uint16_t ParamNr, uint16_t Datentyp, const ParamVariant& VParam)
+TLoggerFamily TLoggerFamily::Current()
 {
-    // While a block is stored as a raw template, its parameters become
-    // template lines and nothing reaches the configuration file.
-    if (TemplateFuncObj && TemplateFuncObj->RawMode) {
-        TemplateFuncObj->WrParamRaw(ParamNr, Datentyp, VParam);
-        return;
-    }
-    if (ParamWriter)
-        ParamWriter->WriteParam(ParamNr, Datentyp, VParam);
+    return TLoggerFamily{DeviceType27Flag, DeviceType28Flag, Subtype0252Flag, Subtype0271Flag,
+                         Subtype02801Flag};
 }
 
 QByteArray SecToTimeStr24(int64_t seconds)

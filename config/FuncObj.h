@@ -6,10 +6,10 @@
 // A block declares its stored parameters once, in a table of
 // config/ParamTable.h, from which WriteParams, ReadParams and the field copy
 // of Clone are done; docs/adding-a-block.md shows a whole block.
-// WriteParam forwards to the writer installed in ParamWriter (the
-// configuration file writer or the raw template writer installs itself
-// while it walks the tree). The reader fills ReadParamNr, ReadInstanzNr and
-// ReadParamVariant or ReadArrayParamVariant before each ReadParams call.
+// WriteParams writes into the sink it is handed (the configuration file
+// writer, the raw template writer, a check's capture); ReadParams is handed
+// one parameter at a time. Both carry the logger family they work for, so a
+// block stores and takes back by that value, not by the program's flags.
 #include "config/ParamVariant.h"
 
 #include <QByteArray>
@@ -56,6 +56,50 @@ public:
     QPointer<QWidget> Panel; // owned; may already be gone with its parent
 };
 
+// The logger family a configuration is written or read for.
+struct TLoggerFamily
+{
+    bool Type27 = false;   // Zelvane and Ruv
+    bool Type28 = false;   // Korvo 500 and 1000
+    bool Sub0252 = false;  // Brixomat 2
+    bool Sub0271 = false;  // Ruv
+    bool Sub02801 = false; // Korvo 1000
+
+    bool Is25() const { return !Type27 && !Type28; }
+    bool IsRuv() const { return Type27 && Sub0271; }
+    // The family the program has selected (the flags of common/ProgramState.h).
+    static TLoggerFamily Current();
+};
+
+// Where a block's WriteParams puts its parameters. Whoever creates the sink
+// says which family it writes for.
+class TParamSink
+{
+public:
+    explicit TParamSink(const TLoggerFamily& family) : Family(family) {}
+    virtual ~TParamSink() = default;
+    virtual void WriteParam(uint16_t ParamNr, uint16_t Datentyp, const ParamVariant& VParam) = 0;
+    // The block is being stored as raw template lines: secrets stay out and
+    // a value holds no line break.
+    virtual bool RawTemplate() const { return false; }
+
+    TLoggerFamily Family;
+};
+
+// One parameter handed to a block's ReadParams: by the configuration reader,
+// the raw template reader, a check that sets a value.
+struct TReadParam
+{
+    uint16_t Nr = 0;
+    uint16_t Instanz = 0;
+    uint16_t Tag = 0;        // the record's Datentyp
+    int32_t LinkTaskID = -1; // logger task of the function's link entry (-1: none)
+    ParamVariant Value;      // a scalar (empty for an array)
+    ParamVariant Array;      // an array (empty for a scalar)
+    ParamVariant Raw;        // the value as stored (arrays whole)
+    TLoggerFamily Family;
+};
+
 class TFuncObj
 {
 public:
@@ -87,8 +131,8 @@ public:
     virtual void Clone();
     virtual void DispParams();
     virtual void ReDispParams();
-    virtual void WriteParams();
-    virtual void ReadParams();
+    virtual void WriteParams(TParamSink& out);
+    virtual void ReadParams(const TReadParam& p);
     virtual QByteArray XMLPrintParams();
     virtual void SetInterfaceInfo();
     virtual void WriteTemplate();
@@ -111,27 +155,6 @@ public:
     void SetInterfaceInfo() override;
     virtual int32_t GetImageNr();
 };
-
-// Where WriteParam records go. The configuration writer and the raw
-// template writer install themselves in ParamWriter while they walk.
-class TParamWriter
-{
-public:
-    virtual ~TParamWriter() = default;
-    virtual void WriteParam(uint16_t ParamNr, uint16_t Datentyp, const ParamVariant& VParam) = 0;
-};
-extern TParamWriter* ParamWriter;
-
-// Stores one parameter of the block being written through ParamWriter;
-// does nothing when no writer is installed. In the template writer's raw
-// mode (TemplateFuncObj->RawMode) it writes a raw template line instead.
-void WriteParam(uint16_t ParamNr, uint16_t Datentyp, const ParamVariant& VParam);
-
-// Filled by the configuration reader before each ReadParams call.
-extern uint16_t ReadParamNr;
-extern uint16_t ReadInstanzNr;
-extern ParamVariant ReadParamVariant;
-extern ParamVariant ReadArrayParamVariant;
 
 // Globals of the block unit.
 extern int32_t StationUTCLag;

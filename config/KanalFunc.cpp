@@ -83,14 +83,14 @@ QByteArray TKanalFunc::Caption() const
     return c;
 }
 
-void TKanalFunc::WriteParams()
+void TKanalFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, KanalParams);
+    WriteParamTable(out, *this, KanalParams);
 }
 
-void TKanalFunc::ReadParams()
+void TKanalFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, KanalParams);
+    ReadParamTable(p, *this, KanalParams);
 }
 
 QByteArray TKanalFunc::XMLPrintParams()

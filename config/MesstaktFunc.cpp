@@ -80,14 +80,14 @@ int32_t TMesstaktFunc::LimitPrePostTrigger(int32_t trigger, int32_t intervall)
     return trigger;
 }
 
-void TMesstaktFunc::WriteParams()
+void TMesstaktFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, MesstaktParams);
+    WriteParamTable(out, *this, MesstaktParams);
 }
 
-void TMesstaktFunc::ReadParams()
+void TMesstaktFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, MesstaktParams);
+    ReadParamTable(p, *this, MesstaktParams);
 }
 
 QByteArray TMesstaktFunc::XMLPrintParams()

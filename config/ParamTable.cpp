@@ -1,15 +1,14 @@
 #include "config/ParamTable.h"
 
-#include "common/ProgramState.h"
 #include "common/StrUtils.h"
 #include "config/ConfigReader.h"
 #include "config/TemplateFunc.h"
 
 namespace paramtable {
 
-bool holds(TFamilyCondition when)
+bool holds(TFamilyCondition when, const TLoggerFamily& family)
 {
-    return !when || when();
+    return !when || when(family);
 }
 
 ParamVariant textOut(const QByteArray& s, int width)
@@ -93,24 +92,44 @@ QVector<float> floatArrayIn(const ParamVariant& v)
 
 } // namespace paramtable
 
+bool OnFamily25(const TLoggerFamily& f)
+{
+    return f.Is25();
+}
+
+bool OnFamily27(const TLoggerFamily& f)
+{
+    return f.Type27;
+}
+
+bool OnRuv(const TLoggerFamily& f)
+{
+    return f.IsRuv();
+}
+
+bool OnFamily28(const TLoggerFamily& f)
+{
+    return f.Type28;
+}
+
 bool OnFamily25()
 {
-    return !DeviceType27Flag && !DeviceType28Flag;
+    return OnFamily25(TLoggerFamily::Current());
 }
 
 bool OnFamily27()
 {
-    return DeviceType27Flag;
+    return OnFamily27(TLoggerFamily::Current());
 }
 
 bool OnRuv()
 {
-    return DeviceType27Flag && Subtype0271Flag;
+    return OnRuv(TLoggerFamily::Current());
 }
 
 bool OnFamily28()
 {
-    return DeviceType28Flag;
+    return OnFamily28(TLoggerFamily::Current());
 }
 
 void WriteTemplateParam(int nr, const ParamVariant& value)

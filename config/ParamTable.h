@@ -7,13 +7,14 @@
 //       {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &TSsNTC6kFunc::Klemme},
 //       {.Nr = 3, .Tag = ConfigBin::TagUInt16, .Field = &TSsNTC6kFunc::NTCTyp},
 //   };
-//   void TSsNTC6kFunc::WriteParams() { WriteParamTable(*this, NTCParams); }
-//   void TSsNTC6kFunc::ReadParams() { ReadParamTable(*this, NTCParams); }
+//   void TSsNTC6kFunc::WriteParams(TParamSink& out) { WriteParamTable(out, *this, NTCParams); }
+//   void TSsNTC6kFunc::ReadParams(const TReadParam& p) { ReadParamTable(p, *this, NTCParams); }
 //
 // Entries are written in table order. What a field alone cannot say goes
-// into the entry: the family it is stored on (When), the text rules (Width,
-// TextIn), or two small functions of the block (Out, In) for values derived
-// from more than one field or with side effects.
+// into the entry: the family it is stored on (When, asked of the family the
+// sink or the read parameter carries), the text rules (Width, TextIn), or
+// two small functions of the block (Out, In) for values derived from more
+// than one field or with side effects.
 #include "config/ConfigBin.h"
 #include "config/FuncObj.h"
 
@@ -24,11 +25,16 @@
 #include <variant>
 
 // Family conditions (nullptr in a table: every family).
-using TFamilyCondition = bool (*)();
-bool OnFamily25(); // Brixomat, Brixomat 2
-bool OnFamily27(); // Zelvane and Ruv
-bool OnRuv();      // Ruv only
-bool OnFamily28(); // Korvo 500 and 1000
+using TFamilyCondition = bool (*)(const TLoggerFamily&);
+bool OnFamily25(const TLoggerFamily& f); // Brixomat, Brixomat 2
+bool OnFamily27(const TLoggerFamily& f); // Zelvane and Ruv
+bool OnRuv(const TLoggerFamily& f);      // Ruv only
+bool OnFamily28(const TLoggerFamily& f); // Korvo 500 and 1000
+// The same of the family the program has selected (pages, printouts, checks).
+bool OnFamily25();
+bool OnFamily27();
+bool OnRuv();
+bool OnFamily28();
 
 // How a text is taken back from a file.
 enum class TTextIn {
@@ -66,7 +72,7 @@ template <class B> using TParamTable = std::type_identity_t<std::span<const TPar
 
 // Non-template pieces of the helpers (config/ParamTable.cpp).
 namespace paramtable {
-bool holds(TFamilyCondition when);
+bool holds(TFamilyCondition when, const TLoggerFamily& family);
 ParamVariant textOut(const QByteArray& s, int width);
 QByteArray textIn(const ParamVariant& v, TTextIn rule, int digits);
 ParamVariant intArrayOut(uint16_t tag, const QVector<int32_t>& v);
@@ -138,28 +144,29 @@ template <class B> void takeValue(B& b, const TParamSpec<B>& p, const ParamVaria
         p.Field);
 }
 
-template <class B> bool readable(const TParamSpec<B>& p)
+template <class B> bool readable(const TParamSpec<B>& p, const TLoggerFamily& family)
 {
-    return !p.WriteOnly && (p.ReadAnyFamily || holds(p.When));
+    return !p.WriteOnly && (p.ReadAnyFamily || holds(p.When, family));
 }
 } // namespace paramtable
 
-// WriteParams: every entry whose family condition holds, in table order.
-template <class B> void WriteParamTable(const B& b, TParamTable<B> table)
+// WriteParams: every entry whose family condition holds on the sink's
+// family, in table order.
+template <class B> void WriteParamTable(TParamSink& out, const B& b, TParamTable<B> table)
 {
     for (const TParamSpec<B>& p : table)
-        if (paramtable::holds(p.When))
-            WriteParam(p.Nr, p.Tag, paramtable::valueOf(b, p));
+        if (paramtable::holds(p.When, out.Family))
+            out.WriteParam(p.Nr, p.Tag, paramtable::valueOf(b, p));
 }
 
-// ReadParams: takes ReadParamVariant (ReadArrayParamVariant for arrays) of
-// ReadParamNr back into the block; false when no entry takes it.
-template <class B> bool ReadParamTable(B& b, TParamTable<B> table)
+// ReadParams: takes the value of rp (its array for an array tag) back into
+// the entry numbered rp.Nr; false when no entry takes it.
+template <class B> bool ReadParamTable(const TReadParam& rp, B& b, TParamTable<B> table)
 {
     for (const TParamSpec<B>& p : table) {
-        if (p.Nr != ReadParamNr || !paramtable::readable(p))
+        if (p.Nr != rp.Nr || !paramtable::readable(p, rp.Family))
             continue;
-        paramtable::takeValue(b, p, paramtable::isArrayTag(p.Tag) ? ReadArrayParamVariant : ReadParamVariant);
+        paramtable::takeValue(b, p, paramtable::isArrayTag(p.Tag) ? rp.Array : rp.Value);
         return true;
     }
     return false;
@@ -194,19 +201,21 @@ template <class Base, class B> B* CloneByParamTable(B& self, TParamTable<B> tabl
 }
 
 // Template attributes numbered like the parameters: every entry the block
-// takes back whose family condition holds, with the stored value. The
-// caller opens and stores the module.
+// takes back whose family condition holds on the program's family, with the
+// stored value. The caller opens and stores the module.
 void WriteTemplateParam(int nr, const ParamVariant& value);
 ParamVariant ReadTemplateParam(int nr, const ParamVariant& def);
 template <class B> void WriteTemplateParamTable(const B& b, TParamTable<B> table)
 {
+    const TLoggerFamily family = TLoggerFamily::Current();
     for (const TParamSpec<B>& p : table)
-        if (!p.WriteOnly && paramtable::holds(p.When))
+        if (!p.WriteOnly && paramtable::holds(p.When, family))
             WriteTemplateParam(p.Nr, paramtable::valueOf(b, p));
 }
 template <class B> void ReadTemplateParamTable(B& b, TParamTable<B> table)
 {
+    const TLoggerFamily family = TLoggerFamily::Current();
     for (const TParamSpec<B>& p : table)
-        if (!p.WriteOnly && paramtable::holds(p.When))
+        if (!p.WriteOnly && paramtable::holds(p.When, family))
             paramtable::takeValue(b, p, ReadTemplateParam(p.Nr, paramtable::valueOf(b, p)));
 }

@@ -1,20 +1,8 @@
 #include "config/PlaceholderFunc.h"
 
-#include "config/ConfigReader.h"
 #include "config/FuncTree.h"
 
 namespace {
-
-TKeptParam currentRecord()
-{
-    return TKeptParam{ReadParamNr, ReadParamDatentyp, ReadRawParamVariant};
-}
-
-void writeParams(const TKeptParams& params)
-{
-    for (const TKeptParam& p : params)
-        WriteParam(p.ParamNr, p.Datentyp, p.Value);
-}
 
 // Copies what a stand-in keeps into its clone.
 void cloneKept(const TKeptParamsBlock& from, TFuncObj* clone)
@@ -30,14 +18,15 @@ QByteArray PlaceholderCaption(int32_t funcNr)
     return "Function " + QByteArray::number(funcNr);
 }
 
-void TKeptParamsBlock::keepCurrent()
+void TKeptParamsBlock::keepCurrent(const TReadParam& p)
 {
-    Params.append(currentRecord());
+    Params.append(TKeptParam{p.Nr, p.Tag, p.Raw});
 }
 
-void TKeptParamsBlock::writeKept() const
+void TKeptParamsBlock::writeKept(TParamSink& out) const
 {
-    writeParams(Params);
+    for (const TKeptParam& p : Params)
+        out.WriteParam(p.ParamNr, p.Datentyp, p.Value);
 }
 
 TPlaceholderFunc::TPlaceholderFunc(int32_t funcNr, int32_t taskID)
@@ -55,14 +44,14 @@ void TPlaceholderFunc::Clone()
     cloneKept(*this, CloneObj.get());
 }
 
-void TPlaceholderFunc::WriteParams()
+void TPlaceholderFunc::WriteParams(TParamSink& out)
 {
-    writeKept();
+    writeKept(out);
 }
 
-void TPlaceholderFunc::ReadParams()
+void TPlaceholderFunc::ReadParams(const TReadParam& p)
 {
-    keepCurrent();
+    keepCurrent(p);
 }
 
 TPlaceholderSysKomFunc::TPlaceholderSysKomFunc(int32_t instanz) : TSysKomPort(instanz)
@@ -81,12 +70,12 @@ void TPlaceholderSysKomFunc::Clone()
         clonePortFields(*c);
 }
 
-void TPlaceholderSysKomFunc::WriteParams()
+void TPlaceholderSysKomFunc::WriteParams(TParamSink& out)
 {
-    writeKept();
+    writeKept(out);
 }
 
-void TPlaceholderSysKomFunc::ReadParams()
+void TPlaceholderSysKomFunc::ReadParams(const TReadParam& p)
 {
-    keepCurrent();
+    keepCurrent(p);
 }

@@ -15,8 +15,8 @@ public:
 
 protected:
     // The record the reader is handing over.
-    void keepCurrent();
-    void writeKept() const;
+    void keepCurrent(const TReadParam& p);
+    void writeKept(TParamSink& out) const;
 };
 
 class TPlaceholderFunc : public TFuncObj, public TKeptParamsBlock
@@ -26,8 +26,8 @@ public:
     TPlaceholderFunc(int32_t funcNr, int32_t taskID);
 
     void Clone() override;
-    void WriteParams() override;
-    void ReadParams() override;
+    void WriteParams(TParamSink& out) override;
+    void ReadParams(const TReadParam& p) override;
 };
 
 // The serial-port block (function number 2).
@@ -36,8 +36,8 @@ class TPlaceholderSysKomFunc : public TSysKomPort, public TKeptParamsBlock
 public:
     explicit TPlaceholderSysKomFunc(int32_t instanz);
     void Clone() override;
-    void WriteParams() override;
-    void ReadParams() override;
+    void WriteParams(TParamSink& out) override;
+    void ReadParams(const TReadParam& p) override;
 };
 
 // Caption of a stand-in: names the function number.

@@ -6,7 +6,6 @@
 #include "config/FuncTypes.h"
 #include "config/StationServices.h"
 #include "config/SysKomSubFuncs.h"
-#include "config/TemplateFunc.h"
 
 #include <QMap>
 #include <algorithm>
@@ -15,9 +14,10 @@
 namespace {
 
 // The parameters one block encodes, by number.
-class ParamCapture : public TParamWriter
+class ParamCapture : public TParamSink
 {
 public:
+    ParamCapture() : TParamSink(TLoggerFamily::Current()) {}
     QMap<int, ParamVariant> Values;
 
     void WriteParam(uint16_t ParamNr, uint16_t, const ParamVariant& VParam) override
@@ -51,29 +51,16 @@ public:
     }
 };
 
-ParamCapture capture(TFuncObj* f, TTreeNode* node)
+ParamCapture capture(TFuncObj* f)
 {
     ParamCapture c;
-    TParamWriter* previousWriter = ParamWriter;
-    TTreeNode* previousNode = WriteFuncNode;
-    bool previousRaw = false;
-    if (TemplateFuncObj) {
-        previousRaw = TemplateFuncObj->RawMode;
-        TemplateFuncObj->RawMode = false;
-    }
-    ParamWriter = &c;
-    WriteFuncNode = node;
-    f->WriteParams();
-    ParamWriter = previousWriter;
-    WriteFuncNode = previousNode;
-    if (TemplateFuncObj)
-        TemplateFuncObj->RawMode = previousRaw;
+    f->WriteParams(c);
     return c;
 }
 
 // Serial-port block of the older families: the transmitter's settings are
 // what its satellite sub-function writes.
-TSatSlot portSlot(TFuncObj* port, TTreeNode* node, int c)
+TSatSlot portSlot(TFuncObj* port, int c)
 {
     TSatSlot s;
     TFuncObj* sub = SysKomSubFuncs[SysKomQivonel][c].get();
@@ -81,7 +68,7 @@ TSatSlot portSlot(TFuncObj* port, TTreeNode* node, int c)
         return s;
     auto* activity = dynamic_cast<TSysKomPort*>(port);
     s.active = activity ? activity->QivonelAktiv : true;
-    const ParamCapture p = capture(sub, node);
+    const ParamCapture p = capture(sub);
     s.system = p.Int(2, 0);
     s.device = p.Int(10, 0);
     s.protocol = p.Int(11, 0);
@@ -152,13 +139,13 @@ TSatVolumeData SatVolumeCollect(TTreeNodes& tree, bool deviceType28,
         const int typ = f->TypNr;
         if (!deviceType28 && typ == TypSerialPort) {
             if (f->Instanz == 1)
-                d.satSlots[1] = portSlot(f, n, 1);
+                d.satSlots[1] = portSlot(f, 1);
             else if (f->Instanz == 2 && Subtype0252Flag)
-                d.satSlots[2] = portSlot(f, n, 2);
+                d.satSlots[2] = portSlot(f, 2);
             continue;
         }
         if (deviceType28 && typ == TypSatelliteTransmission) {
-            const ParamCapture p = capture(f, n);
+            const ParamCapture p = capture(f);
             const int32_t satComNr = p.Int(2, -1);
             if (satComNr == 0 || satComNr == 1)
                 d.satSlots[satComNr + 3] = ipSlot(p);
@@ -170,7 +157,7 @@ TSatVolumeData SatVolumeCollect(TTreeNodes& tree, bool deviceType28,
             current = nullptr;
             // Channels beyond the table are not counted.
             if (d.channels.size() < SatMaxChannels) {
-                const ParamCapture p = capture(f, n);
+                const ParamCapture p = capture(f);
                 d.channels.append(TSatChannel());
                 current = &d.channels.last();
                 current->number = p.Text(2);
@@ -180,7 +167,7 @@ TSatVolumeData SatVolumeCollect(TTreeNodes& tree, bool deviceType28,
         }
         if (!current || typ < 17 || typ > 223)
             continue;
-        const ParamCapture p = capture(f, n);
+        const ParamCapture p = capture(f);
         switch (typ) {
         case TypMeasCycle: // measuring cycle; the bubbler's daily purge cycle does not count
             if (p.Int(5, 0) == 0)

@@ -2,7 +2,6 @@
 
 #include "common/StrUtils.h"
 #include "config/ConfigBin.h"
-#include "config/ConfigReader.h"
 
 #include <algorithm>
 
@@ -48,36 +47,36 @@ void SplitX31AddRufNrByCom()
     STTX31AddRufNrCom1 = kept;
 }
 
-void ReadParamsX31AddRufNr()
+void ReadParamsX31AddRufNr(const TReadParam& p)
 {
     // Parameters of an instance no record carries are not ours to guess.
     auto it = std::find_if(STTX31AddRufNrCom1.begin(), STTX31AddRufNrCom1.end(),
-                           [](const STTX31AddRufNrRec& r) { return r.InstanzNr == ReadInstanzNr; });
+                           [&p](const STTX31AddRufNrRec& r) { return r.InstanzNr == p.Instanz; });
     if (it == STTX31AddRufNrCom1.end())
         return;
     STTX31AddRufNrRec& r = *it;
     try {
-        switch (ReadParamNr) {
+        switch (p.Nr) {
         case 2:
-            r.ComNr = ReadParamVariant.toInt32();
+            r.ComNr = p.Value.toInt32();
             break;
         case 3:
-            r.CycleStd = ReadParamVariant.toInt32();
+            r.CycleStd = p.Value.toInt32();
             break;
         case 4:
-            r.RufNr = TrimBytes(ReadParamVariant.toString());
+            r.RufNr = TrimBytes(p.Value.toString());
             break;
         case 5:
-            r.Sendezeit = ReadParamVariant.toInt32();
+            r.Sendezeit = p.Value.toInt32();
             break;
         case 6:
-            r.Wahlversuche = ReadParamVariant.toInt32();
+            r.Wahlversuche = p.Value.toInt32();
             break;
         case 7:
-            r.Wahlpause = ReadParamVariant.toInt32();
+            r.Wahlpause = p.Value.toInt32();
             break;
         case 8:
-            r.ChanToSend = TrimBytes(ReadParamVariant.toString());
+            r.ChanToSend = TrimBytes(p.Value.toString());
             break;
         default:
             break;
@@ -86,7 +85,7 @@ void ReadParamsX31AddRufNr()
     }
 }
 
-void WriteParamsX31AddRufNr(int port, int k)
+void WriteParamsX31AddRufNr(TParamSink& out, int port, int k)
 {
     const QVector<STTX31AddRufNrRec>* list = port == 1   ? &STTX31AddRufNrCom1
                                              : port == 2 ? &STTX31AddRufNrCom2
@@ -94,11 +93,11 @@ void WriteParamsX31AddRufNr(int port, int k)
     if (!list || k < 0 || k >= list->size())
         return;
     const STTX31AddRufNrRec& r = (*list)[k];
-    WriteParam(2, ConfigBin::TagUInt16, ParamVariant::fromInt32(port));
-    WriteParam(3, ConfigBin::TagUInt32, ParamVariant::fromInt32(r.CycleStd));
-    WriteParam(4, ConfigBin::TagStringNul, ParamVariant::fromString(r.RufNr));
-    WriteParam(5, ConfigBin::TagUInt32, ParamVariant::fromInt32(r.Sendezeit));
-    WriteParam(6, ConfigBin::TagUInt16, ParamVariant::fromInt32(r.Wahlversuche));
-    WriteParam(7, ConfigBin::TagUInt16, ParamVariant::fromInt32(r.Wahlpause));
-    WriteParam(8, ConfigBin::TagStringNul, ParamVariant::fromString(r.ChanToSend));
+    out.WriteParam(2, ConfigBin::TagUInt16, ParamVariant::fromInt32(port));
+    out.WriteParam(3, ConfigBin::TagUInt32, ParamVariant::fromInt32(r.CycleStd));
+    out.WriteParam(4, ConfigBin::TagStringNul, ParamVariant::fromString(r.RufNr));
+    out.WriteParam(5, ConfigBin::TagUInt32, ParamVariant::fromInt32(r.Sendezeit));
+    out.WriteParam(6, ConfigBin::TagUInt16, ParamVariant::fromInt32(r.Wahlversuche));
+    out.WriteParam(7, ConfigBin::TagUInt16, ParamVariant::fromInt32(r.Wahlpause));
+    out.WriteParam(8, ConfigBin::TagStringNul, ParamVariant::fromString(r.ChanToSend));
 }

@@ -11,8 +11,8 @@ class TAlarmParamsIO
 public:
     virtual ~TAlarmParamsIO() = default;
     // Idx counted from 1 (the instance read); the arrays grow to Idx entries.
-    virtual void ReadParamsAdresse(int Idx) = 0;
-    virtual void ReadParamsAdrGrp(int Idx) = 0;
+    virtual void ReadParamsAdresse(const TReadParam& p, int Idx) = 0;
+    virtual void ReadParamsAdrGrp(const TReadParam& p, int Idx) = 0;
     // After reading: group members from address indexes to names.
     virtual void AlarmGroupAdressenToNames() = 0;
 };
@@ -27,8 +27,8 @@ public:
     virtual int AlarmGroupCount() const = 0;
     // Communication path of an address; the older loggers run paths 4, 5 and 8 in another task.
     virtual int32_t AdresseKomWeg(int Idx) const = 0;
-    virtual void WriteParamsAdresse(int Idx) const = 0;
-    virtual void WriteParamsAdrGrp(int Idx) const = 0;
+    virtual void WriteParamsAdresse(TParamSink& out, int Idx) const = 0;
+    virtual void WriteParamsAdrGrp(TParamSink& out, int Idx) const = 0;
 };
 
 // The GPRS sub-function: the second GPRS copy (redundant FTP server),
@@ -37,8 +37,8 @@ class TGPRSCopyParams
 {
 public:
     virtual ~TGPRSCopyParams() = default;
-    virtual void ReadParamsGPRS34() = 0;
-    virtual void WriteParamsGPRS34() = 0;
+    virtual void ReadParamsGPRS34(const TReadParam& p) = 0;
+    virtual void WriteParamsGPRS34(TParamSink& out) = 0;
 };
 
 // The entry of SysKomSubFuncs for a sub-function number (6, 7, 8, 9, 10, 12,
@@ -47,7 +47,7 @@ std::unique_ptr<TFuncObj>* SysKomSubFuncSlot(int funcNr, int instNr);
 
 // Moves every record of the COM1 list whose ComNr is 2 to the COM2 list, in order.
 void SplitX31AddRufNrByCom();
-// Reader: the current parameter into the COM1 list entry whose InstanzNr is ReadInstanzNr.
-void ReadParamsX31AddRufNr();
+// Reader: the parameter into the COM1 list entry whose InstanzNr is p.Instanz.
+void ReadParamsX31AddRufNr(const TReadParam& p);
 // Writer: parameters 2 to 8 of record k (0-based) of COM port `port`.
-void WriteParamsX31AddRufNr(int port, int k);
+void WriteParamsX31AddRufNr(TParamSink& out, int port, int k);

@@ -190,14 +190,14 @@ TSystemFunc::TSystemFunc()
     StationUTCLag = 0;
 }
 
-void TSystemFunc::WriteParams()
+void TSystemFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, SystemParams);
+    WriteParamTable(out, *this, SystemParams);
 }
 
-void TSystemFunc::ReadParams()
+void TSystemFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, SystemParams);
+    ReadParamTable(p, *this, SystemParams);
 }
 
 QByteArray TSystemFunc::XMLPrintParams()

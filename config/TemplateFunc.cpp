@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 
+TTemplateFunc* TemplateFuncObj = nullptr;
+
 namespace {
 
 const QByteArray CRLF = "\r\n";
@@ -97,7 +99,6 @@ void TTemplateFunc::Initialize()
     for (auto& e : ParamTab)
         e = TemplateWrParamTabRec();
     ParamTabIdx = 1;
-    RawMode = false;
     IsTemplate = false;
     IsSingleModule = false;
     IsChannel = false;
@@ -199,23 +200,42 @@ void TTemplateFunc::WrModulStartRaw(const QByteArray& name)
     WrStr += "<Module type=\"" + name + "\">" + CRLF + " <RawConfig>" + CRLF;
 }
 
+// A block without a template of its own writes none.
+void TFuncObj::WriteTemplate()
+{
+    if (TemplateFuncObj)
+        TemplateFuncObj->WrStr.clear();
+}
+
 void TTemplateFunc::WrParamsRaw()
 {
     if (CurrentFuncObj)
         WrParamsRaw(*CurrentFuncObj);
 }
 
+namespace {
+
+// Where a block stored as a raw template writes: one line per parameter.
+class RawTemplateSink : public TParamSink
+{
+public:
+    explicit RawTemplateSink(TTemplateFunc& t) : TParamSink(TLoggerFamily::Current()), t_(t) {}
+    void WriteParam(uint16_t ParamNr, uint16_t Datentyp, const ParamVariant& VParam) override
+    {
+        t_.WrParamRaw(ParamNr, Datentyp, VParam);
+    }
+    bool RawTemplate() const override { return true; }
+
+private:
+    TTemplateFunc& t_;
+};
+
+} // namespace
+
 void TTemplateFunc::WrParamsRaw(TFuncObj& block)
 {
-    // Raw mode must not outlive the call, or the next configuration file
-    // would be written as template lines.
-    struct RawScope
-    {
-        bool& flag;
-        explicit RawScope(bool& f) : flag(f) { flag = true; }
-        ~RawScope() { flag = false; }
-    } scope(RawMode);
-    block.WriteParams();
+    RawTemplateSink sink(*this);
+    block.WriteParams(sink);
 }
 
 void TTemplateFunc::WrParamRaw(uint16_t ParamNr, uint16_t Datentyp, const ParamVariant& value)
@@ -343,7 +363,7 @@ ParamVariant TTemplateFunc::RdParam(int ParTextNr, const ParamVariant& def, cons
     }
 }
 
-ParamVariant TTemplateFunc::RdParamRaw(int ParamNr)
+ParamVariant TTemplateFunc::RdParamRaw(int ParamNr, ParamVariant* array)
 {
     ParamVariant result = ParamVariant::fromInt32(RawNone);
     if (ModuleValue.isEmpty())
@@ -390,7 +410,8 @@ ParamVariant TTemplateFunc::RdParamRaw(int ParamNr)
                     elements.append(ParamVariant::fromInt32(int32_t(v)));
                 }
             }
-            ReadArrayParamVariant = ParamVariant::fromArray(type, elements);
+            if (array)
+                *array = ParamVariant::fromArray(type, elements);
             return ParamVariant::fromInt32(0);
         }
         int64_t v = 0;
@@ -620,11 +641,14 @@ void ReadTemplateRawParams(TTemplateFunc& t, TFuncObj& block, int namingParamNr)
     for (int n : t.RawParamNumbers()) {
         if (n == namingParamNr || n > 65535)
             continue;
-        ReadParamNr = uint16_t(n);
-        ReadInstanzNr = uint16_t(block.Instanz);
-        ReadParamVariant = t.RdParamRaw(n);
+        TReadParam p;
+        p.Nr = uint16_t(n);
+        p.Instanz = uint16_t(block.Instanz);
+        p.Value = t.RdParamRaw(n, &p.Array);
+        p.Raw = p.Array.isArray() ? p.Array : p.Value;
+        p.Family = TLoggerFamily::Current();
         try {
-            block.ReadParams();
+            block.ReadParams(p);
         } catch (const ParamConversionError& e) {
             showMessage("Error raw parameter conversion " + QByteArray::number(n) + ": " + e.what());
         }

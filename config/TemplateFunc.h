@@ -17,9 +17,9 @@
 //       Faktor = TemplateFuncObj->RdParam(2, Faktor).toDouble();
 //   }
 // Blocks of the station-wide IP part write raw parameter lines instead:
-// WrModulStartRaw(name), WrParamsRaw() (runs the selected block's
-// WriteParams with RawMode set, so that WriteParam turns every call into a
-// raw line), WrModulStoreRaw().
+// WrModulStartRaw(name), WrParamsRaw() (hands the selected block's
+// WriteParams a sink that turns every parameter into a raw line; the sink
+// says RawTemplate(), so secrets stay out), WrModulStoreRaw().
 //
 // An empty WrStr after WriteTemplate means the block has no template.
 #include "common/AnsiStrings.h"
@@ -56,7 +56,6 @@ public:
 
     std::array<TemplateWrParamTabRec, ParamTabSize + 1> ParamTab; // 1..30, entry 0 unused
     int32_t ParamTabIdx = 1;                                      // next free entry (1..31)
-    bool RawMode = false; // while set, WriteParam writes raw lines here
     QByteArray WrStr;
     QByteArray RdStr;
     bool IsTemplate = false;
@@ -83,7 +82,7 @@ public:
     void WrModulStore(const QByteArray& content, bool InclModulEnd, const QByteArray& additionalAttributes);
     void WrModulEnd();
     void WrModulStartRaw(const QByteArray& name);
-    // Runs WriteParams of the selected block (CurrentFuncObj) in raw mode.
+    // Runs WriteParams of the selected block (CurrentFuncObj) into raw lines.
     void WrParamsRaw();
     void WrParamsRaw(TFuncObj& block);
     void WrParamRaw(uint16_t ParamNr, uint16_t Datentyp, const ParamVariant& value);
@@ -100,8 +99,8 @@ public:
     // the default when it is missing, empty or not convertible.
     ParamVariant RdParam(int ParTextNr, const ParamVariant& def, const QByteArray& name = QByteArray());
     // The raw line of ParamNr in ModuleValue; RawNone when there is none.
-    // Arrays go into ReadArrayParamVariant (the result is then 0).
-    ParamVariant RdParamRaw(int ParamNr);
+    // An array goes into *array when given (the result is then 0).
+    ParamVariant RdParamRaw(int ParamNr, ParamVariant* array = nullptr);
     // The parameter numbers of the raw lines in ModuleValue, ascending.
     QVector<int> RawParamNumbers() const;
 
@@ -149,6 +148,5 @@ using TTemplateBlockCreator =
 // skipped. Raw modules are not read here (see ReadTemplateRawParams).
 std::vector<TTemplateBlock> ReadTemplateBlocks(TTemplateFunc& t, const TTemplateBlockCreator& create);
 // Hands every raw line of the module content (GetModuleRawConfigValue done)
-// but the naming parameter to block.ReadParams through ReadParamNr and
-// ReadParamVariant / ReadArrayParamVariant, in ascending parameter order.
+// but the naming parameter to block.ReadParams, in ascending parameter order.
 void ReadTemplateRawParams(TTemplateFunc& t, TFuncObj& block, int namingParamNr);

@@ -73,14 +73,14 @@ void TSsUIFunc::Clone()
     }
 }
 
-void TSsUIFunc::WriteParams()
+void TSsUIFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, params());
+    WriteParamTable(out, *this, params());
 }
 
-void TSsUIFunc::ReadParams()
+void TSsUIFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, params());
+    ReadParamTable(p, *this, params());
 }
 
 QByteArray TSsUIFunc::XMLPrintParams()

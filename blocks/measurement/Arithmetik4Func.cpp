@@ -49,14 +49,14 @@ void TArithmetik4Func::Clone()
     CloneByParamTable<TFuncObj>(*this, Arithmetik4Params);
 }
 
-void TArithmetik4Func::WriteParams()
+void TArithmetik4Func::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, Arithmetik4Params);
+    WriteParamTable(out, *this, Arithmetik4Params);
 }
 
-void TArithmetik4Func::ReadParams()
+void TArithmetik4Func::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, Arithmetik4Params);
+    ReadParamTable(p, *this, Arithmetik4Params);
 }
 
 void TArithmetik4Func::WriteTemplate()

@@ -58,14 +58,14 @@ void TDravexQCalcFunc::Clone()
     }
 }
 
-void TDravexQCalcFunc::WriteParams()
+void TDravexQCalcFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, DravexQCalcParams);
+    WriteParamTable(out, *this, DravexQCalcParams);
 }
 
-void TDravexQCalcFunc::ReadParams()
+void TDravexQCalcFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, DravexQCalcParams);
+    ReadParamTable(p, *this, DravexQCalcParams);
 }
 
 QByteArray TDravexQCalcFunc::XMLPrintParams()

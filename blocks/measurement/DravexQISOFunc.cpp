@@ -53,14 +53,14 @@ void TDravexQISOFunc::Clone()
     CloneByParamTable<TFuncObj>(*this, DravexQISOParams);
 }
 
-void TDravexQISOFunc::WriteParams()
+void TDravexQISOFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, DravexQISOParams);
+    WriteParamTable(out, *this, DravexQISOParams);
 }
 
-void TDravexQISOFunc::ReadParams()
+void TDravexQISOFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, DravexQISOParams);
+    ReadParamTable(p, *this, DravexQISOParams);
 }
 
 QByteArray TDravexQISOFunc::XMLPrintParams()

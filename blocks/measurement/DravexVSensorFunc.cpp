@@ -74,14 +74,14 @@ void TDravexVSensorFunc::Clone()
     CloneByParamTable<TSensorFunc>(*this, DravexVParams);
 }
 
-void TDravexVSensorFunc::WriteParams()
+void TDravexVSensorFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, DravexVParams);
+    WriteParamTable(out, *this, DravexVParams);
 }
 
-void TDravexVSensorFunc::ReadParams()
+void TDravexVSensorFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, DravexVParams);
+    ReadParamTable(p, *this, DravexVParams);
 }
 
 QByteArray TDravexVSensorFunc::XMLPrintParams()

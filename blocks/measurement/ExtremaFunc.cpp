@@ -40,14 +40,14 @@ void TExtremaFunc::Clone()
     CloneByParamTable<TFuncObj>(*this, ExtremaParams);
 }
 
-void TExtremaFunc::WriteParams()
+void TExtremaFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, ExtremaParams);
+    WriteParamTable(out, *this, ExtremaParams);
 }
 
-void TExtremaFunc::ReadParams()
+void TExtremaFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, ExtremaParams);
+    ReadParamTable(p, *this, ExtremaParams);
 }
 
 QByteArray TExtremaFunc::XMLPrintParams()

@@ -45,14 +45,14 @@ void TFilterFunc::Clone()
     CloneByParamTable<TFuncObj>(*this, FilterParams);
 }
 
-void TFilterFunc::WriteParams()
+void TFilterFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, FilterParams);
+    WriteParamTable(out, *this, FilterParams);
 }
 
-void TFilterFunc::ReadParams()
+void TFilterFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, FilterParams);
+    ReadParamTable(p, *this, FilterParams);
 }
 
 void TFilterFunc::WriteTemplate()

@@ -38,14 +38,14 @@ void TFilterLimitFunc::Clone()
     CloneByParamTable<TFuncObj>(*this, FilterLimitParams);
 }
 
-void TFilterLimitFunc::WriteParams()
+void TFilterLimitFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, FilterLimitParams);
+    WriteParamTable(out, *this, FilterLimitParams);
 }
 
-void TFilterLimitFunc::ReadParams()
+void TFilterLimitFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, FilterLimitParams);
+    ReadParamTable(p, *this, FilterLimitParams);
 }
 
 // A template carries every setting on every family, the error hold included.

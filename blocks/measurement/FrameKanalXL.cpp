@@ -132,7 +132,7 @@ void TKanalXLFunc::ReDispParams()
 {
     auto* f = PageOf<TFrameKanalXL>(*this);
     if (TreeQuickReDisp) {
-        WriteParams();
+        NotHere();
         return;
     }
     TKanalFunc* k = Kanal();

@@ -70,7 +70,7 @@ TKanalFunc* TKanalXLFunc::Kanal() const
     return dynamic_cast<TKanalFunc*>(KanalFuncObj.get());
 }
 
-void TKanalXLFunc::WriteParams()
+void TKanalXLFunc::NotHere()
 {
     // Everything that stores, prints or templates the tree leaves the node
     // first, so that it meets the channel block itself.
@@ -85,29 +85,34 @@ void TKanalXLFunc::Clone()
         KanalFuncObj->Clone();
         CloneObj = std::move(KanalFuncObj->CloneObj);
     } else {
-        WriteParams();
+        NotHere();
     }
 }
 
-void TKanalXLFunc::ReadParams()
+void TKanalXLFunc::WriteParams(TParamSink&)
 {
-    WriteParams();
+    NotHere();
+}
+
+void TKanalXLFunc::ReadParams(const TReadParam&)
+{
+    NotHere();
 }
 
 QByteArray TKanalXLFunc::XMLPrintParams()
 {
-    WriteParams();
+    NotHere();
     return {};
 }
 
 void TKanalXLFunc::WriteTemplate()
 {
-    WriteParams();
+    NotHere();
 }
 
 void TKanalXLFunc::ReadTemplate()
 {
-    WriteParams();
+    NotHere();
 }
 
 void TKanalXLFunc::WalkChannel(TTreeNode* channelNode)

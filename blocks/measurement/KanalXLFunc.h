@@ -41,8 +41,10 @@ public:
     void Clone() override;
     void DispParams() override;
     void ReDispParams() override;
-    void WriteParams() override;
-    void ReadParams() override;
+    void WriteParams(TParamSink& out) override;
+    void ReadParams(const TReadParam& p) override;
+    // Says that a block operation met the stand-in instead of the channel.
+    static void NotHere();
     QByteArray XMLPrintParams() override;
     void WriteTemplate() override;
     void ReadTemplate() override;

@@ -43,14 +43,14 @@ void TLimitStatusFunc::Clone()
     CloneByParamTable<TFuncObj>(*this, LimitStatusParams);
 }
 
-void TLimitStatusFunc::WriteParams()
+void TLimitStatusFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, LimitStatusParams);
+    WriteParamTable(out, *this, LimitStatusParams);
 }
 
-void TLimitStatusFunc::ReadParams()
+void TLimitStatusFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, LimitStatusParams);
+    ReadParamTable(p, *this, LimitStatusParams);
 }
 
 void TLimitStatusFunc::WriteTemplate()

@@ -126,14 +126,14 @@ void TLimitWertFunc::Clone()
     CloneByParamTable<TFuncObj>(*this, LimitParams);
 }
 
-void TLimitWertFunc::WriteParams()
+void TLimitWertFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, LimitParams);
+    WriteParamTable(out, *this, LimitParams);
 }
 
-void TLimitWertFunc::ReadParams()
+void TLimitWertFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, LimitParams);
+    ReadParamTable(p, *this, LimitParams);
 }
 
 void TLimitWertFunc::WriteTemplate()

@@ -56,14 +56,14 @@ void TLinTabelleFunc::Clone()
     }
 }
 
-void TLinTabelleFunc::WriteParams()
+void TLinTabelleFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, LinTabParams);
+    WriteParamTable(out, *this, LinTabParams);
 }
 
-void TLinTabelleFunc::ReadParams()
+void TLinTabelleFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, LinTabParams);
+    ReadParamTable(p, *this, LinTabParams);
 }
 
 QByteArray TLinTabelleFunc::XMLPrintParams()

@@ -45,14 +45,14 @@ void TMesstaktExternFunc::Clone()
     CloneByParamTable<TSensorFunc>(*this, MesstaktExternParams);
 }
 
-void TMesstaktExternFunc::WriteParams()
+void TMesstaktExternFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, MesstaktExternParams);
+    WriteParamTable(out, *this, MesstaktExternParams);
 }
 
-void TMesstaktExternFunc::ReadParams()
+void TMesstaktExternFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, MesstaktExternParams);
+    ReadParamTable(p, *this, MesstaktExternParams);
 }
 
 QByteArray TMesstaktExternFunc::XMLPrintParams()

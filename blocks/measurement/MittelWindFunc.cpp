@@ -65,14 +65,14 @@ void TMittelWindFunc::Clone()
     CloneByParamTable<TFuncObj>(*this, MittelWindParams);
 }
 
-void TMittelWindFunc::WriteParams()
+void TMittelWindFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, MittelWindParams);
+    WriteParamTable(out, *this, MittelWindParams);
 }
 
-void TMittelWindFunc::ReadParams()
+void TMittelWindFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, MittelWindParams);
+    ReadParamTable(p, *this, MittelWindParams);
 }
 
 QByteArray TMittelWindFunc::XMLPrintParams()

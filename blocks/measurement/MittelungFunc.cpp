@@ -33,14 +33,14 @@ void TMittelungFunc::Clone()
     CloneByParamTable<TFuncObj>(*this, MittelParams);
 }
 
-void TMittelungFunc::WriteParams()
+void TMittelungFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, MittelParams);
+    WriteParamTable(out, *this, MittelParams);
 }
 
-void TMittelungFunc::ReadParams()
+void TMittelungFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, MittelParams);
+    ReadParamTable(p, *this, MittelParams);
 }
 
 QByteArray TMittelungFunc::XMLPrintParams()

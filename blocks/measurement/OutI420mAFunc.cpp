@@ -44,14 +44,14 @@ void TOutI420mAFunc::Clone()
         c->LagTime = LagTime;
 }
 
-void TOutI420mAFunc::WriteParams()
+void TOutI420mAFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, OutI420mAParams);
+    WriteParamTable(out, *this, OutI420mAParams);
 }
 
-void TOutI420mAFunc::ReadParams()
+void TOutI420mAFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, OutI420mAParams);
+    ReadParamTable(p, *this, OutI420mAParams);
 }
 
 QByteArray TOutI420mAFunc::XMLPrintParams()

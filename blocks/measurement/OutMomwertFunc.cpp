@@ -77,14 +77,14 @@ void TOutMomwertFunc::Clone()
         c->ChanToObserve.clear();
 }
 
-void TOutMomwertFunc::WriteParams()
+void TOutMomwertFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, MomwertParams);
+    WriteParamTable(out, *this, MomwertParams);
 }
 
-void TOutMomwertFunc::ReadParams()
+void TOutMomwertFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, MomwertParams);
+    ReadParamTable(p, *this, MomwertParams);
 }
 
 QByteArray TOutMomwertFunc::XMLPrintParams()

@@ -57,14 +57,14 @@ void TOutSwitchFunc::Clone()
     CloneByParamTable<TFuncObj>(*this, OutSwitchParams);
 }
 
-void TOutSwitchFunc::WriteParams()
+void TOutSwitchFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, OutSwitchParams);
+    WriteParamTable(out, *this, OutSwitchParams);
 }
 
-void TOutSwitchFunc::ReadParams()
+void TOutSwitchFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, OutSwitchParams);
+    ReadParamTable(p, *this, OutSwitchParams);
 }
 
 QByteArray TOutSwitchFunc::XMLPrintParams()

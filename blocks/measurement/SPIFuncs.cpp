@@ -104,14 +104,14 @@ void TSsSPIInFunc::Clone()
     CloneByParamTable<TSensorFunc>(*this, SPIInParams);
 }
 
-void TSsSPIInFunc::WriteParams()
+void TSsSPIInFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, SPIInParams);
+    WriteParamTable(out, *this, SPIInParams);
 }
 
-void TSsSPIInFunc::ReadParams()
+void TSsSPIInFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, SPIInParams);
+    ReadParamTable(p, *this, SPIInParams);
 }
 
 QByteArray TSsSPIInFunc::XMLPrintParams()
@@ -146,14 +146,14 @@ void TOutSPIFunc::Clone()
     CloneByParamTable<TSensorFunc>(*this, OutSPIParams);
 }
 
-void TOutSPIFunc::WriteParams()
+void TOutSPIFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, OutSPIParams);
+    WriteParamTable(out, *this, OutSPIParams);
 }
 
-void TOutSPIFunc::ReadParams()
+void TOutSPIFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, OutSPIParams);
+    ReadParamTable(p, *this, OutSPIParams);
 }
 
 QByteArray TOutSPIFunc::XMLPrintParams()

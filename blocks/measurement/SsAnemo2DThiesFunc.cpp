@@ -65,14 +65,14 @@ void TSsAnemo2DThiesFunc::Clone()
     CloneByParamTable<TSensorFunc>(*this, Anemo2DParams);
 }
 
-void TSsAnemo2DThiesFunc::WriteParams()
+void TSsAnemo2DThiesFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, Anemo2DParams);
+    WriteParamTable(out, *this, Anemo2DParams);
 }
 
-void TSsAnemo2DThiesFunc::ReadParams()
+void TSsAnemo2DThiesFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, Anemo2DParams);
+    ReadParamTable(p, *this, Anemo2DParams);
 }
 
 // The temperature labels are printed as a freshly shown page has them.

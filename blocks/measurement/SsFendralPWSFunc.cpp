@@ -64,14 +64,14 @@ void TSsFendralPWSFunc::Clone()
     CloneByParamTable<TSensorFunc>(*this, FendralPWSParams);
 }
 
-void TSsFendralPWSFunc::WriteParams()
+void TSsFendralPWSFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, FendralPWSParams);
+    WriteParamTable(out, *this, FendralPWSParams);
 }
 
-void TSsFendralPWSFunc::ReadParams()
+void TSsFendralPWSFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, FendralPWSParams);
+    ReadParamTable(p, *this, FendralPWSParams);
 }
 
 QByteArray TSsFendralPWSFunc::XMLPrintParams()

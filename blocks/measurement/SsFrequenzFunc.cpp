@@ -36,14 +36,14 @@ void TSsFrequenzFunc::Clone()
     CloneByParamTable<TSensorFunc>(*this, FreqParams);
 }
 
-void TSsFrequenzFunc::WriteParams()
+void TSsFrequenzFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, FreqParams);
+    WriteParamTable(out, *this, FreqParams);
 }
 
-void TSsFrequenzFunc::ReadParams()
+void TSsFrequenzFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, FreqParams);
+    ReadParamTable(p, *this, FreqParams);
 }
 
 QByteArray TSsFrequenzFunc::XMLPrintParams()

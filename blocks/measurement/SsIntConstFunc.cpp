@@ -34,14 +34,14 @@ void TSsIntConstFunc::Clone()
     CloneByParamTable<TSensorFunc>(*this, IntConstParams);
 }
 
-void TSsIntConstFunc::WriteParams()
+void TSsIntConstFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, IntConstParams);
+    WriteParamTable(out, *this, IntConstParams);
 }
 
-void TSsIntConstFunc::ReadParams()
+void TSsIntConstFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, IntConstParams);
+    ReadParamTable(p, *this, IntConstParams);
 }
 
 QByteArray TSsIntConstFunc::XMLPrintParams()

@@ -73,14 +73,14 @@ void TSsLFFunc::Clone()
     CloneByParamTable<TSensorFunc>(*this, LFParams);
 }
 
-void TSsLFFunc::WriteParams()
+void TSsLFFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, LFParams);
+    WriteParamTable(out, *this, LFParams);
 }
 
-void TSsLFFunc::ReadParams()
+void TSsLFFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, LFParams);
+    ReadParamTable(p, *this, LFParams);
 }
 
 QByteArray TSsLFFunc::XMLPrintParams()

@@ -74,14 +74,14 @@ void TSsMirevoFunc::Clone()
     CloneByParamTable<TSensorFunc>(*this, MirevoParams);
 }
 
-void TSsMirevoFunc::WriteParams()
+void TSsMirevoFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, MirevoParams);
+    WriteParamTable(out, *this, MirevoParams);
 }
 
-void TSsMirevoFunc::ReadParams()
+void TSsMirevoFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, MirevoParams);
+    ReadParamTable(p, *this, MirevoParams);
 }
 
 QByteArray TSsMirevoFunc::XMLPrintParams()

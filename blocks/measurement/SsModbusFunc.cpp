@@ -83,14 +83,14 @@ void TSsModbusFunc::Clone()
     CloneByParamTable<TSensorFunc>(*this, ModbusParams);
 }
 
-void TSsModbusFunc::WriteParams()
+void TSsModbusFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, ModbusParams);
+    WriteParamTable(out, *this, ModbusParams);
 }
 
-void TSsModbusFunc::ReadParams()
+void TSsModbusFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, ModbusParams);
+    ReadParamTable(p, *this, ModbusParams);
 }
 
 QByteArray TSsModbusFunc::XMLPrintParams()

@@ -63,9 +63,24 @@ QByteArray withoutNulPadding(QByteArray s)
     return s;
 }
 
-ParamVariant bubblerText(QByteArray (*build)())
+bool notRuv(const TLoggerFamily& family)
 {
-    return ParamVariant::fromString(OnRuv() ? build() : QByteArray());
+    return !OnRuv(family);
+}
+
+ParamVariant noText(const F&)
+{
+    return ParamVariant::fromString(QByteArray());
+}
+
+void purgeCmdIn(F&, const ParamVariant& v)
+{
+    ParseBubblerPurgeCmd(withoutNulPadding(v.toString()));
+}
+
+void paramStrIn(F&, const ParamVariant& v)
+{
+    ParseBubblerParamStr(withoutNulPadding(v.toString()));
 }
 
 void addPair(std::vector<TParamSpec<F>>& t, int k, int valueNr, TFamilyCondition when)
@@ -89,16 +104,21 @@ const std::vector<TParamSpec<F>>& params()
         for (int k = 2; k <= 9; ++k)
             addPair(t, k, 2 * k + 2, nullptr);
         t.push_back({.Nr = 22, .Tag = ConfigBin::TagUInt16, .Field = &F::ModeZAVSDI});
+        // The bubbler texts: stored on the Ruv, empty elsewhere; taken back on every family.
+        t.push_back({.Nr = 23,
+                     .Tag = ConfigBin::TagStringNul,
+                     .When = OnRuv,
+                     .Out = [](const F&) { return ParamVariant::fromString(BuildBubblerPurgeCmd()); },
+                     .In = purgeCmdIn});
         t.push_back(
-            {.Nr = 23,
-             .Tag = ConfigBin::TagStringNul,
-             .Out = [](const F&) { return bubblerText(&BuildBubblerPurgeCmd); },
-             .In = [](F&, const ParamVariant& v) { ParseBubblerPurgeCmd(withoutNulPadding(v.toString())); }});
+            {.Nr = 23, .Tag = ConfigBin::TagStringNul, .When = notRuv, .Out = noText, .In = purgeCmdIn});
+        t.push_back({.Nr = 24,
+                     .Tag = ConfigBin::TagStringNul,
+                     .When = OnRuv,
+                     .Out = [](const F&) { return ParamVariant::fromString(BuildBubblerParamStr()); },
+                     .In = paramStrIn});
         t.push_back(
-            {.Nr = 24,
-             .Tag = ConfigBin::TagStringNul,
-             .Out = [](const F&) { return bubblerText(&BuildBubblerParamStr); },
-             .In = [](F&, const ParamVariant& v) { ParseBubblerParamStr(withoutNulPadding(v.toString())); }});
+            {.Nr = 24, .Tag = ConfigBin::TagStringNul, .When = notRuv, .Out = noText, .In = paramStrIn});
         t.push_back({.Nr = 25, .Tag = ConfigBin::TagUInt16, .Field = &F::Momentanwert, .When = OnFamily28});
         t.push_back({.Nr = 26, .Tag = ConfigBin::TagUInt16, .Field = &F::ConcurrentMode, .When = OnFamily28});
         for (int k = 10; k <= 20; ++k)
@@ -270,14 +290,14 @@ void TSsSDIMasterFunc::Clone()
         c->SDIIdentification.clear();
 }
 
-void TSsSDIMasterFunc::WriteParams()
+void TSsSDIMasterFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, TParamTable<F>(params()));
+    WriteParamTable(out, *this, TParamTable<F>(params()));
 }
 
-void TSsSDIMasterFunc::ReadParams()
+void TSsSDIMasterFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, TParamTable<F>(params()));
+    ReadParamTable(p, *this, TParamTable<F>(params()));
 }
 
 QByteArray TSsSDIMasterFunc::XMLPrintParams()

@@ -52,14 +52,14 @@ void TSsSerialRDIFunc::Clone()
     CloneByParamTable<TSensorFunc>(*this, SerialRDIParams);
 }
 
-void TSsSerialRDIFunc::WriteParams()
+void TSsSerialRDIFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, SerialRDIParams);
+    WriteParamTable(out, *this, SerialRDIParams);
 }
 
-void TSsSerialRDIFunc::ReadParams()
+void TSsSerialRDIFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, SerialRDIParams);
+    ReadParamTable(p, *this, SerialRDIParams);
 }
 
 QByteArray TSsSerialRDIFunc::XMLPrintParams()

@@ -14,11 +14,6 @@ int32_t F::*const OutFields[4] = {&F::SsSttsOutKlemme1, &F::SsSttsOutKlemme2, &F
                                   &F::SsSttsOutKlemme4};
 int32_t F::*const InvFields[4] = {&F::SsSttsOutInv1, &F::SsSttsOutInv2, &F::SsSttsOutInv3, &F::SsSttsOutInv4};
 
-bool notFamily28()
-{
-    return !DeviceType28Flag;
-}
-
 ParamVariant arrayOut(const F& f, int32_t F::*const (&fields)[4])
 {
     QVector<int32_t> v;
@@ -38,15 +33,8 @@ void arrayIn(F& f, int32_t F::*const (&fields)[4], const ParamVariant& value)
 const TParamSpec<F> StatusParams[] = {
     {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &F::Klemme},
     // The Zelvane loggers store the count but never take it back.
-    {.Nr = 3,
-     .Tag = ConfigBin::TagUInt16,
-     .Field = &F::SttsKanalzahl,
-     .When = notFamily28,
-     .In =
-         [](F& f, const ParamVariant& v) {
-             if (!DeviceType27Flag)
-                 f.SttsKanalzahl = v.toInt32();
-         }},
+    {.Nr = 3, .Tag = ConfigBin::TagUInt16, .Field = &F::SttsKanalzahl, .When = OnFamily25},
+    {.Nr = 3, .Tag = ConfigBin::TagUInt16, .Field = &F::SttsKanalzahl, .When = OnFamily27, .WriteOnly = true},
     {.Nr = 3, .Tag = ConfigBin::TagUInt16, .Field = &F::SsSttsEventLog, .When = OnFamily28},
     {.Nr = 4,
      .Tag = ConfigBin::TagArrayUInt16,
@@ -122,14 +110,14 @@ void TSsStatusFunc::Clone()
     }
 }
 
-void TSsStatusFunc::WriteParams()
+void TSsStatusFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, StatusParams);
+    WriteParamTable(out, *this, StatusParams);
 }
 
-void TSsStatusFunc::ReadParams()
+void TSsStatusFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, StatusParams);
+    ReadParamTable(p, *this, StatusParams);
 }
 
 QByteArray TSsStatusFunc::XMLPrintParams()

@@ -29,8 +29,8 @@ public:
     void Clone() override;
     void DispParams() override;
     void ReDispParams() override;
-    void WriteParams() override;
-    void ReadParams() override;
+    void WriteParams(TParamSink& out) override;
+    void ReadParams(const TReadParam& p) override;
     QByteArray XMLPrintParams() override;
     void WriteTemplate() override;
     void ReadTemplate() override;

@@ -70,14 +70,14 @@ void TSsZavProtFunc::Clone()
     CloneByParamTable<TSensorFunc>(*this, ZavProtParams);
 }
 
-void TSsZavProtFunc::WriteParams()
+void TSsZavProtFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, ZavProtParams);
+    WriteParamTable(out, *this, ZavProtParams);
 }
 
-void TSsZavProtFunc::ReadParams()
+void TSsZavProtFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, ZavProtParams);
+    ReadParamTable(p, *this, ZavProtParams);
 }
 
 QByteArray TSsZavProtFunc::XMLPrintParams()

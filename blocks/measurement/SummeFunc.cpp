@@ -60,14 +60,14 @@ void TSummeFunc::Clone()
     CloneByParamTable<TFuncObj>(*this, SummeParams);
 }
 
-void TSummeFunc::WriteParams()
+void TSummeFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, SummeParams);
+    WriteParamTable(out, *this, SummeParams);
 }
 
-void TSummeFunc::ReadParams()
+void TSummeFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, SummeParams);
+    ReadParamTable(p, *this, SummeParams);
 }
 
 QByteArray TSummeFunc::XMLPrintParams()

@@ -40,14 +40,14 @@ void TTaupunktFunc::Clone()
     CloneByParamTable<TFuncObj>(*this, TaupunktParams);
 }
 
-void TTaupunktFunc::WriteParams()
+void TTaupunktFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, TaupunktParams);
+    WriteParamTable(out, *this, TaupunktParams);
 }
 
-void TTaupunktFunc::ReadParams()
+void TTaupunktFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, TaupunktParams);
+    ReadParamTable(p, *this, TaupunktParams);
 }
 
 void TTaupunktFunc::WriteTemplate()

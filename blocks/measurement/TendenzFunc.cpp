@@ -50,14 +50,14 @@ void TTendenzFunc::Clone()
     CloneByParamTable<TFuncObj>(*this, TendenzParams);
 }
 
-void TTendenzFunc::WriteParams()
+void TTendenzFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, TendenzParams);
+    WriteParamTable(out, *this, TendenzParams);
 }
 
-void TTendenzFunc::ReadParams()
+void TTendenzFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, TendenzParams);
+    ReadParamTable(p, *this, TendenzParams);
 }
 
 void TTendenzFunc::WriteTemplate()

@@ -69,14 +69,14 @@ void TTerminwerteFunc::Clone()
         c->Zeitpunkte = Zeitpunkte;
 }
 
-void TTerminwerteFunc::WriteParams()
+void TTerminwerteFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, TerminwerteParams);
+    WriteParamTable(out, *this, TerminwerteParams);
 }
 
-void TTerminwerteFunc::ReadParams()
+void TTerminwerteFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, TerminwerteParams);
+    ReadParamTable(p, *this, TerminwerteParams);
 }
 
 // The times up to the first blank one; reading takes all six attributes,

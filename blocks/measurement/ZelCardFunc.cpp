@@ -257,52 +257,52 @@ void TZelCardFunc::Clone()
     }
 }
 
-void TZelCardFunc::WriteParams()
+void TZelCardFunc::WriteParams(TParamSink& out)
 {
     ParamStr = PackZelCardParams(*this);
-    WriteParam(2, ConfigBin::TagUInt16, ParamVariant::fromInt32(Klemme));
-    WriteParam(3, ConfigBin::TagUInt16, ParamVariant::fromInt32(ModulTyp));
-    WriteParam(4, ConfigBin::TagUInt16, ParamVariant::fromInt32(CardKanal));
-    WriteParam(5, ConfigBin::TagString, ParamVariant::fromString(ParamStr));
-    WriteParam(6, ConfigBin::TagUInt16,
-               ParamVariant::fromInt32(isOutputCard(*this) && CardTypInOut != 0 ? 1 : 0));
-    WriteParam(7, ConfigBin::TagUInt16, ParamVariant::fromInt32(isOutputCard(*this) ? ModulSubTyp : 0));
-    WriteParam(8, ConfigBin::TagUInt16, ParamVariant::fromInt32(ModulTyp == 8 ? DimensionDruck : 0));
-    WriteParam(9, ConfigBin::TagUInt16, ParamVariant::fromInt32(isOutputCard(*this) ? StabilLagTime : 0));
+    out.WriteParam(2, ConfigBin::TagUInt16, ParamVariant::fromInt32(Klemme));
+    out.WriteParam(3, ConfigBin::TagUInt16, ParamVariant::fromInt32(ModulTyp));
+    out.WriteParam(4, ConfigBin::TagUInt16, ParamVariant::fromInt32(CardKanal));
+    out.WriteParam(5, ConfigBin::TagString, ParamVariant::fromString(ParamStr));
+    out.WriteParam(6, ConfigBin::TagUInt16,
+                   ParamVariant::fromInt32(isOutputCard(*this) && CardTypInOut != 0 ? 1 : 0));
+    out.WriteParam(7, ConfigBin::TagUInt16, ParamVariant::fromInt32(isOutputCard(*this) ? ModulSubTyp : 0));
+    out.WriteParam(8, ConfigBin::TagUInt16, ParamVariant::fromInt32(ModulTyp == 8 ? DimensionDruck : 0));
+    out.WriteParam(9, ConfigBin::TagUInt16, ParamVariant::fromInt32(isOutputCard(*this) ? StabilLagTime : 0));
 }
 
-void TZelCardFunc::ReadParams()
+void TZelCardFunc::ReadParams(const TReadParam& p)
 {
-    switch (ReadParamNr) {
+    switch (p.Nr) {
     case 2:
-        Klemme = ReadParamVariant.toInt32();
+        Klemme = p.Value.toInt32();
         break;
     case 3:
-        ModulTyp = ReadParamVariant.toInt32();
+        ModulTyp = p.Value.toInt32();
         if (ModulTyp > 0)
             SetModulTyp();
         break;
     case 5:
-        ParamStr = ReadParamVariant.toString();
+        ParamStr = p.Value.toString();
         UnpackZelCardParams(ParamStr, *this);
         break;
     case 6:
         if (isOutputCard(*this))
-            CardTypInOut = ReadParamVariant.toInt32();
+            CardTypInOut = p.Value.toInt32();
         break;
     case 7:
-        ModulSubTyp = ReadParamVariant.toInt32();
+        ModulSubTyp = p.Value.toInt32();
         SetModulTyp();
         // The string came before the sub-type that says how to read it.
         if (isOutputCard(*this))
             UnpackZelOutputParams(ParamStr, *this);
         break;
     case 8:
-        DimensionDruck = ReadParamVariant.toInt32();
+        DimensionDruck = p.Value.toInt32();
         break;
     case 9:
         if (isOutputCard(*this))
-            StabilLagTime = ReadParamVariant.toInt32();
+            StabilLagTime = p.Value.toInt32();
         break;
     default:
         // 4 (the card channel) is assigned again by the check before writing.

@@ -59,14 +59,14 @@ QByteArray TOutIPforwardFunc::Caption(const QByteArray& transmission) const
     return TypText + "  [" + transmission + "]";
 }
 
-void TOutIPforwardFunc::WriteParams()
+void TOutIPforwardFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, IPforwardParams);
+    WriteParamTable(out, *this, IPforwardParams);
 }
 
-void TOutIPforwardFunc::ReadParams()
+void TOutIPforwardFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, IPforwardParams);
+    ReadParamTable(p, *this, IPforwardParams);
 }
 
 QByteArray TOutIPforwardFunc::XMLPrintParams()

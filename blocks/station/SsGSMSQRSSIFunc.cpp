@@ -48,14 +48,14 @@ QByteArray TSsGSMSQRSSIFunc::Caption(const QByteArray& device) const
     return "[" + device + "]  " + TypText;
 }
 
-void TSsGSMSQRSSIFunc::WriteParams()
+void TSsGSMSQRSSIFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, GSMSQRSSIParams);
+    WriteParamTable(out, *this, GSMSQRSSIParams);
 }
 
-void TSsGSMSQRSSIFunc::ReadParams()
+void TSsGSMSQRSSIFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, GSMSQRSSIParams);
+    ReadParamTable(p, *this, GSMSQRSSIParams);
 }
 
 QByteArray TSsGSMSQRSSIFunc::XMLPrintParams()

@@ -88,7 +88,7 @@ QByteArray TSsIPexternFunc::Caption(const QByteArray& device, bool emptyBracket)
     return s;
 }
 
-void TSsIPexternFunc::WriteParams()
+void TSsIPexternFunc::WriteParams(TParamSink& out)
 {
     QByteArray ids;
     QByteArray terminals;
@@ -105,54 +105,54 @@ void TSsIPexternFunc::WriteParams()
         for (int b = 0; b < 4; ++b)
             validities += char(uint8_t(v >> (8 * b)));
     }
-    WriteParam(2, U16, ParamVariant::fromInt32(DeviceInstanzNr));
-    WriteParam(3, U16, ParamVariant::fromInt32(Protocol));
-    WriteParam(4, Str, ParamVariant::fromString(ids));
-    WriteParam(5, Str, ParamVariant::fromString(terminals));
-    WriteParam(6, Str, ParamVariant::fromString(validities));
-    WriteParam(7, U16, ParamVariant::fromInt32(LagTime));
+    out.WriteParam(2, U16, ParamVariant::fromInt32(DeviceInstanzNr));
+    out.WriteParam(3, U16, ParamVariant::fromInt32(Protocol));
+    out.WriteParam(4, Str, ParamVariant::fromString(ids));
+    out.WriteParam(5, Str, ParamVariant::fromString(terminals));
+    out.WriteParam(6, Str, ParamVariant::fromString(validities));
+    out.WriteParam(7, U16, ParamVariant::fromInt32(LagTime));
 }
 
-void TSsIPexternFunc::ReadParams()
+void TSsIPexternFunc::ReadParams(const TReadParam& p)
 {
-    switch (ReadParamNr) {
+    switch (p.Nr) {
     case 2:
-        DeviceInstanzNr = ReadParamVariant.toInt32();
+        DeviceInstanzNr = p.Value.toInt32();
         DeviceName.clear();
         break;
     case 3:
-        Protocol = ReadParamVariant.toInt32();
+        Protocol = p.Value.toInt32();
         break;
     case 4: {
         ExtMsSsNrX.fill(QByteArray());
-        QByteArray s = ReadParamVariant.toString();
+        QByteArray s = p.Value.toString();
         while (s.endsWith('\0'))
             s.chop(1);
         int i = 0;
-        for (const QByteArray& p : pieces(s, IPexternStationLen + IPexternChannelLen))
-            ExtMsSsNrX[size_t(i++)] = TrimBytes(p);
+        for (const QByteArray& piece : pieces(s, IPexternStationLen + IPexternChannelLen))
+            ExtMsSsNrX[size_t(i++)] = TrimBytes(piece);
         break;
     }
     case 5: {
         VKlemmeNrX.fill(0);
         int i = 0;
-        for (const QByteArray& p : pieces(ReadParamVariant.toString(), 2))
-            VKlemmeNrX[size_t(i++)] = uint8_t(p[0]);
+        for (const QByteArray& piece : pieces(p.Value.toString(), 2))
+            VKlemmeNrX[size_t(i++)] = uint8_t(piece[0]);
         break;
     }
     case 6: {
         ValidityX.fill(0);
         int i = 0;
-        for (const QByteArray& p : pieces(ReadParamVariant.toString(), 4)) {
+        for (const QByteArray& piece : pieces(p.Value.toString(), 4)) {
             uint32_t v = 0;
             for (int b = 0; b < 4; ++b)
-                v |= uint32_t(uint8_t(p[b])) << (8 * b);
+                v |= uint32_t(uint8_t(piece[b])) << (8 * b);
             ValidityX[size_t(i++)] = int32_t(v);
         }
         break;
     }
     case 7:
-        LagTime = ReadParamVariant.toInt32();
+        LagTime = p.Value.toInt32();
         break;
     default:
         break;

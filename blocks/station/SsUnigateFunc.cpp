@@ -109,7 +109,7 @@ QByteArray TSsUnigateFunc::Caption() const
     return "[" + port + "]  " + TypText + (used.isEmpty() ? QByteArray() : UnigateTerminalList(used));
 }
 
-void TSsUnigateFunc::WriteParams()
+void TSsUnigateFunc::WriteParams(TParamSink& out)
 {
     QByteArray values = QByteArray::number(ValueNr1) + '\r';
     QByteArray terminals = "0\r";
@@ -121,37 +121,37 @@ void TSsUnigateFunc::WriteParams()
         terminals += QByteArray::number(VKlemmeNrX[size_t(i)]) + '\r';
         types += typeCode(ValDataTypX[size_t(i)]) + '\r';
     }
-    WriteParam(2, ConfigBin::TagUInt16, ParamVariant::fromInt32(InterfaceInstanzNr));
-    WriteParam(3, Str, ParamVariant::fromString(values));
-    WriteParam(4, Str, ParamVariant::fromString(terminals));
-    WriteParam(5, Str, ParamVariant::fromString(types));
+    out.WriteParam(2, ConfigBin::TagUInt16, ParamVariant::fromInt32(InterfaceInstanzNr));
+    out.WriteParam(3, Str, ParamVariant::fromString(values));
+    out.WriteParam(4, Str, ParamVariant::fromString(terminals));
+    out.WriteParam(5, Str, ParamVariant::fromString(types));
 }
 
-void TSsUnigateFunc::ReadParams()
+void TSsUnigateFunc::ReadParams(const TReadParam& p)
 {
-    if (ReadParamNr == 2) {
-        InterfaceInstanzNr = ReadParamVariant.toInt32();
+    if (p.Nr == 2) {
+        InterfaceInstanzNr = p.Value.toInt32();
         return;
     }
-    std::array<int32_t, UnigateEntries>* entries = ReadParamNr == 3   ? &ValueNrX
-                                                   : ReadParamNr == 4 ? &VKlemmeNrX
-                                                   : ReadParamNr == 5 ? &ValDataTypX
-                                                                      : nullptr;
+    std::array<int32_t, UnigateEntries>* entries = p.Nr == 3   ? &ValueNrX
+                                                   : p.Nr == 4 ? &VKlemmeNrX
+                                                   : p.Nr == 5 ? &ValDataTypX
+                                                               : nullptr;
     if (!entries)
         return;
     entries->fill(0);
-    QByteArray text = TrimBytes(ReadParamVariant.toString());
+    QByteArray text = TrimBytes(p.Value.toString());
     const QByteArray first = TrimBytes(TakeLineCR(text));
-    if (ReadParamNr == 3)
+    if (p.Nr == 3)
         ValueNr1 = numberOr(first, 0);
-    else if (ReadParamNr == 5)
+    else if (p.Nr == 5)
         ValDataTyp1 = typeOfCode(first);
     // Items past the last entry are not read.
     for (int i = 0; i < UnigateEntries && !text.isEmpty(); ++i) {
         const QByteArray item = TrimBytes(TakeLineCR(text));
         if (item.isEmpty())
             break;
-        (*entries)[size_t(i)] = ReadParamNr == 5 ? typeOfCode(item) : numberOr(item, 0);
+        (*entries)[size_t(i)] = p.Nr == 5 ? typeOfCode(item) : numberOr(item, 0);
     }
 }
 

@@ -30,14 +30,14 @@ const TIntParam IntParams[] = {
     {12, &F::CtrlKlemme}, {13, &F::CtrlLagTime}, {14, &F::Dataformat},        {15, &F::DeviceType},
 };
 
-void writeInt(uint16_t nr, int32_t v)
+void writeInt(TParamSink& out, uint16_t nr, int32_t v)
 {
-    WriteParam(nr, U16, ParamVariant::fromInt32(v));
+    out.WriteParam(nr, U16, ParamVariant::fromInt32(v));
 }
 
-void writeStr(uint16_t nr, const QByteArray& s)
+void writeStr(TParamSink& out, uint16_t nr, const QByteArray& s)
 {
-    WriteParam(nr, Str, ParamVariant::fromString(s));
+    out.WriteParam(nr, Str, ParamVariant::fromString(s));
 }
 
 // Each external device's connection by name.
@@ -109,55 +109,55 @@ QByteArray TSysIPExternDevFunc::Caption() const
     return s;
 }
 
-void TSysIPExternDevFunc::WriteParams()
+void TSysIPExternDevFunc::WriteParams(TParamSink& out)
 {
     if (!HTTPBasicAuthentication) {
         HTTPUsername.clear();
         HTTPPassword.clear();
     }
     // A template carries no secret: its password line is present but empty.
-    const bool raw = TemplateFuncObj && TemplateFuncObj->RawMode;
-    writeStr(2, PadRightCut(Name, 40, '\0'));
-    writeInt(3, IndexNr);
-    writeStr(4, IPAdr);
-    writeInt(5, IPPort);
-    writeStr(6, ScriptPath);
-    writeInt(7, ProtocolTyp);
-    writeStr(8, HTTPUsername);
-    writeStr(9, raw ? QByteArray() : HTTPPassword);
+    const bool raw = out.RawTemplate();
+    writeStr(out, 2, PadRightCut(Name, 40, '\0'));
+    writeInt(out, 3, IndexNr);
+    writeStr(out, 4, IPAdr);
+    writeInt(out, 5, IPPort);
+    writeStr(out, 6, ScriptPath);
+    writeInt(out, 7, ProtocolTyp);
+    writeStr(out, 8, HTTPUsername);
+    writeStr(out, 9, raw ? QByteArray() : HTTPPassword);
     for (const TIntParam& p : IntParams)
         if (p.Nr >= 10)
-            writeInt(p.Nr, this->*p.Field);
+            writeInt(out, p.Nr, this->*p.Field);
 }
 
-void TSysIPExternDevFunc::ReadParams()
+void TSysIPExternDevFunc::ReadParams(const TReadParam& p)
 {
-    switch (ReadParamNr) {
+    switch (p.Nr) {
     case 2:
-        Name = TrimBytes(ReadParamVariant.toString());
+        Name = TrimBytes(p.Value.toString());
         return;
     case 3:
-        IndexNr = ReadParamVariant.toInt32();
+        IndexNr = p.Value.toInt32();
         return;
     case 4:
-        IPAdr = TrimBytes(ReadParamVariant.toString());
+        IPAdr = TrimBytes(p.Value.toString());
         return;
     case 6:
-        ScriptPath = TrimBytes(ReadParamVariant.toString());
+        ScriptPath = TrimBytes(p.Value.toString());
         return;
     case 8:
-        HTTPUsername = TrimBytes(ReadParamVariant.toString());
+        HTTPUsername = TrimBytes(p.Value.toString());
         HTTPBasicAuthentication = !HTTPUsername.isEmpty();
         return;
     case 9:
-        HTTPPassword = TrimBytes(ReadParamVariant.toString());
+        HTTPPassword = TrimBytes(p.Value.toString());
         return;
     default:
         break;
     }
-    for (const TIntParam& p : IntParams)
-        if (p.Nr == ReadParamNr)
-            this->*p.Field = ReadParamVariant.toInt32();
+    for (const TIntParam& e : IntParams)
+        if (e.Nr == p.Nr)
+            this->*e.Field = p.Value.toInt32();
 }
 
 QByteArray TSysIPExternDevFunc::XMLPrintParams()

@@ -270,21 +270,21 @@ TSystemKomFunc* TSysKomSubFunc::portBlock() const
     return n ? dynamic_cast<TSystemKomFunc*>(n->Data()) : nullptr;
 }
 
-void TSysKomSubFunc::WriteParams()
+void TSysKomSubFunc::WriteParams(TParamSink& out)
 {
     if (const TSystemKomFunc* port = portBlock())
-        WriteParamTable(*port, Params);
+        WriteParamTable(out, *port, Params);
 }
 
-void TSysKomSubFunc::ReadParams()
+void TSysKomSubFunc::ReadParams(const TReadParam& p)
 {
     if (TSystemKomFunc* port = portBlock())
-        readPort(*port);
+        readPort(p, *port);
 }
 
-void TSysKomSubFunc::readPort(TSystemKomFunc& port)
+void TSysKomSubFunc::readPort(const TReadParam& p, TSystemKomFunc& port)
 {
-    ReadParamTable(port, Params);
+    ReadParamTable(p, port, Params);
 }
 
 TSysKomQivonelFunc::TSysKomQivonelFunc() : TSysKomSubFunc(6, 9, QivonParams) {}
@@ -297,11 +297,11 @@ TSysKomSDISlaveFunc::TSysKomSDISlaveFunc() : TSysKomSubFunc(7, 7, SDISlaveParams
 
 TSysKomSTTDataFunc::TSysKomSTTDataFunc() : TSysKomSubFunc(8, 9, STTDataParams) {}
 
-void TSysKomSTTDataFunc::readPort(TSystemKomFunc& port)
+void TSysKomSTTDataFunc::readPort(const TReadParam& p, TSystemKomFunc& port)
 {
     // A value that does not convert skips its parameter only.
     try {
-        ReadParamTable(port, Params);
+        ReadParamTable(p, port, Params);
     } catch (const ParamConversionError&) {
     }
 }
@@ -310,7 +310,7 @@ TSysKomVRQFunc::TSysKomVRQFunc() : TSysKomSubFunc(9, 9, VRQParams) {}
 
 TSysKomSTTGPRSFunc::TSysKomSTTGPRSFunc() : TSysKomSubFunc(15, 9, GPRSParams) {}
 
-void TSysKomSTTGPRSFunc::WriteParamsGPRS34()
+void TSysKomSTTGPRSFunc::WriteParamsGPRS34(TParamSink& out)
 {
     const TSystemKomFunc* port = portBlock();
     if (!port)
@@ -320,14 +320,14 @@ void TSysKomSTTGPRSFunc::WriteParamsGPRS34()
         for (const Spec& c : GPRSCopyParams)
             if (c.Nr == p.Nr)
                 copy = &c;
-        WriteParamTable(*port, TParamTable<K>(copy, 1));
+        WriteParamTable(out, *port, TParamTable<K>(copy, 1));
     }
 }
 
-void TSysKomSTTGPRSFunc::ReadParamsGPRS34()
+void TSysKomSTTGPRSFunc::ReadParamsGPRS34(const TReadParam& p)
 {
     if (TSystemKomFunc* port = portBlock())
-        ReadParamTable(*port, GPRSCopyParams);
+        ReadParamTable(p, *port, GPRSCopyParams);
 }
 
 std::unique_ptr<TFuncObj> CreateSysKomSubModule(int kind, int instanz)

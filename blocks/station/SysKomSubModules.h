@@ -16,13 +16,13 @@ class TSysKomSubFunc : public TFuncObj
 {
 public:
     // Without its port block a sub-module writes and reads nothing.
-    void WriteParams() override;
-    void ReadParams() override;
+    void WriteParams(TParamSink& out) override;
+    void ReadParams(const TReadParam& p) override;
 
 protected:
     TSysKomSubFunc(int32_t typNr, int32_t taskID, TSysKomParamTable params);
     TSystemKomFunc* portBlock() const;
-    virtual void readPort(TSystemKomFunc& port);
+    virtual void readPort(const TReadParam& p, TSystemKomFunc& port);
     const TSysKomParamTable Params;
 };
 
@@ -56,7 +56,7 @@ public:
     TSysKomSTTDataFunc();
 
 protected:
-    void readPort(TSystemKomFunc& port) override;
+    void readPort(const TReadParam& p, TSystemKomFunc& port) override;
 };
 
 class TSysKomVRQFunc : public TSysKomSubFunc
@@ -70,8 +70,8 @@ class TSysKomSTTGPRSFunc : public TSysKomSubFunc, public TGPRSCopyParams
 {
 public:
     TSysKomSTTGPRSFunc();
-    void WriteParamsGPRS34() override;
-    void ReadParamsGPRS34() override;
+    void WriteParamsGPRS34(TParamSink& out) override;
+    void ReadParamsGPRS34(const TReadParam& p) override;
 };
 
 // A sub-module of the kind (TSysKomSubKind) for port `instanz`.

@@ -93,16 +93,16 @@ void TSysNIPSTTransFunc::Clone()
     c->STTBackupXModem = STTBackupXModem;
 }
 
-void TSysNIPSTTransFunc::WriteParams()
+void TSysNIPSTTransFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, STTParams);
+    WriteParamTable(out, *this, STTParams);
 }
 
-void TSysNIPSTTransFunc::ReadParams()
+void TSysNIPSTTransFunc::ReadParams(const TReadParam& p)
 {
     // A value that cannot be converted is skipped; the field keeps its value.
     try {
-        ReadParamTable(*this, STTParams);
+        ReadParamTable(p, *this, STTParams);
     } catch (const ParamConversionError&) {
     }
 }

@@ -87,22 +87,22 @@ void TSysNIPSatComFunc::Clone()
     c->KeptParams = KeptParams;
 }
 
-void TSysNIPSatComFunc::WriteParams()
+void TSysNIPSatComFunc::WriteParams(TParamSink& out)
 {
     if (stored(*this))
-        WriteParamTable(*this, SatParams);
+        WriteParamTable(out, *this, SatParams);
     else
         // 10 and 12 have no encoding of their own: their records go back as read.
-        for (const TKeptParam& p : KeptParams)
-            WriteParam(p.ParamNr, p.Datentyp, p.Value);
+        for (const TKeptParam& k : KeptParams)
+            out.WriteParam(k.ParamNr, k.Datentyp, k.Value);
 }
 
-void TSysNIPSatComFunc::ReadParams()
+void TSysNIPSatComFunc::ReadParams(const TReadParam& p)
 {
     if (stored(*this))
-        ReadParamTable(*this, SatParams);
+        ReadParamTable(p, *this, SatParams);
     else
-        KeptParams.append(TKeptParam{ReadParamNr, ReadParamDatentyp, ReadRawParamVariant});
+        KeptParams.append(TKeptParam{p.Nr, p.Tag, p.Raw});
 }
 
 QByteArray TSysNIPSatComFunc::XMLPrintParams()

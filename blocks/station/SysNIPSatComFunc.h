@@ -50,8 +50,8 @@ public:
     void Clone() override;
     void DispParams() override;
     void ReDispParams() override;
-    void WriteParams() override;
-    void ReadParams() override;
+    void WriteParams(TParamSink& out) override;
+    void ReadParams(const TReadParam& p) override;
     QByteArray XMLPrintParams() override;
 
     // "ZAV Juv M3" on METEOSAT TD 16 channels 1, 3, .., 21 is stored as

@@ -174,14 +174,14 @@ void TSysNIPSpsTransFunc::Clone()
         c->IPConnectionName = IPConnectionName;
 }
 
-void TSysNIPSpsTransFunc::WriteParams()
+void TSysNIPSpsTransFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, SpsParams);
+    WriteParamTable(out, *this, SpsParams);
 }
 
-void TSysNIPSpsTransFunc::ReadParams()
+void TSysNIPSpsTransFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, SpsParams);
+    ReadParamTable(p, *this, SpsParams);
 }
 
 QByteArray TSysNIPSpsTransFunc::XMLPrintParams()

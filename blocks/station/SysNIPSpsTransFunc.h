@@ -95,8 +95,8 @@ public:
     void Clone() override;
     void DispParams() override;
     void ReDispParams() override;
-    void WriteParams() override;
-    void ReadParams() override;
+    void WriteParams(TParamSink& out) override;
+    void ReadParams(const TReadParam& p) override;
     QByteArray XMLPrintParams() override;
 
     // Tree caption from the fields: "[1]  PLC  (S7)  [LAN] [1min]".

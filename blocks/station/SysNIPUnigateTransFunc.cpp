@@ -42,14 +42,14 @@ void TSysNIPUnigateTransFunc::Clone()
     CloneByParamTable<TFuncObj>(*this, UnigateTransParams);
 }
 
-void TSysNIPUnigateTransFunc::WriteParams()
+void TSysNIPUnigateTransFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, UnigateTransParams);
+    WriteParamTable(out, *this, UnigateTransParams);
 }
 
-void TSysNIPUnigateTransFunc::ReadParams()
+void TSysNIPUnigateTransFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, UnigateTransParams);
+    ReadParamTable(p, *this, UnigateTransParams);
 }
 
 QByteArray TSysNIPUnigateTransFunc::XMLPrintParams()

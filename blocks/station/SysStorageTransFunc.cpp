@@ -100,14 +100,14 @@ void TSysStorageTransFunc::Clone()
     }
 }
 
-void TSysStorageTransFunc::WriteParams()
+void TSysStorageTransFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, StorageParams);
+    WriteParamTable(out, *this, StorageParams);
 }
 
-void TSysStorageTransFunc::ReadParams()
+void TSysStorageTransFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, StorageParams);
+    ReadParamTable(p, *this, StorageParams);
 }
 
 QByteArray TSysStorageTransFunc::XMLPrintParams()

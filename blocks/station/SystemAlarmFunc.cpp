@@ -46,20 +46,20 @@ const TAdrParam AdrParams[] = {
     {13, 0, 0, U16, nullptr, &AlarmAdressRec::IndexNr},
 };
 
-int familyNr(const TAdrParam& p)
+int familyNr(const TAdrParam& p, const TLoggerFamily& family)
 {
-    if (OnFamily28())
+    if (OnFamily28(family))
         return p.Korvo;
-    return OnFamily27() ? p.Zelvane : p.Brixomat;
+    return OnFamily27(family) ? p.Zelvane : p.Brixomat;
 }
 
 // A record as the reader creates it, before the values read.
-AlarmAdressRec readDefaults()
+AlarmAdressRec readDefaults(const TLoggerFamily& family)
 {
     AlarmAdressRec a;
     a.IndexNr = 1;
-    a.KomWeg = OnFamily28() ? 0 : 1;
-    a.KomArt = OnFamily28() ? 0 : 2;
+    a.KomWeg = OnFamily28(family) ? 0 : 1;
+    a.KomArt = OnFamily28(family) ? 0 : 2;
     a.Repeats = 3;
     a.RepPause = 3;
     a.VoiceAlarmNr = 1;
@@ -207,34 +207,34 @@ QByteArray TSystemAlarmFunc::XMLPrintParams()
     return s;
 }
 
-void TSystemAlarmFunc::ReadParamsAdresse(int Idx)
+void TSystemAlarmFunc::ReadParamsAdresse(const TReadParam& p, int Idx)
 {
     if (Idx < 1)
         return;
     if (AlarmAdressArray.size() < Idx) {
         AlarmAdressArray.resize(Idx);
-        AlarmAdressArray[Idx - 1] = readDefaults();
+        AlarmAdressArray[Idx - 1] = readDefaults(p.Family);
     }
     AlarmAdressRec& a = AlarmAdressArray[Idx - 1];
-    int nr = ReadParamNr;
+    int nr = p.Nr;
     // Both older families take 11 as the backup flag.
-    if (OnFamily27() && nr == 11)
+    if (OnFamily27(p.Family) && nr == 11)
         nr = 10;
-    for (const TAdrParam& p : AdrParams) {
-        if (familyNr(p) != nr || nr == 0)
+    for (const TAdrParam& e : AdrParams) {
+        if (familyNr(e, p.Family) != nr || nr == 0)
             continue;
         try {
-            if (p.Text)
-                a.*p.Text = TrimBytes(ReadParamVariant.toString());
+            if (e.Text)
+                a.*e.Text = TrimBytes(p.Value.toString());
             else
-                a.*p.Number = int32_t(ReadParamVariant.toInt64());
+                a.*e.Number = int32_t(p.Value.toInt64());
         } catch (const ParamConversionError&) {
         }
         return;
     }
 }
 
-void TSystemAlarmFunc::ReadParamsAdrGrp(int Idx)
+void TSystemAlarmFunc::ReadParamsAdrGrp(const TReadParam& p, int Idx)
 {
     if (Idx < 1)
         return;
@@ -242,12 +242,12 @@ void TSystemAlarmFunc::ReadParamsAdrGrp(int Idx)
         AlarmGroupArray.resize(Idx);
     AlarmGroupRec& g = AlarmGroupArray[Idx - 1];
     try {
-        if (ReadParamNr == 2)
-            g.Name = TrimBytes(ReadParamVariant.toString());
-        else if (ReadParamNr == 3)
-            g.Adressen = ReadParamVariant.toString();
-        else if (ReadParamNr == 4 && OnFamily28())
-            g.IndexNrGrp = ReadParamVariant.toInt32();
+        if (p.Nr == 2)
+            g.Name = TrimBytes(p.Value.toString());
+        else if (p.Nr == 3)
+            g.Adressen = p.Value.toString();
+        else if (p.Nr == 4 && OnFamily28(p.Family))
+            g.IndexNrGrp = p.Value.toInt32();
     } catch (const ParamConversionError&) {
     }
 }
@@ -281,36 +281,39 @@ int32_t TSystemAlarmFunc::AdresseKomWeg(int Idx) const
     return Idx >= 0 && Idx < AlarmAdressArray.size() ? AlarmAdressArray[Idx].KomWeg : 0;
 }
 
-void TSystemAlarmFunc::WriteParamsAdresse(int Idx) const
+void TSystemAlarmFunc::WriteParamsAdresse(TParamSink& out, int Idx) const
 {
     if (Idx < 0 || Idx >= AlarmAdressArray.size())
         return;
     const AlarmAdressRec& a = AlarmAdressArray[Idx];
+    const TLoggerFamily& family = out.Family;
+    auto nrOf = [&family](const TAdrParam& p) { return familyNr(p, family); };
     QVector<const TAdrParam*> params;
     for (const TAdrParam& p : AdrParams)
-        if (familyNr(p) != 0)
+        if (nrOf(p) != 0)
             params.append(&p);
     std::sort(params.begin(), params.end(),
-              [](const TAdrParam* x, const TAdrParam* y) { return familyNr(*x) < familyNr(*y); });
+              [&](const TAdrParam* x, const TAdrParam* y) { return nrOf(*x) < nrOf(*y); });
     for (const TAdrParam* p : params) {
+        const auto nr = uint16_t(nrOf(*p));
         if (p->Text)
-            WriteParam(uint16_t(familyNr(*p)), p->Tag, ParamVariant(a.*p->Text));
+            out.WriteParam(nr, p->Tag, ParamVariant(a.*p->Text));
         else if (p->Tag == U32)
-            WriteParam(uint16_t(familyNr(*p)), p->Tag, ParamVariant::fromUInt32(uint32_t(a.*p->Number)));
+            out.WriteParam(nr, p->Tag, ParamVariant::fromUInt32(uint32_t(a.*p->Number)));
         else
-            WriteParam(uint16_t(familyNr(*p)), p->Tag, ParamVariant(int(a.*p->Number)));
+            out.WriteParam(nr, p->Tag, ParamVariant(int(a.*p->Number)));
     }
 }
 
-void TSystemAlarmFunc::WriteParamsAdrGrp(int Idx) const
+void TSystemAlarmFunc::WriteParamsAdrGrp(TParamSink& out, int Idx) const
 {
     if (Idx < 0 || Idx >= AlarmGroupArray.size())
         return;
     const AlarmGroupRec& g = AlarmGroupArray[Idx];
-    WriteParam(2, Str, ParamVariant(g.Name));
-    WriteParam(3, Str, ParamVariant(AlarmGroupMemberBytes(g)));
-    if (OnFamily28())
-        WriteParam(4, U16, ParamVariant(int(g.IndexNrGrp)));
+    out.WriteParam(2, Str, ParamVariant(g.Name));
+    out.WriteParam(3, Str, ParamVariant(AlarmGroupMemberBytes(g)));
+    if (OnFamily28(out.Family))
+        out.WriteParam(4, U16, ParamVariant(int(g.IndexNrGrp)));
 }
 
 QByteArray AlarmGroupMemberBytes(const AlarmGroupRec& group)

@@ -21,16 +21,16 @@ public:
     QByteArray XMLPrintParams() override;
 
     // Idx counted from 1, the instance read.
-    void ReadParamsAdresse(int Idx) override;
-    void ReadParamsAdrGrp(int Idx) override;
+    void ReadParamsAdresse(const TReadParam& p, int Idx) override;
+    void ReadParamsAdrGrp(const TReadParam& p, int Idx) override;
     void AlarmGroupAdressenToNames() override;
 
     int AlarmAdressCount() const override;
     int AlarmGroupCount() const override;
     int32_t AdresseKomWeg(int Idx) const override;
     // Idx counted from 0.
-    void WriteParamsAdresse(int Idx) const override;
-    void WriteParamsAdrGrp(int Idx) const override;
+    void WriteParamsAdresse(TParamSink& out, int Idx) const override;
+    void WriteParamsAdrGrp(TParamSink& out, int Idx) const override;
 
     // "Action management  (3/2)" on Korvo; the type text elsewhere.
     QByteArray Caption() const;

@@ -93,19 +93,19 @@ void TSystemDispFunc::Clone()
         c->BeobTexteAnz2 = BeobTexteAnz2;
 }
 
-void TSystemDispFunc::WriteParams()
+void TSystemDispFunc::WriteParams(TParamSink& out)
 {
-    if (DeviceType28Flag) {
+    if (out.Family.Type28) {
         Handwert = SysDispHandwert;
         HandwertCalc = SysDispHandwertCalc;
         HandMomNichtAnzeigen = SysDispHandMomNichtAnzeigen;
     }
-    WriteParamTable(*this, DispParamTable);
+    WriteParamTable(out, *this, DispParamTable);
 }
 
-void TSystemDispFunc::ReadParams()
+void TSystemDispFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, DispParamTable);
+    ReadParamTable(p, *this, DispParamTable);
 }
 
 QByteArray TSystemDispFunc::XMLPrintParams()

@@ -110,20 +110,15 @@ std::span<const TIPCParam> typeParams(int32_t connectionType)
     }
 }
 
-bool inRawTemplate()
-{
-    return TemplateFuncObj && TemplateFuncObj->RawMode;
-}
-
-void writeParam(const F& f, const TIPCParam& p, bool raw)
+void writeParam(TParamSink& out, const F& f, const TIPCParam& p)
 {
     if (p.Conv == TConv::Int) {
-        WriteParam(p.Nr, U16, ParamVariant::fromInt32(f.*std::get<int32_t F::*>(p.Field)));
+        out.WriteParam(p.Nr, U16, ParamVariant::fromInt32(f.*std::get<int32_t F::*>(p.Field)));
         return;
     }
     const QByteArray& s = f.*std::get<QByteArray F::*>(p.Field);
     QByteArray v;
-    if (p.Secret && raw)
+    if (p.Secret && out.RawTemplate())
         v = QByteArray();
     else if (p.Conv == TConv::Pad)
         v = PadRightCut(s, p.Width, '\0');
@@ -131,7 +126,7 @@ void writeParam(const F& f, const TIPCParam& p, bool raw)
         v = TrimPadRight(s, p.Width, '\0');
     else
         v = s;
-    WriteParam(p.Nr, Str, ParamVariant::fromString(v));
+    out.WriteParam(p.Nr, Str, ParamVariant::fromString(v));
 }
 
 // False when no parameter of the list has that number.
@@ -179,28 +174,27 @@ QByteArray TSystemIPCFunc::Caption() const
     return s;
 }
 
-void TSystemIPCFunc::WriteParams()
+void TSystemIPCFunc::WriteParams(TParamSink& out)
 {
-    const bool raw = inRawTemplate();
     for (const TIPCParam& p : CommonParams) {
-        writeParam(*this, p, raw);
+        writeParam(out, *this, p);
         if (p.Nr == 2)
-            WriteParam(3, U16, ParamVariant::fromInt32(IndexNr));
+            out.WriteParam(3, U16, ParamVariant::fromInt32(IndexNr));
     }
     for (const TIPCParam& p : typeParams(ConnectionType))
-        writeParam(*this, p, raw);
+        writeParam(out, *this, p);
 }
 
-void TSystemIPCFunc::ReadParams()
+void TSystemIPCFunc::ReadParams(const TReadParam& p)
 {
-    if (ReadParamNr == 3) {
-        IndexNr = ReadParamVariant.toInt32();
+    if (p.Nr == 3) {
+        IndexNr = p.Value.toInt32();
         return;
     }
-    if (ReadParamNr < 27)
-        readParam(*this, CommonParams, ReadParamNr, ReadParamVariant);
+    if (p.Nr < 27)
+        readParam(*this, CommonParams, p.Nr, p.Value);
     else
-        readParam(*this, typeParams(ConnectionType), ReadParamNr, ReadParamVariant);
+        readParam(*this, typeParams(ConnectionType), p.Nr, p.Value);
 }
 
 QByteArray TSystemIPCFunc::XMLPrintParams()

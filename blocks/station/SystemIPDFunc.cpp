@@ -20,10 +20,24 @@ constexpr uint16_t U16 = ConfigBin::TagUInt16;
 constexpr uint16_t Str = ConfigBin::TagStringNul;
 using B = TSystemIPDFunc;
 
-bool inRawTemplate()
+constexpr uint16_t SimPINNr = 13;
+
+// A template carries no secret: the SIM PIN's line stays present but empty,
+// as a template drop reads up to the first absent number.
+class WithoutSimPIN : public TParamSink
 {
-    return TemplateFuncObj && TemplateFuncObj->RawMode;
-}
+public:
+    explicit WithoutSimPIN(TParamSink& out) : TParamSink(out.Family), out_(out) {}
+    void WriteParam(uint16_t ParamNr, uint16_t Datentyp, const ParamVariant& VParam) override
+    {
+        out_.WriteParam(ParamNr, Datentyp,
+                        ParamNr == SimPINNr ? ParamVariant::fromString(QByteArray()) : VParam);
+    }
+    bool RawTemplate() const override { return out_.RawTemplate(); }
+
+private:
+    TParamSink& out_;
+};
 
 const TParamSpec<B> IPDParams[] = {
     {.Nr = 2,
@@ -41,16 +55,7 @@ const TParamSpec<B> IPDParams[] = {
     {.Nr = 10, .Tag = Str, .Field = &B::MdmInitConnect, .TextIn = TTextIn::Trimmed},
     {.Nr = 11, .Tag = Str, .Field = &B::MdmDisconnect, .TextIn = TTextIn::Trimmed},
     {.Nr = 12, .Tag = U16, .Field = &B::MdmCmdTimeout},
-    // A template carries no secret; the parameter stays present, as a
-    // template drop reads up to the first absent number.
-    {.Nr = 13,
-     .Tag = Str,
-     .Field = &B::MdmGsmSimPIN,
-     .TextIn = TTextIn::NoTerminator,
-     .Out =
-         [](const B& b) {
-             return ParamVariant::fromString(inRawTemplate() ? QByteArray() : b.MdmGsmSimPIN);
-         }},
+    {.Nr = SimPINNr, .Tag = Str, .Field = &B::MdmGsmSimPIN, .TextIn = TTextIn::NoTerminator},
     {.Nr = 14, .Tag = Str, .Field = &B::MdmGsmSmsNo, .TextIn = TTextIn::Trimmed},
     {.Nr = 15, .Tag = Str, .Field = &B::MdmGsmEmailNo, .TextIn = TTextIn::Trimmed},
     {.Nr = 16, .Tag = Str, .Field = &B::MdmGsmFaxNo, .TextIn = TTextIn::Trimmed},
@@ -96,14 +101,19 @@ QByteArray TSystemIPDFunc::Caption() const
     return s;
 }
 
-void TSystemIPDFunc::WriteParams()
+void TSystemIPDFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, IPDParams);
+    if (out.RawTemplate()) {
+        WithoutSimPIN withoutPIN(out);
+        WriteParamTable(withoutPIN, *this, IPDParams);
+        return;
+    }
+    WriteParamTable(out, *this, IPDParams);
 }
 
-void TSystemIPDFunc::ReadParams()
+void TSystemIPDFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, IPDParams);
+    ReadParamTable(p, *this, IPDParams);
 }
 
 QByteArray TSystemIPDFunc::XMLPrintParams()

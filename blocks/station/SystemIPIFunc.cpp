@@ -44,15 +44,15 @@ std::unique_ptr<TSystemIPIFunc> TSystemIPIFunc::CreateKind(int32_t typIdx, int32
     return f;
 }
 
-void TSystemIPIFunc::WriteParams()
+void TSystemIPIFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, IPIParams);
+    WriteParamTable(out, *this, IPIParams);
 }
 
-void TSystemIPIFunc::ReadParams()
+void TSystemIPIFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, IPIParams);
-    if (ReadParamNr == 2)
+    ReadParamTable(p, *this, IPIParams);
+    if (p.Nr == 2)
         Name = IPInterfaceTypeName(TypIdx);
 }
 

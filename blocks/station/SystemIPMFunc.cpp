@@ -161,7 +161,7 @@ QByteArray TSystemIPMFunc::Caption() const
     return "[" + QByteArray::number(IndexNr) + "]  " + Name + "  [" + reference + "]";
 }
 
-void TSystemIPMFunc::WriteParams()
+void TSystemIPMFunc::WriteParams(TParamSink& out)
 {
     // The logger's basic authentication always follows the station password.
     const QByteArray password = stationPassword();
@@ -170,14 +170,16 @@ void TSystemIPMFunc::WriteParams()
         password.isEmpty() ? QByteArray() : Base64EncodeStr(StationAuthUser + (":" + password));
 
     // A template is passed on: it carries no credentials.
-    const bool raw = TemplateFuncObj && TemplateFuncObj->RawMode;
-    auto str = [](uint16_t nr, const QByteArray& s) { WriteParam(nr, Str, ParamVariant::fromString(s)); };
-    auto u16 = [](uint16_t nr, int32_t v) { WriteParam(nr, U16, ParamVariant::fromInt32(v)); };
+    const bool raw = out.RawTemplate();
+    auto str = [&out](uint16_t nr, const QByteArray& s) {
+        out.WriteParam(nr, Str, ParamVariant::fromString(s));
+    };
+    auto u16 = [&out](uint16_t nr, int32_t v) { out.WriteParam(nr, U16, ParamVariant::fromInt32(v)); };
     u16(2, IndexNr);
     u16(3, DeviceInstanz);
     u16(4, ConnectMode);
-    WriteParam(5, U32Array, u32Array(Schaltzeit));
-    WriteParam(6, U32Array, u32Array(Schaltdauer));
+    out.WriteParam(5, U32Array, u32Array(Schaltzeit));
+    out.WriteParam(6, U32Array, u32Array(Schaltdauer));
     u16(7, TransmissionInstanz);
     // A raw template line holds no line break.
     str(8, raw ? QByteArray(RufNrIPAdrAcceptListe).replace("\r\n", "$") : RufNrIPAdrAcceptListe);
@@ -193,11 +195,11 @@ void TSystemIPMFunc::WriteParams()
     u16(24, SSLTLSMode);
 }
 
-void TSystemIPMFunc::ReadParams()
+void TSystemIPMFunc::ReadParams(const TReadParam& p)
 {
-    const ParamVariant& v = ReadParamVariant;
+    const ParamVariant& v = p.Value;
     auto text = [&v] { return TrimBytes(v.toString()); };
-    switch (ReadParamNr) {
+    switch (p.Nr) {
     case 2:
         IndexNr = v.toInt32();
         break;
@@ -208,10 +210,10 @@ void TSystemIPMFunc::ReadParams()
         ConnectMode = v.toInt32();
         break;
     case 5:
-        takeArray(ReadArrayParamVariant, Schaltzeit);
+        takeArray(p.Array, Schaltzeit);
         break;
     case 6:
-        takeArray(ReadArrayParamVariant, Schaltdauer);
+        takeArray(p.Array, Schaltdauer);
         break;
     case 7:
         TransmissionInstanz = v.toInt32();
@@ -236,7 +238,7 @@ void TSystemIPMFunc::ReadParams()
     case 17:
     case 18:
     case 19:
-        BasicAuthUserPass[size_t(ReadParamNr - 12)] = text();
+        BasicAuthUserPass[size_t(p.Nr - 12)] = text();
         break;
     case 20:
         ConnectionInstanz = v.toInt32();

@@ -149,11 +149,6 @@ TKindAddress kindAddress(int32_t serverType)
     }
 }
 
-bool inRawTemplate()
-{
-    return TemplateFuncObj && TemplateFuncObj->RawMode;
-}
-
 QByteArray padNul(const QByteArray& s, int width)
 {
     return PadRightCut(s, width, '\0');
@@ -268,17 +263,17 @@ QByteArray TSystemIPSFunc::Caption() const
     return s;
 }
 
-void TSystemIPSFunc::WriteParams()
+void TSystemIPSFunc::WriteParams(TParamSink& out)
 {
     ApplyHeldParams();
-    const bool raw = inRawTemplate();
+    const bool raw = out.RawTemplate();
     const TKindAddress at = kindAddress(ServerType);
-    WriteParam(2, U16, ParamVariant::fromInt32(ServerType));
-    WriteParam(3, Str, padNul(at.Adr ? this->*at.Adr : QByteArray(), 70));
-    WriteParam(4, U16, ParamVariant::fromInt32(at.Port ? this->*at.Port : 0));
-    WriteParam(5, Str, padNul(Name, 40));
-    WriteParam(6, U16, ParamVariant::fromInt32(IndexNr));
-    WriteParam(7, U16, ParamVariant::fromInt32(ServerRetries));
+    out.WriteParam(2, U16, ParamVariant::fromInt32(ServerType));
+    out.WriteParam(3, Str, padNul(at.Adr ? this->*at.Adr : QByteArray(), 70));
+    out.WriteParam(4, U16, ParamVariant::fromInt32(at.Port ? this->*at.Port : 0));
+    out.WriteParam(5, Str, padNul(Name, 40));
+    out.WriteParam(6, U16, ParamVariant::fromInt32(IndexNr));
+    out.WriteParam(7, U16, ParamVariant::fromInt32(ServerRetries));
     for (const TKindParam& p : kindParams(ServerType)) {
         ParamVariant v;
         switch (p.Conv) {
@@ -306,7 +301,7 @@ void TSystemIPSFunc::WriteParams()
             break;
         }
         }
-        WriteParam(p.Nr, p.Conv == TConv::Int || p.Conv == TConv::FixedZero ? U16 : Str, v);
+        out.WriteParam(p.Nr, p.Conv == TConv::Int || p.Conv == TConv::FixedZero ? U16 : Str, v);
     }
 }
 
@@ -346,34 +341,34 @@ void TSystemIPSFunc::ApplyHeldParams()
         ApplyKindParam(p.ParamNr, p.Value);
 }
 
-void TSystemIPSFunc::ReadParams()
+void TSystemIPSFunc::ReadParams(const TReadParam& p)
 {
-    switch (ReadParamNr) {
+    switch (p.Nr) {
     case 2:
-        ServerType = ReadParamVariant.toInt32();
+        ServerType = p.Value.toInt32();
         typeRead_ = true;
         ApplyHeldParams();
         return;
     case 5:
-        Name = TrimBytes(ReadParamVariant.toString());
+        Name = TrimBytes(p.Value.toString());
         return;
     case 6:
-        IndexNr = ReadParamVariant.toInt32();
+        IndexNr = p.Value.toInt32();
         return;
     case 7:
-        ServerRetries = ReadParamVariant.toInt32();
+        ServerRetries = p.Value.toInt32();
         return;
     default:
         break;
     }
-    if (ReadParamNr != 3 && ReadParamNr != 4 && (ReadParamNr < 8 || ReadParamNr > 23))
+    if (p.Nr != 3 && p.Nr != 4 && (p.Nr < 8 || p.Nr > 23))
         return;
     // Which field a number means depends on the kind: hold it until the
     // kind is known.
     if (!typeRead_)
-        held_.append({ReadParamNr, 0, ReadParamVariant});
+        held_.append({p.Nr, 0, p.Value});
     else
-        ApplyKindParam(ReadParamNr, ReadParamVariant);
+        ApplyKindParam(p.Nr, p.Value);
 }
 
 QByteArray TSystemIPSFunc::XMLPrintParams()

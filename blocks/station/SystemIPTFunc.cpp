@@ -199,16 +199,20 @@ QByteArray TSystemIPTFunc::Caption() const
     return s;
 }
 
-void TSystemIPTFunc::WriteParams()
+void TSystemIPTFunc::WriteParams(TParamSink& out)
 {
-    auto str = [](uint16_t nr, const QByteArray& s) { WriteParam(nr, Str, ParamVariant::fromString(s)); };
-    auto u16 = [](uint16_t nr, int32_t v) { WriteParam(nr, U16, ParamVariant::fromInt32(v)); };
-    auto u32 = [](uint16_t nr, int32_t v) { WriteParam(nr, U32, ParamVariant::fromUInt32(uint32_t(v))); };
+    auto str = [&out](uint16_t nr, const QByteArray& s) {
+        out.WriteParam(nr, Str, ParamVariant::fromString(s));
+    };
+    auto u16 = [&out](uint16_t nr, int32_t v) { out.WriteParam(nr, U16, ParamVariant::fromInt32(v)); };
+    auto u32 = [&out](uint16_t nr, int32_t v) {
+        out.WriteParam(nr, U32, ParamVariant::fromUInt32(uint32_t(v)));
+    };
     str(2, PadRightCut(Name, 40, '\0'));
     u16(3, IndexNr);
     u32(4, DataCycle);
-    WriteParam(5, U16Array, u16Array({ConnectionInstanz1, ConnectionInstanz2}));
-    WriteParam(6, U16Array, u16Array({ServerInstanz1, ServerInstanz2, ServerInstanz3, ServerInstanz4}));
+    out.WriteParam(5, U16Array, u16Array({ConnectionInstanz1, ConnectionInstanz2}));
+    out.WriteParam(6, U16Array, u16Array({ServerInstanz1, ServerInstanz2, ServerInstanz3, ServerInstanz4}));
     u16(7, ServerRetries);
     u16(8, ConnectionRetries);
     u16(9, ServerMirroring);
@@ -220,15 +224,15 @@ void TSystemIPTFunc::WriteParams()
     for (int k = 0; k < 5; ++k)
         u32(uint16_t(15 + k), DataCycleLimitLvl[size_t(k)]);
     u16(20, DataXMLStationStatusInfo);
-    WriteParam(21, U16Array,
-               u16Array({DataXMLStationEvErrors, DataXMLStationEvWarnings, DataXMLStationEvInfos}));
-    WriteParam(22, U16Array, u16Array({DataXMLChanEvErrors, DataXMLChanEvWarnings, DataXMLChanEvInfos}));
+    out.WriteParam(21, U16Array,
+                   u16Array({DataXMLStationEvErrors, DataXMLStationEvWarnings, DataXMLStationEvInfos}));
+    out.WriteParam(22, U16Array, u16Array({DataXMLChanEvErrors, DataXMLChanEvWarnings, DataXMLChanEvInfos}));
     u16(23, DataXMLChanStatistics);
     u16(24, DataCompression);
     str(25, PadRightCut(SMTPReceiverAdrEmail, 100, '\0'));
     str(26, IPTReserve);
     // A raw template line holds no line break.
-    const bool raw = TemplateFuncObj && TemplateFuncObj->RawMode;
+    const bool raw = out.RawTemplate();
     str(27, raw ? QByteArray(DataChanToSendZMLxchID).replace('\r', '$') : DataChanToSendZMLxchID);
     u16(28, DataStream);
     str(29, DataCSVFieldSep);
@@ -246,9 +250,9 @@ void TSystemIPTFunc::WriteParams()
     u16(41, DataCSVOptColumnAsLast);
 }
 
-void TSystemIPTFunc::ReadParams()
+void TSystemIPTFunc::ReadParams(const TReadParam& p)
 {
-    const ParamVariant& v = ReadParamVariant;
+    const ParamVariant& v = p.Value;
     auto text = [&v] { return TrimBytes(v.toString()); };
     // Only the stored terminator goes: a blank or TAB separator is the value.
     auto asStored = [&v] {
@@ -257,7 +261,7 @@ void TSystemIPTFunc::ReadParams()
             s.chop(1);
         return s;
     };
-    switch (ReadParamNr) {
+    switch (p.Nr) {
     case 2:
         Name = text();
         break;
@@ -268,11 +272,10 @@ void TSystemIPTFunc::ReadParams()
         DataCycle = v.toInt32();
         break;
     case 5:
-        takeArray<int32_t>(ReadArrayParamVariant, {&ConnectionInstanz1, &ConnectionInstanz2});
+        takeArray<int32_t>(p.Array, {&ConnectionInstanz1, &ConnectionInstanz2});
         break;
     case 6:
-        takeArray<int32_t>(ReadArrayParamVariant,
-                           {&ServerInstanz1, &ServerInstanz2, &ServerInstanz3, &ServerInstanz4});
+        takeArray<int32_t>(p.Array, {&ServerInstanz1, &ServerInstanz2, &ServerInstanz3, &ServerInstanz4});
         break;
     case 7:
         ServerRetries = v.toInt32();
@@ -303,18 +306,17 @@ void TSystemIPTFunc::ReadParams()
     case 17:
     case 18:
     case 19:
-        DataCycleLimitLvl[size_t(ReadParamNr - 15)] = v.toInt32();
+        DataCycleLimitLvl[size_t(p.Nr - 15)] = v.toInt32();
         break;
     case 20:
         DataXMLStationStatusInfo = v.toInt32();
         break;
     case 21:
-        takeArray<uint16_t>(ReadArrayParamVariant,
+        takeArray<uint16_t>(p.Array,
                             {&DataXMLStationEvErrors, &DataXMLStationEvWarnings, &DataXMLStationEvInfos});
         break;
     case 22:
-        takeArray<uint16_t>(ReadArrayParamVariant,
-                            {&DataXMLChanEvErrors, &DataXMLChanEvWarnings, &DataXMLChanEvInfos});
+        takeArray<uint16_t>(p.Array, {&DataXMLChanEvErrors, &DataXMLChanEvWarnings, &DataXMLChanEvInfos});
         break;
     case 23:
         DataXMLChanStatistics = v.toInt32();

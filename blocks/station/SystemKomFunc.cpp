@@ -32,14 +32,14 @@
 namespace {
 
 // Zelvane's rules hold for the IP family too.
-bool onZelvane()
+bool onZelvane(const TLoggerFamily& family)
 {
-    return DeviceType27Flag || DeviceType28Flag;
+    return family.Type27 || family.Type28;
 }
 
-bool onBrixomat()
+bool onBrixomat(const TLoggerFamily& family)
 {
-    return !onZelvane();
+    return !onZelvane(family);
 }
 
 using Spec = TParamSpec<TSystemKomFunc>;
@@ -126,14 +126,14 @@ void TSystemKomFunc::Clone()
     }
 }
 
-void TSystemKomFunc::WriteParams()
+void TSystemKomFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, SysKomParams);
+    WriteParamTable(out, *this, SysKomParams);
 }
 
-void TSystemKomFunc::ReadParams()
+void TSystemKomFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, SysKomParams);
+    ReadParamTable(p, *this, SysKomParams);
 }
 
 void RegisterStationFuncCreators()

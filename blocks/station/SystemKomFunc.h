@@ -51,8 +51,8 @@ public:
     QByteArray MdmLANIPGateway = "000.000.000.000";
 
     void Clone() override;
-    void WriteParams() override;
-    void ReadParams() override;
+    void WriteParams(TParamSink& out) override;
+    void ReadParams(const TReadParam& p) override;
     // The page side (FrameSysKom.cpp) and the printout (SystemKomPrint.cpp).
     void DispParams() override;
     void ReDispParams() override;

@@ -54,14 +54,14 @@ void TSystemTSyncFunc::Clone()
     CloneByParamTable<TFuncObj>(*this, TSyncParams);
 }
 
-void TSystemTSyncFunc::WriteParams()
+void TSystemTSyncFunc::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, TSyncParams);
+    WriteParamTable(out, *this, TSyncParams);
 }
 
-void TSystemTSyncFunc::ReadParams()
+void TSystemTSyncFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, TSyncParams);
+    ReadParamTable(p, *this, TSyncParams);
 }
 
 QByteArray TSystemTSyncFunc::XMLPrintParams()

@@ -102,17 +102,20 @@ TEST(FrmLPConfigBin, WritesTheTreeIntoTheLocalFile)
     }
 }
 
-TEST(FrmLPConfigBin, RawTemplateModeTakesTheParametersInsteadOfTheFile)
+TEST(FrmLPConfigBin, RawTemplateTakesTheParametersInsteadOfTheFile)
 {
+    struct OneParam : TFuncObj
+    {
+        void WriteParams(TParamSink& out) override { out.WriteParam(2, 4, ParamVariant(5)); }
+    };
     {
         TFrmLP w;
         ASSERT_NE(TemplateFuncObj, nullptr);
         w.Config.Encoder.Reset();
         w.Config.Encoder.KonfigElement = {14, 1, -1, 0, -1};
         TemplateFuncObj->WrStr.clear();
-        TemplateFuncObj->RawMode = true;
-        w.WriteParam(2, 4, ParamVariant(5));
-        TemplateFuncObj->RawMode = false;
+        OneParam block;
+        TemplateFuncObj->WrParamsRaw(block);
         EXPECT_EQ(w.Config.Encoder.entryCount(), 0);
         EXPECT_TRUE(w.Config.Encoder.ParamListe.isEmpty());
         EXPECT_EQ(TemplateFuncObj->WrStr, QByteArray("   2   45\r\n"));

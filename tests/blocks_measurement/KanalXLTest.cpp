@@ -312,7 +312,9 @@ TEST_F(KanalXLPage, TheWrapperIsNeverStoredAndCopiesItsChannel)
     auto* wrapper = dynamic_cast<TKanalXLFunc*>(channel->Data());
     ASSERT_TRUE(wrapper);
     TQueuedDialogService dialogs;
-    wrapper->WriteParams();
+    TParamCapture capture;
+    wrapper->WriteParams(capture);
+    EXPECT_TRUE(capture.Params.empty());
     ASSERT_EQ(dialogs.PlainMessages.size(), 1);
     EXPECT_EQ(dialogs.PlainMessages[0],
               QString::fromUtf8("KanalXL darf hier nicht ausgeführt werden! -> Bitte mir melden"));

@@ -223,17 +223,14 @@ TEST(StatusInput, ShortArraysSetOnlyWhatTheyHold)
     TSsStatusFunc f;
     f.SsSttsOutKlemme3 = 4;
     f.SsSttsOutKlemme4 = 5;
-    ReadParamNr = 4;
-    ReadArrayParamVariant = ParamVariant::fromArray(ParamVariant::Type::Int32,
-                                                    {ParamVariant::fromInt32(7), ParamVariant::fromInt32(8)});
-    f.ReadParams();
+    f.ReadParams(ReadArrayParamOf(
+        4, ParamVariant::fromArray(ParamVariant::Type::Int32,
+                                   {ParamVariant::fromInt32(7), ParamVariant::fromInt32(8)})));
     EXPECT_EQ(f.SsSttsOutKlemme1, 7);
     EXPECT_EQ(f.SsSttsOutKlemme2, 8);
     EXPECT_EQ(f.SsSttsOutKlemme3, 4);
     EXPECT_EQ(f.SsSttsOutKlemme4, 5);
-    ReadParamNr = 5;
-    ReadArrayParamVariant = ParamVariant::fromArray(ParamVariant::Type::Int32, {});
-    f.ReadParams();
+    f.ReadParams(ReadArrayParamOf(5, ParamVariant::fromArray(ParamVariant::Type::Int32, {})));
     EXPECT_EQ(f.SsSttsOutInv1, 0);
 }
 

@@ -9,8 +9,8 @@
 #include "config/StationServices.h"
 #include "config/TemplateFunc.h"
 #include "support/BlockRoundTrip.h"
-#include "support/ParamCapture.h"
 #include "support/PageChangeFlags.h"
+#include "support/ParamCapture.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -102,9 +102,7 @@ TEST_F(IPextern, ShortOrLongStringsAreReadOnlyInCompletePieces)
     for (const auto& r : rows) {
         SCOPED_TRACE(r.nr);
         TSsIPexternFunc f;
-        ReadParamNr = r.nr;
-        ReadParamVariant = ParamVariant::fromString(r.value);
-        f.ReadParams();
+        f.ReadParams(ReadParamOf(uint16_t(r.nr), ParamVariant::fromString(r.value)));
         int n = 0;
         for (int i = 0; i < IPexternEntries; ++i)
             if (r.nr == 5   ? f.VKlemmeNrX[size_t(i)] != 0

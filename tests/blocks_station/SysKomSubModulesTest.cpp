@@ -416,17 +416,14 @@ TEST_F(SysKomSubModules, VRQ2000Parameters)
 
     // A shorter array read from a file sets the items it holds.
     TSystemKomFunc& p = *com1;
-    ReadParamNr = 6;
-    ReadArrayParamVariant = ParamVariant::fromArray(
-        ParamVariant::Type::UInt16, {ParamVariant::fromUInt16(12), ParamVariant::fromUInt16(34)});
-    SysKomSubFuncs[SysKomVRQ][1]->ReadParams();
+    SysKomSubFuncs[SysKomVRQ][1]->ReadParams(ReadArrayParamOf(
+        6, ParamVariant::fromArray(ParamVariant::Type::UInt16,
+                                   {ParamVariant::fromUInt16(12), ParamVariant::fromUInt16(34)})));
     EXPECT_EQ(p.VRQAdr5[0], "1200340000");
     EXPECT_EQ(p.VRQAdr5[4], "9912340567");
     // Channel types: missing bytes are 0.
-    ReadParamNr = 14;
-    ReadParamVariant = ParamVariant::fromString("\x21"
-                                                "0001");
-    SysKomSubFuncs[SysKomVRQ][1]->ReadParams();
+    SysKomSubFuncs[SysKomVRQ][1]->ReadParams(ReadParamOf(14, ParamVariant::fromString("\x21"
+                                                                                      "0001")));
     EXPECT_EQ(p.VRQKanalTypNo, QByteArray("\x21"
                                           "0001") +
                                    QByteArray(145, '\0'));
@@ -454,7 +451,7 @@ TEST_F(SysKomSubModules, EveryTransmissionFieldSurvivesAFile)
         std::vector<TCapturedParam> params = CaptureWriteParams(*sub);
         if (auto* gprs = dynamic_cast<TSysKomSTTGPRSFunc*>(sub.get())) {
             TParamCapture copy;
-            gprs->WriteParamsGPRS34();
+            gprs->WriteParamsGPRS34(copy);
             params.insert(params.end(), copy.Params.begin(), copy.Params.end());
         }
         return params;
@@ -475,10 +472,9 @@ TEST_F(SysKomSubModules, EveryTransmissionFieldSurvivesAFile)
                 ReadBackParams(poked, *sub);
                 if (auto* gprs = dynamic_cast<TSysKomSTTGPRSFunc*>(sub.get())) {
                     for (uint16_t nr : {14, 15, 16, 17, 25, 26}) {
-                        ReadParamNr = nr;
-                        ReadParamVariant = nr < 20 ? ParamVariant::fromString("copy" + QByteArray::number(nr))
-                                                   : ParamVariant::fromUInt16(nr + 100);
-                        gprs->ReadParamsGPRS34();
+                        gprs->ReadParamsGPRS34(ReadParamOf(
+                            nr, nr < 20 ? ParamVariant::fromString("copy" + QByteArray::number(nr))
+                                        : ParamVariant::fromUInt16(nr + 100)));
                     }
                 }
             }

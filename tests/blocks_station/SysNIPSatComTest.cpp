@@ -38,11 +38,9 @@ using P = TCapturedParam;
 
 void read(TFuncObj& block, uint16_t nr, uint16_t type, const ParamVariant& value)
 {
-    ReadParamNr = nr;
-    ReadParamDatentyp = type;
-    ReadParamVariant = value;
-    ReadRawParamVariant = value;
-    block.ReadParams();
+    TReadParam p = ReadParamOf(nr, value);
+    p.Tag = type;
+    block.ReadParams(p);
 }
 
 std::vector<P> readBack(TFuncObj& back, const std::vector<P>& ps)

@@ -42,9 +42,7 @@ QVector<int32_t> terminals(std::initializer_list<int32_t> items)
 
 void read(TFuncObj& block, uint16_t nr, const ParamVariant& value)
 {
-    ReadParamNr = nr;
-    ReadParamVariant = value;
-    block.ReadParams();
+    block.ReadParams(ReadParamOf(nr, value));
 }
 
 // A Korvo tree with channels (those marked with a storing block below

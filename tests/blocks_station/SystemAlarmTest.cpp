@@ -167,12 +167,9 @@ TEST_F(SystemAlarm, RecordReadBeyondTheEndKeepsThePositionsBeforeIt)
 {
     SetFamilyFlagsFromSelDeviceNo("027");
     TSystemAlarmFunc block;
-    ReadParamNr = 2;
-    ReadParamVariant = ParamVariant(QByteArray("  Pumpe \0", 9));
-    block.ReadParamsAdresse(5);
-    ReadParamNr = 11; // the backup flag on both older families
-    ReadParamVariant = ParamVariant(1);
-    block.ReadParamsAdresse(5);
+    block.ReadParamsAdresse(ReadParamOf(2, ParamVariant(QByteArray("  Pumpe \0", 9))), 5);
+    // The backup flag on both older families.
+    block.ReadParamsAdresse(ReadParamOf(11, ParamVariant(1)), 5);
     ASSERT_EQ(AlarmAdressArray.size(), 5);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(AlarmAdressArray[i], AlarmAdressRec{});
@@ -188,9 +185,7 @@ TEST_F(SystemAlarm, MemberBytesOutsideTheBookAreDroppedWhenRead)
     SetFamilyFlagsFromSelDeviceNo("025");
     TSystemAlarmFunc block;
     AlarmAdressArray = {{.Name = "A"}, {.Name = "B"}};
-    ReadParamNr = 3;
-    ReadParamVariant = ParamVariant(QByteArray("\x02\x00\x05\x01\x02", 5));
-    block.ReadParamsAdrGrp(2);
+    block.ReadParamsAdrGrp(ReadParamOf(3, ParamVariant(QByteArray("\x02\x00\x05\x01\x02", 5))), 2);
     ASSERT_EQ(AlarmGroupArray.size(), 2);
     block.AlarmGroupAdressenToNames();
     EXPECT_EQ(AlarmGroupArray[0].Adressen, "");

@@ -47,9 +47,7 @@ QString fixture(const char* name)
 
 void readParam(TFuncObj& block, uint16_t nr, const ParamVariant& v)
 {
-    ReadParamNr = nr;
-    ReadParamVariant = v;
-    block.ReadParams();
+    block.ReadParams(ReadParamOf(nr, v));
 }
 
 class SystemDisp : public ::testing::Test

@@ -87,9 +87,7 @@ TEST_F(SystemIPI, EveryParameterSurvivesTheFileAndTheReserveIsTrimmed)
     EXPECT_EQ(ipi(back)->Name, "COM2 (Q-R)");
 
     TSystemIPIFunc r;
-    ReadParamNr = 8;
-    ReadParamVariant = ParamVariant::fromString(QByteArray("  spare 2 ") + '\0');
-    r.ReadParams();
+    r.ReadParams(ReadParamOf(8, ParamVariant::fromString(QByteArray("  spare 2 ") + '\0')));
     EXPECT_EQ(r.IPIReserve, "spare 2");
 }
 

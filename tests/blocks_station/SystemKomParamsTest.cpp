@@ -127,11 +127,9 @@ TEST_F(SystemKomParams, ActivationTimesTakeOnlyTheItemsStored)
 {
     select("025");
     TSystemKomFunc f;
-    ReadArrayParamVariant = ParamVariant::fromArray(
-        ParamVariant::Type::UInt32, {ParamVariant::fromUInt32(3600), ParamVariant::fromUInt32(7200)});
-    ReadParamVariant = ParamVariant();
-    ReadParamNr = 10;
-    f.ReadParams();
+    f.ReadParams(ReadArrayParamOf(
+        10, ParamVariant::fromArray(ParamVariant::Type::UInt32,
+                                    {ParamVariant::fromUInt32(3600), ParamVariant::fromUInt32(7200)})));
     EXPECT_EQ(f.MdmSchaltzeit, (QVector<int32_t>{3600, 7200, SysKomUnusedTime, SysKomUnusedTime}));
 }
 

@@ -74,9 +74,7 @@ TEST_F(SystemTSync, LongAddressIsKeptUntilWritten)
     EXPECT_EQ(r.NTPServerAdr2, "de.pool.ntp.org");
 
     // Read from a file as it stands.
-    ReadParamNr = 3;
-    ReadParamVariant = ParamVariant::fromString(longAdr + '\0');
-    r.ReadParams();
+    r.ReadParams(ReadParamOf(3, ParamVariant::fromString(longAdr + '\0')));
     EXPECT_EQ(r.NTPServerAdr1, longAdr);
     TFrameSysTSync page;
     r.Frame = &page;

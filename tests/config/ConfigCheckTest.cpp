@@ -754,7 +754,10 @@ TEST_F(ConfigCheckTest, ReadsFieldsOfFinishedBlocksThroughTheirParameters)
     public:
         Interval() { TypNr = 32; }
         int32_t Intervall = 0;
-        void WriteParams() override { WriteParam(2, 5, ParamVariant::fromUInt32(uint32_t(Intervall))); }
+        void WriteParams(TParamSink& out) override
+        {
+            out.WriteParam(2, 5, ParamVariant::fromUInt32(uint32_t(Intervall)));
+        }
     };
     auto cycle = std::make_unique<Interval>();
     cycle->Intervall = 600;
@@ -764,10 +767,8 @@ TEST_F(ConfigCheckTest, ReadsFieldsOfFinishedBlocksThroughTheirParameters)
     t.add(ch, Sensor);
     t.add(ch, Mean, {{2, 900}, {3, 1}});
     t.add(ch, Store);
-    TParamWriter* before = ParamWriter;
     QByteArray result;
     CheckConfiguration(t.nodes, result);
-    EXPECT_EQ(ParamWriter, before);
     EXPECT_EQ(lines(), list({line(3, "CmbBoxMittelIntervall", text(6944))}));
 }
 

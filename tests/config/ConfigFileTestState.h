@@ -27,7 +27,6 @@ inline void ResetConfigFileState()
     ResetFuncCreators();
     FreeSysKomSubFuncs();
     ClearX31AddRufNrLists();
-    ParamWriter = nullptr;
 }
 
 } // namespace cfgtest

@@ -535,7 +535,7 @@ TEST_F(ConfigReader, ValuesArriveAsTheBlocksExpectThem)
     struct Recorder : TFuncObj
     {
         Recorder() { TypNr = 1; }
-        void ReadParams() override { seen.push_back({ReadParamNr, ReadParamVariant, ReadArrayParamVariant}); }
+        void ReadParams(const TReadParam& p) override { seen.push_back({p.Nr, p.Value, p.Array}); }
     };
     RegisterFuncCreator(1, false, [](int) { return std::make_unique<Recorder>(); });
     ASSERT_TRUE(read(f).ok);
@@ -558,12 +558,12 @@ TEST_F(ConfigReader, ConversionErrorInABlockIsReportedAndTheWalkGoesOn)
     {
         Strict() { TypNr = 1; }
         int32_t a = 0, b = 0;
-        void ReadParams() override
+        void ReadParams(const TReadParam& p) override
         {
-            if (ReadParamNr == 2)
-                a = ReadParamVariant.toInt32();
-            if (ReadParamNr == 3)
-                b = ReadParamVariant.toInt32();
+            if (p.Nr == 2)
+                a = p.Value.toInt32();
+            if (p.Nr == 3)
+                b = p.Value.toInt32();
         }
     };
     const QByteArray f = stationFile({kept(2, 10, str("kein Wert")), kept(3, 4, ParamVariant(42))});

@@ -30,14 +30,11 @@ class TKeptGPRSFunc : public TPlaceholderFunc, public TGPRSCopyParams
 public:
     TKeptGPRSFunc() : TPlaceholderFunc(15, 9) {}
     TKeptParams Params34;
-    void ReadParamsGPRS34() override
-    {
-        Params34.append(TKeptParam{ReadParamNr, ReadParamDatentyp, ReadRawParamVariant});
-    }
-    void WriteParamsGPRS34() override
+    void ReadParamsGPRS34(const TReadParam& p) override { Params34.append(TKeptParam{p.Nr, p.Tag, p.Raw}); }
+    void WriteParamsGPRS34(TParamSink& out) override
     {
         for (const TKeptParam& p : Params34)
-            WriteParam(p.ParamNr, p.Datentyp, p.Value);
+            out.WriteParam(p.ParamNr, p.Datentyp, p.Value);
     }
 };
 
@@ -66,32 +63,32 @@ public:
     QVector<Record> Adressen; // function 3, instance i + 1
     QVector<Record> Gruppen;  // function 4, instance i + 1
 
-    void ReadParamsAdresse(int Idx) override { keep(Adressen, Idx); }
-    void ReadParamsAdrGrp(int Idx) override { keep(Gruppen, Idx); }
+    void ReadParamsAdresse(const TReadParam& p, int Idx) override { keep(p, Adressen, Idx); }
+    void ReadParamsAdrGrp(const TReadParam& p, int Idx) override { keep(p, Gruppen, Idx); }
     void AlarmGroupAdressenToNames() override {}
     int AlarmAdressCount() const override { return int(Adressen.size()); }
     int AlarmGroupCount() const override { return int(Gruppen.size()); }
     // An address read with task 11 came from a path that task runs.
     int32_t AdresseKomWeg(int Idx) const override { return Adressen.at(Idx).TaskID == 11 ? 4 : 0; }
-    void WriteParamsAdresse(int Idx) const override { put(Adressen.at(Idx)); }
-    void WriteParamsAdrGrp(int Idx) const override { put(Gruppen.at(Idx)); }
+    void WriteParamsAdresse(TParamSink& out, int Idx) const override { put(out, Adressen.at(Idx)); }
+    void WriteParamsAdrGrp(TParamSink& out, int Idx) const override { put(out, Gruppen.at(Idx)); }
 
 private:
-    static void keep(QVector<Record>& records, int Idx)
+    static void keep(const TReadParam& p, QVector<Record>& records, int Idx)
     {
         if (Idx < 1)
             return;
         if (records.size() < Idx)
             records.resize(Idx);
         Record& r = records[Idx - 1];
-        if (r.Params.isEmpty() && ReadLinkTaskID >= 0)
-            r.TaskID = ReadLinkTaskID;
-        r.Params.append(TKeptParam{ReadParamNr, ReadParamDatentyp, ReadRawParamVariant});
+        if (r.Params.isEmpty() && p.LinkTaskID >= 0)
+            r.TaskID = p.LinkTaskID;
+        r.Params.append(TKeptParam{p.Nr, p.Tag, p.Raw});
     }
-    static void put(const Record& r)
+    static void put(TParamSink& out, const Record& r)
     {
         for (const TKeptParam& p : r.Params)
-            WriteParam(p.ParamNr, p.Datentyp, p.Value);
+            out.WriteParam(p.ParamNr, p.Datentyp, p.Value);
     }
 };
 
@@ -116,8 +113,7 @@ public:
     {
         ConfigBinEncoder& enc = config.Encoder;
         enc.Reset();
-        TParamWriter* previous = ParamWriter;
-        ParamWriter = &config;
+        config.Family = TLoggerFamily::Current();
         int x31 = 3;
         const int dt = currentDeviceType();
         for (TTreeNode* n = tree.GetFirstNode(); n; n = n->GetNext()) {
@@ -132,22 +128,22 @@ public:
                     if (auto* a = dynamic_cast<TKeptAlarmFunc*>(f)) {
                         for (int i = 0; i < a->Adressen.size(); ++i) {
                             function(3, i + 1, a->Adressen[i].TaskID);
-                            a->WriteParamsAdresse(i);
+                            a->WriteParamsAdresse(config, i);
                         }
                         for (int i = 0; i < a->Gruppen.size(); ++i) {
                             function(4, i + 1, a->Gruppen[i].TaskID);
-                            a->WriteParamsAdrGrp(i);
+                            a->WriteParamsAdrGrp(config, i);
                         }
                     } else if (auto* w = dynamic_cast<TAlarmParamsWriter*>(f)) {
                         // As the writer does: the older Brixomat runs paths 4, 5 and 8 in task 11.
                         for (int i = 0; i < w->AlarmAdressCount(); ++i) {
                             const int32_t weg = w->AdresseKomWeg(i);
                             function(3, i + 1, dt == 25 && (weg == 4 || weg == 5 || weg == 8) ? 11 : 9);
-                            w->WriteParamsAdresse(i);
+                            w->WriteParamsAdresse(config, i);
                         }
                         for (int i = 0; i < w->AlarmGroupCount(); ++i) {
                             function(4, i + 1, 9);
-                            w->WriteParamsAdrGrp(i);
+                            w->WriteParamsAdrGrp(config, i);
                         }
                     }
                     continue;
@@ -176,11 +172,10 @@ public:
                 if (f->TypNr == 16)
                     enc.AktKanalInstanz = f->Instanz;
             }
-            f->WriteParams();
+            f->WriteParams(config);
             if (dt != 28 && f->TypNr == 2)
                 writeSubFuncs(f, x31);
         }
-        ParamWriter = previous;
         return config.Encoder.Assemble(ConfigBinFamily::current(), 1000, 2000, "3.16.5");
     }
 
@@ -202,7 +197,7 @@ private:
                 return;
             TFuncObj* s = slot->get();
             function(s->TypNr, s->Instanz, s->TaskID == 9 && s->Instanz == 2 ? 11 : s->TaskID);
-            s->WriteParams();
+            s->WriteParams(config);
         };
         sub(6);
         sub(12);
@@ -211,7 +206,7 @@ private:
         sub(8);
         for (int k = 0; k < x31List(c).size(); ++k) {
             function(8, x31++, 9);
-            WriteParamsX31AddRufNr(c, k);
+            WriteParamsX31AddRufNr(config, c, k);
         }
         sub(9);
         sub(15);
@@ -220,7 +215,7 @@ private:
         if (auto* copy = dynamic_cast<TGPRSCopyParams*>(g);
             copy && p && p->STTGPRSTransferTyp == 0 && p->STTGPRSFTP2RedundantSrv > 0) {
             function(15, g->Instanz + 2, g->TaskID);
-            copy->WriteParamsGPRS34();
+            copy->WriteParamsGPRS34(config);
         }
     }
 };

@@ -556,10 +556,10 @@ TEST_F(ConfigWriterTest, KorvoGathersTheDisplayFlagsBeforeEncoding)
     {
     public:
         FlagDisplay() { TypNr = TypDisplay; }
-        void WriteParams() override
+        void WriteParams(TParamSink& out) override
         {
-            WriteParam(3, 3, ParamVariant::fromUInt16(uint16_t(SysDispHandwert)));
-            WriteParam(4, 3, ParamVariant::fromUInt16(uint16_t(SysDispHandwertCalc)));
+            out.WriteParam(3, 3, ParamVariant::fromUInt16(uint16_t(SysDispHandwert)));
+            out.WriteParam(4, 3, ParamVariant::fromUInt16(uint16_t(SysDispHandwertCalc)));
         }
     };
     class MomwertFlags : public TMeasurementDocumentServices
@@ -610,8 +610,11 @@ TEST_F(ConfigWriterTest, SecondGprsCopyFollowsThePortSettings)
         host.Tree.AddObject(nullptr, "COM1", std::move(port));
         struct Gprs : TFuncObj, TGPRSCopyParams
         {
-            void ReadParamsGPRS34() override {}
-            void WriteParamsGPRS34() override { WriteParam(14, 20, ParamVariant("user2")); }
+            void ReadParamsGPRS34(const TReadParam&) override {}
+            void WriteParamsGPRS34(TParamSink& out) override
+            {
+                out.WriteParam(14, 20, ParamVariant("user2"));
+            }
         };
         SysKomSubFuncs[SysKomSTTGPRS][1] = std::make_unique<Gprs>();
         SysKomSubFuncs[SysKomSTTGPRS][1]->TypNr = 15;

@@ -19,9 +19,10 @@
 
 namespace {
 
-class Recorder : public TParamWriter
+class Recorder : public TParamSink
 {
 public:
+    Recorder() : TParamSink(TLoggerFamily::Current()) {}
     QStringList records;
     bool handedAsDeclared = true; // integers as 32-bit signed, floats as singles
     void WriteParam(uint16_t nr, uint16_t type, const ParamVariant& v) override
@@ -175,9 +176,7 @@ TEST_F(CoreBlocksParams, EachBlockWritesItsParametersAndReadsThemBack)
 
         std::unique_ptr<TFuncObj> block = c.create();
         Recorder rec;
-        ParamWriter = &rec;
-        block->WriteParams();
-        ParamWriter = nullptr;
+        block->WriteParams(rec);
         EXPECT_EQ(rec.records.join(' ').toStdString(), c.records.toStdString());
         EXPECT_TRUE(rec.handedAsDeclared);
         const QString written = describe(*block);

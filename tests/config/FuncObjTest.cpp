@@ -14,9 +14,10 @@ class FuncObjTest : public ::testing::Test
 {
 };
 
-class RecordingWriter : public TParamWriter
+class RecordingWriter : public TParamSink
 {
 public:
+    RecordingWriter() : TParamSink(TLoggerFamily{}) {}
     struct Rec
     {
         uint16_t nr, type;
@@ -45,15 +46,15 @@ public:
         TSensorFunc::Clone();
         static_cast<TTestSensor*>(CloneObj.get())->Extra = Extra;
     }
-    void WriteParams() override
+    void WriteParams(TParamSink& out) override
     {
-        ::WriteParam(2, 4, ParamVariant::fromInt32(Klemme));
-        ::WriteParam(3, 10, ParamVariant::fromString(TypText));
+        out.WriteParam(2, 4, ParamVariant::fromInt32(Klemme));
+        out.WriteParam(3, 10, ParamVariant::fromString(TypText));
     }
-    void ReadParams() override
+    void ReadParams(const TReadParam& p) override
     {
-        if (ReadParamNr == 2)
-            Klemme = ReadParamVariant.toInt32();
+        if (p.Nr == 2)
+            Klemme = p.Value.toInt32();
     }
 };
 
@@ -383,27 +384,23 @@ TEST_F(FuncObjTest, SensorCaptionAndInterfaceInfo)
 TEST_F(FuncObjTest, ParameterHandover)
 {
     RecordingWriter w;
-    ParamWriter = &w;
     TTestSensor s;
     s.Klemme = 12;
-    s.WriteParams();
-    ParamWriter = nullptr;
+    s.WriteParams(w);
     ASSERT_EQ(w.recs.size(), 2u);
     EXPECT_EQ(w.recs[0].nr, 2);
     EXPECT_EQ(w.recs[0].type, 4);
     EXPECT_EQ(w.recs[0].v, ParamVariant::fromInt32(12));
     EXPECT_EQ(w.recs[1].v.type(), ParamVariant::Type::String);
 
-    // Without a writer nothing happens.
-    s.WriteParams();
-
     TTestSensor r;
-    ReadParamNr = 2;
-    ReadParamVariant = ParamVariant::fromUInt16(33);
-    r.ReadParams();
+    TReadParam p;
+    p.Nr = 2;
+    p.Value = ParamVariant::fromUInt16(33);
+    r.ReadParams(p);
     EXPECT_EQ(r.Klemme, 33);
-    ReadParamNr = 99; // numbers a block does not use are ignored
-    ReadParamVariant = ParamVariant::fromString("junk");
-    r.ReadParams();
+    p.Nr = 99; // numbers a block does not use are ignored
+    p.Value = ParamVariant::fromString("junk");
+    r.ReadParams(p);
     EXPECT_EQ(r.Klemme, 33);
 }

@@ -33,8 +33,8 @@ public:
     int32_t Fixed = 4; // stored, never read
 
     void Clone() override;
-    void WriteParams() override;
-    void ReadParams() override;
+    void WriteParams(TParamSink& out) override;
+    void ReadParams(const TReadParam& p) override;
 };
 
 const TParamSpec<TAllKinds> AllKindsParams[] = {
@@ -78,14 +78,14 @@ void TAllKinds::Clone()
     CloneByParamTable<TFuncObj>(*this, AllKindsParams);
 }
 
-void TAllKinds::WriteParams()
+void TAllKinds::WriteParams(TParamSink& out)
 {
-    WriteParamTable(*this, AllKindsParams);
+    WriteParamTable(out, *this, AllKindsParams);
 }
 
-void TAllKinds::ReadParams()
+void TAllKinds::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(*this, AllKindsParams);
+    ReadParamTable(p, *this, AllKindsParams);
 }
 
 QString fields(const TAllKinds& b)
@@ -184,11 +184,12 @@ TEST_F(ParamTable, EveryKindEncodesAndReadsBackThroughTheFile)
         stored.push_back({p.ParamNr, p.Datentyp, v.isArray ? v.wholeArray : v.scalar});
     }
     TAllKinds back;
-    for (const TCapturedParam& p : stored) {
-        ReadParamNr = p.ParamNr;
-        ReadParamVariant = p.Value.isArray() ? ParamVariant() : p.Value;
-        ReadArrayParamVariant = p.Value.isArray() ? p.Value : ParamVariant();
-        back.ReadParams();
+    for (const TCapturedParam& c : stored) {
+        TReadParam p;
+        p.Nr = c.ParamNr;
+        p.Family = TLoggerFamily::Current();
+        (c.Value.isArray() ? p.Array : p.Value) = c.Value;
+        back.ReadParams(p);
     }
     // The padded name comes back cut and trimmed, the identifier with its
     // digits, the write-only field as it was.
@@ -209,21 +210,29 @@ TEST_F(ParamTable, FamilyConditionsDecideWhatIsWrittenAndRead)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.family28);
-        DeviceType28Flag = c.family28;
+        // The family handed over decides, not the one the program has selected.
+        DeviceType28Flag = !c.family28;
+        TLoggerFamily family;
+        family.Type28 = c.family28;
         TAllKinds b;
+        TParamCapture capture;
+        capture.Family = family;
+        b.WriteParams(capture);
         bool has15 = false, has16 = false;
-        for (const TCapturedParam& p : CaptureWriteParams(b)) {
+        for (const TCapturedParam& p : capture.Params) {
             has15 |= p.ParamNr == 15;
             has16 |= p.ParamNr == 16;
         }
         EXPECT_EQ(has15, c.written15);
         EXPECT_EQ(has16, c.written16);
-        ReadParamNr = 15;
-        ReadParamVariant = ParamVariant::fromUInt16(1);
-        b.ReadParams();
-        ReadParamNr = 16;
-        ReadParamVariant = ParamVariant::fromUInt16(2);
-        b.ReadParams();
+        TReadParam p;
+        p.Family = family;
+        p.Nr = 15;
+        p.Value = ParamVariant::fromUInt16(1);
+        b.ReadParams(p);
+        p.Nr = 16;
+        p.Value = ParamVariant::fromUInt16(2);
+        b.ReadParams(p);
         EXPECT_EQ(b.Only28, c.read15);
         EXPECT_EQ(b.ReadEverywhere, c.read16);
     }
@@ -234,9 +243,8 @@ TEST_F(ParamTable, UnknownParameterNumbersAreLeftToTheBlock)
     TAllKinds b;
     const QString before = fields(b);
     for (uint16_t nr : {uint16_t(1), uint16_t(18), uint16_t(19), uint16_t(200)}) {
-        ReadParamNr = nr;
-        ReadParamVariant = ParamVariant::fromUInt16(1);
-        EXPECT_EQ(ReadParamTable(b, AllKindsParams), false) << nr;
+        EXPECT_EQ(ReadParamTable(ReadParamOf(nr, ParamVariant::fromUInt16(1)), b, AllKindsParams), false)
+            << nr;
     }
     EXPECT_EQ(fields(b), before);
 }

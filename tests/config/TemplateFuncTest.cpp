@@ -37,9 +37,10 @@ private:
     QVector<QPair<int, ParamVariant>> values_;
 };
 
-class RecordingWriter : public TParamWriter
+class RecordingWriter : public TParamSink
 {
 public:
+    RecordingWriter() : TParamSink(TLoggerFamily{}) {}
     int calls = 0;
     void WriteParam(uint16_t, uint16_t, const ParamVariant&) override { ++calls; }
 };
@@ -51,15 +52,17 @@ public:
     QVector<std::tuple<uint16_t, uint16_t, ParamVariant>> params;
     QVector<QPair<int, ParamVariant>> read;
     QVector<ParamVariant> readArrays;
-    void WriteParams() override
+    QVector<bool> writtenRaw; // per WriteParams: whether the sink took raw template lines
+    void WriteParams(TParamSink& out) override
     {
+        writtenRaw.append(out.RawTemplate());
         for (const auto& [nr, type, v] : params)
-            WriteParam(nr, type, v);
+            out.WriteParam(nr, type, v);
     }
-    void ReadParams() override
+    void ReadParams(const TReadParam& p) override
     {
-        read.append({ReadParamNr, ReadParamVariant});
-        readArrays.append(ReadArrayParamVariant);
+        read.append({p.Nr, p.Value});
+        readArrays.append(p.Array);
     }
 };
 
@@ -151,10 +154,9 @@ TEST_F(TemplateFuncTest, QueueTakesThirtyEntriesAndWritesTwentyFour)
     EXPECT_FALSE(t.WrStr.contains("a25"));
 }
 
-TEST_F(TemplateFuncTest, RawModeTurnsWriteParamIntoLines)
+TEST_F(TemplateFuncTest, RawSinkTurnsWriteParamIntoLines)
 {
     RecordingWriter file;
-    ParamWriter = &file;
     RawBlock block;
     block.params = {
         {2, 20, ParamVariant::fromString("Net \"A\" & B")},
@@ -178,11 +180,10 @@ TEST_F(TemplateFuncTest, RawModeTurnsWriteParamIntoLines)
                        "1234   4-9\r\n"
                        " </RawConfig>\r\n"
                        "</Module>\r\n");
-    EXPECT_EQ(file.calls, 0);
-    EXPECT_FALSE(t.RawMode);
-    // Outside raw mode the file writer gets the parameters again.
-    block.WriteParams();
+    // The file writer's sink is another: it gets the parameters as records.
+    block.WriteParams(file);
     EXPECT_EQ(file.calls, 5);
+    EXPECT_EQ(block.writtenRaw, (QVector<bool>{true, false}));
 }
 
 TEST_F(TemplateFuncTest, RawLinesAreReadForEveryNumberPresent)

@@ -88,16 +88,18 @@ inline std::unique_ptr<TFuncObj> pokedBlock(int typNr)
     for (TCapturedParam& p : params)
         if (p.Datentyp < 12 || p.Datentyp > 16)
             p.Value = pokeValue(p);
-    for (const TCapturedParam& p : params) {
-        ReadParamNr = p.ParamNr;
-        ReadInstanzNr = uint16_t(f->Instanz);
-        if (p.Datentyp >= 12 && p.Datentyp <= 16) {
-            ReadArrayParamVariant = p.Value;
-            ReadParamVariant = ParamVariant();
-        } else {
-            ReadParamVariant = p.Value;
-        }
-        f->ReadParams();
+    for (const TCapturedParam& c : params) {
+        TReadParam p;
+        p.Nr = c.ParamNr;
+        p.Instanz = uint16_t(f->Instanz);
+        p.Tag = c.Datentyp;
+        p.Family = TLoggerFamily::Current();
+        if (c.Datentyp >= 12 && c.Datentyp <= 16)
+            p.Array = c.Value;
+        else
+            p.Value = c.Value;
+        p.Raw = c.Value;
+        f->ReadParams(p);
     }
     return f;
 }

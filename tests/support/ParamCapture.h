@@ -1,9 +1,9 @@
 #pragma once
-// Captures what a block's WriteParams hands to WriteParam, and hands the
+// Captures what a block's WriteParams writes into its sink, and hands the
 // records back to a block's ReadParams the way the configuration reader
-// does: a tag-20 text comes back as a tag-10 text ending in its 0 byte,
-// integers in their stored width, floats as singles. Header only: used by
-// test programs that link the config library.
+// does (both on the family the program has selected): a tag-20 text comes back as a tag-10 text ending in its
+// 0 byte, integers in their stored width, floats as singles. Header only: used by test programs that link the
+// config library.
 #include "config/FuncObj.h"
 
 #include <ostream>
@@ -41,22 +41,16 @@ inline std::ostream& operator<<(std::ostream& os, const TCapturedParam& p)
     return os << ")";
 }
 
-class TParamCapture : public TParamWriter
+class TParamCapture : public TParamSink
 {
 public:
-    TParamCapture() : previous_(ParamWriter) { ParamWriter = this; }
-    ~TParamCapture() override { ParamWriter = previous_; }
-    TParamCapture(const TParamCapture&) = delete;
-    TParamCapture& operator=(const TParamCapture&) = delete;
+    TParamCapture() : TParamSink(TLoggerFamily::Current()) {}
 
     std::vector<TCapturedParam> Params;
     void WriteParam(uint16_t ParamNr, uint16_t Datentyp, const ParamVariant& VParam) override
     {
         Params.push_back({ParamNr, Datentyp, VParam});
     }
-
-private:
-    TParamWriter* previous_;
 };
 
 // The parameter numbers in the order written.
@@ -80,7 +74,7 @@ inline const TCapturedParam* FindCapturedParam(const std::vector<TCapturedParam>
 inline std::vector<TCapturedParam> CaptureWriteParams(TFuncObj& block)
 {
     TParamCapture capture;
-    block.WriteParams();
+    block.WriteParams(capture);
     return capture.Params;
 }
 
@@ -105,17 +99,44 @@ inline ParamVariant StoredParamValue(uint16_t Datentyp, const ParamVariant& v)
     }
 }
 
+// The parameter the reader hands over for a record of the block.
+inline TReadParam ReadParamOf(const TCapturedParam& c, const TFuncObj& block)
+{
+    TReadParam p;
+    p.Nr = c.ParamNr;
+    p.Instanz = uint16_t(block.Instanz);
+    p.Tag = c.Datentyp;
+    p.Family = TLoggerFamily::Current();
+    if (c.Datentyp >= 12 && c.Datentyp <= 16)
+        p.Array = c.Value;
+    else
+        p.Value = StoredParamValue(c.Datentyp, c.Value);
+    p.Raw = p.Array.isArray() ? p.Array : p.Value;
+    return p;
+}
+
+// A scalar parameter as the reader hands it over (no record behind it).
+inline TReadParam ReadParamOf(uint16_t nr, const ParamVariant& value)
+{
+    TReadParam p;
+    p.Nr = nr;
+    p.Value = value;
+    p.Raw = value;
+    p.Family = TLoggerFamily::Current();
+    return p;
+}
+
+// An array parameter as the reader hands it over.
+inline TReadParam ReadArrayParamOf(uint16_t nr, const ParamVariant& array)
+{
+    TReadParam p = ReadParamOf(nr, ParamVariant());
+    p.Array = array;
+    p.Raw = array;
+    return p;
+}
+
 inline void ReadBackParams(const std::vector<TCapturedParam>& params, TFuncObj& block)
 {
-    for (const TCapturedParam& p : params) {
-        ReadParamNr = p.ParamNr;
-        ReadInstanzNr = uint16_t(block.Instanz);
-        if (p.Datentyp >= 12 && p.Datentyp <= 16) {
-            ReadArrayParamVariant = p.Value;
-            ReadParamVariant = ParamVariant();
-        } else {
-            ReadParamVariant = StoredParamValue(p.Datentyp, p.Value);
-        }
-        block.ReadParams();
-    }
+    for (const TCapturedParam& c : params)
+        block.ReadParams(ReadParamOf(c, block));
 }
