@@ -132,7 +132,7 @@ void TFrameKanal::CmbBoxTreskonOutputTypeChange(QObject* sender)
 
 void TKanalFunc::DispParams()
 {
-    auto* f = dynamic_cast<TFrameKanal*>(Frame);
+    auto* f = PageOf<TFrameKanal>(*this);
     if (!f)
         return;
     PageSaveParamsChanged();
@@ -206,7 +206,7 @@ void TKanalFunc::DispParams()
 
 void TKanalFunc::ReDispParams()
 {
-    auto* f = dynamic_cast<TFrameKanal*>(Frame);
+    auto* f = PageOf<TFrameKanal>(*this);
     if (!TreeQuickReDisp && f) {
         Nr = SanitizeStationID(text(f->EditKanalNr), 4);
         if (Nr == "0000")

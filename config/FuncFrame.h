@@ -44,6 +44,12 @@ public:
 // Installs the same signal wiring on any widget tree (main-window group boxes).
 void ConnectPageProtocol(QWidget* root);
 
+// The page of type P shown for block f (a TFuncObj), or nullptr.
+template <class P, class Block> P* PageOf(const Block& f)
+{
+    return dynamic_cast<P*>(f.Frame);
+}
+
 class QComboBox;
 
 // Lists of a page whose stored value may be none of their lines: showing

@@ -1226,7 +1226,7 @@ void TFrameAlarmMng::deleteGroup(int idx)
 
 void TSystemAlarmFunc::DispParams()
 {
-    auto* f = dynamic_cast<TFrameAlarmMng*>(Frame);
+    auto* f = PageOf<TFrameAlarmMng>(*this);
     if (!f)
         return;
     // Actions read from a file show their references by name.
@@ -1243,7 +1243,7 @@ void TSystemAlarmFunc::ReDispParams()
 {
     if (TreeOnlyShow)
         return;
-    if (auto* f = dynamic_cast<TFrameAlarmMng*>(Frame)) {
+    if (auto* f = PageOf<TFrameAlarmMng>(*this)) {
         f->StoreShownRecord();
         f->StoreListBoxAlmMngAdrGruppen();
     }

@@ -342,7 +342,7 @@ void TFrameIPLister::ButIPListerDelClick()
 
 void TSystemIPListerFunc::DispParams()
 {
-    auto* f = dynamic_cast<TFrameIPLister*>(Frame);
+    auto* f = PageOf<TFrameIPLister>(*this);
     if (!f)
         return;
     PageSaveParamsChanged();
@@ -365,7 +365,7 @@ void TSystemIPListerFunc::DispParams()
 
 void TSystemIPListerFunc::ReDispParams()
 {
-    auto* f = dynamic_cast<TFrameIPLister*>(Frame);
+    auto* f = PageOf<TFrameIPLister>(*this);
     if (!f || TreeOnlyShow)
         return;
     QList<QByteArray> items;
@@ -383,7 +383,7 @@ namespace {
 
 TFrameIPLister* pageOf(TTreeNode* list)
 {
-    return list && list->Data() ? dynamic_cast<TFrameIPLister*>(list->Data()->Frame) : nullptr;
+    return list && list->Data() ? PageOf<TFrameIPLister>(*list->Data()) : nullptr;
 }
 
 // What the main window asks of the list nodes.

@@ -219,7 +219,7 @@ void TFrameSsIPextern::TimerShowallTimer()
 
 void TSsIPexternFunc::DispParams()
 {
-    auto* f = dynamic_cast<TFrameSsIPextern*>(Frame);
+    auto* f = PageOf<TFrameSsIPextern>(*this);
     if (!f)
         return;
     PageSaveParamsChanged();
@@ -259,7 +259,7 @@ void TSsIPexternFunc::DispParams()
 void TSsIPexternFunc::ReDispParams()
 {
     TSensorFunc::ReDispParams();
-    auto* f = dynamic_cast<TFrameSsIPextern*>(Frame);
+    auto* f = PageOf<TFrameSsIPextern>(*this);
     if (TreeQuickReDisp || !f) {
         if (const QByteArray name = GetTextLine(IPExternDevNames, DeviceInstanzNr - 1); !name.isEmpty())
             DeviceName = name;
@@ -295,7 +295,7 @@ void TSsIPexternFunc::ReDispParams()
 
 QByteArray TSsIPexternFunc::shownDeviceName() const
 {
-    if (auto* f = dynamic_cast<TFrameSsIPextern*>(Frame); f && f->CmbBoxDevice->currentIndex() >= 0)
+    if (auto* f = PageOf<TFrameSsIPextern>(*this); f && f->CmbBoxDevice->currentIndex() >= 0)
         return ToAnsi(f->CmbBoxDevice->currentText());
     if (!DeviceName.isEmpty())
         return DeviceName;

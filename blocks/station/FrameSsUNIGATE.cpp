@@ -209,7 +209,7 @@ void TFrameSsUNIGATE::TimerShowallTimer()
 
 void TSsUnigateFunc::DispParams()
 {
-    auto* f = dynamic_cast<TFrameSsUNIGATE*>(Frame);
+    auto* f = PageOf<TFrameSsUNIGATE>(*this);
     if (!f)
         return;
     PageSaveParamsChanged();
@@ -241,7 +241,7 @@ void TSsUnigateFunc::DispParams()
 void TSsUnigateFunc::ReDispParams()
 {
     TSensorFunc::ReDispParams();
-    auto* f = dynamic_cast<TFrameSsUNIGATE*>(Frame);
+    auto* f = PageOf<TFrameSsUNIGATE>(*this);
     // Until the rows are built the page holds not all entries.
     if (!TreeQuickReDisp && f && f->ShowallDone()) {
         if (f->CmbBoxInterface->currentIndex() >= 0)

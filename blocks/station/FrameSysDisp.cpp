@@ -288,7 +288,7 @@ void TFrameSysDisp::tabChanged()
 
 void TSystemDispFunc::DispParams()
 {
-    auto* f = dynamic_cast<TFrameSysDisp*>(Frame);
+    auto* f = PageOf<TFrameSysDisp>(*this);
     if (!f)
         return;
     f->Block = this;
@@ -309,7 +309,7 @@ void TSystemDispFunc::DispParams()
 
 void TSystemDispFunc::ReDispParams()
 {
-    auto* f = dynamic_cast<TFrameSysDisp*>(Frame);
+    auto* f = PageOf<TFrameSysDisp>(*this);
     if (!f)
         return;
     Handwert = checkedFlag(f->ChkBoxHandwert);

@@ -400,7 +400,7 @@ bool TFrameSysIPC::PageControlSysIPCChanging()
 
 void TSystemIPCFunc::DispParams()
 {
-    auto* f = dynamic_cast<TFrameSysIPC*>(Frame);
+    auto* f = PageOf<TFrameSysIPC>(*this);
     if (!f)
         return;
     PageSaveParamsChanged();
@@ -500,7 +500,7 @@ void shiftDNS(QByteArray& primary, QByteArray& secondary)
 
 void TSystemIPCFunc::ReDispParams()
 {
-    auto* f = dynamic_cast<TFrameSysIPC*>(Frame);
+    auto* f = PageOf<TFrameSysIPC>(*this);
     if (!TreeQuickReDisp && f) {
         TakeIPListName(f->EditIPCName, Name, NameOld, IPConnectionNames);
         NameOld = Name;

@@ -536,7 +536,7 @@ bool TFrameSysIPD::PageControlSysIPDChanging()
 
 void TSystemIPDFunc::DispParams()
 {
-    auto* f = dynamic_cast<TFrameSysIPD*>(Frame);
+    auto* f = PageOf<TFrameSysIPD>(*this);
     if (!f)
         return;
     PageSaveParamsChanged();
@@ -585,7 +585,7 @@ void TSystemIPDFunc::DispParams()
 
 void TSystemIPDFunc::ReDispParams()
 {
-    auto* f = dynamic_cast<TFrameSysIPD*>(Frame);
+    auto* f = PageOf<TFrameSysIPD>(*this);
     if (!TreeQuickReDisp && f) {
         // Shown on a page without the modem settings check box (outside service
         // mode), the stored choice stays as long as the kind does.

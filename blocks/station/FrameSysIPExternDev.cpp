@@ -174,7 +174,7 @@ void TFrameSysIPExternDev::CmbBoxDeviceTypeChange(QObject* sender)
 
 void TSysIPExternDevFunc::DispParams()
 {
-    auto* f = dynamic_cast<TFrameSysIPExternDev*>(Frame);
+    auto* f = PageOf<TFrameSysIPExternDev>(*this);
     if (!f)
         return;
     PageSaveParamsChanged();
@@ -227,7 +227,7 @@ void TSysIPExternDevFunc::DispParams()
 
 void TSysIPExternDevFunc::ReDispParams()
 {
-    auto* f = dynamic_cast<TFrameSysIPExternDev*>(Frame);
+    auto* f = PageOf<TFrameSysIPExternDev>(*this);
     if (!TreeQuickReDisp && f) {
         const QByteArray oldName = NameOld;
         if (TakeIPListName(f->EditName, Name, NameOld, IPExternDevNames))

@@ -78,7 +78,7 @@ void TFrameSysIPI::ButTerminalMdmClick()
 
 void TSystemIPIFunc::DispParams()
 {
-    auto* f = dynamic_cast<TFrameSysIPI*>(Frame);
+    auto* f = PageOf<TFrameSysIPI>(*this);
     if (!f)
         return;
     PageSaveParamsChanged();
@@ -107,7 +107,7 @@ void TSystemIPIFunc::DispParams()
 
 void TSystemIPIFunc::ReDispParams()
 {
-    auto* f = dynamic_cast<TFrameSysIPI*>(Frame);
+    auto* f = PageOf<TFrameSysIPI>(*this);
     if (!f)
         return;
     // COM3 runs at the rate the device block set; its combo is not asked.

@@ -372,7 +372,7 @@ void TFrameSysIPM::EnableDynDNSControls()
 
 void TSystemIPMFunc::DispParams()
 {
-    auto* f = dynamic_cast<TFrameSysIPM*>(Frame);
+    auto* f = PageOf<TFrameSysIPM>(*this);
     if (!f)
         return;
     PageSaveParamsChanged();
@@ -451,7 +451,7 @@ void TSystemIPMFunc::DispParams()
 
 void TSystemIPMFunc::ReDispParams()
 {
-    auto* f = dynamic_cast<TFrameSysIPM*>(Frame);
+    auto* f = PageOf<TFrameSysIPM>(*this);
     if (!TreeQuickReDisp && f) {
         TakeIPListName(f->EditIPMName, Name, NameOld, IPMaintenanceNames);
         NameOld = Name;

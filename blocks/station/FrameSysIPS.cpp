@@ -603,7 +603,7 @@ void TFrameSysIPS::WorkspaceUidCheck()
 
 void TSystemIPSFunc::DispParams()
 {
-    auto* f = dynamic_cast<TFrameSysIPS*>(Frame);
+    auto* f = PageOf<TFrameSysIPS>(*this);
     if (!f)
         return;
     ApplyHeldParams();
@@ -711,7 +711,7 @@ void TSystemIPSFunc::DispParams()
 
 void TSystemIPSFunc::ReDispParams()
 {
-    auto* f = dynamic_cast<TFrameSysIPS*>(Frame);
+    auto* f = PageOf<TFrameSysIPS>(*this);
     if (!TreeQuickReDisp && f) {
         TakeIPListName(f->EditIPSName, Name, NameOld, IPServerNames);
         NameOld = Name;

@@ -559,7 +559,7 @@ void TFrameSysIPT::PageControlSysIPTChange()
 
 void TSystemIPTFunc::DispParams()
 {
-    auto* f = dynamic_cast<TFrameSysIPT*>(Frame);
+    auto* f = PageOf<TFrameSysIPT>(*this);
     if (!f)
         return;
     PageSaveParamsChanged();
@@ -660,7 +660,7 @@ void TSystemIPTFunc::DispParams()
 
 void TSystemIPTFunc::ReDispParams()
 {
-    auto* f = dynamic_cast<TFrameSysIPT*>(Frame);
+    auto* f = PageOf<TFrameSysIPT>(*this);
     if (!TreeQuickReDisp && f) {
         if (TakeIPListName(f->EditIPTName, Name, NameOld, IPTransmissionNames))
             AlarmInstanzRename(TypIPTransmission, NameOld, Name);

@@ -672,7 +672,7 @@ void TFrameSysKom::EditSysKomMdmLANIPGatewayExit()
 
 void TSystemKomFunc::DispParams()
 {
-    auto* f = dynamic_cast<TFrameSysKom*>(Frame);
+    auto* f = PageOf<TFrameSysKom>(*this);
     if (!f)
         return;
     PageSaveParamsChanged();
@@ -737,7 +737,7 @@ void TSystemKomFunc::DispParams()
 
 void TSystemKomFunc::ReDispParams()
 {
-    auto* f = dynamic_cast<TFrameSysKom*>(Frame);
+    auto* f = PageOf<TFrameSysKom>(*this);
     if (!f)
         return;
     GeraetAdresse = SanitizeStationID(text(f->MaskEditSysKomGeraetAdresse), 4);

@@ -298,7 +298,7 @@ void TFrameSysNIPSTTrans::PageRule()
 
 void TSysNIPSTTransFunc::DispParams()
 {
-    auto* f = dynamic_cast<TFrameSysNIPSTTrans*>(Frame);
+    auto* f = PageOf<TFrameSysNIPSTTrans>(*this);
     if (!f)
         return;
     PageSaveParamsChanged();
@@ -352,7 +352,7 @@ void TSysNIPSTTransFunc::DispParams()
 
 void TSysNIPSTTransFunc::ReDispParams()
 {
-    auto* f = dynamic_cast<TFrameSysNIPSTTrans*>(Frame);
+    auto* f = PageOf<TFrameSysNIPSTTrans>(*this);
     if (!f)
         return;
     STTransMode = f->CmbBoxSysNIPSTTransMode->currentIndex();

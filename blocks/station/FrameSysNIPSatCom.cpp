@@ -660,7 +660,7 @@ void TFrameSysNIPSatCom::CustomTabExit(int leftTab)
 
 void TSysNIPSatComFunc::DispParams()
 {
-    auto* f = dynamic_cast<TFrameSysNIPSatCom*>(Frame);
+    auto* f = PageOf<TFrameSysNIPSatCom>(*this);
     if (!f)
         return;
     PageSaveParamsChanged();
@@ -728,7 +728,7 @@ void TSysNIPSatComFunc::DispParams()
 
 void TSysNIPSatComFunc::ReDispParams()
 {
-    auto* f = dynamic_cast<TFrameSysNIPSatCom*>(Frame);
+    auto* f = PageOf<TFrameSysNIPSatCom>(*this);
     if (!f)
         return;
     SatComNr = f->CmbBoxSysNIPSatAktivSatComNr->currentIndex();

@@ -465,7 +465,7 @@ uint32_t takeId(QLineEdit* e)
 
 void TSysNIPSpsTransFunc::DispParams()
 {
-    auto* f = dynamic_cast<TFrameSysNIPSpsTrans*>(Frame);
+    auto* f = PageOf<TFrameSysNIPSpsTrans>(*this);
     if (!f)
         return;
     PageSaveParamsChanged();
@@ -512,7 +512,7 @@ void TSysNIPSpsTransFunc::DispParams()
 
 void TSysNIPSpsTransFunc::ReDispParams()
 {
-    auto* f = dynamic_cast<TFrameSysNIPSpsTrans*>(Frame);
+    auto* f = PageOf<TFrameSysNIPSpsTrans>(*this);
     if (!TreeQuickReDisp && f) {
         const int connection = f->CmbBoxIPConnection->currentIndex();
         IPConnectionInstanz = connection + 1;

@@ -212,7 +212,7 @@ void TFrameSysStoreTrans::PageControlSysStoreTransChange()
 
 void TSysStorageTransFunc::DispParams()
 {
-    auto* f = dynamic_cast<TFrameSysStoreTrans*>(Frame);
+    auto* f = PageOf<TFrameSysStoreTrans>(*this);
     if (!f)
         return;
     PageSaveParamsChanged();
@@ -246,7 +246,7 @@ void TSysStorageTransFunc::DispParams()
 
 void TSysStorageTransFunc::ReDispParams()
 {
-    auto* f = dynamic_cast<TFrameSysStoreTrans*>(Frame);
+    auto* f = PageOf<TFrameSysStoreTrans>(*this);
     if (!TreeQuickReDisp && f) {
         // The storage transmission keeps no line of its own in the name list.
         QByteArray names;

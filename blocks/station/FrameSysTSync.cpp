@@ -148,7 +148,7 @@ void TFrameSysTSync::ApplyHintRule()
 
 void TSystemTSyncFunc::DispParams()
 {
-    auto* f = dynamic_cast<TFrameSysTSync*>(Frame);
+    auto* f = PageOf<TFrameSysTSync>(*this);
     if (!f)
         return;
     PageSaveParamsChanged();
@@ -163,7 +163,7 @@ void TSystemTSyncFunc::DispParams()
 
 void TSystemTSyncFunc::ReDispParams()
 {
-    auto* f = dynamic_cast<TFrameSysTSync*>(Frame);
+    auto* f = PageOf<TFrameSysTSync>(*this);
     if (!f)
         return;
     NTPAktiv = f->ChkBoxNTPAktiv->isChecked() ? 1 : 0;
