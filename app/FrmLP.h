@@ -37,6 +37,8 @@ public:
     bool StartRefused = false; // a third instance that closes again at once
     // Start folders of the file dialogs, kept with the settings.
     QString ImExportDialogPath;
+    QString ImExportFolder() const override { return ImExportDialogPath; }
+    void SetImExportFolder(const QString& folder) override { ImExportDialogPath = folder; }
     QString ImExportTPX0DialogPath;
     QString FirmwarePath;
     QString TemplateImExportDialogPath;

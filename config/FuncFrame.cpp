@@ -1,5 +1,8 @@
 #include "config/FuncFrame.h"
 
+#include "config/FuncObj.h"
+#include "config/FuncTree.h"
+
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -35,6 +38,71 @@ void PageRestoreParamsChanged(bool withStatusText)
 {
     if (PageHost)
         PageHost->RestoreParamsChanged(withStatusText);
+}
+
+void PageSetHelpCtx(int context)
+{
+    if (PageHost)
+        PageHost->SetMainFormHelpCtx(context);
+}
+
+int PageCustomerMode()
+{
+    return PageHost ? PageHost->HostCustomerMode() : 0;
+}
+
+void PageJumpToNode(TTreeNode* node)
+{
+    if (PageHost)
+        PageHost->JumpToNode(node);
+}
+
+void PageStartModemTerminal()
+{
+    if (PageHost)
+        PageHost->StartModemTerminal();
+}
+
+void PageShowNewConfigVRQItem(bool visible)
+{
+    if (PageHost)
+        PageHost->ShowNewConfigVRQItem(visible);
+}
+
+QString PageImExportFolder()
+{
+    return PageHost ? PageHost->ImExportFolder() : QString();
+}
+
+void PageSetImExportFolder(const QString& folder)
+{
+    if (PageHost)
+        PageHost->SetImExportFolder(folder);
+}
+
+void PageMarkParamsChanged(bool config)
+{
+    if (PageHost)
+        PageHost->MarkParamsChanged(config);
+}
+
+TPageHost* PageHostOf(const QWidget* w)
+{
+    if (auto* host = dynamic_cast<TPageHost*>(w ? w->window() : nullptr))
+        return host;
+    return PageHost;
+}
+
+void PageActiveFunctionReDispParams()
+{
+    if (CurrentFuncObj)
+        CurrentFuncObj->ReDispParams();
+}
+
+void PageActiveFunctionDispParams()
+{
+    if (CurrentFuncObj)
+        CurrentFuncObj->DispParams();
 }
 
 namespace {

@@ -1,7 +1,6 @@
 #include "blocks/measurement/FrameSDIMaster.h"
 
 #include "app/BubblerParams.h"
-#include "app/FrmLP.h"
 #include "app/MainHelpers.h"
 #include "blocks/measurement/SensorBlockRules.h"
 #include "blocks/measurement/SensorPage.h"
@@ -331,10 +330,7 @@ void TFrameSDIMaster::ButSDIMasterServiceModeChangeClick()
     TreeQuickReDisp = false;
     GrpBoxSsSDIMaster->setTitle(latin1(" " + f->TypText + " "));
     LblSDIMasterKlemmeText->setText(f->ModeZAVSDI == 1 ? "C 1-2" : "C 3-4");
-    if (FrmLP) {
-        FrmLP->BrixParamsChanged = true;
-        FrmLP->BrixConfigChanged = true;
-    }
+    PageMarkParamsChanged(true);
 }
 
 void TFrameSDIMaster::TimerShowallTimer()

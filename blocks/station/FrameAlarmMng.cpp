@@ -1,6 +1,5 @@
 #include "blocks/station/FrameAlarmMng.h"
 
-#include "app/FrmLP.h"
 #include "blocks/station/AlarmTargetRefs.h"
 #include "blocks/station/IPListPage.h"
 #include "blocks/station/SystemIPTFunc.h"
@@ -200,8 +199,7 @@ QByteArray askName(int titleId, int promptId)
 
 void paramsChanged()
 {
-    if (FrmLP)
-        FrmLP->BrixParamsChanged = true;
+    PageMarkParamsChanged(false);
 }
 
 // Replaces every member line equal to oldName (as the byte-string list compares).
@@ -483,8 +481,7 @@ void TFrameAlarmMng::PageControlAlarmManagementChange()
         FillListBoxAlmMngAdrGruppen(-1);
         fillAvailable();
     }
-    if (FrmLP)
-        FrmLP->SetMainFormHelpCtx(TabHelpCtx());
+    PageSetHelpCtx(TabHelpCtx());
 }
 
 void TFrameAlarmMng::fillAvailable()

@@ -1,6 +1,5 @@
 #include "blocks/station/FrameIPLister.h"
 
-#include "app/FrmLP.h"
 #include "common/ControlUtils.h"
 #include "common/DialogService.h"
 #include "common/FrmMultiSelector.h"
@@ -309,8 +308,8 @@ TTreeNode* TFrameIPLister::EntryNode(int row) const
 void TFrameIPLister::ButIPListerEditClick()
 {
     TTreeNode* node = EntryNode(ListBoxIPLister->currentRow());
-    if (node && FrmLP)
-        FrmLP->JumpToNewFuncTreeNode = node;
+    if (node)
+        PageJumpToNode(node);
 }
 
 void TFrameIPLister::ButIPListerDelClick()

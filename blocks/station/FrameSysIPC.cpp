@@ -1,6 +1,5 @@
 #include "blocks/station/FrameSysIPC.h"
 
-#include "app/FrmLP.h"
 #include "blocks/station/IPListPage.h"
 #include "blocks/station/IPResolve.h"
 #include "blocks/station/SysKomSideFileEdits.h"
@@ -229,7 +228,7 @@ TFrameSysIPC::TFrameSysIPC(QWidget* owner) : TFuncFrame(owner)
     CmbBoxConnectionType->setVisible(ServiceMode);
     ChkBoxLANSkipPhysLayerTest->setVisible(ServiceMode);
     setTabVisible(TabSheetIPCPPPoE, false);
-    const bool papChap = ServiceMode || (FrmLP && FrmLP->CustomerMode == 1);
+    const bool papChap = ServiceMode || PageCustomerMode() == 1;
     LblPPPPapChap->setVisible(papChap);
     CmbBoxPPPPapChap->setVisible(papChap);
 
@@ -378,8 +377,7 @@ int TFrameSysIPC::TabHelpCtx() const
 
 void TFrameSysIPC::PageControlSysIPCChange()
 {
-    if (FrmLP)
-        FrmLP->SetMainFormHelpCtx(TabHelpCtx());
+    PageSetHelpCtx(TabHelpCtx());
 }
 
 bool TFrameSysIPC::PageControlSysIPCChanging()

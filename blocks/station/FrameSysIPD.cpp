@@ -1,6 +1,5 @@
 #include "blocks/station/FrameSysIPD.h"
 
-#include "app/FrmLP.h"
 #include "blocks/station/IPListPage.h"
 #include "blocks/station/SimPIN.h"
 #include "blocks/station/SysKomSideFiles.h"
@@ -362,7 +361,7 @@ void TFrameSysIPD::CmbBoxDeviceTypChange(QObject* sender)
     // 8.
     bool offered = kind == IPDeviceTetra;
     if (kind == IPDeviceModemExternal || kind == IPDeviceHayes || kind == IPDeviceUnspecific)
-        offered = ServiceMode || (FrmLP && FrmLP->CustomerMode == 1);
+        offered = ServiceMode || PageCustomerMode() == 1;
     ChkBoxMdmSettingsAktiv->setVisible(offered);
     if (!offered)
         ChkBoxMdmSettingsAktiv->setChecked(false);
@@ -514,8 +513,7 @@ int TFrameSysIPD::TabHelpCtx() const
 
 void TFrameSysIPD::PageControlSysIPDChange()
 {
-    if (FrmLP)
-        FrmLP->SetMainFormHelpCtx(TabHelpCtx());
+    PageSetHelpCtx(TabHelpCtx());
 }
 
 bool TFrameSysIPD::PageControlSysIPDChanging()

@@ -1,6 +1,5 @@
 #include "blocks/station/FrameSysIPI.h"
 
-#include "app/FrmLP.h"
 #include "blocks/station/IPListPage.h"
 #include "comm/FrmTerminalMdm.h"
 #include "common/ControlUtils.h"
@@ -71,9 +70,7 @@ void TFrameSysIPI::ButTerminalMdmClick()
 {
     // The terminal's baud list begins with 1200, one place before ours.
     PresetTerminalMdm(TypIdx, Baudrate + 1);
-    if (FrmLP)
-        if (auto* item = FrmLP->findChild<QAction*>(QStringLiteral("MnuTerminalModusModem")))
-            item->trigger();
+    PageStartModemTerminal();
 }
 
 void TSystemIPIFunc::DispParams()

@@ -1,6 +1,5 @@
 #include "blocks/station/FrameSysIPM.h"
 
-#include "app/FrmLP.h"
 #include "blocks/station/IPCommCheck.h"
 #include "blocks/station/IPListPage.h"
 #include "blocks/station/SystemIPDFunc.h"
@@ -238,10 +237,7 @@ TFrameSysIPM::TFrameSysIPM(QWidget* owner) : TFuncFrame(owner)
     }
     connect(ChkBoxBasicAuthentication, &QCheckBox::toggled, this, [this] { EnableBasicAuthControls(); });
     connect(ChkBoxDynDNS, &QCheckBox::toggled, this, [this] { EnableDynDNSControls(); });
-    connect(PageControlSysIPM, &QTabWidget::currentChanged, this, [] {
-        if (FrmLP)
-            FrmLP->SetMainFormHelpCtx(261);
-    });
+    connect(PageControlSysIPM, &QTabWidget::currentChanged, this, [] { PageSetHelpCtx(261); });
     connect(EditIPMName, &QLineEdit::editingFinished, this, [this] { PageGrpBoxExit(EditIPMName); });
 }
 

@@ -1,6 +1,5 @@
 #include "blocks/station/FrameSysIPS.h"
 
-#include "app/FrmLP.h"
 #include "blocks/station/IPListPage.h"
 #include "comm/HttpClient.h"
 #include "comm/KomObj.h"
@@ -497,8 +496,7 @@ int TFrameSysIPS::TabHelpCtx() const
 
 void TFrameSysIPS::PageControlSysIPSChange()
 {
-    if (FrmLP)
-        FrmLP->SetMainFormHelpCtx(TabHelpCtx());
+    PageSetHelpCtx(TabHelpCtx());
 }
 
 // ---- the workspace check ----

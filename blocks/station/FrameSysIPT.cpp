@@ -1,6 +1,6 @@
 #include "blocks/station/FrameSysIPT.h"
 
-#include "app/FrmLP.h"
+#include "app/FrmLPBase.h"
 #include "blocks/station/IPListPage.h"
 #include "blocks/station/SystemIPSFunc.h"
 #include "blocks/station/TransmissionLists.h"
@@ -551,8 +551,7 @@ int TFrameSysIPT::TabHelpCtx() const
 
 void TFrameSysIPT::PageControlSysIPTChange()
 {
-    if (FrmLP)
-        FrmLP->SetMainFormHelpCtx(TabHelpCtx());
+    PageSetHelpCtx(TabHelpCtx());
 }
 
 // ---- the IP transmission block on this page ----

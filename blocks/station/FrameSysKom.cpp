@@ -1,6 +1,5 @@
 #include "blocks/station/FrameSysKom.h"
 
-#include "app/FrmLP.h"
 #include "blocks/station/FrameSysKomHelpers.h"
 #include "blocks/station/FrmCountryCodeSMSC.h"
 #include "blocks/station/SimPIN.h"
@@ -156,9 +155,7 @@ TFrameSysKom::TFrameSysKom(QWidget* owner) : TFuncFrame(owner)
     }
     // 12. VRQ2000 is a French Brixomat's COM1 only.
     const bool vrq = LanguageOffset == 20000 && !zelvaneRules;
-    if (FrmLP)
-        if (auto* item = FrmLP->findChild<QAction*>(QStringLiteral("MnuNeueKonfigVRQ")))
-            item->setVisible(vrq);
+    PageShowNewConfigVRQItem(vrq);
     setTabShown(TabVRQ, vrq && Instanz == 1);
     // 13. Back on the tab shown last for this port.
     PageControlSysKom->setCurrentIndex(SysKomLastPage[Instanz - 1]);

@@ -1,6 +1,5 @@
 #include "blocks/station/FrameSysNIPSTTrans.h"
 
-#include "app/FrmLP.h"
 #include "blocks/station/CycleList.h"
 #include "blocks/station/FrameSysNIPSatCom.h"
 #include "blocks/station/IPListPage.h"
@@ -59,7 +58,7 @@ QWidget* tab(QTabWidget* tabs, const char* name, const QString& caption)
 
 int customerMode()
 {
-    return FrmLP ? FrmLP->CustomerMode : 0;
+    return PageCustomerMode();
 }
 
 void setTabShown(QTabWidget* tabs, QWidget* page, bool on)
@@ -290,8 +289,7 @@ void TFrameSysNIPSTTrans::PageRule()
     default:
         break;
     }
-    if (FrmLP)
-        FrmLP->SetMainFormHelpCtx(help);
+    PageSetHelpCtx(help);
 }
 
 // ---- the SMS, X.31 and line transmission block on this page ----

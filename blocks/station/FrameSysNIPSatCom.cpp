@@ -1,6 +1,5 @@
 #include "blocks/station/FrameSysNIPSatCom.h"
 
-#include "app/FrmLP.h"
 #include "blocks/station/CycleList.h"
 #include "blocks/station/IPListPage.h"
 #include "blocks/station/SysKomLists.h"
@@ -350,8 +349,7 @@ void TFrameSysNIPSatCom::PageRule(bool withSender)
     const int help = tab == TabSheetSysKomQivonCustom ? 246 : tab == TabSheetSysKomQivonAlarm ? 247 : 245;
     if (TFuncObj* f = CurrentFuncObj)
         f->HelpCtx = help;
-    if (FrmLP)
-        FrmLP->SetMainFormHelpCtx(help);
+    PageSetHelpCtx(help);
 }
 
 void TFrameSysNIPSatCom::SatelliteRule()

@@ -1,6 +1,5 @@
 #include "blocks/station/FrameSysNIPSpsTrans.h"
 
-#include "app/FrmLP.h"
 #include "blocks/station/TransmissionLists.h"
 #include "common/ControlUtils.h"
 #include "common/DeviceFamily.h"
@@ -416,8 +415,7 @@ int TFrameSysNIPSpsTrans::TabHelpCtx() const
 
 void TFrameSysNIPSpsTrans::PageControlSysSpsTransChange()
 {
-    if (FrmLP)
-        FrmLP->SetMainFormHelpCtx(TabHelpCtx());
+    PageSetHelpCtx(TabHelpCtx());
 }
 
 // ---- the block's page side ----

@@ -1,6 +1,5 @@
 #include "blocks/station/FrameSysStoreTrans.h"
 
-#include "app/FrmLP.h"
 #include "blocks/station/CycleList.h"
 #include "blocks/station/IPListPage.h"
 #include "blocks/station/SystemIPTFunc.h"
@@ -204,8 +203,7 @@ void TFrameSysStoreTrans::TabSheetSTDataCustomExit()
 
 void TFrameSysStoreTrans::PageControlSysStoreTransChange()
 {
-    if (FrmLP)
-        FrmLP->SetMainFormHelpCtx(HelpCtxStoreTrans);
+    PageSetHelpCtx(HelpCtxStoreTrans);
 }
 
 // ---- the storage transmission block on this page ----
