@@ -95,7 +95,7 @@ public:
     QString HelpFile;
     void SelectHelpFile();
     // Block pages set the help context of their tab through this.
-    void SetMainFormHelpCtx(int HelpCtxt) override;
+    void SetMainFormHelpCtx(int HelpCtxt);
     // The 100 ms timer: the jump to a new node, the manual-input clock and
     // the idle countdown of a dial-up line, once a second.
     void Timer1Timer();
@@ -134,12 +134,6 @@ public:
     void AnyParameterChange(QObject* sender) override;
     void SaveParamsChanged() override;
     void RestoreParamsChanged(bool withStatusText) override;
-    // What the pages ask of the window (the rest of TPageHost).
-    int HostCustomerMode() const override { return CustomerMode; }
-    void JumpToNode(TTreeNode* node) override { JumpToNewFuncTreeNode = node; }
-    void StartModemTerminal() override;
-    void ShowNewConfigVRQItem(bool visible) override;
-    void MarkParamsChanged(bool config) override;
     void SetTreeOnlyShow(bool on);
     void SetTreeQuickReDisp(bool on);
     void SetRedraw(bool on);

@@ -13,7 +13,6 @@
 #include "config/StationServices.h"
 #include "config/SysKomSubFuncs.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -113,25 +112,6 @@ void TFrmLPBase::ActiveFunctionReDispParams()
 {
     if (CurrentFuncObj)
         CurrentFuncObj->ReDispParams();
-}
-
-void TFrmLPBase::StartModemTerminal()
-{
-    if (auto* item = Ctl<QAction>("MnuTerminalModusModem"))
-        item->trigger();
-}
-
-void TFrmLPBase::ShowNewConfigVRQItem(bool visible)
-{
-    if (auto* item = Ctl<QAction>("MnuNeueKonfigVRQ"))
-        item->setVisible(visible);
-}
-
-void TFrmLPBase::MarkParamsChanged(bool config)
-{
-    BrixParamsChanged = true;
-    if (config)
-        BrixConfigChanged = true;
 }
 
 void TFrmLPBase::SaveParamsChanged()

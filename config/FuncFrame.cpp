@@ -43,7 +43,7 @@ void PageRestoreParamsChanged(bool withStatusText)
 void PageSetHelpCtx(int context)
 {
     if (PageHost)
-        PageHost->SetMainFormHelpCtx(context);
+        PageHost->SetPageHelpCtx(context);
 }
 
 int PageCustomerMode()

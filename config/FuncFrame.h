@@ -27,7 +27,7 @@ public:
     // What pages ask of the main window besides the protocol; a host
     // without a window (tests) keeps the defaults.
     // The help context of the tab a page shows.
-    virtual void SetMainFormHelpCtx(int) {}
+    virtual void SetPageHelpCtx(int) {}
     // 1 and 2 are the customer modes; 0 is none.
     virtual int HostCustomerMode() const { return 0; }
     // Selects node at the window's next timer tick (a page may not free
