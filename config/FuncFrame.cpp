@@ -93,16 +93,29 @@ TPageHost* PageHostOf(const QWidget* w)
     return PageHost;
 }
 
-void PageActiveFunctionReDispParams()
+namespace {
+
+// The block whose page is shown; before the main window has noted it, the
+// block of the selected node.
+TFuncObj* activeFunction()
 {
     if (CurrentFuncObj)
-        CurrentFuncObj->ReDispParams();
+        return CurrentFuncObj;
+    return CurrentFuncNode ? CurrentFuncNode->Data() : nullptr;
+}
+
+} // namespace
+
+void PageActiveFunctionReDispParams()
+{
+    if (TFuncObj* f = activeFunction())
+        f->ReDispParams();
 }
 
 void PageActiveFunctionDispParams()
 {
-    if (CurrentFuncObj)
-        CurrentFuncObj->DispParams();
+    if (TFuncObj* f = activeFunction())
+        f->DispParams();
 }
 
 namespace {
@@ -173,6 +186,46 @@ void SelectListItem(QComboBox* c, int i)
 int SelectedListItem(const QComboBox* c, int keep)
 {
     return c->currentIndex() >= 0 ? c->currentIndex() : keep;
+}
+
+namespace {
+
+// What a page put into a spin box and the stored value it stands for, to
+// tell the page's filling from an edit of the user's (or of other code).
+constexpr const char* ShownValueProperty = "shownStoredValue";
+
+template <class Box, class T> void showValue(Box* s, T shown, T stored)
+{
+    s->setValue(shown);
+    s->setProperty(ShownValueProperty, QVariantList{QVariant(s->value()), QVariant(stored)});
+}
+
+template <class Box, class T> bool stillShows(const Box* s, T keep)
+{
+    const QVariantList shown = s->property(ShownValueProperty).toList();
+    return shown.size() == 2 && shown[0].value<T>() == s->value() && shown[1].value<T>() == keep;
+}
+
+} // namespace
+
+void ShowSpinValue(QSpinBox* s, int value, int unit)
+{
+    showValue(s, value / unit, value);
+}
+
+int ShownSpinValue(const QSpinBox* s, int keep, int unit)
+{
+    return stillShows(s, keep) ? keep : s->value() * unit;
+}
+
+void ShowSpinValue(QDoubleSpinBox* s, double value)
+{
+    showValue(s, value, value);
+}
+
+double ShownSpinValue(const QDoubleSpinBox* s, double keep)
+{
+    return stillShows(s, keep) ? keep : s->value();
 }
 
 TFuncFrame::TFuncFrame(QWidget* parent) : QWidget(parent) {}

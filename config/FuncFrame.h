@@ -9,6 +9,8 @@
 #include <QWidget>
 
 class QComboBox;
+class QDoubleSpinBox;
+class QSpinBox;
 class TTreeNode;
 
 class TPageHost
@@ -96,6 +98,16 @@ template <class P, class Block> P* PageOf(const Block& f)
 // that no block stores -1 (or -1 + 1) from a list that shows no line.
 void SelectListItem(QComboBox* c, int i);
 int SelectedListItem(const QComboBox* c, int keep);
+
+// The same for spin boxes: a stored value outside the range of its box, or
+// no multiple of the unit the box shows in (tenths, minutes: unit 10, 60),
+// is shown as near as the box can, and taking the page back keeps it as
+// long as the box still shows what was put in. The box still limits what
+// the user types; a value read from a file stays until this box is changed.
+void ShowSpinValue(QSpinBox* s, int value, int unit = 1);
+int ShownSpinValue(const QSpinBox* s, int keep, int unit = 1);
+void ShowSpinValue(QDoubleSpinBox* s, double value);
+double ShownSpinValue(const QDoubleSpinBox* s, double keep);
 
 // A control of a block's editor (its page or group box) by its object name;
 // nullptr when root is nullptr or has no such control of that class.

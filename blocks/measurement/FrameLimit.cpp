@@ -155,8 +155,8 @@ void TLimitWertFunc::DispParams()
     f->EditLimitWertGrdValue->setText(floatText(GradientValue));
     f->EditLimitWertGrdBereichOben->setText(floatText(GradientBereichOben));
     f->EditLimitWertGrdBereichUnten->setText(floatText(GradientBereichUnten));
-    f->SpinEditLimitWertToleranzzeit->setValue(LimitToleranzzeit);
-    f->SpinEditLimitWertGrdTotzeit->setValue(GradientTotzeit);
+    ShowSpinValue(f->SpinEditLimitWertToleranzzeit, LimitToleranzzeit);
+    ShowSpinValue(f->SpinEditLimitWertGrdTotzeit, GradientTotzeit);
     f->ChkBoxLimitWertAlarmIfError->setChecked(AlarmIfError == 1);
     f->ChkBoxLimitWertAlarmAtEnd->setChecked(AlarmAtEnd == 1);
     f->ChkBoxLimitWertGradientAktiv->setChecked(GradientAktiv == 1);
@@ -180,8 +180,8 @@ void TLimitWertFunc::ReDispParams()
     GradientValue = std::fabs(editFloat(f->EditLimitWertGrdValue));
     GradientBereichOben = editFloat(f->EditLimitWertGrdBereichOben);
     GradientBereichUnten = editFloat(f->EditLimitWertGrdBereichUnten);
-    LimitToleranzzeit = f->SpinEditLimitWertToleranzzeit->value();
-    GradientTotzeit = f->SpinEditLimitWertGrdTotzeit->value();
+    LimitToleranzzeit = ShownSpinValue(f->SpinEditLimitWertToleranzzeit, LimitToleranzzeit);
+    GradientTotzeit = ShownSpinValue(f->SpinEditLimitWertGrdTotzeit, GradientTotzeit);
     AlarmIfError = f->ChkBoxLimitWertAlarmIfError->isChecked() ? 1 : 0;
     AlarmAtEnd = f->ChkBoxLimitWertAlarmAtEnd->isChecked() ? 1 : 0;
     GradientAktiv = f->ChkBoxLimitWertGradientAktiv->isChecked() ? 1 : 0;

@@ -69,9 +69,9 @@ void TLimitStatusFunc::DispParams()
     f->LblLimitSttsBitNr->setVisible(BitNrShown());
     f->SpinEditLimitSttsBitNr->setVisible(BitNrShown());
     PageSaveParamsChanged();
-    f->SpinEditLimitSttsBitNr->setValue(BitNr + 1);
-    f->SpinEditLimitSttsAlarmwert->setValue(Alarmwert);
-    f->SpinEditLimitSttsToleranzzeit->setValue(Toleranzzeit);
+    ShowSpinValue(f->SpinEditLimitSttsBitNr, BitNr + 1);
+    ShowSpinValue(f->SpinEditLimitSttsAlarmwert, Alarmwert);
+    ShowSpinValue(f->SpinEditLimitSttsToleranzzeit, Toleranzzeit);
     f->ChkBoxLimitSttsAlarmAtEnd->setChecked(AlarmAtEnd == 1);
     SelectAlarmTarget(f->CmbBoxLimitSttsAlarmAdrGrpID, AlarmAdrGrpID);
     f->EditLimitSttsTextSMS->setText(FromAnsi(TextSMS));
@@ -85,9 +85,9 @@ void TLimitStatusFunc::ReDispParams()
         return;
     // Where the bit is not offered, the one read from a file stays.
     if (BitNrShown())
-        BitNr = f->SpinEditLimitSttsBitNr->value() - 1;
-    Alarmwert = f->SpinEditLimitSttsAlarmwert->value();
-    Toleranzzeit = f->SpinEditLimitSttsToleranzzeit->value();
+        BitNr = ShownSpinValue(f->SpinEditLimitSttsBitNr, BitNr + 1) - 1;
+    Alarmwert = ShownSpinValue(f->SpinEditLimitSttsAlarmwert, Alarmwert);
+    Toleranzzeit = ShownSpinValue(f->SpinEditLimitSttsToleranzzeit, Toleranzzeit);
     AlarmAtEnd = f->ChkBoxLimitSttsAlarmAtEnd->isChecked() ? 1 : 0;
     AlarmAdrGrpID = SelectedAlarmTarget(f->CmbBoxLimitSttsAlarmAdrGrpID, AlarmAdrGrpID);
     TextSMS = TrimBytes(ToAnsi(f->EditLimitSttsTextSMS->text()));

@@ -365,7 +365,7 @@ void TSsSDIMasterFunc::DispParams()
         f->CmbBoxSsSDIMasterSlaveAdr->setCurrentIndex(address);
     else
         f->CmbBoxSsSDIMasterSlaveAdr->setCurrentIndex(-1);
-    f->SpinEditSsSDIMasterValNo1->setValue(ValueNr1);
+    ShowSpinValue(f->SpinEditSsSDIMasterValNo1, ValueNr1);
     if (DeviceType28Flag) {
         f->SpinEditValNo2X->setValue(ValueNr2);
         SelectListItem(f->CmbBoxVKlValNo2X, VirtKlemmeValueNr2);
@@ -387,7 +387,7 @@ void TSsSDIMasterFunc::DispParams()
         }
     } else {
         for (int k = 2; k <= 9; ++k) {
-            f->SpinEditSsSDIMasterValNo[k]->setValue(ValueNr(k));
+            ShowSpinValue(f->SpinEditSsSDIMasterValNo[k], ValueNr(k));
             SelectListItem(f->CmbBoxSsSDIMasterVirtKlemmeNrValNo[k], VirtKlemmeValueNr(k));
         }
     }
@@ -434,7 +434,7 @@ void TSsSDIMasterFunc::ReDispParams()
     MeasurementMode = SelectedListItem(f->CmbBoxSsSDIMasterMessMode, MeasurementMode);
     Momentanwert = f->ChkBoxSsMomWert->isChecked() ? 0 : 1;
     ConcurrentMode = f->ChkBoxConcurrentMode->isChecked() ? 1 : 0;
-    ValueNr1 = f->SpinEditSsSDIMasterValNo1->value();
+    ValueNr1 = ShownSpinValue(f->SpinEditSsSDIMasterValNo1, ValueNr1);
     if (DeviceType28Flag) {
         double max = StrToFloatTolDef(f->EditSDIValueMax->text().toLatin1(), DefaultMax);
         double min = StrToFloatTolDef(f->EditSDIValueMin->text().toLatin1(), DefaultMin);
@@ -459,7 +459,7 @@ void TSsSDIMasterFunc::ReDispParams()
                 VirtKlemmeValueNr(k) = 0;
     } else {
         for (int k = 2; k <= 9; ++k) {
-            ValueNr(k) = f->SpinEditSsSDIMasterValNo[k]->value();
+            ValueNr(k) = ShownSpinValue(f->SpinEditSsSDIMasterValNo[k], ValueNr(k));
             VirtKlemmeValueNr(k) =
                 SelectedListItem(f->CmbBoxSsSDIMasterVirtKlemmeNrValNo[k], VirtKlemmeValueNr(k));
         }

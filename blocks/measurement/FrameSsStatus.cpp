@@ -133,7 +133,7 @@ void TSsStatusFunc::DispParams()
     // A terminal beyond the list shows the first line.
     const int lines = f->CmbBoxSsSttsKlemme->count();
     f->CmbBoxSsSttsKlemme->setCurrentIndex(Klemme >= 0 && Klemme < lines ? Klemme : 0);
-    f->SpinEditSsSttsKanalzahl->setValue(SttsKanalzahl);
+    ShowSpinValue(f->SpinEditSsSttsKanalzahl, SttsKanalzahl);
     f->SpinEditSsSttsKanalzahlChange(nullptr);
     if (DeviceType28Flag) {
         const QList<QByteArray> out = SsStatusOutLines();
@@ -168,7 +168,7 @@ void TSsStatusFunc::ReDispParams()
         }
     }
     if (!DeviceType27Flag && !DeviceType28Flag)
-        SttsKanalzahl = f->SpinEditSsSttsKanalzahl->value();
+        SttsKanalzahl = ShownSpinValue(f->SpinEditSsSttsKanalzahl, SttsKanalzahl);
     SetCaption();
     // A channel with a status input shows whole numbers.
     for (TTreeNode* n = CurrentFuncNode; n; n = n->GetPrev())

@@ -54,7 +54,7 @@ void TSsUIFunc::DispParams()
     PageSaveParamsChanged();
     SelectListItem(f->CmbBoxSsUIKlemme, Klemme);
     f->ChkBoxSsUIRangeErrorCode->setChecked(RangeCheck == 1);
-    f->SpinEditSsUILagTime->setValue(StabilLagTime);
+    ShowSpinValue(f->SpinEditSsUILagTime, StabilLagTime);
     f->ChkBoxSsUIIExtShunt->setVisible(IsCurrent());
     // The Brixomat 2 always measures over the external shunt.
     f->ChkBoxSsUIIExtShunt->setEnabled(!Subtype0252Flag);
@@ -73,7 +73,7 @@ void TSsUIFunc::ReDispParams()
     if (!TreeQuickReDisp && f) {
         Klemme = SelectedListItem(f->CmbBoxSsUIKlemme, Klemme);
         RangeCheck = f->ChkBoxSsUIRangeErrorCode->isChecked() ? 1 : 0;
-        StabilLagTime = f->SpinEditSsUILagTime->value();
+        StabilLagTime = ShownSpinValue(f->SpinEditSsUILagTime, StabilLagTime);
         if (IsCurrent())
             IExternalShunt = f->ChkBoxSsUIIExtShunt->isChecked() ? 1 : 0;
         if (Kind() == TKind::Current420)

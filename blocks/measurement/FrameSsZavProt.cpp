@@ -146,7 +146,7 @@ void TSsZavProtFunc::DispParams()
     f->ChkBoxSsOP1MomWert->setChecked(Momentanwert == 0);
     f->SpinEditSsOP1AnzVersuche->setValue(Versuche);
     f->SpinEditSsOP1RepeatPause->setValue(Wiederholpause);
-    f->SpinEditSsOP1LagTime->setValue(StabilLagTime);
+    ShowSpinValue(f->SpinEditSsOP1LagTime, StabilLagTime);
     f->ChkBoxSsOP1SyncTime->setChecked(SyncTime == 1);
     SelectListItem(f->CmbBoxOP1KomTiming, KomTiming - 1);
     // The preset chosen last is no setting of the block.
@@ -177,7 +177,7 @@ void TSsZavProtFunc::ReDispParams()
     GeraetAdresse = SanitizeStationID(f->EditSsOP1GeraetAdresse->text().toLatin1(), 4);
     f->EditSsOP1GeraetAdresse->setText(QString::fromLatin1(GeraetAdresse));
     // Trials and repeat pause cannot be edited here; they stay as read.
-    StabilLagTime = f->SpinEditSsOP1LagTime->value();
+    StabilLagTime = ShownSpinValue(f->SpinEditSsOP1LagTime, StabilLagTime);
     SyncTime = f->ChkBoxSsOP1SyncTime->isChecked() ? 1 : 0;
     KomTiming = SelectedListItem(f->CmbBoxOP1KomTiming, KomTiming - 1) + 1;
 }

@@ -233,7 +233,7 @@ void TSsIPexternFunc::DispParams()
                                                               : TextLineIndex(IPExternDevNames, DeviceName));
     }
     SelectListItem(f->CmbBoxProtocol, Protocol);
-    f->SpinEditLagTime->setValue(LagTime);
+    ShowSpinValue(f->SpinEditLagTime, LagTime);
 
     f->RemoveAddedRows();
     const TMsSsNrVKlValid& first = f->MsSsNrVKlValidArray.first();
@@ -275,7 +275,7 @@ void TSsIPexternFunc::ReDispParams()
         DeviceName = ToAnsi(f->CmbBoxDevice->currentText());
     }
     Protocol = SelectedListItem(f->CmbBoxProtocol, Protocol);
-    LagTime = f->SpinEditLagTime->value();
+    LagTime = ShownSpinValue(f->SpinEditLagTime, LagTime);
     ClearEntries();
     int n = 0;
     for (const TMsSsNrVKlValid& r : f->MsSsNrVKlValidArray) {

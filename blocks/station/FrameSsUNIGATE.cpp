@@ -214,7 +214,7 @@ void TSsUnigateFunc::DispParams()
         return;
     PageSaveParamsChanged();
     selectIndex(f->CmbBoxInterface, isKorvo500() ? 0 : InterfaceInstanzNr - 1);
-    f->SpinEditValNo1->setValue(ValueNr1);
+    ShowSpinValue(f->SpinEditValNo1, ValueNr1);
     selectIndex(f->CmbBoxValDataTyp1, ValDataTyp1);
     f->SpinEditValNo2->setValue(ValueNrX[0]);
     selectIndex(f->CmbBoxVKlValNo2, VKlemmeNrX[0]);
@@ -246,7 +246,7 @@ void TSsUnigateFunc::ReDispParams()
     if (!TreeQuickReDisp && f && f->ShowallDone()) {
         if (f->CmbBoxInterface->currentIndex() >= 0)
             InterfaceInstanzNr = f->CmbBoxInterface->currentIndex() + 1;
-        ValueNr1 = f->SpinEditValNo1->value();
+        ValueNr1 = ShownSpinValue(f->SpinEditValNo1, ValueNr1);
         if (f->CmbBoxValDataTyp1->currentIndex() >= 0)
             ValDataTyp1 = f->CmbBoxValDataTyp1->currentIndex();
         ClearEntries();

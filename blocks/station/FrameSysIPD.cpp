@@ -555,9 +555,9 @@ void TSystemIPDFunc::DispParams()
         f->CmbBoxInterface->setCurrentIndex(
             InterfaceName.isEmpty() ? InterfaceInstanz - 1 : TextLineIndex(IPInterfaceNames, InterfaceName));
     }
-    f->SpinEditMdmCmdTimeout->setValue(MdmCmdTimeout);
+    ShowSpinValue(f->SpinEditMdmCmdTimeout, MdmCmdTimeout);
     SelectListItem(f->CmbBoxCtrlKlemme, CtrlKlemme);
-    f->SpinEditCtrlLagTime->setValue(CtrlLagTime);
+    ShowSpinValue(f->SpinEditCtrlLagTime, CtrlLagTime);
     SetEditBytes(f->EditMdmMyRufNr, MdmMyRufNr);
     SetEditBytes(f->EditMdmGsmEmailNo, MdmGsmEmailNo);
     SetEditBytes(f->EditMdmGsmFaxNo, MdmGsmFaxNo);
@@ -568,7 +568,7 @@ void TSystemIPDFunc::DispParams()
     SetEditBytes(f->EditMdmGsmSmsPduStr1, MdmGsmSmsPduStr1);
     SetEditBytes(f->EditMdmGsmSmsPduStr2, MdmGsmSmsPduStr2);
     f->ChkBoxMdmSettingsAktiv->setChecked(MdmSettingsAktiv == 1);
-    f->SpinEditMdmRetries->setValue(MdmRetries);
+    ShowSpinValue(f->SpinEditMdmRetries, MdmRetries);
     f->ChkBoxMdmDTRCtrl->setChecked(MdmDTRCtrl == 1);
     f->ChkBoxMdmRTSCTSFlowCtrl->setChecked(MdmRTSCTSFlowCtrl == 1);
     const auto memos = f->ModemMemos();
@@ -611,9 +611,9 @@ void TSystemIPDFunc::ReDispParams()
         InterfaceInstanz = iface + 1;
         InterfaceName = iface >= 0 ? ToAnsi(f->CmbBoxInterface->currentText()) : QByteArray();
 
-        MdmCmdTimeout = f->SpinEditMdmCmdTimeout->value();
+        MdmCmdTimeout = ShownSpinValue(f->SpinEditMdmCmdTimeout, MdmCmdTimeout);
         CtrlKlemme = SelectedListItem(f->CmbBoxCtrlKlemme, CtrlKlemme);
-        CtrlLagTime = f->SpinEditCtrlLagTime->value();
+        CtrlLagTime = ShownSpinValue(f->SpinEditCtrlLagTime, CtrlLagTime);
 
         MdmMyRufNr = AnsiUpperCase(trimmed(f->EditMdmMyRufNr).left(40));
         MdmGsmSmsNo = AnsiUpperCase(TrimBytes(MdmGsmSmsNo));
@@ -635,7 +635,7 @@ void TSystemIPDFunc::ReDispParams()
 
         if (!keepModemSettings)
             MdmSettingsAktiv = CheckedValue(f->ChkBoxMdmSettingsAktiv);
-        MdmRetries = f->SpinEditMdmRetries->value();
+        MdmRetries = ShownSpinValue(f->SpinEditMdmRetries, MdmRetries);
         MdmDTRCtrl = CheckedValue(f->ChkBoxMdmDTRCtrl);
         MdmRTSCTSFlowCtrl = CheckedValue(f->ChkBoxMdmRTSCTSFlowCtrl);
         const auto memos = f->ModemMemos();

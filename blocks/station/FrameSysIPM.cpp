@@ -417,7 +417,7 @@ void TSystemIPMFunc::DispParams()
             f->MaskEditSchaltzeit[size_t(k)]->setText(FromAnsi(SecToMinSecStr(Schaltzeit[size_t(k)] / 60)));
         }
         const QSignalBlocker quiet(f->SpinEditSchaltdauer[size_t(k)]);
-        f->SpinEditSchaltdauer[size_t(k)]->setValue(Schaltdauer[size_t(k)] / 60);
+        ShowSpinValue(f->SpinEditSchaltdauer[size_t(k)], Schaltdauer[size_t(k)], 60);
     }
 
     f->ChkBoxBasicAuthentication->setChecked(BasicAuthentication == 1);
@@ -476,7 +476,8 @@ void TSystemIPMFunc::ReDispParams()
         for (int k = 0; k < 4; ++k) {
             Schaltzeit[size_t(k)] =
                 HourMinStrToMinutes(ToAnsi(f->MaskEditSchaltzeit[size_t(k)]->text())) * 60;
-            Schaltdauer[size_t(k)] = f->SpinEditSchaltdauer[size_t(k)]->value() * 60;
+            Schaltdauer[size_t(k)] =
+                ShownSpinValue(f->SpinEditSchaltdauer[size_t(k)], Schaltdauer[size_t(k)], 60);
         }
         BasicAuthentication = CheckedValue(f->ChkBoxBasicAuthentication);
         SSLTLSMode = SelectedListItem(f->CmbBoxSSLTLSMode, SSLTLSMode);

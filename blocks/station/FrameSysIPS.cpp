@@ -614,10 +614,10 @@ void TSystemIPSFunc::DispParams()
     f->IndexNrOld2 = IndexNr;
     {
         const QSignalBlocker quiet(f->SpinEditIPSIndexNr);
-        f->SpinEditIPSIndexNr->setValue(IndexNr);
+        ShowSpinValue(f->SpinEditIPSIndexNr, IndexNr);
     }
     f->CmbBoxServerType->setCurrentIndex(IPServerComboIndexOfType(ServerType));
-    f->SpinEditServerRetries->setValue(ServerRetries);
+    ShowSpinValue(f->SpinEditServerRetries, ServerRetries);
 
     // The page shows the host; the kind gives the scheme.
     if (const qsizetype p = HTTPServerAdr.indexOf("://"); p >= 0)
@@ -625,12 +625,12 @@ void TSystemIPSFunc::DispParams()
     SetEditBytes(f->EditHTTPServerAdr, HTTPServerAdr);
     setPort(f->EditHTTPServerPort, HTTPServerPort);
     f->ChkBoxHTTPBasicAuthentication->setChecked(HTTPBasicAuthentication == 1);
-    f->CmbBoxHTTPMode->setCurrentIndex(HTTPMode);
+    SelectListItem(f->CmbBoxHTTPMode, HTTPMode);
     SetEditBytes(f->EditHTTPUsername, HTTPUsername);
     SetEditBytes(f->EditHTTPPassword, HTTPPassword);
-    f->SpinEditHTTPTimeout->setValue(HTTPTimeout);
+    ShowSpinValue(f->SpinEditHTTPTimeout, HTTPTimeout);
     f->ChkBoxHTTPIsProxySSL->setChecked(HTTPIsProxySSL == 1);
-    f->CmbBoxHTTPSSLTLSMode->setCurrentIndex(HTTPSSLTLSMode);
+    SelectListItem(f->CmbBoxHTTPSSLTLSMode, HTTPSSLTLSMode);
     f->ChkBoxHTTPPostWithURLParams->setChecked(HTTPPostWithURLParams == 1);
     SetEditBytes(f->EditHTTPDataScript, HTTPDataScript);
     SetEditBytes(f->EditHTTPAlarmScript, HTTPAlarmScript);
@@ -646,7 +646,7 @@ void TSystemIPSFunc::DispParams()
     SetEditBytes(f->EditFTPPassword, FTPPassword);
     f->ChkBoxFTPActive->setChecked(FTPActive == 1);
     f->ChkBoxFTPSecure->setChecked(FTPSecure == 1);
-    f->SpinEditFTPTimeout->setValue(FTPTimeout);
+    ShowSpinValue(f->SpinEditFTPTimeout, FTPTimeout);
     SetEditBytes(f->EditFTPDataPath, FTPDataPath);
     SetEditBytes(f->EditFTPAlarmPath, FTPAlarmPath);
     SetEditBytes(f->EditFTPCommandPath, FTPCommandPath);
@@ -663,14 +663,14 @@ void TSystemIPSFunc::DispParams()
     SetEditBytes(f->EditSMTPDomainName, SMTPDomainName);
     SetEditBytes(f->EditSMTPSenderName, SMTPSenderName);
     SetEditBytes(f->EditSMTPSenderAdrEmail, SMTPSenderAdrEmail);
-    f->CmbBoxSMTPAuthentication->setCurrentIndex(SMTPAuthentication);
+    SelectListItem(f->CmbBoxSMTPAuthentication, SMTPAuthentication);
     f->ChkBoxSMTPafterPOP->setChecked(SMTPafterPOP == 1);
-    f->SpinEditSMTPMaxMessageSize->setValue(SMTPMaxMessageSize);
+    ShowSpinValue(f->SpinEditSMTPMaxMessageSize, SMTPMaxMessageSize);
 
     SetEditBytes(f->EditSocketIPAdr, SocketIPAdr);
     setPort(f->EditSocketIPPort, SocketIPPort);
-    f->CmbBoxSocketProtocol->setCurrentIndex(SocketProtocol);
-    f->SpinEditSocketTimeout->setValue(SocketTimeout);
+    SelectListItem(f->CmbBoxSocketProtocol, SocketProtocol);
+    ShowSpinValue(f->SpinEditSocketTimeout, SocketTimeout);
 
     SetEditBytes(f->EditMQTTServerAdr, MQTTServerAdr);
     setPort(f->EditMQTTServerPort, MQTTServerPort);
@@ -682,7 +682,7 @@ void TSystemIPSFunc::DispParams()
     f->ChkBoxMQTTBasicAuthentication->setChecked(MQTTBasicAuthentication == 1);
     SetEditBytes(f->EditMQTTUsername, MQTTUsername);
     SetEditBytes(f->EditMQTTPrivateKey, MQTTPrivateKey);
-    f->SpinEditMQTTTimeout->setValue(MQTTTimeout);
+    ShowSpinValue(f->SpinEditMQTTTimeout, MQTTTimeout);
     f->CmbBoxMQTTSTLSMode->setCurrentIndex(0);
     if (ServiceMode)
         f->LblMQTTTimeout->setText(LangText(5078) +
@@ -716,7 +716,7 @@ void TSystemIPSFunc::ReDispParams()
         TakeIPListIndex(f->SpinEditIPSIndexNr, IndexNr, IndexNrOld, IPServerIndexNrs);
         f->IndexNrOld2 = IndexNr;
         ServerType = IPServerTypeOfComboIndex(f->CmbBoxServerType->currentIndex());
-        ServerRetries = f->SpinEditServerRetries->value();
+        ServerRetries = ShownSpinValue(f->SpinEditServerRetries, ServerRetries);
 
         QByteArray host = CleanServerAdr(EditBytes(f->EditHTTPServerAdr));
         if (const qsizetype p = host.indexOf("://"); p >= 0)
@@ -726,8 +726,8 @@ void TSystemIPSFunc::ReDispParams()
         HTTPBasicAuthentication = CheckedValue(f->ChkBoxHTTPBasicAuthentication);
         HTTPIsProxySSL = CheckedValue(f->ChkBoxHTTPIsProxySSL);
         HTTPPostWithURLParams = CheckedValue(f->ChkBoxHTTPPostWithURLParams);
-        HTTPMode = f->CmbBoxHTTPMode->currentIndex();
-        HTTPSSLTLSMode = f->CmbBoxHTTPSSLTLSMode->currentIndex();
+        HTTPMode = SelectedListItem(f->CmbBoxHTTPMode, HTTPMode);
+        HTTPSSLTLSMode = SelectedListItem(f->CmbBoxHTTPSSLTLSMode, HTTPSSLTLSMode);
         HTTPUsername = TrimBytes(EditBytes(f->EditHTTPUsername));
         HTTPPassword = TrimBytes(EditBytes(f->EditHTTPPassword));
         HTTPDataScript = TrimBytes(EditBytes(f->EditHTTPDataScript));
@@ -737,7 +737,7 @@ void TSystemIPSFunc::ReDispParams()
         HTTPConfigScript = TrimBytes(EditBytes(f->EditHTTPConfigScript));
         HTTPFirmwareScript = TrimBytes(EditBytes(f->EditHTTPFirmwareScript));
         HTTPExtDataScript = TrimBytes(EditBytes(f->EditHTTPExtDataScript));
-        HTTPTimeout = f->SpinEditHTTPTimeout->value();
+        HTTPTimeout = ShownSpinValue(f->SpinEditHTTPTimeout, HTTPTimeout);
         if (f->ChkBoxHTTPJx3net->isChecked()) {
             const QByteArray suffix =
                 Jx3netSuffix(f->CmbBoxHTTPJx3netWorkspaceSel->currentIndex(),
@@ -761,7 +761,7 @@ void TSystemIPSFunc::ReDispParams()
         FTPServerPort = portOf(f->EditFTPServerPort, ServerType == IPServerFTPS ? 990 : 21);
         FTPActive = CheckedValue(f->ChkBoxFTPActive);
         FTPSecure = CheckedValue(f->ChkBoxFTPSecure);
-        FTPTimeout = f->SpinEditFTPTimeout->value();
+        FTPTimeout = ShownSpinValue(f->SpinEditFTPTimeout, FTPTimeout);
 
         SMTPSenderName = TrimBytes(EditBytes(f->EditSMTPSenderName));
         SMTPSenderAdrEmail = TrimBytes(EditBytes(f->EditSMTPSenderAdrEmail));
@@ -772,14 +772,14 @@ void TSystemIPSFunc::ReDispParams()
         POP3ServerAdr = CleanServerAdr(EditBytes(f->EditPOP3ServerAdr));
         SMTPServerPort = portOf(f->EditSMTPServerPort, 25);
         POP3ServerPort = portOf(f->EditPOP3ServerPort, 110);
-        SMTPAuthentication = f->CmbBoxSMTPAuthentication->currentIndex();
+        SMTPAuthentication = SelectedListItem(f->CmbBoxSMTPAuthentication, SMTPAuthentication);
         SMTPafterPOP = CheckedValue(f->ChkBoxSMTPafterPOP);
-        SMTPMaxMessageSize = f->SpinEditSMTPMaxMessageSize->value();
+        SMTPMaxMessageSize = ShownSpinValue(f->SpinEditSMTPMaxMessageSize, SMTPMaxMessageSize);
 
         SocketIPAdr = CleanServerAdr(EditBytes(f->EditSocketIPAdr));
         SocketIPPort = portOf(f->EditSocketIPPort, 0);
-        SocketProtocol = f->CmbBoxSocketProtocol->currentIndex();
-        SocketTimeout = f->SpinEditSocketTimeout->value();
+        SocketProtocol = SelectedListItem(f->CmbBoxSocketProtocol, SocketProtocol);
+        SocketTimeout = ShownSpinValue(f->SpinEditSocketTimeout, SocketTimeout);
 
         MQTTServerAdr = CleanServerAdr(EditBytes(f->EditMQTTServerAdr));
         MQTTServerPort = portOf(f->EditMQTTServerPort, ServerType == IPServerMQTTS ? 8883 : 1883);
@@ -790,7 +790,7 @@ void TSystemIPSFunc::ReDispParams()
         MQTTUsername = TrimBytes(EditBytes(f->EditMQTTUsername));
         MQTTPrivateKey = TrimBytes(EditBytes(f->EditMQTTPrivateKey));
         MQTTBasicAuthentication = CheckedValue(f->ChkBoxMQTTBasicAuthentication);
-        MQTTTimeout = f->SpinEditMQTTTimeout->value();
+        MQTTTimeout = ShownSpinValue(f->SpinEditMQTTTimeout, MQTTTimeout);
         MQTTSASexpiration = "se=" + QByteArray::number(std::max(300, 10 * MQTTTimeout));
     }
     if (CurrentFuncNode && CurrentFuncNode->Data() == this)

@@ -575,7 +575,7 @@ void TSystemIPTFunc::DispParams()
     }
     selectByName(f->CmbBoxConnection1, IPConnectionNames, ConnectionName1, ConnectionInstanz1);
     selectByName(f->CmbBoxConnection2, IPConnectionNames, ConnectionName2, ConnectionInstanz2);
-    f->SpinEditConnectionRetries->setValue(ConnectionRetries);
+    ShowSpinValue(f->SpinEditConnectionRetries, ConnectionRetries);
     {
         const QSignalBlocker quiet1(f->CmbBoxServer1);
         const QSignalBlocker quiet2(f->CmbBoxServer2);
@@ -590,7 +590,7 @@ void TSystemIPTFunc::DispParams()
         f->CmbBoxServer2->addItems(servers);
         selectByName(f->CmbBoxServer2, IPServerNames, ServerName2, ServerInstanz2 + 1, 1);
     }
-    f->SpinEditServerRetries->setValue(ServerRetries);
+    ShowSpinValue(f->SpinEditServerRetries, ServerRetries);
     f->ChkBoxServersMirroring->setChecked(ServerMirroring == 1);
     const bool second = ServiceMode || ServerInstanz2 > 0 || ServerMirroring == 1;
     f->LblServer2->setVisible(second);
@@ -674,12 +674,12 @@ void TSystemIPTFunc::ReDispParams()
         ConnectionName1 = selected(f->CmbBoxConnection1);
         ConnectionInstanz2 = f->CmbBoxConnection2->currentIndex() + 1;
         ConnectionName2 = selected(f->CmbBoxConnection2);
-        ConnectionRetries = f->SpinEditConnectionRetries->value();
+        ConnectionRetries = ShownSpinValue(f->SpinEditConnectionRetries, ConnectionRetries);
         ServerInstanz1 = f->CmbBoxServer1->currentIndex() + 1;
         ServerName1 = selected(f->CmbBoxServer1);
         ServerInstanz2 = std::max(0, f->CmbBoxServer2->currentIndex());
         ServerName2 = ServerInstanz2 > 0 ? selected(f->CmbBoxServer2) : QByteArray();
-        ServerRetries = f->SpinEditServerRetries->value();
+        ServerRetries = ShownSpinValue(f->SpinEditServerRetries, ServerRetries);
         ServerMirroring = CheckedValue(f->ChkBoxServersMirroring);
         SMTPReceiverAdrEmail = TrimBytes(EditBytes(f->EditSMTPReceiverAdrEmail));
 

@@ -689,8 +689,8 @@ void TSystemKomFunc::DispParams()
     for (int i = 0; i < 4; ++i)
         setText(f->MaskEditSysKomMdmCtrlActTime[i],
                 SecToMinSecStr(MdmSchaltzeit.value(i, SysKomUnusedTime) / 60));
-    f->SpinEditSysKomMdmCtrlActDauer->setValue(MdmSchaltDauer);
-    f->SpinEditSysKomMdmCtrlActLagTime->setValue(MdmLagTime);
+    ShowSpinValue(f->SpinEditSysKomMdmCtrlActDauer, MdmSchaltDauer);
+    ShowSpinValue(f->SpinEditSysKomMdmCtrlActLagTime, MdmLagTime);
     setText(f->EditSysKomMdmInit, ModemInitStr);
     f->EditSysKomMdmInitChange();
     setText(f->EditSysKomMdmRufNr, MdmEigeneRufNr);
@@ -758,8 +758,8 @@ void TSystemKomFunc::ReDispParams()
     MdmSchaltzeit.resize(4);
     for (int i = 0; i < 4; ++i)
         MdmSchaltzeit[i] = int32_t(HourMinStrToMinutes(text(f->MaskEditSysKomMdmCtrlActTime[i]))) * 60;
-    MdmSchaltDauer = f->SpinEditSysKomMdmCtrlActDauer->value();
-    MdmLagTime = f->SpinEditSysKomMdmCtrlActLagTime->value();
+    MdmSchaltDauer = ShownSpinValue(f->SpinEditSysKomMdmCtrlActDauer, MdmSchaltDauer);
+    MdmLagTime = ShownSpinValue(f->SpinEditSysKomMdmCtrlActLagTime, MdmLagTime);
     ModemInitStr = TrimBytes(text(f->EditSysKomMdmInit)).left(40);
     setText(f->EditSysKomMdmInit, ModemInitStr);
     MdmEigeneRufNr = TrimBytes(text(f->EditSysKomMdmRufNr)).left(40);

@@ -300,7 +300,7 @@ void TSysNIPSTTransFunc::DispParams()
     if (!f)
         return;
     PageSaveParamsChanged();
-    f->CmbBoxSysNIPSTTransMode->setCurrentIndex(STTransMode);
+    SelectListItem(f->CmbBoxSysNIPSTTransMode, STTransMode);
     QComboBox* devices = f->CmbBoxSysNIPSTTransDevice;
     devices->clear();
     for (const QByteArray& name : IPDeviceNames.split('\n'))
@@ -323,26 +323,26 @@ void TSysNIPSTTransFunc::DispParams()
         upper = *levels[i];
     }
     f->EditSysKomSTTDataRufNr->setText(FromAnsi(STTDataRufNr));
-    f->CmbBoxSysKomSTTDataProtTyp->setCurrentIndex(STTDataProtTyp);
-    f->SpinEditSysKomSTTDataWahlversuche->setValue(STTDataWahlversuche);
-    f->SpinEditSysKomSTTDataWahlpause->setValue(STTDataWahlpause);
-    f->SpinEditSysKomSTTDataMaxFolgeSMS->setValue(STTDataMaxFolgeSMS);
+    SelectListItem(f->CmbBoxSysKomSTTDataProtTyp, STTDataProtTyp);
+    ShowSpinValue(f->SpinEditSysKomSTTDataWahlversuche, STTDataWahlversuche);
+    ShowSpinValue(f->SpinEditSysKomSTTDataWahlpause, STTDataWahlpause);
+    ShowSpinValue(f->SpinEditSysKomSTTDataMaxFolgeSMS, STTDataMaxFolgeSMS);
     FillStoredChannelList(f->ChkLstBoxSysKomSTTDataChanToSend, STTDataChanToSend);
     f->ChkBoxSysKomSTTBackupXModem->setChecked(STTBackupXModem == 1);
     f->DateTimePickerSysKomSTTTCtrlSendezeit->setTime(
         QTime(0, 0).addSecs(((STTTimeCtrlSendezeit % 86400) + 86400) % 86400));
-    f->SpinEditSysKomSTTTCtrlPreTrig->setValue(STTTimeCtrlPreTrig);
-    f->CmbBoxSysKomSTTTCtrlMode->setCurrentIndex(STTTimeCtrlMode);
-    f->SpinEditSysKomSTTTCtrlJitter->setValue(STTTimeCtrlJitter);
-    f->SpinEditSysKomSTTTCtrlSlotLen->setValue(STTTimeCtrlSlotLen);
+    ShowSpinValue(f->SpinEditSysKomSTTTCtrlPreTrig, STTTimeCtrlPreTrig);
+    SelectListItem(f->CmbBoxSysKomSTTTCtrlMode, STTTimeCtrlMode);
+    ShowSpinValue(f->SpinEditSysKomSTTTCtrlJitter, STTTimeCtrlJitter);
+    ShowSpinValue(f->SpinEditSysKomSTTTCtrlSlotLen, STTTimeCtrlSlotLen);
     f->ChkBoxSysKomSTTTCtrlOffOutofDuration->setChecked(STTTimeCtrlOffOutofDuration == 1);
     f->EditSysKomSTTBlockID->setText(FromAnsi(STTBlockID));
     f->ChkBoxSysKomSTTBlockACK->setChecked(STTBlockACK == 1);
-    f->SpinEditSysKomSTTBlockAckTimeout->setValue(STTBlockAckTimeout);
-    f->SpinEditSysKomSTTBlockRepeats->setValue(STTBlockRepeats);
+    ShowSpinValue(f->SpinEditSysKomSTTBlockAckTimeout, STTBlockAckTimeout);
+    ShowSpinValue(f->SpinEditSysKomSTTBlockRepeats, STTBlockRepeats);
     f->ChkBoxSysKomSTTBlockInfoCRC->setChecked(STTBlockInfo == 1);
     f->ChkBoxSysKomSTTBlockInfoX31->setChecked(STTBlockInfo == 1);
-    f->SpinEditSysKomSTTBlockTimeSyncKorr->setValue(STTBlockTimeSyncKorr);
+    ShowSpinValue(f->SpinEditSysKomSTTBlockTimeSyncKorr, STTBlockTimeSyncKorr);
     f->ChkBoxSysKomSTTBlockRedundant->setChecked(STTBlockRedundant == 1);
     f->PathRule();
     PageRestoreParamsChanged(false);
@@ -353,7 +353,7 @@ void TSysNIPSTTransFunc::ReDispParams()
     auto* f = PageOf<TFrameSysNIPSTTrans>(*this);
     if (!f)
         return;
-    STTransMode = f->CmbBoxSysNIPSTTransMode->currentIndex();
+    STTransMode = SelectedListItem(f->CmbBoxSysNIPSTTransMode, STTransMode);
     STTDeviceInstanz = f->CmbBoxSysNIPSTTransDevice->currentIndex() + 1;
     STTDeviceName = ToAnsi(f->CmbBoxSysNIPSTTransDevice->currentText());
     TakeIPListIndex(f->SpinEditSysNIPSTTransIndexNr, IndexNr, IndexNrOld, IPTransmissionIndexNrs);
@@ -363,24 +363,24 @@ void TSysNIPSTTransFunc::ReDispParams()
     for (int i = 0; i < 5; ++i)
         SysKomTakeTableValue(f->CmbBoxSysKomSTTDataCycleLimitLvl[size_t(i)], SysKomCycleTable, *levels[i]);
     STTDataRufNr = TrimBytes(ToAnsi(f->EditSysKomSTTDataRufNr->text()));
-    STTDataProtTyp = f->CmbBoxSysKomSTTDataProtTyp->currentIndex();
-    STTDataWahlversuche = f->SpinEditSysKomSTTDataWahlversuche->value();
-    STTDataWahlpause = f->SpinEditSysKomSTTDataWahlpause->value();
-    STTDataMaxFolgeSMS = f->SpinEditSysKomSTTDataMaxFolgeSMS->value();
+    STTDataProtTyp = SelectedListItem(f->CmbBoxSysKomSTTDataProtTyp, STTDataProtTyp);
+    STTDataWahlversuche = ShownSpinValue(f->SpinEditSysKomSTTDataWahlversuche, STTDataWahlversuche);
+    STTDataWahlpause = ShownSpinValue(f->SpinEditSysKomSTTDataWahlpause, STTDataWahlpause);
+    STTDataMaxFolgeSMS = ShownSpinValue(f->SpinEditSysKomSTTDataMaxFolgeSMS, STTDataMaxFolgeSMS);
     STTDataChanToSend = TakeStoredChannelList(f->ChkLstBoxSysKomSTTDataChanToSend);
     STTBackupXModem = f->ChkBoxSysKomSTTBackupXModem->isChecked() ? 1 : 0;
     STTTimeCtrlSendezeit = QTime(0, 0).secsTo(f->DateTimePickerSysKomSTTTCtrlSendezeit->time());
-    STTTimeCtrlPreTrig = f->SpinEditSysKomSTTTCtrlPreTrig->value();
-    STTTimeCtrlMode = f->CmbBoxSysKomSTTTCtrlMode->currentIndex();
-    STTTimeCtrlJitter = f->SpinEditSysKomSTTTCtrlJitter->value();
-    STTTimeCtrlSlotLen = f->SpinEditSysKomSTTTCtrlSlotLen->value();
+    STTTimeCtrlPreTrig = ShownSpinValue(f->SpinEditSysKomSTTTCtrlPreTrig, STTTimeCtrlPreTrig);
+    STTTimeCtrlMode = SelectedListItem(f->CmbBoxSysKomSTTTCtrlMode, STTTimeCtrlMode);
+    STTTimeCtrlJitter = ShownSpinValue(f->SpinEditSysKomSTTTCtrlJitter, STTTimeCtrlJitter);
+    STTTimeCtrlSlotLen = ShownSpinValue(f->SpinEditSysKomSTTTCtrlSlotLen, STTTimeCtrlSlotLen);
     STTTimeCtrlOffOutofDuration = f->ChkBoxSysKomSTTTCtrlOffOutofDuration->isChecked() ? 1 : 0;
     QByteArray id = ToAnsi(f->EditSysKomSTTBlockID->text()).toUpper();
     STTBlockID = SanitizeStationID(id, 4);
     STTBlockACK = f->ChkBoxSysKomSTTBlockACK->isChecked() ? 1 : 0;
-    STTBlockAckTimeout = f->SpinEditSysKomSTTBlockAckTimeout->value();
-    STTBlockRepeats = f->SpinEditSysKomSTTBlockRepeats->value();
-    STTBlockTimeSyncKorr = f->SpinEditSysKomSTTBlockTimeSyncKorr->value();
+    STTBlockAckTimeout = ShownSpinValue(f->SpinEditSysKomSTTBlockAckTimeout, STTBlockAckTimeout);
+    STTBlockRepeats = ShownSpinValue(f->SpinEditSysKomSTTBlockRepeats, STTBlockRepeats);
+    STTBlockTimeSyncKorr = ShownSpinValue(f->SpinEditSysKomSTTBlockTimeSyncKorr, STTBlockTimeSyncKorr);
     STTBlockRedundant = f->ChkBoxSysKomSTTBlockRedundant->isChecked() ? 1 : 0;
     const QCheckBox* info =
         STTDataProtTyp == 1 ? f->ChkBoxSysKomSTTBlockInfoCRC : f->ChkBoxSysKomSTTBlockInfoX31;

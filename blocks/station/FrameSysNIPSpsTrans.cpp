@@ -488,7 +488,7 @@ void TSysNIPSpsTransFunc::DispParams()
     setText(f->EditIPAdr, IPAdr);
     f->EditLoggerID->setText(QString::number(LoggerID));
     f->EditSPSID->setText(QString::number(SPSID));
-    eachSpin(f, this, [](QSpinBox* s, auto& v) { s->setValue(int(v)); });
+    eachSpin(f, this, [](QSpinBox* s, auto& v) { ShowSpinValue(s, int(v)); });
     f->ChkBoxSPSTimeSync->setChecked(SPSTimeSync == 1);
     f->ChkBoxSPSTimeSyncClick();
 
@@ -524,7 +524,9 @@ void TSysNIPSpsTransFunc::ReDispParams()
 
         LoggerID = takeId(f->EditLoggerID);
         SPSID = takeId(f->EditSPSID);
-        eachSpin(f, this, [](QSpinBox* s, auto& v) { v = std::remove_reference_t<decltype(v)>(s->value()); });
+        eachSpin(f, this, [](QSpinBox* s, auto& v) {
+            v = std::remove_reference_t<decltype(v)>(ShownSpinValue(s, int(v)));
+        });
         SPSTimeSync = f->ChkBoxSPSTimeSync->isChecked() ? 1 : 0;
 
         DataCycle = f->SpsFillCycleList(DataCycle);

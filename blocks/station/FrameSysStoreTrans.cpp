@@ -221,7 +221,7 @@ void TSysStorageTransFunc::DispParams()
     f->IndexNrOld2 = IndexNr;
     ShowIPListIndex(f->SpinEditSTIndexNr, IndexNr);
     SelectListItem(f->CmbBoxSTStorageTyp, StorageTyp);
-    f->SpinEditSTStorageDepth->setValue(StorageDepth);
+    ShowSpinValue(f->SpinEditSTStorageDepth, StorageDepth);
     SysKomFillCycleList(DataCycle, f->CmbBoxDataCycle, StorageDefaultCycle, 0, StorageCycleTable);
     f->DTPickerDataCycleOffset->setTime(QTime(0, 0).addSecs(DataCycleOffset % 86400));
 
@@ -253,7 +253,7 @@ void TSysStorageTransFunc::ReDispParams()
         TakeIPListIndex(f->SpinEditSTIndexNr, IndexNr, IndexNrOld, IPTransmissionIndexNrs);
         f->IndexNrOld2 = IndexNr;
         StorageTyp = SelectedListItem(f->CmbBoxSTStorageTyp, StorageTyp);
-        StorageDepth = f->SpinEditSTStorageDepth->value();
+        StorageDepth = ShownSpinValue(f->SpinEditSTStorageDepth, StorageDepth);
         SysKomTakeTableValue(f->CmbBoxDataCycle, StorageCycleTable, DataCycle);
         DataCycleOffset =
             int32_t(std::lround(f->DTPickerDataCycleOffset->time().msecsSinceStartOfDay() / 1000.0));
