@@ -228,6 +228,20 @@ double ShownSpinValue(const QDoubleSpinBox* s, double keep)
     return stillShows(s, keep) ? keep : s->value();
 }
 
+void ShowFlag(QAbstractButton* b, int stored)
+{
+    b->setChecked(stored == 1);
+    b->setProperty(ShownValueProperty, QVariantList{QVariant(b->isChecked()), QVariant(stored)});
+}
+
+int ShownFlag(const QAbstractButton* b, int keep)
+{
+    const QVariantList shown = b->property(ShownValueProperty).toList();
+    if (shown.size() == 2 && shown[0].toBool() == b->isChecked() && shown[1].toInt() == keep)
+        return keep;
+    return b->isChecked() ? 1 : 0;
+}
+
 TFuncFrame::TFuncFrame(QWidget* parent) : QWidget(parent) {}
 
 TFuncFrame::~TFuncFrame()

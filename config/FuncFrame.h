@@ -8,6 +8,7 @@
 // PageRestoreParamsChanged(false), so that showing a page is no edit.
 #include <QWidget>
 
+class QAbstractButton;
 class QComboBox;
 class QDoubleSpinBox;
 class QSpinBox;
@@ -108,6 +109,11 @@ void ShowSpinValue(QSpinBox* s, int value, int unit = 1);
 int ShownSpinValue(const QSpinBox* s, int keep, int unit = 1);
 void ShowSpinValue(QDoubleSpinBox* s, double value);
 double ShownSpinValue(const QDoubleSpinBox* s, double keep);
+
+// And for check boxes of a flag stored as 1 (on) or 0 (off): another stored
+// value shows as off and stays as long as the box is not changed.
+void ShowFlag(QAbstractButton* b, int stored);
+int ShownFlag(const QAbstractButton* b, int keep);
 
 // A control of a block's editor (its page or group box) by its object name;
 // nullptr when root is nullptr or has no such control of that class.

@@ -157,10 +157,10 @@ void TLimitWertFunc::DispParams()
     f->EditLimitWertGrdBereichUnten->setText(floatText(GradientBereichUnten));
     ShowSpinValue(f->SpinEditLimitWertToleranzzeit, LimitToleranzzeit);
     ShowSpinValue(f->SpinEditLimitWertGrdTotzeit, GradientTotzeit);
-    f->ChkBoxLimitWertAlarmIfError->setChecked(AlarmIfError == 1);
-    f->ChkBoxLimitWertAlarmAtEnd->setChecked(AlarmAtEnd == 1);
-    f->ChkBoxLimitWertGradientAktiv->setChecked(GradientAktiv == 1);
-    f->ChkBoxLimitWertGrdBereichAktiv->setChecked(GradientBereichAktiv == 1);
+    ShowFlag(f->ChkBoxLimitWertAlarmIfError, AlarmIfError);
+    ShowFlag(f->ChkBoxLimitWertAlarmAtEnd, AlarmAtEnd);
+    ShowFlag(f->ChkBoxLimitWertGradientAktiv, GradientAktiv);
+    ShowFlag(f->ChkBoxLimitWertGrdBereichAktiv, GradientBereichAktiv);
     f->ChkBoxLimitWertGradientAktivClick(nullptr);
     PageRestoreParamsChanged(false);
 }
@@ -182,10 +182,10 @@ void TLimitWertFunc::ReDispParams()
     GradientBereichUnten = editFloat(f->EditLimitWertGrdBereichUnten);
     LimitToleranzzeit = ShownSpinValue(f->SpinEditLimitWertToleranzzeit, LimitToleranzzeit);
     GradientTotzeit = ShownSpinValue(f->SpinEditLimitWertGrdTotzeit, GradientTotzeit);
-    AlarmIfError = f->ChkBoxLimitWertAlarmIfError->isChecked() ? 1 : 0;
-    AlarmAtEnd = f->ChkBoxLimitWertAlarmAtEnd->isChecked() ? 1 : 0;
-    GradientAktiv = f->ChkBoxLimitWertGradientAktiv->isChecked() ? 1 : 0;
-    GradientBereichAktiv = f->ChkBoxLimitWertGrdBereichAktiv->isChecked() ? 1 : 0;
+    AlarmIfError = ShownFlag(f->ChkBoxLimitWertAlarmIfError, AlarmIfError);
+    AlarmAtEnd = ShownFlag(f->ChkBoxLimitWertAlarmAtEnd, AlarmAtEnd);
+    GradientAktiv = ShownFlag(f->ChkBoxLimitWertGradientAktiv, GradientAktiv);
+    GradientBereichAktiv = ShownFlag(f->ChkBoxLimitWertGrdBereichAktiv, GradientBereichAktiv);
     GradientDir = SelectedListItem(f->CmbBoxLimitWertGrdDirection, GradientDir);
     if (GradientBereichUnten >= GradientBereichOben) {
         GradientBereichUnten = GradientBereichOben - 1.0f;

@@ -72,7 +72,7 @@ void TLimitStatusFunc::DispParams()
     ShowSpinValue(f->SpinEditLimitSttsBitNr, BitNr + 1);
     ShowSpinValue(f->SpinEditLimitSttsAlarmwert, Alarmwert);
     ShowSpinValue(f->SpinEditLimitSttsToleranzzeit, Toleranzzeit);
-    f->ChkBoxLimitSttsAlarmAtEnd->setChecked(AlarmAtEnd == 1);
+    ShowFlag(f->ChkBoxLimitSttsAlarmAtEnd, AlarmAtEnd);
     SelectAlarmTarget(f->CmbBoxLimitSttsAlarmAdrGrpID, AlarmAdrGrpID);
     f->EditLimitSttsTextSMS->setText(FromAnsi(TextSMS));
     PageRestoreParamsChanged(false);
@@ -88,7 +88,7 @@ void TLimitStatusFunc::ReDispParams()
         BitNr = ShownSpinValue(f->SpinEditLimitSttsBitNr, BitNr + 1) - 1;
     Alarmwert = ShownSpinValue(f->SpinEditLimitSttsAlarmwert, Alarmwert);
     Toleranzzeit = ShownSpinValue(f->SpinEditLimitSttsToleranzzeit, Toleranzzeit);
-    AlarmAtEnd = f->ChkBoxLimitSttsAlarmAtEnd->isChecked() ? 1 : 0;
+    AlarmAtEnd = ShownFlag(f->ChkBoxLimitSttsAlarmAtEnd, AlarmAtEnd);
     AlarmAdrGrpID = SelectedAlarmTarget(f->CmbBoxLimitSttsAlarmAdrGrpID, AlarmAdrGrpID);
     TextSMS = TrimBytes(ToAnsi(f->EditLimitSttsTextSMS->text()));
     const QByteArray target = ToAnsi(f->CmbBoxLimitSttsAlarmAdrGrpID->currentText());

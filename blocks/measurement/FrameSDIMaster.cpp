@@ -392,7 +392,7 @@ void TSsSDIMasterFunc::DispParams()
         }
     }
     f->ChkBoxSsMomWert->setChecked(Momentanwert == 0);
-    f->ChkBoxConcurrentMode->setChecked(ConcurrentMode == 1);
+    ShowFlag(f->ChkBoxConcurrentMode, ConcurrentMode);
     f->ChkBoxSsMomWert->setVisible(DeviceType28Flag);
     f->ChkBoxConcurrentMode->setVisible(DeviceType28Flag);
     f->ChkBoxConcurrentModeClick(nullptr);
@@ -433,7 +433,7 @@ void TSsSDIMasterFunc::ReDispParams()
         SlaveAdr = uchar(SDIAddressLines()[address][0]);
     MeasurementMode = SelectedListItem(f->CmbBoxSsSDIMasterMessMode, MeasurementMode);
     Momentanwert = f->ChkBoxSsMomWert->isChecked() ? 0 : 1;
-    ConcurrentMode = f->ChkBoxConcurrentMode->isChecked() ? 1 : 0;
+    ConcurrentMode = ShownFlag(f->ChkBoxConcurrentMode, ConcurrentMode);
     ValueNr1 = ShownSpinValue(f->SpinEditSsSDIMasterValNo1, ValueNr1);
     if (DeviceType28Flag) {
         double max = StrToFloatTolDef(f->EditSDIValueMax->text().toLatin1(), DefaultMax);

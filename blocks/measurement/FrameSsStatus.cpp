@@ -139,7 +139,7 @@ void TSsStatusFunc::DispParams()
         const QList<QByteArray> out = SsStatusOutLines();
         const int32_t fields[4] = {SsSttsOutKlemme1, SsSttsOutKlemme2, SsSttsOutKlemme3, SsSttsOutKlemme4};
         const int32_t inv[4] = {SsSttsOutInv1, SsSttsOutInv2, SsSttsOutInv3, SsSttsOutInv4};
-        f->ChkBoxSsSttsEventLog->setChecked(SsSttsEventLog == 1);
+        ShowFlag(f->ChkBoxSsSttsEventLog, SsSttsEventLog);
         for (int i = 0; i < 4; ++i) {
             FillListLines(f->CmbBoxSsSttsOutKlemme[i], out);
             f->CmbBoxSsSttsOutKlemme[i]->setCurrentIndex(fields[i] >= 0 && fields[i] < out.size() ? fields[i]
@@ -159,7 +159,7 @@ void TSsStatusFunc::ReDispParams()
     }
     Klemme = SelectedListItem(f->CmbBoxSsSttsKlemme, Klemme);
     if (DeviceType28Flag) {
-        SsSttsEventLog = f->ChkBoxSsSttsEventLog->isChecked() ? 1 : 0;
+        SsSttsEventLog = ShownFlag(f->ChkBoxSsSttsEventLog, SsSttsEventLog);
         int32_t* fields[4] = {&SsSttsOutKlemme1, &SsSttsOutKlemme2, &SsSttsOutKlemme3, &SsSttsOutKlemme4};
         int32_t* inv[4] = {&SsSttsOutInv1, &SsSttsOutInv2, &SsSttsOutInv3, &SsSttsOutInv4};
         for (int i = 0; i < 4; ++i) {

@@ -53,7 +53,7 @@ void TSsUIFunc::DispParams()
         return;
     PageSaveParamsChanged();
     SelectListItem(f->CmbBoxSsUIKlemme, Klemme);
-    f->ChkBoxSsUIRangeErrorCode->setChecked(RangeCheck == 1);
+    ShowFlag(f->ChkBoxSsUIRangeErrorCode, RangeCheck);
     ShowSpinValue(f->SpinEditSsUILagTime, StabilLagTime);
     f->ChkBoxSsUIIExtShunt->setVisible(IsCurrent());
     // The Brixomat 2 always measures over the external shunt.
@@ -72,7 +72,7 @@ void TSsUIFunc::ReDispParams()
     auto* f = PageOf<TFrameSsUI>(*this);
     if (!TreeQuickReDisp && f) {
         Klemme = SelectedListItem(f->CmbBoxSsUIKlemme, Klemme);
-        RangeCheck = f->ChkBoxSsUIRangeErrorCode->isChecked() ? 1 : 0;
+        RangeCheck = ShownFlag(f->ChkBoxSsUIRangeErrorCode, RangeCheck);
         StabilLagTime = ShownSpinValue(f->SpinEditSsUILagTime, StabilLagTime);
         if (IsCurrent())
             IExternalShunt = f->ChkBoxSsUIIExtShunt->isChecked() ? 1 : 0;

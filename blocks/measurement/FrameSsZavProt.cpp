@@ -147,7 +147,7 @@ void TSsZavProtFunc::DispParams()
     f->SpinEditSsOP1AnzVersuche->setValue(Versuche);
     f->SpinEditSsOP1RepeatPause->setValue(Wiederholpause);
     ShowSpinValue(f->SpinEditSsOP1LagTime, StabilLagTime);
-    f->ChkBoxSsOP1SyncTime->setChecked(SyncTime == 1);
+    ShowFlag(f->ChkBoxSsOP1SyncTime, SyncTime);
     SelectListItem(f->CmbBoxOP1KomTiming, KomTiming - 1);
     // The preset chosen last is no setting of the block.
     f->CmbBoxSsOP1Preset->setCurrentIndex(-1);
@@ -178,6 +178,6 @@ void TSsZavProtFunc::ReDispParams()
     f->EditSsOP1GeraetAdresse->setText(QString::fromLatin1(GeraetAdresse));
     // Trials and repeat pause cannot be edited here; they stay as read.
     StabilLagTime = ShownSpinValue(f->SpinEditSsOP1LagTime, StabilLagTime);
-    SyncTime = f->ChkBoxSsOP1SyncTime->isChecked() ? 1 : 0;
+    SyncTime = ShownFlag(f->ChkBoxSsOP1SyncTime, SyncTime);
     KomTiming = SelectedListItem(f->CmbBoxOP1KomTiming, KomTiming - 1) + 1;
 }

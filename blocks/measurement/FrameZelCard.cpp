@@ -309,7 +309,7 @@ void TZelCardFunc::DispParams()
         FillListLines(f->CmbBoxZelAnalogMessMode, ZelAnalogRangeLines(ServiceMode || MessMode >= 11));
         SelectListItem(f->CmbBoxZelAnalogMessMode, MessMode - 1);
         ShowSpinValue(f->SpinEditZelAnalogLagTime, StabilLagTime, 10);
-        f->ChkBoxZelAnalogRangeErrorCode->setChecked(RangeCheck == 1);
+        ShowFlag(f->ChkBoxZelAnalogRangeErrorCode, RangeCheck);
     } else if (auto* f = PageOf<TFrameZelSerialRS232>(*this)) {
         SelectListItem(f->CmbBoxZelSerialKlemme, Klemme / 2);
         SelectListItem(f->CmbBoxZelSerialBaudrate, Baudrate);
@@ -320,7 +320,7 @@ void TZelCardFunc::DispParams()
         f->ChkBoxZelSerialMomWert->setChecked(Momentanwert == 1);
         SelectListItem(f->CmbBoxOP1KomTiming, KomTiming);
         ShowSpinValue(f->SpinEditZelSerialLagTime, StabilLagTime, 10);
-        f->ChkBoxZelSerialSyncTime->setChecked(SyncTime == 1);
+        ShowFlag(f->ChkBoxZelSerialSyncTime, SyncTime);
         f->CmbBoxZelSerialPreset->setCurrentIndex(-1);
     } else if (auto* f = PageOf<TFrameZelBaroRS485>(*this)) {
         FillListLines(f->CmbBoxZelBaroRS485MessMode,
@@ -328,7 +328,7 @@ void TZelCardFunc::DispParams()
         SelectListItem(f->CmbBoxZelBaroRS485MessMode, ZelBaroIndexOfMessMode(MessMode));
         SelectListItem(f->CmbBoxZelBaroRS485Klemme, Klemme / 2);
         ShowSpinValue(f->SpinEditZelBaroRS485LagTime, StabilLagTime, 10);
-        f->ChkBoxZelBaroRS485RangeErrorCode->setChecked(RangeCheck == 1);
+        ShowFlag(f->ChkBoxZelBaroRS485RangeErrorCode, RangeCheck);
         SelectListItem(f->CmbBoxZelBaroRS485BaroDimension, DimensionDruck);
         ShowSpinValue(f->SpinEditZelBaroRS485ModBusAdr, ModbusAdr);
         f->EditZelBaroRS485Wasserdichte->setText(FromAnsi(ZelDensityText(Wasserdichte)));
@@ -355,7 +355,7 @@ void TZelCardFunc::ReDispParams()
         Klemme = SelectedListItem(f->CmbBoxZelAnalogKlemme, Klemme);
         MessMode = SelectedListItem(f->CmbBoxZelAnalogMessMode, MessMode - 1) + 1;
         StabilLagTime = ShownSpinValue(f->SpinEditZelAnalogLagTime, StabilLagTime, 10);
-        RangeCheck = f->ChkBoxZelAnalogRangeErrorCode->isChecked() ? 1 : 0;
+        RangeCheck = ShownFlag(f->ChkBoxZelAnalogRangeErrorCode, RangeCheck);
         SetCurrentCaption("[" + textOf(f->CmbBoxZelAnalogKlemme) + "]  " + TypText + " :  " +
                           textOf(f->CmbBoxZelAnalogMessMode));
     } else if (auto* f = PageOf<TFrameZelSerialRS232>(*this)) {
@@ -371,14 +371,14 @@ void TZelCardFunc::ReDispParams()
         Momentanwert = f->ChkBoxZelSerialMomWert->isChecked() ? 1 : 2;
         KomTiming = SelectedListItem(f->CmbBoxOP1KomTiming, KomTiming);
         StabilLagTime = ShownSpinValue(f->SpinEditZelSerialLagTime, StabilLagTime, 10);
-        SyncTime = f->ChkBoxZelSerialSyncTime->isChecked() ? 1 : 0;
+        SyncTime = ShownFlag(f->ChkBoxZelSerialSyncTime, SyncTime);
     } else if (auto* f = PageOf<TFrameZelBaroRS485>(*this)) {
         Klemme = pairKlemme(f->CmbBoxZelBaroRS485Klemme, Klemme);
         const int index = f->CmbBoxZelBaroRS485MessMode->currentIndex();
         if (ZelBaroMessModeOfIndex(index) > 0)
             MessMode = ZelBaroMessModeOfIndex(index);
         StabilLagTime = ShownSpinValue(f->SpinEditZelBaroRS485LagTime, StabilLagTime, 10);
-        RangeCheck = f->ChkBoxZelBaroRS485RangeErrorCode->isChecked() ? 1 : 0;
+        RangeCheck = ShownFlag(f->ChkBoxZelBaroRS485RangeErrorCode, RangeCheck);
         DimensionDruck = SelectedListItem(f->CmbBoxZelBaroRS485BaroDimension, DimensionDruck);
         ModbusAdr = ShownSpinValue(f->SpinEditZelBaroRS485ModBusAdr, ModbusAdr);
         Wasserdichte = float(std::clamp(

@@ -567,10 +567,10 @@ void TSystemIPDFunc::DispParams()
     SetEditBytes(f->EditMdmGsmOperatorCode, MdmGsmOperatorCode);
     SetEditBytes(f->EditMdmGsmSmsPduStr1, MdmGsmSmsPduStr1);
     SetEditBytes(f->EditMdmGsmSmsPduStr2, MdmGsmSmsPduStr2);
-    f->ChkBoxMdmSettingsAktiv->setChecked(MdmSettingsAktiv == 1);
+    ShowFlag(f->ChkBoxMdmSettingsAktiv, MdmSettingsAktiv);
     ShowSpinValue(f->SpinEditMdmRetries, MdmRetries);
-    f->ChkBoxMdmDTRCtrl->setChecked(MdmDTRCtrl == 1);
-    f->ChkBoxMdmRTSCTSFlowCtrl->setChecked(MdmRTSCTSFlowCtrl == 1);
+    ShowFlag(f->ChkBoxMdmDTRCtrl, MdmDTRCtrl);
+    ShowFlag(f->ChkBoxMdmRTSCTSFlowCtrl, MdmRTSCTSFlowCtrl);
     const auto memos = f->ModemMemos();
     showPairs(MdmInitConnect, memos[0], memos[1]);
     showPairs(MdmDisconnect, memos[2], memos[3]);
@@ -634,10 +634,10 @@ void TSystemIPDFunc::ReDispParams()
         SetEditBytes(f->EditMdmGsmSmsPduStr2, MdmGsmSmsPduStr2);
 
         if (!keepModemSettings)
-            MdmSettingsAktiv = CheckedValue(f->ChkBoxMdmSettingsAktiv);
+            MdmSettingsAktiv = ShownFlag(f->ChkBoxMdmSettingsAktiv, MdmSettingsAktiv);
         MdmRetries = ShownSpinValue(f->SpinEditMdmRetries, MdmRetries);
-        MdmDTRCtrl = CheckedValue(f->ChkBoxMdmDTRCtrl);
-        MdmRTSCTSFlowCtrl = CheckedValue(f->ChkBoxMdmRTSCTSFlowCtrl);
+        MdmDTRCtrl = ShownFlag(f->ChkBoxMdmDTRCtrl, MdmDTRCtrl);
+        MdmRTSCTSFlowCtrl = ShownFlag(f->ChkBoxMdmRTSCTSFlowCtrl, MdmRTSCTSFlowCtrl);
         const auto memos = f->ModemMemos();
         MdmInitConnect = takePairs(memos[0], memos[1]);
         MdmDisconnect = takePairs(memos[2], memos[3]);

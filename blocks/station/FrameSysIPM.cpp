@@ -407,7 +407,7 @@ void TSystemIPMFunc::DispParams()
     fill(f->CmbBoxConnectionName, IPConnectionNames, ConnectionName, ConnectionInstanz);
 
     f->EditServerport->setText(QString::number(Serverport));
-    f->ChkBoxAcceptUnkonwnCaller->setChecked(AcceptUnkonwnCaller == 1);
+    ShowFlag(f->ChkBoxAcceptUnkonwnCaller, AcceptUnkonwnCaller);
     const QList<QByteArray> accept = SplitTextLines(RufNrIPAdrAcceptListe);
     for (int k = 0; k < 4 && k < accept.size(); ++k)
         SetEditBytes(f->EditRufNrIPAdrAccept[size_t(k)], TrimBytes(accept[k]));
@@ -420,13 +420,13 @@ void TSystemIPMFunc::DispParams()
         ShowSpinValue(f->SpinEditSchaltdauer[size_t(k)], Schaltdauer[size_t(k)], 60);
     }
 
-    f->ChkBoxBasicAuthentication->setChecked(BasicAuthentication == 1);
+    ShowFlag(f->ChkBoxBasicAuthentication, BasicAuthentication);
     const QByteArray userPass = Base64DecodeStr(BasicAuthUserPass[0]);
     const int colon = userPass.indexOf(':');
     SetEditBytes(f->EditBasicAuthUserName, colon < 0 ? userPass : userPass.left(colon));
     SetEditBytes(f->EditBasicAuthPassword, colon < 0 ? QByteArray() : userPass.mid(colon + 1));
 
-    f->ChkBoxDynDNS->setChecked(DynDNS == 1);
+    ShowFlag(f->ChkBoxDynDNS, DynDNS);
     SelectListItem(f->CmbBoxSSLTLSMode, SSLTLSMode);
     f->CmbBoxSSLTLSModeChange();
     const QByteArray url = DynDNSServerAdresse.mid(5);
@@ -469,7 +469,7 @@ void TSystemIPMFunc::ReDispParams()
         int port = 0;
         EditPortNrCheck(f->EditServerport, port, 80);
         Serverport = port;
-        AcceptUnkonwnCaller = CheckedValue(f->ChkBoxAcceptUnkonwnCaller);
+        AcceptUnkonwnCaller = ShownFlag(f->ChkBoxAcceptUnkonwnCaller, AcceptUnkonwnCaller);
         RufNrIPAdrAcceptListe.clear();
         for (QLineEdit* e : f->EditRufNrIPAdrAccept)
             RufNrIPAdrAcceptListe += PadRightCut(trimmed(e), 20, ' ') + "\r\n";
@@ -479,11 +479,11 @@ void TSystemIPMFunc::ReDispParams()
             Schaltdauer[size_t(k)] =
                 ShownSpinValue(f->SpinEditSchaltdauer[size_t(k)], Schaltdauer[size_t(k)], 60);
         }
-        BasicAuthentication = CheckedValue(f->ChkBoxBasicAuthentication);
+        BasicAuthentication = ShownFlag(f->ChkBoxBasicAuthentication, BasicAuthentication);
         SSLTLSMode = SelectedListItem(f->CmbBoxSSLTLSMode, SSLTLSMode);
         BasicAuthUserPass[0] =
             Base64EncodeStr(trimmed(f->EditBasicAuthUserName) + ":" + trimmed(f->EditBasicAuthPassword));
-        DynDNS = CheckedValue(f->ChkBoxDynDNS);
+        DynDNS = ShownFlag(f->ChkBoxDynDNS, DynDNS);
         if (DynDNS == 1 && trimmed(f->EditDynDNSServerPath).isEmpty())
             SetEditBytes(f->EditDynDNSServerPath, QByteArray(IPMDefaultDynDNSHost) + "/nic/update");
         DynDNSServerAdresse = "http://" + URLEncode(trimmed(f->EditDynDNSUserName)) + ":" +

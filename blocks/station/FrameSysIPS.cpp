@@ -624,14 +624,14 @@ void TSystemIPSFunc::DispParams()
         HTTPServerAdr = HTTPServerAdr.mid(p + 3);
     SetEditBytes(f->EditHTTPServerAdr, HTTPServerAdr);
     setPort(f->EditHTTPServerPort, HTTPServerPort);
-    f->ChkBoxHTTPBasicAuthentication->setChecked(HTTPBasicAuthentication == 1);
+    ShowFlag(f->ChkBoxHTTPBasicAuthentication, HTTPBasicAuthentication);
     SelectListItem(f->CmbBoxHTTPMode, HTTPMode);
     SetEditBytes(f->EditHTTPUsername, HTTPUsername);
     SetEditBytes(f->EditHTTPPassword, HTTPPassword);
     ShowSpinValue(f->SpinEditHTTPTimeout, HTTPTimeout);
-    f->ChkBoxHTTPIsProxySSL->setChecked(HTTPIsProxySSL == 1);
+    ShowFlag(f->ChkBoxHTTPIsProxySSL, HTTPIsProxySSL);
     SelectListItem(f->CmbBoxHTTPSSLTLSMode, HTTPSSLTLSMode);
-    f->ChkBoxHTTPPostWithURLParams->setChecked(HTTPPostWithURLParams == 1);
+    ShowFlag(f->ChkBoxHTTPPostWithURLParams, HTTPPostWithURLParams);
     SetEditBytes(f->EditHTTPDataScript, HTTPDataScript);
     SetEditBytes(f->EditHTTPAlarmScript, HTTPAlarmScript);
     SetEditBytes(f->EditHTTPCommandScript, HTTPCommandScript);
@@ -644,8 +644,8 @@ void TSystemIPSFunc::DispParams()
     setPort(f->EditFTPServerPort, FTPServerPort);
     SetEditBytes(f->EditFTPUserName, FTPUserName);
     SetEditBytes(f->EditFTPPassword, FTPPassword);
-    f->ChkBoxFTPActive->setChecked(FTPActive == 1);
-    f->ChkBoxFTPSecure->setChecked(FTPSecure == 1);
+    ShowFlag(f->ChkBoxFTPActive, FTPActive);
+    ShowFlag(f->ChkBoxFTPSecure, FTPSecure);
     ShowSpinValue(f->SpinEditFTPTimeout, FTPTimeout);
     SetEditBytes(f->EditFTPDataPath, FTPDataPath);
     SetEditBytes(f->EditFTPAlarmPath, FTPAlarmPath);
@@ -664,7 +664,7 @@ void TSystemIPSFunc::DispParams()
     SetEditBytes(f->EditSMTPSenderName, SMTPSenderName);
     SetEditBytes(f->EditSMTPSenderAdrEmail, SMTPSenderAdrEmail);
     SelectListItem(f->CmbBoxSMTPAuthentication, SMTPAuthentication);
-    f->ChkBoxSMTPafterPOP->setChecked(SMTPafterPOP == 1);
+    ShowFlag(f->ChkBoxSMTPafterPOP, SMTPafterPOP);
     ShowSpinValue(f->SpinEditSMTPMaxMessageSize, SMTPMaxMessageSize);
 
     SetEditBytes(f->EditSocketIPAdr, SocketIPAdr);
@@ -679,7 +679,7 @@ void TSystemIPSFunc::DispParams()
     SetEditBytes(f->EditMQTTTopicCmd, MQTTTopicCmd);
     SetEditBytes(f->EditMQTTSASresource, MQTTSASresource);
     SetEditBytes(f->EditMQTTSASexpiration, MQTTSASexpiration);
-    f->ChkBoxMQTTBasicAuthentication->setChecked(MQTTBasicAuthentication == 1);
+    ShowFlag(f->ChkBoxMQTTBasicAuthentication, MQTTBasicAuthentication);
     SetEditBytes(f->EditMQTTUsername, MQTTUsername);
     SetEditBytes(f->EditMQTTPrivateKey, MQTTPrivateKey);
     ShowSpinValue(f->SpinEditMQTTTimeout, MQTTTimeout);
@@ -723,9 +723,9 @@ void TSystemIPSFunc::ReDispParams()
             host = host.mid(p + 3);
         HTTPServerAdr = (ServerType == IPServerHTTPS ? "https://" : "http://") + host;
         HTTPServerPort = portOf(f->EditHTTPServerPort, ServerType == IPServerHTTPS ? 443 : 80);
-        HTTPBasicAuthentication = CheckedValue(f->ChkBoxHTTPBasicAuthentication);
-        HTTPIsProxySSL = CheckedValue(f->ChkBoxHTTPIsProxySSL);
-        HTTPPostWithURLParams = CheckedValue(f->ChkBoxHTTPPostWithURLParams);
+        HTTPBasicAuthentication = ShownFlag(f->ChkBoxHTTPBasicAuthentication, HTTPBasicAuthentication);
+        HTTPIsProxySSL = ShownFlag(f->ChkBoxHTTPIsProxySSL, HTTPIsProxySSL);
+        HTTPPostWithURLParams = ShownFlag(f->ChkBoxHTTPPostWithURLParams, HTTPPostWithURLParams);
         HTTPMode = SelectedListItem(f->CmbBoxHTTPMode, HTTPMode);
         HTTPSSLTLSMode = SelectedListItem(f->CmbBoxHTTPSSLTLSMode, HTTPSSLTLSMode);
         HTTPUsername = TrimBytes(EditBytes(f->EditHTTPUsername));
@@ -759,8 +759,8 @@ void TSystemIPSFunc::ReDispParams()
         FTPFirmwarePath = TrimBytes(EditBytes(f->EditFTPFirmwarePath));
         FTPServerAdr = CleanServerAdr(EditBytes(f->EditFTPServerAdr));
         FTPServerPort = portOf(f->EditFTPServerPort, ServerType == IPServerFTPS ? 990 : 21);
-        FTPActive = CheckedValue(f->ChkBoxFTPActive);
-        FTPSecure = CheckedValue(f->ChkBoxFTPSecure);
+        FTPActive = ShownFlag(f->ChkBoxFTPActive, FTPActive);
+        FTPSecure = ShownFlag(f->ChkBoxFTPSecure, FTPSecure);
         FTPTimeout = ShownSpinValue(f->SpinEditFTPTimeout, FTPTimeout);
 
         SMTPSenderName = TrimBytes(EditBytes(f->EditSMTPSenderName));
@@ -773,7 +773,7 @@ void TSystemIPSFunc::ReDispParams()
         SMTPServerPort = portOf(f->EditSMTPServerPort, 25);
         POP3ServerPort = portOf(f->EditPOP3ServerPort, 110);
         SMTPAuthentication = SelectedListItem(f->CmbBoxSMTPAuthentication, SMTPAuthentication);
-        SMTPafterPOP = CheckedValue(f->ChkBoxSMTPafterPOP);
+        SMTPafterPOP = ShownFlag(f->ChkBoxSMTPafterPOP, SMTPafterPOP);
         SMTPMaxMessageSize = ShownSpinValue(f->SpinEditSMTPMaxMessageSize, SMTPMaxMessageSize);
 
         SocketIPAdr = CleanServerAdr(EditBytes(f->EditSocketIPAdr));
@@ -789,7 +789,7 @@ void TSystemIPSFunc::ReDispParams()
         MQTTSASresource = TrimBytes(EditBytes(f->EditMQTTSASresource));
         MQTTUsername = TrimBytes(EditBytes(f->EditMQTTUsername));
         MQTTPrivateKey = TrimBytes(EditBytes(f->EditMQTTPrivateKey));
-        MQTTBasicAuthentication = CheckedValue(f->ChkBoxMQTTBasicAuthentication);
+        MQTTBasicAuthentication = ShownFlag(f->ChkBoxMQTTBasicAuthentication, MQTTBasicAuthentication);
         MQTTTimeout = ShownSpinValue(f->SpinEditMQTTTimeout, MQTTTimeout);
         MQTTSASexpiration = "se=" + QByteArray::number(std::max(300, 10 * MQTTTimeout));
     }

@@ -683,8 +683,8 @@ void TSystemKomFunc::DispParams()
     setIndex(f->CmbBoxSysKomDatenbits, Datenbits - 7);
     setIndex(f->CmbBoxSysKomParity, Parity);
     setIndex(f->CmbBoxSysKomStopbits, Stopbits - 1);
-    f->ChkBoxSysKomIrDAdisable->setChecked(IrDAdisable == 1);
-    f->ChkBoxSysKomModemAktiv->setChecked(ModemAktiv == 1);
+    ShowFlag(f->ChkBoxSysKomIrDAdisable, IrDAdisable);
+    ShowFlag(f->ChkBoxSysKomModemAktiv, ModemAktiv);
     setIndex(f->CmbBoxSysKomMdmCtrlKlemme, MdmKlemmeCtrl);
     for (int i = 0; i < 4; ++i)
         setText(f->MaskEditSysKomMdmCtrlActTime[i],
@@ -695,8 +695,8 @@ void TSystemKomFunc::DispParams()
     f->EditSysKomMdmInitChange();
     setText(f->EditSysKomMdmRufNr, MdmEigeneRufNr);
     f->CmbBoxSysKomMdmPreset->setCurrentIndex(-1);
-    f->ChkBoxSysKomMdmManagerAktiv->setChecked(MdmManagerAktiv == 1);
-    f->ChkBoxSysKomMdmGSMAktiv->setChecked(MdmGSMLANAktiv == 1);
+    ShowFlag(f->ChkBoxSysKomMdmManagerAktiv, MdmManagerAktiv);
+    ShowFlag(f->ChkBoxSysKomMdmGSMAktiv, MdmGSMLANAktiv);
     setText(f->EditSysKomMdmGSMSmsNo, MdmGsmSmsNo);
     setText(f->EditSysKomMdmGSMEmailNo, MdmGsmEmailNo);
     setText(f->EditSysKomMdmGSMFAXNo, MdmGsmFaxNo);
@@ -704,7 +704,7 @@ void TSystemKomFunc::DispParams()
     setText(f->EditSysKomMdmGSMPDUStr1, MdmGsmSmsPduStr1);
     setText(f->EditSysKomMdmGSMPDUStr2, MdmGsmSmsPduStr2);
     f->ChkBoxSysKomMdmLANAktiv->setChecked(MdmGSMLANAktiv == 2);
-    f->ChkBoxSysKomMdmLANIPDHCP->setChecked(MdmLANIPDHCP == 1);
+    ShowFlag(f->ChkBoxSysKomMdmLANIPDHCP, MdmLANIPDHCP);
     setText(f->EditSysKomMdmLANIPAdr, MdmLANIPAdr);
     setText(f->EditSysKomMdmLANIPSubnetMask, MdmLANIPSubnetMask);
     setText(f->EditSysKomMdmLANIPGateway, MdmLANIPGateway);
@@ -751,8 +751,8 @@ void TSystemKomFunc::ReDispParams()
         Parity = i;
     if (const int i = f->CmbBoxSysKomStopbits->currentIndex(); i >= 0)
         Stopbits = i + 1;
-    IrDAdisable = f->ChkBoxSysKomIrDAdisable->isChecked() ? 1 : 0;
-    ModemAktiv = f->ChkBoxSysKomModemAktiv->isChecked() ? 1 : 0;
+    IrDAdisable = ShownFlag(f->ChkBoxSysKomIrDAdisable, IrDAdisable);
+    ModemAktiv = ShownFlag(f->ChkBoxSysKomModemAktiv, ModemAktiv);
     if (const int i = f->CmbBoxSysKomMdmCtrlKlemme->currentIndex(); i >= 0)
         MdmKlemmeCtrl = i;
     MdmSchaltzeit.resize(4);
@@ -764,8 +764,8 @@ void TSystemKomFunc::ReDispParams()
     setText(f->EditSysKomMdmInit, ModemInitStr);
     MdmEigeneRufNr = TrimBytes(text(f->EditSysKomMdmRufNr)).left(40);
     setText(f->EditSysKomMdmRufNr, MdmEigeneRufNr);
-    MdmManagerAktiv = f->ChkBoxSysKomMdmManagerAktiv->isChecked() ? 1 : 0;
-    MdmGSMLANAktiv = f->ChkBoxSysKomMdmGSMAktiv->isChecked() ? 1 : 0;
+    MdmManagerAktiv = ShownFlag(f->ChkBoxSysKomMdmManagerAktiv, MdmManagerAktiv);
+    MdmGSMLANAktiv = ShownFlag(f->ChkBoxSysKomMdmGSMAktiv, MdmGSMLANAktiv);
     MdmGsmSmsNo = TrimBytes(text(f->EditSysKomMdmGSMSmsNo));
     MdmGsmEmailNo = TrimBytes(text(f->EditSysKomMdmGSMEmailNo));
     MdmGsmFaxNo = TrimBytes(text(f->EditSysKomMdmGSMFAXNo));
@@ -779,7 +779,7 @@ void TSystemKomFunc::ReDispParams()
     setText(f->EditSysKomMdmGSMPDUStr2, MdmGsmSmsPduStr2);
     if (f->ChkBoxSysKomMdmLANAktiv->isChecked())
         MdmGSMLANAktiv = 2;
-    MdmLANIPDHCP = f->ChkBoxSysKomMdmLANIPDHCP->isChecked() ? 1 : 0;
+    MdmLANIPDHCP = ShownFlag(f->ChkBoxSysKomMdmLANIPDHCP, MdmLANIPDHCP);
     NormalizeIPAdrEdit(f->EditSysKomMdmLANIPAdr, MdmLANIPAdr, false);
     NormalizeIPAdrEdit(f->EditSysKomMdmLANIPSubnetMask, MdmLANIPSubnetMask, false);
     NormalizeIPAdrEdit(f->EditSysKomMdmLANIPGateway, MdmLANIPGateway, true);

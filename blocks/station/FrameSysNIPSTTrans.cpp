@@ -328,22 +328,22 @@ void TSysNIPSTTransFunc::DispParams()
     ShowSpinValue(f->SpinEditSysKomSTTDataWahlpause, STTDataWahlpause);
     ShowSpinValue(f->SpinEditSysKomSTTDataMaxFolgeSMS, STTDataMaxFolgeSMS);
     FillStoredChannelList(f->ChkLstBoxSysKomSTTDataChanToSend, STTDataChanToSend);
-    f->ChkBoxSysKomSTTBackupXModem->setChecked(STTBackupXModem == 1);
+    ShowFlag(f->ChkBoxSysKomSTTBackupXModem, STTBackupXModem);
     f->DateTimePickerSysKomSTTTCtrlSendezeit->setTime(
         QTime(0, 0).addSecs(((STTTimeCtrlSendezeit % 86400) + 86400) % 86400));
     ShowSpinValue(f->SpinEditSysKomSTTTCtrlPreTrig, STTTimeCtrlPreTrig);
     SelectListItem(f->CmbBoxSysKomSTTTCtrlMode, STTTimeCtrlMode);
     ShowSpinValue(f->SpinEditSysKomSTTTCtrlJitter, STTTimeCtrlJitter);
     ShowSpinValue(f->SpinEditSysKomSTTTCtrlSlotLen, STTTimeCtrlSlotLen);
-    f->ChkBoxSysKomSTTTCtrlOffOutofDuration->setChecked(STTTimeCtrlOffOutofDuration == 1);
+    ShowFlag(f->ChkBoxSysKomSTTTCtrlOffOutofDuration, STTTimeCtrlOffOutofDuration);
     f->EditSysKomSTTBlockID->setText(FromAnsi(STTBlockID));
-    f->ChkBoxSysKomSTTBlockACK->setChecked(STTBlockACK == 1);
+    ShowFlag(f->ChkBoxSysKomSTTBlockACK, STTBlockACK);
     ShowSpinValue(f->SpinEditSysKomSTTBlockAckTimeout, STTBlockAckTimeout);
     ShowSpinValue(f->SpinEditSysKomSTTBlockRepeats, STTBlockRepeats);
     f->ChkBoxSysKomSTTBlockInfoCRC->setChecked(STTBlockInfo == 1);
     f->ChkBoxSysKomSTTBlockInfoX31->setChecked(STTBlockInfo == 1);
     ShowSpinValue(f->SpinEditSysKomSTTBlockTimeSyncKorr, STTBlockTimeSyncKorr);
-    f->ChkBoxSysKomSTTBlockRedundant->setChecked(STTBlockRedundant == 1);
+    ShowFlag(f->ChkBoxSysKomSTTBlockRedundant, STTBlockRedundant);
     f->PathRule();
     PageRestoreParamsChanged(false);
 }
@@ -368,20 +368,20 @@ void TSysNIPSTTransFunc::ReDispParams()
     STTDataWahlpause = ShownSpinValue(f->SpinEditSysKomSTTDataWahlpause, STTDataWahlpause);
     STTDataMaxFolgeSMS = ShownSpinValue(f->SpinEditSysKomSTTDataMaxFolgeSMS, STTDataMaxFolgeSMS);
     STTDataChanToSend = TakeStoredChannelList(f->ChkLstBoxSysKomSTTDataChanToSend);
-    STTBackupXModem = f->ChkBoxSysKomSTTBackupXModem->isChecked() ? 1 : 0;
+    STTBackupXModem = ShownFlag(f->ChkBoxSysKomSTTBackupXModem, STTBackupXModem);
     STTTimeCtrlSendezeit = QTime(0, 0).secsTo(f->DateTimePickerSysKomSTTTCtrlSendezeit->time());
     STTTimeCtrlPreTrig = ShownSpinValue(f->SpinEditSysKomSTTTCtrlPreTrig, STTTimeCtrlPreTrig);
     STTTimeCtrlMode = SelectedListItem(f->CmbBoxSysKomSTTTCtrlMode, STTTimeCtrlMode);
     STTTimeCtrlJitter = ShownSpinValue(f->SpinEditSysKomSTTTCtrlJitter, STTTimeCtrlJitter);
     STTTimeCtrlSlotLen = ShownSpinValue(f->SpinEditSysKomSTTTCtrlSlotLen, STTTimeCtrlSlotLen);
-    STTTimeCtrlOffOutofDuration = f->ChkBoxSysKomSTTTCtrlOffOutofDuration->isChecked() ? 1 : 0;
+    STTTimeCtrlOffOutofDuration = ShownFlag(f->ChkBoxSysKomSTTTCtrlOffOutofDuration, STTTimeCtrlOffOutofDuration);
     QByteArray id = ToAnsi(f->EditSysKomSTTBlockID->text()).toUpper();
     STTBlockID = SanitizeStationID(id, 4);
-    STTBlockACK = f->ChkBoxSysKomSTTBlockACK->isChecked() ? 1 : 0;
+    STTBlockACK = ShownFlag(f->ChkBoxSysKomSTTBlockACK, STTBlockACK);
     STTBlockAckTimeout = ShownSpinValue(f->SpinEditSysKomSTTBlockAckTimeout, STTBlockAckTimeout);
     STTBlockRepeats = ShownSpinValue(f->SpinEditSysKomSTTBlockRepeats, STTBlockRepeats);
     STTBlockTimeSyncKorr = ShownSpinValue(f->SpinEditSysKomSTTBlockTimeSyncKorr, STTBlockTimeSyncKorr);
-    STTBlockRedundant = f->ChkBoxSysKomSTTBlockRedundant->isChecked() ? 1 : 0;
+    STTBlockRedundant = ShownFlag(f->ChkBoxSysKomSTTBlockRedundant, STTBlockRedundant);
     const QCheckBox* info =
         STTDataProtTyp == 1 ? f->ChkBoxSysKomSTTBlockInfoCRC : f->ChkBoxSysKomSTTBlockInfoX31;
     STTBlockInfo = info->isChecked() ? 1 : 0;

@@ -678,7 +678,7 @@ void TSysNIPSatComFunc::DispParams()
     f->CmbBoxSysKomQivonSendeintervall->setCurrentIndex(QivonIntervalIndex(QivonSendeIntervall));
     setItems(f->CmbBoxSysKomQivonSendezeitraum, SysKomTableCaptions(QivonDataPeriodTable));
     f->CmbBoxSysKomQivonSendezeitraum->setCurrentIndex(SatDataPeriodIndex(QivonSendezeitraum));
-    f->ChkBoxSysKomQivonZavJuvBuild2min->setChecked(QivonZavJuvBuild2min == 1);
+    ShowFlag(f->ChkBoxSysKomQivonZavJuvBuild2min, QivonZavJuvBuild2min);
     f->MaskEditSysKomQivonPlatformID->setText(FromAnsi(QivonPlatformID));
     QivonUTCVersatz = StationUTCLag < 0 ? StationUTCLag + 1440 : StationUTCLag;
     ShowSpinValue(f->SpinEditSysKomQivonPreStart, QivonStartPretrigger);
@@ -738,7 +738,7 @@ void TSysNIPSatComFunc::ReDispParams()
     SysKomTakeTableValue(f->CmbBoxSysKomQivonSendezeitraum, QivonDataPeriodTable, QivonSendezeitraum);
     if (QivonSendezeitraum < QivonSendeIntervall)
         QivonSendezeitraum = QivonSendeIntervall;
-    QivonZavJuvBuild2min = f->ChkBoxSysKomQivonZavJuvBuild2min->isChecked() ? 1 : 0;
+    QivonZavJuvBuild2min = ShownFlag(f->ChkBoxSysKomQivonZavJuvBuild2min, QivonZavJuvBuild2min);
     QivonPlatformID = ToAnsi(f->MaskEditSysKomQivonPlatformID->text()).left(8);
     QivonStartPretrigger = ShownSpinValue(f->SpinEditSysKomQivonPreStart, QivonStartPretrigger);
     SatChanToSend = TakeStoredChannelList(f->ChkLstBoxSysKomQivonChanToSend);

@@ -489,7 +489,7 @@ void TSysNIPSpsTransFunc::DispParams()
     f->EditLoggerID->setText(QString::number(LoggerID));
     f->EditSPSID->setText(QString::number(SPSID));
     eachSpin(f, this, [](QSpinBox* s, auto& v) { ShowSpinValue(s, int(v)); });
-    f->ChkBoxSPSTimeSync->setChecked(SPSTimeSync == 1);
+    ShowFlag(f->ChkBoxSPSTimeSync, SPSTimeSync);
     f->ChkBoxSPSTimeSyncClick();
 
     DataCycle = f->SpsFillCycleList(DataCycle);
@@ -527,7 +527,7 @@ void TSysNIPSpsTransFunc::ReDispParams()
         eachSpin(f, this, [](QSpinBox* s, auto& v) {
             v = std::remove_reference_t<decltype(v)>(ShownSpinValue(s, int(v)));
         });
-        SPSTimeSync = f->ChkBoxSPSTimeSync->isChecked() ? 1 : 0;
+        SPSTimeSync = ShownFlag(f->ChkBoxSPSTimeSync, SPSTimeSync);
 
         DataCycle = f->SpsFillCycleList(DataCycle);
         f->FillSpsChannelList(DataChanToSend);

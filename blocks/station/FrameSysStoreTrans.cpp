@@ -229,13 +229,13 @@ void TSysStorageTransFunc::DispParams()
                              DataChanToSendZMLxchID);
 
     SelectListItem(f->CmbBoxDataFormat, DataFormat);
-    f->ChkBoxDataInfodata->setChecked(DataInfodata == 1);
+    ShowFlag(f->ChkBoxDataInfodata, DataInfodata);
     SelectListItem(f->CmbBoxDataCompression, DataCompression);
     {
         const QSignalBlocker quiet(f->MemoSTDataCustom);
         f->MemoSTDataCustom->setPlainText(FromAnsi(DataCustomString));
     }
-    f->ChkBoxDataXMLStationStatusInfo->setChecked(DataXMLStationStatusInfo == 1);
+    ShowFlag(f->ChkBoxDataXMLStationStatusInfo, DataXMLStationStatusInfo);
     f->ChkBoxDataXMLStationEvErrors->setChecked(DataXMLStationEvErrors == 1);
     f->ChkBoxDataXMLChanEvErrors->setChecked(DataXMLChanEvErrors == 1);
     f->CmbBoxDataFormatChange(nullptr);
@@ -260,10 +260,10 @@ void TSysStorageTransFunc::ReDispParams()
         DataFormat = SelectedListItem(f->CmbBoxDataFormat, DataFormat);
         TakeTransmissionChannels(f->ChkLstBoxDataChanToSendZMLxchID, f->ChkLstBoxDataChanToSend, DataFormat,
                                  DataChanToSend, DataChanToSendZMLxchID);
-        DataInfodata = CheckedValue(f->ChkBoxDataInfodata);
+        DataInfodata = ShownFlag(f->ChkBoxDataInfodata, DataInfodata);
         DataCompression = SelectedListItem(f->CmbBoxDataCompression, DataCompression);
         DataCustomString = TrimBytes(ToAnsi(f->MemoSTDataCustom->toPlainText()));
-        DataXMLStationStatusInfo = CheckedValue(f->ChkBoxDataXMLStationStatusInfo);
+        DataXMLStationStatusInfo = ShownFlag(f->ChkBoxDataXMLStationStatusInfo, DataXMLStationStatusInfo);
         DataXMLStationEvErrors = uint16_t(CheckedValue(f->ChkBoxDataXMLStationEvErrors));
         DataXMLChanEvErrors = uint16_t(CheckedValue(f->ChkBoxDataXMLChanEvErrors));
     }

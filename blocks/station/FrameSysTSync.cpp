@@ -152,7 +152,7 @@ void TSystemTSyncFunc::DispParams()
     if (!f)
         return;
     PageSaveParamsChanged();
-    f->ChkBoxNTPAktiv->setChecked(NTPAktiv == 1);
+    ShowFlag(f->ChkBoxNTPAktiv, NTPAktiv);
     for (int i = 0; i < 3; ++i)
         f->EditNTPServerAdr[i]->setText(FromAnsi(this->*ServerAdr[i]));
     f->ApplyNTPRule();
@@ -166,7 +166,7 @@ void TSystemTSyncFunc::ReDispParams()
     auto* f = PageOf<TFrameSysTSync>(*this);
     if (!f)
         return;
-    NTPAktiv = f->ChkBoxNTPAktiv->isChecked() ? 1 : 0;
+    NTPAktiv = ShownFlag(f->ChkBoxNTPAktiv, NTPAktiv);
     for (int i = 0; i < 3; ++i) {
         QByteArray& adr = this->*ServerAdr[i];
         const QByteArray shown = TrimBytes(ToAnsi(f->EditNTPServerAdr[i]->text()));

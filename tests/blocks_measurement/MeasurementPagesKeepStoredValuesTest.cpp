@@ -16,27 +16,17 @@ namespace {
 const std::vector<pagecheck::TPageRule> measurementPagesNotMendedYet = {
     // Instantaneous value
     {17, 9},
-    // U  0-10V
-    {48, 3},
-    // U  0-5V
-    {49, 3},
-    // U  0-50mV
-    {50, 3},
     // I  0-20mA
-    {51, 3},
     {51, 4},
     // I  4-20mA
-    {52, 3},
     {52, 4},
     // Conductivity
     {56, 4},
     {56, 5},
     // Status input
     {83, 2},
-    {83, 3},
     // Smart sensor
     {96, 9},
-    {96, 14},
     // MIREVO
     {97, 5},
     {97, 7},
@@ -59,33 +49,17 @@ const std::vector<pagecheck::TPageRule> measurementPagesNotMendedYet = {
     {129, 3},
     // OMBREL SPI Output
     {131, 7},
-    // Linearizer table
-    {160, 4},
-    // Mean
-    {163, 5},
-    // Total
-    {164, 5},
-    {164, 6},
-    {164, 7},
-    // Dravex Q calculation
-    {166, 7},
     // Filter Limit
     {168, 2},
     {168, 4},
     // Limit / threshold
     {169, 3},
-    {169, 6},
     {169, 7},
-    {169, 9},
-    {169, 10},
     {169, 11},
-    {169, 14},
     {169, 16},
     // Status action
     {170, 2},
-    {170, 6},
     // Extremes
-    {172, 4},
     {172, 6},
     // Tendency
     {175, 3},

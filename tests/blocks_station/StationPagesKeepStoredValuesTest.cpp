@@ -16,13 +16,8 @@ namespace {
 const std::vector<pagecheck::TPageRule> stationPagesNotMendedYet = {
     // Communication interface COM1
     {2, 2},
-    {2, 7},
-    {2, 12},
     {2, 17},
     {2, 18},
-    {2, 20},
-    {2, 21},
-    {2, 24},
     {2, 25},
     {2, 26},
     {2, 27},
@@ -37,7 +32,6 @@ const std::vector<pagecheck::TPageRule> stationPagesNotMendedYet = {
     {6, 19},
     {6, 20},
     {6, 22},
-    {6, 24},
     {6, 25},
     {6, 28},
     {6, 29},
@@ -52,10 +46,7 @@ const std::vector<pagecheck::TPageRule> stationPagesNotMendedYet = {
     {8, 13},
     {8, 17},
     {8, 18},
-    {8, 23},
     {8, 26},
-    {8, 28},
-    {8, 31},
     // Display / Observer
     {11, 2},
     {11, 3},
@@ -69,35 +60,22 @@ const std::vector<pagecheck::TPageRule> stationPagesNotMendedYet = {
     {14, 4},
     {14, 5},
     {14, 6},
-    {14, 9},
     {14, 10},
-    {14, 12},
     {14, 14},
     {14, 15},
     {14, 16},
     {14, 17},
     {14, 18},
     {14, 19},
-    {14, 20},
-    {14, 23},
     {14, 27},
-    {14, 28},
     {14, 29},
     {14, 30},
-    {14, 36},
-    {14, 37},
-    {14, 38},
-    {14, 39},
-    {14, 40},
-    {14, 41},
     // Signal quality (RSSI)
     {57, 2},
     // IP forward
     {132, 2},
     // Connection IP
     {224, 4},
-    {224, 6},
-    {224, 25},
     // Server
     {225, 2},
     // Device
@@ -108,16 +86,9 @@ const std::vector<pagecheck::TPageRule> stationPagesNotMendedYet = {
     {227, 11},
     {227, 17},
     {227, 18},
-    {227, 21},
-    {227, 23},
-    {227, 24},
     // Maintenance window
     {228, 8},
-    {228, 9},
-    {228, 21},
     {228, 22},
-    // Time synchronisation
-    {229, 2},
     // PLC  (S7)
     {230, 2},
     {230, 5},
@@ -127,7 +98,6 @@ const std::vector<pagecheck::TPageRule> stationPagesNotMendedYet = {
     {230, 24},
     {230, 32},
     {230, 33},
-    {230, 35},
     // UNIGATE
     {231, 2},
     {231, 3},
@@ -136,9 +106,7 @@ const std::vector<pagecheck::TPageRule> stationPagesNotMendedYet = {
     // Storage transmission
     {232, 4},
     {232, 5},
-    {232, 7},
     {232, 9},
-    {232, 10},
     {232, 11},
     {232, 12},
     {232, 14},

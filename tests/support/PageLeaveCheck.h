@@ -121,11 +121,15 @@ struct TPageRule
 };
 
 inline QString Describe(const std::vector<TCapturedParam>& before, const std::vector<TCapturedParam>& after,
-                        int32_t typNr, const std::vector<TPageRule>& rules)
+                        int32_t typNr, const std::vector<TPageRule>& rules, std::vector<bool>& used)
 {
     auto ruled = [&](uint16_t nr) {
-        return std::any_of(rules.begin(), rules.end(),
-                           [&](const TPageRule& r) { return r.TypNr == typNr && r.ParamNr == nr; });
+        for (size_t k = 0; k < rules.size(); ++k)
+            if (rules[k].TypNr == typNr && rules[k].ParamNr == nr) {
+                used[k] = true;
+                return true;
+            }
+        return false;
     };
     QStringList changed;
     for (size_t i = 0; i < std::max(before.size(), after.size()); ++i) {
@@ -151,13 +155,15 @@ inline void ConfigLibraryCreators()
 }
 
 // The blocks registerCreators adds to those of baseCreators (nullptr: every
-// registered block); one line per block whose stored values changed.
+// registered block); one line per block whose stored values changed, and one
+// per listed parameter that no page changes.
 inline QStringList PagesThatChangeValues(const std::function<void()>& registerCreators,
                                          const std::function<void()>& baseCreators,
                                          const std::vector<TPageRule>& rules = {})
 {
     TLookingUser user;
     QStringList faults;
+    std::vector<bool> used(rules.size(), false);
     for (const golden::Family& fam : golden::Families) {
         std::vector<int> base;
         if (baseCreators) {
@@ -182,7 +188,8 @@ inline QStringList PagesThatChangeValues(const std::function<void()>& registerCr
                 SetOddValues(*block, v);
                 const std::vector<TCapturedParam> before = CaptureWriteParams(*block);
                 t.showAndLeave(node);
-                const QString changed = Describe(before, CaptureWriteParams(*block), block->TypNr, rules);
+                const QString changed =
+                    Describe(before, CaptureWriteParams(*block), block->TypNr, rules, used);
                 if (!changed.isEmpty())
                     faults << QStringLiteral("%1 %2 %3 (%4): %5")
                                   .arg(QString::fromLatin1(fam.code))
@@ -192,6 +199,10 @@ inline QStringList PagesThatChangeValues(const std::function<void()>& registerCr
             }
         }
     }
+    // A listed parameter no page changes any more leaves the list.
+    for (size_t k = 0; k < rules.size(); ++k)
+        if (!used[k])
+            faults << QStringLiteral("{%1, %2} is kept now").arg(rules[k].TypNr).arg(rules[k].ParamNr);
     return faults;
 }
 
