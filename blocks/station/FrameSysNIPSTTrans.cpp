@@ -374,7 +374,8 @@ void TSysNIPSTTransFunc::ReDispParams()
     STTTimeCtrlMode = SelectedListItem(f->CmbBoxSysKomSTTTCtrlMode, STTTimeCtrlMode);
     STTTimeCtrlJitter = ShownSpinValue(f->SpinEditSysKomSTTTCtrlJitter, STTTimeCtrlJitter);
     STTTimeCtrlSlotLen = ShownSpinValue(f->SpinEditSysKomSTTTCtrlSlotLen, STTTimeCtrlSlotLen);
-    STTTimeCtrlOffOutofDuration = ShownFlag(f->ChkBoxSysKomSTTTCtrlOffOutofDuration, STTTimeCtrlOffOutofDuration);
+    STTTimeCtrlOffOutofDuration =
+        ShownFlag(f->ChkBoxSysKomSTTTCtrlOffOutofDuration, STTTimeCtrlOffOutofDuration);
     QByteArray id = ToAnsi(f->EditSysKomSTTBlockID->text()).toUpper();
     STTBlockID = SanitizeStationID(id, 4);
     STTBlockACK = ShownFlag(f->ChkBoxSysKomSTTBlockACK, STTBlockACK);
