@@ -53,8 +53,8 @@ void TFilterFunc::DispParams()
         return;
     PageSaveParamsChanged();
     SelectListItem(f->CmbBoxFilterMode, Mode);
-    f->SpinEditFilterPeriodWidth->setValue(PeriodWidth);
-    f->SpinEditFilterAnzGutWerte->setValue(AnzGutWerte);
+    ShowSpinValue(f->SpinEditFilterPeriodWidth, PeriodWidth);
+    ShowSpinValue(f->SpinEditFilterAnzGutWerte, AnzGutWerte);
     SelectListItem(f->CmbBoxFilterVirtKlemmeOnly, VirtKlemme_Only);
     PageRestoreParamsChanged(false);
 }
@@ -64,12 +64,12 @@ void TFilterFunc::ReDispParams()
     auto* f = PageOf<TFrameFilter>(*this);
     if (!TreeQuickReDisp && f) {
         Mode = SelectedListItem(f->CmbBoxFilterMode, Mode);
-        PeriodWidth = f->SpinEditFilterPeriodWidth->value();
-        AnzGutWerte = f->SpinEditFilterAnzGutWerte->value();
+        PeriodWidth = ShownSpinValue(f->SpinEditFilterPeriodWidth, PeriodWidth);
+        AnzGutWerte = ShownSpinValue(f->SpinEditFilterAnzGutWerte, AnzGutWerte);
         // More valid values than the window holds could never be reached.
         if (AnzGutWerte > PeriodWidth) {
             AnzGutWerte = PeriodWidth;
-            f->SpinEditFilterAnzGutWerte->setValue(AnzGutWerte);
+            ShowSpinValue(f->SpinEditFilterAnzGutWerte, AnzGutWerte);
         }
         VirtKlemme_Only = SelectedListItem(f->CmbBoxFilterVirtKlemmeOnly, VirtKlemme_Only);
     }

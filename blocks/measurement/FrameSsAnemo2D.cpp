@@ -116,7 +116,7 @@ void TSsAnemo2DThiesFunc::DispParams()
         return;
     PageSaveParamsChanged();
     SelectListItem(f->CmbBoxSsAnemo2DKlemme, Klemme);
-    f->SpinEditSsAnemo2DSlaveAdr->setValue(SlaveAdr);
+    ShowSpinValue(f->SpinEditSsAnemo2DSlaveAdr, SlaveAdr);
     for (const PageList& p : PageLists) {
         // Showing the stored sensors is no change: the label keeps its text.
         const QSignalBlocker block(f->*p.list);
@@ -133,7 +133,7 @@ void TSsAnemo2DThiesFunc::ReDispParams()
         return;
     }
     Klemme = SelectedListItem(f->CmbBoxSsAnemo2DKlemme, Klemme);
-    SlaveAdr = f->SpinEditSsAnemo2DSlaveAdr->value();
+    SlaveAdr = ShownSpinValue(f->SpinEditSsAnemo2DSlaveAdr, SlaveAdr);
     for (const PageList& p : PageLists)
         this->*p.field = SelectedListItem(f->*p.list, this->*p.field);
     SetCaption();
