@@ -114,3 +114,22 @@ bool TFrmLP::IsSensorFuncTyp(int typ, const TFuncObj* block, int mode) const
 {
     return ::IsSensorFuncTyp(typ, block, mode);
 }
+
+void TFrmLP::StartModemTerminal()
+{
+    if (auto* item = Ctl<QAction>("MnuTerminalModusModem"))
+        item->trigger();
+}
+
+void TFrmLP::ShowNewConfigVRQItem(bool visible)
+{
+    if (auto* item = Ctl<QAction>("MnuNeueKonfigVRQ"))
+        item->setVisible(visible);
+}
+
+void TFrmLP::MarkParamsChanged(bool config)
+{
+    BrixParamsChanged = true;
+    if (config)
+        BrixConfigChanged = true;
+}

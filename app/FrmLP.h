@@ -37,6 +37,17 @@ public:
     bool StartRefused = false; // a third instance that closes again at once
     // Start folders of the file dialogs, kept with the settings.
     QString ImExportDialogPath;
+
+    // What the block pages ask of the program's window (a bare TFrmLPBase,
+    // as tests stand it up, keeps the host's defaults).
+    QString ImExportFolder() const override { return ImExportDialogPath; }
+    void SetImExportFolder(const QString& folder) override { ImExportDialogPath = folder; }
+    void SetPageHelpCtx(int context) override { SetMainFormHelpCtx(context); }
+    int HostCustomerMode() const override { return CustomerMode; }
+    void JumpToNode(TTreeNode* node) override { JumpToNewFuncTreeNode = node; }
+    void StartModemTerminal() override;
+    void ShowNewConfigVRQItem(bool visible) override;
+    void MarkParamsChanged(bool config) override;
     QString ImExportTPX0DialogPath;
     QString FirmwarePath;
     QString TemplateImExportDialogPath;

@@ -180,8 +180,8 @@ public:
     void CmbBoxVirtKlemmeNrKeyPress(QComboBox* sender, int key);
     void CmbBoxVirtSsKlNrKeyPress(QComboBox* sender, int key);
     // Pages attach the two handlers to their combos with these.
-    void AttachVirtKlemmeNrKeyPress(QComboBox* combo);
-    void AttachVirtSsKlNrKeyPress(QComboBox* combo);
+    void AttachVirtKlemmeNrKeyPress(QComboBox* combo) override;
+    void AttachVirtSsKlNrKeyPress(QComboBox* combo) override;
     void ButFuncTreeSearchVirtualClick();
     // The virtual search looks for the blocks that read the terminal
     // (caption "Sensor") or for the one that writes it ("Terminal").

@@ -132,15 +132,15 @@ void TFrameKanal::CmbBoxTreskonOutputTypeChange(QObject* sender)
 
 void TKanalFunc::DispParams()
 {
-    auto* f = dynamic_cast<TFrameKanal*>(Frame);
+    auto* f = PageOf<TFrameKanal>(*this);
     if (!f)
         return;
     PageSaveParamsChanged();
     setText(f->EditKanalNr, Nr);
     setText(f->EditKanalName, Name);
     setText(f->EditKanalDimension, Dimension);
-    f->SpinEditKanalWertbreite->setValue(Wertbreite);
-    f->SpinEditKanalNachkommas->setValue(Nachkommas);
+    ShowSpinValue(f->SpinEditKanalWertbreite, Wertbreite);
+    ShowSpinValue(f->SpinEditKanalNachkommas, Nachkommas);
 
     const bool listsLoaded = SubclassList && EUnitList;
     if (!DeviceType28Flag) {
@@ -206,7 +206,7 @@ void TKanalFunc::DispParams()
 
 void TKanalFunc::ReDispParams()
 {
-    auto* f = dynamic_cast<TFrameKanal*>(Frame);
+    auto* f = PageOf<TFrameKanal>(*this);
     if (!TreeQuickReDisp && f) {
         Nr = SanitizeStationID(text(f->EditKanalNr), 4);
         if (Nr == "0000")
@@ -215,8 +215,8 @@ void TKanalFunc::ReDispParams()
         Name = RemoveInvalidFileChars(TrimBytes(text(f->EditKanalName)));
         setText(f->EditKanalName, Name);
         Dimension = TrimBytes(text(f->EditKanalDimension));
-        Wertbreite = f->SpinEditKanalWertbreite->value();
-        Nachkommas = f->SpinEditKanalNachkommas->value();
+        Wertbreite = ShownSpinValue(f->SpinEditKanalWertbreite, Wertbreite);
+        Nachkommas = ShownSpinValue(f->SpinEditKanalNachkommas, Nachkommas);
         if (DeviceType28Flag) {
             UUIDStr.clear();
             for (int i = 0; i < 3; ++i)

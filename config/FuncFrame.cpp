@@ -1,5 +1,8 @@
 #include "config/FuncFrame.h"
 
+#include "config/FuncObj.h"
+#include "config/FuncTree.h"
+
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -35,6 +38,84 @@ void PageRestoreParamsChanged(bool withStatusText)
 {
     if (PageHost)
         PageHost->RestoreParamsChanged(withStatusText);
+}
+
+void PageSetHelpCtx(int context)
+{
+    if (PageHost)
+        PageHost->SetPageHelpCtx(context);
+}
+
+int PageCustomerMode()
+{
+    return PageHost ? PageHost->HostCustomerMode() : 0;
+}
+
+void PageJumpToNode(TTreeNode* node)
+{
+    if (PageHost)
+        PageHost->JumpToNode(node);
+}
+
+void PageStartModemTerminal()
+{
+    if (PageHost)
+        PageHost->StartModemTerminal();
+}
+
+void PageShowNewConfigVRQItem(bool visible)
+{
+    if (PageHost)
+        PageHost->ShowNewConfigVRQItem(visible);
+}
+
+QString PageImExportFolder()
+{
+    return PageHost ? PageHost->ImExportFolder() : QString();
+}
+
+void PageSetImExportFolder(const QString& folder)
+{
+    if (PageHost)
+        PageHost->SetImExportFolder(folder);
+}
+
+void PageMarkParamsChanged(bool config)
+{
+    if (PageHost)
+        PageHost->MarkParamsChanged(config);
+}
+
+TPageHost* PageHostOf(const QWidget* w)
+{
+    if (auto* host = dynamic_cast<TPageHost*>(w ? w->window() : nullptr))
+        return host;
+    return PageHost;
+}
+
+namespace {
+
+// The block whose page is shown; before the main window has noted it, the
+// block of the selected node.
+TFuncObj* activeFunction()
+{
+    if (CurrentFuncObj)
+        return CurrentFuncObj;
+    return CurrentFuncNode ? CurrentFuncNode->Data() : nullptr;
+}
+
+} // namespace
+
+void PageActiveFunctionReDispParams()
+{
+    if (TFuncObj* f = activeFunction())
+        f->ReDispParams();
+}
+
+void PageActiveFunctionDispParams()
+{
+    if (TFuncObj* f = activeFunction())
+        f->DispParams();
 }
 
 namespace {
@@ -105,6 +186,60 @@ void SelectListItem(QComboBox* c, int i)
 int SelectedListItem(const QComboBox* c, int keep)
 {
     return c->currentIndex() >= 0 ? c->currentIndex() : keep;
+}
+
+namespace {
+
+// What a page put into a spin box and the stored value it stands for, to
+// tell the page's filling from an edit of the user's (or of other code).
+constexpr const char* ShownValueProperty = "shownStoredValue";
+
+template <class Box, class T> void showValue(Box* s, T shown, T stored)
+{
+    s->setValue(shown);
+    s->setProperty(ShownValueProperty, QVariantList{QVariant(s->value()), QVariant(stored)});
+}
+
+template <class Box, class T> bool stillShows(const Box* s, T keep)
+{
+    const QVariantList shown = s->property(ShownValueProperty).toList();
+    return shown.size() == 2 && shown[0].value<T>() == s->value() && shown[1].value<T>() == keep;
+}
+
+} // namespace
+
+void ShowSpinValue(QSpinBox* s, int value, int unit)
+{
+    showValue(s, value / unit, value);
+}
+
+int ShownSpinValue(const QSpinBox* s, int keep, int unit)
+{
+    return stillShows(s, keep) ? keep : s->value() * unit;
+}
+
+void ShowSpinValue(QDoubleSpinBox* s, double value)
+{
+    showValue(s, value, value);
+}
+
+double ShownSpinValue(const QDoubleSpinBox* s, double keep)
+{
+    return stillShows(s, keep) ? keep : s->value();
+}
+
+void ShowFlag(QAbstractButton* b, int stored)
+{
+    b->setChecked(stored == 1);
+    b->setProperty(ShownValueProperty, QVariantList{QVariant(b->isChecked()), QVariant(stored)});
+}
+
+int ShownFlag(const QAbstractButton* b, int keep)
+{
+    const QVariantList shown = b->property(ShownValueProperty).toList();
+    if (shown.size() == 2 && shown[0].toBool() == b->isChecked() && shown[1].toInt() == keep)
+        return keep;
+    return b->isChecked() ? 1 : 0;
 }
 
 TFuncFrame::TFuncFrame(QWidget* parent) : QWidget(parent) {}

@@ -22,9 +22,9 @@ void ShowValue(QWidget* page, const char* control, const ParamVariant& value, QL
     if (auto* c = qobject_cast<QComboBox*>(w))
         SelectListItem(c, value.toInt32());
     else if (auto* s = qobject_cast<QSpinBox*>(w))
-        s->setValue(value.toInt32());
+        ShowSpinValue(s, value.toInt32());
     else if (auto* b = qobject_cast<QCheckBox*>(w))
-        b->setChecked(value.toInt32() != 0);
+        ShowFlag(b, value.toInt32());
     else if (auto* e = qobject_cast<QLineEdit*>(w))
         e->setText(FromAnsi(value.isString() ? value.toString() : ValueText(value)));
 }
@@ -35,9 +35,9 @@ ParamVariant TakenValue(QWidget* page, const char* control, const ParamVariant& 
     if (auto* c = qobject_cast<QComboBox*>(w))
         return ParamVariant::fromInt32(SelectedListItem(c, stored.toInt32()));
     if (auto* s = qobject_cast<QSpinBox*>(w))
-        return ParamVariant::fromInt32(s->value());
+        return ParamVariant::fromInt32(ShownSpinValue(s, stored.toInt32()));
     if (auto* b = qobject_cast<QCheckBox*>(w))
-        return ParamVariant::fromInt32(b->isChecked() ? 1 : 0);
+        return ParamVariant::fromInt32(ShownFlag(b, stored.toInt32()));
     if (auto* e = qobject_cast<QLineEdit*>(w))
         return ParamVariant::fromString(ToAnsi(e->text()));
     return stored;

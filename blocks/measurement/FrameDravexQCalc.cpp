@@ -77,7 +77,7 @@ void TDravexQCalcFunc::DispParams()
     SelectListItem(f->CmbBoxDravexQCalcVirtSsPegel, VirtualListIndex(VirtSsNrPegel, false));
     SelectListItem(f->CmbBoxDravexQCalcVirtSsFlowV, VirtualListIndex(VirtSsNrFlowV, true));
     SelectListItem(f->CmbBoxDravexQCalcVirtKlemmeNrQ, VirtualListIndex(VirtKlemmeNrQ, true));
-    f->ChkBoxDravexQCalcNoExtrapolation->setChecked(NoExtrapolation == 1);
+    ShowFlag(f->ChkBoxDravexQCalcNoExtrapolation, NoExtrapolation);
     TTableCells cells = f->Table->Cells();
     TableToCells(WArry, AArry, cells);
     f->Table->SetCells(cells);
@@ -99,6 +99,6 @@ void TDravexQCalcFunc::ReDispParams()
     VirtSsNrFlowV = selected(f->CmbBoxDravexQCalcVirtSsFlowV, VirtSsNrFlowV, true);
     VirtKlemmeNrQ = selected(f->CmbBoxDravexQCalcVirtKlemmeNrQ, VirtKlemmeNrQ, true);
     SetCaption();
-    NoExtrapolation = f->ChkBoxDravexQCalcNoExtrapolation->isChecked() ? 1 : 0;
+    NoExtrapolation = ShownFlag(f->ChkBoxDravexQCalcNoExtrapolation, NoExtrapolation);
     TableFromCells(f->Table->Cells(), WArry, AArry);
 }

@@ -113,13 +113,13 @@ void TDravexVSensorFunc::DispParams()
     }
     PageSaveParamsChanged();
     SelectListItem(f->CmbBoxDravexVKlemme, Klemme);
-    f->SpinEditDravexVPathNo->setValue(PfadNummer);
+    ShowSpinValue(f->SpinEditDravexVPathNo, PfadNummer);
     f->EditDravexVPathLength->setText(floatText(3, PfadLaenge));
     f->EditDravexVPathAngle->setText(floatText(1, Winkel));
     f->EditDravexVMinPglStart->setText(floatText(3, MinPegelStart));
     f->EditDravexVMinPglStop->setText(floatText(3, MinPegelStop));
     f->EditDravexVMinSignalLevel->setText(QString::number(MinSignalPegel));
-    f->SpinEditDravexVAnzHoldIfError->setValue(AnzHoldIfError);
+    ShowSpinValue(f->SpinEditDravexVAnzHoldIfError, AnzHoldIfError);
     SelectListItem(f->CmbBoxDravexVVirtSsPegel, VirtualListIndex(VirtSsNrPegel, false));
     SelectListItem(f->CmbBoxDravexVVirtKlemmeNrFlowV, VirtKlemmeNrFlowV);
     SelectListItem(f->CmbBoxDravexVVirtKlemmeNrTAbs, VirtKlemmeNrTAbs);
@@ -138,7 +138,7 @@ void TDravexVSensorFunc::ReDispParams()
         return;
     }
     Klemme = SelectedListItem(f->CmbBoxDravexVKlemme, Klemme);
-    PfadNummer = f->SpinEditDravexVPathNo->value();
+    PfadNummer = ShownSpinValue(f->SpinEditDravexVPathNo, PfadNummer);
     // The comparisons are written so that a value that is no number takes the lower limit.
     PfadLaenge = editValue(f->EditDravexVPathLength, 20.0);
     if (!(PfadLaenge >= 2.0f))
@@ -156,7 +156,7 @@ void TDravexVSensorFunc::ReDispParams()
     if (!(MinPegelStop <= MinPegelStart))
         MinPegelStop = MinPegelStart;
     MinSignalPegel = std::clamp(StrToIntBlanksDef(ToAnsi(f->EditDravexVMinSignalLevel->text()), 50), 0, 120);
-    AnzHoldIfError = f->SpinEditDravexVAnzHoldIfError->value();
+    AnzHoldIfError = ShownSpinValue(f->SpinEditDravexVAnzHoldIfError, AnzHoldIfError);
     VirtSsNrPegel = VirtualFromListIndex(
         SelectedListItem(f->CmbBoxDravexVVirtSsPegel, VirtualListIndex(VirtSsNrPegel, false)), false);
     VirtKlemmeNrFlowV = SelectedListItem(f->CmbBoxDravexVVirtKlemmeNrFlowV, VirtKlemmeNrFlowV);

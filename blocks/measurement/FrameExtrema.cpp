@@ -114,7 +114,7 @@ void TExtremaFunc::DispParams()
     f->Filling = true;
     SelectListItem(f->CmbBoxExtremaMode, Mode);
     SelectInterval(f->CmbBoxExtremaIntervall, Intervall);
-    f->ChkBoxExtremaStoreIntervalTime->setChecked(StoreIntervalTime == 1);
+    ShowFlag(f->ChkBoxExtremaStoreIntervalTime, StoreIntervalTime);
     f->CmbBoxExtremaVirtKlemmeNrUhrzeit->setCurrentIndex(0);
     SelectListItem(f->CmbBoxExtremaVirtSsNrParallelSs, VirtSsParallelSs);
     SelectListItem(f->CmbBoxExtremaVirtKlemmeNrParallelSs, VirtKlemmeParallelSs);
@@ -133,7 +133,7 @@ void TExtremaFunc::ReDispParams()
     }
     Mode = SelectedListItem(f->CmbBoxExtremaMode, Mode);
     Intervall = TakeInterval(f->CmbBoxExtremaIntervall, Intervall);
-    StoreIntervalTime = f->ChkBoxExtremaStoreIntervalTime->isChecked() ? 1 : 0;
+    StoreIntervalTime = ShownFlag(f->ChkBoxExtremaStoreIntervalTime, StoreIntervalTime);
     // The hidden list of the extreme's time is not offered: a terminal
     // read from a file stays.
     VirtSsParallelSs = SelectedListItem(f->CmbBoxExtremaVirtSsNrParallelSs, VirtSsParallelSs);

@@ -51,6 +51,6 @@ void TFilterFunc::TakeMore(TFuncFrame& page)
     auto& f = static_cast<TFrameFilter&>(page);
     if (AnzGutWerte > PeriodWidth) {
         AnzGutWerte = PeriodWidth;
-        f.SpinEditFilterAnzGutWerte->setValue(AnzGutWerte);
+        ShowSpinValue(f.SpinEditFilterAnzGutWerte, AnzGutWerte);
     }
 }

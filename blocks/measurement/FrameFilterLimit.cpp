@@ -57,8 +57,8 @@ void TFilterLimitFunc::DispParams()
     f->EditFilterLimitMax->setText(FromAnsi(FloatToStrDec(5, LimitMax)));
     f->EditFilterLimitMin->setText(FromAnsi(FloatToStrDec(5, LimitMin)));
     f->EditFilterLimitGrad->setText(FromAnsi(FloatToStrDec(5, LimitGrad)));
-    f->SpinEditFilterLimitAnzHoldIfLimit->setValue(AnzHoldIfLimit);
-    f->SpinEditFilterLimitAnzHoldIfError->setValue(AnzHoldIfError);
+    ShowSpinValue(f->SpinEditFilterLimitAnzHoldIfLimit, AnzHoldIfLimit);
+    ShowSpinValue(f->SpinEditFilterLimitAnzHoldIfError, AnzHoldIfError);
     if (!OnFamily28()) {
         // Only the Korvo loggers hold a value after an error.
         f->GrpBoxFilterLimit->resize(f->GrpBoxFilterLimit->width(), f->LblFilterLimitAnzHoldIfError->y());
@@ -79,7 +79,7 @@ void TFilterLimitFunc::ReDispParams()
     if (!(LimitMax > LimitMin))
         LimitMin = LimitMax - 1.0f;
     LimitGrad = std::fabs(float(StrToFloatTolDef(ToAnsi(f->EditFilterLimitGrad->text()), 50.0)));
-    AnzHoldIfLimit = f->SpinEditFilterLimitAnzHoldIfLimit->value();
-    AnzHoldIfError = f->SpinEditFilterLimitAnzHoldIfError->value();
+    AnzHoldIfLimit = ShownSpinValue(f->SpinEditFilterLimitAnzHoldIfLimit, AnzHoldIfLimit);
+    AnzHoldIfError = ShownSpinValue(f->SpinEditFilterLimitAnzHoldIfError, AnzHoldIfError);
     DispParams();
 }

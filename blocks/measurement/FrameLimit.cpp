@@ -155,12 +155,12 @@ void TLimitWertFunc::DispParams()
     f->EditLimitWertGrdValue->setText(floatText(GradientValue));
     f->EditLimitWertGrdBereichOben->setText(floatText(GradientBereichOben));
     f->EditLimitWertGrdBereichUnten->setText(floatText(GradientBereichUnten));
-    f->SpinEditLimitWertToleranzzeit->setValue(LimitToleranzzeit);
-    f->SpinEditLimitWertGrdTotzeit->setValue(GradientTotzeit);
-    f->ChkBoxLimitWertAlarmIfError->setChecked(AlarmIfError == 1);
-    f->ChkBoxLimitWertAlarmAtEnd->setChecked(AlarmAtEnd == 1);
-    f->ChkBoxLimitWertGradientAktiv->setChecked(GradientAktiv == 1);
-    f->ChkBoxLimitWertGrdBereichAktiv->setChecked(GradientBereichAktiv == 1);
+    ShowSpinValue(f->SpinEditLimitWertToleranzzeit, LimitToleranzzeit);
+    ShowSpinValue(f->SpinEditLimitWertGrdTotzeit, GradientTotzeit);
+    ShowFlag(f->ChkBoxLimitWertAlarmIfError, AlarmIfError);
+    ShowFlag(f->ChkBoxLimitWertAlarmAtEnd, AlarmAtEnd);
+    ShowFlag(f->ChkBoxLimitWertGradientAktiv, GradientAktiv);
+    ShowFlag(f->ChkBoxLimitWertGrdBereichAktiv, GradientBereichAktiv);
     f->ChkBoxLimitWertGradientAktivClick(nullptr);
     PageRestoreParamsChanged(false);
 }
@@ -180,12 +180,12 @@ void TLimitWertFunc::ReDispParams()
     GradientValue = std::fabs(editFloat(f->EditLimitWertGrdValue));
     GradientBereichOben = editFloat(f->EditLimitWertGrdBereichOben);
     GradientBereichUnten = editFloat(f->EditLimitWertGrdBereichUnten);
-    LimitToleranzzeit = f->SpinEditLimitWertToleranzzeit->value();
-    GradientTotzeit = f->SpinEditLimitWertGrdTotzeit->value();
-    AlarmIfError = f->ChkBoxLimitWertAlarmIfError->isChecked() ? 1 : 0;
-    AlarmAtEnd = f->ChkBoxLimitWertAlarmAtEnd->isChecked() ? 1 : 0;
-    GradientAktiv = f->ChkBoxLimitWertGradientAktiv->isChecked() ? 1 : 0;
-    GradientBereichAktiv = f->ChkBoxLimitWertGrdBereichAktiv->isChecked() ? 1 : 0;
+    LimitToleranzzeit = ShownSpinValue(f->SpinEditLimitWertToleranzzeit, LimitToleranzzeit);
+    GradientTotzeit = ShownSpinValue(f->SpinEditLimitWertGrdTotzeit, GradientTotzeit);
+    AlarmIfError = ShownFlag(f->ChkBoxLimitWertAlarmIfError, AlarmIfError);
+    AlarmAtEnd = ShownFlag(f->ChkBoxLimitWertAlarmAtEnd, AlarmAtEnd);
+    GradientAktiv = ShownFlag(f->ChkBoxLimitWertGradientAktiv, GradientAktiv);
+    GradientBereichAktiv = ShownFlag(f->ChkBoxLimitWertGrdBereichAktiv, GradientBereichAktiv);
     GradientDir = SelectedListItem(f->CmbBoxLimitWertGrdDirection, GradientDir);
     if (GradientBereichUnten >= GradientBereichOben) {
         GradientBereichUnten = GradientBereichOben - 1.0f;

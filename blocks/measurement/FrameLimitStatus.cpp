@@ -69,10 +69,10 @@ void TLimitStatusFunc::DispParams()
     f->LblLimitSttsBitNr->setVisible(BitNrShown());
     f->SpinEditLimitSttsBitNr->setVisible(BitNrShown());
     PageSaveParamsChanged();
-    f->SpinEditLimitSttsBitNr->setValue(BitNr + 1);
-    f->SpinEditLimitSttsAlarmwert->setValue(Alarmwert);
-    f->SpinEditLimitSttsToleranzzeit->setValue(Toleranzzeit);
-    f->ChkBoxLimitSttsAlarmAtEnd->setChecked(AlarmAtEnd == 1);
+    ShowSpinValue(f->SpinEditLimitSttsBitNr, BitNr + 1);
+    ShowSpinValue(f->SpinEditLimitSttsAlarmwert, Alarmwert);
+    ShowSpinValue(f->SpinEditLimitSttsToleranzzeit, Toleranzzeit);
+    ShowFlag(f->ChkBoxLimitSttsAlarmAtEnd, AlarmAtEnd);
     SelectAlarmTarget(f->CmbBoxLimitSttsAlarmAdrGrpID, AlarmAdrGrpID);
     f->EditLimitSttsTextSMS->setText(FromAnsi(TextSMS));
     PageRestoreParamsChanged(false);
@@ -85,10 +85,10 @@ void TLimitStatusFunc::ReDispParams()
         return;
     // Where the bit is not offered, the one read from a file stays.
     if (BitNrShown())
-        BitNr = f->SpinEditLimitSttsBitNr->value() - 1;
-    Alarmwert = f->SpinEditLimitSttsAlarmwert->value();
-    Toleranzzeit = f->SpinEditLimitSttsToleranzzeit->value();
-    AlarmAtEnd = f->ChkBoxLimitSttsAlarmAtEnd->isChecked() ? 1 : 0;
+        BitNr = ShownSpinValue(f->SpinEditLimitSttsBitNr, BitNr + 1) - 1;
+    Alarmwert = ShownSpinValue(f->SpinEditLimitSttsAlarmwert, Alarmwert);
+    Toleranzzeit = ShownSpinValue(f->SpinEditLimitSttsToleranzzeit, Toleranzzeit);
+    AlarmAtEnd = ShownFlag(f->ChkBoxLimitSttsAlarmAtEnd, AlarmAtEnd);
     AlarmAdrGrpID = SelectedAlarmTarget(f->CmbBoxLimitSttsAlarmAdrGrpID, AlarmAdrGrpID);
     TextSMS = TrimBytes(ToAnsi(f->EditLimitSttsTextSMS->text()));
     const QByteArray target = ToAnsi(f->CmbBoxLimitSttsAlarmAdrGrpID->currentText());

@@ -54,7 +54,7 @@ void TLinTabelleFunc::DispParams()
     if (!f)
         return;
     PageSaveParamsChanged();
-    f->ChkBoxLinTabNoExtrapolation->setChecked(NoExtrapolation == 1);
+    ShowFlag(f->ChkBoxLinTabNoExtrapolation, NoExtrapolation);
     TTableCells cells = f->Table->Cells();
     TableToCells(InArry, OutArry, cells);
     f->Table->SetCells(cells);
@@ -68,6 +68,6 @@ void TLinTabelleFunc::ReDispParams()
     if (TreeQuickReDisp || !f)
         return;
     f->Table->Commit();
-    NoExtrapolation = f->ChkBoxLinTabNoExtrapolation->isChecked() ? 1 : 0;
+    NoExtrapolation = ShownFlag(f->ChkBoxLinTabNoExtrapolation, NoExtrapolation);
     TableFromCells(f->Table->Cells(), InArry, OutArry);
 }

@@ -71,7 +71,7 @@ void TMittelungFunc::DispParams()
     f->Filling = true;
     ShowMeanSettings(f->CmbBoxMittelIntervall, f->SpinEditMittelAnzGutWerte,
                      f->DateTimePickerMittelIntervallOffset, Settings());
-    f->ChkBoxMittelUhrzeitIntervallMitte->setChecked(UhrzeitIntervallMitte == 1);
+    ShowFlag(f->ChkBoxMittelUhrzeitIntervallMitte, UhrzeitIntervallMitte);
     f->Filling = false;
     PageRestoreParamsChanged(false);
 }
@@ -85,6 +85,6 @@ void TMittelungFunc::ReDispParams()
     }
     TakeMeanSettings(f->CmbBoxMittelIntervall, f->SpinEditMittelAnzGutWerte,
                      f->DateTimePickerMittelIntervallOffset, Settings());
-    UhrzeitIntervallMitte = f->ChkBoxMittelUhrzeitIntervallMitte->isChecked() ? 1 : 0;
+    UhrzeitIntervallMitte = ShownFlag(f->ChkBoxMittelUhrzeitIntervallMitte, UhrzeitIntervallMitte);
     SetCurrentCaption(IntervalCaption(TypText, Intervall));
 }

@@ -107,7 +107,7 @@ void TMittelWindFunc::DispParams()
     SelectListItem(f->CmbBoxMeanWindAverageModeSpeed, AverModeSpeed);
     SelectListItem(f->CmbBoxMeanWindAverageModeDirection, AverModeDirection);
     SelectInterval(f->CmbBoxMeanWindIntervall, Intervall);
-    f->SpinEditMeanWindAnzGutWerte->setValue(AnzGutWerte);
+    ShowSpinValue(f->SpinEditMeanWindAnzGutWerte, AnzGutWerte);
     f->Filling = false;
     PageRestoreParamsChanged(false);
 }

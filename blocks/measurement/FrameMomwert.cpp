@@ -97,14 +97,14 @@ void TOutMomwertFunc::DispParams()
     if (!f)
         return;
     PageSaveParamsChanged();
-    f->ChkBoxMomwertScaleDisplay->setChecked(ScaleDisplay == 1);
+    ShowFlag(f->ChkBoxMomwertScaleDisplay, ScaleDisplay);
     f->EditMomwertAXB_A->setText(FromAnsi(FloatToStrDec(5, FaktorA)));
     f->EditMomwertAXB_B->setText(FromAnsi(FloatToStrDec(5, OffsetB)));
     f->EditMomwertDimension->setText(FromAnsi(Dimension));
     if (DeviceType28Flag) {
-        f->ChkBoxMomHandwert->setChecked(Handwert == 1);
-        f->ChkBoxMomHandCalc->setChecked(HandwertCalc == 1);
-        f->ChkBoxMomHandNichtAnzeigen->setChecked(HandMomNichtAnzeigen == 1);
+        ShowFlag(f->ChkBoxMomHandwert, Handwert);
+        ShowFlag(f->ChkBoxMomHandCalc, HandwertCalc);
+        ShowFlag(f->ChkBoxMomHandNichtAnzeigen, HandMomNichtAnzeigen);
         QListWidget* list = f->ChkLstBoxMomHandChanToObserve;
         list->clear();
         if (CurrentFuncNode && CurrentFuncNode->Owner())
@@ -126,13 +126,13 @@ void TOutMomwertFunc::ReDispParams()
     auto* f = PageOf<TFrameMomwert>(*this);
     if (TreeQuickReDisp || !f)
         return;
-    ScaleDisplay = f->ChkBoxMomwertScaleDisplay->isChecked() ? 1 : 0;
+    ScaleDisplay = ShownFlag(f->ChkBoxMomwertScaleDisplay, ScaleDisplay);
     FaktorA = float(StrToFloatTolDef(ToAnsi(f->EditMomwertAXB_A->text()), 1.0));
     OffsetB = float(StrToFloatTolDef(ToAnsi(f->EditMomwertAXB_B->text()), 0.0));
     Dimension = ToAnsi(f->EditMomwertDimension->text());
-    Handwert = f->ChkBoxMomHandwert->isChecked() ? 1 : 0;
-    HandwertCalc = f->ChkBoxMomHandCalc->isChecked() ? 1 : 0;
-    HandMomNichtAnzeigen = f->ChkBoxMomHandNichtAnzeigen->isChecked() ? 1 : 0;
+    Handwert = ShownFlag(f->ChkBoxMomHandwert, Handwert);
+    HandwertCalc = ShownFlag(f->ChkBoxMomHandCalc, HandwertCalc);
+    HandMomNichtAnzeigen = ShownFlag(f->ChkBoxMomHandNichtAnzeigen, HandMomNichtAnzeigen);
     if (Handwert == 0) {
         HandwertCalc = 0;
         HandMomNichtAnzeigen = 0;

@@ -66,7 +66,7 @@ void TOutI420mAFunc::DispParams()
     f->EditOutI4mA->setText(FromAnsi(FloatToStrDec(5, SkalWert4mA)));
     f->EditOutI20mA->setText(FromAnsi(FloatToStrDec(5, SkalWert20mA)));
     SelectListItem(f->CmbBoxOutIIfError, IfError);
-    f->SpinEditOutILagTime->setValue(LagTime);
+    ShowSpinValue(f->SpinEditOutILagTime, LagTime);
     f->LblOutILagTime->hide();
     f->SpinEditOutILagTime->hide();
     f->GrpBoxOutI420mA->resize(f->GrpBoxOutI420mA->width(), f->LblOutIIfError->y() + 25);
@@ -87,7 +87,7 @@ void TOutI420mAFunc::ReDispParams()
     if (SkalWert4mA == SkalWert20mA)
         SkalWert20mA = SkalWert4mA + 1;
     IfError = SelectedListItem(f->CmbBoxOutIIfError, IfError);
-    LagTime = f->SpinEditOutILagTime->value();
+    LagTime = ShownSpinValue(f->SpinEditOutILagTime, LagTime);
     SetCurrentCaption(caption);
     DispParams();
 }

@@ -63,11 +63,11 @@ void TOutSwitchFunc::DispParams()
     PageSaveParamsChanged();
     SelectListItem(f->CmbBoxOutSwitchStatusKlemme, Klemme);
     SelectListItem(f->CmbBoxOutSwitchStatusFunction, Schaltfunktion);
-    f->SpinEditOutSwitchStatusLagTime->setValue(LagTime);
+    ShowSpinValue(f->SpinEditOutSwitchStatusLagTime, LagTime);
     if (TypInOut == 1) {
         if (LagTime < 1) {
             LagTime = 1;
-            f->SpinEditOutSwitchStatusLagTime->setValue(LagTime);
+            ShowSpinValue(f->SpinEditOutSwitchStatusLagTime, LagTime);
         }
         f->SpinEditOutSwitchStatusLagTime->setMinimum(1);
         f->LblOutSwitchStatusFunction->hide();
@@ -90,7 +90,7 @@ void TOutSwitchFunc::ReDispParams()
     if (!TreeQuickReDisp && f) {
         Klemme = SelectedListItem(f->CmbBoxOutSwitchStatusKlemme, Klemme);
         Schaltfunktion = SelectedListItem(f->CmbBoxOutSwitchStatusFunction, Schaltfunktion);
-        LagTime = f->SpinEditOutSwitchStatusLagTime->value();
+        LagTime = ShownSpinValue(f->SpinEditOutSwitchStatusLagTime, LagTime);
     }
     SetCaption();
 }

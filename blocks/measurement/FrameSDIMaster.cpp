@@ -1,7 +1,6 @@
 #include "blocks/measurement/FrameSDIMaster.h"
 
 #include "app/BubblerParams.h"
-#include "app/FrmLP.h"
 #include "app/MainHelpers.h"
 #include "blocks/measurement/SensorBlockRules.h"
 #include "blocks/measurement/SensorPage.h"
@@ -331,10 +330,7 @@ void TFrameSDIMaster::ButSDIMasterServiceModeChangeClick()
     TreeQuickReDisp = false;
     GrpBoxSsSDIMaster->setTitle(latin1(" " + f->TypText + " "));
     LblSDIMasterKlemmeText->setText(f->ModeZAVSDI == 1 ? "C 1-2" : "C 3-4");
-    if (FrmLP) {
-        FrmLP->BrixParamsChanged = true;
-        FrmLP->BrixConfigChanged = true;
-    }
+    PageMarkParamsChanged(true);
 }
 
 void TFrameSDIMaster::TimerShowallTimer()
@@ -369,7 +365,7 @@ void TSsSDIMasterFunc::DispParams()
         f->CmbBoxSsSDIMasterSlaveAdr->setCurrentIndex(address);
     else
         f->CmbBoxSsSDIMasterSlaveAdr->setCurrentIndex(-1);
-    f->SpinEditSsSDIMasterValNo1->setValue(ValueNr1);
+    ShowSpinValue(f->SpinEditSsSDIMasterValNo1, ValueNr1);
     if (DeviceType28Flag) {
         f->SpinEditValNo2X->setValue(ValueNr2);
         SelectListItem(f->CmbBoxVKlValNo2X, VirtKlemmeValueNr2);
@@ -391,12 +387,12 @@ void TSsSDIMasterFunc::DispParams()
         }
     } else {
         for (int k = 2; k <= 9; ++k) {
-            f->SpinEditSsSDIMasterValNo[k]->setValue(ValueNr(k));
+            ShowSpinValue(f->SpinEditSsSDIMasterValNo[k], ValueNr(k));
             SelectListItem(f->CmbBoxSsSDIMasterVirtKlemmeNrValNo[k], VirtKlemmeValueNr(k));
         }
     }
     f->ChkBoxSsMomWert->setChecked(Momentanwert == 0);
-    f->ChkBoxConcurrentMode->setChecked(ConcurrentMode == 1);
+    ShowFlag(f->ChkBoxConcurrentMode, ConcurrentMode);
     f->ChkBoxSsMomWert->setVisible(DeviceType28Flag);
     f->ChkBoxConcurrentMode->setVisible(DeviceType28Flag);
     f->ChkBoxConcurrentModeClick(nullptr);
@@ -437,8 +433,8 @@ void TSsSDIMasterFunc::ReDispParams()
         SlaveAdr = uchar(SDIAddressLines()[address][0]);
     MeasurementMode = SelectedListItem(f->CmbBoxSsSDIMasterMessMode, MeasurementMode);
     Momentanwert = f->ChkBoxSsMomWert->isChecked() ? 0 : 1;
-    ConcurrentMode = f->ChkBoxConcurrentMode->isChecked() ? 1 : 0;
-    ValueNr1 = f->SpinEditSsSDIMasterValNo1->value();
+    ConcurrentMode = ShownFlag(f->ChkBoxConcurrentMode, ConcurrentMode);
+    ValueNr1 = ShownSpinValue(f->SpinEditSsSDIMasterValNo1, ValueNr1);
     if (DeviceType28Flag) {
         double max = StrToFloatTolDef(f->EditSDIValueMax->text().toLatin1(), DefaultMax);
         double min = StrToFloatTolDef(f->EditSDIValueMin->text().toLatin1(), DefaultMin);
@@ -463,7 +459,7 @@ void TSsSDIMasterFunc::ReDispParams()
                 VirtKlemmeValueNr(k) = 0;
     } else {
         for (int k = 2; k <= 9; ++k) {
-            ValueNr(k) = f->SpinEditSsSDIMasterValNo[k]->value();
+            ValueNr(k) = ShownSpinValue(f->SpinEditSsSDIMasterValNo[k], ValueNr(k));
             VirtKlemmeValueNr(k) =
                 SelectedListItem(f->CmbBoxSsSDIMasterVirtKlemmeNrValNo[k], VirtKlemmeValueNr(k));
         }

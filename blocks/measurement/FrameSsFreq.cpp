@@ -46,7 +46,7 @@ void TSsFrequenzFunc::DispParams()
         return;
     PageSaveParamsChanged();
     SelectListItem(f->CmbBoxSsFreqKlemme, Klemme);
-    f->SpinEditSsFreqLagTime->setValue(StabilLagTime);
+    ShowSpinValue(f->SpinEditSsFreqLagTime, StabilLagTime);
     SelectListItem(f->CmbBoxSsFreqModus, BetriebsMode);
     PageRestoreParamsChanged(false);
 }
@@ -56,7 +56,7 @@ void TSsFrequenzFunc::ReDispParams()
     auto* f = PageOf<TFrameSsFreq>(*this);
     if (!TreeQuickReDisp && f) {
         Klemme = SelectedListItem(f->CmbBoxSsFreqKlemme, Klemme);
-        StabilLagTime = f->SpinEditSsFreqLagTime->value();
+        StabilLagTime = ShownSpinValue(f->SpinEditSsFreqLagTime, StabilLagTime);
         BetriebsMode = SelectedListItem(f->CmbBoxSsFreqModus, BetriebsMode);
     }
     TSensorFunc::ReDispParams();

@@ -126,8 +126,8 @@ void TSsMirevoFunc::DispParams()
     FillListLines(f->CmbBoxSsMirevoDimension, MirevoUnitLines(BetriebsMode));
     SelectListItem(f->CmbBoxSsMirevoDimension, DimensionsMode);
     f->EditSsMirevoHoehePNP->setText(FromAnsi(FloatToStrDec(5, HoeheUeberPNP)));
-    f->SpinEditSsMirevoGeschwWinkel->setValue(Winkel);
-    f->SpinEditSsMirevoDoppellaufzeit->setValue(DoppellaufzeitUnterdrueckung);
+    ShowSpinValue(f->SpinEditSsMirevoGeschwWinkel, Winkel);
+    ShowSpinValue(f->SpinEditSsMirevoDoppellaufzeit, DoppellaufzeitUnterdrueckung);
     SelectListItem(f->CmbBoxSsMirevoVirtKlemmeNrSignalPegel, VirtKlemmeNrSignalPegel);
     f->EditSsMirevoMinSignalLevel->setText(QString::number(MinSignalPegel));
     f->ChkBoxSsMomWert->setChecked(Momentanwert == 0);
@@ -151,8 +151,9 @@ void TSsMirevoFunc::ReDispParams()
     DimensionsMode = SelectedListItem(f->CmbBoxSsMirevoDimension, DimensionsMode);
     HoeheUeberPNP = float(StrToFloatTolDef(ToAnsi(f->EditSsMirevoHoehePNP->text()), 10.0));
     f->EditSsMirevoHoehePNP->setText(FromAnsi(FloatToStrDec(5, HoeheUeberPNP)));
-    Winkel = f->SpinEditSsMirevoGeschwWinkel->value();
-    DoppellaufzeitUnterdrueckung = f->SpinEditSsMirevoDoppellaufzeit->value();
+    Winkel = ShownSpinValue(f->SpinEditSsMirevoGeschwWinkel, Winkel);
+    DoppellaufzeitUnterdrueckung =
+        ShownSpinValue(f->SpinEditSsMirevoDoppellaufzeit, DoppellaufzeitUnterdrueckung);
     if (DoppellaufzeitUnterdrueckung < 50) {
         DoppellaufzeitUnterdrueckung = 0;
         f->SpinEditSsMirevoDoppellaufzeit->setValue(0);

@@ -301,12 +301,12 @@ void TSsModbusFunc::DispParams()
         }
     }
     // The block's own fields win over the preset's values.
-    f->SpinEditModbusSlaveAdr->setValue(SlaveAdr);
+    ShowSpinValue(f->SpinEditModbusSlaveAdr, SlaveAdr);
     SelectListItem(f->CmbBoxModbusMessMode, MessMode);
     SelectListItem(f->CmbBoxValueFormat, ValueFormat);
     f->CmbBoxModbusMessModeChange(nullptr);
-    f->SpinEditValueAdr->setValue(ValueAdr);
-    f->SpinEditValueBit->setValue(ValueBitOrSize);
+    ShowSpinValue(f->SpinEditValueAdr, ValueAdr);
+    ShowSpinValue(f->SpinEditValueBit, ValueBitOrSize);
     SelectListItem(f->CmbBoxValueByteOrder, ValueByteOrder);
     if (Baudrate >= f->CmbBoxModbusBaudrate->count())
         f->ExtendBaudList();
@@ -325,11 +325,11 @@ void TSsModbusFunc::ReDispParams()
         SetCaption();
         return;
     }
-    SlaveAdr = f->SpinEditModbusSlaveAdr->value();
+    SlaveAdr = ShownSpinValue(f->SpinEditModbusSlaveAdr, SlaveAdr);
     MessMode = SelectedListItem(f->CmbBoxModbusMessMode, MessMode);
     ValueFormat = SelectedListItem(f->CmbBoxValueFormat, ValueFormat);
-    ValueAdr = f->SpinEditValueAdr->value();
-    ValueBitOrSize = f->SpinEditValueBit->value();
+    ValueAdr = ShownSpinValue(f->SpinEditValueAdr, ValueAdr);
+    ValueBitOrSize = ShownSpinValue(f->SpinEditValueBit, ValueBitOrSize);
     ValueByteOrder = SelectedListItem(f->CmbBoxValueByteOrder, ValueByteOrder);
     Baudrate = SelectedListItem(f->CmbBoxModbusBaudrate, Baudrate);
     Parity = SelectedListItem(f->CmbBoxModbusParity, Parity);

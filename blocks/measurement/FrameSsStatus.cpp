@@ -133,13 +133,13 @@ void TSsStatusFunc::DispParams()
     // A terminal beyond the list shows the first line.
     const int lines = f->CmbBoxSsSttsKlemme->count();
     f->CmbBoxSsSttsKlemme->setCurrentIndex(Klemme >= 0 && Klemme < lines ? Klemme : 0);
-    f->SpinEditSsSttsKanalzahl->setValue(SttsKanalzahl);
+    ShowSpinValue(f->SpinEditSsSttsKanalzahl, SttsKanalzahl);
     f->SpinEditSsSttsKanalzahlChange(nullptr);
     if (DeviceType28Flag) {
         const QList<QByteArray> out = SsStatusOutLines();
         const int32_t fields[4] = {SsSttsOutKlemme1, SsSttsOutKlemme2, SsSttsOutKlemme3, SsSttsOutKlemme4};
         const int32_t inv[4] = {SsSttsOutInv1, SsSttsOutInv2, SsSttsOutInv3, SsSttsOutInv4};
-        f->ChkBoxSsSttsEventLog->setChecked(SsSttsEventLog == 1);
+        ShowFlag(f->ChkBoxSsSttsEventLog, SsSttsEventLog);
         for (int i = 0; i < 4; ++i) {
             FillListLines(f->CmbBoxSsSttsOutKlemme[i], out);
             f->CmbBoxSsSttsOutKlemme[i]->setCurrentIndex(fields[i] >= 0 && fields[i] < out.size() ? fields[i]
@@ -159,7 +159,7 @@ void TSsStatusFunc::ReDispParams()
     }
     Klemme = SelectedListItem(f->CmbBoxSsSttsKlemme, Klemme);
     if (DeviceType28Flag) {
-        SsSttsEventLog = f->ChkBoxSsSttsEventLog->isChecked() ? 1 : 0;
+        SsSttsEventLog = ShownFlag(f->ChkBoxSsSttsEventLog, SsSttsEventLog);
         int32_t* fields[4] = {&SsSttsOutKlemme1, &SsSttsOutKlemme2, &SsSttsOutKlemme3, &SsSttsOutKlemme4};
         int32_t* inv[4] = {&SsSttsOutInv1, &SsSttsOutInv2, &SsSttsOutInv3, &SsSttsOutInv4};
         for (int i = 0; i < 4; ++i) {
@@ -168,7 +168,7 @@ void TSsStatusFunc::ReDispParams()
         }
     }
     if (!DeviceType27Flag && !DeviceType28Flag)
-        SttsKanalzahl = f->SpinEditSsSttsKanalzahl->value();
+        SttsKanalzahl = ShownSpinValue(f->SpinEditSsSttsKanalzahl, SttsKanalzahl);
     SetCaption();
     // A channel with a status input shows whole numbers.
     for (TTreeNode* n = CurrentFuncNode; n; n = n->GetPrev())

@@ -53,8 +53,8 @@ void TSsUIFunc::DispParams()
         return;
     PageSaveParamsChanged();
     SelectListItem(f->CmbBoxSsUIKlemme, Klemme);
-    f->ChkBoxSsUIRangeErrorCode->setChecked(RangeCheck == 1);
-    f->SpinEditSsUILagTime->setValue(StabilLagTime);
+    ShowFlag(f->ChkBoxSsUIRangeErrorCode, RangeCheck);
+    ShowSpinValue(f->SpinEditSsUILagTime, StabilLagTime);
     f->ChkBoxSsUIIExtShunt->setVisible(IsCurrent());
     // The Brixomat 2 always measures over the external shunt.
     f->ChkBoxSsUIIExtShunt->setEnabled(!Subtype0252Flag);
@@ -72,8 +72,8 @@ void TSsUIFunc::ReDispParams()
     auto* f = PageOf<TFrameSsUI>(*this);
     if (!TreeQuickReDisp && f) {
         Klemme = SelectedListItem(f->CmbBoxSsUIKlemme, Klemme);
-        RangeCheck = f->ChkBoxSsUIRangeErrorCode->isChecked() ? 1 : 0;
-        StabilLagTime = f->SpinEditSsUILagTime->value();
+        RangeCheck = ShownFlag(f->ChkBoxSsUIRangeErrorCode, RangeCheck);
+        StabilLagTime = ShownSpinValue(f->SpinEditSsUILagTime, StabilLagTime);
         if (IsCurrent())
             IExternalShunt = f->ChkBoxSsUIIExtShunt->isChecked() ? 1 : 0;
         if (Kind() == TKind::Current420)

@@ -146,8 +146,8 @@ void TSsZavProtFunc::DispParams()
     f->ChkBoxSsOP1MomWert->setChecked(Momentanwert == 0);
     f->SpinEditSsOP1AnzVersuche->setValue(Versuche);
     f->SpinEditSsOP1RepeatPause->setValue(Wiederholpause);
-    f->SpinEditSsOP1LagTime->setValue(StabilLagTime);
-    f->ChkBoxSsOP1SyncTime->setChecked(SyncTime == 1);
+    ShowSpinValue(f->SpinEditSsOP1LagTime, StabilLagTime);
+    ShowFlag(f->ChkBoxSsOP1SyncTime, SyncTime);
     SelectListItem(f->CmbBoxOP1KomTiming, KomTiming - 1);
     // The preset chosen last is no setting of the block.
     f->CmbBoxSsOP1Preset->setCurrentIndex(-1);
@@ -177,7 +177,7 @@ void TSsZavProtFunc::ReDispParams()
     GeraetAdresse = SanitizeStationID(f->EditSsOP1GeraetAdresse->text().toLatin1(), 4);
     f->EditSsOP1GeraetAdresse->setText(QString::fromLatin1(GeraetAdresse));
     // Trials and repeat pause cannot be edited here; they stay as read.
-    StabilLagTime = f->SpinEditSsOP1LagTime->value();
-    SyncTime = f->ChkBoxSsOP1SyncTime->isChecked() ? 1 : 0;
+    StabilLagTime = ShownSpinValue(f->SpinEditSsOP1LagTime, StabilLagTime);
+    SyncTime = ShownFlag(f->ChkBoxSsOP1SyncTime, SyncTime);
     KomTiming = SelectedListItem(f->CmbBoxOP1KomTiming, KomTiming - 1) + 1;
 }

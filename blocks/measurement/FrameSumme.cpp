@@ -101,9 +101,9 @@ void TSummeFunc::DispParams()
                      f->DateTimePickerSummeIntervallOffset, Settings());
     f->Filling = false;
     // Each box runs its rule as it is set, as a click would.
-    f->ChkBoxSummeUhrzeitIntervallMitte->setChecked(UhrzeitIntervallMitte == 1);
-    f->ChkBoxSummeDatumIntervallEnde->setChecked(DatumIntervallEnde == 1);
-    f->ChkBoxSummeAktuellerWert->setChecked(AusgabeAktuelleSumme == 1);
+    ShowFlag(f->ChkBoxSummeUhrzeitIntervallMitte, UhrzeitIntervallMitte);
+    ShowFlag(f->ChkBoxSummeDatumIntervallEnde, DatumIntervallEnde);
+    ShowFlag(f->ChkBoxSummeAktuellerWert, AusgabeAktuelleSumme);
     SelectListItem(f->CmbBoxSummeVirtKlemmeNr, VirtKlemmeNrSumme);
     f->CheckIntervallBoxes(nullptr);
     PageRestoreParamsChanged(false);
@@ -120,9 +120,9 @@ void TSummeFunc::ReDispParams()
     }
     TakeMeanSettings(f->CmbBoxSummeIntervall, f->SpinEditSummeAnzGutWerte,
                      f->DateTimePickerSummeIntervallOffset, Settings());
-    UhrzeitIntervallMitte = f->ChkBoxSummeUhrzeitIntervallMitte->isChecked() ? 1 : 0;
-    DatumIntervallEnde = f->ChkBoxSummeDatumIntervallEnde->isChecked() ? 1 : 0;
-    AusgabeAktuelleSumme = f->ChkBoxSummeAktuellerWert->isChecked() ? 1 : 0;
+    UhrzeitIntervallMitte = ShownFlag(f->ChkBoxSummeUhrzeitIntervallMitte, UhrzeitIntervallMitte);
+    DatumIntervallEnde = ShownFlag(f->ChkBoxSummeDatumIntervallEnde, DatumIntervallEnde);
+    AusgabeAktuelleSumme = ShownFlag(f->ChkBoxSummeAktuellerWert, AusgabeAktuelleSumme);
     // The list is empty outside the Korvo loggers: the field stays.
     VirtKlemmeNrSumme = SelectedListItem(f->CmbBoxSummeVirtKlemmeNr, VirtKlemmeNrSumme);
     SetCurrentCaption(Caption());

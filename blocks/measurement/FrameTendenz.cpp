@@ -81,11 +81,11 @@ void TTendenzFunc::DispParams()
     if (!f)
         return;
     PageSaveParamsChanged();
-    f->SpinEditTendenzAnzTotal->setValue(AnzTotal);
+    ShowSpinValue(f->SpinEditTendenzAnzTotal, AnzTotal);
     f->SpinEditTendenzAnzCompare->setValue(AnzCompare);
     f->SpinEditTendenzAnzBasic->setValue(AnzBasic);
     f->EditTendenzHysteresis->setText(FromAnsi(FloatToStrDec(5, Hysteresis)));
-    f->SpinEditTendenzGutWertePrz->setValue(GutWertePrz);
+    ShowSpinValue(f->SpinEditTendenzGutWertePrz, GutWertePrz);
     SelectListItem(f->CmbBoxTendenzVirtKlemmeOnly, VirtKlemme_Only);
     f->SpinEditTendenzAnzTotalChange(nullptr);
     PageRestoreParamsChanged(false);
@@ -95,7 +95,7 @@ void TTendenzFunc::ReDispParams()
 {
     auto* f = PageOf<TFrameTendenz>(*this);
     if (!TreeQuickReDisp && f) {
-        AnzTotal = f->SpinEditTendenzAnzTotal->value();
+        AnzTotal = ShownSpinValue(f->SpinEditTendenzAnzTotal, AnzTotal);
         AnzCompare = TendenzClampWidth(f->SpinEditTendenzAnzCompare->value(), AnzTotal);
         f->SpinEditTendenzAnzCompare->setValue(AnzCompare);
         AnzBasic = TendenzClampWidth(f->SpinEditTendenzAnzBasic->value(), AnzTotal);
@@ -103,7 +103,7 @@ void TTendenzFunc::ReDispParams()
         // Only the size of the difference counts.
         Hysteresis = float(std::fabs(StrToFloatTolDef(ToAnsi(f->EditTendenzHysteresis->text()), 1.0)));
         f->EditTendenzHysteresis->setText(FromAnsi(FloatToStrDec(5, Hysteresis)));
-        GutWertePrz = f->SpinEditTendenzGutWertePrz->value();
+        GutWertePrz = ShownSpinValue(f->SpinEditTendenzGutWertePrz, GutWertePrz);
         VirtKlemme_Only = SelectedListItem(f->CmbBoxTendenzVirtKlemmeOnly, VirtKlemme_Only);
     }
     SetVirtTerminalOnlyCaption(TypText, VirtKlemme_Only);

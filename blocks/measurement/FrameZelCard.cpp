@@ -308,8 +308,8 @@ void TZelCardFunc::DispParams()
         SelectListItem(f->CmbBoxZelAnalogKlemme, Klemme);
         FillListLines(f->CmbBoxZelAnalogMessMode, ZelAnalogRangeLines(ServiceMode || MessMode >= 11));
         SelectListItem(f->CmbBoxZelAnalogMessMode, MessMode - 1);
-        f->SpinEditZelAnalogLagTime->setValue(StabilLagTime / 10);
-        f->ChkBoxZelAnalogRangeErrorCode->setChecked(RangeCheck == 1);
+        ShowSpinValue(f->SpinEditZelAnalogLagTime, StabilLagTime, 10);
+        ShowFlag(f->ChkBoxZelAnalogRangeErrorCode, RangeCheck);
     } else if (auto* f = PageOf<TFrameZelSerialRS232>(*this)) {
         SelectListItem(f->CmbBoxZelSerialKlemme, Klemme / 2);
         SelectListItem(f->CmbBoxZelSerialBaudrate, Baudrate);
@@ -319,18 +319,18 @@ void TZelCardFunc::DispParams()
         f->EditZelSerialGeberNr->setText(FromAnsi(GeberNr));
         f->ChkBoxZelSerialMomWert->setChecked(Momentanwert == 1);
         SelectListItem(f->CmbBoxOP1KomTiming, KomTiming);
-        f->SpinEditZelSerialLagTime->setValue(StabilLagTime / 10);
-        f->ChkBoxZelSerialSyncTime->setChecked(SyncTime == 1);
+        ShowSpinValue(f->SpinEditZelSerialLagTime, StabilLagTime, 10);
+        ShowFlag(f->ChkBoxZelSerialSyncTime, SyncTime);
         f->CmbBoxZelSerialPreset->setCurrentIndex(-1);
     } else if (auto* f = PageOf<TFrameZelBaroRS485>(*this)) {
         FillListLines(f->CmbBoxZelBaroRS485MessMode,
                       ZelBaroMessModeLines(ServiceMode || ZelBaroNeedsRawLines(MessMode)));
         SelectListItem(f->CmbBoxZelBaroRS485MessMode, ZelBaroIndexOfMessMode(MessMode));
         SelectListItem(f->CmbBoxZelBaroRS485Klemme, Klemme / 2);
-        f->SpinEditZelBaroRS485LagTime->setValue(StabilLagTime / 10);
-        f->ChkBoxZelBaroRS485RangeErrorCode->setChecked(RangeCheck == 1);
+        ShowSpinValue(f->SpinEditZelBaroRS485LagTime, StabilLagTime, 10);
+        ShowFlag(f->ChkBoxZelBaroRS485RangeErrorCode, RangeCheck);
         SelectListItem(f->CmbBoxZelBaroRS485BaroDimension, DimensionDruck);
-        f->SpinEditZelBaroRS485ModBusAdr->setValue(ModbusAdr);
+        ShowSpinValue(f->SpinEditZelBaroRS485ModBusAdr, ModbusAdr);
         f->EditZelBaroRS485Wasserdichte->setText(FromAnsi(ZelDensityText(Wasserdichte)));
         f->EditZelBaroRS485Gravitation->setText(FromAnsi(ZelGravityText(Gravitation)));
         f->CmbBoxZelBaroRS485MessModeChange(nullptr);
@@ -354,8 +354,8 @@ void TZelCardFunc::ReDispParams()
     if (auto* f = PageOf<TFrameZelAnalog>(*this)) {
         Klemme = SelectedListItem(f->CmbBoxZelAnalogKlemme, Klemme);
         MessMode = SelectedListItem(f->CmbBoxZelAnalogMessMode, MessMode - 1) + 1;
-        StabilLagTime = f->SpinEditZelAnalogLagTime->value() * 10;
-        RangeCheck = f->ChkBoxZelAnalogRangeErrorCode->isChecked() ? 1 : 0;
+        StabilLagTime = ShownSpinValue(f->SpinEditZelAnalogLagTime, StabilLagTime, 10);
+        RangeCheck = ShownFlag(f->ChkBoxZelAnalogRangeErrorCode, RangeCheck);
         SetCurrentCaption("[" + textOf(f->CmbBoxZelAnalogKlemme) + "]  " + TypText + " :  " +
                           textOf(f->CmbBoxZelAnalogMessMode));
     } else if (auto* f = PageOf<TFrameZelSerialRS232>(*this)) {
@@ -370,17 +370,17 @@ void TZelCardFunc::ReDispParams()
         f->EditZelSerialGeberNr->setText(FromAnsi(GeberNr));
         Momentanwert = f->ChkBoxZelSerialMomWert->isChecked() ? 1 : 2;
         KomTiming = SelectedListItem(f->CmbBoxOP1KomTiming, KomTiming);
-        StabilLagTime = f->SpinEditZelSerialLagTime->value() * 10;
-        SyncTime = f->ChkBoxZelSerialSyncTime->isChecked() ? 1 : 0;
+        StabilLagTime = ShownSpinValue(f->SpinEditZelSerialLagTime, StabilLagTime, 10);
+        SyncTime = ShownFlag(f->ChkBoxZelSerialSyncTime, SyncTime);
     } else if (auto* f = PageOf<TFrameZelBaroRS485>(*this)) {
         Klemme = pairKlemme(f->CmbBoxZelBaroRS485Klemme, Klemme);
         const int index = f->CmbBoxZelBaroRS485MessMode->currentIndex();
         if (ZelBaroMessModeOfIndex(index) > 0)
             MessMode = ZelBaroMessModeOfIndex(index);
-        StabilLagTime = f->SpinEditZelBaroRS485LagTime->value() * 10;
-        RangeCheck = f->ChkBoxZelBaroRS485RangeErrorCode->isChecked() ? 1 : 0;
+        StabilLagTime = ShownSpinValue(f->SpinEditZelBaroRS485LagTime, StabilLagTime, 10);
+        RangeCheck = ShownFlag(f->ChkBoxZelBaroRS485RangeErrorCode, RangeCheck);
         DimensionDruck = SelectedListItem(f->CmbBoxZelBaroRS485BaroDimension, DimensionDruck);
-        ModbusAdr = f->SpinEditZelBaroRS485ModBusAdr->value();
+        ModbusAdr = ShownSpinValue(f->SpinEditZelBaroRS485ModBusAdr, ModbusAdr);
         Wasserdichte = float(std::clamp(
             StrToFloatTolDef(ToAnsi(f->EditZelBaroRS485Wasserdichte->text()), 1000), 500.0, 2000.0));
         f->EditZelBaroRS485Wasserdichte->setText(FromAnsi(ZelDensityText(Wasserdichte)));
@@ -404,7 +404,7 @@ void TZelCardFunc::DispOutputParams()
         f->LblOutSwitchStatusKlemme->setText(LangText(5739) + "   ( 100 mA )");
         SelectListItem(f->CmbBoxOutSwitchStatusKlemme, Klemme);
         SelectListItem(f->CmbBoxOutSwitchStatusFunction, Schaltfunktion);
-        f->SpinEditOutSwitchStatusLagTime->setValue(StabilLagTime);
+        ShowSpinValue(f->SpinEditOutSwitchStatusLagTime, StabilLagTime);
         f->LblOutSwitchStatusFunction->setEnabled(true);
         f->CmbBoxOutSwitchStatusFunction->setEnabled(true);
         if (monitoring) {
@@ -428,7 +428,7 @@ void TZelCardFunc::DispOutputParams()
         f->EditOutI4mA->setText(FromAnsi(FloatToStrDec(5, SkalWert4mA)));
         f->EditOutI20mA->setText(FromAnsi(FloatToStrDec(5, SkalWert20mA)));
         SelectListItem(f->CmbBoxOutIIfError, IfError);
-        f->SpinEditOutILagTime->setValue(StabilLagTime);
+        ShowSpinValue(f->SpinEditOutILagTime, StabilLagTime);
         if (monitoring) {
             HelpCtx = 307;
             f->SpinEditOutILagTime->setMinimum(1);
@@ -453,7 +453,7 @@ void TZelCardFunc::ReDispOutputParams()
     if (auto* f = PageOf<TFrameOutSwitchStatus>(*this)) {
         Klemme = SelectedListItem(f->CmbBoxOutSwitchStatusKlemme, Klemme);
         Schaltfunktion = SelectedListItem(f->CmbBoxOutSwitchStatusFunction, Schaltfunktion);
-        StabilLagTime = f->SpinEditOutSwitchStatusLagTime->value();
+        StabilLagTime = ShownSpinValue(f->SpinEditOutSwitchStatusLagTime, StabilLagTime);
         SetCurrentCaption(QuickCaption());
     } else if (auto* f = PageOf<TFrameOutI420mA>(*this)) {
         Klemme = SelectedListItem(f->CmbBoxOutIKlemme, Klemme);
@@ -463,7 +463,7 @@ void TZelCardFunc::ReDispOutputParams()
         if (SkalWert4mA == SkalWert20mA)
             SkalWert20mA = SkalWert4mA + 1;
         IfError = SelectedListItem(f->CmbBoxOutIIfError, IfError);
-        StabilLagTime = f->SpinEditOutILagTime->value();
+        StabilLagTime = ShownSpinValue(f->SpinEditOutILagTime, StabilLagTime);
         SetCurrentCaption(QuickCaption());
     }
 }

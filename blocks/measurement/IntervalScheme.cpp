@@ -95,8 +95,13 @@ int32_t TakeInterval(const QComboBox* c, int32_t keep)
 void TakeIntervalAndValidValues(const QComboBox* interval, QSpinBox* anz, int32_t& intervall,
                                 int32_t& anzGutWerte)
 {
+    const int32_t shownIntervall = intervall;
     intervall = TakeInterval(interval, intervall);
-    anzGutWerte = ClampAnzGutWerte(anz->value(), intervall);
+    const int32_t count = ShownSpinValue(anz, anzGutWerte);
+    // A count read from a file stays until the count or the interval is changed.
+    if (count == anzGutWerte && intervall == shownIntervall)
+        return;
+    anzGutWerte = ClampAnzGutWerte(count, intervall);
     if (anzGutWerte != anz->value())
         anz->setValue(anzGutWerte);
 }
@@ -145,7 +150,7 @@ void TakeMeanSettings(const QComboBox* interval, QSpinBox* anz, const QTimeEdit*
 void ShowMeanSettings(QComboBox* interval, QSpinBox* anz, QTimeEdit* offset, const TMeanSettings& m)
 {
     SelectInterval(interval, m.Intervall);
-    anz->setValue(m.AnzGutWerte);
+    ShowSpinValue(anz, m.AnzGutWerte);
     ShowOffset(offset, m.IntervallOffset);
 }
 

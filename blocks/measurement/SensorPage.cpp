@@ -1,7 +1,5 @@
 #include "blocks/measurement/SensorPage.h"
 
-#include "app/FrmLP.h"
-
 #include "blocks/measurement/SensorBlockRules.h"
 #include "common/ControlUtils.h"
 #include "common/LangText.h"
@@ -55,25 +53,14 @@ QSpinBox* MakeSpinEdit(QWidget* parent, const char* name, int x, int y, int min,
     return s;
 }
 
-namespace {
-
-TFrmLPBase* searchWindow(QComboBox* c, QWidget* owner)
-{
-    if (auto* main = dynamic_cast<TFrmLPBase*>((owner ? owner : static_cast<QWidget*>(c))->window()))
-        return main;
-    return FrmLP;
-}
-
-} // namespace
-
 void AttachVirtSensorSearch(QComboBox* c, QWidget* owner)
 {
-    if (TFrmLPBase* main = searchWindow(c, owner))
+    if (TPageHost* main = PageHostOf(owner ? owner : c))
         main->AttachVirtSsKlNrKeyPress(c);
 }
 
 void AttachVirtTerminalSearch(QComboBox* c, QWidget* owner)
 {
-    if (TFrmLPBase* main = searchWindow(c, owner))
+    if (TPageHost* main = PageHostOf(owner ? owner : c))
         main->AttachVirtKlemmeNrKeyPress(c);
 }

@@ -36,9 +36,3 @@ void AttachVirtTerminalSearch(QComboBox* c, QWidget* owner = nullptr);
 // most two digits, each with its name.
 QComboBox* MakeListBox(QWidget* parent, const char* name, int x, int y, int w);
 QSpinBox* MakeSpinEdit(QWidget* parent, const char* name, int x, int y, int min, int max);
-
-// The page of type P shown for block f, or nullptr.
-template <class P> P* PageOf(const TFuncObj& f)
-{
-    return dynamic_cast<P*>(f.Frame);
-}

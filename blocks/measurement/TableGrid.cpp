@@ -1,6 +1,5 @@
 #include "blocks/measurement/TableGrid.h"
 
-#include "app/FrmLP.h"
 #include "common/ControlUtils.h"
 #include "common/Win1252.h"
 #include "config/FuncFrame.h"
@@ -11,8 +10,8 @@
 
 void InitTableImportDir(TTablePage page)
 {
-    if (TableImportDir(page).isEmpty() && FrmLP)
-        TableImportDir(page) = FrmLP->ImExportDialogPath;
+    if (TableImportDir(page).isEmpty())
+        TableImportDir(page) = PageImExportFolder();
 }
 
 TStringGrid::TStringGrid(QWidget* parent) : QTableWidget(TableRows, 2, parent)

@@ -1,6 +1,5 @@
 #include "blocks/station/FrameAlarmMng.h"
 
-#include "app/FrmLP.h"
 #include "blocks/station/AlarmTargetRefs.h"
 #include "blocks/station/IPListPage.h"
 #include "blocks/station/SystemIPTFunc.h"
@@ -200,8 +199,7 @@ QByteArray askName(int titleId, int promptId)
 
 void paramsChanged()
 {
-    if (FrmLP)
-        FrmLP->BrixParamsChanged = true;
+    PageMarkParamsChanged(false);
 }
 
 // Replaces every member line equal to oldName (as the byte-string list compares).
@@ -483,8 +481,7 @@ void TFrameAlarmMng::PageControlAlarmManagementChange()
         FillListBoxAlmMngAdrGruppen(-1);
         fillAvailable();
     }
-    if (FrmLP)
-        FrmLP->SetMainFormHelpCtx(TabHelpCtx());
+    PageSetHelpCtx(TabHelpCtx());
 }
 
 void TFrameAlarmMng::fillAvailable()
@@ -545,7 +542,7 @@ void TFrameAlarmMng::showAddress(const AlarmAdressRec& a)
 {
     SetEditBytes(EditAlmMngAdrName, a.Name);
     SetEditBytes(EditAlmMngAdrNr, a.Adresse);
-    CmbBoxAlmMngAdrComPfad->setCurrentIndex(a.KomWeg);
+    SelectListItem(CmbBoxAlmMngAdrComPfad, a.KomWeg);
     const auto setLists = [&] {
         const bool transmission = transmissionPath(CmbBoxAlmMngAdrComPfad->currentIndex());
         SelectListItem(CmbBoxAlmMngAdrComTyp, transmission ? a.ProtTyp - 1 : a.KomArt);
@@ -553,11 +550,11 @@ void TFrameAlarmMng::showAddress(const AlarmAdressRec& a)
     };
     setLists();
     SpinEditAlmMngAdrComRelayDelay->setValue(a.ProtTyp);
-    SpinEditAlmMngAdrWahlversuche->setValue(a.Repeats);
-    SpinEditAlmMngAdrWahlpause->setValue(a.RepPause);
+    ShowSpinValue(SpinEditAlmMngAdrWahlversuche, a.Repeats);
+    ShowSpinValue(SpinEditAlmMngAdrWahlpause, a.RepPause);
     SetEditBytes(EditAlmMngAdrSMSPrefix, a.SMSPrefix);
     SetEditBytes(EditAlmMngAdrVoiceQuit, DigitsOnly(a.SMSPrefix, 3));
-    SpinEditAlmMngAdrVoiceAlarmNr->setValue(a.VoiceAlarmNr);
+    ShowSpinValue(SpinEditAlmMngAdrVoiceAlarmNr, a.VoiceAlarmNr);
     SelectListItem(CmbBoxAlmMngAdrOnlyBackupAlarm, a.OnlyBackupAlarm);
     CmbBoxAlmMngAdrComPfadChange(nullptr);
     setLists();
@@ -570,7 +567,7 @@ void TFrameAlarmMng::showAction(const AlarmAdressRec& a)
     IndexNrOld = IndexNrOld2 = a.IndexNr;
     {
         const QSignalBlocker quiet(SpinEditAlmMngActIndexNr);
-        SpinEditAlmMngActIndexNr->setValue(a.IndexNr);
+        ShowSpinValue(SpinEditAlmMngActIndexNr, a.IndexNr);
     }
     int k = 0;
     switch (a.KomWeg) {
@@ -596,8 +593,8 @@ void TFrameAlarmMng::showAction(const AlarmAdressRec& a)
     SelectListItem(CmbBoxAlmMngActKomArt, a.KomArt);
     SetEditBytes(EditAlmMngActAdresse, a.Adresse);
     SpinEditAlmMngActComRelayDauer->setValue(a.ProtTyp);
-    SpinEditAlmMngActWahlversuche->setValue(a.Repeats);
-    SpinEditAlmMngActWahlpause->setValue(a.RepPause);
+    ShowSpinValue(SpinEditAlmMngActWahlversuche, a.Repeats);
+    ShowSpinValue(SpinEditAlmMngActWahlpause, a.RepPause);
     SetEditBytes(EditAlmMngActSMSPrefix, a.KomWeg == 4 ? DigitsOnly(a.SMSPrefix, 3) : a.SMSPrefix);
     CmbBoxAlmMngActKomWegChange(nullptr);
     SelectListItem(CmbBoxAlmMngActComProtTyp, a.KomWeg == 1 ? a.ProtTyp : a.ProtTyp - 1);
@@ -652,19 +649,19 @@ void TFrameAlarmMng::StoreListBoxAlmMngAdresse()
     QByteArray oldName;
     const bool renamed = takeName(EditAlmMngAdrName, a, oldName);
     a.Adresse = TrimBytes(EditBytes(EditAlmMngAdrNr));
-    a.KomWeg = CmbBoxAlmMngAdrComPfad->currentIndex();
+    a.KomWeg = SelectedListItem(CmbBoxAlmMngAdrComPfad, a.KomWeg);
     a.KomArt = SelectedListItem(CmbBoxAlmMngAdrComTyp, a.KomArt);
     a.ProtTyp = a.KomWeg == 0 ? SpinEditAlmMngAdrComRelayDelay->value()
                               : SelectedListItem(CmbBoxAlmMngAdrComProtTyp, a.ProtTyp);
-    a.Repeats = SpinEditAlmMngAdrWahlversuche->value();
+    a.Repeats = ShownSpinValue(SpinEditAlmMngAdrWahlversuche, a.Repeats);
     if (transmissionPath(a.KomWeg)) {
         a.ProtTyp = CmbBoxAlmMngAdrComTyp->currentIndex() + 1;
         a.Repeats = SelectedListItem(CmbBoxAlmMngAdrComProtTyp, a.Repeats);
     }
     a.SMSPrefix = brixomat() && a.KomWeg == 6 ? DigitsOnly(EditBytes(EditAlmMngAdrVoiceQuit), 3)
                                               : TrimBytes(EditBytes(EditAlmMngAdrSMSPrefix));
-    a.RepPause = SpinEditAlmMngAdrWahlpause->value();
-    a.VoiceAlarmNr = SpinEditAlmMngAdrVoiceAlarmNr->value();
+    a.RepPause = ShownSpinValue(SpinEditAlmMngAdrWahlpause, a.RepPause);
+    a.VoiceAlarmNr = ShownSpinValue(SpinEditAlmMngAdrVoiceAlarmNr, a.VoiceAlarmNr);
     a.OnlyBackupAlarm = SelectedListItem(CmbBoxAlmMngAdrOnlyBackupAlarm, a.OnlyBackupAlarm);
     if (renamed)
         renamedRecord(oldName, a.Name);
@@ -677,7 +674,7 @@ void TFrameAlarmMng::StoreListBoxAlmMngAction()
     AlarmAdressRec& a = AlarmAdressArray[ShownAdr];
     QByteArray oldName;
     const bool renamed = takeName(EditAlmMngActName, a, oldName);
-    a.IndexNr = SpinEditAlmMngActIndexNr->value();
+    a.IndexNr = ShownSpinValue(SpinEditAlmMngActIndexNr, a.IndexNr);
     IndexNrOld = a.IndexNr;
 
     const int k = CmbBoxAlmMngActKomWeg->currentIndex();
@@ -750,8 +747,8 @@ void TFrameAlarmMng::StoreListBoxAlmMngAction()
         const QSignalBlocker quiet(EditAlmMngActAdresse);
         SetEditBytes(EditAlmMngActAdresse, a.Adresse);
     }
-    a.Repeats = SpinEditAlmMngActWahlversuche->value();
-    a.RepPause = SpinEditAlmMngActWahlpause->value();
+    a.Repeats = ShownSpinValue(SpinEditAlmMngActWahlversuche, a.Repeats);
+    a.RepPause = ShownSpinValue(SpinEditAlmMngActWahlpause, a.RepPause);
     a.SMSPrefix = TrimBytes(EditBytes(EditAlmMngActSMSPrefix));
     a.InstanzName = device;
     a.InstanzName2 = ToAnsi(CmbBoxAlmMngActComProtTyp->currentText());
@@ -1132,7 +1129,7 @@ void TFrameAlarmMng::ListBoxAlmMngAdrGruppenClick()
     IndexNrGrpOld = IndexNrGrpOld2 = g.IndexNrGrp;
     {
         const QSignalBlocker quiet(SpinEditAlmMngActGrpIndexNr);
-        SpinEditAlmMngActGrpIndexNr->setValue(g.IndexNrGrp);
+        ShowSpinValue(SpinEditAlmMngActGrpIndexNr, g.IndexNrGrp);
     }
     PageRestoreParamsChanged(false);
 }
@@ -1145,7 +1142,7 @@ void TFrameAlarmMng::StoreListBoxAlmMngAdrGruppen()
     g.Adressen = memberText(ListBoxAlmMngAdrGrpMembers);
     // Outside Korvo the spin is hidden and the number stays.
     if (DeviceType28Flag)
-        g.IndexNrGrp = SpinEditAlmMngActGrpIndexNr->value();
+        g.IndexNrGrp = ShownSpinValue(SpinEditAlmMngActGrpIndexNr, g.IndexNrGrp);
 }
 
 bool TFrameAlarmMng::ListBoxAlmMngAdrGrpMembersDragOver(QObject* source) const
@@ -1226,7 +1223,7 @@ void TFrameAlarmMng::deleteGroup(int idx)
 
 void TSystemAlarmFunc::DispParams()
 {
-    auto* f = dynamic_cast<TFrameAlarmMng*>(Frame);
+    auto* f = PageOf<TFrameAlarmMng>(*this);
     if (!f)
         return;
     // Actions read from a file show their references by name.
@@ -1243,7 +1240,7 @@ void TSystemAlarmFunc::ReDispParams()
 {
     if (TreeOnlyShow)
         return;
-    if (auto* f = dynamic_cast<TFrameAlarmMng*>(Frame)) {
+    if (auto* f = PageOf<TFrameAlarmMng>(*this)) {
         f->StoreShownRecord();
         f->StoreListBoxAlmMngAdrGruppen();
     }

@@ -1,6 +1,5 @@
 #include "blocks/station/FrameIPLister.h"
 
-#include "app/FrmLP.h"
 #include "common/ControlUtils.h"
 #include "common/DialogService.h"
 #include "common/FrmMultiSelector.h"
@@ -309,8 +308,8 @@ TTreeNode* TFrameIPLister::EntryNode(int row) const
 void TFrameIPLister::ButIPListerEditClick()
 {
     TTreeNode* node = EntryNode(ListBoxIPLister->currentRow());
-    if (node && FrmLP)
-        FrmLP->JumpToNewFuncTreeNode = node;
+    if (node)
+        PageJumpToNode(node);
 }
 
 void TFrameIPLister::ButIPListerDelClick()
@@ -342,7 +341,7 @@ void TFrameIPLister::ButIPListerDelClick()
 
 void TSystemIPListerFunc::DispParams()
 {
-    auto* f = dynamic_cast<TFrameIPLister*>(Frame);
+    auto* f = PageOf<TFrameIPLister>(*this);
     if (!f)
         return;
     PageSaveParamsChanged();
@@ -365,7 +364,7 @@ void TSystemIPListerFunc::DispParams()
 
 void TSystemIPListerFunc::ReDispParams()
 {
-    auto* f = dynamic_cast<TFrameIPLister*>(Frame);
+    auto* f = PageOf<TFrameIPLister>(*this);
     if (!f || TreeOnlyShow)
         return;
     QList<QByteArray> items;
@@ -383,7 +382,7 @@ namespace {
 
 TFrameIPLister* pageOf(TTreeNode* list)
 {
-    return list && list->Data() ? dynamic_cast<TFrameIPLister*>(list->Data()->Frame) : nullptr;
+    return list && list->Data() ? PageOf<TFrameIPLister>(*list->Data()) : nullptr;
 }
 
 // What the main window asks of the list nodes.

@@ -51,7 +51,7 @@ TFrameOutIPforward::TFrameOutIPforward(QWidget* owner) : TFuncFrame(owner)
 
 void TOutIPforwardFunc::DispParams()
 {
-    auto* f = dynamic_cast<TFrameOutIPforward*>(Frame);
+    auto* f = PageOf<TFrameOutIPforward>(*this);
     if (!f)
         return;
     PageSaveParamsChanged();
@@ -81,7 +81,7 @@ void TOutIPforwardFunc::ReDispParams()
             CurrentFuncNode->SetText(Caption(TransmissionName));
         return;
     }
-    auto* f = dynamic_cast<TFrameOutIPforward*>(Frame);
+    auto* f = PageOf<TFrameOutIPforward>(*this);
     if (!f)
         return;
     const int i = f->CmbBoxTransmission->currentIndex();
@@ -93,7 +93,7 @@ void TOutIPforwardFunc::ReDispParams()
 
 QByteArray TOutIPforwardFunc::shownTransmissionName() const
 {
-    if (auto* f = dynamic_cast<TFrameOutIPforward*>(Frame); f && f->CmbBoxTransmission->currentIndex() >= 0)
+    if (auto* f = PageOf<TFrameOutIPforward>(*this); f && f->CmbBoxTransmission->currentIndex() >= 0)
         return ToAnsi(f->CmbBoxTransmission->currentText());
     if (!TransmissionName.isEmpty())
         return TransmissionName;

@@ -48,7 +48,7 @@ TFrameSsGSMSQRSSI::TFrameSsGSMSQRSSI(QWidget* owner) : TFuncFrame(owner)
 
 void TSsGSMSQRSSIFunc::DispParams()
 {
-    auto* f = dynamic_cast<TFrameSsGSMSQRSSI*>(Frame);
+    auto* f = PageOf<TFrameSsGSMSQRSSI>(*this);
     if (!f)
         return;
     PageSaveParamsChanged();
@@ -81,7 +81,7 @@ void TSsGSMSQRSSIFunc::ReDispParams()
             CurrentFuncNode->SetText(Caption(DeviceInstanzNr > 0 ? DeviceName : QByteArray()));
         return;
     }
-    auto* f = dynamic_cast<TFrameSsGSMSQRSSI*>(Frame);
+    auto* f = PageOf<TFrameSsGSMSQRSSI>(*this);
     if (!f)
         return;
     DeviceInstanzNr = 0;

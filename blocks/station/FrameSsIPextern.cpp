@@ -219,7 +219,7 @@ void TFrameSsIPextern::TimerShowallTimer()
 
 void TSsIPexternFunc::DispParams()
 {
-    auto* f = dynamic_cast<TFrameSsIPextern*>(Frame);
+    auto* f = PageOf<TFrameSsIPextern>(*this);
     if (!f)
         return;
     PageSaveParamsChanged();
@@ -233,7 +233,7 @@ void TSsIPexternFunc::DispParams()
                                                               : TextLineIndex(IPExternDevNames, DeviceName));
     }
     SelectListItem(f->CmbBoxProtocol, Protocol);
-    f->SpinEditLagTime->setValue(LagTime);
+    ShowSpinValue(f->SpinEditLagTime, LagTime);
 
     f->RemoveAddedRows();
     const TMsSsNrVKlValid& first = f->MsSsNrVKlValidArray.first();
@@ -259,7 +259,7 @@ void TSsIPexternFunc::DispParams()
 void TSsIPexternFunc::ReDispParams()
 {
     TSensorFunc::ReDispParams();
-    auto* f = dynamic_cast<TFrameSsIPextern*>(Frame);
+    auto* f = PageOf<TFrameSsIPextern>(*this);
     if (TreeQuickReDisp || !f) {
         if (const QByteArray name = GetTextLine(IPExternDevNames, DeviceInstanzNr - 1); !name.isEmpty())
             DeviceName = name;
@@ -275,7 +275,7 @@ void TSsIPexternFunc::ReDispParams()
         DeviceName = ToAnsi(f->CmbBoxDevice->currentText());
     }
     Protocol = SelectedListItem(f->CmbBoxProtocol, Protocol);
-    LagTime = f->SpinEditLagTime->value();
+    LagTime = ShownSpinValue(f->SpinEditLagTime, LagTime);
     ClearEntries();
     int n = 0;
     for (const TMsSsNrVKlValid& r : f->MsSsNrVKlValidArray) {
@@ -295,7 +295,7 @@ void TSsIPexternFunc::ReDispParams()
 
 QByteArray TSsIPexternFunc::shownDeviceName() const
 {
-    if (auto* f = dynamic_cast<TFrameSsIPextern*>(Frame); f && f->CmbBoxDevice->currentIndex() >= 0)
+    if (auto* f = PageOf<TFrameSsIPextern>(*this); f && f->CmbBoxDevice->currentIndex() >= 0)
         return ToAnsi(f->CmbBoxDevice->currentText());
     if (!DeviceName.isEmpty())
         return DeviceName;

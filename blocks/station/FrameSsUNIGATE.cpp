@@ -209,12 +209,12 @@ void TFrameSsUNIGATE::TimerShowallTimer()
 
 void TSsUnigateFunc::DispParams()
 {
-    auto* f = dynamic_cast<TFrameSsUNIGATE*>(Frame);
+    auto* f = PageOf<TFrameSsUNIGATE>(*this);
     if (!f)
         return;
     PageSaveParamsChanged();
     selectIndex(f->CmbBoxInterface, isKorvo500() ? 0 : InterfaceInstanzNr - 1);
-    f->SpinEditValNo1->setValue(ValueNr1);
+    ShowSpinValue(f->SpinEditValNo1, ValueNr1);
     selectIndex(f->CmbBoxValDataTyp1, ValDataTyp1);
     f->SpinEditValNo2->setValue(ValueNrX[0]);
     selectIndex(f->CmbBoxVKlValNo2, VKlemmeNrX[0]);
@@ -241,12 +241,12 @@ void TSsUnigateFunc::DispParams()
 void TSsUnigateFunc::ReDispParams()
 {
     TSensorFunc::ReDispParams();
-    auto* f = dynamic_cast<TFrameSsUNIGATE*>(Frame);
+    auto* f = PageOf<TFrameSsUNIGATE>(*this);
     // Until the rows are built the page holds not all entries.
     if (!TreeQuickReDisp && f && f->ShowallDone()) {
         if (f->CmbBoxInterface->currentIndex() >= 0)
             InterfaceInstanzNr = f->CmbBoxInterface->currentIndex() + 1;
-        ValueNr1 = f->SpinEditValNo1->value();
+        ValueNr1 = ShownSpinValue(f->SpinEditValNo1, ValueNr1);
         if (f->CmbBoxValDataTyp1->currentIndex() >= 0)
             ValDataTyp1 = f->CmbBoxValDataTyp1->currentIndex();
         ClearEntries();

@@ -1,6 +1,5 @@
 #include "blocks/station/FrameSysDisp.h"
 
-#include "app/FrmLP.h"
 #include "common/ControlUtils.h"
 #include "common/DialogService.h"
 #include "common/LangText.h"
@@ -53,7 +52,7 @@ int checkedFlag(const QCheckBox* c)
 
 QString importExportFolder()
 {
-    return FrmLP ? FrmLP->ImExportDialogPath : QString();
+    return PageImExportFolder();
 }
 
 } // namespace
@@ -257,8 +256,7 @@ void TFrameSysDisp::ButBeobSaveClick()
         QStringLiteral("*.TXT (*.TXT *.txt)"));
     if (path.isEmpty())
         return;
-    if (FrmLP)
-        FrmLP->ImExportDialogPath = QFileInfo(path).absolutePath();
+    PageSetImExportFolder(QFileInfo(path).absolutePath());
     QString error;
     if (!WriteObserverTextsFile(path, entries, error))
         MessageDlgLang(QDir::toNativeSeparators(path) + QStringLiteral("\r\n") + error, mtError, mbOK, 0);
@@ -282,13 +280,12 @@ int TFrameSysDisp::TabHelpCtx() const
 
 void TFrameSysDisp::tabChanged()
 {
-    if (FrmLP)
-        FrmLP->SetMainFormHelpCtx(TabHelpCtx());
+    PageSetHelpCtx(TabHelpCtx());
 }
 
 void TSystemDispFunc::DispParams()
 {
-    auto* f = dynamic_cast<TFrameSysDisp*>(Frame);
+    auto* f = PageOf<TFrameSysDisp>(*this);
     if (!f)
         return;
     f->Block = this;
@@ -309,7 +306,7 @@ void TSystemDispFunc::DispParams()
 
 void TSystemDispFunc::ReDispParams()
 {
-    auto* f = dynamic_cast<TFrameSysDisp*>(Frame);
+    auto* f = PageOf<TFrameSysDisp>(*this);
     if (!f)
         return;
     Handwert = checkedFlag(f->ChkBoxHandwert);

@@ -1,6 +1,5 @@
 #include "blocks/station/FrameSysIPC.h"
 
-#include "app/FrmLP.h"
 #include "blocks/station/IPListPage.h"
 #include "blocks/station/IPResolve.h"
 #include "blocks/station/SysKomSideFileEdits.h"
@@ -229,7 +228,7 @@ TFrameSysIPC::TFrameSysIPC(QWidget* owner) : TFuncFrame(owner)
     CmbBoxConnectionType->setVisible(ServiceMode);
     ChkBoxLANSkipPhysLayerTest->setVisible(ServiceMode);
     setTabVisible(TabSheetIPCPPPoE, false);
-    const bool papChap = ServiceMode || (FrmLP && FrmLP->CustomerMode == 1);
+    const bool papChap = ServiceMode || PageCustomerMode() == 1;
     LblPPPPapChap->setVisible(papChap);
     CmbBoxPPPPapChap->setVisible(papChap);
 
@@ -378,8 +377,7 @@ int TFrameSysIPC::TabHelpCtx() const
 
 void TFrameSysIPC::PageControlSysIPCChange()
 {
-    if (FrmLP)
-        FrmLP->SetMainFormHelpCtx(TabHelpCtx());
+    PageSetHelpCtx(TabHelpCtx());
 }
 
 bool TFrameSysIPC::PageControlSysIPCChanging()
@@ -400,7 +398,7 @@ bool TFrameSysIPC::PageControlSysIPCChanging()
 
 void TSystemIPCFunc::DispParams()
 {
-    auto* f = dynamic_cast<TFrameSysIPC*>(Frame);
+    auto* f = PageOf<TFrameSysIPC>(*this);
     if (!f)
         return;
     PageSaveParamsChanged();
@@ -419,7 +417,7 @@ void TSystemIPCFunc::DispParams()
                                                                   : TextLineIndex(IPDeviceNames, DeviceName));
     }
     SelectListItem(f->CmbBoxConnectionType, ConnectionType);
-    f->ChkBoxStayConnected->setChecked(StayConnected == 1);
+    ShowFlag(f->ChkBoxStayConnected, StayConnected);
 
     QByteArray* const adr[4] = {&PxyHTTPAdr, &PxySSLAdr, &PxyFTPAdr, &PxySOCKSAdr};
     int32_t* const port[4] = {&PxyHTTPPort, &PxySSLPort, &PxyFTPPort, &PxySOCKSPort};
@@ -431,7 +429,7 @@ void TSystemIPCFunc::DispParams()
         SetEditBytes(f->EditPxyUsername[k], *user[k]);
         SetEditBytes(f->EditPxyPassword[k], *password[k]);
     }
-    f->ChkBoxPxySameProxy->setChecked(PxySameProxy == 1);
+    ShowFlag(f->ChkBoxPxySameProxy, PxySameProxy);
     SelectListItem(f->CmbBoxPxySOCKSVersion, PxySOCKSVersion);
     SetEditBytes(f->EditPxyProxyExceptions, PxyProxyExceptions);
 
@@ -442,13 +440,13 @@ void TSystemIPCFunc::DispParams()
     SelectListItem(f->CmbBoxPPPPapChap, PPPPapChap);
     SetEditBytes(f->EditPPPPriDNSServer, PPPPriDNSServer);
     SetEditBytes(f->EditPPPSekDNSServer, PPPSekDNSServer);
-    f->ChkBoxPPPIPAdrDyn->setChecked(PPPIPAdrDyn == 1);
+    ShowFlag(f->ChkBoxPPPIPAdrDyn, PPPIPAdrDyn);
     SetEditBytes(f->EditPPPIPAdr, PPPIPAdr);
     SetEditBytes(f->EditPPPSubNetMask, PPPSubNetMask);
     SetEditBytes(f->EditPPPStdGateway, PPPStdGateway);
     SetEditBytes(f->EditPPPMdmInit, PPPMdmInit);
     SetEditBytes(f->EditPPPDialNrGPRS, PPPDialNrGPRS);
-    f->ChkBoxPPPProxyUsed->setChecked(PPPProxyUsed == 1);
+    ShowFlag(f->ChkBoxPPPProxyUsed, PPPProxyUsed);
     f->SpinEditPPPRetries->setValue(PPPRetries);
 
     SetEditBytes(f->EditPoEProviderName, PoEProviderName);
@@ -456,14 +454,14 @@ void TSystemIPCFunc::DispParams()
     SetEditBytes(f->EditPoEPassword, PoEPassword);
     SetEditBytes(f->EditPoEPriDNSServer, PoEPriDNSServer);
     SetEditBytes(f->EditPoESekDNSServer, PoESekDNSServer);
-    f->ChkBoxPoEIPAdrDyn->setChecked(PoEIPAdrDyn == 1);
+    ShowFlag(f->ChkBoxPoEIPAdrDyn, PoEIPAdrDyn);
     SetEditBytes(f->EditPoEIPAdr, PoEIPAdr);
     SetEditBytes(f->EditPoESubNetMask, PoESubNetMask);
     SetEditBytes(f->EditPoEStdGateway, PoEStdGateway);
     SetEditBytes(f->EditPoEDialNr, PoEDialNr);
 
-    f->ChkBoxLANProxyUsed->setChecked(LANProxyUsed == 1);
-    f->ChkBoxLANIPAdrDynDHCP->setChecked(LANIPAdrDynDHCP == 1);
+    ShowFlag(f->ChkBoxLANProxyUsed, LANProxyUsed);
+    ShowFlag(f->ChkBoxLANIPAdrDynDHCP, LANIPAdrDynDHCP);
     SetEditBytes(f->EditLANIPAdr, LANIPAdr);
     SetEditBytes(f->EditLANSubNetMask, LANSubNetMask);
     SetEditBytes(f->EditLANStdGateway, LANStdGateway);
@@ -471,7 +469,7 @@ void TSystemIPCFunc::DispParams()
     SetEditBytes(f->EditLANSekDNSServer, LANSekDNSServer);
     f->SpinEditLANRetries->setValue(LANRetries);
     f->SpinEditLANTimeout->setValue(LANTimeout);
-    f->ChkBoxLANSkipPhysLayerTest->setChecked(LANSkipPhysLayerTest == 1);
+    ShowFlag(f->ChkBoxLANSkipPhysLayerTest, LANSkipPhysLayerTest);
     for (QLineEdit* e : {f->EditPPPPassword, f->EditPoEPassword, f->EditPxyPassword[0], f->EditPxyPassword[1],
                          f->EditPxyPassword[2], f->EditPxyPassword[3]})
         EditPasswordMask(e);
@@ -500,7 +498,7 @@ void shiftDNS(QByteArray& primary, QByteArray& secondary)
 
 void TSystemIPCFunc::ReDispParams()
 {
-    auto* f = dynamic_cast<TFrameSysIPC*>(Frame);
+    auto* f = PageOf<TFrameSysIPC>(*this);
     if (!TreeQuickReDisp && f) {
         TakeIPListName(f->EditIPCName, Name, NameOld, IPConnectionNames);
         NameOld = Name;
@@ -510,8 +508,8 @@ void TSystemIPCFunc::ReDispParams()
         DeviceInstanz = device + 1;
         DeviceName = device >= 0 ? ToAnsi(f->CmbBoxDeviceName->currentText()) : QByteArray();
 
-        StayConnected = CheckedValue(f->ChkBoxStayConnected);
-        PxySameProxy = CheckedValue(f->ChkBoxPxySameProxy);
+        StayConnected = ShownFlag(f->ChkBoxStayConnected, StayConnected);
+        PxySameProxy = ShownFlag(f->ChkBoxPxySameProxy, PxySameProxy);
         PxySOCKSVersion = SelectedListItem(f->CmbBoxPxySOCKSVersion, PxySOCKSVersion);
         QByteArray* const adr[4] = {&PxyHTTPAdr, &PxySSLAdr, &PxyFTPAdr, &PxySOCKSAdr};
         int32_t* const port[4] = {&PxyHTTPPort, &PxySSLPort, &PxyFTPPort, &PxySOCKSPort};
@@ -536,27 +534,27 @@ void TSystemIPCFunc::ReDispParams()
         PPPPriDNSServer = trimmed(f->EditPPPPriDNSServer);
         PPPSekDNSServer = trimmed(f->EditPPPSekDNSServer);
         shiftDNS(PPPPriDNSServer, PPPSekDNSServer);
-        PPPIPAdrDyn = CheckedValue(f->ChkBoxPPPIPAdrDyn);
+        PPPIPAdrDyn = ShownFlag(f->ChkBoxPPPIPAdrDyn, PPPIPAdrDyn);
         NormalizeIPAdrEdit(f->EditPPPIPAdr, PPPIPAdr, false);
         NormalizeIPAdrEdit(f->EditPPPSubNetMask, PPPSubNetMask, false);
         NormalizeIPAdrEdit(f->EditPPPStdGateway, PPPStdGateway, true);
         PPPMdmInit = trimmed(f->EditPPPMdmInit);
         PPPDialNrGPRS = trimmed(f->EditPPPDialNrGPRS);
-        PPPProxyUsed = CheckedValue(f->ChkBoxPPPProxyUsed);
+        PPPProxyUsed = ShownFlag(f->ChkBoxPPPProxyUsed, PPPProxyUsed);
 
         PoEProviderName = trimmed(f->EditPoEProviderName);
         PoEUserName = trimmed(f->EditPoEUserName);
         PoEPassword = trimmed(f->EditPoEPassword);
         PoEPriDNSServer = trimmed(f->EditPoEPriDNSServer);
         PoESekDNSServer = trimmed(f->EditPoESekDNSServer);
-        PoEIPAdrDyn = CheckedValue(f->ChkBoxPoEIPAdrDyn);
+        PoEIPAdrDyn = ShownFlag(f->ChkBoxPoEIPAdrDyn, PoEIPAdrDyn);
         NormalizeIPAdrEdit(f->EditPoEIPAdr, PoEIPAdr, false);
         NormalizeIPAdrEdit(f->EditPoESubNetMask, PoESubNetMask, false);
         NormalizeIPAdrEdit(f->EditPoEStdGateway, PoEStdGateway, true);
         PoEDialNr = trimmed(f->EditPoEDialNr);
 
-        LANProxyUsed = CheckedValue(f->ChkBoxLANProxyUsed);
-        LANIPAdrDynDHCP = CheckedValue(f->ChkBoxLANIPAdrDynDHCP);
+        LANProxyUsed = ShownFlag(f->ChkBoxLANProxyUsed, LANProxyUsed);
+        LANIPAdrDynDHCP = ShownFlag(f->ChkBoxLANIPAdrDynDHCP, LANIPAdrDynDHCP);
         NormalizeIPAdrEdit(f->EditLANIPAdr, LANIPAdr, false);
         NormalizeIPAdrEdit(f->EditLANSubNetMask, LANSubNetMask, false);
         NormalizeIPAdrEdit(f->EditLANStdGateway, LANStdGateway, true);
@@ -565,7 +563,7 @@ void TSystemIPCFunc::ReDispParams()
         shiftDNS(LANPriDNSServer, LANSekDNSServer);
         // The retry and time-out spins are never shown and would clamp the
         // stored values to their ranges: those pass through unchanged.
-        LANSkipPhysLayerTest = CheckedValue(f->ChkBoxLANSkipPhysLayerTest);
+        LANSkipPhysLayerTest = ShownFlag(f->ChkBoxLANSkipPhysLayerTest, LANSkipPhysLayerTest);
     }
     if (CurrentFuncNode && CurrentFuncNode->Data() == this)
         CurrentFuncNode->SetText(Caption());

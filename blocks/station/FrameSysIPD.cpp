@@ -1,6 +1,5 @@
 #include "blocks/station/FrameSysIPD.h"
 
-#include "app/FrmLP.h"
 #include "blocks/station/IPListPage.h"
 #include "blocks/station/SimPIN.h"
 #include "blocks/station/SysKomSideFiles.h"
@@ -362,7 +361,7 @@ void TFrameSysIPD::CmbBoxDeviceTypChange(QObject* sender)
     // 8.
     bool offered = kind == IPDeviceTetra;
     if (kind == IPDeviceModemExternal || kind == IPDeviceHayes || kind == IPDeviceUnspecific)
-        offered = ServiceMode || (FrmLP && FrmLP->CustomerMode == 1);
+        offered = ServiceMode || PageCustomerMode() == 1;
     ChkBoxMdmSettingsAktiv->setVisible(offered);
     if (!offered)
         ChkBoxMdmSettingsAktiv->setChecked(false);
@@ -514,8 +513,7 @@ int TFrameSysIPD::TabHelpCtx() const
 
 void TFrameSysIPD::PageControlSysIPDChange()
 {
-    if (FrmLP)
-        FrmLP->SetMainFormHelpCtx(TabHelpCtx());
+    PageSetHelpCtx(TabHelpCtx());
 }
 
 bool TFrameSysIPD::PageControlSysIPDChanging()
@@ -536,7 +534,7 @@ bool TFrameSysIPD::PageControlSysIPDChanging()
 
 void TSystemIPDFunc::DispParams()
 {
-    auto* f = dynamic_cast<TFrameSysIPD*>(Frame);
+    auto* f = PageOf<TFrameSysIPD>(*this);
     if (!f)
         return;
     PageSaveParamsChanged();
@@ -557,9 +555,9 @@ void TSystemIPDFunc::DispParams()
         f->CmbBoxInterface->setCurrentIndex(
             InterfaceName.isEmpty() ? InterfaceInstanz - 1 : TextLineIndex(IPInterfaceNames, InterfaceName));
     }
-    f->SpinEditMdmCmdTimeout->setValue(MdmCmdTimeout);
+    ShowSpinValue(f->SpinEditMdmCmdTimeout, MdmCmdTimeout);
     SelectListItem(f->CmbBoxCtrlKlemme, CtrlKlemme);
-    f->SpinEditCtrlLagTime->setValue(CtrlLagTime);
+    ShowSpinValue(f->SpinEditCtrlLagTime, CtrlLagTime);
     SetEditBytes(f->EditMdmMyRufNr, MdmMyRufNr);
     SetEditBytes(f->EditMdmGsmEmailNo, MdmGsmEmailNo);
     SetEditBytes(f->EditMdmGsmFaxNo, MdmGsmFaxNo);
@@ -569,10 +567,10 @@ void TSystemIPDFunc::DispParams()
     SetEditBytes(f->EditMdmGsmOperatorCode, MdmGsmOperatorCode);
     SetEditBytes(f->EditMdmGsmSmsPduStr1, MdmGsmSmsPduStr1);
     SetEditBytes(f->EditMdmGsmSmsPduStr2, MdmGsmSmsPduStr2);
-    f->ChkBoxMdmSettingsAktiv->setChecked(MdmSettingsAktiv == 1);
-    f->SpinEditMdmRetries->setValue(MdmRetries);
-    f->ChkBoxMdmDTRCtrl->setChecked(MdmDTRCtrl == 1);
-    f->ChkBoxMdmRTSCTSFlowCtrl->setChecked(MdmRTSCTSFlowCtrl == 1);
+    ShowFlag(f->ChkBoxMdmSettingsAktiv, MdmSettingsAktiv);
+    ShowSpinValue(f->SpinEditMdmRetries, MdmRetries);
+    ShowFlag(f->ChkBoxMdmDTRCtrl, MdmDTRCtrl);
+    ShowFlag(f->ChkBoxMdmRTSCTSFlowCtrl, MdmRTSCTSFlowCtrl);
     const auto memos = f->ModemMemos();
     showPairs(MdmInitConnect, memos[0], memos[1]);
     showPairs(MdmDisconnect, memos[2], memos[3]);
@@ -585,7 +583,7 @@ void TSystemIPDFunc::DispParams()
 
 void TSystemIPDFunc::ReDispParams()
 {
-    auto* f = dynamic_cast<TFrameSysIPD*>(Frame);
+    auto* f = PageOf<TFrameSysIPD>(*this);
     if (!TreeQuickReDisp && f) {
         // Shown on a page without the modem settings check box (outside service
         // mode), the stored choice stays as long as the kind does.
@@ -613,9 +611,9 @@ void TSystemIPDFunc::ReDispParams()
         InterfaceInstanz = iface + 1;
         InterfaceName = iface >= 0 ? ToAnsi(f->CmbBoxInterface->currentText()) : QByteArray();
 
-        MdmCmdTimeout = f->SpinEditMdmCmdTimeout->value();
+        MdmCmdTimeout = ShownSpinValue(f->SpinEditMdmCmdTimeout, MdmCmdTimeout);
         CtrlKlemme = SelectedListItem(f->CmbBoxCtrlKlemme, CtrlKlemme);
-        CtrlLagTime = f->SpinEditCtrlLagTime->value();
+        CtrlLagTime = ShownSpinValue(f->SpinEditCtrlLagTime, CtrlLagTime);
 
         MdmMyRufNr = AnsiUpperCase(trimmed(f->EditMdmMyRufNr).left(40));
         MdmGsmSmsNo = AnsiUpperCase(TrimBytes(MdmGsmSmsNo));
@@ -636,10 +634,10 @@ void TSystemIPDFunc::ReDispParams()
         SetEditBytes(f->EditMdmGsmSmsPduStr2, MdmGsmSmsPduStr2);
 
         if (!keepModemSettings)
-            MdmSettingsAktiv = CheckedValue(f->ChkBoxMdmSettingsAktiv);
-        MdmRetries = f->SpinEditMdmRetries->value();
-        MdmDTRCtrl = CheckedValue(f->ChkBoxMdmDTRCtrl);
-        MdmRTSCTSFlowCtrl = CheckedValue(f->ChkBoxMdmRTSCTSFlowCtrl);
+            MdmSettingsAktiv = ShownFlag(f->ChkBoxMdmSettingsAktiv, MdmSettingsAktiv);
+        MdmRetries = ShownSpinValue(f->SpinEditMdmRetries, MdmRetries);
+        MdmDTRCtrl = ShownFlag(f->ChkBoxMdmDTRCtrl, MdmDTRCtrl);
+        MdmRTSCTSFlowCtrl = ShownFlag(f->ChkBoxMdmRTSCTSFlowCtrl, MdmRTSCTSFlowCtrl);
         const auto memos = f->ModemMemos();
         MdmInitConnect = takePairs(memos[0], memos[1]);
         MdmDisconnect = takePairs(memos[2], memos[3]);

@@ -50,7 +50,7 @@ const char* scriptPreset(int deviceType)
 void selectQuietly(QComboBox* c, int i)
 {
     const QSignalBlocker quiet(c);
-    c->setCurrentIndex(i);
+    SelectListItem(c, i);
 }
 
 } // namespace
@@ -162,7 +162,8 @@ void TFrameSysIPExternDev::CmbBoxDeviceTypeChange(QObject* sender)
     const bool picture = kind == ExternDevDLink || kind == ExternDevCamera || kind == ExternDevMobotix;
     LblDataformat->setEnabled(picture);
     CmbBoxDataformat->setEnabled(picture);
-    if (!picture)
+    // Only a change of the device fixes the format; showing keeps what is stored.
+    if (!picture && sender)
         CmbBoxDataformat->setCurrentIndex(kind == ExternDevHikvision ? 1 : 0);
     if (!sender)
         return;
@@ -174,7 +175,7 @@ void TFrameSysIPExternDev::CmbBoxDeviceTypeChange(QObject* sender)
 
 void TSysIPExternDevFunc::DispParams()
 {
-    auto* f = dynamic_cast<TFrameSysIPExternDev*>(Frame);
+    auto* f = PageOf<TFrameSysIPExternDev>(*this);
     if (!f)
         return;
     PageSaveParamsChanged();
@@ -193,7 +194,7 @@ void TSysIPExternDevFunc::DispParams()
     f->EditIPPort->setText(QString::number(IPPort));
 
     selectQuietly(f->CmbBoxProtocolTyp, ProtocolTyp);
-    f->SpinEditConnectionTimeout->setValue(ConnectionTimeout);
+    ShowSpinValue(f->SpinEditConnectionTimeout, ConnectionTimeout);
     {
         const QSignalBlocker quiet(f->ChkBoxHTTPBasicAuthentication);
         f->ChkBoxHTTPBasicAuthentication->setChecked(HTTPBasicAuthentication);
@@ -213,7 +214,7 @@ void TSysIPExternDevFunc::DispParams()
                                                  : TextLineIndex(IPConnectionNames, ConnectionName));
     }
     selectQuietly(f->CmbBoxCtrlKlemme, CtrlKlemme);
-    f->SpinEditCtrlLagTime->setValue(CtrlLagTime);
+    ShowSpinValue(f->SpinEditCtrlLagTime, CtrlLagTime);
     if (Dataformat > 3)
         Dataformat = 0;
     selectQuietly(f->CmbBoxDataformat, Dataformat);
@@ -227,7 +228,7 @@ void TSysIPExternDevFunc::DispParams()
 
 void TSysIPExternDevFunc::ReDispParams()
 {
-    auto* f = dynamic_cast<TFrameSysIPExternDev*>(Frame);
+    auto* f = PageOf<TFrameSysIPExternDev>(*this);
     if (!TreeQuickReDisp && f) {
         const QByteArray oldName = NameOld;
         if (TakeIPListName(f->EditName, Name, NameOld, IPExternDevNames))
@@ -236,7 +237,7 @@ void TSysIPExternDevFunc::ReDispParams()
         TakeIPListIndex(f->SpinEditIndexNr, IndexNr, IndexNrOld, IPExternDevIndexNrs);
         f->IndexNrOld2 = IndexNr;
 
-        ProtocolTyp = f->CmbBoxProtocolTyp->currentIndex();
+        ProtocolTyp = SelectedListItem(f->CmbBoxProtocolTyp, ProtocolTyp);
         if (ProtocolTyp == ExternDevHTTP) {
             QByteArray host = trimmed(f->EditIPAdr);
             if (const qsizetype p = host.indexOf("://"); p >= 0)
@@ -258,11 +259,11 @@ void TSysIPExternDevFunc::ReDispParams()
         ConnectionInstanz = connection + 1;
         ConnectionName = connection >= 0 ? ToAnsi(f->CmbBoxConnection->currentText()) : QByteArray();
 
-        ConnectionTimeout = f->SpinEditConnectionTimeout->value();
-        CtrlKlemme = f->CmbBoxCtrlKlemme->currentIndex();
-        CtrlLagTime = f->SpinEditCtrlLagTime->value();
-        Dataformat = f->CmbBoxDataformat->currentIndex();
-        DeviceType = f->CmbBoxDeviceType->currentIndex();
+        ConnectionTimeout = ShownSpinValue(f->SpinEditConnectionTimeout, ConnectionTimeout);
+        CtrlKlemme = SelectedListItem(f->CmbBoxCtrlKlemme, CtrlKlemme);
+        CtrlLagTime = ShownSpinValue(f->SpinEditCtrlLagTime, CtrlLagTime);
+        Dataformat = SelectedListItem(f->CmbBoxDataformat, Dataformat);
+        DeviceType = SelectedListItem(f->CmbBoxDeviceType, DeviceType);
     }
     if (CurrentFuncNode && CurrentFuncNode->Data() == this)
         CurrentFuncNode->SetText(Caption());

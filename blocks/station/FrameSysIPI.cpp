@@ -1,6 +1,5 @@
 #include "blocks/station/FrameSysIPI.h"
 
-#include "app/FrmLP.h"
 #include "blocks/station/IPListPage.h"
 #include "comm/FrmTerminalMdm.h"
 #include "common/ControlUtils.h"
@@ -71,14 +70,12 @@ void TFrameSysIPI::ButTerminalMdmClick()
 {
     // The terminal's baud list begins with 1200, one place before ours.
     PresetTerminalMdm(TypIdx, Baudrate + 1);
-    if (FrmLP)
-        if (auto* item = FrmLP->findChild<QAction*>(QStringLiteral("MnuTerminalModusModem")))
-            item->trigger();
+    PageStartModemTerminal();
 }
 
 void TSystemIPIFunc::DispParams()
 {
-    auto* f = dynamic_cast<TFrameSysIPI*>(Frame);
+    auto* f = PageOf<TFrameSysIPI>(*this);
     if (!f)
         return;
     PageSaveParamsChanged();
@@ -107,7 +104,7 @@ void TSystemIPIFunc::DispParams()
 
 void TSystemIPIFunc::ReDispParams()
 {
-    auto* f = dynamic_cast<TFrameSysIPI*>(Frame);
+    auto* f = PageOf<TFrameSysIPI>(*this);
     if (!f)
         return;
     // COM3 runs at the rate the device block set; its combo is not asked.

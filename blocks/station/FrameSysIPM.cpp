@@ -1,6 +1,5 @@
 #include "blocks/station/FrameSysIPM.h"
 
-#include "app/FrmLP.h"
 #include "blocks/station/IPCommCheck.h"
 #include "blocks/station/IPListPage.h"
 #include "blocks/station/SystemIPDFunc.h"
@@ -238,10 +237,7 @@ TFrameSysIPM::TFrameSysIPM(QWidget* owner) : TFuncFrame(owner)
     }
     connect(ChkBoxBasicAuthentication, &QCheckBox::toggled, this, [this] { EnableBasicAuthControls(); });
     connect(ChkBoxDynDNS, &QCheckBox::toggled, this, [this] { EnableDynDNSControls(); });
-    connect(PageControlSysIPM, &QTabWidget::currentChanged, this, [] {
-        if (FrmLP)
-            FrmLP->SetMainFormHelpCtx(261);
-    });
+    connect(PageControlSysIPM, &QTabWidget::currentChanged, this, [] { PageSetHelpCtx(261); });
     connect(EditIPMName, &QLineEdit::editingFinished, this, [this] { PageGrpBoxExit(EditIPMName); });
 }
 
@@ -372,7 +368,7 @@ void TFrameSysIPM::EnableDynDNSControls()
 
 void TSystemIPMFunc::DispParams()
 {
-    auto* f = dynamic_cast<TFrameSysIPM*>(Frame);
+    auto* f = PageOf<TFrameSysIPM>(*this);
     if (!f)
         return;
     PageSaveParamsChanged();
@@ -411,7 +407,7 @@ void TSystemIPMFunc::DispParams()
     fill(f->CmbBoxConnectionName, IPConnectionNames, ConnectionName, ConnectionInstanz);
 
     f->EditServerport->setText(QString::number(Serverport));
-    f->ChkBoxAcceptUnkonwnCaller->setChecked(AcceptUnkonwnCaller == 1);
+    ShowFlag(f->ChkBoxAcceptUnkonwnCaller, AcceptUnkonwnCaller);
     const QList<QByteArray> accept = SplitTextLines(RufNrIPAdrAcceptListe);
     for (int k = 0; k < 4 && k < accept.size(); ++k)
         SetEditBytes(f->EditRufNrIPAdrAccept[size_t(k)], TrimBytes(accept[k]));
@@ -421,16 +417,16 @@ void TSystemIPMFunc::DispParams()
             f->MaskEditSchaltzeit[size_t(k)]->setText(FromAnsi(SecToMinSecStr(Schaltzeit[size_t(k)] / 60)));
         }
         const QSignalBlocker quiet(f->SpinEditSchaltdauer[size_t(k)]);
-        f->SpinEditSchaltdauer[size_t(k)]->setValue(Schaltdauer[size_t(k)] / 60);
+        ShowSpinValue(f->SpinEditSchaltdauer[size_t(k)], Schaltdauer[size_t(k)], 60);
     }
 
-    f->ChkBoxBasicAuthentication->setChecked(BasicAuthentication == 1);
+    ShowFlag(f->ChkBoxBasicAuthentication, BasicAuthentication);
     const QByteArray userPass = Base64DecodeStr(BasicAuthUserPass[0]);
     const int colon = userPass.indexOf(':');
     SetEditBytes(f->EditBasicAuthUserName, colon < 0 ? userPass : userPass.left(colon));
     SetEditBytes(f->EditBasicAuthPassword, colon < 0 ? QByteArray() : userPass.mid(colon + 1));
 
-    f->ChkBoxDynDNS->setChecked(DynDNS == 1);
+    ShowFlag(f->ChkBoxDynDNS, DynDNS);
     SelectListItem(f->CmbBoxSSLTLSMode, SSLTLSMode);
     f->CmbBoxSSLTLSModeChange();
     const QByteArray url = DynDNSServerAdresse.mid(5);
@@ -451,7 +447,7 @@ void TSystemIPMFunc::DispParams()
 
 void TSystemIPMFunc::ReDispParams()
 {
-    auto* f = dynamic_cast<TFrameSysIPM*>(Frame);
+    auto* f = PageOf<TFrameSysIPM>(*this);
     if (!TreeQuickReDisp && f) {
         TakeIPListName(f->EditIPMName, Name, NameOld, IPMaintenanceNames);
         NameOld = Name;
@@ -473,20 +469,21 @@ void TSystemIPMFunc::ReDispParams()
         int port = 0;
         EditPortNrCheck(f->EditServerport, port, 80);
         Serverport = port;
-        AcceptUnkonwnCaller = CheckedValue(f->ChkBoxAcceptUnkonwnCaller);
+        AcceptUnkonwnCaller = ShownFlag(f->ChkBoxAcceptUnkonwnCaller, AcceptUnkonwnCaller);
         RufNrIPAdrAcceptListe.clear();
         for (QLineEdit* e : f->EditRufNrIPAdrAccept)
             RufNrIPAdrAcceptListe += PadRightCut(trimmed(e), 20, ' ') + "\r\n";
         for (int k = 0; k < 4; ++k) {
             Schaltzeit[size_t(k)] =
                 HourMinStrToMinutes(ToAnsi(f->MaskEditSchaltzeit[size_t(k)]->text())) * 60;
-            Schaltdauer[size_t(k)] = f->SpinEditSchaltdauer[size_t(k)]->value() * 60;
+            Schaltdauer[size_t(k)] =
+                ShownSpinValue(f->SpinEditSchaltdauer[size_t(k)], Schaltdauer[size_t(k)], 60);
         }
-        BasicAuthentication = CheckedValue(f->ChkBoxBasicAuthentication);
+        BasicAuthentication = ShownFlag(f->ChkBoxBasicAuthentication, BasicAuthentication);
         SSLTLSMode = SelectedListItem(f->CmbBoxSSLTLSMode, SSLTLSMode);
         BasicAuthUserPass[0] =
             Base64EncodeStr(trimmed(f->EditBasicAuthUserName) + ":" + trimmed(f->EditBasicAuthPassword));
-        DynDNS = CheckedValue(f->ChkBoxDynDNS);
+        DynDNS = ShownFlag(f->ChkBoxDynDNS, DynDNS);
         if (DynDNS == 1 && trimmed(f->EditDynDNSServerPath).isEmpty())
             SetEditBytes(f->EditDynDNSServerPath, QByteArray(IPMDefaultDynDNSHost) + "/nic/update");
         DynDNSServerAdresse = "http://" + URLEncode(trimmed(f->EditDynDNSUserName)) + ":" +

@@ -1,6 +1,5 @@
 #include "blocks/station/FrameSysIPS.h"
 
-#include "app/FrmLP.h"
 #include "blocks/station/IPListPage.h"
 #include "comm/HttpClient.h"
 #include "comm/KomObj.h"
@@ -497,8 +496,7 @@ int TFrameSysIPS::TabHelpCtx() const
 
 void TFrameSysIPS::PageControlSysIPSChange()
 {
-    if (FrmLP)
-        FrmLP->SetMainFormHelpCtx(TabHelpCtx());
+    PageSetHelpCtx(TabHelpCtx());
 }
 
 // ---- the workspace check ----
@@ -603,7 +601,7 @@ void TFrameSysIPS::WorkspaceUidCheck()
 
 void TSystemIPSFunc::DispParams()
 {
-    auto* f = dynamic_cast<TFrameSysIPS*>(Frame);
+    auto* f = PageOf<TFrameSysIPS>(*this);
     if (!f)
         return;
     ApplyHeldParams();
@@ -616,24 +614,24 @@ void TSystemIPSFunc::DispParams()
     f->IndexNrOld2 = IndexNr;
     {
         const QSignalBlocker quiet(f->SpinEditIPSIndexNr);
-        f->SpinEditIPSIndexNr->setValue(IndexNr);
+        ShowSpinValue(f->SpinEditIPSIndexNr, IndexNr);
     }
     f->CmbBoxServerType->setCurrentIndex(IPServerComboIndexOfType(ServerType));
-    f->SpinEditServerRetries->setValue(ServerRetries);
+    ShowSpinValue(f->SpinEditServerRetries, ServerRetries);
 
     // The page shows the host; the kind gives the scheme.
     if (const qsizetype p = HTTPServerAdr.indexOf("://"); p >= 0)
         HTTPServerAdr = HTTPServerAdr.mid(p + 3);
     SetEditBytes(f->EditHTTPServerAdr, HTTPServerAdr);
     setPort(f->EditHTTPServerPort, HTTPServerPort);
-    f->ChkBoxHTTPBasicAuthentication->setChecked(HTTPBasicAuthentication == 1);
-    f->CmbBoxHTTPMode->setCurrentIndex(HTTPMode);
+    ShowFlag(f->ChkBoxHTTPBasicAuthentication, HTTPBasicAuthentication);
+    SelectListItem(f->CmbBoxHTTPMode, HTTPMode);
     SetEditBytes(f->EditHTTPUsername, HTTPUsername);
     SetEditBytes(f->EditHTTPPassword, HTTPPassword);
-    f->SpinEditHTTPTimeout->setValue(HTTPTimeout);
-    f->ChkBoxHTTPIsProxySSL->setChecked(HTTPIsProxySSL == 1);
-    f->CmbBoxHTTPSSLTLSMode->setCurrentIndex(HTTPSSLTLSMode);
-    f->ChkBoxHTTPPostWithURLParams->setChecked(HTTPPostWithURLParams == 1);
+    ShowSpinValue(f->SpinEditHTTPTimeout, HTTPTimeout);
+    ShowFlag(f->ChkBoxHTTPIsProxySSL, HTTPIsProxySSL);
+    SelectListItem(f->CmbBoxHTTPSSLTLSMode, HTTPSSLTLSMode);
+    ShowFlag(f->ChkBoxHTTPPostWithURLParams, HTTPPostWithURLParams);
     SetEditBytes(f->EditHTTPDataScript, HTTPDataScript);
     SetEditBytes(f->EditHTTPAlarmScript, HTTPAlarmScript);
     SetEditBytes(f->EditHTTPCommandScript, HTTPCommandScript);
@@ -646,9 +644,9 @@ void TSystemIPSFunc::DispParams()
     setPort(f->EditFTPServerPort, FTPServerPort);
     SetEditBytes(f->EditFTPUserName, FTPUserName);
     SetEditBytes(f->EditFTPPassword, FTPPassword);
-    f->ChkBoxFTPActive->setChecked(FTPActive == 1);
-    f->ChkBoxFTPSecure->setChecked(FTPSecure == 1);
-    f->SpinEditFTPTimeout->setValue(FTPTimeout);
+    ShowFlag(f->ChkBoxFTPActive, FTPActive);
+    ShowFlag(f->ChkBoxFTPSecure, FTPSecure);
+    ShowSpinValue(f->SpinEditFTPTimeout, FTPTimeout);
     SetEditBytes(f->EditFTPDataPath, FTPDataPath);
     SetEditBytes(f->EditFTPAlarmPath, FTPAlarmPath);
     SetEditBytes(f->EditFTPCommandPath, FTPCommandPath);
@@ -665,14 +663,14 @@ void TSystemIPSFunc::DispParams()
     SetEditBytes(f->EditSMTPDomainName, SMTPDomainName);
     SetEditBytes(f->EditSMTPSenderName, SMTPSenderName);
     SetEditBytes(f->EditSMTPSenderAdrEmail, SMTPSenderAdrEmail);
-    f->CmbBoxSMTPAuthentication->setCurrentIndex(SMTPAuthentication);
-    f->ChkBoxSMTPafterPOP->setChecked(SMTPafterPOP == 1);
-    f->SpinEditSMTPMaxMessageSize->setValue(SMTPMaxMessageSize);
+    SelectListItem(f->CmbBoxSMTPAuthentication, SMTPAuthentication);
+    ShowFlag(f->ChkBoxSMTPafterPOP, SMTPafterPOP);
+    ShowSpinValue(f->SpinEditSMTPMaxMessageSize, SMTPMaxMessageSize);
 
     SetEditBytes(f->EditSocketIPAdr, SocketIPAdr);
     setPort(f->EditSocketIPPort, SocketIPPort);
-    f->CmbBoxSocketProtocol->setCurrentIndex(SocketProtocol);
-    f->SpinEditSocketTimeout->setValue(SocketTimeout);
+    SelectListItem(f->CmbBoxSocketProtocol, SocketProtocol);
+    ShowSpinValue(f->SpinEditSocketTimeout, SocketTimeout);
 
     SetEditBytes(f->EditMQTTServerAdr, MQTTServerAdr);
     setPort(f->EditMQTTServerPort, MQTTServerPort);
@@ -681,10 +679,10 @@ void TSystemIPSFunc::DispParams()
     SetEditBytes(f->EditMQTTTopicCmd, MQTTTopicCmd);
     SetEditBytes(f->EditMQTTSASresource, MQTTSASresource);
     SetEditBytes(f->EditMQTTSASexpiration, MQTTSASexpiration);
-    f->ChkBoxMQTTBasicAuthentication->setChecked(MQTTBasicAuthentication == 1);
+    ShowFlag(f->ChkBoxMQTTBasicAuthentication, MQTTBasicAuthentication);
     SetEditBytes(f->EditMQTTUsername, MQTTUsername);
     SetEditBytes(f->EditMQTTPrivateKey, MQTTPrivateKey);
-    f->SpinEditMQTTTimeout->setValue(MQTTTimeout);
+    ShowSpinValue(f->SpinEditMQTTTimeout, MQTTTimeout);
     f->CmbBoxMQTTSTLSMode->setCurrentIndex(0);
     if (ServiceMode)
         f->LblMQTTTimeout->setText(LangText(5078) +
@@ -711,25 +709,25 @@ void TSystemIPSFunc::DispParams()
 
 void TSystemIPSFunc::ReDispParams()
 {
-    auto* f = dynamic_cast<TFrameSysIPS*>(Frame);
+    auto* f = PageOf<TFrameSysIPS>(*this);
     if (!TreeQuickReDisp && f) {
         TakeIPListName(f->EditIPSName, Name, NameOld, IPServerNames);
         NameOld = Name;
         TakeIPListIndex(f->SpinEditIPSIndexNr, IndexNr, IndexNrOld, IPServerIndexNrs);
         f->IndexNrOld2 = IndexNr;
         ServerType = IPServerTypeOfComboIndex(f->CmbBoxServerType->currentIndex());
-        ServerRetries = f->SpinEditServerRetries->value();
+        ServerRetries = ShownSpinValue(f->SpinEditServerRetries, ServerRetries);
 
         QByteArray host = CleanServerAdr(EditBytes(f->EditHTTPServerAdr));
         if (const qsizetype p = host.indexOf("://"); p >= 0)
             host = host.mid(p + 3);
         HTTPServerAdr = (ServerType == IPServerHTTPS ? "https://" : "http://") + host;
         HTTPServerPort = portOf(f->EditHTTPServerPort, ServerType == IPServerHTTPS ? 443 : 80);
-        HTTPBasicAuthentication = CheckedValue(f->ChkBoxHTTPBasicAuthentication);
-        HTTPIsProxySSL = CheckedValue(f->ChkBoxHTTPIsProxySSL);
-        HTTPPostWithURLParams = CheckedValue(f->ChkBoxHTTPPostWithURLParams);
-        HTTPMode = f->CmbBoxHTTPMode->currentIndex();
-        HTTPSSLTLSMode = f->CmbBoxHTTPSSLTLSMode->currentIndex();
+        HTTPBasicAuthentication = ShownFlag(f->ChkBoxHTTPBasicAuthentication, HTTPBasicAuthentication);
+        HTTPIsProxySSL = ShownFlag(f->ChkBoxHTTPIsProxySSL, HTTPIsProxySSL);
+        HTTPPostWithURLParams = ShownFlag(f->ChkBoxHTTPPostWithURLParams, HTTPPostWithURLParams);
+        HTTPMode = SelectedListItem(f->CmbBoxHTTPMode, HTTPMode);
+        HTTPSSLTLSMode = SelectedListItem(f->CmbBoxHTTPSSLTLSMode, HTTPSSLTLSMode);
         HTTPUsername = TrimBytes(EditBytes(f->EditHTTPUsername));
         HTTPPassword = TrimBytes(EditBytes(f->EditHTTPPassword));
         HTTPDataScript = TrimBytes(EditBytes(f->EditHTTPDataScript));
@@ -739,7 +737,7 @@ void TSystemIPSFunc::ReDispParams()
         HTTPConfigScript = TrimBytes(EditBytes(f->EditHTTPConfigScript));
         HTTPFirmwareScript = TrimBytes(EditBytes(f->EditHTTPFirmwareScript));
         HTTPExtDataScript = TrimBytes(EditBytes(f->EditHTTPExtDataScript));
-        HTTPTimeout = f->SpinEditHTTPTimeout->value();
+        HTTPTimeout = ShownSpinValue(f->SpinEditHTTPTimeout, HTTPTimeout);
         if (f->ChkBoxHTTPJx3net->isChecked()) {
             const QByteArray suffix =
                 Jx3netSuffix(f->CmbBoxHTTPJx3netWorkspaceSel->currentIndex(),
@@ -761,9 +759,9 @@ void TSystemIPSFunc::ReDispParams()
         FTPFirmwarePath = TrimBytes(EditBytes(f->EditFTPFirmwarePath));
         FTPServerAdr = CleanServerAdr(EditBytes(f->EditFTPServerAdr));
         FTPServerPort = portOf(f->EditFTPServerPort, ServerType == IPServerFTPS ? 990 : 21);
-        FTPActive = CheckedValue(f->ChkBoxFTPActive);
-        FTPSecure = CheckedValue(f->ChkBoxFTPSecure);
-        FTPTimeout = f->SpinEditFTPTimeout->value();
+        FTPActive = ShownFlag(f->ChkBoxFTPActive, FTPActive);
+        FTPSecure = ShownFlag(f->ChkBoxFTPSecure, FTPSecure);
+        FTPTimeout = ShownSpinValue(f->SpinEditFTPTimeout, FTPTimeout);
 
         SMTPSenderName = TrimBytes(EditBytes(f->EditSMTPSenderName));
         SMTPSenderAdrEmail = TrimBytes(EditBytes(f->EditSMTPSenderAdrEmail));
@@ -774,14 +772,14 @@ void TSystemIPSFunc::ReDispParams()
         POP3ServerAdr = CleanServerAdr(EditBytes(f->EditPOP3ServerAdr));
         SMTPServerPort = portOf(f->EditSMTPServerPort, 25);
         POP3ServerPort = portOf(f->EditPOP3ServerPort, 110);
-        SMTPAuthentication = f->CmbBoxSMTPAuthentication->currentIndex();
-        SMTPafterPOP = CheckedValue(f->ChkBoxSMTPafterPOP);
-        SMTPMaxMessageSize = f->SpinEditSMTPMaxMessageSize->value();
+        SMTPAuthentication = SelectedListItem(f->CmbBoxSMTPAuthentication, SMTPAuthentication);
+        SMTPafterPOP = ShownFlag(f->ChkBoxSMTPafterPOP, SMTPafterPOP);
+        SMTPMaxMessageSize = ShownSpinValue(f->SpinEditSMTPMaxMessageSize, SMTPMaxMessageSize);
 
         SocketIPAdr = CleanServerAdr(EditBytes(f->EditSocketIPAdr));
         SocketIPPort = portOf(f->EditSocketIPPort, 0);
-        SocketProtocol = f->CmbBoxSocketProtocol->currentIndex();
-        SocketTimeout = f->SpinEditSocketTimeout->value();
+        SocketProtocol = SelectedListItem(f->CmbBoxSocketProtocol, SocketProtocol);
+        SocketTimeout = ShownSpinValue(f->SpinEditSocketTimeout, SocketTimeout);
 
         MQTTServerAdr = CleanServerAdr(EditBytes(f->EditMQTTServerAdr));
         MQTTServerPort = portOf(f->EditMQTTServerPort, ServerType == IPServerMQTTS ? 8883 : 1883);
@@ -791,8 +789,8 @@ void TSystemIPSFunc::ReDispParams()
         MQTTSASresource = TrimBytes(EditBytes(f->EditMQTTSASresource));
         MQTTUsername = TrimBytes(EditBytes(f->EditMQTTUsername));
         MQTTPrivateKey = TrimBytes(EditBytes(f->EditMQTTPrivateKey));
-        MQTTBasicAuthentication = CheckedValue(f->ChkBoxMQTTBasicAuthentication);
-        MQTTTimeout = f->SpinEditMQTTTimeout->value();
+        MQTTBasicAuthentication = ShownFlag(f->ChkBoxMQTTBasicAuthentication, MQTTBasicAuthentication);
+        MQTTTimeout = ShownSpinValue(f->SpinEditMQTTTimeout, MQTTTimeout);
         MQTTSASexpiration = "se=" + QByteArray::number(std::max(300, 10 * MQTTTimeout));
     }
     if (CurrentFuncNode && CurrentFuncNode->Data() == this)

@@ -1,6 +1,6 @@
 #include "blocks/station/FrameSysIPT.h"
 
-#include "app/FrmLP.h"
+#include "app/FrmLPBase.h"
 #include "blocks/station/IPListPage.h"
 #include "blocks/station/SystemIPSFunc.h"
 #include "blocks/station/TransmissionLists.h"
@@ -551,15 +551,14 @@ int TFrameSysIPT::TabHelpCtx() const
 
 void TFrameSysIPT::PageControlSysIPTChange()
 {
-    if (FrmLP)
-        FrmLP->SetMainFormHelpCtx(TabHelpCtx());
+    PageSetHelpCtx(TabHelpCtx());
 }
 
 // ---- the IP transmission block on this page ----
 
 void TSystemIPTFunc::DispParams()
 {
-    auto* f = dynamic_cast<TFrameSysIPT*>(Frame);
+    auto* f = PageOf<TFrameSysIPT>(*this);
     if (!f)
         return;
     PageSaveParamsChanged();
@@ -576,7 +575,7 @@ void TSystemIPTFunc::DispParams()
     }
     selectByName(f->CmbBoxConnection1, IPConnectionNames, ConnectionName1, ConnectionInstanz1);
     selectByName(f->CmbBoxConnection2, IPConnectionNames, ConnectionName2, ConnectionInstanz2);
-    f->SpinEditConnectionRetries->setValue(ConnectionRetries);
+    ShowSpinValue(f->SpinEditConnectionRetries, ConnectionRetries);
     {
         const QSignalBlocker quiet1(f->CmbBoxServer1);
         const QSignalBlocker quiet2(f->CmbBoxServer2);
@@ -591,8 +590,8 @@ void TSystemIPTFunc::DispParams()
         f->CmbBoxServer2->addItems(servers);
         selectByName(f->CmbBoxServer2, IPServerNames, ServerName2, ServerInstanz2 + 1, 1);
     }
-    f->SpinEditServerRetries->setValue(ServerRetries);
-    f->ChkBoxServersMirroring->setChecked(ServerMirroring == 1);
+    ShowSpinValue(f->SpinEditServerRetries, ServerRetries);
+    ShowFlag(f->ChkBoxServersMirroring, ServerMirroring);
     const bool second = ServiceMode || ServerInstanz2 > 0 || ServerMirroring == 1;
     f->LblServer2->setVisible(second);
     f->CmbBoxServer2->setVisible(second);
@@ -607,15 +606,15 @@ void TSystemIPTFunc::DispParams()
         previous = DataCycleLimitLvl[size_t(k)];
     }
     f->DTPickerDataCycleOffset->setTime(QTime(0, 0).addSecs(DataCycleOffset % 86400));
-    f->ChkBoxDataCycleRandomOffset->setChecked(DataCycleRandomOffset == 1);
+    ShowFlag(f->ChkBoxDataCycleRandomOffset, DataCycleRandomOffset);
 
     ShowTransmissionChannels(f->ChkLstBoxDataChanToSendZMLxchID, f->ChkLstBoxDataChanToSend, DataChanToSend,
                              DataChanToSendZMLxchID);
 
     SelectListItem(f->CmbBoxDataFormat, DataFormat);
-    f->ChkBoxDataInfodata->setChecked(DataInfodata == 1);
+    ShowFlag(f->ChkBoxDataInfodata, DataInfodata);
     SelectListItem(f->CmbBoxUUIDIndexSN, DataUUIDIndexSN);
-    f->ChkBoxDataStream->setChecked(DataStream == 1);
+    ShowFlag(f->ChkBoxDataStream, DataStream);
     f->ChkBoxDataStream->setVisible(DataStream > 0);
 
     if (DataCSVFieldSep.isEmpty())
@@ -635,23 +634,23 @@ void TSystemIPTFunc::DispParams()
     f->CmbBoxDataCSVOptColumnChange(nullptr);
     SetEditBytes(f->EditDataCSVOptColumn, DataCSVOptColumn);
     SetEditBytes(f->EditDataCSVErrorValue, DataCSVErrorValue);
-    f->ChkBoxDataCSVOptColumnAsLast->setChecked(DataCSVOptColumnAsLast == 1);
-    f->ChkBoxDataCSVColHeaderChName->setChecked(DataCSVColHeaderChName == 1);
-    f->ChkBoxDataCSVColHeader->setChecked(DataCSVColHeader == 1);
+    ShowFlag(f->ChkBoxDataCSVOptColumnAsLast, DataCSVOptColumnAsLast);
+    ShowFlag(f->ChkBoxDataCSVColHeaderChName, DataCSVColHeaderChName);
+    ShowFlag(f->ChkBoxDataCSVColHeader, DataCSVColHeader);
     f->ChkBoxDataCSVColHeaderClick(nullptr);
-    f->ChkBoxDataCSVColValueQuotes->setChecked(DataCSVColValueQuotes == 1);
-    f->ChkBoxDataCSVTimeOwnColumn->setChecked(DataCSVTimeOwnColumn == 1);
+    ShowFlag(f->ChkBoxDataCSVColValueQuotes, DataCSVColValueQuotes);
+    ShowFlag(f->ChkBoxDataCSVTimeOwnColumn, DataCSVTimeOwnColumn);
     SelectListItem(f->CmbBoxDataCompression, DataCompression);
 
     f->MemoIPTDataCustom->setPlainText(FromAnsi(DataCustomString));
-    f->ChkBoxDataXMLStationStatusInfo->setChecked(DataXMLStationStatusInfo == 1);
+    ShowFlag(f->ChkBoxDataXMLStationStatusInfo, DataXMLStationStatusInfo);
     f->ChkBoxDataXMLStationEvErrors->setChecked(DataXMLStationEvErrors == 1);
     f->ChkBoxDataXMLStationEvWarnings->setChecked(DataXMLStationEvWarnings == 1);
     f->ChkBoxDataXMLStationEvInfos->setChecked(DataXMLStationEvInfos == 1);
     f->ChkBoxDataXMLChanEvErrors->setChecked(DataXMLChanEvErrors == 1);
     f->ChkBoxDataXMLChanEvWarnings->setChecked(DataXMLChanEvWarnings == 1);
     f->ChkBoxDataXMLChanEvInfos->setChecked(DataXMLChanEvInfos == 1);
-    f->ChkBoxDataXMLChanStatistics->setChecked(DataXMLChanStatistics == 1);
+    ShowFlag(f->ChkBoxDataXMLChanStatistics, DataXMLChanStatistics);
 
     f->CmbBoxServerChange(nullptr);
     f->CmbBoxDataFormatChange(nullptr);
@@ -660,7 +659,7 @@ void TSystemIPTFunc::DispParams()
 
 void TSystemIPTFunc::ReDispParams()
 {
-    auto* f = dynamic_cast<TFrameSysIPT*>(Frame);
+    auto* f = PageOf<TFrameSysIPT>(*this);
     if (!TreeQuickReDisp && f) {
         if (TakeIPListName(f->EditIPTName, Name, NameOld, IPTransmissionNames))
             AlarmInstanzRename(TypIPTransmission, NameOld, Name);
@@ -675,13 +674,13 @@ void TSystemIPTFunc::ReDispParams()
         ConnectionName1 = selected(f->CmbBoxConnection1);
         ConnectionInstanz2 = f->CmbBoxConnection2->currentIndex() + 1;
         ConnectionName2 = selected(f->CmbBoxConnection2);
-        ConnectionRetries = f->SpinEditConnectionRetries->value();
+        ConnectionRetries = ShownSpinValue(f->SpinEditConnectionRetries, ConnectionRetries);
         ServerInstanz1 = f->CmbBoxServer1->currentIndex() + 1;
         ServerName1 = selected(f->CmbBoxServer1);
         ServerInstanz2 = std::max(0, f->CmbBoxServer2->currentIndex());
         ServerName2 = ServerInstanz2 > 0 ? selected(f->CmbBoxServer2) : QByteArray();
-        ServerRetries = f->SpinEditServerRetries->value();
-        ServerMirroring = CheckedValue(f->ChkBoxServersMirroring);
+        ServerRetries = ShownSpinValue(f->SpinEditServerRetries, ServerRetries);
+        ServerMirroring = ShownFlag(f->ChkBoxServersMirroring, ServerMirroring);
         SMTPReceiverAdrEmail = TrimBytes(EditBytes(f->EditSMTPReceiverAdrEmail));
 
         auto cycleOf = [](const QComboBox* c, int32_t keep) {
@@ -694,7 +693,7 @@ void TSystemIPTFunc::ReDispParams()
                 cycleOf(f->CmbBoxDataCycleLimitLvl[k], DataCycleLimitLvl[size_t(k)]);
         DataCycleOffset =
             int32_t(std::lround(f->DTPickerDataCycleOffset->time().msecsSinceStartOfDay() / 1000.0));
-        DataCycleRandomOffset = CheckedValue(f->ChkBoxDataCycleRandomOffset);
+        DataCycleRandomOffset = ShownFlag(f->ChkBoxDataCycleRandomOffset, DataCycleRandomOffset);
         if (DataCycleRandomOffset == 1 && DataCycle > 0 && DataCycleOffset >= DataCycle)
             DataCycleOffset = DataCycle - 1;
 
@@ -702,15 +701,15 @@ void TSystemIPTFunc::ReDispParams()
         TakeTransmissionChannels(f->ChkLstBoxDataChanToSendZMLxchID, f->ChkLstBoxDataChanToSend, DataFormat,
                                  DataChanToSend, DataChanToSendZMLxchID);
 
-        DataInfodata = CheckedValue(f->ChkBoxDataInfodata);
-        DataStream = CheckedValue(f->ChkBoxDataStream);
+        DataInfodata = ShownFlag(f->ChkBoxDataInfodata, DataInfodata);
+        DataStream = ShownFlag(f->ChkBoxDataStream, DataStream);
         DataUUIDIndexSN = SelectedListItem(f->CmbBoxUUIDIndexSN, DataUUIDIndexSN);
         DataCompression = SelectedListItem(f->CmbBoxDataCompression, DataCompression);
-        DataCSVOptColumnAsLast = CheckedValue(f->ChkBoxDataCSVOptColumnAsLast);
-        DataCSVColHeaderChName = CheckedValue(f->ChkBoxDataCSVColHeaderChName);
-        DataCSVColHeader = CheckedValue(f->ChkBoxDataCSVColHeader);
-        DataCSVColValueQuotes = CheckedValue(f->ChkBoxDataCSVColValueQuotes);
-        DataCSVTimeOwnColumn = CheckedValue(f->ChkBoxDataCSVTimeOwnColumn);
+        DataCSVOptColumnAsLast = ShownFlag(f->ChkBoxDataCSVOptColumnAsLast, DataCSVOptColumnAsLast);
+        DataCSVColHeaderChName = ShownFlag(f->ChkBoxDataCSVColHeaderChName, DataCSVColHeaderChName);
+        DataCSVColHeader = ShownFlag(f->ChkBoxDataCSVColHeader, DataCSVColHeader);
+        DataCSVColValueQuotes = ShownFlag(f->ChkBoxDataCSVColValueQuotes, DataCSVColValueQuotes);
+        DataCSVTimeOwnColumn = ShownFlag(f->ChkBoxDataCSVTimeOwnColumn, DataCSVTimeOwnColumn);
         const int sep = f->CmbBoxDataCSVFieldSep->currentIndex();
         DataCSVFieldSep = sep == 1 ? " " : sep == 2 ? "\t" : sep == 3 ? "," : ";";
         DataCSVDecSep = f->CmbBoxDataCSVDecSep->currentIndex() == 1 ? "," : ".";
@@ -720,14 +719,14 @@ void TSystemIPTFunc::ReDispParams()
         DataCSVOptColumn = TrimBytes(EditBytes(f->EditDataCSVOptColumn));
         DataCustomString = TrimBytes(ToAnsi(f->MemoIPTDataCustom->toPlainText()));
 
-        DataXMLStationStatusInfo = CheckedValue(f->ChkBoxDataXMLStationStatusInfo);
+        DataXMLStationStatusInfo = ShownFlag(f->ChkBoxDataXMLStationStatusInfo, DataXMLStationStatusInfo);
         DataXMLStationEvErrors = uint16_t(CheckedValue(f->ChkBoxDataXMLStationEvErrors));
         DataXMLStationEvWarnings = uint16_t(CheckedValue(f->ChkBoxDataXMLStationEvWarnings));
         DataXMLStationEvInfos = uint16_t(CheckedValue(f->ChkBoxDataXMLStationEvInfos));
         DataXMLChanEvErrors = uint16_t(CheckedValue(f->ChkBoxDataXMLChanEvErrors));
         DataXMLChanEvWarnings = DataXMLChanEvErrors;
         DataXMLChanEvInfos = DataXMLChanEvErrors;
-        DataXMLChanStatistics = CheckedValue(f->ChkBoxDataXMLChanStatistics);
+        DataXMLChanStatistics = ShownFlag(f->ChkBoxDataXMLChanStatistics, DataXMLChanStatistics);
     }
     if (CurrentFuncNode && CurrentFuncNode->Data() == this)
         CurrentFuncNode->SetText(Caption());

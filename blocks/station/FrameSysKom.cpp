@@ -1,6 +1,5 @@
 #include "blocks/station/FrameSysKom.h"
 
-#include "app/FrmLP.h"
 #include "blocks/station/FrameSysKomHelpers.h"
 #include "blocks/station/FrmCountryCodeSMSC.h"
 #include "blocks/station/SimPIN.h"
@@ -156,9 +155,7 @@ TFrameSysKom::TFrameSysKom(QWidget* owner) : TFuncFrame(owner)
     }
     // 12. VRQ2000 is a French Brixomat's COM1 only.
     const bool vrq = LanguageOffset == 20000 && !zelvaneRules;
-    if (FrmLP)
-        if (auto* item = FrmLP->findChild<QAction*>(QStringLiteral("MnuNeueKonfigVRQ")))
-            item->setVisible(vrq);
+    PageShowNewConfigVRQItem(vrq);
     setTabShown(TabVRQ, vrq && Instanz == 1);
     // 13. Back on the tab shown last for this port.
     PageControlSysKom->setCurrentIndex(SysKomLastPage[Instanz - 1]);
@@ -672,7 +669,7 @@ void TFrameSysKom::EditSysKomMdmLANIPGatewayExit()
 
 void TSystemKomFunc::DispParams()
 {
-    auto* f = dynamic_cast<TFrameSysKom*>(Frame);
+    auto* f = PageOf<TFrameSysKom>(*this);
     if (!f)
         return;
     PageSaveParamsChanged();
@@ -686,20 +683,20 @@ void TSystemKomFunc::DispParams()
     setIndex(f->CmbBoxSysKomDatenbits, Datenbits - 7);
     setIndex(f->CmbBoxSysKomParity, Parity);
     setIndex(f->CmbBoxSysKomStopbits, Stopbits - 1);
-    f->ChkBoxSysKomIrDAdisable->setChecked(IrDAdisable == 1);
-    f->ChkBoxSysKomModemAktiv->setChecked(ModemAktiv == 1);
+    ShowFlag(f->ChkBoxSysKomIrDAdisable, IrDAdisable);
+    ShowFlag(f->ChkBoxSysKomModemAktiv, ModemAktiv);
     setIndex(f->CmbBoxSysKomMdmCtrlKlemme, MdmKlemmeCtrl);
     for (int i = 0; i < 4; ++i)
         setText(f->MaskEditSysKomMdmCtrlActTime[i],
                 SecToMinSecStr(MdmSchaltzeit.value(i, SysKomUnusedTime) / 60));
-    f->SpinEditSysKomMdmCtrlActDauer->setValue(MdmSchaltDauer);
-    f->SpinEditSysKomMdmCtrlActLagTime->setValue(MdmLagTime);
+    ShowSpinValue(f->SpinEditSysKomMdmCtrlActDauer, MdmSchaltDauer);
+    ShowSpinValue(f->SpinEditSysKomMdmCtrlActLagTime, MdmLagTime);
     setText(f->EditSysKomMdmInit, ModemInitStr);
     f->EditSysKomMdmInitChange();
     setText(f->EditSysKomMdmRufNr, MdmEigeneRufNr);
     f->CmbBoxSysKomMdmPreset->setCurrentIndex(-1);
-    f->ChkBoxSysKomMdmManagerAktiv->setChecked(MdmManagerAktiv == 1);
-    f->ChkBoxSysKomMdmGSMAktiv->setChecked(MdmGSMLANAktiv == 1);
+    ShowFlag(f->ChkBoxSysKomMdmManagerAktiv, MdmManagerAktiv);
+    ShowFlag(f->ChkBoxSysKomMdmGSMAktiv, MdmGSMLANAktiv);
     setText(f->EditSysKomMdmGSMSmsNo, MdmGsmSmsNo);
     setText(f->EditSysKomMdmGSMEmailNo, MdmGsmEmailNo);
     setText(f->EditSysKomMdmGSMFAXNo, MdmGsmFaxNo);
@@ -707,7 +704,7 @@ void TSystemKomFunc::DispParams()
     setText(f->EditSysKomMdmGSMPDUStr1, MdmGsmSmsPduStr1);
     setText(f->EditSysKomMdmGSMPDUStr2, MdmGsmSmsPduStr2);
     f->ChkBoxSysKomMdmLANAktiv->setChecked(MdmGSMLANAktiv == 2);
-    f->ChkBoxSysKomMdmLANIPDHCP->setChecked(MdmLANIPDHCP == 1);
+    ShowFlag(f->ChkBoxSysKomMdmLANIPDHCP, MdmLANIPDHCP);
     setText(f->EditSysKomMdmLANIPAdr, MdmLANIPAdr);
     setText(f->EditSysKomMdmLANIPSubnetMask, MdmLANIPSubnetMask);
     setText(f->EditSysKomMdmLANIPGateway, MdmLANIPGateway);
@@ -737,7 +734,7 @@ void TSystemKomFunc::DispParams()
 
 void TSystemKomFunc::ReDispParams()
 {
-    auto* f = dynamic_cast<TFrameSysKom*>(Frame);
+    auto* f = PageOf<TFrameSysKom>(*this);
     if (!f)
         return;
     GeraetAdresse = SanitizeStationID(text(f->MaskEditSysKomGeraetAdresse), 4);
@@ -754,21 +751,21 @@ void TSystemKomFunc::ReDispParams()
         Parity = i;
     if (const int i = f->CmbBoxSysKomStopbits->currentIndex(); i >= 0)
         Stopbits = i + 1;
-    IrDAdisable = f->ChkBoxSysKomIrDAdisable->isChecked() ? 1 : 0;
-    ModemAktiv = f->ChkBoxSysKomModemAktiv->isChecked() ? 1 : 0;
+    IrDAdisable = ShownFlag(f->ChkBoxSysKomIrDAdisable, IrDAdisable);
+    ModemAktiv = ShownFlag(f->ChkBoxSysKomModemAktiv, ModemAktiv);
     if (const int i = f->CmbBoxSysKomMdmCtrlKlemme->currentIndex(); i >= 0)
         MdmKlemmeCtrl = i;
     MdmSchaltzeit.resize(4);
     for (int i = 0; i < 4; ++i)
         MdmSchaltzeit[i] = int32_t(HourMinStrToMinutes(text(f->MaskEditSysKomMdmCtrlActTime[i]))) * 60;
-    MdmSchaltDauer = f->SpinEditSysKomMdmCtrlActDauer->value();
-    MdmLagTime = f->SpinEditSysKomMdmCtrlActLagTime->value();
+    MdmSchaltDauer = ShownSpinValue(f->SpinEditSysKomMdmCtrlActDauer, MdmSchaltDauer);
+    MdmLagTime = ShownSpinValue(f->SpinEditSysKomMdmCtrlActLagTime, MdmLagTime);
     ModemInitStr = TrimBytes(text(f->EditSysKomMdmInit)).left(40);
     setText(f->EditSysKomMdmInit, ModemInitStr);
     MdmEigeneRufNr = TrimBytes(text(f->EditSysKomMdmRufNr)).left(40);
     setText(f->EditSysKomMdmRufNr, MdmEigeneRufNr);
-    MdmManagerAktiv = f->ChkBoxSysKomMdmManagerAktiv->isChecked() ? 1 : 0;
-    MdmGSMLANAktiv = f->ChkBoxSysKomMdmGSMAktiv->isChecked() ? 1 : 0;
+    MdmManagerAktiv = ShownFlag(f->ChkBoxSysKomMdmManagerAktiv, MdmManagerAktiv);
+    MdmGSMLANAktiv = ShownFlag(f->ChkBoxSysKomMdmGSMAktiv, MdmGSMLANAktiv);
     MdmGsmSmsNo = TrimBytes(text(f->EditSysKomMdmGSMSmsNo));
     MdmGsmEmailNo = TrimBytes(text(f->EditSysKomMdmGSMEmailNo));
     MdmGsmFaxNo = TrimBytes(text(f->EditSysKomMdmGSMFAXNo));
@@ -782,7 +779,7 @@ void TSystemKomFunc::ReDispParams()
     setText(f->EditSysKomMdmGSMPDUStr2, MdmGsmSmsPduStr2);
     if (f->ChkBoxSysKomMdmLANAktiv->isChecked())
         MdmGSMLANAktiv = 2;
-    MdmLANIPDHCP = f->ChkBoxSysKomMdmLANIPDHCP->isChecked() ? 1 : 0;
+    MdmLANIPDHCP = ShownFlag(f->ChkBoxSysKomMdmLANIPDHCP, MdmLANIPDHCP);
     NormalizeIPAdrEdit(f->EditSysKomMdmLANIPAdr, MdmLANIPAdr, false);
     NormalizeIPAdrEdit(f->EditSysKomMdmLANIPSubnetMask, MdmLANIPSubnetMask, false);
     NormalizeIPAdrEdit(f->EditSysKomMdmLANIPGateway, MdmLANIPGateway, true);

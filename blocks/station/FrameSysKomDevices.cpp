@@ -1,6 +1,5 @@
 // The device tabs of the serial-port page besides the modem: satellite
 // transmitter, Inmarsat-C, ORBCOMM, SDI-12 slave and the VRQ2000 telemetry.
-#include "app/FrmLP.h"
 #include "blocks/station/FrameSysKom.h"
 #include "blocks/station/FrameSysKomHelpers.h"
 #include "blocks/station/SysKomLists.h"
@@ -618,15 +617,8 @@ void TFrameSysKom::ChkBoxSysKomVRQAdrHexClick(QObject* sender)
 {
     if (sender)
         PageAnyParameterChange(sender);
-    TFuncObj* block = CurrentFuncNode ? CurrentFuncNode->Data() : nullptr;
     // The block takes the addresses in the old notation and shows them in the new one.
-    if (FrmLP)
-        FrmLP->ActiveFunctionReDispParams();
-    else if (block)
-        block->ReDispParams();
+    PageActiveFunctionReDispParams();
     VRQAdrInHex = ChkBoxSysKomVRQAdrHex->isChecked();
-    if (FrmLP)
-        FrmLP->ActiveFunctionDispParams();
-    else if (block)
-        block->DispParams();
+    PageActiveFunctionDispParams();
 }

@@ -763,8 +763,8 @@ void TFrameSysKom::SysKomRefreshX31List(int index)
         STTX31AddRufNrRec& r = records[X31Selected];
         SysKomFillCycleList(r.CycleStd, CmbBoxSysKomSTTX31AddCycle, 86400, 0);
         DateTimePickerSysKomSTTX31AddSendezeit->setTime(QTime(0, 0).addSecs(r.Sendezeit));
-        SpinEditSysKomSTTX31AddWahlversuche->setValue(r.Wahlversuche);
-        SpinEditSysKomSTTX31AddWahlpause->setValue(r.Wahlpause);
+        ShowSpinValue(SpinEditSysKomSTTX31AddWahlversuche, r.Wahlversuche);
+        ShowSpinValue(SpinEditSysKomSTTX31AddWahlpause, r.Wahlpause);
         SysKomFillChannelList(ChkListBoxSysKomSTTX31AddChanToSend, r.ChanToSend);
         PanelX31AddAdresse->show();
     }
@@ -815,8 +815,8 @@ void TFrameSysKom::StoreListBoxSysKomSTTX31AddRufNr()
     if (const int i = CmbBoxSysKomSTTX31AddCycle->currentIndex(); i >= 0)
         r.CycleStd = SysKomCycleTable[size_t(i)].Value;
     r.Sendezeit = QTime(0, 0).secsTo(DateTimePickerSysKomSTTX31AddSendezeit->time());
-    r.Wahlversuche = SpinEditSysKomSTTX31AddWahlversuche->value();
-    r.Wahlpause = SpinEditSysKomSTTX31AddWahlpause->value();
+    r.Wahlversuche = ShownSpinValue(SpinEditSysKomSTTX31AddWahlversuche, r.Wahlversuche);
+    r.Wahlpause = ShownSpinValue(SpinEditSysKomSTTX31AddWahlpause, r.Wahlpause);
     r.ChanToSend = SysKomCheckedChannels(ChkListBoxSysKomSTTX31AddChanToSend);
 }
 

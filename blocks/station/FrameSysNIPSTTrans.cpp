@@ -1,6 +1,5 @@
 #include "blocks/station/FrameSysNIPSTTrans.h"
 
-#include "app/FrmLP.h"
 #include "blocks/station/CycleList.h"
 #include "blocks/station/FrameSysNIPSatCom.h"
 #include "blocks/station/IPListPage.h"
@@ -59,7 +58,7 @@ QWidget* tab(QTabWidget* tabs, const char* name, const QString& caption)
 
 int customerMode()
 {
-    return FrmLP ? FrmLP->CustomerMode : 0;
+    return PageCustomerMode();
 }
 
 void setTabShown(QTabWidget* tabs, QWidget* page, bool on)
@@ -290,19 +289,18 @@ void TFrameSysNIPSTTrans::PageRule()
     default:
         break;
     }
-    if (FrmLP)
-        FrmLP->SetMainFormHelpCtx(help);
+    PageSetHelpCtx(help);
 }
 
 // ---- the SMS, X.31 and line transmission block on this page ----
 
 void TSysNIPSTTransFunc::DispParams()
 {
-    auto* f = dynamic_cast<TFrameSysNIPSTTrans*>(Frame);
+    auto* f = PageOf<TFrameSysNIPSTTrans>(*this);
     if (!f)
         return;
     PageSaveParamsChanged();
-    f->CmbBoxSysNIPSTTransMode->setCurrentIndex(STTransMode);
+    SelectListItem(f->CmbBoxSysNIPSTTransMode, STTransMode);
     QComboBox* devices = f->CmbBoxSysNIPSTTransDevice;
     devices->clear();
     for (const QByteArray& name : IPDeviceNames.split('\n'))
@@ -325,37 +323,37 @@ void TSysNIPSTTransFunc::DispParams()
         upper = *levels[i];
     }
     f->EditSysKomSTTDataRufNr->setText(FromAnsi(STTDataRufNr));
-    f->CmbBoxSysKomSTTDataProtTyp->setCurrentIndex(STTDataProtTyp);
-    f->SpinEditSysKomSTTDataWahlversuche->setValue(STTDataWahlversuche);
-    f->SpinEditSysKomSTTDataWahlpause->setValue(STTDataWahlpause);
-    f->SpinEditSysKomSTTDataMaxFolgeSMS->setValue(STTDataMaxFolgeSMS);
+    SelectListItem(f->CmbBoxSysKomSTTDataProtTyp, STTDataProtTyp);
+    ShowSpinValue(f->SpinEditSysKomSTTDataWahlversuche, STTDataWahlversuche);
+    ShowSpinValue(f->SpinEditSysKomSTTDataWahlpause, STTDataWahlpause);
+    ShowSpinValue(f->SpinEditSysKomSTTDataMaxFolgeSMS, STTDataMaxFolgeSMS);
     FillStoredChannelList(f->ChkLstBoxSysKomSTTDataChanToSend, STTDataChanToSend);
-    f->ChkBoxSysKomSTTBackupXModem->setChecked(STTBackupXModem == 1);
+    ShowFlag(f->ChkBoxSysKomSTTBackupXModem, STTBackupXModem);
     f->DateTimePickerSysKomSTTTCtrlSendezeit->setTime(
         QTime(0, 0).addSecs(((STTTimeCtrlSendezeit % 86400) + 86400) % 86400));
-    f->SpinEditSysKomSTTTCtrlPreTrig->setValue(STTTimeCtrlPreTrig);
-    f->CmbBoxSysKomSTTTCtrlMode->setCurrentIndex(STTTimeCtrlMode);
-    f->SpinEditSysKomSTTTCtrlJitter->setValue(STTTimeCtrlJitter);
-    f->SpinEditSysKomSTTTCtrlSlotLen->setValue(STTTimeCtrlSlotLen);
-    f->ChkBoxSysKomSTTTCtrlOffOutofDuration->setChecked(STTTimeCtrlOffOutofDuration == 1);
+    ShowSpinValue(f->SpinEditSysKomSTTTCtrlPreTrig, STTTimeCtrlPreTrig);
+    SelectListItem(f->CmbBoxSysKomSTTTCtrlMode, STTTimeCtrlMode);
+    ShowSpinValue(f->SpinEditSysKomSTTTCtrlJitter, STTTimeCtrlJitter);
+    ShowSpinValue(f->SpinEditSysKomSTTTCtrlSlotLen, STTTimeCtrlSlotLen);
+    ShowFlag(f->ChkBoxSysKomSTTTCtrlOffOutofDuration, STTTimeCtrlOffOutofDuration);
     f->EditSysKomSTTBlockID->setText(FromAnsi(STTBlockID));
-    f->ChkBoxSysKomSTTBlockACK->setChecked(STTBlockACK == 1);
-    f->SpinEditSysKomSTTBlockAckTimeout->setValue(STTBlockAckTimeout);
-    f->SpinEditSysKomSTTBlockRepeats->setValue(STTBlockRepeats);
+    ShowFlag(f->ChkBoxSysKomSTTBlockACK, STTBlockACK);
+    ShowSpinValue(f->SpinEditSysKomSTTBlockAckTimeout, STTBlockAckTimeout);
+    ShowSpinValue(f->SpinEditSysKomSTTBlockRepeats, STTBlockRepeats);
     f->ChkBoxSysKomSTTBlockInfoCRC->setChecked(STTBlockInfo == 1);
     f->ChkBoxSysKomSTTBlockInfoX31->setChecked(STTBlockInfo == 1);
-    f->SpinEditSysKomSTTBlockTimeSyncKorr->setValue(STTBlockTimeSyncKorr);
-    f->ChkBoxSysKomSTTBlockRedundant->setChecked(STTBlockRedundant == 1);
+    ShowSpinValue(f->SpinEditSysKomSTTBlockTimeSyncKorr, STTBlockTimeSyncKorr);
+    ShowFlag(f->ChkBoxSysKomSTTBlockRedundant, STTBlockRedundant);
     f->PathRule();
     PageRestoreParamsChanged(false);
 }
 
 void TSysNIPSTTransFunc::ReDispParams()
 {
-    auto* f = dynamic_cast<TFrameSysNIPSTTrans*>(Frame);
+    auto* f = PageOf<TFrameSysNIPSTTrans>(*this);
     if (!f)
         return;
-    STTransMode = f->CmbBoxSysNIPSTTransMode->currentIndex();
+    STTransMode = SelectedListItem(f->CmbBoxSysNIPSTTransMode, STTransMode);
     STTDeviceInstanz = f->CmbBoxSysNIPSTTransDevice->currentIndex() + 1;
     STTDeviceName = ToAnsi(f->CmbBoxSysNIPSTTransDevice->currentText());
     TakeIPListIndex(f->SpinEditSysNIPSTTransIndexNr, IndexNr, IndexNrOld, IPTransmissionIndexNrs);
@@ -365,25 +363,26 @@ void TSysNIPSTTransFunc::ReDispParams()
     for (int i = 0; i < 5; ++i)
         SysKomTakeTableValue(f->CmbBoxSysKomSTTDataCycleLimitLvl[size_t(i)], SysKomCycleTable, *levels[i]);
     STTDataRufNr = TrimBytes(ToAnsi(f->EditSysKomSTTDataRufNr->text()));
-    STTDataProtTyp = f->CmbBoxSysKomSTTDataProtTyp->currentIndex();
-    STTDataWahlversuche = f->SpinEditSysKomSTTDataWahlversuche->value();
-    STTDataWahlpause = f->SpinEditSysKomSTTDataWahlpause->value();
-    STTDataMaxFolgeSMS = f->SpinEditSysKomSTTDataMaxFolgeSMS->value();
+    STTDataProtTyp = SelectedListItem(f->CmbBoxSysKomSTTDataProtTyp, STTDataProtTyp);
+    STTDataWahlversuche = ShownSpinValue(f->SpinEditSysKomSTTDataWahlversuche, STTDataWahlversuche);
+    STTDataWahlpause = ShownSpinValue(f->SpinEditSysKomSTTDataWahlpause, STTDataWahlpause);
+    STTDataMaxFolgeSMS = ShownSpinValue(f->SpinEditSysKomSTTDataMaxFolgeSMS, STTDataMaxFolgeSMS);
     STTDataChanToSend = TakeStoredChannelList(f->ChkLstBoxSysKomSTTDataChanToSend);
-    STTBackupXModem = f->ChkBoxSysKomSTTBackupXModem->isChecked() ? 1 : 0;
+    STTBackupXModem = ShownFlag(f->ChkBoxSysKomSTTBackupXModem, STTBackupXModem);
     STTTimeCtrlSendezeit = QTime(0, 0).secsTo(f->DateTimePickerSysKomSTTTCtrlSendezeit->time());
-    STTTimeCtrlPreTrig = f->SpinEditSysKomSTTTCtrlPreTrig->value();
-    STTTimeCtrlMode = f->CmbBoxSysKomSTTTCtrlMode->currentIndex();
-    STTTimeCtrlJitter = f->SpinEditSysKomSTTTCtrlJitter->value();
-    STTTimeCtrlSlotLen = f->SpinEditSysKomSTTTCtrlSlotLen->value();
-    STTTimeCtrlOffOutofDuration = f->ChkBoxSysKomSTTTCtrlOffOutofDuration->isChecked() ? 1 : 0;
+    STTTimeCtrlPreTrig = ShownSpinValue(f->SpinEditSysKomSTTTCtrlPreTrig, STTTimeCtrlPreTrig);
+    STTTimeCtrlMode = SelectedListItem(f->CmbBoxSysKomSTTTCtrlMode, STTTimeCtrlMode);
+    STTTimeCtrlJitter = ShownSpinValue(f->SpinEditSysKomSTTTCtrlJitter, STTTimeCtrlJitter);
+    STTTimeCtrlSlotLen = ShownSpinValue(f->SpinEditSysKomSTTTCtrlSlotLen, STTTimeCtrlSlotLen);
+    STTTimeCtrlOffOutofDuration =
+        ShownFlag(f->ChkBoxSysKomSTTTCtrlOffOutofDuration, STTTimeCtrlOffOutofDuration);
     QByteArray id = ToAnsi(f->EditSysKomSTTBlockID->text()).toUpper();
     STTBlockID = SanitizeStationID(id, 4);
-    STTBlockACK = f->ChkBoxSysKomSTTBlockACK->isChecked() ? 1 : 0;
-    STTBlockAckTimeout = f->SpinEditSysKomSTTBlockAckTimeout->value();
-    STTBlockRepeats = f->SpinEditSysKomSTTBlockRepeats->value();
-    STTBlockTimeSyncKorr = f->SpinEditSysKomSTTBlockTimeSyncKorr->value();
-    STTBlockRedundant = f->ChkBoxSysKomSTTBlockRedundant->isChecked() ? 1 : 0;
+    STTBlockACK = ShownFlag(f->ChkBoxSysKomSTTBlockACK, STTBlockACK);
+    STTBlockAckTimeout = ShownSpinValue(f->SpinEditSysKomSTTBlockAckTimeout, STTBlockAckTimeout);
+    STTBlockRepeats = ShownSpinValue(f->SpinEditSysKomSTTBlockRepeats, STTBlockRepeats);
+    STTBlockTimeSyncKorr = ShownSpinValue(f->SpinEditSysKomSTTBlockTimeSyncKorr, STTBlockTimeSyncKorr);
+    STTBlockRedundant = ShownFlag(f->ChkBoxSysKomSTTBlockRedundant, STTBlockRedundant);
     const QCheckBox* info =
         STTDataProtTyp == 1 ? f->ChkBoxSysKomSTTBlockInfoCRC : f->ChkBoxSysKomSTTBlockInfoX31;
     STTBlockInfo = info->isChecked() ? 1 : 0;

@@ -1,6 +1,5 @@
 #include "blocks/station/FrameSysNIPSatCom.h"
 
-#include "app/FrmLP.h"
 #include "blocks/station/CycleList.h"
 #include "blocks/station/IPListPage.h"
 #include "blocks/station/SysKomLists.h"
@@ -350,8 +349,7 @@ void TFrameSysNIPSatCom::PageRule(bool withSender)
     const int help = tab == TabSheetSysKomQivonCustom ? 246 : tab == TabSheetSysKomQivonAlarm ? 247 : 245;
     if (TFuncObj* f = CurrentFuncObj)
         f->HelpCtx = help;
-    if (FrmLP)
-        FrmLP->SetMainFormHelpCtx(help);
+    PageSetHelpCtx(help);
 }
 
 void TFrameSysNIPSatCom::SatelliteRule()
@@ -660,34 +658,35 @@ void TFrameSysNIPSatCom::CustomTabExit(int leftTab)
 
 void TSysNIPSatComFunc::DispParams()
 {
-    auto* f = dynamic_cast<TFrameSysNIPSatCom*>(Frame);
+    auto* f = PageOf<TFrameSysNIPSatCom>(*this);
     if (!f)
         return;
     PageSaveParamsChanged();
     ChannelToPage();
     QComboBox* com = f->CmbBoxSysNIPSatAktivSatComNr;
     setItems(com, Subtype02801Flag ? QStringList{"COM1"} : QStringList{"COM1", "COM2"});
-    com->setCurrentIndex(SatComNr >= com->count() ? 0 : SatComNr);
+    // The Korvo 500 has COM1 only: a transmission on COM2 moves there.
+    SelectListItem(com, Subtype02801Flag && SatComNr == 1 ? 0 : SatComNr);
     f->IndexNrOld2 = IndexNr;
     IndexNrOld = IndexNr;
     f->OwnIndexNr = IndexNr;
     ShowIPListIndex(f->SpinEditSysNIPSatIndexNr, IndexNr);
-    f->CmbBoxSysKomQivonSatellit->setCurrentIndex(QivonSatellit);
+    SelectListItem(f->CmbBoxSysKomQivonSatellit, QivonSatellit);
     f->QivonDeviceIndex = QivonDevice;
     setTime(f->DateTimePickerSysKomQivonSendezeit, QivonSendezeit);
     setItems(f->CmbBoxSysKomQivonSendeintervall, SysKomTableCaptions(QivonIntervalTable));
     f->CmbBoxSysKomQivonSendeintervall->setCurrentIndex(QivonIntervalIndex(QivonSendeIntervall));
     setItems(f->CmbBoxSysKomQivonSendezeitraum, SysKomTableCaptions(QivonDataPeriodTable));
     f->CmbBoxSysKomQivonSendezeitraum->setCurrentIndex(SatDataPeriodIndex(QivonSendezeitraum));
-    f->ChkBoxSysKomQivonZavJuvBuild2min->setChecked(QivonZavJuvBuild2min == 1);
+    ShowFlag(f->ChkBoxSysKomQivonZavJuvBuild2min, QivonZavJuvBuild2min);
     f->MaskEditSysKomQivonPlatformID->setText(FromAnsi(QivonPlatformID));
     QivonUTCVersatz = StationUTCLag < 0 ? StationUTCLag + 1440 : StationUTCLag;
-    f->SpinEditSysKomQivonPreStart->setValue(QivonStartPretrigger);
+    ShowSpinValue(f->SpinEditSysKomQivonPreStart, QivonStartPretrigger);
     FillStoredChannelList(f->ChkLstBoxSysKomQivonChanToSend, SatChanToSend);
     f->MemoSysKomQivonCustom->setPlainText(FromAnsi(QivonCustomString));
-    f->SpinEditSysKomQivonTimeSlotLen->setValue(QivonTimeSlotLen);
-    f->CmbBoxSysKomQivonProtocolTyp->setCurrentIndex(QivonProtocolTyp);
-    f->CmbBoxSysKomQivonOrvantaAntennaType->setCurrentIndex(QivonOrvanta3AntennaType);
+    ShowSpinValue(f->SpinEditSysKomQivonTimeSlotLen, QivonTimeSlotLen);
+    SelectListItem(f->CmbBoxSysKomQivonProtocolTyp, QivonProtocolTyp);
+    SelectListItem(f->CmbBoxSysKomQivonOrvantaAntennaType, QivonOrvanta3AntennaType);
     if (!QivonOrvanta3XMTROptions.isEmpty()) {
         for (int i = 0; i < 9; ++i)
             f->ChkBoxSysKomQivonTV3XMTROpt[size_t(i)]->setChecked(
@@ -703,12 +702,12 @@ void TSysNIPSatComFunc::DispParams()
     if (!f->RadioButtonSysKomQivonOptKorvo->isChecked())
         f->RadioButtonSysKomQivonOptTV3->setChecked(true);
     f->OptionRadioRule();
-    f->SpinEditSysKomQivonChannel->setValue(QivonChannel);
+    ShowSpinValue(f->SpinEditSysKomQivonChannel, QivonChannel);
     f->SpinEditSysKomQivonChannelAlarm->setValue(QivonAlarmChannel);
     f->MaskEditSysKomQivonWMOGTSHeader->setText(FromAnsi(WMOHeaderShown(QivonWMOGTSHeader)));
     if (QivonAlarmSendeIntervall < 10)
         QivonAlarmSendeIntervall = 15;
-    f->SpinEditSysKomQivonAlarmSendeintervall->setValue(QivonAlarmSendeIntervall);
+    ShowSpinValue(f->SpinEditSysKomQivonAlarmSendeintervall, QivonAlarmSendeIntervall);
     f->SpinEditSysKomQivonAlarmSendeRepeats->setValue(QivonAlarmSendeRepeats);
     f->MemoSysKomQivonAlarmCustom->setPlainText(FromAnsi(QivonAlarmCustomString));
     f->SatelliteRule();
@@ -728,20 +727,20 @@ void TSysNIPSatComFunc::DispParams()
 
 void TSysNIPSatComFunc::ReDispParams()
 {
-    auto* f = dynamic_cast<TFrameSysNIPSatCom*>(Frame);
+    auto* f = PageOf<TFrameSysNIPSatCom>(*this);
     if (!f)
         return;
-    SatComNr = f->CmbBoxSysNIPSatAktivSatComNr->currentIndex();
+    SatComNr = SelectedListItem(f->CmbBoxSysNIPSatAktivSatComNr, SatComNr);
     TakeIPListIndex(f->SpinEditSysNIPSatIndexNr, IndexNr, IndexNrOld, IPTransmissionIndexNrs);
-    QivonSatellit = f->CmbBoxSysKomQivonSatellit->currentIndex();
+    QivonSatellit = SelectedListItem(f->CmbBoxSysKomQivonSatellit, QivonSatellit);
     QivonSendezeit = QTime(0, 0).secsTo(f->DateTimePickerSysKomQivonSendezeit->time());
     SysKomTakeTableValue(f->CmbBoxSysKomQivonSendeintervall, QivonIntervalTable, QivonSendeIntervall);
     SysKomTakeTableValue(f->CmbBoxSysKomQivonSendezeitraum, QivonDataPeriodTable, QivonSendezeitraum);
     if (QivonSendezeitraum < QivonSendeIntervall)
         QivonSendezeitraum = QivonSendeIntervall;
-    QivonZavJuvBuild2min = f->ChkBoxSysKomQivonZavJuvBuild2min->isChecked() ? 1 : 0;
+    QivonZavJuvBuild2min = ShownFlag(f->ChkBoxSysKomQivonZavJuvBuild2min, QivonZavJuvBuild2min);
     QivonPlatformID = ToAnsi(f->MaskEditSysKomQivonPlatformID->text()).left(8);
-    QivonStartPretrigger = f->SpinEditSysKomQivonPreStart->value();
+    QivonStartPretrigger = ShownSpinValue(f->SpinEditSysKomQivonPreStart, QivonStartPretrigger);
     SatChanToSend = TakeStoredChannelList(f->ChkLstBoxSysKomQivonChanToSend);
     QivonCustomString = ToAnsi(f->MemoSysKomQivonCustom->toPlainText());
     auto baudStored = [this](const QComboBox* list) {
@@ -754,10 +753,11 @@ void TSysNIPSatComFunc::ReDispParams()
     };
     QivonBaudrate = baudStored(f->CmbBoxSysKomQivonBaudrate);
     QivonAlarmBaudrate = baudStored(f->CmbBoxSysKomQivonBaudrateAlarm);
-    QivonTimeSlotLen = f->SpinEditSysKomQivonTimeSlotLen->value();
+    QivonTimeSlotLen = ShownSpinValue(f->SpinEditSysKomQivonTimeSlotLen, QivonTimeSlotLen);
     QivonDevice = f->QivonDeviceIndex;
-    QivonProtocolTyp = f->CmbBoxSysKomQivonProtocolTyp->currentIndex();
-    QivonOrvanta3AntennaType = f->CmbBoxSysKomQivonOrvantaAntennaType->currentIndex();
+    QivonProtocolTyp = SelectedListItem(f->CmbBoxSysKomQivonProtocolTyp, QivonProtocolTyp);
+    QivonOrvanta3AntennaType =
+        SelectedListItem(f->CmbBoxSysKomQivonOrvantaAntennaType, QivonOrvanta3AntennaType);
     QByteArray options;
     for (int i = 1; i < 9; ++i)
         if (f->ChkBoxSysKomQivonTV3XMTROpt[size_t(i)]->isChecked())
@@ -770,10 +770,13 @@ void TSysNIPSatComFunc::ReDispParams()
         QivonKorvoAppendOptions += '0';
     if (f->ChkBoxSysKomQivonKorvoOptUUID->isChecked())
         QivonKorvoAppendOptions += '1';
-    QivonChannel = f->SpinEditSysKomQivonChannel->value();
+    QivonChannel = ShownSpinValue(f->SpinEditSysKomQivonChannel, QivonChannel);
     QivonWMOGTSHeader = WMOHeaderStored(ToAnsi(f->MaskEditSysKomQivonWMOGTSHeader->text()));
+    // The alarm channel and repeats are corrected into their range (the
+    // block's corrections, as its page test names them).
     QivonAlarmChannel = f->SpinEditSysKomQivonChannelAlarm->value();
-    QivonAlarmSendeIntervall = f->SpinEditSysKomQivonAlarmSendeintervall->value();
+    QivonAlarmSendeIntervall =
+        ShownSpinValue(f->SpinEditSysKomQivonAlarmSendeintervall, QivonAlarmSendeIntervall);
     QivonAlarmSendeRepeats = f->SpinEditSysKomQivonAlarmSendeRepeats->value();
     QivonAlarmCustomString = ToAnsi(f->MemoSysKomQivonAlarmCustom->toPlainText());
     QByteArray caption = "[" + QByteArray::number(IndexNr) + "] " + GroupCaption;

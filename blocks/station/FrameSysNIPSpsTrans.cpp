@@ -1,6 +1,5 @@
 #include "blocks/station/FrameSysNIPSpsTrans.h"
 
-#include "app/FrmLP.h"
 #include "blocks/station/TransmissionLists.h"
 #include "common/ControlUtils.h"
 #include "common/DeviceFamily.h"
@@ -416,8 +415,7 @@ int TFrameSysNIPSpsTrans::TabHelpCtx() const
 
 void TFrameSysNIPSpsTrans::PageControlSysSpsTransChange()
 {
-    if (FrmLP)
-        FrmLP->SetMainFormHelpCtx(TabHelpCtx());
+    PageSetHelpCtx(TabHelpCtx());
 }
 
 // ---- the block's page side ----
@@ -465,7 +463,7 @@ uint32_t takeId(QLineEdit* e)
 
 void TSysNIPSpsTransFunc::DispParams()
 {
-    auto* f = dynamic_cast<TFrameSysNIPSpsTrans*>(Frame);
+    auto* f = PageOf<TFrameSysNIPSpsTrans>(*this);
     if (!f)
         return;
     PageSaveParamsChanged();
@@ -490,8 +488,8 @@ void TSysNIPSpsTransFunc::DispParams()
     setText(f->EditIPAdr, IPAdr);
     f->EditLoggerID->setText(QString::number(LoggerID));
     f->EditSPSID->setText(QString::number(SPSID));
-    eachSpin(f, this, [](QSpinBox* s, auto& v) { s->setValue(int(v)); });
-    f->ChkBoxSPSTimeSync->setChecked(SPSTimeSync == 1);
+    eachSpin(f, this, [](QSpinBox* s, auto& v) { ShowSpinValue(s, int(v)); });
+    ShowFlag(f->ChkBoxSPSTimeSync, SPSTimeSync);
     f->ChkBoxSPSTimeSyncClick();
 
     DataCycle = f->SpsFillCycleList(DataCycle);
@@ -512,7 +510,7 @@ void TSysNIPSpsTransFunc::DispParams()
 
 void TSysNIPSpsTransFunc::ReDispParams()
 {
-    auto* f = dynamic_cast<TFrameSysNIPSpsTrans*>(Frame);
+    auto* f = PageOf<TFrameSysNIPSpsTrans>(*this);
     if (!TreeQuickReDisp && f) {
         const int connection = f->CmbBoxIPConnection->currentIndex();
         IPConnectionInstanz = connection + 1;
@@ -526,8 +524,10 @@ void TSysNIPSpsTransFunc::ReDispParams()
 
         LoggerID = takeId(f->EditLoggerID);
         SPSID = takeId(f->EditSPSID);
-        eachSpin(f, this, [](QSpinBox* s, auto& v) { v = std::remove_reference_t<decltype(v)>(s->value()); });
-        SPSTimeSync = f->ChkBoxSPSTimeSync->isChecked() ? 1 : 0;
+        eachSpin(f, this, [](QSpinBox* s, auto& v) {
+            v = std::remove_reference_t<decltype(v)>(ShownSpinValue(s, int(v)));
+        });
+        SPSTimeSync = ShownFlag(f->ChkBoxSPSTimeSync, SPSTimeSync);
 
         DataCycle = f->SpsFillCycleList(DataCycle);
         f->FillSpsChannelList(DataChanToSend);

@@ -96,7 +96,7 @@ void TFrameSysNIPUnigateTrans::BitBtnDataChanSortDownClick()
 
 void TSysNIPUnigateTransFunc::DispParams()
 {
-    auto* f = dynamic_cast<TFrameSysNIPUnigateTrans*>(Frame);
+    auto* f = PageOf<TFrameSysNIPUnigateTrans>(*this);
     if (!f)
         return;
     PageSaveParamsChanged();
@@ -111,7 +111,7 @@ void TSysNIPUnigateTransFunc::DispParams()
 
 void TSysNIPUnigateTransFunc::ReDispParams()
 {
-    auto* f = dynamic_cast<TFrameSysNIPUnigateTrans*>(Frame);
+    auto* f = PageOf<TFrameSysNIPUnigateTrans>(*this);
     if (!TreeQuickReDisp && f) {
         if (f->CmbBoxInterface->currentIndex() >= 0)
             IPInterfaceInstanz = f->CmbBoxInterface->currentIndex() + 1;

@@ -1,6 +1,5 @@
 #include "blocks/station/FrameSysStoreTrans.h"
 
-#include "app/FrmLP.h"
 #include "blocks/station/CycleList.h"
 #include "blocks/station/IPListPage.h"
 #include "blocks/station/SystemIPTFunc.h"
@@ -204,15 +203,14 @@ void TFrameSysStoreTrans::TabSheetSTDataCustomExit()
 
 void TFrameSysStoreTrans::PageControlSysStoreTransChange()
 {
-    if (FrmLP)
-        FrmLP->SetMainFormHelpCtx(HelpCtxStoreTrans);
+    PageSetHelpCtx(HelpCtxStoreTrans);
 }
 
 // ---- the storage transmission block on this page ----
 
 void TSysStorageTransFunc::DispParams()
 {
-    auto* f = dynamic_cast<TFrameSysStoreTrans*>(Frame);
+    auto* f = PageOf<TFrameSysStoreTrans>(*this);
     if (!f)
         return;
     PageSaveParamsChanged();
@@ -223,7 +221,7 @@ void TSysStorageTransFunc::DispParams()
     f->IndexNrOld2 = IndexNr;
     ShowIPListIndex(f->SpinEditSTIndexNr, IndexNr);
     SelectListItem(f->CmbBoxSTStorageTyp, StorageTyp);
-    f->SpinEditSTStorageDepth->setValue(StorageDepth);
+    ShowSpinValue(f->SpinEditSTStorageDepth, StorageDepth);
     SysKomFillCycleList(DataCycle, f->CmbBoxDataCycle, StorageDefaultCycle, 0, StorageCycleTable);
     f->DTPickerDataCycleOffset->setTime(QTime(0, 0).addSecs(DataCycleOffset % 86400));
 
@@ -231,13 +229,13 @@ void TSysStorageTransFunc::DispParams()
                              DataChanToSendZMLxchID);
 
     SelectListItem(f->CmbBoxDataFormat, DataFormat);
-    f->ChkBoxDataInfodata->setChecked(DataInfodata == 1);
+    ShowFlag(f->ChkBoxDataInfodata, DataInfodata);
     SelectListItem(f->CmbBoxDataCompression, DataCompression);
     {
         const QSignalBlocker quiet(f->MemoSTDataCustom);
         f->MemoSTDataCustom->setPlainText(FromAnsi(DataCustomString));
     }
-    f->ChkBoxDataXMLStationStatusInfo->setChecked(DataXMLStationStatusInfo == 1);
+    ShowFlag(f->ChkBoxDataXMLStationStatusInfo, DataXMLStationStatusInfo);
     f->ChkBoxDataXMLStationEvErrors->setChecked(DataXMLStationEvErrors == 1);
     f->ChkBoxDataXMLChanEvErrors->setChecked(DataXMLChanEvErrors == 1);
     f->CmbBoxDataFormatChange(nullptr);
@@ -246,7 +244,7 @@ void TSysStorageTransFunc::DispParams()
 
 void TSysStorageTransFunc::ReDispParams()
 {
-    auto* f = dynamic_cast<TFrameSysStoreTrans*>(Frame);
+    auto* f = PageOf<TFrameSysStoreTrans>(*this);
     if (!TreeQuickReDisp && f) {
         // The storage transmission keeps no line of its own in the name list.
         QByteArray names;
@@ -255,17 +253,17 @@ void TSysStorageTransFunc::ReDispParams()
         TakeIPListIndex(f->SpinEditSTIndexNr, IndexNr, IndexNrOld, IPTransmissionIndexNrs);
         f->IndexNrOld2 = IndexNr;
         StorageTyp = SelectedListItem(f->CmbBoxSTStorageTyp, StorageTyp);
-        StorageDepth = f->SpinEditSTStorageDepth->value();
+        StorageDepth = ShownSpinValue(f->SpinEditSTStorageDepth, StorageDepth);
         SysKomTakeTableValue(f->CmbBoxDataCycle, StorageCycleTable, DataCycle);
         DataCycleOffset =
             int32_t(std::lround(f->DTPickerDataCycleOffset->time().msecsSinceStartOfDay() / 1000.0));
         DataFormat = SelectedListItem(f->CmbBoxDataFormat, DataFormat);
         TakeTransmissionChannels(f->ChkLstBoxDataChanToSendZMLxchID, f->ChkLstBoxDataChanToSend, DataFormat,
                                  DataChanToSend, DataChanToSendZMLxchID);
-        DataInfodata = CheckedValue(f->ChkBoxDataInfodata);
+        DataInfodata = ShownFlag(f->ChkBoxDataInfodata, DataInfodata);
         DataCompression = SelectedListItem(f->CmbBoxDataCompression, DataCompression);
         DataCustomString = TrimBytes(ToAnsi(f->MemoSTDataCustom->toPlainText()));
-        DataXMLStationStatusInfo = CheckedValue(f->ChkBoxDataXMLStationStatusInfo);
+        DataXMLStationStatusInfo = ShownFlag(f->ChkBoxDataXMLStationStatusInfo, DataXMLStationStatusInfo);
         DataXMLStationEvErrors = uint16_t(CheckedValue(f->ChkBoxDataXMLStationEvErrors));
         DataXMLChanEvErrors = uint16_t(CheckedValue(f->ChkBoxDataXMLChanEvErrors));
     }

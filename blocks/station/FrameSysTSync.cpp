@@ -148,11 +148,11 @@ void TFrameSysTSync::ApplyHintRule()
 
 void TSystemTSyncFunc::DispParams()
 {
-    auto* f = dynamic_cast<TFrameSysTSync*>(Frame);
+    auto* f = PageOf<TFrameSysTSync>(*this);
     if (!f)
         return;
     PageSaveParamsChanged();
-    f->ChkBoxNTPAktiv->setChecked(NTPAktiv == 1);
+    ShowFlag(f->ChkBoxNTPAktiv, NTPAktiv);
     for (int i = 0; i < 3; ++i)
         f->EditNTPServerAdr[i]->setText(FromAnsi(this->*ServerAdr[i]));
     f->ApplyNTPRule();
@@ -163,10 +163,10 @@ void TSystemTSyncFunc::DispParams()
 
 void TSystemTSyncFunc::ReDispParams()
 {
-    auto* f = dynamic_cast<TFrameSysTSync*>(Frame);
+    auto* f = PageOf<TFrameSysTSync>(*this);
     if (!f)
         return;
-    NTPAktiv = f->ChkBoxNTPAktiv->isChecked() ? 1 : 0;
+    NTPAktiv = ShownFlag(f->ChkBoxNTPAktiv, NTPAktiv);
     for (int i = 0; i < 3; ++i) {
         QByteArray& adr = this->*ServerAdr[i];
         const QByteArray shown = TrimBytes(ToAnsi(f->EditNTPServerAdr[i]->text()));

@@ -3,6 +3,7 @@
 #include "common/ControlUtils.h"
 #include "common/StrUtils.h"
 #include "common/Win1252.h"
+#include "config/FuncFrame.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -59,7 +60,7 @@ bool TakeIPListName(const QLineEdit* edit, QByteArray& name, const QByteArray& n
 
 void TakeIPListIndex(const QSpinBox* spin, int32_t& indexNr, int32_t& indexNrOld, QByteArray& indexNrs)
 {
-    indexNr = spin->value();
+    indexNr = ShownSpinValue(spin, indexNr);
     if (indexNr != indexNrOld)
         ReplaceTextLine(indexNrs, QByteArray::number(indexNrOld), QByteArray::number(indexNr));
     indexNrOld = indexNr;
@@ -68,7 +69,7 @@ void TakeIPListIndex(const QSpinBox* spin, int32_t& indexNr, int32_t& indexNrOld
 void ShowIPListIndex(QSpinBox* spin, int32_t indexNr)
 {
     const QSignalBlocker quiet(spin);
-    spin->setValue(indexNr);
+    ShowSpinValue(spin, indexNr);
 }
 
 QByteArray EditBytes(const QLineEdit* e)

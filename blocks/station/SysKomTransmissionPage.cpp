@@ -114,29 +114,29 @@ void TSystemKomFunc::dispTransmission(TFrameSysKom& f)
     if (f.BackupRole) {
         // 2. The backup port shows only its own dial settings.
         setText(f.EditSysKomSTTDataRufNrBU, STTDataRufNr);
-        f.SpinEditSysKomSTTDataWahlversucheBU->setValue(STTDataWahlversuche);
-        f.SpinEditSysKomSTTDataWahlpauseBU->setValue(STTDataWahlpause);
+        ShowSpinValue(f.SpinEditSysKomSTTDataWahlversucheBU, STTDataWahlversuche);
+        ShowSpinValue(f.SpinEditSysKomSTTDataWahlpauseBU, STTDataWahlpause);
     } else {
         // 3.
         setChecked(f.ChkBoxSysKomSTTBackupMode, STTBackupMode == 1);
         fillCycles(STTDataCycle, f.CmbBoxSysKomSTTDataCycle, dataLevels, f.CmbBoxSysKomSTTDataCycleLimitLvl);
         setText(f.EditSysKomSTTDataRufNr, STTDataRufNr);
         setIndex(f.CmbBoxSysKomSTTDataProtTyp, STTDataProtTyp);
-        f.SpinEditSysKomSTTDataWahlversuche->setValue(STTDataWahlversuche);
-        f.SpinEditSysKomSTTDataWahlpause->setValue(STTDataWahlpause);
-        f.SpinEditSysKomSTTDataMaxFolgeSMS->setValue(STTDataMaxFolgeSMS);
+        ShowSpinValue(f.SpinEditSysKomSTTDataWahlversuche, STTDataWahlversuche);
+        ShowSpinValue(f.SpinEditSysKomSTTDataWahlpause, STTDataWahlpause);
+        ShowSpinValue(f.SpinEditSysKomSTTDataMaxFolgeSMS, STTDataMaxFolgeSMS);
         TFrameSysKom::SysKomFillChannelList(f.ChkLstBoxSysKomSTTDataChanToSend, STTDataChanToSend);
         setTime(f.DateTimePickerSysKomSTTTCtrlSendezeit, STTTimeCtrlSendezeit);
         setIndex(f.CmbBoxSysKomSTTTCtrlMode, STTTimeCtrlMode);
-        f.SpinEditSysKomSTTTCtrlJitter->setValue(STTTimeCtrlJitter);
-        f.SpinEditSysKomSTTTCtrlSlotLen->setValue(STTTimeCtrlSlotLen);
+        ShowSpinValue(f.SpinEditSysKomSTTTCtrlJitter, STTTimeCtrlJitter);
+        ShowSpinValue(f.SpinEditSysKomSTTTCtrlSlotLen, STTTimeCtrlSlotLen);
         setChecked(f.ChkBoxSysKomSTTTCtrlOffOutofDuration, STTTimeCtrlOffOutofDuration == 1);
         setChecked(f.ChkBoxSysKomSTTBlockACK, STTBlockACK == 1);
-        f.SpinEditSysKomSTTBlockAckTimeout->setValue(STTBlockAckTimeout);
-        f.SpinEditSysKomSTTBlockRepeats->setValue(STTBlockRepeats);
+        ShowSpinValue(f.SpinEditSysKomSTTBlockAckTimeout, STTBlockAckTimeout);
+        ShowSpinValue(f.SpinEditSysKomSTTBlockRepeats, STTBlockRepeats);
         setChecked(f.ChkBoxSysKomSTTBlockInfoCRC, STTBlockInfo == 1);
         setChecked(f.ChkBoxSysKomSTTBlockInfoX31, STTBlockInfo == 1);
-        f.SpinEditSysKomSTTBlockTimeSyncKorr->setValue(STTBlockTimeSyncKorr);
+        ShowSpinValue(f.SpinEditSysKomSTTBlockTimeSyncKorr, STTBlockTimeSyncKorr);
         setChecked(f.ChkBoxSysKomSTTBlockRedundant, STTBlockRedundant == 1);
         f.SysKomRefreshX31List(-1);
 
@@ -217,16 +217,16 @@ void TSystemKomFunc::dispTransmission(TFrameSysKom& f)
     TFrameSysKom::SysKomFillChannelList(f.ChkLstBoxSysKomQivonChanToSend, QivonChanToSend);
     f.MemoSysKomQivonCustom->setPlainText(FromAnsi(QivonCustomString));
     setIndex(f.CmbBoxSysKomQivonBaudrate, QivonBaudrate);
-    f.SpinEditSysKomQivonTimeSlotLen->setValue(QivonTimeSlotLen);
+    ShowSpinValue(f.SpinEditSysKomQivonTimeSlotLen, QivonTimeSlotLen);
     setIndex(f.CmbBoxSysKomQivonDevice, QivonDevice);
     setIndex(f.CmbBoxSysKomQivonRelayReset, QivonRelayReset);
     setIndex(f.CmbBoxSysKomQivonProtocolTyp, QivonProtTyp);
-    f.SpinEditSysKomQivonChannel->setValue(QivonChannel);
+    ShowSpinValue(f.SpinEditSysKomQivonChannel, QivonChannel);
     if (QivonAlarmSendeIntervall < 10)
         QivonAlarmSendeIntervall = 15;
-    f.SpinEditSysKomQivonAlarmChannel->setValue(QivonAlarmChannel);
-    f.SpinEditSysKomQivonAlarmSendeintervall->setValue(QivonAlarmSendeIntervall);
-    f.SpinEditSysKomQivonAlarmSendeRepeats->setValue(QivonAlarmSendeRepeats);
+    ShowSpinValue(f.SpinEditSysKomQivonAlarmChannel, QivonAlarmChannel);
+    ShowSpinValue(f.SpinEditSysKomQivonAlarmSendeintervall, QivonAlarmSendeIntervall);
+    ShowSpinValue(f.SpinEditSysKomQivonAlarmSendeRepeats, QivonAlarmSendeRepeats);
     setIndex(f.CmbBoxSysKomQivonAlarmBaudrate, QivonAlarmBaudrate);
     f.MemoSysKomQivonAlarmCustom->setPlainText(FromAnsi(QivonAlarmCustomString));
 
@@ -234,13 +234,13 @@ void TSystemKomFunc::dispTransmission(TFrameSysKom& f)
     setChecked(f.ChkBoxSysKomInmarsatAktiv, InmarsatAktiv);
     setIndex(f.CmbBoxSysKomInmarsatIntervall, InmarsatIntervalIndex(InmarsatIntervall));
     setChecked(f.ChkBoxSysKomInmarsatPermaPower, InmarsatPermaPower == 0);
-    f.SpinEditSysKomInmarsatDataNetworks->setValue(InmarsatDataNetworks);
+    ShowSpinValue(f.SpinEditSysKomInmarsatDataNetworks, InmarsatDataNetworks);
     f.TabSheetSysKomInmarsatEnter(InmarsatChanToSend);
 
     // 7. ORBCOMM
     setChecked(f.ChkBoxSysKomOrbcomAktiv, OrbcomAktiv);
-    f.SpinEditSysKomOrbcomGatewayID->setValue(OrbcomGatewayID);
-    f.SpinEditSysKomOrbcomSpeedDial->setValue(OrbcomSpeedDial);
+    ShowSpinValue(f.SpinEditSysKomOrbcomGatewayID, OrbcomGatewayID);
+    ShowSpinValue(f.SpinEditSysKomOrbcomSpeedDial, OrbcomSpeedDial);
     setIndex(f.CmbBoxSysKomOrbcomSendeintervall, OrbcomIntervalIndex(OrbcomSendeIntervall));
     setChecked(f.ChkBoxSysKomOrbcomErrorCode, OrbcomErrorcode == 1);
     setText(f.EditSysKomOrbcomTransmitterID, OrbcomTransmitterID);
@@ -267,12 +267,12 @@ void TSystemKomFunc::dispTransmission(TFrameSysKom& f)
     setIndex(f.CmbBoxSysKomVRQMom, VRQMom);
     setChecked(f.ChkBoxSysKomVRQCRC, VRQCRC == 1);
     setChecked(f.ChkBoxSysKomVRQQuit, VRQQuit == 1);
-    f.SpinEditSysKomVRQRep->setValue(VRQRep);
-    f.SpinEditSysKomVRQQuitTime->setValue(VRQQuitTime);
-    f.SpinEditSysKomVRQMaxTime->setValue(VRQMaxTime);
-    f.SpinEditSysKomVRQRTSTime->setValue(VRQRTSTime);
-    f.SpinEditSysKomVRQQuitMldg->setValue(VRQQuitMldg);
-    f.SpinEditSysKomVRQTiefeSammeldatei->setValue(VRQTiefeSammeldatei);
+    ShowSpinValue(f.SpinEditSysKomVRQRep, VRQRep);
+    ShowSpinValue(f.SpinEditSysKomVRQQuitTime, VRQQuitTime);
+    ShowSpinValue(f.SpinEditSysKomVRQMaxTime, VRQMaxTime);
+    ShowSpinValue(f.SpinEditSysKomVRQRTSTime, VRQRTSTime);
+    ShowSpinValue(f.SpinEditSysKomVRQQuitMldg, VRQQuitMldg);
+    ShowSpinValue(f.SpinEditSysKomVRQTiefeSammeldatei, VRQTiefeSammeldatei);
     f.TabSheetSysKomVRQEnter(VRQKanalTypNo);
 }
 
@@ -285,28 +285,28 @@ void TSystemKomFunc::reDispTransmission(TFrameSysKom& f)
     if (STTBackupMode > 1) {
         // 2.
         STTDataRufNr = TrimBytes(text(f.EditSysKomSTTDataRufNrBU));
-        STTDataWahlversuche = f.SpinEditSysKomSTTDataWahlversucheBU->value();
-        STTDataWahlpause = f.SpinEditSysKomSTTDataWahlpauseBU->value();
+        STTDataWahlversuche = ShownSpinValue(f.SpinEditSysKomSTTDataWahlversucheBU, STTDataWahlversuche);
+        STTDataWahlpause = ShownSpinValue(f.SpinEditSysKomSTTDataWahlpauseBU, STTDataWahlpause);
     } else {
         // 3.
         STTBackupMode = checked(f.ChkBoxSysKomSTTBackupMode);
         takeCycles(STTDataCycle, f.CmbBoxSysKomSTTDataCycle, dataLevels, f.CmbBoxSysKomSTTDataCycleLimitLvl);
         STTDataRufNr = TrimBytes(text(f.EditSysKomSTTDataRufNr));
         takeIndex(f.CmbBoxSysKomSTTDataProtTyp, STTDataProtTyp);
-        STTDataWahlversuche = f.SpinEditSysKomSTTDataWahlversuche->value();
-        STTDataWahlpause = f.SpinEditSysKomSTTDataWahlpause->value();
-        STTDataMaxFolgeSMS = f.SpinEditSysKomSTTDataMaxFolgeSMS->value();
+        STTDataWahlversuche = ShownSpinValue(f.SpinEditSysKomSTTDataWahlversuche, STTDataWahlversuche);
+        STTDataWahlpause = ShownSpinValue(f.SpinEditSysKomSTTDataWahlpause, STTDataWahlpause);
+        STTDataMaxFolgeSMS = ShownSpinValue(f.SpinEditSysKomSTTDataMaxFolgeSMS, STTDataMaxFolgeSMS);
         STTDataChanToSend = TFrameSysKom::SysKomCheckedChannels(f.ChkLstBoxSysKomSTTDataChanToSend);
         STTTimeCtrlSendezeit = timeSeconds(f.DateTimePickerSysKomSTTTCtrlSendezeit);
         takeIndex(f.CmbBoxSysKomSTTTCtrlMode, STTTimeCtrlMode);
-        STTTimeCtrlJitter = f.SpinEditSysKomSTTTCtrlJitter->value();
-        STTTimeCtrlSlotLen = f.SpinEditSysKomSTTTCtrlSlotLen->value();
+        STTTimeCtrlJitter = ShownSpinValue(f.SpinEditSysKomSTTTCtrlJitter, STTTimeCtrlJitter);
+        STTTimeCtrlSlotLen = ShownSpinValue(f.SpinEditSysKomSTTTCtrlSlotLen, STTTimeCtrlSlotLen);
         STTTimeCtrlOffOutofDuration = checked(f.ChkBoxSysKomSTTTCtrlOffOutofDuration);
         STTBlockID = AnsiUpperCase(SanitizeStationID(STTBlockID, 4));
         STTBlockACK = checked(f.ChkBoxSysKomSTTBlockACK);
-        STTBlockAckTimeout = f.SpinEditSysKomSTTBlockAckTimeout->value();
-        STTBlockRepeats = f.SpinEditSysKomSTTBlockRepeats->value();
-        STTBlockTimeSyncKorr = f.SpinEditSysKomSTTBlockTimeSyncKorr->value();
+        STTBlockAckTimeout = ShownSpinValue(f.SpinEditSysKomSTTBlockAckTimeout, STTBlockAckTimeout);
+        STTBlockRepeats = ShownSpinValue(f.SpinEditSysKomSTTBlockRepeats, STTBlockRepeats);
+        STTBlockTimeSyncKorr = ShownSpinValue(f.SpinEditSysKomSTTBlockTimeSyncKorr, STTBlockTimeSyncKorr);
         STTBlockRedundant = checked(f.ChkBoxSysKomSTTBlockRedundant);
         const bool x31 = f.STTTabShown(TFrameSysKom::STTX31AddTrans);
         STTBlockInfo = checked(x31 ? f.ChkBoxSysKomSTTBlockInfoX31 : f.ChkBoxSysKomSTTBlockInfoCRC);
@@ -396,13 +396,14 @@ void TSystemKomFunc::reDispTransmission(TFrameSysKom& f)
     QivonChanToSend = TFrameSysKom::SysKomCheckedChannels(f.ChkLstBoxSysKomQivonChanToSend);
     QivonCustomString = ToAnsi(f.MemoSysKomQivonCustom->toPlainText());
     takeIndex(f.CmbBoxSysKomQivonBaudrate, QivonBaudrate);
-    QivonTimeSlotLen = f.SpinEditSysKomQivonTimeSlotLen->value();
+    QivonTimeSlotLen = ShownSpinValue(f.SpinEditSysKomQivonTimeSlotLen, QivonTimeSlotLen);
     takeIndex(f.CmbBoxSysKomQivonRelayReset, QivonRelayReset);
     takeIndex(f.CmbBoxSysKomQivonProtocolTyp, QivonProtTyp);
-    QivonChannel = f.SpinEditSysKomQivonChannel->value();
-    QivonAlarmChannel = f.SpinEditSysKomQivonAlarmChannel->value();
-    QivonAlarmSendeIntervall = f.SpinEditSysKomQivonAlarmSendeintervall->value();
-    QivonAlarmSendeRepeats = f.SpinEditSysKomQivonAlarmSendeRepeats->value();
+    QivonChannel = ShownSpinValue(f.SpinEditSysKomQivonChannel, QivonChannel);
+    QivonAlarmChannel = ShownSpinValue(f.SpinEditSysKomQivonAlarmChannel, QivonAlarmChannel);
+    QivonAlarmSendeIntervall =
+        ShownSpinValue(f.SpinEditSysKomQivonAlarmSendeintervall, QivonAlarmSendeIntervall);
+    QivonAlarmSendeRepeats = ShownSpinValue(f.SpinEditSysKomQivonAlarmSendeRepeats, QivonAlarmSendeRepeats);
     takeIndex(f.CmbBoxSysKomQivonAlarmBaudrate, QivonAlarmBaudrate);
     QivonAlarmCustomString = ToAnsi(f.MemoSysKomQivonAlarmCustom->toPlainText());
 
@@ -410,13 +411,13 @@ void TSystemKomFunc::reDispTransmission(TFrameSysKom& f)
     InmarsatAktiv = f.ChkBoxSysKomInmarsatAktiv->isChecked();
     SysKomTakeTableValue(f.CmbBoxSysKomInmarsatIntervall, InmarsatIntervalTable, InmarsatIntervall);
     InmarsatPermaPower = f.ChkBoxSysKomInmarsatPermaPower->isChecked() ? 0 : 1;
-    InmarsatDataNetworks = f.SpinEditSysKomInmarsatDataNetworks->value();
+    InmarsatDataNetworks = ShownSpinValue(f.SpinEditSysKomInmarsatDataNetworks, InmarsatDataNetworks);
     InmarsatChanToSend = TFrameSysKom::SysKomCheckedChannels(f.ChkLstBoxSysKomInmarsatChanToSend);
 
     // 8. ORBCOMM
     OrbcomAktiv = f.ChkBoxSysKomOrbcomAktiv->isChecked();
-    OrbcomGatewayID = f.SpinEditSysKomOrbcomGatewayID->value();
-    OrbcomSpeedDial = f.SpinEditSysKomOrbcomSpeedDial->value();
+    OrbcomGatewayID = ShownSpinValue(f.SpinEditSysKomOrbcomGatewayID, OrbcomGatewayID);
+    OrbcomSpeedDial = ShownSpinValue(f.SpinEditSysKomOrbcomSpeedDial, OrbcomSpeedDial);
     SysKomTakeTableValue(f.CmbBoxSysKomOrbcomSendeintervall, OrbcomIntervalTable, OrbcomSendeIntervall);
     OrbcomErrorcode = checked(f.ChkBoxSysKomOrbcomErrorCode);
     OrbcomTransmitterID = TrimBytes(text(f.EditSysKomOrbcomTransmitterID));
@@ -438,12 +439,12 @@ void TSystemKomFunc::reDispTransmission(TFrameSysKom& f)
     takeIndex(f.CmbBoxSysKomVRQMom, VRQMom);
     VRQCRC = checked(f.ChkBoxSysKomVRQCRC);
     VRQQuit = checked(f.ChkBoxSysKomVRQQuit);
-    VRQRep = f.SpinEditSysKomVRQRep->value();
-    VRQQuitTime = f.SpinEditSysKomVRQQuitTime->value();
-    VRQMaxTime = f.SpinEditSysKomVRQMaxTime->value();
-    VRQRTSTime = f.SpinEditSysKomVRQRTSTime->value();
-    VRQQuitMldg = f.SpinEditSysKomVRQQuitMldg->value();
-    VRQTiefeSammeldatei = f.SpinEditSysKomVRQTiefeSammeldatei->value();
+    VRQRep = ShownSpinValue(f.SpinEditSysKomVRQRep, VRQRep);
+    VRQQuitTime = ShownSpinValue(f.SpinEditSysKomVRQQuitTime, VRQQuitTime);
+    VRQMaxTime = ShownSpinValue(f.SpinEditSysKomVRQMaxTime, VRQMaxTime);
+    VRQRTSTime = ShownSpinValue(f.SpinEditSysKomVRQRTSTime, VRQRTSTime);
+    VRQQuitMldg = ShownSpinValue(f.SpinEditSysKomVRQQuitMldg, VRQQuitMldg);
+    VRQTiefeSammeldatei = ShownSpinValue(f.SpinEditSysKomVRQTiefeSammeldatei, VRQTiefeSammeldatei);
     QVector<TVRQGridRow> rows;
     const QTableWidget* grid = f.StrGridSysKomVRQ;
     auto cell = [grid](int r, int c) {

@@ -248,7 +248,7 @@ TEST_F(KomTransferTest, SecondStepBootLoaderErasedFirst)
     logger->Sequence[""] = {{{100, "C"}}};
     logger->Script[""] = SimAnswer("");
     logger->RawScript["DEL2"] = SimAnswer("");
-    ReceiveAfter("DEL2", TSimXModemOptions{.TimeDivisor = 1});
+    ReceiveAfter("DEL2", TSimXModemOptions{.TimeDivisor = 1, .OnStarted = {}});
     Connect(115200);
     const QByteArray code(500, 'b');
     ASSERT_TRUE(dir.write("boot.bin", code));
@@ -348,7 +348,7 @@ TEST_F(KomTransferTest, BiosLoaderOfTheFirstFamily)
     logger->Script[""] = {{100, "?\r"}};
     logger->RawScript["sup"] = {{100, "A?"}};
     logger->RawScript["FD0000"] = SimAnswer("");
-    ReceiveAfter("FD0000", TSimXModemOptions{.TimeDivisor = 1});
+    ReceiveAfter("FD0000", TSimXModemOptions{.TimeDivisor = 1, .OnStarted = {}});
     Connect();
     const QByteArray code(500, 'q');
     ASSERT_TRUE(dir.write("bios.bin", code));

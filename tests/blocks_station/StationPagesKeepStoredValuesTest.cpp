@@ -1,0 +1,128 @@
+// The pages of the station library's blocks: showing one and leaving it
+// without an edit keeps every stored value, also those no control offers.
+#include "StationTestCreators.h"
+#include "support/PageLeaveCheck.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Function and parameter numbers these pages still change on leaving when
+// the stored value is none the page offers: flags shown in check boxes,
+// values picked from fixed lists (intervals, cycles, baud rates) that fall
+// back to a default, rules between fields (a lower limit below the upper
+// one, a positive hysteresis) and times shown in text fields. Each is to
+// be mended like the spin boxes and lists; none may be added.
+const std::vector<pagecheck::TPageRule> stationPagesNotMendedYet = {
+    // Communication interface COM1
+    {2, 2},
+    {2, 17},
+    {2, 18},
+    {2, 25},
+    {2, 26},
+    {2, 27},
+    // Satellite transmission (the alarm channel 18 and its repeats 20 are
+    // corrected into their range, as the page's test names)
+    {6, 5},
+    {6, 6},
+    {6, 8},
+    {6, 13},
+    {6, 17},
+    {6, 18},
+    {6, 19},
+    {6, 20},
+    {6, 22},
+    {6, 25},
+    {6, 28},
+    {6, 29},
+    // STT
+    {8, 2},
+    {8, 4},
+    {8, 5},
+    {8, 6},
+    {8, 7},
+    {8, 8},
+    {8, 9},
+    {8, 13},
+    {8, 17},
+    {8, 18},
+    {8, 26},
+    // Display / Observer
+    {11, 2},
+    {11, 3},
+    {11, 4},
+    {11, 5},
+    {11, 6},
+    {11, 7},
+    {11, 8},
+    {11, 9},
+    // Transmission
+    {14, 4},
+    {14, 5},
+    {14, 6},
+    {14, 10},
+    {14, 14},
+    {14, 15},
+    {14, 16},
+    {14, 17},
+    {14, 18},
+    {14, 19},
+    {14, 27},
+    {14, 29},
+    {14, 30},
+    // Signal quality (RSSI)
+    {57, 2},
+    // IP forward
+    {132, 2},
+    // Connection IP
+    {224, 4},
+    // Server
+    {225, 2},
+    // Device
+    {227, 4},
+    {227, 6},
+    {227, 9},
+    {227, 10},
+    {227, 11},
+    {227, 17},
+    {227, 18},
+    // Maintenance window
+    {228, 8},
+    {228, 22},
+    // PLC  (S7)
+    {230, 2},
+    {230, 5},
+    {230, 9},
+    {230, 15},
+    {230, 23},
+    {230, 24},
+    {230, 32},
+    {230, 33},
+    // UNIGATE
+    {231, 2},
+    {231, 3},
+    {231, 4},
+    {231, 5},
+    // Storage transmission
+    {232, 4},
+    {232, 5},
+    {232, 9},
+    {232, 11},
+    {232, 12},
+    {232, 14},
+    // External IP Device
+    {233, 4},
+    {233, 8},
+    {233, 9},
+    {233, 10},
+    {233, 14},
+};
+
+} // namespace
+
+TEST(StationPagesKeepStoredValues, ShowingAndLeavingAPageChangesNoStoredValue)
+{
+    const QStringList faults = pagecheck::PagesThatChangeValues(
+        RegisterStationTestCreators, pagecheck::ConfigLibraryCreators, stationPagesNotMendedYet);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
