@@ -141,6 +141,16 @@ QByteArray TrimPadRight(const QByteArray& s, int n, char c)
     return r;
 }
 
+QByteArray PadMinCutMax(const QByteArray& s, int minLen, int maxLen, char c)
+{
+    if (s.size() > maxLen)
+        return s.left(maxLen);
+    QByteArray r = s;
+    if (r.size() < minLen)
+        r.append(minLen - r.size(), c);
+    return r;
+}
+
 QByteArray StrLeft(const QByteArray& s, int n)
 {
     return n <= 0 ? QByteArray() : s.left(n);

@@ -22,6 +22,8 @@ QByteArray SpaceStr(int n);
 QByteArray PadLeftCut(const QByteArray& s, int n, char c);
 QByteArray PadRightCut(const QByteArray& s, int n, char c);
 QByteArray TrimPadRight(const QByteArray& s, int n, char c);
+// Cut to maxLen; a shorter text padded with c to at least minLen.
+QByteArray PadMinCutMax(const QByteArray& s, int minLen, int maxLen, char c);
 QByteArray StrLeft(const QByteArray& s, int n);
 QByteArray StrRight(const QByteArray& s, int n);
 

@@ -11,9 +11,21 @@ bool holds(TFamilyCondition when, const TLoggerFamily& family)
     return !when || when(family);
 }
 
-ParamVariant textOut(const QByteArray& s, int width)
+ParamVariant textOut(const QByteArray& s, int width, TPad pad, int minWidth)
 {
-    return ParamVariant::fromString(width > 0 ? PadRightCut(s, width, ' ') : s);
+    if (width <= 0)
+        return ParamVariant::fromString(s);
+    switch (pad) {
+    case TPad::Nul:
+        return ParamVariant::fromString(PadRightCut(s, width, '\0'));
+    case TPad::NulMin:
+        return ParamVariant::fromString(TrimPadRight(s, width, '\0'));
+    case TPad::NulMinMax:
+        return ParamVariant::fromString(PadMinCutMax(s, minWidth, width, '\0'));
+    case TPad::Blank:
+        break;
+    }
+    return ParamVariant::fromString(PadRightCut(s, width, ' '));
 }
 
 QByteArray textIn(const ParamVariant& v, TTextIn rule, int digits)

@@ -45,6 +45,14 @@ enum class TTextIn {
     StationID,    // digits only, Digits wide (see SanitizeStationID)
 };
 
+// How a text is padded when written.
+enum class TPad {
+    Blank,     // blanks to exactly Width, cut there
+    Nul,       // NUL to exactly Width, cut there
+    NulMin,    // trimmed, NUL to at least Width
+    NulMinMax, // NUL to at least MinWidth, cut at Width
+};
+
 template <class B> struct TParamSpec
 {
     using FieldRef =
@@ -60,12 +68,17 @@ template <class B> struct TParamSpec
     int Width = 0;
     TTextIn TextIn = TTextIn::AsIs;
     int Digits = 0;
+    // How a text is padded to Width; NulMinMax pads to MinWidth and cuts at Width.
+    TPad Pad = TPad::Blank;
+    int MinWidth = 0;
     // The stored value, when it is not the field's as it is.
     ParamVariant (*Out)(const B&) = nullptr;
     // Takes a read value back, instead of assigning it to Field.
     void (*In)(B&, const ParamVariant&) = nullptr;
     bool WriteOnly = false;     // stored, never taken back (fixed by the family or derived)
     bool ReadAnyFamily = false; // taken back also on a family where When does not hold
+    // A password or code: written empty into templates, printed masked.
+    bool Secret = false;
 
     // Template attribute: the parameter number (TplNr when it differs),
     // NoTemplate to leave the entry out.
@@ -92,7 +105,7 @@ template <class B> using TParamTable = std::type_identity_t<std::span<const TPar
 // Non-template pieces of the helpers (config/ParamTable.cpp).
 namespace paramtable {
 bool holds(TFamilyCondition when, const TLoggerFamily& family);
-ParamVariant textOut(const QByteArray& s, int width);
+ParamVariant textOut(const QByteArray& s, int width, TPad pad, int minWidth);
 QByteArray textIn(const ParamVariant& v, TTextIn rule, int digits);
 ParamVariant intArrayOut(uint16_t tag, const QVector<int32_t>& v);
 ParamVariant floatArrayOut(const QVector<float>& v);
@@ -113,7 +126,7 @@ template <class B> ParamVariant valueOf(const B& b, const TParamSpec<B>& p)
                 const auto& v = b.*field;
                 using T = std::decay_t<decltype(v)>;
                 if constexpr (std::is_same_v<T, QByteArray>)
-                    return textOut(v, p.Width);
+                    return textOut(v, p.Width, p.Pad, p.MinWidth);
                 else if constexpr (std::is_same_v<T, QVector<int32_t>>)
                     return intArrayOut(p.Tag, v);
                 else if constexpr (std::is_same_v<T, QVector<float>>)
@@ -180,7 +193,9 @@ template <class B> void WriteParamTable(TParamSink& out, const B& b, TParamTable
 {
     for (const TParamSpec<B>& p : table)
         if (p.Nr && paramtable::holds(p.When, out.Family))
-            out.WriteParam(p.Nr, p.Tag, paramtable::valueOf(b, p));
+            out.WriteParam(p.Nr, p.Tag,
+                           p.Secret && out.RawTemplate() ? ParamVariant::fromString(QByteArray())
+                                                         : paramtable::valueOf(b, p));
 }
 
 // ReadParams: takes the value of rp (its array for an array tag) back into
@@ -234,7 +249,8 @@ template <class B> void WriteTemplateParamTable(const B& b, TParamTable<B> table
     const TLoggerFamily family = TLoggerFamily::Current();
     for (const TParamSpec<B>& p : table)
         if (paramtable::templated(p, family))
-            WriteTemplateParam(p.TplNr ? p.TplNr : p.Nr, paramtable::valueOf(b, p));
+            WriteTemplateParam(p.TplNr ? p.TplNr : p.Nr,
+                               p.Secret ? ParamVariant::fromString(QByteArray()) : paramtable::valueOf(b, p));
 }
 template <class B> void ReadTemplateParamTable(B& b, TParamTable<B> table)
 {

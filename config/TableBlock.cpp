@@ -1,5 +1,6 @@
 #include "config/TableBlock.h"
 
+#include "common/StrUtils.h"
 #include "common/Win1252.h"
 #include "config/FuncTree.h"
 #include "config/TemplateFunc.h"
@@ -56,6 +57,11 @@ void PrintRow(QByteArray& s, int level, int label, const QByteArray& text)
 QByteArray ValueText(const ParamVariant& v)
 {
     return ParamValueText(v, false);
+}
+
+QByteArray MaskedSecret(const ParamVariant& v)
+{
+    return TrimBytes(QByteArray(v.toString()).replace('\0', ' ')).isEmpty() ? "-" : "****";
 }
 
 QByteArray LineOf(const QList<QByteArray>& lines, const ParamVariant& v)

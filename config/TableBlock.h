@@ -24,6 +24,7 @@ ParamVariant TakenValue(QWidget* page, const char* control, const ParamVariant& 
 void PrintBlockLine(QByteArray& s, const QByteArray& typText);
 void PrintRow(QByteArray& s, int level, int label, const QByteArray& text);
 QByteArray ValueText(const ParamVariant& v);
+QByteArray MaskedSecret(const ParamVariant& v); // "****", "-" when empty
 QByteArray LineOf(const QList<QByteArray>& lines, const ParamVariant& v);
 void OpenTemplate();
 void StoreTemplate();
@@ -35,6 +36,8 @@ template <class B, class Base = TFuncObj> class TTableBlock : public Base
 
     QByteArray printed(const TParamSpec<B>& p)
     {
+        if (p.Secret)
+            return tableblock::MaskedSecret(paramtable::valueOf(self(), p));
         if (p.Text)
             return p.Text(self());
         if (std::holds_alternative<std::monostate>(p.Field) && !p.Out)

@@ -179,16 +179,6 @@ QByteArray CleanServerAdr(const QByteArray& s)
     return r;
 }
 
-QByteArray PadMinCutMax(const QByteArray& s, int minLen, int maxLen, char c)
-{
-    if (s.size() > maxLen)
-        return s.left(maxLen);
-    QByteArray r = s;
-    if (r.size() < minLen)
-        r.append(minLen - r.size(), c);
-    return r;
-}
-
 QByteArray WorkspaceIdentifier(const QByteArray& s)
 {
     QByteArray r;

@@ -141,7 +141,6 @@ extern const TFrameClassInfo FrameSysIPSClass;
 // that is not an ASCII letter or digit.
 QByteArray CleanServerAdr(const QByteArray& s);
 // s cut to maxLen, or padded with c to at least minLen.
-QByteArray PadMinCutMax(const QByteArray& s, int minLen, int maxLen, char c);
 // A workspace identifier reduced to its ASCII letters and digits.
 QByteArray WorkspaceIdentifier(const QByteArray& s);
 

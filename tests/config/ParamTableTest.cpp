@@ -268,3 +268,77 @@ TEST_F(ParamTable, CloneCopiesEveryFieldOfTheTableOnAnyFamily)
     EXPECT_EQ(c->TypNr, 77);
     EXPECT_EQ(fields(*c), fields(b));
 }
+
+namespace {
+
+class TTexts : public TFuncObj
+{
+public:
+    QByteArray Blank = " ab ";
+    QByteArray Nul = " ab ";
+    QByteArray NulMin = " ab ";
+    QByteArray Script = "abcdefghij";
+    QByteArray Password = "geheim";
+};
+
+const TParamSpec<TTexts> TextsParams[] = {
+    {.Nr = 2, .Tag = ConfigBin::TagString, .Field = &TTexts::Blank, .Width = 6},
+    {.Nr = 3, .Tag = ConfigBin::TagString, .Field = &TTexts::Nul, .Width = 6, .Pad = TPad::Nul},
+    {.Nr = 4, .Tag = ConfigBin::TagString, .Field = &TTexts::NulMin, .Width = 6, .Pad = TPad::NulMin},
+    {.Nr = 5,
+     .Tag = ConfigBin::TagString,
+     .Field = &TTexts::Script,
+     .Width = 8,
+     .Pad = TPad::NulMinMax,
+     .MinWidth = 4},
+    {.Nr = 6,
+     .Tag = ConfigBin::TagString,
+     .Field = &TTexts::Password,
+     .Width = 8,
+     .Pad = TPad::Nul,
+     .Secret = true},
+};
+
+class TRawTemplateCapture : public TParamCapture
+{
+public:
+    bool RawTemplate() const override { return true; }
+};
+
+} // namespace
+
+TEST_F(ParamTable, TextsArePaddedByTheirRuleAndSecretsStayOutOfTemplates)
+{
+    TTexts b;
+    b.Script = "ab";
+    TParamCapture file;
+    WriteParamTable(file, b, TextsParams);
+    TTexts cut;
+    TParamCapture cutFile;
+    WriteParamTable(cutFile, cut, TextsParams);
+    TRawTemplateCapture raw;
+    WriteParamTable(raw, b, TextsParams);
+
+    const QByteArray nul(1, '\0');
+    struct Row
+    {
+        uint16_t nr;
+        QByteArray file, raw;
+    };
+    const Row rows[] = {
+        {2, " ab   ", " ab   "},
+        {3, " ab " + nul + nul, " ab " + nul + nul},
+        {4, "ab" + nul + nul + nul + nul, "ab" + nul + nul + nul + nul},
+        {5, "ab" + nul + nul, "ab" + nul + nul},
+        {6, "geheim" + nul + nul, ""},
+    };
+    ASSERT_EQ(file.Params.size(), std::size(rows));
+    ASSERT_EQ(raw.Params.size(), std::size(rows));
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        EXPECT_EQ(file.Params[i].ParamNr, rows[i].nr);
+        EXPECT_EQ(file.Params[i].Value.toString(), rows[i].file) << rows[i].nr;
+        EXPECT_EQ(raw.Params[i].Value.toString(), rows[i].raw) << rows[i].nr;
+    }
+    // A text longer than its width is cut there.
+    EXPECT_EQ(cutFile.Params[3].Value.toString(), "abcdefgh");
+}
