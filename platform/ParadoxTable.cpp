@@ -182,6 +182,45 @@ int MinimumLength(int type)
     }
 }
 
+// A field of an open document and its place in a record.
+struct PxField
+{
+    QByteArray Name;
+    int Type;
+    int Length;
+    int Offset;
+};
+
+// The document's fields in record order; false when one is shorter than
+// its kind needs or than minLength, or when they overrun the record.
+bool ReadPxFields(pxdoc_t* doc, int minLength, QList<PxField>& fields, QString& error)
+{
+    const int n = PX_get_num_fields(doc);
+    int offset = 0;
+    for (int i = 0; i < n; ++i) {
+        const pxfield_t* f = PX_get_field(doc, i);
+        if (f->px_flen < std::max(minLength, MinimumLength(f->px_ftype))) {
+            error = QStringLiteral("damaged field list");
+            return false;
+        }
+        fields.append({QByteArray(f->px_fname), f->px_ftype, f->px_flen, offset});
+        offset += f->px_flen;
+    }
+    if (offset > PX_get_recordsize(doc)) {
+        error = QStringLiteral("damaged field list");
+        return false;
+    }
+    return true;
+}
+
+int PxFieldIndex(const QList<PxField>& fields, const QByteArray& name)
+{
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields[i].Name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
 ParadoxFieldKind KindOf(int type)
 {
     switch (type) {
@@ -215,21 +254,8 @@ public:
         if (!OpenPxDoc(doc_, path, error))
             return false;
         records_ = std::min(records, PX_get_num_records(doc_));
-        const int n = PX_get_num_fields(doc_);
-        int offset = 0;
-        for (int i = 0; i < n; ++i) {
-            const pxfield_t* f = PX_get_field(doc_, i);
-            fields_.append({QByteArray(f->px_fname), f->px_ftype, f->px_flen, offset});
-            if (f->px_flen < MinimumLength(f->px_ftype)) {
-                error = QStringLiteral("damaged field list");
-                return false;
-            }
-            offset += f->px_flen;
-        }
-        if (offset > PX_get_recordsize(doc_)) {
-            error = QStringLiteral("damaged field list");
+        if (!ReadPxFields(doc_, 0, fields_, error))
             return false;
-        }
         record_.resize(PX_get_recordsize(doc_));
         if (const QString memo = MemoFilePath(path); !memo.isEmpty()) {
             memo_.setFileName(memo);
@@ -243,13 +269,7 @@ public:
 
     int RecordCount() const override { return records_; }
 
-    int FieldIndex(const QByteArray& name) const override
-    {
-        for (int i = 0; i < fields_.size(); ++i)
-            if (fields_[i].Name.compare(name, Qt::CaseInsensitive) == 0)
-                return i;
-        return -1;
-    }
+    int FieldIndex(const QByteArray& name) const override { return PxFieldIndex(fields_, name); }
 
     ParadoxFieldKind FieldKind(int field) const override
     {
@@ -264,7 +284,7 @@ public:
         char* data = load(record, field, error);
         if (!data)
             return false;
-        const Field& f = fields_[field];
+        const PxField& f = fields_[field];
         switch (f.Type) {
         case pxfAlpha: {
             // Not through pxlib: it would recode the bytes.
@@ -303,7 +323,7 @@ public:
         const char* data = load(record, field, error);
         if (!data)
             return false;
-        const Field& f = fields_[field];
+        const PxField& f = fields_[field];
         const ParadoxFieldKind kind = KindOf(f.Type);
         if (kind != ParadoxFieldKind::Memo && kind != ParadoxFieldKind::Blob) {
             error = QStringLiteral("field %1 is no memo or blob").arg(QString::fromLatin1(f.Name));
@@ -339,7 +359,7 @@ public:
         char* data = load(record, field, error);
         if (!data)
             return false;
-        const Field& f = fields_[field];
+        const PxField& f = fields_[field];
         if (KindOf(f.Type) != ParadoxFieldKind::DateTime) {
             error = QStringLiteral("field %1 is no time stamp").arg(QString::fromLatin1(f.Name));
             return false;
@@ -435,15 +455,8 @@ private:
         return out.size() == length;
     }
 
-    struct Field
-    {
-        QByteArray Name;
-        int Type;
-        int Length;
-        int Offset;
-    };
     pxdoc_t* doc_ = nullptr;
-    QList<Field> fields_;
+    QList<PxField> fields_;
     int records_ = 0;
     mutable QByteArray record_;
     mutable int loaded_ = -1;
@@ -487,34 +500,15 @@ public:
             error = QStringLiteral("damaged table header");
             return false;
         }
-        const int n = PX_get_num_fields(doc_);
-        int offset = 0;
-        for (int i = 0; i < n; ++i) {
-            const pxfield_t* f = PX_get_field(doc_, i);
-            if (f->px_flen < std::max(1, MinimumLength(f->px_ftype))) {
-                error = QStringLiteral("damaged field list");
-                return false;
-            }
-            fields_.append({QByteArray(f->px_fname), f->px_ftype, f->px_flen, offset});
-            offset += f->px_flen;
-        }
-        if (offset > PX_get_recordsize(doc_)) {
-            error = QStringLiteral("damaged field list");
+        if (!ReadPxFields(doc_, 1, fields_, error))
             return false;
-        }
         record_.resize(PX_get_recordsize(doc_));
         return true;
     }
 
     int RecordCount() const override { return PX_get_num_records(doc_); }
 
-    int FieldIndex(const QByteArray& name) const override
-    {
-        for (int i = 0; i < fields_.size(); ++i)
-            if (fields_[i].Name.compare(name, Qt::CaseInsensitive) == 0)
-                return i;
-        return -1;
-    }
+    int FieldIndex(const QByteArray& name) const override { return PxFieldIndex(fields_, name); }
 
     ParadoxFieldKind FieldKind(int field) const override
     {
@@ -536,7 +530,7 @@ public:
             error = QStringLiteral("record %1 cannot be read").arg(record + 1);
             return false;
         }
-        const Field& f = fields_[field];
+        const PxField& f = fields_[field];
         const char* data = record_.constData() + f.Offset;
         value = QByteArray(data, int(strnlen(data, size_t(f.Length))));
         return true;
@@ -560,7 +554,7 @@ public:
                 return false;
             }
             pxval_t& cell = cells[v.Field];
-            const Field& f = fields_[v.Field];
+            const PxField& f = fields_[v.Field];
             if (f.Type == pxfAlpha) {
                 texts[v.Field] = v.Text.left(f.Length);
                 cell.isnull = texts[v.Field].isEmpty();
@@ -596,15 +590,8 @@ public:
     }
 
 private:
-    struct Field
-    {
-        QByteArray Name;
-        int Type;
-        int Length;
-        int Offset;
-    };
     pxdoc_t* doc_ = nullptr;
-    QList<Field> fields_;
+    QList<PxField> fields_;
     mutable QByteArray record_;
     int appended_ = -1;
 };

@@ -338,13 +338,7 @@ protected:
             text += l + "\r\n";
         return text + "DONE\r\n";
     }
-    QStringList Requested() const
-    {
-        QStringList all;
-        for (const TSimHttpRequest& r : logger.Requests())
-            all.append(QString::fromLatin1(r.Target.mid(1)));
-        return all;
-    }
+    QStringList Requested() const { return logger.RequestedTargets(); }
 
     TestTempDir dir;
     TFakeKomWindow window;

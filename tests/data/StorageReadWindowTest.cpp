@@ -49,13 +49,7 @@ protected:
         logger.Stop();
         ServiceMode = false;
     }
-    QStringList Requested() const
-    {
-        QStringList all;
-        for (const TSimHttpRequest& r : logger.Requests())
-            all.append(QString::fromLatin1(r.Target.mid(1)));
-        return all;
-    }
+    QStringList Requested() const { return logger.RequestedTargets(); }
 
     TestTempDir dir;
     TFakeKomWindow komWindow;

@@ -221,6 +221,14 @@ QList<TSimHttpRequest> TSimHttpServer::Requests() const
     return requests_;
 }
 
+QStringList TSimHttpServer::RequestedTargets() const
+{
+    QStringList all;
+    for (const TSimHttpRequest& r : Requests())
+        all.append(QString::fromLatin1(r.Target.mid(1)));
+    return all;
+}
+
 int TSimHttpServer::RequestCount() const
 {
     std::lock_guard lock(mutex_);

@@ -82,6 +82,8 @@ public:
     QByteArray Address() const { return "127.0.0.1:" + QByteArray::number(port_); }
 
     QList<TSimHttpRequest> Requests() const;
+    // The requests' targets without their leading "/", in order.
+    QStringList RequestedTargets() const;
     int RequestCount() const;
     int ConnectionsAccepted() const { return accepted_; }
     int ConnectionsOpen() const { return open_; }
