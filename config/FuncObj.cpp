@@ -379,3 +379,13 @@ void ParamPrintLine(QByteArray& S, int Mode, const QByteArray& Tag, int Level, c
         line = line.leftJustified(50, ' ');
     S += line + ParamValueText(PrintValue, false) + "\r\n";
 }
+
+QByteArray LineAt(const QList<QByteArray>& lines, int index)
+{
+    return index >= 0 && index < lines.size() ? lines[index] : QByteArray();
+}
+
+void PrintBlockLine(QByteArray& S, const QByteArray& typText)
+{
+    ParamPrintLine(S, 1, "", 1, "", "", typText);
+}

@@ -178,6 +178,10 @@ void TreeNodeAddTerminalTag(int a, const QByteArray& text, bool withNone);
 void TreeNodeSetVirtTerminalList(const QByteArray& caption, const QVector<int>& values);
 QByteArray ParamValueText(const ParamVariant& value, bool xmlStyle);
 // Label: an integer is a language text id, a string is taken as it is.
+// A list's line at index, empty outside the list.
+QByteArray LineAt(const QList<QByteArray>& lines, int index);
+// The printout's first row of a block: its name.
+void PrintBlockLine(QByteArray& S, const QByteArray& typText);
 void ParamPrintLine(QByteArray& S, int Mode, const QByteArray& Tag, int Level, const ParamVariant& PrintValue,
                     const ParamVariant& XMLValue, const ParamVariant& Label);
 

@@ -17,7 +17,7 @@ bool QuickReDisp()
     return TreeQuickReDisp;
 }
 
-void ShowValue(QWidget* page, const char* control, const ParamVariant& value, QList<QByteArray> (*)())
+void ShowValue(QWidget* page, const char* control, const ParamVariant& value)
 {
     QWidget* w = FindControl<QWidget>(page, control);
     if (auto* c = qobject_cast<QComboBox*>(w))
@@ -44,11 +44,6 @@ ParamVariant TakenValue(QWidget* page, const char* control, const ParamVariant& 
     return stored;
 }
 
-void PrintBlockLine(QByteArray& s, const QByteArray& typText)
-{
-    ParamPrintLine(s, 1, "", 1, "", "", typText);
-}
-
 void PrintRow(QByteArray& s, int level, int label, const QByteArray& text)
 {
     ParamPrintLine(s, 1, "", level, text, "", label);
@@ -62,12 +57,6 @@ QByteArray ValueText(const ParamVariant& v)
 QByteArray MaskedSecret(const ParamVariant& v)
 {
     return TrimBytes(QByteArray(v.toString()).replace('\0', ' ')).isEmpty() ? "-" : "****";
-}
-
-QByteArray LineOf(const QList<QByteArray>& lines, const ParamVariant& v)
-{
-    const int i = v.toInt32();
-    return i >= 0 && i < lines.size() ? lines[i] : QByteArray();
 }
 
 void OpenTemplate()

@@ -18,14 +18,12 @@
 
 // Non-template pieces (config/TableBlock.cpp).
 namespace tableblock {
-extern bool QuickReDisp(); // the tree only rebuilds captions
-void ShowValue(QWidget* page, const char* control, const ParamVariant& value, QList<QByteArray> (*lines)());
+bool QuickReDisp(); // the tree only rebuilds captions
+void ShowValue(QWidget* page, const char* control, const ParamVariant& value);
 ParamVariant TakenValue(QWidget* page, const char* control, const ParamVariant& stored);
-void PrintBlockLine(QByteArray& s, const QByteArray& typText);
 void PrintRow(QByteArray& s, int level, int label, const QByteArray& text);
 QByteArray ValueText(const ParamVariant& v);
 QByteArray MaskedSecret(const ParamVariant& v); // "****", "-" when empty
-QByteArray LineOf(const QList<QByteArray>& lines, const ParamVariant& v);
 void OpenTemplate();
 void StoreTemplate();
 } // namespace tableblock
@@ -43,7 +41,7 @@ template <class B, class Base = TFuncObj> class TTableBlock : public Base
         if (std::holds_alternative<std::monostate>(p.Field) && !p.Out)
             return QByteArray(); // a heading
         const ParamVariant v = paramtable::valueOf(self(), p);
-        return p.Lines ? tableblock::LineOf(p.Lines(), v) : tableblock::ValueText(v);
+        return p.Lines ? LineAt(p.Lines(), v.toInt32()) : tableblock::ValueText(v);
     }
 
 public:
@@ -72,7 +70,7 @@ public:
     QByteArray XMLPrintParams() override
     {
         QByteArray s;
-        tableblock::PrintBlockLine(s, this->TypText);
+        PrintBlockLine(s, this->TypText);
         const auto table = B::Params();
         const TLoggerFamily family = TLoggerFamily::Current();
         std::vector<const TParamSpec<B>*> rows;
@@ -95,7 +93,7 @@ public:
         PageSaveParamsChanged(); // filling the page is no edit
         for (const TParamSpec<B>& p : B::Params())
             if (p.Control)
-                tableblock::ShowValue(page, p.Control, paramtable::valueOf(self(), p), p.Lines);
+                tableblock::ShowValue(page, p.Control, paramtable::valueOf(self(), p));
         if constexpr (requires { self().ShowMore(*page); })
             self().ShowMore(*page);
         PageRestoreParamsChanged(false);

@@ -76,11 +76,6 @@ QList<QByteArray> VirtualLinesWithNone()
     return VirtualListLines(true);
 }
 
-QByteArray LineAt(const QList<QByteArray>& lines, int index)
-{
-    return index >= 0 && index < lines.size() ? lines[index] : QByteArray();
-}
-
 QByteArray CurrentCaption()
 {
     return CurrentFuncNode ? CurrentFuncNode->Text() : QByteArray();
@@ -90,11 +85,6 @@ void SetCurrentCaption(const QByteArray& caption)
 {
     if (CurrentFuncNode)
         CurrentFuncNode->SetText(caption);
-}
-
-void PrintBlockLine(QByteArray& s, const QByteArray& typText)
-{
-    ParamPrintLine(s, 1, "", 1, "", "", typText);
 }
 
 void PrintSettingLine(QByteArray& s, int textId, const QByteArray& value)

@@ -3,6 +3,8 @@
 // of the terminal and virtual-terminal lists, the tree caption of the node
 // being refreshed, the printout lines and the interface texts. The page
 // side of the same rules is in blocks/measurement/SensorPage.h.
+#include "config/FuncObj.h" // LineAt, PrintBlockLine
+
 #include <QByteArray>
 #include <QList>
 
@@ -31,7 +33,6 @@ QList<QByteArray> SerialParityLines();
 QList<QByteArray> SerialStopBitLines();
 
 // Line index of lines; empty beyond the list.
-QByteArray LineAt(const QList<QByteArray>& lines, int index);
 
 // The caption of the node being refreshed (CurrentFuncNode), when there is one.
 QByteArray CurrentCaption();
@@ -39,7 +40,6 @@ void SetCurrentCaption(const QByteArray& caption);
 
 // Printout lines (printout only): the block line with its name, and a
 // setting with its language text label; yes/no in the current language.
-void PrintBlockLine(QByteArray& s, const QByteArray& typText);
 void PrintSettingLine(QByteArray& s, int textId, const QByteArray& value);
 void PrintSettingLine(QByteArray& s, const QByteArray& label, const QByteArray& value);
 QByteArray YesNoText(bool b);
