@@ -7,7 +7,6 @@
 #include "config/FuncObj.h"
 
 #include <QMap>
-#include <functional>
 
 class TBlockParams
 {
@@ -31,13 +30,6 @@ private:
 
 // Stores an integer field of a block by its parameter number: a stand-in
 // block gets its kept record changed (or added with `datentyp`), a finished
-// block goes through the setter its class registered for its type number,
-// or else takes the value as from a configuration file (its ReadParams).
-// False, with a warning naming block type and parameter, when the block
-// cannot take it.
+// block sets it through its table (TFuncObj::SetParam). False, with a
+// warning naming block type and parameter, when the block cannot take it.
 bool SetBlockParamInt(TFuncObj* block, int paramNr, uint16_t datentyp, int32_t value);
-
-using TBlockParamSetter = std::function<bool(TFuncObj& block, int paramNr, int32_t value)>;
-void RegisterBlockParamSetter(int typNr, TBlockParamSetter setter);
-// Forgets every registered setter (used by tests).
-void ResetBlockParamSetters();

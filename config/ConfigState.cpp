@@ -29,7 +29,6 @@ void ResetConfigState()
 
     ResetFuncCreators();
     ResetWizardIPComState();
-    ResetBlockParamSetters();
 
     StationUTCLag = 0;
     Com1SatDataPeriodSec = -1;

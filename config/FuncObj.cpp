@@ -166,6 +166,25 @@ void TFuncObj::ReDispParams() {}
 void TFuncObj::WriteParams(TParamSink&) {}
 void TFuncObj::ReadParams(const TReadParam&) {}
 
+void TFirstParams::WriteParam(uint16_t ParamNr, uint16_t, const ParamVariant& VParam)
+{
+    if (!Values.contains(ParamNr))
+        Values.insert(ParamNr, VParam);
+}
+
+bool TFuncObj::SetParam(const TReadParam& p)
+{
+    try {
+        ReadParams(p);
+    } catch (const std::exception&) {
+        return false;
+    }
+    TFirstParams written(p.Family);
+    WriteParams(written);
+    const auto it = written.Values.constFind(p.Nr);
+    return it != written.Values.constEnd() && ParamIntOr(*it, 0) == ParamIntOr(p.Value, 0);
+}
+
 QByteArray TFuncObj::XMLPrintParams()
 {
     return QByteArray();

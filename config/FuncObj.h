@@ -86,6 +86,17 @@ public:
     TLoggerFamily Family;
 };
 
+// Collects what a block writes: the first record of each number, as the
+// reader would see it first.
+class TFirstParams : public TParamSink
+{
+public:
+    explicit TFirstParams(const TLoggerFamily& family) : TParamSink(family) {}
+    void WriteParam(uint16_t ParamNr, uint16_t Datentyp, const ParamVariant& VParam) override;
+
+    QMap<int, ParamVariant> Values;
+};
+
 // One parameter handed to a block's ReadParams: by the configuration reader,
 // the raw template reader, a check that sets a value.
 struct TReadParam
@@ -133,6 +144,11 @@ public:
     virtual void ReDispParams();
     virtual void WriteParams(TParamSink& out);
     virtual void ReadParams(const TReadParam& p);
+    // Sets one parameter by number, as a new configuration or a check does
+    // (p.Value a scalar); false when the block has no such parameter. A block
+    // with a table sets the entry; others take it as from a file and are
+    // asked back whether they kept it.
+    virtual bool SetParam(const TReadParam& p);
     virtual QByteArray XMLPrintParams();
     virtual void SetInterfaceInfo();
     virtual void WriteTemplate();

@@ -181,6 +181,12 @@ template <class B> bool readable(const TParamSpec<B>& p, const TLoggerFamily& fa
     return p.Nr && !p.WriteOnly && (p.ReadAnyFamily || holds(p.When, family));
 }
 
+// An entry a value can be taken back into.
+template <class B> bool settable(const TParamSpec<B>& p)
+{
+    return p.In || !std::holds_alternative<std::monostate>(p.Field);
+}
+
 template <class B> bool templated(const TParamSpec<B>& p, const TLoggerFamily& family)
 {
     return p.Nr && !p.WriteOnly && !p.NoTemplate && holds(p.When, family);

@@ -198,3 +198,19 @@ bool ParamVariant::operator==(const ParamVariant& o) const
         return isInteger() ? i_ == o.i_ : d_ == o.d_;
     }
 }
+
+int32_t ParamIntOr(const ParamVariant& v, int32_t def)
+{
+    if (v.isEmpty() || v.isArray())
+        return def;
+    try {
+        if (v.isString()) {
+            bool ok = false;
+            const int32_t n = v.toString().trimmed().toInt(&ok);
+            return ok ? n : def;
+        }
+        return v.toInt32();
+    } catch (const ParamConversionError&) {
+        return def;
+    }
+}

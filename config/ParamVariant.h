@@ -73,3 +73,7 @@ private:
     Type elementType_ = Type::Empty;
     QVector<ParamVariant> elements_;
 };
+
+// The value as an integer, a number held as text included; `def` when it is
+// empty, an array or no number.
+int32_t ParamIntOr(const ParamVariant& v, int32_t def);

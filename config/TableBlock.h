@@ -8,6 +8,7 @@
 //   void TakeMore(TFuncFrame& page);   after they are taken back
 //   void SetCaption();                 the node's caption (else Base's ReDispParams)
 //   void PrintMore(QByteArray& s);     after the table's printout rows
+//   void ParamSet(uint16_t nr);        after SetParam set the entry nr
 //   static constexpr bool HasTemplate = true;   a template element of the table's entries
 #include "config/FuncFrame.h"
 #include "config/FuncObj.h"
@@ -48,6 +49,25 @@ public:
     void Clone() override { CloneByParamTable<Base>(self(), B::Params()); }
     void WriteParams(TParamSink& out) override { WriteParamTable(out, self(), B::Params()); }
     void ReadParams(const TReadParam& p) override { ReadParamTable(p, self(), B::Params()); }
+
+    // Only what the family stores: a value the logger would never get is
+    // reported, not set.
+    bool SetParam(const TReadParam& rp) override
+    {
+        const TParamSpec<B>* entry = nullptr;
+        for (const TParamSpec<B>& p : B::Params())
+            if (p.Nr == rp.Nr && paramtable::settable(p) &&
+                (p.ReadAnyFamily || paramtable::holds(p.When, rp.Family))) {
+                entry = &p;
+                break;
+            }
+        if (!entry)
+            return false;
+        paramtable::takeValue(self(), *entry, rp.Value);
+        if constexpr (requires { self().ParamSet(rp.Nr); })
+            self().ParamSet(rp.Nr);
+        return true;
+    }
 
     void WriteTemplate() override
     {

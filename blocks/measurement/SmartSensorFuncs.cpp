@@ -3,7 +3,6 @@
 #include "app/DropCreators.h"
 #include "blocks/measurement/SsSDIMasterFunc.h"
 #include "blocks/measurement/SsZavProtFunc.h"
-#include "config/CheckParams.h"
 #include "config/FuncFactory.h"
 #include "config/FuncTypes.h"
 
@@ -14,21 +13,4 @@ void RegisterSmartSensorFuncCreators()
     RegisterFuncCreator(TypZavProt, false, [](int) { return std::make_unique<TSsZavProtFunc>(); });
     RegisterDropButtonCreator("ToolButtonSDIMaster", [] { return TSsSDIMasterFunc::CreateExt(0); });
     RegisterDropButtonCreator("ToolButtonZAVSDIRS485Master", [] { return TSsSDIMasterFunc::CreateExt(1); });
-    // The main window sets the mode of the blocks it makes for templates and
-    // the bubbler skeleton, and the bubbler command, by parameter number.
-    RegisterBlockParamSetter(TypSDIMaster, [](TFuncObj& block, int paramNr, int32_t value) {
-        auto* f = dynamic_cast<TSsSDIMasterFunc*>(&block);
-        if (!f)
-            return false;
-        if (paramNr == 22 && (value == 0 || value == 1)) {
-            f->ModeZAVSDI = value;
-            f->SetModeTexts();
-            return true;
-        }
-        if (paramNr == 4) {
-            f->MeasurementMode = value;
-            return true;
-        }
-        return false;
-    });
 }

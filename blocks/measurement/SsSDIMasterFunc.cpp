@@ -295,6 +295,23 @@ void TSsSDIMasterFunc::WriteParams(TParamSink& out)
     WriteParamTable(out, *this, TParamTable<F>(params()));
 }
 
+// The main window sets the mode of the blocks it makes for templates and the
+// bubbler skeleton, and the bubbler command, by parameter number.
+bool TSsSDIMasterFunc::SetParam(const TReadParam& p)
+{
+    const int32_t value = p.Value.toInt32();
+    if (p.Nr == 22 && (value == 0 || value == 1)) {
+        ModeZAVSDI = value;
+        SetModeTexts();
+        return true;
+    }
+    if (p.Nr == 4) {
+        MeasurementMode = value;
+        return true;
+    }
+    return false;
+}
+
 void TSsSDIMasterFunc::ReadParams(const TReadParam& p)
 {
     ReadParamTable(p, *this, TParamTable<F>(params()));

@@ -7,7 +7,6 @@
 #include "common/NumUtils.h"
 #include "common/ProgramState.h"
 #include "common/StrUtils.h"
-#include "config/CheckParams.h"
 #include "config/ConfigBin.h"
 #include "config/FuncFactory.h"
 #include "config/FuncTree.h"
@@ -539,19 +538,20 @@ bool ZelCardTerminalFields(TFuncObj& block, TTerminalBlockFields& f)
     return true;
 }
 
+// The plausibility check hands the card channel over as parameter 4.
+bool TZelCardFunc::SetParam(const TReadParam& p)
+{
+    if (p.Nr != 4)
+        return false;
+    CardKanal = p.Value.toInt32();
+    return true;
+}
+
 // ---- registration ----
 
 void RegisterZelCardFuncCreators()
 {
     RegisterFuncCreator(TypIOCard, false, [](int) { return TZelCardFunc::CreateExt(0, 0); });
-    // The plausibility check hands the card channel over as parameter 4.
-    RegisterBlockParamSetter(TypIOCard, [](TFuncObj& block, int paramNr, int32_t value) {
-        auto* card = dynamic_cast<TZelCardFunc*>(&block);
-        if (!card || paramNr != 4)
-            return false;
-        card->CardKanal = value;
-        return true;
-    });
     const struct
     {
         const char* button;

@@ -34,6 +34,7 @@ public:
     void ReDispParams() override;
     void WriteParams(TParamSink& out) override;
     void ReadParams(const TReadParam& p) override;
+    bool SetParam(const TReadParam& p) override;
     QByteArray XMLPrintParams() override;
     void SetInterfaceInfo() override;
     void WriteTemplate() override;

@@ -3,7 +3,6 @@
 #include "blocks/station/IPLister.h"
 #include "common/ProgramState.h"
 #include "common/StrUtils.h"
-#include "config/CheckParams.h"
 #include "config/ConfigBin.h"
 #include "config/ConfigReader.h"
 #include "config/FuncFactory.h"
@@ -144,18 +143,20 @@ void TSysNIPSatComFunc::ChannelToStore()
     }
 }
 
+// The family switch moves a transmission off COM2 on the Korvo 500, also
+// where the block keeps its records as read.
+bool TSysNIPSatComFunc::SetParam(const TReadParam& p)
+{
+    if (p.Nr != 2)
+        return false;
+    SatComNr = p.Value.toInt32();
+    return true;
+}
+
 void RegisterSysNIPSatComFunc()
 {
     for (int typ : {TypSatelliteTransmission, TypSatelliteTransmission10, TypSatelliteTransmission12})
         RegisterFuncCreator(typ, false, [typ](int) { return std::make_unique<TSysNIPSatComFunc>(1, typ); });
-    // The family switch moves a transmission off COM2 on the Korvo 500.
-    RegisterBlockParamSetter(TypSatelliteTransmission, [](TFuncObj& block, int paramNr, int32_t value) {
-        auto* s = dynamic_cast<TSysNIPSatComFunc*>(&block);
-        if (!s || paramNr != 2)
-            return false;
-        s->SatComNr = value;
-        return true;
-    });
     RegisterIPListerNewKind(
         {.ListTyp = TypIPTransmission,
          .FuncNr = TypSatelliteTransmission,

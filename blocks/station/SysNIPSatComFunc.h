@@ -52,6 +52,7 @@ public:
     void ReDispParams() override;
     void WriteParams(TParamSink& out) override;
     void ReadParams(const TReadParam& p) override;
+    bool SetParam(const TReadParam& p) override;
     QByteArray XMLPrintParams() override;
 
     // "ZAV Juv M3" on METEOSAT TD 16 channels 1, 3, .., 21 is stored as

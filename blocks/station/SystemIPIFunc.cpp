@@ -3,7 +3,6 @@
 #include "common/LangText.h"
 #include "common/ProgramState.h"
 #include "common/Win1252.h"
-#include "config/CheckParams.h"
 #include "config/FuncFactory.h"
 #include "config/FuncTypes.h"
 #include "config/ParamTable.h"
@@ -63,26 +62,28 @@ QByteArray TSystemIPIFunc::XMLPrintParams()
     return s;
 }
 
+// New configurations and the checks set the type (which also names the
+// interface), the index and the baud rate.
+bool TSystemIPIFunc::SetParam(const TReadParam& p)
+{
+    const int32_t value = p.Value.toInt32();
+    switch (p.Nr) {
+    case 2:
+        TypIdx = value;
+        Name = IPInterfaceTypeName(value);
+        return true;
+    case 3:
+        IndexNr = value;
+        return true;
+    case 4:
+        Baudrate = value;
+        return true;
+    default:
+        return false;
+    }
+}
+
 void RegisterSystemIPIFunc()
 {
     RegisterFuncCreator(TypIPInterface, false, [](int) { return std::make_unique<TSystemIPIFunc>(); });
-    RegisterBlockParamSetter(TypIPInterface, [](TFuncObj& block, int paramNr, int32_t value) {
-        auto* f = dynamic_cast<TSystemIPIFunc*>(&block);
-        if (!f)
-            return false;
-        switch (paramNr) {
-        case 2:
-            f->TypIdx = value;
-            f->Name = IPInterfaceTypeName(value);
-            return true;
-        case 3:
-            f->IndexNr = value;
-            return true;
-        case 4:
-            f->Baudrate = value;
-            return true;
-        default:
-            return false;
-        }
-    });
 }

@@ -46,12 +46,12 @@ public:
     void ReDispParams() override;
     void WriteParams(TParamSink& out) override;
     void ReadParams(const TReadParam& p) override;
+    bool SetParam(const TReadParam& p) override;
     QByteArray XMLPrintParams() override;
 
     // The interface of typIdx, named, with its number.
     static std::unique_ptr<TSystemIPIFunc> CreateKind(int32_t typIdx, int32_t indexNr);
 };
 
-// Registers the interface block with the factory, and its TypIdx (2),
-// IndexNr (3) and Baudrate (4) for SetBlockParamInt.
+// Registers the interface block with the factory.
 void RegisterSystemIPIFunc();

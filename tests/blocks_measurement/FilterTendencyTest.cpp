@@ -4,6 +4,7 @@
 #include "blocks/measurement/FilterFunc.h"
 #include "blocks/measurement/TendenzFunc.h"
 #include "common/ProgramState.h"
+#include "config/CheckParams.h"
 #include "config/FuncTypes.h"
 
 #include <QComboBox>
@@ -30,6 +31,19 @@ TEST(Filter, NewBlockStoresItsDefaultsAndKeepsItsCaption)
     EXPECT_EQ(CaptureWriteParams(*n->Data()), (std::vector<P>{U16(2, 0), U16(3, 5), U16(4, 1), U16(5, 0)}));
     t.showAndLeave(n);
     EXPECT_EQ(n->Text(), "Filter");
+}
+
+// A block on a table is set by number through its table; a number it has
+// no entry for is refused, not dropped.
+TEST(Filter, SetByNumberGoesThroughTheTable)
+{
+    TFilterFunc f;
+    EXPECT_TRUE(SetBlockParamInt(&f, 3, 3, 7));
+    EXPECT_EQ(f.PeriodWidth, 7);
+    EXPECT_TRUE(SetBlockParamInt(&f, 5, 3, 4));
+    EXPECT_EQ(f.VirtKlemme_Only, 4);
+    EXPECT_FALSE(SetBlockParamInt(&f, 9, 3, 1));
+    EXPECT_EQ(CaptureWriteParams(f), (std::vector<P>{U16(2, 0), U16(3, 7), U16(4, 1), U16(5, 4)}));
 }
 
 TEST(Filter, ValidValuesAreClampedToTheWidth)
