@@ -281,13 +281,10 @@ bool TFrameSsModbus::applySetting(const QByteArray& section, const QByteArray& k
 
 // ---- the Modbus input on this page ----
 
-void TSsModbusFunc::DispParams()
+void TSsModbusFunc::ShowMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSsModbus>(*this);
-    if (!f)
-        return;
+    auto* f = static_cast<TFrameSsModbus*>(&page);
     f->Block = this;
-    PageSaveParamsChanged();
     TreeNodeAddTerminalTag(-1, ModbusKlemmeTag, false);
     if (f->HasPresets()) {
         f->FillPresetSensors();
@@ -300,7 +297,6 @@ void TSsModbusFunc::DispParams()
             }
         }
     }
-    // The block's own fields win over the preset's values.
     ShowSpinValue(f->SpinEditModbusSlaveAdr, SlaveAdr);
     SelectListItem(f->CmbBoxModbusMessMode, MessMode);
     SelectListItem(f->CmbBoxValueFormat, ValueFormat);
@@ -314,17 +310,12 @@ void TSsModbusFunc::DispParams()
     SelectListItem(f->CmbBoxModbusDatenbits, Datenbits - 7);
     SelectListItem(f->CmbBoxModbusParity, Parity);
     SelectListItem(f->CmbBoxModbusStopbits, Stopbits - 1);
-    f->ChkBoxModbusMomWert->setChecked(Momentanwert == 0);
-    PageRestoreParamsChanged(false);
+    ShowFlag(f->ChkBoxModbusMomWert, 1 - Momentanwert);
 }
 
-void TSsModbusFunc::ReDispParams()
+void TSsModbusFunc::TakeMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSsModbus>(*this);
-    if (TreeQuickReDisp || !f) {
-        SetCaption();
-        return;
-    }
+    auto* f = static_cast<TFrameSsModbus*>(&page);
     SlaveAdr = ShownSpinValue(f->SpinEditModbusSlaveAdr, SlaveAdr);
     MessMode = SelectedListItem(f->CmbBoxModbusMessMode, MessMode);
     ValueFormat = SelectedListItem(f->CmbBoxValueFormat, ValueFormat);
@@ -335,12 +326,12 @@ void TSsModbusFunc::ReDispParams()
     Parity = SelectedListItem(f->CmbBoxModbusParity, Parity);
     Datenbits = SelectedListItem(f->CmbBoxModbusDatenbits, Datenbits - 7) + 7;
     Stopbits = SelectedListItem(f->CmbBoxModbusStopbits, Stopbits - 1) + 1;
-    Momentanwert = f->ChkBoxModbusMomWert->isChecked() ? 0 : 1;
+    Momentanwert = 1 - ShownFlag(f->ChkBoxModbusMomWert, 1 - Momentanwert);
+    // A preset the side file lacks is forgotten.
     SensorPreset.clear();
     const int sensor = f->CmbBoxModbusPresetSensor->currentIndex();
     const int value = f->CmbBoxModbusPresetValue->currentIndex();
     if (sensor > 0 && value >= 0)
         SensorPreset =
             itemName(f->CmbBoxModbusPresetSensor, sensor) + "$" + itemName(f->CmbBoxModbusPresetValue, value);
-    SetCaption();
 }

@@ -49,7 +49,7 @@ public:
     QComboBox* CmbBoxValueByteOrder = nullptr;
     QCheckBox* ChkBoxModbusMomWert = nullptr;
 
-    // The block shown; set by its DispParams.
+    // The block shown; set when it fills the page.
     TSsModbusFunc* Block = nullptr;
 
     // Rule handlers: with a sender for a user's choice, without one while

@@ -96,10 +96,28 @@ const std::vector<TParamSpec<F>>& params()
 {
     static const std::vector<TParamSpec<F>> table = [] {
         std::vector<TParamSpec<F>> t = {
-            {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &F::Klemme},
-            {.Nr = 3, .Tag = ConfigBin::TagUInt16, .Field = &F::SlaveAdr},
-            {.Nr = 4, .Tag = ConfigBin::TagUInt16, .Field = &F::MeasurementMode},
-            {.Nr = 5, .Tag = ConfigBin::TagUInt16, .Field = &F::ValueNr1},
+            {.Nr = 2,
+             .Tag = ConfigBin::TagUInt16,
+             .Field = &F::Klemme,
+             .Label = 5739,
+             .Text =
+                 [](const F& f) {
+                     return IsBrixomatFamily() ? KlemmeLetter(f.Klemme) : SDIMasterKlemmeText(f.ModeZAVSDI);
+                 }},
+            {.Nr = 3,
+             .Tag = ConfigBin::TagUInt16,
+             .Field = &F::SlaveAdr,
+             .Label = 5780,
+             .Text = [](const F& f) { return QByteArray(1, char(f.SlaveAdr)); }},
+            {.Nr = 4,
+             .Tag = ConfigBin::TagUInt16,
+             .Field = &F::MeasurementMode,
+             .Label = 5781,
+             .Text =
+                 [](const F& f) {
+                     return LineAt(SDICommandLines(f.ConcurrentMode == 1), f.MeasurementMode);
+                 }},
+            {.Nr = 5, .Tag = ConfigBin::TagUInt16, .Field = &F::ValueNr1, .Label = 5782},
         };
         for (int k = 2; k <= 9; ++k)
             addPair(t, k, 2 * k + 2, nullptr);
@@ -284,30 +302,20 @@ void TSsSDIMasterFunc::SetCaption(bool full, const QByteArray& command)
     SetCurrentCaption(caption);
 }
 
+TParamTable<TSsSDIMasterFunc> TSsSDIMasterFunc::Params()
+{
+    return params();
+}
+
 void TSsSDIMasterFunc::Clone()
 {
-    if (F* c = CloneByParamTable<TSensorFunc>(*this, TParamTable<F>(params())))
+    TTableBlock::Clone();
+    if (auto* c = dynamic_cast<F*>(CloneObj.get()))
         c->SDIIdentification.clear();
 }
 
-void TSsSDIMasterFunc::WriteParams(TParamSink& out)
+void TSsSDIMasterFunc::PrintMore(QByteArray& s)
 {
-    WriteParamTable(out, *this, TParamTable<F>(params()));
-}
-
-void TSsSDIMasterFunc::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, TParamTable<F>(params()));
-}
-
-QByteArray TSsSDIMasterFunc::XMLPrintParams()
-{
-    QByteArray s;
-    PrintBlockLine(s, TypText);
-    PrintSettingLine(s, 5739, IsBrixomatFamily() ? KlemmeLetter(Klemme) : SDIMasterKlemmeText(ModeZAVSDI));
-    PrintSettingLine(s, 5780, QByteArray(1, char(SlaveAdr)));
-    PrintSettingLine(s, 5781, LineAt(SDICommandLines(ConcurrentMode == 1), MeasurementMode));
-    PrintSettingLine(s, 5782, QByteArray::number(ValueNr1));
     const QList<QByteArray> virt = VirtualListLines(true);
     auto pairLines = [&](int from, int to) {
         for (int k = from; k <= to; ++k)
@@ -328,7 +336,6 @@ QByteArray TSsSDIMasterFunc::XMLPrintParams()
         PrintSettingLine(s, QByteArray("Concurrent Mode"), YesNoText(ConcurrentMode == 1));
         pairLines(10, 30);
     }
-    return s;
 }
 
 void TSsSDIMasterFunc::SetInterfaceInfo()
