@@ -20,21 +20,6 @@ QByteArray terminalText(const F& f)
     return IsBrixomatFamily() ? KlemmeLetter(f.Klemme) + " (" + line + ")" : line;
 }
 
-QByteArray unitText(const F& f)
-{
-    return LineAt(MirevoUnitLines(f.BetriebsMode), f.DimensionsMode);
-}
-
-QByteArray distanceText(const F& f)
-{
-    return FloatToStrDec(5, f.HoeheUeberPNP);
-}
-
-QByteArray momentanText(const F& f)
-{
-    return YesNoText(f.Momentanwert == 0);
-}
-
 bool levelMode(const F& f)
 {
     return f.BetriebsMode == 0;
@@ -48,24 +33,19 @@ bool velocityMode(const F& f)
 // The double run time suppression below 50 % is off (0).
 // clang-format off
 const TParamSpec<F> MirevoParams[] = {
-    {.Nr = 2,  .Tag = TagUInt16, .Field = &F::Klemme,
-     .Label = 5739, .Text = terminalText,                                   .Control = "CmbBoxSsMirevoKlemme"},
-    {.Nr = 3,  .Tag = TagUInt16, .Field = &F::BetriebsMode,
-     .Label = 5161, .Lines = MirevoModeLines},
-    {.Nr = 4,  .Tag = TagUInt16, .Field = &F::DimensionsMode,
-     .Label = 5157, .Text = unitText,                                       .Control = "CmbBoxSsMirevoDimension"},
-    {.Nr = 5,  .Tag = TagFloat,  .Field = &F::HoeheUeberPNP,
-     .Label = 5776, .Text = distanceText,          .PrintIf = levelMode},
-    {.Nr = 6,  .Tag = TagUInt16, .Field = &F::Winkel,
-     .Label = 5777,                                .PrintIf = velocityMode, .Control = "SpinEditSsMirevoGeschwWinkel"},
-    {.Nr = 7,  .Tag = TagUInt16, .Field = &F::DoppellaufzeitUnterdrueckung,
-                                                                            .Control = "SpinEditSsMirevoDoppellaufzeit"},
-    {.Nr = 8,  .Tag = TagUInt16, .Field = &F::VirtKlemmeNrSignalPegel,
-     .Label = 5779, .Lines = VirtualLinesWithNone,                          .Control = "CmbBoxSsMirevoVirtKlemmeNrSignalPegel"},
-    {.Nr = 9,  .Tag = TagUInt16, .Field = &F::MinSignalPegel,
-     .Label = 5815},
-    {.Nr = 10, .Tag = TagUInt16, .Field = &F::Momentanwert,                 .When = OnFamily28,
-     .Label = 5572, .Text = momentanText},
+    {.Nr = 2,  .Tag = TagUInt16, .Field = &F::Klemme,         .Label = 5739, .Text = terminalText, .Control = "CmbBoxSsMirevoKlemme"},
+    {.Nr = 3,  .Tag = TagUInt16, .Field = &F::BetriebsMode,   .Label = 5161, .Lines = MirevoModeLines},
+    {.Nr = 4,  .Tag = TagUInt16, .Field = &F::DimensionsMode, .Label = 5157,
+     .Text = [](const F& f) { return LineAt(MirevoUnitLines(f.BetriebsMode), f.DimensionsMode); }, .Control = "CmbBoxSsMirevoDimension"},
+    {.Nr = 5,  .Tag = TagFloat,  .Field = &F::HoeheUeberPNP,  .Label = 5776,
+     .Text = [](const F& f) { return FloatToStrDec(5, f.HoeheUeberPNP); }, .PrintIf = levelMode},
+    {.Nr = 6,  .Tag = TagUInt16, .Field = &F::Winkel,         .Label = 5777, .PrintIf = velocityMode, .Control = "SpinEditSsMirevoGeschwWinkel"},
+    {.Nr = 7,  .Tag = TagUInt16, .Field = &F::DoppellaufzeitUnterdrueckung, .Control = "SpinEditSsMirevoDoppellaufzeit"},
+    {.Nr = 8,  .Tag = TagUInt16, .Field = &F::VirtKlemmeNrSignalPegel, .Label = 5779, .Lines = VirtualLinesWithNone,
+     .Control = "CmbBoxSsMirevoVirtKlemmeNrSignalPegel"},
+    {.Nr = 9,  .Tag = TagUInt16, .Field = &F::MinSignalPegel, .Label = 5815},
+    {.Nr = 10, .Tag = TagUInt16, .Field = &F::Momentanwert,   .When = OnFamily28, .Label = 5572,
+     .Text = [](const F& f) { return YesNoText(f.Momentanwert == 0); }},
 };
 // clang-format on
 

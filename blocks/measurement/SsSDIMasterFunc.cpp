@@ -20,37 +20,18 @@ const Field ValueFields[F::PairCount + 1] = {
     &F::ValueNr14, &F::ValueNr15, &F::ValueNr16, &F::ValueNr17, &F::ValueNr18, &F::ValueNr19, &F::ValueNr20,
     &F::ValueNr21, &F::ValueNr22, &F::ValueNr23, &F::ValueNr24, &F::ValueNr25, &F::ValueNr26, &F::ValueNr27,
     &F::ValueNr28, &F::ValueNr29, &F::ValueNr30};
-const Field VirtFields[F::PairCount + 1] = {nullptr,
-                                            nullptr,
-                                            &F::VirtKlemmeValueNr2,
-                                            &F::VirtKlemmeValueNr3,
-                                            &F::VirtKlemmeValueNr4,
-                                            &F::VirtKlemmeValueNr5,
-                                            &F::VirtKlemmeValueNr6,
-                                            &F::VirtKlemmeValueNr7,
-                                            &F::VirtKlemmeValueNr8,
-                                            &F::VirtKlemmeValueNr9,
-                                            &F::VirtKlemmeValueNr10,
-                                            &F::VirtKlemmeValueNr11,
-                                            &F::VirtKlemmeValueNr12,
-                                            &F::VirtKlemmeValueNr13,
-                                            &F::VirtKlemmeValueNr14,
-                                            &F::VirtKlemmeValueNr15,
-                                            &F::VirtKlemmeValueNr16,
-                                            &F::VirtKlemmeValueNr17,
-                                            &F::VirtKlemmeValueNr18,
-                                            &F::VirtKlemmeValueNr19,
-                                            &F::VirtKlemmeValueNr20,
-                                            &F::VirtKlemmeValueNr21,
-                                            &F::VirtKlemmeValueNr22,
-                                            &F::VirtKlemmeValueNr23,
-                                            &F::VirtKlemmeValueNr24,
-                                            &F::VirtKlemmeValueNr25,
-                                            &F::VirtKlemmeValueNr26,
-                                            &F::VirtKlemmeValueNr27,
-                                            &F::VirtKlemmeValueNr28,
-                                            &F::VirtKlemmeValueNr29,
-                                            &F::VirtKlemmeValueNr30};
+// Pair 1 is the channel's own value: it has no virtual terminal.
+// clang-format off
+const Field VirtFields[F::PairCount + 1] = {
+    nullptr,                 nullptr,                 &F::VirtKlemmeValueNr2,  &F::VirtKlemmeValueNr3,
+    &F::VirtKlemmeValueNr4,  &F::VirtKlemmeValueNr5,  &F::VirtKlemmeValueNr6,  &F::VirtKlemmeValueNr7,
+    &F::VirtKlemmeValueNr8,  &F::VirtKlemmeValueNr9,  &F::VirtKlemmeValueNr10, &F::VirtKlemmeValueNr11,
+    &F::VirtKlemmeValueNr12, &F::VirtKlemmeValueNr13, &F::VirtKlemmeValueNr14, &F::VirtKlemmeValueNr15,
+    &F::VirtKlemmeValueNr16, &F::VirtKlemmeValueNr17, &F::VirtKlemmeValueNr18, &F::VirtKlemmeValueNr19,
+    &F::VirtKlemmeValueNr20, &F::VirtKlemmeValueNr21, &F::VirtKlemmeValueNr22, &F::VirtKlemmeValueNr23,
+    &F::VirtKlemmeValueNr24, &F::VirtKlemmeValueNr25, &F::VirtKlemmeValueNr26, &F::VirtKlemmeValueNr27,
+    &F::VirtKlemmeValueNr28, &F::VirtKlemmeValueNr29, &F::VirtKlemmeValueNr30};
+// clang-format on
 
 // Identifications travel NUL-padded to 20 characters.
 constexpr int IdentificationWidth = 20;

@@ -46,56 +46,29 @@ QByteArray countText(const F& f)
     return QByteArray::number(f.SttsKanalzahl) + " " + range;
 }
 
-ParamVariant outsOut(const F& f)
-{
-    return arrayOut(f, OutFields);
-}
-
-void outsIn(F& f, const ParamVariant& v)
-{
-    arrayIn(f, OutFields, v);
-}
-
-ParamVariant invsOut(const F& f)
-{
-    return arrayOut(f, InvFields);
-}
-
-void invsIn(F& f, const ParamVariant& v)
-{
-    arrayIn(f, InvFields, v);
-}
-
 // The outputs are stored as two arrays; their entries without a number
 // only reach the page and the clone. The Zelvane loggers store the count
 // but never take it back.
 // clang-format off
 const TParamSpec<F> StatusParams[] = {
-    {.Nr = 2, .Tag = TagUInt16,      .Field = &F::Klemme,
-     .Label = 5739, .Text = terminalText, .Control = "CmbBoxSsSttsKlemme"},
-    {.Nr = 3, .Tag = TagUInt16,      .Field = &F::SttsKanalzahl,    .When = OnFamily25,
-                                          .Control = "SpinEditSsSttsKanalzahl"},
-    {.Nr = 3, .Tag = TagUInt16,      .Field = &F::SttsKanalzahl,    .When = OnFamily27,                               .WriteOnly = true},
-    {.Nr = 3, .Tag = TagUInt16,      .Field = &F::SsSttsEventLog,   .When = OnFamily28,
-                                          .Control = "ChkBoxSsSttsEventLog"},
-    {.Nr = 4, .Tag = TagArrayUInt16,                                .When = OnFamily28, .Out = outsOut, .In = outsIn},
-    {.Nr = 5, .Tag = TagArrayUInt16,                                .When = OnFamily28, .Out = invsOut, .In = invsIn},
-    {                                .Field = &F::SsSttsOutKlemme1,
-                                          .Control = "CmbBoxSsSttsOutKlemme1"},
-    {                                .Field = &F::SsSttsOutKlemme2,
-                                          .Control = "CmbBoxSsSttsOutKlemme2"},
-    {                                .Field = &F::SsSttsOutKlemme3,
-                                          .Control = "CmbBoxSsSttsOutKlemme3"},
-    {                                .Field = &F::SsSttsOutKlemme4,
-                                          .Control = "CmbBoxSsSttsOutKlemme4"},
-    {                                .Field = &F::SsSttsOutInv1,
-                                          .Control = "ChkBoxSsSttsOutInv1"},
-    {                                .Field = &F::SsSttsOutInv2,
-                                          .Control = "ChkBoxSsSttsOutInv2"},
-    {                                .Field = &F::SsSttsOutInv3,
-                                          .Control = "ChkBoxSsSttsOutInv3"},
-    {                                .Field = &F::SsSttsOutInv4,
-                                          .Control = "ChkBoxSsSttsOutInv4"},
+    {.Nr = 2, .Tag = TagUInt16, .Field = &F::Klemme, .Label = 5739, .Text = terminalText, .Control = "CmbBoxSsSttsKlemme"},
+    {.Nr = 3, .Tag = TagUInt16, .Field = &F::SttsKanalzahl, .When = OnFamily25, .Control = "SpinEditSsSttsKanalzahl"},
+    {.Nr = 3, .Tag = TagUInt16, .Field = &F::SttsKanalzahl, .When = OnFamily27, .WriteOnly = true},
+    {.Nr = 3, .Tag = TagUInt16, .Field = &F::SsSttsEventLog, .When = OnFamily28, .Control = "ChkBoxSsSttsEventLog"},
+    {.Nr = 4, .Tag = TagArrayUInt16, .When = OnFamily28,
+     .Out = [](const F& f) { return arrayOut(f, OutFields); },
+     .In = [](F& f, const ParamVariant& v) { arrayIn(f, OutFields, v); }},
+    {.Nr = 5, .Tag = TagArrayUInt16, .When = OnFamily28,
+     .Out = [](const F& f) { return arrayOut(f, InvFields); },
+     .In = [](F& f, const ParamVariant& v) { arrayIn(f, InvFields, v); }},
+    {.Field = &F::SsSttsOutKlemme1, .Control = "CmbBoxSsSttsOutKlemme1"},
+    {.Field = &F::SsSttsOutKlemme2, .Control = "CmbBoxSsSttsOutKlemme2"},
+    {.Field = &F::SsSttsOutKlemme3, .Control = "CmbBoxSsSttsOutKlemme3"},
+    {.Field = &F::SsSttsOutKlemme4, .Control = "CmbBoxSsSttsOutKlemme4"},
+    {.Field = &F::SsSttsOutInv1,    .Control = "ChkBoxSsSttsOutInv1"},
+    {.Field = &F::SsSttsOutInv2,    .Control = "ChkBoxSsSttsOutInv2"},
+    {.Field = &F::SsSttsOutInv3,    .Control = "ChkBoxSsSttsOutInv3"},
+    {.Field = &F::SsSttsOutInv4,    .Control = "ChkBoxSsSttsOutInv4"},
     {.Label = 5962, .Text = countText},
 };
 // clang-format on
