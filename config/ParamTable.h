@@ -89,6 +89,9 @@ template <class B> struct TParamSpec
     int Label = 0;
     int Level = 2;
     QList<QByteArray> (*Lines)() = nullptr;
+    // The value of the first line of Lines and of the list control (a list
+    // of data bits from 7, of numbers from 1).
+    int LineBase = 0;
     QByteArray (*Text)(const B&) = nullptr;
     // Printout order when it is not the table's: every printed entry of the
     // table then has its rank. Entries with Nr 0 and no Field are headings.

@@ -17,11 +17,11 @@ bool QuickReDisp()
     return TreeQuickReDisp;
 }
 
-void ShowValue(QWidget* page, const char* control, const ParamVariant& value)
+void ShowValue(QWidget* page, const char* control, const ParamVariant& value, int lineBase)
 {
     QWidget* w = FindControl<QWidget>(page, control);
     if (auto* c = qobject_cast<QComboBox*>(w))
-        SelectListItem(c, value.toInt32());
+        SelectListItem(c, value.toInt32() - lineBase);
     else if (auto* s = qobject_cast<QSpinBox*>(w))
         ShowSpinValue(s, value.toInt32());
     else if (auto* b = qobject_cast<QCheckBox*>(w))
@@ -30,11 +30,11 @@ void ShowValue(QWidget* page, const char* control, const ParamVariant& value)
         e->setText(FromAnsi(value.isString() ? value.toString() : ValueText(value)));
 }
 
-ParamVariant TakenValue(QWidget* page, const char* control, const ParamVariant& stored)
+ParamVariant TakenValue(QWidget* page, const char* control, const ParamVariant& stored, int lineBase)
 {
     QWidget* w = FindControl<QWidget>(page, control);
     if (auto* c = qobject_cast<QComboBox*>(w))
-        return ParamVariant::fromInt32(SelectedListItem(c, stored.toInt32()));
+        return ParamVariant::fromInt32(SelectedListItem(c, stored.toInt32() - lineBase) + lineBase);
     if (auto* s = qobject_cast<QSpinBox*>(w))
         return ParamVariant::fromInt32(ShownSpinValue(s, stored.toInt32()));
     if (auto* b = qobject_cast<QCheckBox*>(w))

@@ -20,8 +20,8 @@
 // Non-template pieces (config/TableBlock.cpp).
 namespace tableblock {
 bool QuickReDisp(); // the tree only rebuilds captions
-void ShowValue(QWidget* page, const char* control, const ParamVariant& value);
-ParamVariant TakenValue(QWidget* page, const char* control, const ParamVariant& stored);
+void ShowValue(QWidget* page, const char* control, const ParamVariant& value, int lineBase = 0);
+ParamVariant TakenValue(QWidget* page, const char* control, const ParamVariant& stored, int lineBase = 0);
 void PrintRow(QByteArray& s, int level, int label, const QByteArray& text);
 QByteArray ValueText(const ParamVariant& v);
 QByteArray MaskedSecret(const ParamVariant& v); // "****", "-" when empty
@@ -42,7 +42,7 @@ template <class B, class Base = TFuncObj> class TTableBlock : public Base
         if (std::holds_alternative<std::monostate>(p.Field) && !p.Out)
             return QByteArray(); // a heading
         const ParamVariant v = paramtable::valueOf(self(), p);
-        return p.Lines ? LineAt(p.Lines(), v.toInt32()) : tableblock::ValueText(v);
+        return p.Lines ? LineAt(p.Lines(), v.toInt32() - p.LineBase) : tableblock::ValueText(v);
     }
 
 public:
@@ -113,7 +113,7 @@ public:
         PageSaveParamsChanged(); // filling the page is no edit
         for (const TParamSpec<B>& p : B::Params())
             if (p.Control)
-                tableblock::ShowValue(page, p.Control, paramtable::valueOf(self(), p));
+                tableblock::ShowValue(page, p.Control, paramtable::valueOf(self(), p), p.LineBase);
         if constexpr (requires { self().ShowMore(*page); })
             self().ShowMore(*page);
         PageRestoreParamsChanged(false);
@@ -126,7 +126,8 @@ public:
             for (const TParamSpec<B>& p : B::Params())
                 if (p.Control)
                     paramtable::takeValue(
-                        self(), p, tableblock::TakenValue(page, p.Control, paramtable::valueOf(self(), p)));
+                        self(), p,
+                        tableblock::TakenValue(page, p.Control, paramtable::valueOf(self(), p), p.LineBase));
             if constexpr (requires { self().TakeMore(*page); })
                 self().TakeMore(*page);
         }

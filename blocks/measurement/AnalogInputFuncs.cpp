@@ -5,29 +5,53 @@
 
 namespace {
 
-using F = TSsUIFunc;
+using namespace ConfigBin;
 
-const TParamSpec<F> VoltageParams[] = {
-    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &F::Klemme},
-    {.Nr = 3, .Tag = ConfigBin::TagUInt16, .Field = &F::RangeCheck},
-    {.Nr = 4, .Tag = ConfigBin::TagUInt16, .Field = &F::StabilLagTime},
+template <class C> QByteArray rangeCheckText(const C& f)
+{
+    return YesNoText(f.RangeCheck == 1);
+}
+
+template <class C> QByteArray shuntText(const C& f)
+{
+    return YesNoText(f.IExternalShunt == 1);
+}
+
+// clang-format off
+template <class C> const TParamSpec<C> VoltageParams[] = {
+    {.Nr = 2, .Tag = TagUInt16, .Field = &C::Klemme,
+     .Label = 5739, .Text = TerminalText<C>,   .PrintAt = 1, .Control = "CmbBoxSsUIKlemme"},
+    {.Nr = 3, .Tag = TagUInt16, .Field = &C::RangeCheck,
+     .Label = 5743, .Text = rangeCheckText<C>, .PrintAt = 3, .Control = "ChkBoxSsUIRangeErrorCode"},
+    {.Nr = 4, .Tag = TagUInt16, .Field = &C::StabilLagTime,
+     .Label = 5742,                            .PrintAt = 2, .Control = "SpinEditSsUILagTime"},
 };
 
 // The lag time moves to 5 behind the shunt.
-const TParamSpec<F> Current020Params[] = {
-    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &F::Klemme},
-    {.Nr = 3, .Tag = ConfigBin::TagUInt16, .Field = &F::RangeCheck},
-    {.Nr = 4, .Tag = ConfigBin::TagUInt16, .Field = &F::IExternalShunt},
-    {.Nr = 5, .Tag = ConfigBin::TagUInt16, .Field = &F::StabilLagTime},
+template <class C> const TParamSpec<C> Current020Params[] = {
+    {.Nr = 2, .Tag = TagUInt16, .Field = &C::Klemme,
+     .Label = 5739, .Text = TerminalText<C>,   .PrintAt = 1, .Control = "CmbBoxSsUIKlemme"},
+    {.Nr = 3, .Tag = TagUInt16, .Field = &C::RangeCheck,
+     .Label = 5743, .Text = rangeCheckText<C>, .PrintAt = 3, .Control = "ChkBoxSsUIRangeErrorCode"},
+    {.Nr = 4, .Tag = TagUInt16, .Field = &C::IExternalShunt,
+     .Label = 5744, .Text = shuntText<C>,      .PrintAt = 4},
+    {.Nr = 5, .Tag = TagUInt16, .Field = &C::StabilLagTime,
+     .Label = 5742,                            .PrintAt = 2, .Control = "SpinEditSsUILagTime"},
 };
 
-const TParamSpec<F> Current420Params[] = {
-    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &F::Klemme},
-    {.Nr = 3, .Tag = ConfigBin::TagUInt16, .Field = &F::RangeCheck},
-    {.Nr = 4, .Tag = ConfigBin::TagUInt16, .Field = &F::IExternalShunt},
-    {.Nr = 5, .Tag = ConfigBin::TagUInt16, .Field = &F::StabilLagTime},
-    {.Nr = 6, .Tag = ConfigBin::TagUInt16, .Field = &F::I420Relay},
+template <class C> const TParamSpec<C> Current420Params[] = {
+    {.Nr = 2, .Tag = TagUInt16, .Field = &C::Klemme,
+     .Label = 5739, .Text = TerminalText<C>,   .PrintAt = 1, .Control = "CmbBoxSsUIKlemme"},
+    {.Nr = 3, .Tag = TagUInt16, .Field = &C::RangeCheck,
+     .Label = 5743, .Text = rangeCheckText<C>, .PrintAt = 3, .Control = "ChkBoxSsUIRangeErrorCode"},
+    {.Nr = 4, .Tag = TagUInt16, .Field = &C::IExternalShunt,
+     .Label = 5744, .Text = shuntText<C>,      .PrintAt = 4},
+    {.Nr = 5, .Tag = TagUInt16, .Field = &C::StabilLagTime,
+     .Label = 5742,                            .PrintAt = 2, .Control = "SpinEditSsUILagTime"},
+    {.Nr = 6, .Tag = TagUInt16, .Field = &C::I420Relay,
+     .Label = 5750, .Lines = I420RelayLines,   .PrintAt = 5, .Control = "CmbBoxSsUII420Relay"},
 };
+// clang-format on
 
 } // namespace
 
@@ -36,8 +60,9 @@ QList<QByteArray> I420RelayLines()
     return {"---", "V 1-2", "V 3-4"};
 }
 
-TSsUIFunc::TSsUIFunc(int32_t typNr, const char* typText, TKind kind) : kind_(kind)
+void TSsUIFunc::SetKind(int32_t typNr, const char* typText, TKind kind)
 {
+    kind_ = kind;
     TypNr = typNr;
     TypText = typText;
     ImageNr = kind == TKind::Voltage ? 0 : 1;
@@ -46,55 +71,6 @@ TSsUIFunc::TSsUIFunc(int32_t typNr, const char* typText, TKind kind) : kind_(kin
     TaskID = 2;
     Klemme = 0;
     IExternalShunt = IsCurrent() ? 1 : 0;
-}
-
-TParamTable<TSsUIFunc> TSsUIFunc::params() const
-{
-    switch (kind_) {
-    case TKind::Current020:
-        return Current020Params;
-    case TKind::Current420:
-        return Current420Params;
-    default:
-        return VoltageParams;
-    }
-}
-
-void TSsUIFunc::Clone()
-{
-    if (!CloneObj)
-        CloneObj = NewOfClass();
-    TSensorFunc::Clone();
-    if (auto* c = dynamic_cast<TSsUIFunc*>(CloneObj.get())) {
-        c->RangeCheck = RangeCheck;
-        c->StabilLagTime = StabilLagTime;
-        c->IExternalShunt = IExternalShunt;
-        c->I420Relay = I420Relay;
-    }
-}
-
-void TSsUIFunc::WriteParams(TParamSink& out)
-{
-    WriteParamTable(out, *this, params());
-}
-
-void TSsUIFunc::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, params());
-}
-
-QByteArray TSsUIFunc::XMLPrintParams()
-{
-    QByteArray s;
-    PrintBlockLine(s, TypText);
-    PrintSettingLine(s, 5739, KlemmeLetter(Klemme));
-    PrintSettingLine(s, 5742, QByteArray::number(StabilLagTime));
-    PrintSettingLine(s, 5743, YesNoText(RangeCheck == 1));
-    if (IsCurrent())
-        PrintSettingLine(s, 5744, YesNoText(IExternalShunt == 1));
-    if (kind_ == TKind::Current420)
-        PrintSettingLine(s, 5750, LineAt(I420RelayLines(), I420Relay));
-    return s;
 }
 
 int32_t TSsUIFunc::GetImageNr()
@@ -120,8 +96,39 @@ void TSsUIFunc::SetCaption()
         SetCurrentCaption(CurrentCaption() + " [" + LineAt(I420RelayLines(), I420Relay) + "]");
 }
 
-TSsU10VFunc::TSsU10VFunc() : TSsUIFunc(TypU10V, "U  0-10V", TKind::Voltage) {}
-TSsU5VFunc::TSsU5VFunc() : TSsUIFunc(TypU5V, "U  0-5V", TKind::Voltage) {}
-TSsU50mVFunc::TSsU50mVFunc() : TSsUIFunc(TypU50mV, "U  0-50mV", TKind::Voltage) {}
-TSsI020mAFunc::TSsI020mAFunc() : TSsUIFunc(TypI020mA, "I  0-20mA", TKind::Current020) {}
-TSsI420mAFunc::TSsI420mAFunc() : TSsUIFunc(TypI420mA, "I  4-20mA", TKind::Current420) {}
+template <int32_t Typ> TSsUIKindFunc<Typ>::TSsUIKindFunc()
+{
+    switch (Typ) {
+    case TypU10V:
+        this->SetKind(Typ, "U  0-10V", TSsUIFunc::TKind::Voltage);
+        break;
+    case TypU5V:
+        this->SetKind(Typ, "U  0-5V", TSsUIFunc::TKind::Voltage);
+        break;
+    case TypU50mV:
+        this->SetKind(Typ, "U  0-50mV", TSsUIFunc::TKind::Voltage);
+        break;
+    case TypI020mA:
+        this->SetKind(Typ, "I  0-20mA", TSsUIFunc::TKind::Current020);
+        break;
+    default:
+        this->SetKind(Typ, "I  4-20mA", TSsUIFunc::TKind::Current420);
+        break;
+    }
+}
+
+template <int32_t Typ> TParamTable<TSsUIKindFunc<Typ>> TSsUIKindFunc<Typ>::Params()
+{
+    if constexpr (Typ == TypI420mA)
+        return Current420Params<TSsUIKindFunc>;
+    else if constexpr (Typ == TypI020mA)
+        return Current020Params<TSsUIKindFunc>;
+    else
+        return VoltageParams<TSsUIKindFunc>;
+}
+
+template class TSsUIKindFunc<TypU10V>;
+template class TSsUIKindFunc<TypU5V>;
+template class TSsUIKindFunc<TypU50mV>;
+template class TSsUIKindFunc<TypI020mA>;
+template class TSsUIKindFunc<TypI420mA>;

@@ -4,11 +4,12 @@
 // settings and the page TFrameSsUI (blocks/measurement/FrameSsUI.h); the
 // current inputs add the external shunt, the 4-20 mA input the relay that
 // switches the sensor's auxiliary supply.
-#include "config/FuncObj.h"
-#include "config/ParamTable.h"
+#include "config/FuncTypes.h"
+#include "config/TableBlock.h"
 
 extern const TFrameClassInfo FrameSsUIClass;
 
+// What the five share; each class below stores the table of its kind.
 class TSsUIFunc : public TSensorFunc
 {
 public:
@@ -22,71 +23,32 @@ public:
     TKind Kind() const { return kind_; }
     bool IsCurrent() const { return kind_ != TKind::Voltage; }
 
-    void Clone() override;
-    void DispParams() override;
-    void ReDispParams() override;
-    void WriteParams(TParamSink& out) override;
-    void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
     int32_t GetImageNr() override;
-
+    // The shunt's box is the current inputs' only, and always on on the Brixomat 2.
+    void ShowMore(TFuncFrame& page);
+    void TakeMore(TFuncFrame& page);
     // The caption of the node from the fields (both caption paths).
     void SetCaption();
 
 protected:
-    TSsUIFunc(int32_t typNr, const char* typText, TKind kind);
-    // A new block of the same class, for Clone.
-    virtual std::unique_ptr<TSsUIFunc> NewOfClass() const = 0;
+    void SetKind(int32_t typNr, const char* typText, TKind kind);
 
 private:
-    TParamTable<TSsUIFunc> params() const;
-    TKind kind_;
+    TKind kind_ = TKind::Voltage;
 };
 
-class TSsU10VFunc : public TSsUIFunc
+// The five classes, one for each function number.
+template <int32_t Typ> class TSsUIKindFunc : public TTableBlock<TSsUIKindFunc<Typ>, TSsUIFunc>
 {
 public:
-    TSsU10VFunc();
-
-protected:
-    std::unique_ptr<TSsUIFunc> NewOfClass() const override { return std::make_unique<TSsU10VFunc>(); }
+    TSsUIKindFunc();
+    static TParamTable<TSsUIKindFunc> Params();
 };
-
-class TSsU5VFunc : public TSsUIFunc
-{
-public:
-    TSsU5VFunc();
-
-protected:
-    std::unique_ptr<TSsUIFunc> NewOfClass() const override { return std::make_unique<TSsU5VFunc>(); }
-};
-
-class TSsU50mVFunc : public TSsUIFunc
-{
-public:
-    TSsU50mVFunc();
-
-protected:
-    std::unique_ptr<TSsUIFunc> NewOfClass() const override { return std::make_unique<TSsU50mVFunc>(); }
-};
-
-class TSsI020mAFunc : public TSsUIFunc
-{
-public:
-    TSsI020mAFunc();
-
-protected:
-    std::unique_ptr<TSsUIFunc> NewOfClass() const override { return std::make_unique<TSsI020mAFunc>(); }
-};
-
-class TSsI420mAFunc : public TSsUIFunc
-{
-public:
-    TSsI420mAFunc();
-
-protected:
-    std::unique_ptr<TSsUIFunc> NewOfClass() const override { return std::make_unique<TSsI420mAFunc>(); }
-};
+using TSsU10VFunc = TSsUIKindFunc<TypU10V>;
+using TSsU5VFunc = TSsUIKindFunc<TypU5V>;
+using TSsU50mVFunc = TSsUIKindFunc<TypU50mV>;
+using TSsI020mAFunc = TSsUIKindFunc<TypI020mA>;
+using TSsI420mAFunc = TSsUIKindFunc<TypI420mA>;
 
 // The relay list of the 4-20 mA input: "---", "V 1-2", "V 3-4".
 QList<QByteArray> I420RelayLines();

@@ -79,11 +79,11 @@ TFrameSDIMaster::TFrameSDIMaster(QWidget* owner) : TFuncFrame(owner)
     CmbBoxSsSDIMasterKlemme->setToolTip("Don't use F when HW index 'c' !");
     LblSDIMasterKlemmeText = MakeLangLabel(g, "LblSDIMasterKlemmeText", 160, 22, 80, 0, "");
     LblSDIMasterKlemmeText->hide();
-    LblSDIMasterSlaveAdr = MakeLangLabel(g, "LblSDIMasterSlaveAdr", 10, 47, 140, 5780, "Sensor address");
+    MakeLangLabel(g, "LblSDIMasterSlaveAdr", 10, 47, 140, 5780, "Sensor address");
     CmbBoxSsSDIMasterSlaveAdr = MakeListBox(g, "CmbBoxSsSDIMasterSlaveAdr", 160, 45, 50);
-    LblSDIMasterMessMode = MakeLangLabel(g, "LblSDIMasterMessMode", 10, 72, 140, 5781, "Measurement mode");
+    MakeLangLabel(g, "LblSDIMasterMessMode", 10, 72, 140, 5781, "Measurement mode");
     CmbBoxSsSDIMasterMessMode = MakeListBox(g, "CmbBoxSsSDIMasterMessMode", 160, 70, 80);
-    LblSDIMasterValNo1 = MakeLangLabel(g, "LblSDIMasterValNo1", 260, 22, 90, 5782, "Value no.");
+    MakeLangLabel(g, "LblSDIMasterValNo1", 260, 22, 90, 5782, "Value no.");
     SpinEditSsSDIMasterValNo1 = MakeSpinEdit(g, "SpinEditSsSDIMasterValNo1", 360, 20, 1, 20);
     ChkBoxConcurrentMode = MakeLangCheckBox(g, "ChkBoxConcurrentMode", 260, 47, 150, 7329, "Concurrent Mode");
     ChkBoxSsMomWert = MakeLangCheckBox(g, "ChkBoxSsMomWert", 260, 72, 240, 5572, "Instantaneous value");
@@ -343,12 +343,9 @@ void TFrameSDIMaster::TimerShowallTimer()
 
 // ---- the SDI-12 master on this page ----
 
-void TSsSDIMasterFunc::DispParams()
+void TSsSDIMasterFunc::ShowMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSDIMaster>(*this);
-    if (!f)
-        return;
-    PageSaveParamsChanged();
+    auto* f = static_cast<TFrameSDIMaster*>(&page);
     if (DeviceType27Flag || DeviceType28Flag) {
         f->CmbBoxSsSDIMasterKlemme->hide();
         f->LblSDIMasterKlemme->show();
@@ -360,11 +357,10 @@ void TSsSDIMasterFunc::DispParams()
         SelectListItem(f->CmbBoxSsSDIMasterKlemme, Klemme);
     }
     SetModeTexts();
-    const int address = SDIAddressLines().indexOf(QByteArray(1, char(SlaveAdr)));
-    if (address >= 0)
-        f->CmbBoxSsSDIMasterSlaveAdr->setCurrentIndex(address);
-    else
-        f->CmbBoxSsSDIMasterSlaveAdr->setCurrentIndex(-1);
+    // A code beyond the characters shows none and stays as read.
+    const bool character = SlaveAdr >= 0 && SlaveAdr <= 255;
+    SelectListItem(f->CmbBoxSsSDIMasterSlaveAdr,
+                   character ? int(SDIAddressLines().indexOf(QByteArray(1, char(SlaveAdr)))) : -1);
     ShowSpinValue(f->SpinEditSsSDIMasterValNo1, ValueNr1);
     if (DeviceType28Flag) {
         f->SpinEditValNo2X->setValue(ValueNr2);
@@ -391,7 +387,7 @@ void TSsSDIMasterFunc::DispParams()
             SelectListItem(f->CmbBoxSsSDIMasterVirtKlemmeNrValNo[k], VirtKlemmeValueNr(k));
         }
     }
-    f->ChkBoxSsMomWert->setChecked(Momentanwert == 0);
+    ShowFlag(f->ChkBoxSsMomWert, 1 - Momentanwert);
     ShowFlag(f->ChkBoxConcurrentMode, ConcurrentMode);
     f->ChkBoxSsMomWert->setVisible(DeviceType28Flag);
     f->ChkBoxConcurrentMode->setVisible(DeviceType28Flag);
@@ -412,7 +408,6 @@ void TSsSDIMasterFunc::DispParams()
                                      QString::number(BubblerPurgeInterval / 86400) + "  " + LangText(6456) +
                                      " " + LangText(6457) + "  " + QString::number(b.PurgeDuration / 60) +
                                      "  " + LangText(6458));
-    PageRestoreParamsChanged(false);
 }
 
 void TSsSDIMasterFunc::ReDispParams()
@@ -427,12 +422,14 @@ void TSsSDIMasterFunc::ReDispParams()
         return;
     if (f->CmbBoxSsSDIMasterKlemme->currentIndex() < 0)
         return;
-    Klemme = f->CmbBoxSsSDIMasterKlemme->currentIndex();
+    // The newer families show a fixed terminal in place of the list.
+    if (IsBrixomatFamily())
+        Klemme = f->CmbBoxSsSDIMasterKlemme->currentIndex();
     const int address = f->CmbBoxSsSDIMasterSlaveAdr->currentIndex();
     if (address >= 0)
         SlaveAdr = uchar(SDIAddressLines()[address][0]);
     MeasurementMode = SelectedListItem(f->CmbBoxSsSDIMasterMessMode, MeasurementMode);
-    Momentanwert = f->ChkBoxSsMomWert->isChecked() ? 0 : 1;
+    Momentanwert = 1 - ShownFlag(f->ChkBoxSsMomWert, 1 - Momentanwert);
     ConcurrentMode = ShownFlag(f->ChkBoxConcurrentMode, ConcurrentMode);
     ValueNr1 = ShownSpinValue(f->SpinEditSsSDIMasterValNo1, ValueNr1);
     if (DeviceType28Flag) {

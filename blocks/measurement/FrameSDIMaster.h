@@ -36,11 +36,8 @@ public:
     QLabel* LblSDIMasterKlemme = nullptr;
     QComboBox* CmbBoxSsSDIMasterKlemme = nullptr;
     QLabel* LblSDIMasterKlemmeText = nullptr;
-    QLabel* LblSDIMasterSlaveAdr = nullptr;
     QComboBox* CmbBoxSsSDIMasterSlaveAdr = nullptr;
-    QLabel* LblSDIMasterMessMode = nullptr;
     QComboBox* CmbBoxSsSDIMasterMessMode = nullptr;
-    QLabel* LblSDIMasterValNo1 = nullptr;
     QSpinBox* SpinEditSsSDIMasterValNo1 = nullptr;
     QCheckBox* ChkBoxConcurrentMode = nullptr;
     QCheckBox* ChkBoxSsMomWert = nullptr;

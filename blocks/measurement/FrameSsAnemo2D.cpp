@@ -28,7 +28,7 @@ TFrameSsAnemo2D::TFrameSsAnemo2D(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameSsAnemo2D");
     auto* g = GrpBoxSsAnemo2D = MakeControl<QGroupBox>(this, "GrpBoxSsAnemo2D", 0, 0, 600, 250);
-    LblSsAnemo2DKlemme = MakeLangLabel(g, "LblSsAnemo2DKlemme", 10, 22, 160, 5739, "Terminal block");
+    MakeLangLabel(g, "LblSsAnemo2DKlemme", 10, 22, 160, 5739, "Terminal block");
     CmbBoxSsAnemo2DKlemme = MakeListBox(g, "CmbBoxSsAnemo2DKlemme", 180, 20, 50);
     LblSsAnemo2DSlaveAdr = MakeLangLabel(g, "LblSsAnemo2DSlaveAdr", 10, 47, 160, 5780, "Sensor address");
     SpinEditSsAnemo2DSlaveAdr = MakeSpinEdit(g, "SpinEditSsAnemo2DSlaveAdr", 180, 45, 0, 99);

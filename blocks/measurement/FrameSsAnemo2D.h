@@ -14,7 +14,6 @@ public:
     explicit TFrameSsAnemo2D(QWidget* owner = nullptr);
 
     QGroupBox* GrpBoxSsAnemo2D = nullptr;
-    QLabel* LblSsAnemo2DKlemme = nullptr;
     QComboBox* CmbBoxSsAnemo2DKlemme = nullptr;
     QLabel* LblSsAnemo2DSlaveAdr = nullptr;
     QSpinBox* SpinEditSsAnemo2DSlaveAdr = nullptr;

@@ -27,7 +27,7 @@ TFrameSsFendralPWS::TFrameSsFendralPWS(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameSsFendralPWS");
     auto* g = GrpBoxSsFendralPWS = MakeControl<QGroupBox>(this, "GrpBoxSsFendralPWS", 0, 0, 600, 75);
-    LblSsFendralPWSKlemme = MakeLangLabel(g, "LblSsFendralPWSKlemme", 10, 22, 150, 5739, "Terminal block");
+    MakeLangLabel(g, "LblSsFendralPWSKlemme", 10, 22, 150, 5739, "Terminal block");
     CmbBoxSsFendralPWSKlemme = MakeListBox(g, "CmbBoxSsFendralPWSKlemme", 170, 20, 50);
     LblSsFendralPWSRS485Text = MakeLangLabel(g, "LblSsFendralPWSRS485Text", 230, 22, 300, 0, "");
     LblSsFendralPWSValNo = MakeLangLabel(g, "LblSsFendralPWSValNo", 10, 47, 150, 54, "Value");
@@ -48,51 +48,37 @@ void TFrameSsFendralPWS::ShowFixedTerminal(const QByteArray& text)
 
 // ---- the value block on this page ----
 
-void TSsFendralPWSFunc::DispParams()
+void TSsFendralPWSFunc::ShowMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSsFendralPWS>(*this);
-    if (!f)
-        return;
+    auto& f = static_cast<TFrameSsFendralPWS&>(page);
     if (!IsBrixomatFamily())
-        f->ShowFixedTerminal(FendralPWSInterfaceText());
-    PageSaveParamsChanged();
-    SelectListItem(f->CmbBoxSsFendralPWSKlemme, Klemme);
+        f.ShowFixedTerminal(FendralPWSInterfaceText());
     // A value number no line carries shows the first line.
     int line = 0;
-    for (int i = 0; i < f->CmbBoxSsFendralPWSValNo->count(); ++i)
-        if (FendralPWSLineValueNr(f->CmbBoxSsFendralPWSValNo->itemText(i).toLatin1()) == ValueNr) {
+    for (int i = 0; i < f.CmbBoxSsFendralPWSValNo->count(); ++i)
+        if (FendralPWSLineValueNr(f.CmbBoxSsFendralPWSValNo->itemText(i).toLatin1()) == ValueNr) {
             line = i;
             break;
         }
-    f->CmbBoxSsFendralPWSValNo->setCurrentIndex(line);
-    PageRestoreParamsChanged(false);
+    SelectListItem(f.CmbBoxSsFendralPWSValNo, line);
 }
 
-void TSsFendralPWSFunc::ReDispParams()
+void TSsFendralPWSFunc::TakeMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSsFendralPWS>(*this);
-    if (TreeQuickReDisp || !f) {
-        SetCaption();
-        return;
-    }
-    Klemme = SelectedListItem(f->CmbBoxSsFendralPWSKlemme, Klemme);
-    if (f->CmbBoxSsFendralPWSValNo->currentIndex() >= 0) {
-        const int v = FendralPWSLineValueNr(f->CmbBoxSsFendralPWSValNo->currentText().toLatin1());
+    auto& f = static_cast<TFrameSsFendralPWS&>(page);
+    if (f.CmbBoxSsFendralPWSValNo->currentIndex() >= 0) {
+        const int v = FendralPWSLineValueNr(f.CmbBoxSsFendralPWSValNo->currentText().toLatin1());
         ValueNr = v >= 0 ? v : 30;
     }
-    SetCaption();
 }
 
 // ---- the spectrum block on this page ----
 
-void TSsFendralPWSSpectrumFunc::DispParams()
+void TSsFendralPWSSpectrumFunc::ShowMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSsFendralPWS>(*this);
-    if (!f)
-        return;
-    // Nothing is filled in: the change flags stay as they are.
-    f->ShowFixedTerminal("C 1-2  (RS485, 19200Baud, 8N1)");
-    f->LblSsFendralPWSValNo->hide();
-    f->CmbBoxSsFendralPWSValNo->hide();
-    f->GrpBoxSsFendralPWS->resize(f->GrpBoxSsFendralPWS->width(), 45);
+    auto& f = static_cast<TFrameSsFendralPWS&>(page);
+    f.ShowFixedTerminal("C 1-2  (RS485, 19200Baud, 8N1)");
+    f.LblSsFendralPWSValNo->hide();
+    f.CmbBoxSsFendralPWSValNo->hide();
+    f.GrpBoxSsFendralPWS->resize(f.GrpBoxSsFendralPWS->width(), 45);
 }

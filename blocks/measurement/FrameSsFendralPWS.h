@@ -14,7 +14,6 @@ public:
     explicit TFrameSsFendralPWS(QWidget* owner = nullptr);
 
     QGroupBox* GrpBoxSsFendralPWS = nullptr;
-    QLabel* LblSsFendralPWSKlemme = nullptr;
     QComboBox* CmbBoxSsFendralPWSKlemme = nullptr;
     QLabel* LblSsFendralPWSRS485Text = nullptr;
     QLabel* LblSsFendralPWSValNo = nullptr;

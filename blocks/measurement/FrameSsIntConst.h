@@ -2,17 +2,9 @@
 // The page of the internal constant (blocks/measurement/SsIntConstFunc.h).
 #include "config/FuncFrame.h"
 
-class QComboBox;
-class QGroupBox;
-class QLabel;
-
 class TFrameSsIntConst : public TFuncFrame
 {
     Q_OBJECT
 public:
     explicit TFrameSsIntConst(QWidget* owner = nullptr);
-
-    QGroupBox* GrpBoxSsIntConst = nullptr;
-    QLabel* LblInstConstIndex = nullptr;
-    QComboBox* CmbBoxInstConstIndex = nullptr;
 };

@@ -35,12 +35,12 @@ TFrameSsMIREVO::TFrameSsMIREVO(QWidget* owner) : TFuncFrame(owner)
     setObjectName("FrameSsMIREVO");
     auto* g = GrpBoxSsMirevo = MakeControl<QGroupBox>(this, "GrpBoxSsMirevo", 0, 0, 600, 250);
     // The value column leaves the labels room for their longest language.
-    LblMirevoKlemme = MakeLangLabel(g, "LblMirevoKlemme", 10, 22, 225, 5739, "Terminal block");
+    MakeLangLabel(g, "LblMirevoKlemme", 10, 22, 225, 5739, "Terminal block");
     CmbBoxSsMirevoKlemme = MakeListBox(g, "CmbBoxSsMirevoKlemme", 240, 20, 50);
     LblMirevoSchnittstelle = MakeLangLabel(g, "LblMirevoSchnittstelle", 300, 22, 295, 0, "");
-    LblMirevoModus = MakeLangLabel(g, "LblMirevoModus", 10, 47, 225, 5161, "Measuring mode");
+    MakeLangLabel(g, "LblMirevoModus", 10, 47, 225, 5161, "Measuring mode");
     CmbBoxSsMirevoModus = MakeListBox(g, "CmbBoxSsMirevoModus", 240, 45, 150);
-    LblMirevoDimension = MakeLangLabel(g, "LblMirevoDimension", 10, 72, 225, 5157, "Unit");
+    MakeLangLabel(g, "LblMirevoDimension", 10, 72, 225, 5157, "Unit");
     CmbBoxSsMirevoDimension = MakeListBox(g, "CmbBoxSsMirevoDimension", 240, 70, 150);
     LblMirevoHoehePNP =
         MakeLangLabel(g, "LblMirevoHoehePNP", 10, 97, 225, 5776, "Distance over Level reference point");
@@ -54,8 +54,8 @@ TFrameSsMIREVO::TFrameSsMIREVO(QWidget* owner) : TFuncFrame(owner)
     LblMirevoDoppellaufzeit->hide();
     SpinEditSsMirevoDoppellaufzeit->hide();
     SpinEditSsMirevoDoppellaufzeit->setEnabled(false);
-    LblMirevoVirtKlemmeNrSignalPegel = MakeLangLabel(g, "LblMirevoVirtKlemmeNrSignalPegel", 10, 172, 225,
-                                                     5779, "Virtual Terminal ID of signal level");
+    MakeLangLabel(g, "LblMirevoVirtKlemmeNrSignalPegel", 10, 172, 225, 5779,
+                  "Virtual Terminal ID of signal level");
     CmbBoxSsMirevoVirtKlemmeNrSignalPegel =
         MakeListBox(g, "CmbBoxSsMirevoVirtKlemmeNrSignalPegel", 240, 170, 70);
     LblDravexVMinSignalLevel =
@@ -107,61 +107,47 @@ void TFrameSsMIREVO::EditSsMirevoMinSignalLevelExit(QObject*)
 
 // ---- the radar sensor on this page ----
 
-void TSsMirevoFunc::DispParams()
+void TSsMirevoFunc::ShowMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSsMIREVO>(*this);
-    if (!f)
-        return;
+    auto& f = static_cast<TFrameSsMIREVO&>(page);
     if (!IsBrixomatFamily()) {
-        f->CmbBoxSsMirevoKlemme->hide();
-        f->LblMirevoSchnittstelle->move(f->CmbBoxSsMirevoKlemme->x(), f->LblMirevoSchnittstelle->y());
+        f.CmbBoxSsMirevoKlemme->hide();
+        f.LblMirevoSchnittstelle->move(f.CmbBoxSsMirevoKlemme->x(), f.LblMirevoSchnittstelle->y());
     }
-    PageSaveParamsChanged();
-    SelectListItem(f->CmbBoxSsMirevoKlemme, Klemme);
     {
         // Showing the stored mode is no choice of the user.
-        const QSignalBlocker block(f->CmbBoxSsMirevoModus);
-        SelectListItem(f->CmbBoxSsMirevoModus, BetriebsMode);
+        const QSignalBlocker block(f.CmbBoxSsMirevoModus);
+        SelectListItem(f.CmbBoxSsMirevoModus, BetriebsMode);
     }
-    FillListLines(f->CmbBoxSsMirevoDimension, MirevoUnitLines(BetriebsMode));
-    SelectListItem(f->CmbBoxSsMirevoDimension, DimensionsMode);
-    f->EditSsMirevoHoehePNP->setText(FromAnsi(FloatToStrDec(5, HoeheUeberPNP)));
-    ShowSpinValue(f->SpinEditSsMirevoGeschwWinkel, Winkel);
-    ShowSpinValue(f->SpinEditSsMirevoDoppellaufzeit, DoppellaufzeitUnterdrueckung);
-    SelectListItem(f->CmbBoxSsMirevoVirtKlemmeNrSignalPegel, VirtKlemmeNrSignalPegel);
-    f->EditSsMirevoMinSignalLevel->setText(QString::number(MinSignalPegel));
-    f->ChkBoxSsMomWert->setChecked(Momentanwert == 0);
+    f.EditSsMirevoHoehePNP->setText(FromAnsi(FloatToStrDec(5, HoeheUeberPNP)));
+    f.EditSsMirevoMinSignalLevel->setText(QString::number(MinSignalPegel));
+    ShowFlag(f.ChkBoxSsMomWert, 1 - Momentanwert);
     if (!OnFamily28())
-        f->GrpBoxSsMirevo->resize(f->GrpBoxSsMirevo->width(), f->GrpBoxSsMirevo->height() - 25);
+        f.GrpBoxSsMirevo->resize(f.GrpBoxSsMirevo->width(), f.GrpBoxSsMirevo->height() - 25);
     // The instantaneous value is the IP family's; the shorter box leaves it out.
-    f->ChkBoxSsMomWert->setVisible(OnFamily28());
-    f->CmbBoxSsMirevoModusChange(nullptr);
-    PageRestoreParamsChanged(false);
+    f.ChkBoxSsMomWert->setVisible(OnFamily28());
+    f.CmbBoxSsMirevoModusChange(nullptr);
+    MarkEditShown(f.EditSsMirevoHoehePNP);
+    MarkEditShown(f.EditSsMirevoMinSignalLevel);
 }
 
-void TSsMirevoFunc::ReDispParams()
+void TSsMirevoFunc::TakeMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSsMIREVO>(*this);
-    if (TreeQuickReDisp || !f) {
-        SetCaption();
-        return;
+    auto& f = static_cast<TFrameSsMIREVO&>(page);
+    BetriebsMode = SelectedListItem(f.CmbBoxSsMirevoModus, BetriebsMode);
+    if (EditChanged(f.EditSsMirevoHoehePNP)) {
+        HoeheUeberPNP = float(StrToFloatTolDef(ToAnsi(f.EditSsMirevoHoehePNP->text()), 10.0));
+        f.EditSsMirevoHoehePNP->setText(FromAnsi(FloatToStrDec(5, HoeheUeberPNP)));
+        MarkEditShown(f.EditSsMirevoHoehePNP);
     }
-    Klemme = SelectedListItem(f->CmbBoxSsMirevoKlemme, Klemme);
-    BetriebsMode = SelectedListItem(f->CmbBoxSsMirevoModus, BetriebsMode);
-    DimensionsMode = SelectedListItem(f->CmbBoxSsMirevoDimension, DimensionsMode);
-    HoeheUeberPNP = float(StrToFloatTolDef(ToAnsi(f->EditSsMirevoHoehePNP->text()), 10.0));
-    f->EditSsMirevoHoehePNP->setText(FromAnsi(FloatToStrDec(5, HoeheUeberPNP)));
-    Winkel = ShownSpinValue(f->SpinEditSsMirevoGeschwWinkel, Winkel);
-    DoppellaufzeitUnterdrueckung =
-        ShownSpinValue(f->SpinEditSsMirevoDoppellaufzeit, DoppellaufzeitUnterdrueckung);
+    if (EditChanged(f.EditSsMirevoMinSignalLevel)) {
+        MinSignalPegel = MirevoMinSignalLevel(ToAnsi(f.EditSsMirevoMinSignalLevel->text()));
+        f.EditSsMirevoMinSignalLevel->setText(QString::number(MinSignalPegel));
+        MarkEditShown(f.EditSsMirevoMinSignalLevel);
+    }
+    Momentanwert = 1 - ShownFlag(f.ChkBoxSsMomWert, 1 - Momentanwert);
     if (DoppellaufzeitUnterdrueckung < 50) {
         DoppellaufzeitUnterdrueckung = 0;
-        f->SpinEditSsMirevoDoppellaufzeit->setValue(0);
+        f.SpinEditSsMirevoDoppellaufzeit->setValue(0);
     }
-    VirtKlemmeNrSignalPegel =
-        SelectedListItem(f->CmbBoxSsMirevoVirtKlemmeNrSignalPegel, VirtKlemmeNrSignalPegel);
-    MinSignalPegel = MirevoMinSignalLevel(ToAnsi(f->EditSsMirevoMinSignalLevel->text()));
-    f->EditSsMirevoMinSignalLevel->setText(QString::number(MinSignalPegel));
-    Momentanwert = f->ChkBoxSsMomWert->isChecked() ? 0 : 1;
-    SetCaption();
 }

@@ -16,12 +16,9 @@ public:
     explicit TFrameSsMIREVO(QWidget* owner = nullptr);
 
     QGroupBox* GrpBoxSsMirevo = nullptr;
-    QLabel* LblMirevoKlemme = nullptr;
     QComboBox* CmbBoxSsMirevoKlemme = nullptr;
     QLabel* LblMirevoSchnittstelle = nullptr;
-    QLabel* LblMirevoModus = nullptr;
     QComboBox* CmbBoxSsMirevoModus = nullptr;
-    QLabel* LblMirevoDimension = nullptr;
     QComboBox* CmbBoxSsMirevoDimension = nullptr;
     QLabel* LblMirevoHoehePNP = nullptr;
     QLineEdit* EditSsMirevoHoehePNP = nullptr;
@@ -29,7 +26,6 @@ public:
     QSpinBox* SpinEditSsMirevoGeschwWinkel = nullptr;
     QLabel* LblMirevoDoppellaufzeit = nullptr;
     QSpinBox* SpinEditSsMirevoDoppellaufzeit = nullptr;
-    QLabel* LblMirevoVirtKlemmeNrSignalPegel = nullptr;
     QComboBox* CmbBoxSsMirevoVirtKlemmeNrSignalPegel = nullptr;
     QLabel* LblDravexVMinSignalLevel = nullptr;
     QLineEdit* EditSsMirevoMinSignalLevel = nullptr;

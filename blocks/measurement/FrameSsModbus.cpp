@@ -61,24 +61,24 @@ TFrameSsModbus::TFrameSsModbus(QWidget* owner) : TFuncFrame(owner)
     setObjectName("FrameSsModbus");
     GrpBoxSsModbus = MakeControl<QGroupBox>(this, "GrpBoxSsModbus", 0, 0, 600, 300);
     QGroupBox* b = GrpBoxSsModbus;
-    LblModbusKlemme = MakeLangLabel(b, "LblModbusKlemme", 10, 22, 150, 5739, "Terminal block");
-    LblModbusKlemmeText = MakeLangLabel(b, "LblModbusKlemmeText", 170, 22, 200, 0, "C 1-2  (RS485, hdx)");
+    MakeLangLabel(b, "LblModbusKlemme", 10, 22, 150, 5739, "Terminal block");
+    MakeLangLabel(b, "LblModbusKlemmeText", 170, 22, 200, 0, "C 1-2  (RS485, hdx)");
     LblModbusPreset = MakeLangLabel(b, "LblModbusPreset", 10, 47, 150, 5717, "Preset for");
     CmbBoxModbusPresetSensor = MakeListBox(b, "CmbBoxModbusPresetSensor", 170, 45, 200);
     CmbBoxModbusPresetValue = MakeListBox(b, "CmbBoxModbusPresetValue", 380, 45, 200);
-    LblModbusBaudrate = MakeLangLabel(b, "LblModbusBaudrate", 10, 72, 150, 444, "Baudrate");
+    MakeLangLabel(b, "LblModbusBaudrate", 10, 72, 150, 444, "Baudrate");
     CmbBoxModbusBaudrate = MakeListBox(b, "CmbBoxModbusBaudrate", 170, 70, 80);
-    LblModbusDatenbits = MakeLangLabel(b, "LblModbusDatenbits", 10, 97, 150, 445, "Databits");
+    MakeLangLabel(b, "LblModbusDatenbits", 10, 97, 150, 445, "Databits");
     CmbBoxModbusDatenbits = MakeListBox(b, "CmbBoxModbusDatenbits", 170, 95, 80);
-    LblModbusParity = MakeLangLabel(b, "LblModbusParity", 10, 122, 150, 446, "Parity");
+    MakeLangLabel(b, "LblModbusParity", 10, 122, 150, 446, "Parity");
     CmbBoxModbusParity = MakeListBox(b, "CmbBoxModbusParity", 170, 120, 80);
-    LblModbusStopbits = MakeLangLabel(b, "LblModbusStopbits", 10, 147, 150, 447, "Stopbits");
+    MakeLangLabel(b, "LblModbusStopbits", 10, 147, 150, 447, "Stopbits");
     CmbBoxModbusStopbits = MakeListBox(b, "CmbBoxModbusStopbits", 170, 145, 80);
-    LblModbusSlaveAdr = MakeLangLabel(b, "LblModbusSlaveAdr", 10, 172, 150, 6850, "Server address");
+    MakeLangLabel(b, "LblModbusSlaveAdr", 10, 172, 150, 6850, "Server address");
     SpinEditModbusSlaveAdr = MakeSpinEdit(b, "SpinEditModbusSlaveAdr", 170, 170, 1, 247);
-    LblModbusMessMode = MakeLangLabel(b, "LblModbusMessMode", 10, 197, 150, 5781, "Measurement mode");
+    MakeLangLabel(b, "LblModbusMessMode", 10, 197, 150, 5781, "Measurement mode");
     CmbBoxModbusMessMode = MakeListBox(b, "CmbBoxModbusMessMode", 170, 195, 250);
-    LblValueAdr = MakeLangLabel(b, "LblValueAdr", 10, 222, 150, 7330, "Address");
+    MakeLangLabel(b, "LblValueAdr", 10, 222, 150, 7330, "Address");
     // 65535 is the largest address the stored 16-bit parameter holds.
     SpinEditValueAdr = MakeSpinEdit(b, "SpinEditValueAdr", 170, 220, 0, 65535);
     SpinEditValueAdr->resize(80, SpinEditValueAdr->height());
@@ -281,13 +281,10 @@ bool TFrameSsModbus::applySetting(const QByteArray& section, const QByteArray& k
 
 // ---- the Modbus input on this page ----
 
-void TSsModbusFunc::DispParams()
+void TSsModbusFunc::ShowMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSsModbus>(*this);
-    if (!f)
-        return;
+    auto* f = static_cast<TFrameSsModbus*>(&page);
     f->Block = this;
-    PageSaveParamsChanged();
     TreeNodeAddTerminalTag(-1, ModbusKlemmeTag, false);
     if (f->HasPresets()) {
         f->FillPresetSensors();
@@ -300,7 +297,6 @@ void TSsModbusFunc::DispParams()
             }
         }
     }
-    // The block's own fields win over the preset's values.
     ShowSpinValue(f->SpinEditModbusSlaveAdr, SlaveAdr);
     SelectListItem(f->CmbBoxModbusMessMode, MessMode);
     SelectListItem(f->CmbBoxValueFormat, ValueFormat);
@@ -314,17 +310,12 @@ void TSsModbusFunc::DispParams()
     SelectListItem(f->CmbBoxModbusDatenbits, Datenbits - 7);
     SelectListItem(f->CmbBoxModbusParity, Parity);
     SelectListItem(f->CmbBoxModbusStopbits, Stopbits - 1);
-    f->ChkBoxModbusMomWert->setChecked(Momentanwert == 0);
-    PageRestoreParamsChanged(false);
+    ShowFlag(f->ChkBoxModbusMomWert, 1 - Momentanwert);
 }
 
-void TSsModbusFunc::ReDispParams()
+void TSsModbusFunc::TakeMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSsModbus>(*this);
-    if (TreeQuickReDisp || !f) {
-        SetCaption();
-        return;
-    }
+    auto* f = static_cast<TFrameSsModbus*>(&page);
     SlaveAdr = ShownSpinValue(f->SpinEditModbusSlaveAdr, SlaveAdr);
     MessMode = SelectedListItem(f->CmbBoxModbusMessMode, MessMode);
     ValueFormat = SelectedListItem(f->CmbBoxValueFormat, ValueFormat);
@@ -335,12 +326,12 @@ void TSsModbusFunc::ReDispParams()
     Parity = SelectedListItem(f->CmbBoxModbusParity, Parity);
     Datenbits = SelectedListItem(f->CmbBoxModbusDatenbits, Datenbits - 7) + 7;
     Stopbits = SelectedListItem(f->CmbBoxModbusStopbits, Stopbits - 1) + 1;
-    Momentanwert = f->ChkBoxModbusMomWert->isChecked() ? 0 : 1;
+    Momentanwert = 1 - ShownFlag(f->ChkBoxModbusMomWert, 1 - Momentanwert);
+    // A preset the side file lacks is forgotten.
     SensorPreset.clear();
     const int sensor = f->CmbBoxModbusPresetSensor->currentIndex();
     const int value = f->CmbBoxModbusPresetValue->currentIndex();
     if (sensor > 0 && value >= 0)
         SensorPreset =
             itemName(f->CmbBoxModbusPresetSensor, sensor) + "$" + itemName(f->CmbBoxModbusPresetValue, value);
-    SetCaption();
 }

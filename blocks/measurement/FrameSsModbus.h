@@ -22,24 +22,15 @@ public:
     ~TFrameSsModbus() override;
 
     QGroupBox* GrpBoxSsModbus = nullptr;
-    QLabel* LblModbusKlemme = nullptr;
-    QLabel* LblModbusKlemmeText = nullptr;
     QLabel* LblModbusPreset = nullptr;
     QComboBox* CmbBoxModbusPresetSensor = nullptr;
     QComboBox* CmbBoxModbusPresetValue = nullptr;
-    QLabel* LblModbusBaudrate = nullptr;
     QComboBox* CmbBoxModbusBaudrate = nullptr;
-    QLabel* LblModbusDatenbits = nullptr;
     QComboBox* CmbBoxModbusDatenbits = nullptr;
-    QLabel* LblModbusParity = nullptr;
     QComboBox* CmbBoxModbusParity = nullptr;
-    QLabel* LblModbusStopbits = nullptr;
     QComboBox* CmbBoxModbusStopbits = nullptr;
-    QLabel* LblModbusSlaveAdr = nullptr;
     QSpinBox* SpinEditModbusSlaveAdr = nullptr;
-    QLabel* LblModbusMessMode = nullptr;
     QComboBox* CmbBoxModbusMessMode = nullptr;
-    QLabel* LblValueAdr = nullptr;
     QSpinBox* SpinEditValueAdr = nullptr;
     QLabel* LblValueFormat = nullptr;
     QComboBox* CmbBoxValueFormat = nullptr;
@@ -49,7 +40,7 @@ public:
     QComboBox* CmbBoxValueByteOrder = nullptr;
     QCheckBox* ChkBoxModbusMomWert = nullptr;
 
-    // The block shown; set by its DispParams.
+    // The block shown; set when it fills the page.
     TSsModbusFunc* Block = nullptr;
 
     // Rule handlers: with a sender for a user's choice, without one while

@@ -54,37 +54,8 @@ void TakeSPIRows(const TSPIRows& rows, int32_t& klemme, int32_t& relaisNr, int32
 TFrameSsSPIIn::TFrameSsSPIIn(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameSsSPIIn");
-    GrpBoxSsSPIIn = MakeControl<QGroupBox>(this, "GrpBoxSsSPIIn", 0, 0, 600, 100);
-    const TSPIRows rows =
-        MakeSPIRows(GrpBoxSsSPIIn, {"LblSPIInKlemme", "CmbBoxSsSPIInKlemme", "LblSsSPIInRelay",
-                                    "CmbBoxSsSPIRelay", "LblSPIInValueNo", "CmbBoxSsSPIValueNo"});
-    CmbBoxSsSPIInKlemme = rows.Klemme;
-    CmbBoxSsSPIRelay = rows.Relay;
-    CmbBoxSsSPIValueNo = rows.ValueNo;
-    LblSPIInKlemme = FindControl<QLabel>(this, "LblSPIInKlemme");
-    LblSsSPIInRelay = FindControl<QLabel>(this, "LblSsSPIInRelay");
-    LblSPIInValueNo = FindControl<QLabel>(this, "LblSPIInValueNo");
-    InitBlockPage(this, GrpBoxSsSPIIn);
-}
-
-// ---- the SPI input on this page ----
-
-void TSsSPIInFunc::DispParams()
-{
-    auto* f = PageOf<TFrameSsSPIIn>(*this);
-    if (!f)
-        return;
-    PageSaveParamsChanged();
-    ShowSPIRows({f->CmbBoxSsSPIInKlemme, f->CmbBoxSsSPIRelay, f->CmbBoxSsSPIValueNo}, Klemme, RelaisNr,
-                Steckplatz);
-    PageRestoreParamsChanged(false);
-}
-
-void TSsSPIInFunc::ReDispParams()
-{
-    auto* f = PageOf<TFrameSsSPIIn>(*this);
-    if (!TreeQuickReDisp && f)
-        TakeSPIRows({f->CmbBoxSsSPIInKlemme, f->CmbBoxSsSPIRelay, f->CmbBoxSsSPIValueNo}, Klemme, RelaisNr,
-                    Steckplatz);
-    SetCaption();
+    auto* b = MakeControl<QGroupBox>(this, "GrpBoxSsSPIIn", 0, 0, 600, 100);
+    MakeSPIRows(b, {"LblSPIInKlemme", "CmbBoxSsSPIInKlemme", "LblSsSPIInRelay", "CmbBoxSsSPIRelay",
+                    "LblSPIInValueNo", "CmbBoxSsSPIValueNo"});
+    InitBlockPage(this, b);
 }

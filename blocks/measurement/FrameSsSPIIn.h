@@ -3,22 +3,12 @@
 #include "config/FuncFrame.h"
 
 class QComboBox;
-class QGroupBox;
-class QLabel;
 
 class TFrameSsSPIIn : public TFuncFrame
 {
     Q_OBJECT
 public:
     explicit TFrameSsSPIIn(QWidget* owner = nullptr);
-
-    QGroupBox* GrpBoxSsSPIIn = nullptr;
-    QLabel* LblSPIInKlemme = nullptr;
-    QComboBox* CmbBoxSsSPIInKlemme = nullptr;
-    QLabel* LblSsSPIInRelay = nullptr;
-    QComboBox* CmbBoxSsSPIRelay = nullptr;
-    QLabel* LblSPIInValueNo = nullptr;
-    QComboBox* CmbBoxSsSPIValueNo = nullptr;
 };
 
 // The terminal, relay and value-number rows both SPI pages share.

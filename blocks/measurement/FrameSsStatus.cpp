@@ -84,6 +84,7 @@ TFrameSsStatus::TFrameSsStatus(QWidget* owner) : TFuncFrame(owner)
         ChkBoxSsSttsEventLog->show();
         LblSsSttsOutKlemme->show();
         for (int i = 0; i < 4; ++i) {
+            FillListLines(CmbBoxSsSttsOutKlemme[i], SsStatusOutLines());
             CmbBoxSsSttsOutKlemme[i]->show();
             ChkBoxSsSttsOutInv[i]->show();
         }
@@ -112,64 +113,26 @@ void TFrameSsStatus::SpinEditSsSttsKanalzahlChange(QObject* sender)
 
 // ---- the status input on this page ----
 
-void TSsStatusFunc::DispParams()
+void TSsStatusFunc::ShowMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSsStatus>(*this);
-    if (!f)
+    auto& f = static_cast<TFrameSsStatus&>(page);
+    f.SpinEditSsSttsKanalzahlChange(nullptr);
+    if (!DeviceType28Flag)
         return;
-    if (DeviceType28Flag) {
-        // Without an external measuring cycle above (customer mode 1) only the
-        // terminal row shows.
-        const bool outputs = korvoOutputsOffered();
-        f->GrpBoxSsStatus->resize(f->GrpBoxSsStatus->width(), outputs ? 170 : 45);
-        f->ChkBoxSsSttsEventLog->setVisible(outputs);
-        f->LblSsSttsOutKlemme->setVisible(outputs);
-        for (int i = 0; i < 4; ++i) {
-            f->CmbBoxSsSttsOutKlemme[i]->setVisible(outputs);
-            f->ChkBoxSsSttsOutInv[i]->setVisible(outputs);
-        }
+    // Without an external measuring cycle above (customer mode 1) only the
+    // terminal row shows.
+    const bool outputs = korvoOutputsOffered();
+    f.GrpBoxSsStatus->resize(f.GrpBoxSsStatus->width(), outputs ? 170 : 45);
+    f.ChkBoxSsSttsEventLog->setVisible(outputs);
+    f.LblSsSttsOutKlemme->setVisible(outputs);
+    for (int i = 0; i < 4; ++i) {
+        f.CmbBoxSsSttsOutKlemme[i]->setVisible(outputs);
+        f.ChkBoxSsSttsOutInv[i]->setVisible(outputs);
     }
-    PageSaveParamsChanged();
-    // A terminal beyond the list shows the first line.
-    const int lines = f->CmbBoxSsSttsKlemme->count();
-    f->CmbBoxSsSttsKlemme->setCurrentIndex(Klemme >= 0 && Klemme < lines ? Klemme : 0);
-    ShowSpinValue(f->SpinEditSsSttsKanalzahl, SttsKanalzahl);
-    f->SpinEditSsSttsKanalzahlChange(nullptr);
-    if (DeviceType28Flag) {
-        const QList<QByteArray> out = SsStatusOutLines();
-        const int32_t fields[4] = {SsSttsOutKlemme1, SsSttsOutKlemme2, SsSttsOutKlemme3, SsSttsOutKlemme4};
-        const int32_t inv[4] = {SsSttsOutInv1, SsSttsOutInv2, SsSttsOutInv3, SsSttsOutInv4};
-        ShowFlag(f->ChkBoxSsSttsEventLog, SsSttsEventLog);
-        for (int i = 0; i < 4; ++i) {
-            FillListLines(f->CmbBoxSsSttsOutKlemme[i], out);
-            f->CmbBoxSsSttsOutKlemme[i]->setCurrentIndex(fields[i] >= 0 && fields[i] < out.size() ? fields[i]
-                                                                                                  : 0);
-            f->ChkBoxSsSttsOutInv[i]->setChecked(inv[i] == 1);
-        }
-    }
-    PageRestoreParamsChanged(false);
 }
 
-void TSsStatusFunc::ReDispParams()
+void TSsStatusFunc::TakeMore(TFuncFrame&)
 {
-    auto* f = PageOf<TFrameSsStatus>(*this);
-    if (TreeQuickReDisp || !f) {
-        SetCaption();
-        return;
-    }
-    Klemme = SelectedListItem(f->CmbBoxSsSttsKlemme, Klemme);
-    if (DeviceType28Flag) {
-        SsSttsEventLog = ShownFlag(f->ChkBoxSsSttsEventLog, SsSttsEventLog);
-        int32_t* fields[4] = {&SsSttsOutKlemme1, &SsSttsOutKlemme2, &SsSttsOutKlemme3, &SsSttsOutKlemme4};
-        int32_t* inv[4] = {&SsSttsOutInv1, &SsSttsOutInv2, &SsSttsOutInv3, &SsSttsOutInv4};
-        for (int i = 0; i < 4; ++i) {
-            *fields[i] = SelectedListItem(f->CmbBoxSsSttsOutKlemme[i], *fields[i]);
-            *inv[i] = f->ChkBoxSsSttsOutInv[i]->isChecked() ? 1 : 0;
-        }
-    }
-    if (!DeviceType27Flag && !DeviceType28Flag)
-        SttsKanalzahl = ShownSpinValue(f->SpinEditSsSttsKanalzahl, SttsKanalzahl);
-    SetCaption();
     // A channel with a status input shows whole numbers.
     for (TTreeNode* n = CurrentFuncNode; n; n = n->GetPrev())
         if (n->Data() && n->Data()->TypNr == TypChannel) {

@@ -59,10 +59,10 @@ TFrameSsZavProt::TFrameSsZavProt(QWidget* owner) : TFuncFrame(owner)
         MakeLangCheckBox(g, "ChkBoxSsOP1MomWert", 330, 120, 250, 5572, "Instantaneous value");
     // The last two rows have the width of the page for their labels.
     row("LblSsOP1LagTime", 5742, "Sensor lag time [s]", 10, 170);
-    SpinEditSsOP1LagTime = MakeSpinEdit(g, "SpinEditSsOP1LagTime", 250, 170, 0, 99);
+    MakeSpinEdit(g, "SpinEditSsOP1LagTime", 250, 170, 0, 99);
     ChkBoxSsOP1SyncTime =
         MakeLangCheckBox(g, "ChkBoxSsOP1SyncTime", 330, 145, 250, 5769, "Synchronize device time");
-    LblOP1KomTiming = MakeLangLabel(g, "LblOP1KomTiming", 10, 197, 236, 7333, "Timeout of communication");
+    MakeLangLabel(g, "LblOP1KomTiming", 10, 197, 236, 7333, "Timeout of communication");
     CmbBoxOP1KomTiming = MakeListBox(g, "CmbBoxOP1KomTiming", 250, 195, 60);
     row("LblSsOP1AnzVersuche", 5773, "No. of trials", 330, 170);
     SpinEditSsOP1AnzVersuche = MakeSpinEdit(g, "SpinEditSsOP1AnzVersuche", 470, 170, 1, 9);
@@ -129,55 +129,20 @@ void TFrameSsZavProt::CmbBoxSsOP1PresetChange(QObject* sender)
 
 // ---- the smart-sensor input on this page ----
 
-void TSsZavProtFunc::DispParams()
+void TSsZavProtFunc::ShowMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSsZavProt>(*this);
-    if (!f)
-        return;
-    PageSaveParamsChanged();
-    SelectListItem(f->CmbBoxSsOP1Klemme, Klemme);
-    SelectListItem(f->CmbBoxSsOP1Schnittstelle, Schnittstellentyp);
-    SelectListItem(f->CmbBoxSsOP1Baudrate, OPBaudrate);
-    SelectListItem(f->CmbBoxSsOP1Datenbits, Datenbits - 7);
-    SelectListItem(f->CmbBoxSsOP1Parity, Parity);
-    SelectListItem(f->CmbBoxSsOP1Stopbits, Stopbits - 1);
-    f->EditSsOP1GeberNr->setText(QString::fromLatin1(GeberNr));
-    f->EditSsOP1GeraetAdresse->setText(QString::fromLatin1(GeraetAdresse));
-    f->ChkBoxSsOP1MomWert->setChecked(Momentanwert == 0);
-    f->SpinEditSsOP1AnzVersuche->setValue(Versuche);
-    f->SpinEditSsOP1RepeatPause->setValue(Wiederholpause);
-    ShowSpinValue(f->SpinEditSsOP1LagTime, StabilLagTime);
-    ShowFlag(f->ChkBoxSsOP1SyncTime, SyncTime);
-    SelectListItem(f->CmbBoxOP1KomTiming, KomTiming - 1);
+    auto& f = static_cast<TFrameSsZavProt&>(page);
+    ShowFlag(f.ChkBoxSsOP1MomWert, 1 - Momentanwert);
     // The preset chosen last is no setting of the block.
-    f->CmbBoxSsOP1Preset->setCurrentIndex(-1);
-    PageRestoreParamsChanged(false);
+    f.CmbBoxSsOP1Preset->setCurrentIndex(-1);
 }
 
-void TSsZavProtFunc::ReDispParams()
+void TSsZavProtFunc::TakeMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSsZavProt>(*this);
-    if (TreeQuickReDisp || !f) {
-        TSensorFunc::ReDispParams();
-        ImageNr = InterfaceImageNr(Schnittstellentyp);
-        return;
-    }
-    Klemme = SelectedListItem(f->CmbBoxSsOP1Klemme, Klemme);
-    TSensorFunc::ReDispParams();
-    Schnittstellentyp = SelectedListItem(f->CmbBoxSsOP1Schnittstelle, Schnittstellentyp);
-    OPBaudrate = SelectedListItem(f->CmbBoxSsOP1Baudrate, OPBaudrate);
-    Parity = SelectedListItem(f->CmbBoxSsOP1Parity, Parity);
-    Datenbits = SelectedListItem(f->CmbBoxSsOP1Datenbits, Datenbits - 7) + 7;
-    Stopbits = SelectedListItem(f->CmbBoxSsOP1Stopbits, Stopbits - 1) + 1;
-    GeberNr = SanitizeStationID(f->EditSsOP1GeberNr->text().toLatin1(), 4);
+    auto& f = static_cast<TFrameSsZavProt&>(page);
+    Momentanwert = 1 - ShownFlag(f.ChkBoxSsOP1MomWert, 1 - Momentanwert);
     if (GeberNr == "0000")
         GeberNr = "0001";
-    f->EditSsOP1GeberNr->setText(QString::fromLatin1(GeberNr));
-    Momentanwert = f->ChkBoxSsOP1MomWert->isChecked() ? 0 : 1;
-    GeraetAdresse = SanitizeStationID(f->EditSsOP1GeraetAdresse->text().toLatin1(), 4);
-    f->EditSsOP1GeraetAdresse->setText(QString::fromLatin1(GeraetAdresse));
-    // Trials and repeat pause cannot be edited here; they stay as read.
-    StabilLagTime = ShownSpinValue(f->SpinEditSsOP1LagTime, StabilLagTime);
-    SyncTime = ShownFlag(f->ChkBoxSsOP1SyncTime, SyncTime);
-    KomTiming = SelectedListItem(f->CmbBoxOP1KomTiming, KomTiming - 1) + 1;
+    f.EditSsOP1GeberNr->setText(QString::fromLatin1(GeberNr));
+    f.EditSsOP1GeraetAdresse->setText(QString::fromLatin1(GeraetAdresse));
 }

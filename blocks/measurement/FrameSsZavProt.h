@@ -27,9 +27,7 @@ public:
     QComboBox* CmbBoxSsOP1ProtTyp = nullptr;
     QComboBox* CmbBoxSsOP1Preset = nullptr;
     QCheckBox* ChkBoxSsOP1MomWert = nullptr;
-    QSpinBox* SpinEditSsOP1LagTime = nullptr;
     QCheckBox* ChkBoxSsOP1SyncTime = nullptr;
-    QLabel* LblOP1KomTiming = nullptr;
     QComboBox* CmbBoxOP1KomTiming = nullptr;
     QSpinBox* SpinEditSsOP1AnzVersuche = nullptr;
     QSpinBox* SpinEditSsOP1RepeatPause = nullptr;

@@ -125,25 +125,25 @@ TFrameZelSerialRS232::TFrameZelSerialRS232(QWidget* owner) : TFuncFrame(owner)
     setObjectName("FrameZelSerialRS232");
     QGroupBox* g = GrpBoxZelSerialRS232 =
         MakeControl<QGroupBox>(this, "GrpBoxZelSerialRS232", 0, 0, 600, 175);
-    LblZelSerialKlemme = MakeLangLabel(g, "LblZelSerialKlemme", 10, 22, 150, 5739, "Terminal block");
+    MakeLangLabel(g, "LblZelSerialKlemme", 10, 22, 150, 5739, "Terminal block");
     CmbBoxZelSerialKlemme = MakeListBox(g, "CmbBoxZelSerialKlemme", 170, 20, 70);
-    LblZelSerialGeberNr = MakeLangLabel(g, "LblZelSerialGeberNr", 10, 47, 150, 532, "Sensor number");
+    MakeLangLabel(g, "LblZelSerialGeberNr", 10, 47, 150, 532, "Sensor number");
     EditZelSerialGeberNr = MakeLineEdit(g, "EditZelSerialGeberNr", 170, 45, 70, 4);
-    LblZelSerialLagTime = MakeLangLabel(g, "LblZelSerialLagTime", 10, 72, 150, 5742, "Sensor lag time [s]");
+    MakeLangLabel(g, "LblZelSerialLagTime", 10, 72, 150, 5742, "Sensor lag time [s]");
     SpinEditZelSerialLagTime = MakeSpinEdit(g, "SpinEditZelSerialLagTime", 170, 70, 0, 99);
     ChkBoxZelSerialMomWert =
         MakeLangCheckBox(g, "ChkBoxZelSerialMomWert", 10, 97, 230, 5572, "Instantaneous value");
     ChkBoxZelSerialSyncTime =
         MakeLangCheckBox(g, "ChkBoxZelSerialSyncTime", 10, 122, 230, 5769, "Synchronize device time");
-    LblZelSerialPreset = MakeLangLabel(g, "LblZelSerialPreset", 300, 22, 100, 5717, "Preset for");
+    MakeLangLabel(g, "LblZelSerialPreset", 300, 22, 100, 5717, "Preset for");
     CmbBoxZelSerialPreset = MakeListBox(g, "CmbBoxZelSerialPreset", 410, 20, 140);
-    LblZelSerialBaudrate = MakeLangLabel(g, "LblZelSerialBaudrate", 300, 47, 100, 444, "Baudrate");
+    MakeLangLabel(g, "LblZelSerialBaudrate", 300, 47, 100, 444, "Baudrate");
     CmbBoxZelSerialBaudrate = MakeListBox(g, "CmbBoxZelSerialBaudrate", 410, 45, 80);
-    LblZelSerialParity = MakeLangLabel(g, "LblZelSerialParity", 300, 72, 100, 446, "Parity");
+    MakeLangLabel(g, "LblZelSerialParity", 300, 72, 100, 446, "Parity");
     CmbBoxZelSerialParity = MakeListBox(g, "CmbBoxZelSerialParity", 410, 70, 80);
-    LblZelSerialDatenbits = MakeLangLabel(g, "LblZelSerialDatenbits", 300, 97, 100, 445, "Databits");
+    MakeLangLabel(g, "LblZelSerialDatenbits", 300, 97, 100, 445, "Databits");
     CmbBoxZelSerialDatenbits = MakeListBox(g, "CmbBoxZelSerialDatenbits", 410, 95, 80);
-    LblZelSerialStopbits = MakeLangLabel(g, "LblZelSerialStopbits", 300, 122, 100, 447, "Stopbits");
+    MakeLangLabel(g, "LblZelSerialStopbits", 300, 122, 100, 447, "Stopbits");
     CmbBoxZelSerialStopbits = MakeListBox(g, "CmbBoxZelSerialStopbits", 410, 120, 80);
     LblOP1KomTiming = MakeLangLabel(g, "LblOP1KomTiming", 300, 147, 100, 7333, "Timeout of communication");
     CmbBoxOP1KomTiming = MakeListBox(g, "CmbBoxOP1KomTiming", 410, 145, 80);
@@ -183,7 +183,7 @@ TFrameZelBaroRS485::TFrameZelBaroRS485(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameZelBaroRS485");
     QGroupBox* g = GrpBoxZelBaroRS485 = MakeControl<QGroupBox>(this, "GrpBoxZelBaroRS485", 0, 0, 600, 225);
-    LblZelBaroRS485Klemme = MakeLangLabel(g, "LblZelBaroRS485Klemme", 10, 22, 230, 5739, "Terminal block");
+    MakeLangLabel(g, "LblZelBaroRS485Klemme", 10, 22, 230, 5739, "Terminal block");
     CmbBoxZelBaroRS485Klemme = MakeListBox(g, "CmbBoxZelBaroRS485Klemme", 250, 20, 70);
     LblZelBaroRS485MessMode =
         MakeLangLabel(g, "LblZelBaroRS485MessMode", 10, 47, 230, 5161, "Measuring mode");

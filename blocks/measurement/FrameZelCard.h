@@ -40,23 +40,15 @@ public:
     explicit TFrameZelSerialRS232(QWidget* owner = nullptr);
 
     QGroupBox* GrpBoxZelSerialRS232 = nullptr;
-    QLabel* LblZelSerialKlemme = nullptr;
     QComboBox* CmbBoxZelSerialKlemme = nullptr;
-    QLabel* LblZelSerialGeberNr = nullptr;
     QLineEdit* EditZelSerialGeberNr = nullptr;
-    QLabel* LblZelSerialPreset = nullptr;
     QComboBox* CmbBoxZelSerialPreset = nullptr;
-    QLabel* LblZelSerialLagTime = nullptr;
     QSpinBox* SpinEditZelSerialLagTime = nullptr;
     QCheckBox* ChkBoxZelSerialMomWert = nullptr;
     QCheckBox* ChkBoxZelSerialSyncTime = nullptr;
-    QLabel* LblZelSerialBaudrate = nullptr;
     QComboBox* CmbBoxZelSerialBaudrate = nullptr;
-    QLabel* LblZelSerialParity = nullptr;
     QComboBox* CmbBoxZelSerialParity = nullptr;
-    QLabel* LblZelSerialDatenbits = nullptr;
     QComboBox* CmbBoxZelSerialDatenbits = nullptr;
-    QLabel* LblZelSerialStopbits = nullptr;
     QComboBox* CmbBoxZelSerialStopbits = nullptr;
     QLabel* LblOP1KomTiming = nullptr;
     QComboBox* CmbBoxOP1KomTiming = nullptr;
@@ -72,7 +64,6 @@ public:
     explicit TFrameZelBaroRS485(QWidget* owner = nullptr);
 
     QGroupBox* GrpBoxZelBaroRS485 = nullptr;
-    QLabel* LblZelBaroRS485Klemme = nullptr;
     QComboBox* CmbBoxZelBaroRS485Klemme = nullptr;
     QLabel* LblZelBaroRS485MessMode = nullptr;
     QComboBox* CmbBoxZelBaroRS485MessMode = nullptr;

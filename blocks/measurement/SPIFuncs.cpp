@@ -11,23 +11,33 @@
 
 namespace {
 
-const TParamSpec<TSsSPIInFunc> SPIInParams[] = {
-    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &TSsSPIInFunc::Klemme},
-    {.Nr = 3, .Tag = ConfigBin::TagUInt16, .Field = &TSsSPIInFunc::RelaisNr},
-    {.Nr = 4, .Tag = ConfigBin::TagUInt16, .Field = &TSsSPIInFunc::Steckplatz},
-};
-
+using I = TSsSPIInFunc;
 using O = TOutSPIFunc;
+using namespace ConfigBin;
 
-const TParamSpec<O> OutSPIParams[] = {
-    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &O::Klemme},
-    {.Nr = 3, .Tag = ConfigBin::TagUInt16, .Field = &O::RelaisNr},
-    {.Nr = 4, .Tag = ConfigBin::TagUInt16, .Field = &O::Steckplatz},
-    {.Nr = 5, .Tag = ConfigBin::TagUInt16, .Field = &O::IfError},
-    {.Nr = 6, .Tag = ConfigBin::TagFloat, .Field = &O::SkalWert0},
-    {.Nr = 7, .Tag = ConfigBin::TagFloat, .Field = &O::SkalWert100},
-    {.Nr = 8, .Tag = ConfigBin::TagUInt16, .Field = &O::DigitalOutCodierung},
+QByteArray scale100Text(const O& f)
+{
+    return TrimPadRight(OutSPIScaleText(f.SkalWert100), 10, ' ') + "=> 100%";
+}
+
+// clang-format off
+const TParamSpec<I> SPIInParams[] = {
+    {.Nr = 2, .Tag = TagUInt16, .Field = &I::Klemme,     .Label = 5739, .Text = TerminalText<I>,                 .Control = "CmbBoxSsSPIInKlemme"},
+    {.Nr = 3, .Tag = TagUInt16, .Field = &I::RelaisNr,   .Label = 5750, .Lines = SPIRelayLines,                  .Control = "CmbBoxSsSPIRelay"},
+    {.Nr = 4, .Tag = TagUInt16, .Field = &I::Steckplatz, .Label = 5782, .Lines = SPIValueNoLines, .LineBase = 1, .Control = "CmbBoxSsSPIValueNo"},
 };
+
+// The rows from the 0 % scaling value on are printed by PrintMore.
+const TParamSpec<O> OutSPIParams[] = {
+    {.Nr = 2, .Tag = TagUInt16, .Field = &O::Klemme,              .Label = 5739, .Text = TerminalText<O>},
+    {.Nr = 3, .Tag = TagUInt16, .Field = &O::RelaisNr,            .Label = 5750, .Lines = SPIRelayLines},
+    {.Nr = 4, .Tag = TagUInt16, .Field = &O::Steckplatz},
+    {.Nr = 5, .Tag = TagUInt16, .Field = &O::IfError},
+    {.Nr = 6, .Tag = TagFloat,  .Field = &O::SkalWert0},
+    {.Nr = 7, .Tag = TagFloat,  .Field = &O::SkalWert100,         .Label = 5906, .Text = scale100Text},
+    {.Nr = 8, .Tag = TagUInt16, .Field = &O::DigitalOutCodierung},
+};
+// clang-format on
 
 char relayFamilyLetter()
 {
@@ -36,17 +46,6 @@ char relayFamilyLetter()
     if (DeviceType28Flag)
         return 'N';
     return 'V';
-}
-
-void printTerminalAndRelay(QByteArray& s, int klemme, int relaisNr)
-{
-    PrintSettingLine(s, 5739, KlemmeLetter(klemme));
-    PrintSettingLine(s, 5750, LineAt(SPIRelayLines(), relaisNr));
-}
-
-void printValueNo(QByteArray& s, int steckplatz)
-{
-    PrintSettingLine(s, 5782, LineAt(SPIValueNoLines(), steckplatz - 1));
 }
 
 } // namespace
@@ -99,28 +98,9 @@ TSsSPIInFunc::TSsSPIInFunc()
     HelpCtx = 0;
 }
 
-void TSsSPIInFunc::Clone()
+TParamTable<TSsSPIInFunc> TSsSPIInFunc::Params()
 {
-    CloneByParamTable<TSensorFunc>(*this, SPIInParams);
-}
-
-void TSsSPIInFunc::WriteParams(TParamSink& out)
-{
-    WriteParamTable(out, *this, SPIInParams);
-}
-
-void TSsSPIInFunc::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, SPIInParams);
-}
-
-QByteArray TSsSPIInFunc::XMLPrintParams()
-{
-    QByteArray s;
-    PrintBlockLine(s, TypText);
-    printTerminalAndRelay(s, Klemme, RelaisNr);
-    printValueNo(s, Steckplatz);
-    return s;
+    return SPIInParams;
 }
 
 void TSsSPIInFunc::SetCaption()
@@ -141,32 +121,17 @@ TOutSPIFunc::TOutSPIFunc()
     HelpCtx = 0;
 }
 
-void TOutSPIFunc::Clone()
+TParamTable<TOutSPIFunc> TOutSPIFunc::Params()
 {
-    CloneByParamTable<TSensorFunc>(*this, OutSPIParams);
+    return OutSPIParams;
 }
 
-void TOutSPIFunc::WriteParams(TParamSink& out)
+void TOutSPIFunc::PrintMore(QByteArray& s)
 {
-    WriteParamTable(out, *this, OutSPIParams);
-}
-
-void TOutSPIFunc::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, OutSPIParams);
-}
-
-QByteArray TOutSPIFunc::XMLPrintParams()
-{
-    QByteArray s;
-    PrintBlockLine(s, TypText);
-    printTerminalAndRelay(s, Klemme, RelaisNr);
-    PrintSettingLine(s, 5906, TrimPadRight(OutSPIScaleText(SkalWert100), 10, ' ') + "=> 100%");
     PrintSettingLine(s, QByteArray(), TrimPadRight(OutSPIScaleText(SkalWert0), 10, ' ') + "=>   0%");
     PrintSettingLine(s, 5901, LineAt(OutSPIIfErrorLines(), IfError));
     PrintSettingLine(s, 5907, LineAt(OutSPICodingLines(), DigitalOutCodierung));
-    printValueNo(s, Steckplatz);
-    return s;
+    PrintSettingLine(s, 5782, LineAt(SPIValueNoLines(), Steckplatz - 1));
 }
 
 void TOutSPIFunc::SetCaption()

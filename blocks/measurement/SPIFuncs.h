@@ -5,36 +5,31 @@
 // the auxiliary sensor supply through one of two relay contacts. Their
 // pages are TFrameSsSPIIn and TFrameOutSPI (blocks/measurement/FrameSsSPIIn.h,
 // FrameOutSPI.h).
-#include "config/FuncObj.h"
+#include "config/TableBlock.h"
 
 #include <QList>
 
 extern const TFrameClassInfo FrameSsSPIInClass;
 extern const TFrameClassInfo FrameOutSPIClass;
 
-class TSsSPIInFunc : public TSensorFunc
+class TSsSPIInFunc : public TTableBlock<TSsSPIInFunc, TSensorFunc>
 {
 public:
     TSsSPIInFunc();
+    static TParamTable<TSsSPIInFunc> Params();
 
     int32_t RelaisNr = 0;   // 0 "V 1-2", 1 "V 3-4"
     int32_t Steckplatz = 1; // value number 1..4
-
-    void Clone() override;
-    void DispParams() override;
-    void ReDispParams() override;
-    void WriteParams(TParamSink& out) override;
-    void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
 
     // The base caption, then the relay suffix.
     void SetCaption();
 };
 
-class TOutSPIFunc : public TSensorFunc
+class TOutSPIFunc : public TTableBlock<TOutSPIFunc, TSensorFunc>
 {
 public:
     TOutSPIFunc();
+    static TParamTable<TOutSPIFunc> Params();
 
     int32_t RelaisNr = 0;
     int32_t Steckplatz = 1;
@@ -43,12 +38,10 @@ public:
     float SkalWert100 = 100.0f;      // never equal to SkalWert0 once the page was taken
     int32_t DigitalOutCodierung = 0; // 0 BINARY, 1 BCD, 2 GRAY
 
-    void Clone() override;
+    // Its page (TFrameOutSPI) fills and takes back the controls itself.
     void DispParams() override;
     void ReDispParams() override;
-    void WriteParams(TParamSink& out) override;
-    void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
+    void PrintMore(QByteArray& s);
 
     void SetCaption();
 };

@@ -76,6 +76,11 @@ QList<QByteArray> VirtualLinesWithNone()
     return VirtualListLines(true);
 }
 
+QList<QByteArray> VirtualLinesWithoutNone()
+{
+    return VirtualListLines(false);
+}
+
 QByteArray CurrentCaption()
 {
     return CurrentFuncNode ? CurrentFuncNode->Text() : QByteArray();

@@ -12,11 +12,17 @@
 QList<QByteArray> TerminalLetterLines();
 // The letter of terminal index klemme as text.
 QByteArray KlemmeLetter(int klemme);
+// The same of a block's terminal, as a printout rule of its table.
+template <class B> QByteArray TerminalText(const B& b)
+{
+    return KlemmeLetter(b.Klemme);
+}
 
 // "V01", "V02", ... of the selected family, with "---" first where the
 // block allows none.
 QList<QByteArray> VirtualListLines(bool withNone);
-QList<QByteArray> VirtualLinesWithNone(); // VirtualListLines(true), for tables
+QList<QByteArray> VirtualLinesWithNone();    // VirtualListLines(true), for tables
+QList<QByteArray> VirtualLinesWithoutNone(); // their line 0 is number 1 (LineBase 1)
 // A virtual terminal or sensor number n is line n of a list with "---"
 // (0 none) and line n - 1 of a list without it.
 int VirtualListIndex(int n, bool withNone);

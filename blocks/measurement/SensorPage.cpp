@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QSpinBox>
 
 void InitBlockPage(TFuncFrame* page, QGroupBox* box)
@@ -63,4 +64,21 @@ void AttachVirtTerminalSearch(QComboBox* c, QWidget* owner)
 {
     if (TPageHost* main = PageHostOf(owner ? owner : c))
         main->AttachVirtKlemmeNrKeyPress(c);
+}
+
+namespace {
+
+const char* const ShownTextProperty = "tavikShownText";
+
+} // namespace
+
+void MarkEditShown(QLineEdit* e)
+{
+    e->setProperty(ShownTextProperty, e->text());
+}
+
+bool EditChanged(const QLineEdit* e)
+{
+    const QVariant shown = e->property(ShownTextProperty);
+    return !shown.isValid() || shown.toString() != e->text();
 }

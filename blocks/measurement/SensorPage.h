@@ -16,6 +16,7 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QSpinBox;
 
 // Translation, place and caption of a new page; box is its outer group box.
@@ -36,3 +37,9 @@ void AttachVirtTerminalSearch(QComboBox* c, QWidget* owner = nullptr);
 // most two digits, each with its name.
 QComboBox* MakeListBox(QWidget* parent, const char* name, int x, int y, int w);
 QSpinBox* MakeSpinEdit(QWidget* parent, const char* name, int x, int y, int min, int max);
+
+// An edit showing a stored number as text: MarkEditShown notes what the
+// page shows, and EditChanged tells whether the user has changed it since,
+// so that a number the page cannot show exactly stays as it was read.
+void MarkEditShown(QLineEdit* e);
+bool EditChanged(const QLineEdit* e);

@@ -6,16 +6,32 @@
 #include "common/ProgramState.h"
 #include "config/FuncTypes.h"
 #include "config/ParamTable.h"
-#include "config/TemplateFunc.h"
 
 namespace {
 
 using F = TSsFendralPWSFunc;
+using S = TSsFendralPWSSpectrumFunc;
+using namespace ConfigBin;
 
+QByteArray terminalText(const F& f)
+{
+    const QByteArray line = FendralPWSInterfaceText();
+    return IsBrixomatFamily() ? KlemmeLetter(f.Klemme) + " " + line : line;
+}
+
+// The template holds the value number only, as attribute 2.
+// clang-format off
 const TParamSpec<F> FendralPWSParams[] = {
-    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &F::Klemme},
-    {.Nr = 3, .Tag = ConfigBin::TagUInt16, .Field = &F::ValueNr},
+    {.Nr = 2, .Tag = TagUInt16, .Field = &F::Klemme,
+                 .NoTemplate = true, .Label = 5739, .Text = terminalText, .Control = "CmbBoxSsFendralPWSKlemme"},
+    {.Nr = 3, .Tag = TagUInt16, .Field = &F::ValueNr,
+     .TplNr = 2,                     .Label = 5782},
 };
+
+const TParamSpec<S> SpectrumParams[] = {
+    {.Label = 5739, .Text = [](const S&) { return QByteArray("C 1-2  (RS485, 19200Baud, 8N1)"); }},
+};
+// clang-format on
 
 } // namespace
 
@@ -59,44 +75,9 @@ TSsFendralPWSFunc::TSsFendralPWSFunc()
     ImageNr = IsBrixomatFamily() ? 10 : 30;
 }
 
-void TSsFendralPWSFunc::Clone()
+TParamTable<TSsFendralPWSFunc> TSsFendralPWSFunc::Params()
 {
-    CloneByParamTable<TSensorFunc>(*this, FendralPWSParams);
-}
-
-void TSsFendralPWSFunc::WriteParams(TParamSink& out)
-{
-    WriteParamTable(out, *this, FendralPWSParams);
-}
-
-void TSsFendralPWSFunc::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, FendralPWSParams);
-}
-
-QByteArray TSsFendralPWSFunc::XMLPrintParams()
-{
-    QByteArray s;
-    PrintBlockLine(s, TypText);
-    const QByteArray line = FendralPWSInterfaceText();
-    PrintSettingLine(s, 5739, IsBrixomatFamily() ? KlemmeLetter(Klemme) + " " + line : line);
-    PrintSettingLine(s, 5782, QByteArray::number(ValueNr));
-    return s;
-}
-
-void TSsFendralPWSFunc::WriteTemplate()
-{
-    if (!TemplateFuncObj)
-        return;
-    TemplateFuncObj->WrModulStart("", true);
-    TemplateFuncObj->WrParam1(2, ParamVariant::fromInt32(ValueNr));
-    TemplateFuncObj->WrModulStore("", true, "");
-}
-
-void TSsFendralPWSFunc::ReadTemplate()
-{
-    if (TemplateFuncObj)
-        ValueNr = TemplateFuncObj->RdParam(2, ParamVariant::fromInt32(ValueNr)).toInt32();
+    return FendralPWSParams;
 }
 
 void TSsFendralPWSFunc::SetCaption()
@@ -119,32 +100,14 @@ TSsFendralPWSSpectrumFunc::TSsFendralPWSSpectrumFunc()
     ImageNr = 30;
 }
 
-void TSsFendralPWSSpectrumFunc::Clone()
+TParamTable<TSsFendralPWSSpectrumFunc> TSsFendralPWSSpectrumFunc::Params()
 {
-    if (!CloneObj)
-        CloneObj = std::make_unique<TSsFendralPWSSpectrumFunc>();
-    TSensorFunc::Clone();
+    return SpectrumParams;
 }
 
-void TSsFendralPWSSpectrumFunc::ReDispParams()
+void TSsFendralPWSSpectrumFunc::SetCaption()
 {
     // The page holds nothing to take over: both caption paths are one.
     TSensorFunc::ReDispParams();
     TreeNodeAddTerminalTag(-1, "C 1-2", false);
-}
-
-QByteArray TSsFendralPWSSpectrumFunc::XMLPrintParams()
-{
-    QByteArray s;
-    PrintBlockLine(s, TypText);
-    PrintSettingLine(s, 5739, "C 1-2  (RS485, 19200Baud, 8N1)");
-    return s;
-}
-
-void TSsFendralPWSSpectrumFunc::WriteTemplate()
-{
-    if (!TemplateFuncObj)
-        return;
-    TemplateFuncObj->WrModulStart("", true);
-    TemplateFuncObj->WrModulStore("", true, "");
 }

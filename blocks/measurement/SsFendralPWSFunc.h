@@ -4,45 +4,38 @@
 // number, into a channel; the spectrum block (Korvo only) takes the drop
 // spectrum and has no settings. Both show the page TFrameSsFendralPWS
 // (blocks/measurement/FrameSsFendralPWS.h).
-#include "config/FuncObj.h"
+#include "config/TableBlock.h"
 
 #include <QList>
 
 extern const TFrameClassInfo FrameSsFendralPWSClass;
 
-class TSsFendralPWSFunc : public TSensorFunc
+class TSsFendralPWSFunc : public TTableBlock<TSsFendralPWSFunc, TSensorFunc>
 {
 public:
     TSsFendralPWSFunc();
+    static TParamTable<TSsFendralPWSFunc> Params();
+    static constexpr bool HasTemplate = true;
 
     int32_t ValueNr = 30; // number of the value in the sensor's telegram
 
-    void Clone() override;
-    void DispParams() override;
-    void ReDispParams() override;
-    void WriteParams(TParamSink& out) override;
-    void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
-    void WriteTemplate() override;
-    void ReadTemplate() override;
-
+    // The value list shows lines by the number they begin with.
+    void ShowMore(TFuncFrame& page);
+    void TakeMore(TFuncFrame& page);
     // The caption of the node from the fields (both caption paths).
     void SetCaption();
 };
 
-class TSsFendralPWSSpectrumFunc : public TSensorFunc
+class TSsFendralPWSSpectrumFunc : public TTableBlock<TSsFendralPWSSpectrumFunc, TSensorFunc>
 {
 public:
     TSsFendralPWSSpectrumFunc();
+    // Nothing stored: the table holds the printout's fixed terminal only.
+    static TParamTable<TSsFendralPWSSpectrumFunc> Params();
+    static constexpr bool HasTemplate = true;
 
-    void Clone() override;
-    void DispParams() override;
-    void ReDispParams() override;
-    void WriteParams(TParamSink&) override {}
-    void ReadParams(const TReadParam&) override {}
-    QByteArray XMLPrintParams() override;
-    void WriteTemplate() override;
-    void ReadTemplate() override {}
+    void ShowMore(TFuncFrame& page);
+    void SetCaption();
 };
 
 // The value lines, each beginning with the two-digit value number; on the

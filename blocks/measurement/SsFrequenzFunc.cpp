@@ -7,12 +7,15 @@
 namespace {
 
 using F = TSsFrequenzFunc;
+using namespace ConfigBin;
 
+// clang-format off
 const TParamSpec<F> FreqParams[] = {
-    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &F::Klemme},
-    {.Nr = 3, .Tag = ConfigBin::TagUInt16, .Field = &F::StabilLagTime},
-    {.Nr = 4, .Tag = ConfigBin::TagUInt16, .Field = &F::BetriebsMode},
+    {.Nr = 2, .Tag = TagUInt16, .Field = &F::Klemme,        .Label = 5739, .Text = TerminalText<F>,  .Control = "CmbBoxSsFreqKlemme"},
+    {.Nr = 3, .Tag = TagUInt16, .Field = &F::StabilLagTime, .Label = 5742,                           .Control = "SpinEditSsFreqLagTime"},
+    {.Nr = 4, .Tag = TagUInt16, .Field = &F::BetriebsMode,  .Label = 5161, .Lines = SsFreqModeLines, .Control = "CmbBoxSsFreqModus"},
 };
+// clang-format on
 
 } // namespace
 
@@ -31,27 +34,7 @@ TSsFrequenzFunc::TSsFrequenzFunc()
     HelpCtx = 0;
 }
 
-void TSsFrequenzFunc::Clone()
+TParamTable<TSsFrequenzFunc> TSsFrequenzFunc::Params()
 {
-    CloneByParamTable<TSensorFunc>(*this, FreqParams);
-}
-
-void TSsFrequenzFunc::WriteParams(TParamSink& out)
-{
-    WriteParamTable(out, *this, FreqParams);
-}
-
-void TSsFrequenzFunc::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, FreqParams);
-}
-
-QByteArray TSsFrequenzFunc::XMLPrintParams()
-{
-    QByteArray s;
-    PrintBlockLine(s, TypText);
-    PrintSettingLine(s, 5739, KlemmeLetter(Klemme));
-    PrintSettingLine(s, 5742, QByteArray::number(StabilLagTime));
-    PrintSettingLine(s, 5161, LineAt(SsFreqModeLines(), BetriebsMode));
-    return s;
+    return FreqParams;
 }

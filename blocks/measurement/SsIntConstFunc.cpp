@@ -3,15 +3,17 @@
 #include "blocks/measurement/SensorBlockRules.h"
 #include "config/FuncTypes.h"
 #include "config/ParamTable.h"
-#include "config/TemplateFunc.h"
 
 namespace {
 
 using F = TSsIntConstFunc;
+using namespace ConfigBin;
 
+// clang-format off
 const TParamSpec<F> IntConstParams[] = {
-    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &F::IntConstIndex},
+    {.Nr = 2, .Tag = TagUInt16, .Field = &F::IntConstIndex, .LineBase = 1, .Control = "CmbBoxInstConstIndex"},
 };
+// clang-format on
 
 } // namespace
 
@@ -29,44 +31,7 @@ TSsIntConstFunc::TSsIntConstFunc()
     TaskID = 2;
 }
 
-void TSsIntConstFunc::Clone()
+TParamTable<TSsIntConstFunc> TSsIntConstFunc::Params()
 {
-    CloneByParamTable<TSensorFunc>(*this, IntConstParams);
-}
-
-void TSsIntConstFunc::WriteParams(TParamSink& out)
-{
-    WriteParamTable(out, *this, IntConstParams);
-}
-
-void TSsIntConstFunc::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, IntConstParams);
-}
-
-QByteArray TSsIntConstFunc::XMLPrintParams()
-{
-    QByteArray s;
-    PrintBlockLine(s, TypText);
-    return s;
-}
-
-void TSsIntConstFunc::SetInterfaceInfo()
-{
-    TSensorFunc::SetInterfaceInfo();
-}
-
-void TSsIntConstFunc::WriteTemplate()
-{
-    if (!TemplateFuncObj)
-        return;
-    TemplateFuncObj->WrModulStart("", true);
-    TemplateFuncObj->WrParam1(2, ParamVariant::fromInt32(IntConstIndex));
-    TemplateFuncObj->WrModulStore("", true, "");
-}
-
-void TSsIntConstFunc::ReadTemplate()
-{
-    if (TemplateFuncObj)
-        IntConstIndex = TemplateFuncObj->RdParam(2, ParamVariant::fromInt32(IntConstIndex)).toInt32();
+    return IntConstParams;
 }

@@ -3,28 +3,20 @@
 // logger itself (its serial number). No tool button offers it; it comes
 // from configuration files and templates. Its page is TFrameSsIntConst
 // (blocks/measurement/FrameSsIntConst.h).
-#include "config/FuncObj.h"
+#include "config/TableBlock.h"
 
 #include <QList>
 
 extern const TFrameClassInfo FrameSsIntConstClass;
 
-class TSsIntConstFunc : public TSensorFunc
+class TSsIntConstFunc : public TTableBlock<TSsIntConstFunc, TSensorFunc>
 {
 public:
     TSsIntConstFunc();
+    static TParamTable<TSsIntConstFunc> Params();
+    static constexpr bool HasTemplate = true;
 
     int32_t IntConstIndex = 1; // 1-based line of SsIntConstLines
-
-    void Clone() override;
-    void DispParams() override;
-    void ReDispParams() override;
-    void WriteParams(TParamSink& out) override;
-    void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
-    void SetInterfaceInfo() override;
-    void WriteTemplate() override;
-    void ReadTemplate() override;
 };
 
 QList<QByteArray> SsIntConstLines();

@@ -8,14 +8,32 @@
 namespace {
 
 using F = TSsLFFunc;
+using namespace ConfigBin;
 
+QByteArray cellText(const F& f)
+{
+    return SsLFZellkonstanteText(f.LFZellkonstante);
+}
+
+QByteArray coeffText(const F& f)
+{
+    return SsLFTempKoeffText(f.LFTempKoeff);
+}
+
+// clang-format off
 const TParamSpec<F> LFParams[] = {
-    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &F::Klemme},
-    {.Nr = 3, .Tag = ConfigBin::TagUInt16, .Field = &F::VirtSsNrTemp},
-    {.Nr = 4, .Tag = ConfigBin::TagFloat, .Field = &F::LFZellkonstante},
-    {.Nr = 5, .Tag = ConfigBin::TagFloat, .Field = &F::LFTempKoeff},
-    {.Nr = 6, .Tag = ConfigBin::TagUInt16, .Field = &F::LFRefTemp},
+    {.Nr = 2, .Tag = TagUInt16, .Field = &F::Klemme,
+     .Label = 5739, .Text = TerminalText<F>,                         .PrintAt = 1, .Control = "CmbBoxSsLFKlemme"},
+    {.Nr = 3, .Tag = TagUInt16, .Field = &F::VirtSsNrTemp,
+     .Label = 5749, .Lines = VirtualLinesWithoutNone, .LineBase = 1, .PrintAt = 5, .Control = "CmbBoxSsLFVirtSsTemperatur"},
+    {.Nr = 4, .Tag = TagFloat,  .Field = &F::LFZellkonstante,
+     .Label = 5747, .Text = cellText,                                .PrintAt = 3},
+    {.Nr = 5, .Tag = TagFloat,  .Field = &F::LFTempKoeff,
+     .Label = 5748, .Text = coeffText,                               .PrintAt = 4},
+    {.Nr = 6, .Tag = TagUInt16, .Field = &F::LFRefTemp,
+     .Label = 5751, .Lines = SsLFRefTempLines,                       .PrintAt = 2, .Control = "CmbBoxSsLFRefTemperatur"},
 };
+// clang-format on
 
 // The limits apply to the value as the logger gets it (32 bits).
 float clamped(const QByteArray& text, double def, double max)
@@ -68,31 +86,9 @@ TSsLFFunc::TSsLFFunc()
     HelpCtx = 0;
 }
 
-void TSsLFFunc::Clone()
+TParamTable<TSsLFFunc> TSsLFFunc::Params()
 {
-    CloneByParamTable<TSensorFunc>(*this, LFParams);
-}
-
-void TSsLFFunc::WriteParams(TParamSink& out)
-{
-    WriteParamTable(out, *this, LFParams);
-}
-
-void TSsLFFunc::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, LFParams);
-}
-
-QByteArray TSsLFFunc::XMLPrintParams()
-{
-    QByteArray s;
-    PrintBlockLine(s, TypText);
-    PrintSettingLine(s, 5739, KlemmeLetter(Klemme));
-    PrintSettingLine(s, 5751, LineAt(SsLFRefTempLines(), LFRefTemp));
-    PrintSettingLine(s, 5747, SsLFZellkonstanteText(LFZellkonstante));
-    PrintSettingLine(s, 5748, SsLFTempKoeffText(LFTempKoeff));
-    PrintSettingLine(s, 5749, LineAt(VirtualListLines(false), VirtualListIndex(VirtSsNrTemp, false)));
-    return s;
+    return LFParams;
 }
 
 void TSsLFFunc::SetInterfaceInfo()

@@ -3,31 +3,29 @@
 // terminal, its cell constant, and a linear temperature compensation to
 // 25 °C or 20 °C with the water temperature of a virtual sensor. Its page
 // is TFrameSsLF (blocks/measurement/FrameSsLF.h).
-#include "config/FuncObj.h"
+#include "config/TableBlock.h"
 
 #include <QList>
 
 extern const TFrameClassInfo FrameSsLFClass;
 
-class TSsLFFunc : public TSensorFunc
+class TSsLFFunc : public TTableBlock<TSsLFFunc, TSensorFunc>
 {
 public:
     TSsLFFunc();
+    static TParamTable<TSsLFFunc> Params();
 
     int32_t LFRefTemp = 0; // 0 25 °C, 1 20 °C
     float LFZellkonstante = 0.609f;
     float LFTempKoeff = 2.1f;
     int32_t VirtSsNrTemp = 1; // the list has no "none" line
 
-    void Clone() override;
-    void DispParams() override;
-    void ReDispParams() override;
-    void WriteParams(TParamSink& out) override;
-    void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
     void SetInterfaceInfo() override;
 
     void SetCaption();
+    // The two numbers are edits with texts of their own.
+    void ShowMore(TFuncFrame& page);
+    void TakeMore(TFuncFrame& page);
 };
 
 QList<QByteArray> SsLFRefTempLines();

@@ -12,18 +12,42 @@
 namespace {
 
 using F = TSsMirevoFunc;
+using namespace ConfigBin;
 
+QByteArray terminalText(const F& f)
+{
+    const QByteArray line = MirevoInterfaceText();
+    return IsBrixomatFamily() ? KlemmeLetter(f.Klemme) + " (" + line + ")" : line;
+}
+
+bool levelMode(const F& f)
+{
+    return f.BetriebsMode == 0;
+}
+
+bool velocityMode(const F& f)
+{
+    return f.BetriebsMode != 0;
+}
+
+// The double run time suppression below 50 % is off (0).
+// clang-format off
 const TParamSpec<F> MirevoParams[] = {
-    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &F::Klemme},
-    {.Nr = 3, .Tag = ConfigBin::TagUInt16, .Field = &F::BetriebsMode},
-    {.Nr = 4, .Tag = ConfigBin::TagUInt16, .Field = &F::DimensionsMode},
-    {.Nr = 5, .Tag = ConfigBin::TagFloat, .Field = &F::HoeheUeberPNP},
-    {.Nr = 6, .Tag = ConfigBin::TagUInt16, .Field = &F::Winkel},
-    {.Nr = 7, .Tag = ConfigBin::TagUInt16, .Field = &F::DoppellaufzeitUnterdrueckung},
-    {.Nr = 8, .Tag = ConfigBin::TagUInt16, .Field = &F::VirtKlemmeNrSignalPegel},
-    {.Nr = 9, .Tag = ConfigBin::TagUInt16, .Field = &F::MinSignalPegel},
-    {.Nr = 10, .Tag = ConfigBin::TagUInt16, .Field = &F::Momentanwert, .When = OnFamily28},
+    {.Nr = 2,  .Tag = TagUInt16, .Field = &F::Klemme,         .Label = 5739, .Text = terminalText, .Control = "CmbBoxSsMirevoKlemme"},
+    {.Nr = 3,  .Tag = TagUInt16, .Field = &F::BetriebsMode,   .Label = 5161, .Lines = MirevoModeLines},
+    {.Nr = 4,  .Tag = TagUInt16, .Field = &F::DimensionsMode, .Label = 5157,
+     .Text = [](const F& f) { return LineAt(MirevoUnitLines(f.BetriebsMode), f.DimensionsMode); }, .Control = "CmbBoxSsMirevoDimension"},
+    {.Nr = 5,  .Tag = TagFloat,  .Field = &F::HoeheUeberPNP,  .Label = 5776,
+     .Text = [](const F& f) { return FloatToStrDec(5, f.HoeheUeberPNP); }, .PrintIf = levelMode},
+    {.Nr = 6,  .Tag = TagUInt16, .Field = &F::Winkel,         .Label = 5777, .PrintIf = velocityMode, .Control = "SpinEditSsMirevoGeschwWinkel"},
+    {.Nr = 7,  .Tag = TagUInt16, .Field = &F::DoppellaufzeitUnterdrueckung, .Control = "SpinEditSsMirevoDoppellaufzeit"},
+    {.Nr = 8,  .Tag = TagUInt16, .Field = &F::VirtKlemmeNrSignalPegel, .Label = 5779, .Lines = VirtualLinesWithNone,
+     .Control = "CmbBoxSsMirevoVirtKlemmeNrSignalPegel"},
+    {.Nr = 9,  .Tag = TagUInt16, .Field = &F::MinSignalPegel, .Label = 5815},
+    {.Nr = 10, .Tag = TagUInt16, .Field = &F::Momentanwert,   .When = OnFamily28, .Label = 5572,
+     .Text = [](const F& f) { return YesNoText(f.Momentanwert == 0); }},
 };
+// clang-format on
 
 // Template attributes 2 to 8 (their numbers are not the parameter numbers);
 // the terminal and the double run time suppression are not in the template.
@@ -69,38 +93,9 @@ TSsMirevoFunc::TSsMirevoFunc()
     ImageNr = IsBrixomatFamily() ? 9 : 29;
 }
 
-void TSsMirevoFunc::Clone()
+TParamTable<TSsMirevoFunc> TSsMirevoFunc::Params()
 {
-    CloneByParamTable<TSensorFunc>(*this, MirevoParams);
-}
-
-void TSsMirevoFunc::WriteParams(TParamSink& out)
-{
-    WriteParamTable(out, *this, MirevoParams);
-}
-
-void TSsMirevoFunc::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, MirevoParams);
-}
-
-QByteArray TSsMirevoFunc::XMLPrintParams()
-{
-    QByteArray s;
-    PrintBlockLine(s, TypText);
-    const QByteArray line = MirevoInterfaceText();
-    PrintSettingLine(s, 5739, IsBrixomatFamily() ? KlemmeLetter(Klemme) + " (" + line + ")" : line);
-    PrintSettingLine(s, 5161, LineAt(MirevoModeLines(), BetriebsMode));
-    PrintSettingLine(s, 5157, LineAt(MirevoUnitLines(BetriebsMode), DimensionsMode));
-    if (BetriebsMode == 0)
-        PrintSettingLine(s, 5776, FloatToStrDec(5, HoeheUeberPNP));
-    else
-        PrintSettingLine(s, 5777, QByteArray::number(Winkel));
-    PrintSettingLine(s, 5779, LineAt(VirtualListLines(true), VirtKlemmeNrSignalPegel));
-    PrintSettingLine(s, 5815, QByteArray::number(MinSignalPegel));
-    if (OnFamily28())
-        PrintSettingLine(s, 5572, YesNoText(Momentanwert == 0));
-    return s;
+    return MirevoParams;
 }
 
 void TSsMirevoFunc::SetInterfaceInfo()

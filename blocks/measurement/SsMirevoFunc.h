@@ -5,14 +5,15 @@
 // below which readings are rejected. On the Zelvane and Korvo loggers it
 // sits on a fixed terminal pair. Its page is TFrameSsMIREVO
 // (blocks/measurement/FrameSsMIREVO.h).
-#include "config/FuncObj.h"
+#include "config/TableBlock.h"
 
 extern const TFrameClassInfo FrameSsMIREVOClass;
 
-class TSsMirevoFunc : public TSensorFunc
+class TSsMirevoFunc : public TTableBlock<TSsMirevoFunc, TSensorFunc>
 {
 public:
     TSsMirevoFunc();
+    static TParamTable<TSsMirevoFunc> Params();
 
     int32_t BetriebsMode = 0;                 // 0 level ("Gauge"), 1 flow velocity
     int32_t DimensionsMode = 0;               // 0 metre, 1 foot
@@ -23,15 +24,13 @@ public:
     int32_t MinSignalPegel = 70;              // dB, 30..120
     int32_t Momentanwert = 1;                 // Korvo: 0 the instantaneous value is requested
 
-    void Clone() override;
-    void DispParams() override;
-    void ReDispParams() override;
-    void WriteParams(TParamSink& out) override;
-    void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
     void SetInterfaceInfo() override;
+    // Attributes 2 to 8, the instantaneous value on every family.
     void WriteTemplate() override;
     void ReadTemplate() override;
+    // The mode decides the unit lines; the numbers are edits.
+    void ShowMore(TFuncFrame& page);
+    void TakeMore(TFuncFrame& page);
 
     // The caption of the node from the fields (both caption paths).
     void SetCaption();

@@ -8,23 +8,26 @@
 namespace {
 
 using F = TSsModbusFunc;
+using namespace ConfigBin;
 
+// The stored text of the preset ends in its counted 0 byte, which trimming removes.
+// clang-format off
 const TParamSpec<F> ModbusParams[] = {
-    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &F::Klemme, .WriteOnly = true},
-    {.Nr = 3, .Tag = ConfigBin::TagUInt16, .Field = &F::SlaveAdr},
-    {.Nr = 4, .Tag = ConfigBin::TagUInt16, .Field = &F::MessMode},
-    {.Nr = 5, .Tag = ConfigBin::TagUInt16, .Field = &F::ValueAdr},
-    {.Nr = 6, .Tag = ConfigBin::TagUInt16, .Field = &F::ValueFormat},
-    {.Nr = 7, .Tag = ConfigBin::TagUInt16, .Field = &F::ValueBitOrSize},
-    {.Nr = 8, .Tag = ConfigBin::TagUInt16, .Field = &F::ValueByteOrder},
-    {.Nr = 9, .Tag = ConfigBin::TagUInt16, .Field = &F::Baudrate},
-    {.Nr = 10, .Tag = ConfigBin::TagUInt16, .Field = &F::Parity},
-    {.Nr = 11, .Tag = ConfigBin::TagUInt16, .Field = &F::Datenbits},
-    {.Nr = 12, .Tag = ConfigBin::TagUInt16, .Field = &F::Stopbits},
-    {.Nr = 13, .Tag = ConfigBin::TagUInt16, .Field = &F::Momentanwert},
-    // The stored text ends in its counted 0 byte, which trimming removes.
-    {.Nr = 14, .Tag = ConfigBin::TagStringNul, .Field = &F::SensorPreset, .TextIn = TTextIn::Trimmed},
+    {.Nr = 2,  .Tag = TagUInt16,    .Field = &F::Klemme,                                     .WriteOnly = true},
+    {.Nr = 3,  .Tag = TagUInt16,    .Field = &F::SlaveAdr},
+    {.Nr = 4,  .Tag = TagUInt16,    .Field = &F::MessMode},
+    {.Nr = 5,  .Tag = TagUInt16,    .Field = &F::ValueAdr},
+    {.Nr = 6,  .Tag = TagUInt16,    .Field = &F::ValueFormat},
+    {.Nr = 7,  .Tag = TagUInt16,    .Field = &F::ValueBitOrSize},
+    {.Nr = 8,  .Tag = TagUInt16,    .Field = &F::ValueByteOrder},
+    {.Nr = 9,  .Tag = TagUInt16,    .Field = &F::Baudrate},
+    {.Nr = 10, .Tag = TagUInt16,    .Field = &F::Parity},
+    {.Nr = 11, .Tag = TagUInt16,    .Field = &F::Datenbits},
+    {.Nr = 12, .Tag = TagUInt16,    .Field = &F::Stopbits},
+    {.Nr = 13, .Tag = TagUInt16,    .Field = &F::Momentanwert},
+    {.Nr = 14, .Tag = TagStringNul, .Field = &F::SensorPreset,   .TextIn = TTextIn::Trimmed},
 };
+// clang-format on
 
 // Template attributes 2 to 12; 13 is the preset's name.
 int32_t F::*const TemplateFields[11] = {
@@ -78,26 +81,9 @@ TSsModbusFunc::TSsModbusFunc()
     TaskID = 2;
 }
 
-void TSsModbusFunc::Clone()
+TParamTable<TSsModbusFunc> TSsModbusFunc::Params()
 {
-    CloneByParamTable<TSensorFunc>(*this, ModbusParams);
-}
-
-void TSsModbusFunc::WriteParams(TParamSink& out)
-{
-    WriteParamTable(out, *this, ModbusParams);
-}
-
-void TSsModbusFunc::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, ModbusParams);
-}
-
-QByteArray TSsModbusFunc::XMLPrintParams()
-{
-    QByteArray s;
-    PrintBlockLine(s, TypText);
-    return s;
+    return ModbusParams;
 }
 
 void TSsModbusFunc::WriteTemplate()

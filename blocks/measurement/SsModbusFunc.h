@@ -4,16 +4,17 @@
 // the side file "ModBus_Sensor_Settings.INI" in the program folder; the
 // block stores the resulting settings and the preset's name. Its page is
 // TFrameSsModbus (blocks/measurement/FrameSsModbus.h).
-#include "config/FuncObj.h"
+#include "config/TableBlock.h"
 
 #include <QList>
 
 extern const TFrameClassInfo FrameSsModbusClass;
 
-class TSsModbusFunc : public TSensorFunc
+class TSsModbusFunc : public TTableBlock<TSsModbusFunc, TSensorFunc>
 {
 public:
     TSsModbusFunc();
+    static TParamTable<TSsModbusFunc> Params();
 
     // The block's own terminal number, stored but never taken back; the
     // base class's terminal stays 0.
@@ -31,16 +32,14 @@ public:
     int32_t Momentanwert = 1; // 0 when "Instantaneous value" is ticked
     QByteArray SensorPreset;  // sensor + "$" + value, empty for none
 
-    void Clone() override;
-    void DispParams() override;
-    void ReDispParams() override;
-    void WriteParams(TParamSink& out) override;
-    void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
+    // Attributes 2 to 13, three to a call, in an order of their own.
     void WriteTemplate() override;
     void ReadTemplate() override;
 
     void SetCaption();
+    // A preset from the side file is shown first; the block's own fields win.
+    void ShowMore(TFuncFrame& page);
+    void TakeMore(TFuncFrame& page);
 };
 
 inline constexpr const char* ModbusKlemmeTag = "C 1-2";

@@ -20,37 +20,18 @@ const Field ValueFields[F::PairCount + 1] = {
     &F::ValueNr14, &F::ValueNr15, &F::ValueNr16, &F::ValueNr17, &F::ValueNr18, &F::ValueNr19, &F::ValueNr20,
     &F::ValueNr21, &F::ValueNr22, &F::ValueNr23, &F::ValueNr24, &F::ValueNr25, &F::ValueNr26, &F::ValueNr27,
     &F::ValueNr28, &F::ValueNr29, &F::ValueNr30};
-const Field VirtFields[F::PairCount + 1] = {nullptr,
-                                            nullptr,
-                                            &F::VirtKlemmeValueNr2,
-                                            &F::VirtKlemmeValueNr3,
-                                            &F::VirtKlemmeValueNr4,
-                                            &F::VirtKlemmeValueNr5,
-                                            &F::VirtKlemmeValueNr6,
-                                            &F::VirtKlemmeValueNr7,
-                                            &F::VirtKlemmeValueNr8,
-                                            &F::VirtKlemmeValueNr9,
-                                            &F::VirtKlemmeValueNr10,
-                                            &F::VirtKlemmeValueNr11,
-                                            &F::VirtKlemmeValueNr12,
-                                            &F::VirtKlemmeValueNr13,
-                                            &F::VirtKlemmeValueNr14,
-                                            &F::VirtKlemmeValueNr15,
-                                            &F::VirtKlemmeValueNr16,
-                                            &F::VirtKlemmeValueNr17,
-                                            &F::VirtKlemmeValueNr18,
-                                            &F::VirtKlemmeValueNr19,
-                                            &F::VirtKlemmeValueNr20,
-                                            &F::VirtKlemmeValueNr21,
-                                            &F::VirtKlemmeValueNr22,
-                                            &F::VirtKlemmeValueNr23,
-                                            &F::VirtKlemmeValueNr24,
-                                            &F::VirtKlemmeValueNr25,
-                                            &F::VirtKlemmeValueNr26,
-                                            &F::VirtKlemmeValueNr27,
-                                            &F::VirtKlemmeValueNr28,
-                                            &F::VirtKlemmeValueNr29,
-                                            &F::VirtKlemmeValueNr30};
+// Pair 1 is the channel's own value: it has no virtual terminal.
+// clang-format off
+const Field VirtFields[F::PairCount + 1] = {
+    nullptr,                 nullptr,                 &F::VirtKlemmeValueNr2,  &F::VirtKlemmeValueNr3,
+    &F::VirtKlemmeValueNr4,  &F::VirtKlemmeValueNr5,  &F::VirtKlemmeValueNr6,  &F::VirtKlemmeValueNr7,
+    &F::VirtKlemmeValueNr8,  &F::VirtKlemmeValueNr9,  &F::VirtKlemmeValueNr10, &F::VirtKlemmeValueNr11,
+    &F::VirtKlemmeValueNr12, &F::VirtKlemmeValueNr13, &F::VirtKlemmeValueNr14, &F::VirtKlemmeValueNr15,
+    &F::VirtKlemmeValueNr16, &F::VirtKlemmeValueNr17, &F::VirtKlemmeValueNr18, &F::VirtKlemmeValueNr19,
+    &F::VirtKlemmeValueNr20, &F::VirtKlemmeValueNr21, &F::VirtKlemmeValueNr22, &F::VirtKlemmeValueNr23,
+    &F::VirtKlemmeValueNr24, &F::VirtKlemmeValueNr25, &F::VirtKlemmeValueNr26, &F::VirtKlemmeValueNr27,
+    &F::VirtKlemmeValueNr28, &F::VirtKlemmeValueNr29, &F::VirtKlemmeValueNr30};
+// clang-format on
 
 // Identifications travel NUL-padded to 20 characters.
 constexpr int IdentificationWidth = 20;
@@ -96,10 +77,28 @@ const std::vector<TParamSpec<F>>& params()
 {
     static const std::vector<TParamSpec<F>> table = [] {
         std::vector<TParamSpec<F>> t = {
-            {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &F::Klemme},
-            {.Nr = 3, .Tag = ConfigBin::TagUInt16, .Field = &F::SlaveAdr},
-            {.Nr = 4, .Tag = ConfigBin::TagUInt16, .Field = &F::MeasurementMode},
-            {.Nr = 5, .Tag = ConfigBin::TagUInt16, .Field = &F::ValueNr1},
+            {.Nr = 2,
+             .Tag = ConfigBin::TagUInt16,
+             .Field = &F::Klemme,
+             .Label = 5739,
+             .Text =
+                 [](const F& f) {
+                     return IsBrixomatFamily() ? KlemmeLetter(f.Klemme) : SDIMasterKlemmeText(f.ModeZAVSDI);
+                 }},
+            {.Nr = 3,
+             .Tag = ConfigBin::TagUInt16,
+             .Field = &F::SlaveAdr,
+             .Label = 5780,
+             .Text = [](const F& f) { return QByteArray(1, char(f.SlaveAdr)); }},
+            {.Nr = 4,
+             .Tag = ConfigBin::TagUInt16,
+             .Field = &F::MeasurementMode,
+             .Label = 5781,
+             .Text =
+                 [](const F& f) {
+                     return LineAt(SDICommandLines(f.ConcurrentMode == 1), f.MeasurementMode);
+                 }},
+            {.Nr = 5, .Tag = ConfigBin::TagUInt16, .Field = &F::ValueNr1, .Label = 5782},
         };
         for (int k = 2; k <= 9; ++k)
             addPair(t, k, 2 * k + 2, nullptr);
@@ -284,15 +283,16 @@ void TSsSDIMasterFunc::SetCaption(bool full, const QByteArray& command)
     SetCurrentCaption(caption);
 }
 
-void TSsSDIMasterFunc::Clone()
+TParamTable<TSsSDIMasterFunc> TSsSDIMasterFunc::Params()
 {
-    if (F* c = CloneByParamTable<TSensorFunc>(*this, TParamTable<F>(params())))
-        c->SDIIdentification.clear();
+    return params();
 }
 
-void TSsSDIMasterFunc::WriteParams(TParamSink& out)
+void TSsSDIMasterFunc::Clone()
 {
-    WriteParamTable(out, *this, TParamTable<F>(params()));
+    TTableBlock::Clone();
+    if (auto* c = dynamic_cast<F*>(CloneObj.get()))
+        c->SDIIdentification.clear();
 }
 
 // The main window sets the mode of the blocks it makes for templates and the
@@ -312,19 +312,8 @@ bool TSsSDIMasterFunc::SetParam(const TReadParam& p)
     return false;
 }
 
-void TSsSDIMasterFunc::ReadParams(const TReadParam& p)
+void TSsSDIMasterFunc::PrintMore(QByteArray& s)
 {
-    ReadParamTable(p, *this, TParamTable<F>(params()));
-}
-
-QByteArray TSsSDIMasterFunc::XMLPrintParams()
-{
-    QByteArray s;
-    PrintBlockLine(s, TypText);
-    PrintSettingLine(s, 5739, IsBrixomatFamily() ? KlemmeLetter(Klemme) : SDIMasterKlemmeText(ModeZAVSDI));
-    PrintSettingLine(s, 5780, QByteArray(1, char(SlaveAdr)));
-    PrintSettingLine(s, 5781, LineAt(SDICommandLines(ConcurrentMode == 1), MeasurementMode));
-    PrintSettingLine(s, 5782, QByteArray::number(ValueNr1));
     const QList<QByteArray> virt = VirtualListLines(true);
     auto pairLines = [&](int from, int to) {
         for (int k = from; k <= to; ++k)
@@ -345,7 +334,6 @@ QByteArray TSsSDIMasterFunc::XMLPrintParams()
         PrintSettingLine(s, QByteArray("Concurrent Mode"), YesNoText(ConcurrentMode == 1));
         pairLines(10, 30);
     }
-    return s;
 }
 
 void TSsSDIMasterFunc::SetInterfaceInfo()

@@ -5,17 +5,18 @@
 // virtual terminals. On the bubbler logger the block also carries the
 // bubbler settings (app/BubblerParams.h). Its page is TFrameSDIMaster
 // (blocks/measurement/FrameSDIMaster.h).
-#include "config/FuncObj.h"
+#include "config/TableBlock.h"
 
 #include <QList>
 #include <memory>
 
 extern const TFrameClassInfo FrameSDIMasterClass;
 
-class TSsSDIMasterFunc : public TSensorFunc
+class TSsSDIMasterFunc : public TTableBlock<TSsSDIMasterFunc, TSensorFunc>
 {
 public:
     TSsSDIMasterFunc(); // mode 0
+    static TParamTable<TSsSDIMasterFunc> Params();
     static std::unique_ptr<TSsSDIMasterFunc> CreateExt(int mode);
 
     static constexpr int PairCount = 30; // pairs 2 .. 30
@@ -66,16 +67,17 @@ public:
     int32_t ValueNr(int k) const;
     int32_t VirtKlemmeValueNr(int k) const;
 
+    // A clone asks the sensor for its identification again.
     void Clone() override;
-    void DispParams() override;
+    // The page is taken back only once its value list is built, and the
+    // caption names the command; the template has attributes of its own.
     void ReDispParams() override;
-    void WriteParams(TParamSink& out) override;
-    void ReadParams(const TReadParam& p) override;
     bool SetParam(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
     void SetInterfaceInfo() override;
     void WriteTemplate() override;
     void ReadTemplate() override;
+    void ShowMore(TFuncFrame& page);
+    void PrintMore(QByteArray& s);
     int32_t TemplateModuleType2() override { return ModeZAVSDI + 1; }
 
     // Type text, picture and help context of the mode on the selected family.

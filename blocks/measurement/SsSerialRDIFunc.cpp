@@ -7,16 +7,26 @@
 namespace {
 
 using F = TSsSerialRDIFunc;
+using namespace ConfigBin;
 
+// clang-format off
 const TParamSpec<F> SerialRDIParams[] = {
-    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &F::Klemme},
-    {.Nr = 3, .Tag = ConfigBin::TagUInt16, .Field = &F::Schnittstellentyp},
-    {.Nr = 4, .Tag = ConfigBin::TagUInt16, .Field = &F::Baudrate},
-    {.Nr = 5, .Tag = ConfigBin::TagUInt16, .Field = &F::Parity},
-    {.Nr = 6, .Tag = ConfigBin::TagUInt16, .Field = &F::Datenbits},
-    {.Nr = 7, .Tag = ConfigBin::TagUInt16, .Field = &F::Stopbits},
-    {.Nr = 8, .Tag = ConfigBin::TagUInt16, .Field = &F::ValueNo},
+    {.Nr = 2, .Tag = TagUInt16, .Field = &F::Klemme,
+     .Label = 5739, .Text = TerminalText<F>,                         .Control = "CmbBoxSsRDIKlemme"},
+    {.Nr = 3, .Tag = TagUInt16, .Field = &F::Schnittstellentyp,
+     .Label = 5772, .Lines = SerialRDIInterfaceLines,                .Control = "CmbBoxSsRDISchnittstelle"},
+    {.Nr = 4, .Tag = TagUInt16, .Field = &F::Baudrate,
+     .Label = 444,  .Lines = SerialBaudLines,                        .Control = "CmbBoxSsRDIBaudrate"},
+    {.Nr = 5, .Tag = TagUInt16, .Field = &F::Parity,
+     .Label = 446,  .Lines = SerialParityLines,                      .Control = "CmbBoxSsRDIParity"},
+    {.Nr = 6, .Tag = TagUInt16, .Field = &F::Datenbits,
+     .Label = 445,  .Lines = SerialDataBitLines,      .LineBase = 7, .Control = "CmbBoxSsRDIDatenbits"},
+    {.Nr = 7, .Tag = TagUInt16, .Field = &F::Stopbits,
+     .Label = 447,  .Lines = SerialStopBitLines,      .LineBase = 1, .Control = "CmbBoxSsRDIStopbits"},
+    {.Nr = 8, .Tag = TagUInt16, .Field = &F::ValueNo,
+     .Label = 5782, .Lines = SerialRDIValueLines,     .LineBase = 1, .Control = "CmbBoxSsRDIValueNo"},
 };
+// clang-format on
 
 } // namespace
 
@@ -47,31 +57,13 @@ int32_t TSsSerialRDIFunc::ImageNrOfInterface(int schnittstellentyp)
     return schnittstellentyp == 1 ? 12 : 8;
 }
 
-void TSsSerialRDIFunc::Clone()
+TParamTable<TSsSerialRDIFunc> TSsSerialRDIFunc::Params()
 {
-    CloneByParamTable<TSensorFunc>(*this, SerialRDIParams);
+    return SerialRDIParams;
 }
 
-void TSsSerialRDIFunc::WriteParams(TParamSink& out)
+void TSsSerialRDIFunc::SetCaption()
 {
-    WriteParamTable(out, *this, SerialRDIParams);
-}
-
-void TSsSerialRDIFunc::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, SerialRDIParams);
-}
-
-QByteArray TSsSerialRDIFunc::XMLPrintParams()
-{
-    QByteArray s;
-    PrintBlockLine(s, TypText);
-    PrintSettingLine(s, 5739, KlemmeLetter(Klemme));
-    PrintSettingLine(s, 5772, LineAt(SerialRDIInterfaceLines(), Schnittstellentyp));
-    PrintSettingLine(s, 444, LineAt(SerialBaudLines(), Baudrate));
-    PrintSettingLine(s, 446, LineAt(SerialParityLines(), Parity));
-    PrintSettingLine(s, 445, LineAt(SerialDataBitLines(), Datenbits - 7));
-    PrintSettingLine(s, 447, LineAt(SerialStopBitLines(), Stopbits - 1));
-    PrintSettingLine(s, 5782, LineAt(SerialRDIValueLines(), ValueNo - 1));
-    return s;
+    ImageNr = ImageNrOfInterface(Schnittstellentyp);
+    TSensorFunc::ReDispParams();
 }

@@ -4,16 +4,17 @@
 // instrument's output values for its channel. Its terminal picture follows
 // the interface. Its page is TFrameSsSerialRDI
 // (blocks/measurement/FrameSsSerialRDI.h).
-#include "config/FuncObj.h"
+#include "config/TableBlock.h"
 
 #include <QList>
 
 extern const TFrameClassInfo FrameSsSerialRDIClass;
 
-class TSsSerialRDIFunc : public TSensorFunc
+class TSsSerialRDIFunc : public TTableBlock<TSsSerialRDIFunc, TSensorFunc>
 {
 public:
     TSsSerialRDIFunc();
+    static TParamTable<TSsSerialRDIFunc> Params();
 
     int32_t Schnittstellentyp = 0; // 0 RS-232, 1 RS-422
     int32_t Baudrate = 4;          // index: 1200, 2400, 4800, 9600, 19200
@@ -22,12 +23,8 @@ public:
     int32_t Stopbits = 1;          // 1 or 2
     int32_t ValueNo = 1;           // output value, 1..11
 
-    void Clone() override;
-    void DispParams() override;
-    void ReDispParams() override;
-    void WriteParams(TParamSink& out) override;
-    void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
+    // Both caption paths: the picture follows the stored interface.
+    void SetCaption();
 
     // The terminal picture of an interface: 12 for RS-422, else 8.
     static int32_t ImageNrOfInterface(int schnittstellentyp);

@@ -9,6 +9,7 @@
 namespace {
 
 using F = TSsStatusFunc;
+using namespace ConfigBin;
 
 int32_t F::*const OutFields[4] = {&F::SsSttsOutKlemme1, &F::SsSttsOutKlemme2, &F::SsSttsOutKlemme3,
                                   &F::SsSttsOutKlemme4};
@@ -19,7 +20,7 @@ ParamVariant arrayOut(const F& f, int32_t F::*const (&fields)[4])
     QVector<int32_t> v;
     for (auto field : fields)
         v.append(f.*field);
-    return paramtable::intArrayOut(ConfigBin::TagArrayUInt16, v);
+    return paramtable::intArrayOut(TagArrayUInt16, v);
 }
 
 // Items 1 to 4, as far as the stored array reaches.
@@ -30,23 +31,47 @@ void arrayIn(F& f, int32_t F::*const (&fields)[4], const ParamVariant& value)
         f.*fields[i] = v[i];
 }
 
+// The page shows the first line for a terminal beyond its list.
+QByteArray terminalText(const F& f)
+{
+    const QList<QByteArray> lines = SsStatusKlemmeLines();
+    return LineAt(lines, f.Klemme >= 0 && f.Klemme < lines.size() ? f.Klemme : 0);
+}
+
+QByteArray countText(const F& f)
+{
+    const QByteArray range = IsBrixomatFamily()
+                                 ? "(" + F::SsStatusKlemmenBereichStr(f.Klemme, f.SttsKanalzahl) + ")"
+                                 : QByteArray();
+    return QByteArray::number(f.SttsKanalzahl) + " " + range;
+}
+
+// The outputs are stored as two arrays; their entries without a number
+// only reach the page and the clone. The Zelvane loggers store the count
+// but never take it back.
+// clang-format off
 const TParamSpec<F> StatusParams[] = {
-    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &F::Klemme},
-    // The Zelvane loggers store the count but never take it back.
-    {.Nr = 3, .Tag = ConfigBin::TagUInt16, .Field = &F::SttsKanalzahl, .When = OnFamily25},
-    {.Nr = 3, .Tag = ConfigBin::TagUInt16, .Field = &F::SttsKanalzahl, .When = OnFamily27, .WriteOnly = true},
-    {.Nr = 3, .Tag = ConfigBin::TagUInt16, .Field = &F::SsSttsEventLog, .When = OnFamily28},
-    {.Nr = 4,
-     .Tag = ConfigBin::TagArrayUInt16,
-     .When = OnFamily28,
+    {.Nr = 2, .Tag = TagUInt16, .Field = &F::Klemme, .Label = 5739, .Text = terminalText, .Control = "CmbBoxSsSttsKlemme"},
+    {.Nr = 3, .Tag = TagUInt16, .Field = &F::SttsKanalzahl, .When = OnFamily25, .Control = "SpinEditSsSttsKanalzahl"},
+    {.Nr = 3, .Tag = TagUInt16, .Field = &F::SttsKanalzahl, .When = OnFamily27, .WriteOnly = true},
+    {.Nr = 3, .Tag = TagUInt16, .Field = &F::SsSttsEventLog, .When = OnFamily28, .Control = "ChkBoxSsSttsEventLog"},
+    {.Nr = 4, .Tag = TagArrayUInt16, .When = OnFamily28,
      .Out = [](const F& f) { return arrayOut(f, OutFields); },
      .In = [](F& f, const ParamVariant& v) { arrayIn(f, OutFields, v); }},
-    {.Nr = 5,
-     .Tag = ConfigBin::TagArrayUInt16,
-     .When = OnFamily28,
+    {.Nr = 5, .Tag = TagArrayUInt16, .When = OnFamily28,
      .Out = [](const F& f) { return arrayOut(f, InvFields); },
      .In = [](F& f, const ParamVariant& v) { arrayIn(f, InvFields, v); }},
+    {.Field = &F::SsSttsOutKlemme1, .Control = "CmbBoxSsSttsOutKlemme1"},
+    {.Field = &F::SsSttsOutKlemme2, .Control = "CmbBoxSsSttsOutKlemme2"},
+    {.Field = &F::SsSttsOutKlemme3, .Control = "CmbBoxSsSttsOutKlemme3"},
+    {.Field = &F::SsSttsOutKlemme4, .Control = "CmbBoxSsSttsOutKlemme4"},
+    {.Field = &F::SsSttsOutInv1,    .Control = "ChkBoxSsSttsOutInv1"},
+    {.Field = &F::SsSttsOutInv2,    .Control = "ChkBoxSsSttsOutInv2"},
+    {.Field = &F::SsSttsOutInv3,    .Control = "ChkBoxSsSttsOutInv3"},
+    {.Field = &F::SsSttsOutInv4,    .Control = "ChkBoxSsSttsOutInv4"},
+    {.Label = 5962, .Text = countText},
 };
+// clang-format on
 
 // Template attributes 2 to 11; the count is not part of the template.
 int32_t F::*const TemplateFields[10] = {&F::Klemme,           &F::SsSttsEventLog,   &F::SsSttsOutKlemme1,
@@ -98,41 +123,15 @@ TSsStatusFunc::TSsStatusFunc()
     SttsKanalzahl = IsBrixomatFamily() ? 2 : 1;
 }
 
-void TSsStatusFunc::Clone()
+TParamTable<TSsStatusFunc> TSsStatusFunc::Params()
 {
-    if (!CloneObj)
-        CloneObj = std::make_unique<TSsStatusFunc>();
-    TSensorFunc::Clone();
-    if (auto* c = dynamic_cast<TSsStatusFunc*>(CloneObj.get())) {
-        c->SttsKanalzahl = SttsKanalzahl;
-        for (auto field : TemplateFields)
-            c->*field = this->*field;
-    }
+    return StatusParams;
 }
 
-void TSsStatusFunc::WriteParams(TParamSink& out)
+void TSsStatusFunc::PrintMore(QByteArray& s)
 {
-    WriteParamTable(out, *this, StatusParams);
-}
-
-void TSsStatusFunc::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, StatusParams);
-}
-
-QByteArray TSsStatusFunc::XMLPrintParams()
-{
-    QByteArray s;
-    PrintBlockLine(s, TypText);
-    const QList<QByteArray> lines = SsStatusKlemmeLines();
-    // The page shows the first line for a terminal beyond its list.
-    PrintSettingLine(s, 5739, LineAt(lines, Klemme >= 0 && Klemme < lines.size() ? Klemme : 0));
-    const QByteArray range =
-        IsBrixomatFamily() ? "(" + SsStatusKlemmenBereichStr(Klemme, SttsKanalzahl) + ")" : QByteArray();
-    PrintSettingLine(s, 5962, QByteArray::number(SttsKanalzahl) + " " + range);
     const QByteArray channels = "\r\n   <CHANNELS>" + QByteArray::number(SttsKanalzahl) + "</CHANNELS>\r\n  ";
     ParamPrintLine(s, 2, "STATUS", 0, "", channels, "");
-    return s;
 }
 
 void TSsStatusFunc::WriteTemplate()

@@ -4,16 +4,17 @@
 // and Korvo loggers one pair of the status terminals, where the Korvo
 // loggers can also log every change and drive up to four status outputs.
 // Its page is TFrameSsStatus (blocks/measurement/FrameSsStatus.h).
-#include "config/FuncObj.h"
+#include "config/TableBlock.h"
 
 #include <QList>
 
 extern const TFrameClassInfo FrameSsStatusClass;
 
-class TSsStatusFunc : public TSensorFunc
+class TSsStatusFunc : public TTableBlock<TSsStatusFunc, TSensorFunc>
 {
 public:
     TSsStatusFunc();
+    static TParamTable<TSsStatusFunc> Params();
 
     int32_t SttsKanalzahl = 2; // binary inputs (Brixomat); 1 on the other families
     int32_t SsSttsEventLog = 0;
@@ -26,14 +27,13 @@ public:
     int32_t SsSttsOutInv3 = 0;
     int32_t SsSttsOutInv4 = 0;
 
-    void Clone() override;
-    void DispParams() override;
-    void ReDispParams() override;
-    void WriteParams(TParamSink& out) override;
-    void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
+    // Template attributes 2 to 11 on every family: the outputs are arrays
+    // in the file.
     void WriteTemplate() override;
     void ReadTemplate() override;
+    void ShowMore(TFuncFrame& page);
+    void TakeMore(TFuncFrame& page);
+    void PrintMore(QByteArray& s);
 
     // The caption of the node from the fields: the base rule, then the
     // terminal pair of the newer families or every terminal of the group.

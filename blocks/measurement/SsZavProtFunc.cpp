@@ -7,27 +7,50 @@
 namespace {
 
 using F = TSsZavProtFunc;
+using namespace ConfigBin;
 
+QByteArray momentanText(const F& f)
+{
+    return YesNoText(f.Momentanwert == 0);
+}
+
+QByteArray syncText(const F& f)
+{
+    return YesNoText(f.SyncTime == 1);
+}
+
+// clang-format off
 const TParamSpec<F> ZavProtParams[] = {
-    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &F::Klemme},
-    {.Nr = 3, .Tag = ConfigBin::TagUInt16, .Field = &F::Schnittstellentyp},
-    {.Nr = 4, .Tag = ConfigBin::TagUInt16, .Field = &F::OPBaudrate},
-    {.Nr = 5, .Tag = ConfigBin::TagUInt16, .Field = &F::Parity},
-    {.Nr = 6, .Tag = ConfigBin::TagUInt16, .Field = &F::Datenbits},
-    {.Nr = 7, .Tag = ConfigBin::TagUInt16, .Field = &F::Stopbits},
-    {.Nr = 8, .Tag = ConfigBin::TagString, .Field = &F::GeberNr, .TextIn = TTextIn::StationID, .Digits = 4},
-    {.Nr = 9, .Tag = ConfigBin::TagUInt16, .Field = &F::Momentanwert},
-    {.Nr = 10,
-     .Tag = ConfigBin::TagString,
-     .Field = &F::GeraetAdresse,
-     .TextIn = TTextIn::StationID,
-     .Digits = 4},
-    {.Nr = 11, .Tag = ConfigBin::TagUInt16, .Field = &F::Versuche},
-    {.Nr = 12, .Tag = ConfigBin::TagUInt16, .Field = &F::Wiederholpause},
-    {.Nr = 13, .Tag = ConfigBin::TagUInt16, .Field = &F::StabilLagTime},
-    {.Nr = 14, .Tag = ConfigBin::TagUInt16, .Field = &F::SyncTime},
-    {.Nr = 15, .Tag = ConfigBin::TagUInt16, .Field = &F::KomTiming},
+    {.Nr = 2,  .Tag = TagUInt16, .Field = &F::Klemme,
+     .Label = 5739, .Text = TerminalText<F>,                       .Control = "CmbBoxSsOP1Klemme"},
+    {.Nr = 3,  .Tag = TagUInt16, .Field = &F::Schnittstellentyp,
+     .Label = 5772, .Lines = ZavProtInterfaceLines,                .Control = "CmbBoxSsOP1Schnittstelle"},
+    {.Nr = 4,  .Tag = TagUInt16, .Field = &F::OPBaudrate,
+     .Label = 444,  .Lines = SerialBaudLines,                      .Control = "CmbBoxSsOP1Baudrate"},
+    {.Nr = 5,  .Tag = TagUInt16, .Field = &F::Parity,
+     .Label = 446,  .Lines = SerialParityLines,                    .Control = "CmbBoxSsOP1Parity"},
+    {.Nr = 6,  .Tag = TagUInt16, .Field = &F::Datenbits,
+     .Label = 445,                                  .LineBase = 7, .Control = "CmbBoxSsOP1Datenbits"},
+    {.Nr = 7,  .Tag = TagUInt16, .Field = &F::Stopbits,
+     .Label = 447,                                  .LineBase = 1, .Control = "CmbBoxSsOP1Stopbits"},
+    {.Nr = 8,  .Tag = TagString, .Field = &F::GeberNr,           .TextIn = TTextIn::StationID, .Digits = 4,
+     .Label = 532,                                                 .Control = "EditSsOP1GeberNr"},
+    {.Nr = 9,  .Tag = TagUInt16, .Field = &F::Momentanwert,
+     .Label = 5572, .Text = momentanText},
+    {.Nr = 10, .Tag = TagString, .Field = &F::GeraetAdresse,     .TextIn = TTextIn::StationID, .Digits = 4,
+                                                                   .Control = "EditSsOP1GeraetAdresse"},
+    {.Nr = 11, .Tag = TagUInt16, .Field = &F::Versuche,
+                                                                   .Control = "SpinEditSsOP1AnzVersuche"},
+    {.Nr = 12, .Tag = TagUInt16, .Field = &F::Wiederholpause,
+                                                                   .Control = "SpinEditSsOP1RepeatPause"},
+    {.Nr = 13, .Tag = TagUInt16, .Field = &F::StabilLagTime,
+     .Label = 5742,                                                .Control = "SpinEditSsOP1LagTime"},
+    {.Nr = 14, .Tag = TagUInt16, .Field = &F::SyncTime,
+     .Label = 5769, .Text = syncText,                              .Control = "ChkBoxSsOP1SyncTime"},
+    {.Nr = 15, .Tag = TagUInt16, .Field = &F::KomTiming,
+                                                    .LineBase = 1, .Control = "CmbBoxOP1KomTiming"},
 };
+// clang-format on
 
 } // namespace
 
@@ -65,36 +88,19 @@ TSsZavProtFunc::TSsZavProtFunc()
     Klemme = 0;
 }
 
-void TSsZavProtFunc::Clone()
+TParamTable<TSsZavProtFunc> TSsZavProtFunc::Params()
 {
-    CloneByParamTable<TSensorFunc>(*this, ZavProtParams);
+    return ZavProtParams;
 }
 
-void TSsZavProtFunc::WriteParams(TParamSink& out)
+void TSsZavProtFunc::PrintMore(QByteArray& s)
 {
-    WriteParamTable(out, *this, ZavProtParams);
-}
-
-void TSsZavProtFunc::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, ZavProtParams);
-}
-
-QByteArray TSsZavProtFunc::XMLPrintParams()
-{
-    QByteArray s;
-    PrintBlockLine(s, TypText);
-    PrintSettingLine(s, 5739, KlemmeLetter(Klemme));
-    PrintSettingLine(s, 5772, LineAt(ZavProtInterfaceLines(), Schnittstellentyp));
-    PrintSettingLine(s, 444, LineAt(SerialBaudLines(), OPBaudrate));
-    PrintSettingLine(s, 446, LineAt(SerialParityLines(), Parity));
-    PrintSettingLine(s, 445, QByteArray::number(Datenbits));
-    PrintSettingLine(s, 447, QByteArray::number(Stopbits));
-    PrintSettingLine(s, 532, GeberNr);
-    PrintSettingLine(s, 5572, YesNoText(Momentanwert == 0));
-    PrintSettingLine(s, 5742, QByteArray::number(StabilLagTime));
-    PrintSettingLine(s, 5769, YesNoText(SyncTime == 1));
     PrintSettingLine(s, QByteArray("Timeout der Kommunikation"),
                      LineAt(ZavProtTimeoutLines(), KomTiming - 1));
-    return s;
+}
+
+void TSsZavProtFunc::SetCaption()
+{
+    TSensorFunc::ReDispParams();
+    ImageNr = InterfaceImageNr(Schnittstellentyp);
 }

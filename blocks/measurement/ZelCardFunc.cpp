@@ -30,6 +30,57 @@ QByteArray outputCaption(const TZelCardFunc& f, const QByteArray& terminal)
     return t + " [" + terminal + "]";
 }
 
+using F = TZelCardFunc;
+using namespace ConfigBin;
+
+ParamVariant outputOnly(const F& f, int32_t v)
+{
+    return ParamVariant::fromInt32(isOutputCard(f) ? v : 0);
+}
+
+void modulTypIn(F& f, const ParamVariant& v)
+{
+    f.ModulTyp = v.toInt32();
+    if (f.ModulTyp > 0)
+        f.SetModulTyp();
+}
+
+void paramStrIn(F& f, const ParamVariant& v)
+{
+    f.ParamStr = v.toString();
+    UnpackZelCardParams(f.ParamStr, f);
+}
+
+void subTypIn(F& f, const ParamVariant& v)
+{
+    f.ModulSubTyp = v.toInt32();
+    f.SetModulTyp();
+    if (isOutputCard(f))
+        UnpackZelOutputParams(f.ParamStr, f);
+}
+
+// The card channel (4) is assigned again by the check before writing; the
+// string (5) came before the sub-type (7) that says how to read it.
+// clang-format off
+const TParamSpec<F> ZelCardParams[] = {
+    {.Nr = 2, .Tag = TagUInt16, .Field = &F::Klemme},
+    {.Nr = 3, .Tag = TagUInt16, .Field = &F::ModulTyp, .In = modulTypIn},
+    {.Nr = 4, .Tag = TagUInt16, .Field = &F::CardKanal, .WriteOnly = true},
+    {.Nr = 5, .Tag = TagString, .Field = &F::ParamStr, .In = paramStrIn},
+    {.Nr = 6, .Tag = TagUInt16, .Field = &F::CardTypInOut,
+     .Out = [](const F& f) { return outputOnly(f, f.CardTypInOut != 0 ? 1 : 0); },
+     .In = [](F& f, const ParamVariant& v) { if (isOutputCard(f)) f.CardTypInOut = v.toInt32(); }},
+    {.Nr = 7, .Tag = TagUInt16, .Field = &F::ModulSubTyp,
+     .Out = [](const F& f) { return outputOnly(f, f.ModulSubTyp); },
+     .In = subTypIn},
+    {.Nr = 8, .Tag = TagUInt16, .Field = &F::DimensionDruck,
+     .Out = [](const F& f) { return ParamVariant::fromInt32(f.ModulTyp == 8 ? f.DimensionDruck : 0); }},
+    {.Nr = 9, .Tag = TagUInt16, .Field = &F::StabilLagTime,
+     .Out = [](const F& f) { return outputOnly(f, f.StabilLagTime); },
+     .In = [](F& f, const ParamVariant& v) { if (isOutputCard(f)) f.StabilLagTime = v.toInt32(); }},
+};
+// clang-format on
+
 } // namespace
 
 // ---- lists ----
@@ -242,11 +293,14 @@ void TZelCardFunc::SetModulTyp()
     }
 }
 
+TParamTable<TZelCardFunc> TZelCardFunc::Params()
+{
+    return ZelCardParams;
+}
+
 void TZelCardFunc::Clone()
 {
-    if (!CloneObj)
-        CloneObj = std::make_unique<TZelCardFunc>();
-    TSensorFunc::Clone();
+    TTableBlock::Clone();
     if (auto* c = dynamic_cast<TZelCardFunc*>(CloneObj.get())) {
         static_cast<TZelCardFields&>(*c) = *this;
         c->TypText = TypText;
@@ -259,54 +313,7 @@ void TZelCardFunc::Clone()
 void TZelCardFunc::WriteParams(TParamSink& out)
 {
     ParamStr = PackZelCardParams(*this);
-    out.WriteParam(2, ConfigBin::TagUInt16, ParamVariant::fromInt32(Klemme));
-    out.WriteParam(3, ConfigBin::TagUInt16, ParamVariant::fromInt32(ModulTyp));
-    out.WriteParam(4, ConfigBin::TagUInt16, ParamVariant::fromInt32(CardKanal));
-    out.WriteParam(5, ConfigBin::TagString, ParamVariant::fromString(ParamStr));
-    out.WriteParam(6, ConfigBin::TagUInt16,
-                   ParamVariant::fromInt32(isOutputCard(*this) && CardTypInOut != 0 ? 1 : 0));
-    out.WriteParam(7, ConfigBin::TagUInt16, ParamVariant::fromInt32(isOutputCard(*this) ? ModulSubTyp : 0));
-    out.WriteParam(8, ConfigBin::TagUInt16, ParamVariant::fromInt32(ModulTyp == 8 ? DimensionDruck : 0));
-    out.WriteParam(9, ConfigBin::TagUInt16, ParamVariant::fromInt32(isOutputCard(*this) ? StabilLagTime : 0));
-}
-
-void TZelCardFunc::ReadParams(const TReadParam& p)
-{
-    switch (p.Nr) {
-    case 2:
-        Klemme = p.Value.toInt32();
-        break;
-    case 3:
-        ModulTyp = p.Value.toInt32();
-        if (ModulTyp > 0)
-            SetModulTyp();
-        break;
-    case 5:
-        ParamStr = p.Value.toString();
-        UnpackZelCardParams(ParamStr, *this);
-        break;
-    case 6:
-        if (isOutputCard(*this))
-            CardTypInOut = p.Value.toInt32();
-        break;
-    case 7:
-        ModulSubTyp = p.Value.toInt32();
-        SetModulTyp();
-        // The string came before the sub-type that says how to read it.
-        if (isOutputCard(*this))
-            UnpackZelOutputParams(ParamStr, *this);
-        break;
-    case 8:
-        DimensionDruck = p.Value.toInt32();
-        break;
-    case 9:
-        if (isOutputCard(*this))
-            StabilLagTime = p.Value.toInt32();
-        break;
-    default:
-        // 4 (the card channel) is assigned again by the check before writing.
-        break;
-    }
+    TTableBlock::WriteParams(out);
 }
 
 QByteArray TZelCardFunc::QuickCaption() const
@@ -331,10 +338,8 @@ QByteArray TZelCardFunc::QuickCaption() const
     }
 }
 
-QByteArray TZelCardFunc::XMLPrintParams()
+void TZelCardFunc::PrintMore(QByteArray& s)
 {
-    QByteArray s;
-    PrintBlockLine(s, TypText);
     switch (ModulTyp) {
     case 1:
     case 3:
@@ -386,7 +391,6 @@ QByteArray TZelCardFunc::XMLPrintParams()
     default:
         break;
     }
-    return s;
 }
 
 void TZelCardFunc::SetInterfaceInfo()

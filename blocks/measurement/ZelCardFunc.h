@@ -9,7 +9,7 @@
 // the pages of the current and the switching output.
 #include "blocks/measurement/ZelCardParamStr.h"
 #include "config/DocumentServices.h"
-#include "config/FuncObj.h"
+#include "config/TableBlock.h"
 
 #include <QList>
 #include <memory>
@@ -18,10 +18,11 @@ extern const TFrameClassInfo FrameZelAnalogClass;
 extern const TFrameClassInfo FrameZelSerialRS232Class;
 extern const TFrameClassInfo FrameZelBaroRS485Class;
 
-class TZelCardFunc : public TSensorFunc, public TZelCardFields
+class TZelCardFunc : public TTableBlock<TZelCardFunc, TSensorFunc>, public TZelCardFields
 {
 public:
     TZelCardFunc();
+    static TParamTable<TZelCardFunc> Params();
     // modulTyp 0 (with subTyp 0): the configuration reader's block, whose
     // parameters set both.
     static std::unique_ptr<TZelCardFunc> CreateExt(int modulTyp, int subTyp);
@@ -29,13 +30,15 @@ public:
     // Page, type text, help topic and picture of the card type.
     void SetModulTyp();
 
+    // A clone has every card field and the card type's texts.
     void Clone() override;
+    // Each card type has a page of its own, and the caption follows it.
     void DispParams() override;
     void ReDispParams() override;
+    // The packed string is kept as written.
     void WriteParams(TParamSink& out) override;
-    void ReadParams(const TReadParam& p) override;
     bool SetParam(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
+    void PrintMore(QByteArray& s);
     void SetInterfaceInfo() override;
     void WriteTemplate() override;
     void ReadTemplate() override;

@@ -20,28 +20,14 @@ const std::vector<pagecheck::TPageRule> measurementPagesNotMendedYet = {
     {51, 4},
     // I  4-20mA
     {52, 4},
-    // Conductivity
-    {56, 4},
-    {56, 5},
-    // Status input
-    {83, 2},
-    // Smart sensor
-    {96, 9},
     // MIREVO
-    {97, 5},
     {97, 7},
-    {97, 9},
-    {97, 10},
     // Dravex Velocity sensor
     {98, 3},
     {98, 4},
     {98, 7},
     {98, 18},
-    // SDI-12 Recorder VEK
-    {99, 2},
-    {99, 3},
     // Modbus
-    {102, 13},
     {102, 14},
     // Fendral PWS
     {112, 3},
