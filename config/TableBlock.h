@@ -9,6 +9,7 @@
 //   void SetCaption();                 the node's caption (else Base's ReDispParams)
 //   void PrintMore(QByteArray& s);     after the table's printout rows
 //   static constexpr bool HasTemplate = true;   a template element of the table's entries
+//   static constexpr int PrintLevel = 0;        the level of the block's own printout line (else 1)
 #include "config/FuncFrame.h"
 #include "config/FuncObj.h"
 #include "config/ParamTable.h"
@@ -70,7 +71,10 @@ public:
     QByteArray XMLPrintParams() override
     {
         QByteArray s;
-        PrintBlockLine(s, this->TypText);
+        if constexpr (requires { B::PrintLevel; })
+            ParamPrintLine(s, 1, "", B::PrintLevel, "", "", this->TypText);
+        else
+            PrintBlockLine(s, this->TypText);
         const auto table = B::Params();
         const TLoggerFamily family = TLoggerFamily::Current();
         std::vector<const TParamSpec<B>*> rows;
