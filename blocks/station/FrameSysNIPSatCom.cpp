@@ -87,11 +87,6 @@ int baudOf(const QComboBox* c)
     return c->currentText().trimmed().toInt();
 }
 
-void setTime(QTimeEdit* t, int32_t seconds)
-{
-    t->setTime(QTime(0, 0).addSecs(((seconds % 86400) + 86400) % 86400));
-}
-
 } // namespace
 
 const TFrameClassInfo FrameSysNIPSatComClass = {"TFrameSysNIPSatCom", &createFrameSysNIPSatCom};
@@ -656,12 +651,9 @@ void TFrameSysNIPSatCom::CustomTabExit(int leftTab)
 
 // ---- the satellite transmission block on this page ----
 
-void TSysNIPSatComFunc::DispParams()
+void TSysNIPSatComFunc::ShowMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSysNIPSatCom>(*this);
-    if (!f)
-        return;
-    PageSaveParamsChanged();
+    auto* f = static_cast<TFrameSysNIPSatCom*>(&page);
     ChannelToPage();
     QComboBox* com = f->CmbBoxSysNIPSatAktivSatComNr;
     setItems(com, Subtype02801Flag ? QStringList{"COM1"} : QStringList{"COM1", "COM2"});
@@ -673,20 +665,15 @@ void TSysNIPSatComFunc::DispParams()
     ShowIPListIndex(f->SpinEditSysNIPSatIndexNr, IndexNr);
     SelectListItem(f->CmbBoxSysKomQivonSatellit, QivonSatellit);
     f->QivonDeviceIndex = QivonDevice;
-    setTime(f->DateTimePickerSysKomQivonSendezeit, QivonSendezeit);
+    ShowTimeOfDay(f->DateTimePickerSysKomQivonSendezeit, QivonSendezeit);
     setItems(f->CmbBoxSysKomQivonSendeintervall, SysKomTableCaptions(QivonIntervalTable));
     f->CmbBoxSysKomQivonSendeintervall->setCurrentIndex(QivonIntervalIndex(QivonSendeIntervall));
     setItems(f->CmbBoxSysKomQivonSendezeitraum, SysKomTableCaptions(QivonDataPeriodTable));
     f->CmbBoxSysKomQivonSendezeitraum->setCurrentIndex(SatDataPeriodIndex(QivonSendezeitraum));
-    ShowFlag(f->ChkBoxSysKomQivonZavJuvBuild2min, QivonZavJuvBuild2min);
     f->MaskEditSysKomQivonPlatformID->setText(FromAnsi(QivonPlatformID));
     QivonUTCVersatz = StationUTCLag < 0 ? StationUTCLag + 1440 : StationUTCLag;
-    ShowSpinValue(f->SpinEditSysKomQivonPreStart, QivonStartPretrigger);
     FillStoredChannelList(f->ChkLstBoxSysKomQivonChanToSend, SatChanToSend);
     f->MemoSysKomQivonCustom->setPlainText(FromAnsi(QivonCustomString));
-    ShowSpinValue(f->SpinEditSysKomQivonTimeSlotLen, QivonTimeSlotLen);
-    SelectListItem(f->CmbBoxSysKomQivonProtocolTyp, QivonProtocolTyp);
-    SelectListItem(f->CmbBoxSysKomQivonOrvantaAntennaType, QivonOrvanta3AntennaType);
     if (!QivonOrvanta3XMTROptions.isEmpty()) {
         for (int i = 0; i < 9; ++i)
             f->ChkBoxSysKomQivonTV3XMTROpt[size_t(i)]->setChecked(
@@ -722,25 +709,20 @@ void TSysNIPSatComFunc::DispParams()
     f->CmbBoxSysKomQivonBaudrateAlarm->setCurrentIndex(baudIndex(QivonAlarmBaudrate));
     f->BaudRule();
     f->AlarmBaudRule();
-    PageRestoreParamsChanged(false);
 }
 
-void TSysNIPSatComFunc::ReDispParams()
+void TSysNIPSatComFunc::TakeMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSysNIPSatCom>(*this);
-    if (!f)
-        return;
+    auto* f = static_cast<TFrameSysNIPSatCom*>(&page);
     SatComNr = SelectedListItem(f->CmbBoxSysNIPSatAktivSatComNr, SatComNr);
     TakeIPListIndex(f->SpinEditSysNIPSatIndexNr, IndexNr, IndexNrOld, IPTransmissionIndexNrs);
     QivonSatellit = SelectedListItem(f->CmbBoxSysKomQivonSatellit, QivonSatellit);
-    QivonSendezeit = QTime(0, 0).secsTo(f->DateTimePickerSysKomQivonSendezeit->time());
+    QivonSendezeit = ShownTimeOfDay(f->DateTimePickerSysKomQivonSendezeit, QivonSendezeit);
     SysKomTakeTableValue(f->CmbBoxSysKomQivonSendeintervall, QivonIntervalTable, QivonSendeIntervall);
     SysKomTakeTableValue(f->CmbBoxSysKomQivonSendezeitraum, QivonDataPeriodTable, QivonSendezeitraum);
     if (QivonSendezeitraum < QivonSendeIntervall)
         QivonSendezeitraum = QivonSendeIntervall;
-    QivonZavJuvBuild2min = ShownFlag(f->ChkBoxSysKomQivonZavJuvBuild2min, QivonZavJuvBuild2min);
     QivonPlatformID = ToAnsi(f->MaskEditSysKomQivonPlatformID->text()).left(8);
-    QivonStartPretrigger = ShownSpinValue(f->SpinEditSysKomQivonPreStart, QivonStartPretrigger);
     SatChanToSend = TakeStoredChannelList(f->ChkLstBoxSysKomQivonChanToSend);
     QivonCustomString = ToAnsi(f->MemoSysKomQivonCustom->toPlainText());
     auto baudStored = [this](const QComboBox* list) {
@@ -753,11 +735,7 @@ void TSysNIPSatComFunc::ReDispParams()
     };
     QivonBaudrate = baudStored(f->CmbBoxSysKomQivonBaudrate);
     QivonAlarmBaudrate = baudStored(f->CmbBoxSysKomQivonBaudrateAlarm);
-    QivonTimeSlotLen = ShownSpinValue(f->SpinEditSysKomQivonTimeSlotLen, QivonTimeSlotLen);
     QivonDevice = f->QivonDeviceIndex;
-    QivonProtocolTyp = SelectedListItem(f->CmbBoxSysKomQivonProtocolTyp, QivonProtocolTyp);
-    QivonOrvanta3AntennaType =
-        SelectedListItem(f->CmbBoxSysKomQivonOrvantaAntennaType, QivonOrvanta3AntennaType);
     QByteArray options;
     for (int i = 1; i < 9; ++i)
         if (f->ChkBoxSysKomQivonTV3XMTROpt[size_t(i)]->isChecked())
@@ -779,11 +757,17 @@ void TSysNIPSatComFunc::ReDispParams()
         ShownSpinValue(f->SpinEditSysKomQivonAlarmSendeintervall, QivonAlarmSendeIntervall);
     QivonAlarmSendeRepeats = f->SpinEditSysKomQivonAlarmSendeRepeats->value();
     QivonAlarmCustomString = ToAnsi(f->MemoSysKomQivonAlarmCustom->toPlainText());
+    ChannelToStore();
+}
+
+void TSysNIPSatComFunc::SetCaption()
+{
+    auto* f = PageOf<TFrameSysNIPSatCom>(*this);
+    if (!f || !CurrentFuncNode || CurrentFuncNode->Data() != this)
+        return;
     QByteArray caption = "[" + QByteArray::number(IndexNr) + "] " + GroupCaption;
     if (SatComNr >= 0)
         caption += "  [" + ToAnsi(f->CmbBoxSysNIPSatAktivSatComNr->currentText()) + "] [" +
                    ToAnsi(f->CmbBoxSysKomQivonSendeintervall->currentText()).trimmed() + "]";
-    if (CurrentFuncNode && CurrentFuncNode->Data() == this)
-        CurrentFuncNode->SetText(caption);
-    ChannelToStore();
+    CurrentFuncNode->SetText(caption);
 }
