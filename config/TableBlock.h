@@ -46,6 +46,8 @@ template <class B, class Base = TFuncObj> class TTableBlock : public Base
     }
 
 public:
+    using Base::Base; // a base made with arguments (the serial port's instance)
+
     void Clone() override { CloneByParamTable<Base>(self(), B::Params()); }
     void WriteParams(TParamSink& out) override { WriteParamTable(out, self(), B::Params()); }
     void ReadParams(const TReadParam& p) override { ReadParamTable(p, self(), B::Params()); }
