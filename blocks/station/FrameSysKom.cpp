@@ -667,12 +667,9 @@ void TFrameSysKom::EditSysKomMdmLANIPGatewayExit()
 
 // ---- the serial-port block on this page ----
 
-void TSystemKomFunc::DispParams()
+void TSystemKomFunc::ShowMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSysKom>(*this);
-    if (!f)
-        return;
-    PageSaveParamsChanged();
+    auto* f = static_cast<TFrameSysKom*>(&page);
     setText(f->MaskEditSysKomGeraetAdresse, GeraetAdresse);
     setText(f->MaskEditSysKomBedienCode1, BedienCode1);
     if (SysKomZelvaneRules() && SysBaudrate > 6) {
@@ -683,20 +680,14 @@ void TSystemKomFunc::DispParams()
     setIndex(f->CmbBoxSysKomDatenbits, Datenbits - 7);
     setIndex(f->CmbBoxSysKomParity, Parity);
     setIndex(f->CmbBoxSysKomStopbits, Stopbits - 1);
-    ShowFlag(f->ChkBoxSysKomIrDAdisable, IrDAdisable);
-    ShowFlag(f->ChkBoxSysKomModemAktiv, ModemAktiv);
     setIndex(f->CmbBoxSysKomMdmCtrlKlemme, MdmKlemmeCtrl);
     for (int i = 0; i < 4; ++i)
         setText(f->MaskEditSysKomMdmCtrlActTime[i],
                 SecToMinSecStr(MdmSchaltzeit.value(i, SysKomUnusedTime) / 60));
-    ShowSpinValue(f->SpinEditSysKomMdmCtrlActDauer, MdmSchaltDauer);
-    ShowSpinValue(f->SpinEditSysKomMdmCtrlActLagTime, MdmLagTime);
     setText(f->EditSysKomMdmInit, ModemInitStr);
     f->EditSysKomMdmInitChange();
     setText(f->EditSysKomMdmRufNr, MdmEigeneRufNr);
     f->CmbBoxSysKomMdmPreset->setCurrentIndex(-1);
-    ShowFlag(f->ChkBoxSysKomMdmManagerAktiv, MdmManagerAktiv);
-    ShowFlag(f->ChkBoxSysKomMdmGSMAktiv, MdmGSMLANAktiv);
     setText(f->EditSysKomMdmGSMSmsNo, MdmGsmSmsNo);
     setText(f->EditSysKomMdmGSMEmailNo, MdmGsmEmailNo);
     setText(f->EditSysKomMdmGSMFAXNo, MdmGsmFaxNo);
@@ -704,7 +695,6 @@ void TSystemKomFunc::DispParams()
     setText(f->EditSysKomMdmGSMPDUStr1, MdmGsmSmsPduStr1);
     setText(f->EditSysKomMdmGSMPDUStr2, MdmGsmSmsPduStr2);
     f->ChkBoxSysKomMdmLANAktiv->setChecked(MdmGSMLANAktiv == 2);
-    ShowFlag(f->ChkBoxSysKomMdmLANIPDHCP, MdmLANIPDHCP);
     setText(f->EditSysKomMdmLANIPAdr, MdmLANIPAdr);
     setText(f->EditSysKomMdmLANIPSubnetMask, MdmLANIPSubnetMask);
     setText(f->EditSysKomMdmLANIPGateway, MdmLANIPGateway);
@@ -729,14 +719,11 @@ void TSystemKomFunc::DispParams()
     for (const auto& [box, handler] : devices)
         if (box->isChecked())
             (f->*handler)(nullptr);
-    PageRestoreParamsChanged(false);
 }
 
-void TSystemKomFunc::ReDispParams()
+void TSystemKomFunc::TakeMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSysKom>(*this);
-    if (!f)
-        return;
+    auto* f = static_cast<TFrameSysKom*>(&page);
     GeraetAdresse = SanitizeStationID(text(f->MaskEditSysKomGeraetAdresse), 4);
     setText(f->MaskEditSysKomGeraetAdresse, GeraetAdresse);
     const QByteArray code = TrimBytes(text(f->MaskEditSysKomBedienCode1));
@@ -751,21 +738,15 @@ void TSystemKomFunc::ReDispParams()
         Parity = i;
     if (const int i = f->CmbBoxSysKomStopbits->currentIndex(); i >= 0)
         Stopbits = i + 1;
-    IrDAdisable = ShownFlag(f->ChkBoxSysKomIrDAdisable, IrDAdisable);
-    ModemAktiv = ShownFlag(f->ChkBoxSysKomModemAktiv, ModemAktiv);
     if (const int i = f->CmbBoxSysKomMdmCtrlKlemme->currentIndex(); i >= 0)
         MdmKlemmeCtrl = i;
     MdmSchaltzeit.resize(4);
     for (int i = 0; i < 4; ++i)
         MdmSchaltzeit[i] = int32_t(HourMinStrToMinutes(text(f->MaskEditSysKomMdmCtrlActTime[i]))) * 60;
-    MdmSchaltDauer = ShownSpinValue(f->SpinEditSysKomMdmCtrlActDauer, MdmSchaltDauer);
-    MdmLagTime = ShownSpinValue(f->SpinEditSysKomMdmCtrlActLagTime, MdmLagTime);
     ModemInitStr = TrimBytes(text(f->EditSysKomMdmInit)).left(40);
     setText(f->EditSysKomMdmInit, ModemInitStr);
     MdmEigeneRufNr = TrimBytes(text(f->EditSysKomMdmRufNr)).left(40);
     setText(f->EditSysKomMdmRufNr, MdmEigeneRufNr);
-    MdmManagerAktiv = ShownFlag(f->ChkBoxSysKomMdmManagerAktiv, MdmManagerAktiv);
-    MdmGSMLANAktiv = ShownFlag(f->ChkBoxSysKomMdmGSMAktiv, MdmGSMLANAktiv);
     MdmGsmSmsNo = TrimBytes(text(f->EditSysKomMdmGSMSmsNo));
     MdmGsmEmailNo = TrimBytes(text(f->EditSysKomMdmGSMEmailNo));
     MdmGsmFaxNo = TrimBytes(text(f->EditSysKomMdmGSMFAXNo));
@@ -779,7 +760,6 @@ void TSystemKomFunc::ReDispParams()
     setText(f->EditSysKomMdmGSMPDUStr2, MdmGsmSmsPduStr2);
     if (f->ChkBoxSysKomMdmLANAktiv->isChecked())
         MdmGSMLANAktiv = 2;
-    MdmLANIPDHCP = ShownFlag(f->ChkBoxSysKomMdmLANIPDHCP, MdmLANIPDHCP);
     NormalizeIPAdrEdit(f->EditSysKomMdmLANIPAdr, MdmLANIPAdr, false);
     NormalizeIPAdrEdit(f->EditSysKomMdmLANIPSubnetMask, MdmLANIPSubnetMask, false);
     NormalizeIPAdrEdit(f->EditSysKomMdmLANIPGateway, MdmLANIPGateway, true);

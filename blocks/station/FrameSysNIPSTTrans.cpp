@@ -319,8 +319,8 @@ void TSysNIPSTTransFunc::ShowMore(TFuncFrame& page)
     FillStoredChannelList(f.ChkLstBoxSysKomSTTDataChanToSend, STTDataChanToSend);
     ShowTimeOfDay(f.DateTimePickerSysKomSTTTCtrlSendezeit, STTTimeCtrlSendezeit);
     f.EditSysKomSTTBlockID->setText(FromAnsi(STTBlockID));
-    f.ChkBoxSysKomSTTBlockInfoCRC->setChecked(STTBlockInfo == 1);
-    f.ChkBoxSysKomSTTBlockInfoX31->setChecked(STTBlockInfo == 1);
+    ShowFlag(f.ChkBoxSysKomSTTBlockInfoCRC, STTBlockInfo);
+    ShowFlag(f.ChkBoxSysKomSTTBlockInfoX31, STTBlockInfo);
     f.PathRule();
 }
 
@@ -338,7 +338,7 @@ void TSysNIPSTTransFunc::TakeMore(TFuncFrame& page)
     STTBlockID = SanitizeStationID(ToAnsi(f.EditSysKomSTTBlockID->text()).toUpper(), 4);
     const QCheckBox* info =
         STTDataProtTyp == 1 ? f.ChkBoxSysKomSTTBlockInfoCRC : f.ChkBoxSysKomSTTBlockInfoX31;
-    STTBlockInfo = info->isChecked() ? 1 : 0;
+    STTBlockInfo = ShownFlag(info, STTBlockInfo);
 }
 
 void TSysNIPSTTransFunc::SetCaption()

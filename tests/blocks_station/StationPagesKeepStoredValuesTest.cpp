@@ -44,7 +44,6 @@ const std::vector<pagecheck::TPageRule> stationPagesNotMendedYet = {
     {8, 9},
     {8, 13},
     {8, 17},
-    {8, 26},
     // Transmission
     {14, 4},
     {14, 5},
