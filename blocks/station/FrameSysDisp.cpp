@@ -81,7 +81,7 @@ TFrameSysDisp::TFrameSysDisp(QWidget* owner) : TFuncFrame(owner)
         MakeLangCheckBox(g, "ChkBoxErwBeobVolltextTrans", 30, 122, 540, 6255, LangText(6255));
     ChkBoxPasswForDisplay =
         MakeLangCheckBox(g, "ChkBoxPasswForDisplay", 10, 157, 560, ip ? 0 : 6263, DisplayPasswordCaption());
-    LblDtUzChange = MakeLangLabel(g, "LblDtUzChange", 10, 194, 200, 6264, LangText(6264));
+    MakeLangLabel(g, "LblDtUzChange", 10, 194, 200, 6264, LangText(6264));
     CmbBoxDtUzChange = MakeControl<QComboBox>(g, "CmbBoxDtUzChange", 215, 192, 180, 22);
     for (int i = 0; i < 3; ++i)
         CmbBoxDtUzChange->addItem(DtUzChangeItemText(i));
@@ -94,7 +94,7 @@ TFrameSysDisp::TFrameSysDisp(QWidget* owner) : TFuncFrame(owner)
     PageControlSysDisp->addTab(TabSheetSysDispTexte, LangText(6256));
     SetLangTag(TabSheetSysDispTexte, 6256);
     QWidget* t = TabSheetSysDispTexte;
-    LblBeobTexte = MakeLangLabel(t, "LblBeobTexte", 10, 8, 480, 6257, LangText(6257));
+    MakeLangLabel(t, "LblBeobTexte", 10, 8, 480, 6257, LangText(6257));
     GridBeobTexte = MakeControl<QTableWidget>(t, "GridBeobTexte", 10, 32, 480, 264);
     GridBeobTexte->setColumnCount(3);
     GridBeobTexte->setRowCount(1);

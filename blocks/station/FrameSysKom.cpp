@@ -245,16 +245,13 @@ void TFrameSysKom::buildModemTab()
 
     PanelSysKomMdmGSMAktiv = MakeControl<QWidget>(t, "PanelSysKomMdmGSMAktiv", 30, 135, 540, 200);
     QWidget* g = PanelSysKomMdmGSMAktiv;
-    LblSysKomMdmGSMSmsNo =
-        MakeLangLabel(g, "LblSysKomMdmGSMSmsNo", 0, 2, 260, 5728, "GSM service center - SMS-C phone no.");
+    MakeLangLabel(g, "LblSysKomMdmGSMSmsNo", 0, 2, 260, 5728, "GSM service center - SMS-C phone no.");
     EditSysKomMdmGSMSmsNo = MakeLineEdit(g, "EditSysKomMdmGSMSmsNo", 270, 0, 200, 40);
     ButCountryCodeHelp = MakeControl<QPushButton>(g, "ButCountryCodeHelp", 475, 0, 22, 22);
     ButCountryCodeHelp->setText("?");
-    LblSysKomMdmGSMEmailNo =
-        MakeLangLabel(g, "LblSysKomMdmGSMEmailNo", 0, 27, 260, 5726, "GSM service center - e-mail phone no.");
+    MakeLangLabel(g, "LblSysKomMdmGSMEmailNo", 0, 27, 260, 5726, "GSM service center - e-mail phone no.");
     EditSysKomMdmGSMEmailNo = MakeLineEdit(g, "EditSysKomMdmGSMEmailNo", 270, 25, 200, 40);
-    LblSysKomMdmGSMFAXNo =
-        MakeLangLabel(g, "LblSysKomMdmGSMFAXNo", 0, 52, 260, 5727, "GSM service center - FAX no. prefix");
+    MakeLangLabel(g, "LblSysKomMdmGSMFAXNo", 0, 52, 260, 5727, "GSM service center - FAX no. prefix");
     EditSysKomMdmGSMFAXNo = MakeLineEdit(g, "EditSysKomMdmGSMFAXNo", 270, 50, 200, 40);
     LblSysKomMdmGSMSimPIN = MakeLangLabel(g, "LblSysKomMdmGSMSimPIN", 0, 77, 260, 0, "SIM PIN");
     EditSysKomMdmGsmSimPIN = MakeLineEdit(g, "EditSysKomMdmGsmSimPIN", 270, 75, 60, 4);
@@ -283,8 +280,7 @@ void TFrameSysKom::buildModemTab()
 void TFrameSysKom::buildDeviceTabs()
 {
     QWidget* d = TabSheetSysKomSTTData;
-    LblSysKomSTTDataMode =
-        MakeLangLabel(d, "LblSysKomSTTDataMode", 10, 12, 250, 6051, "Self timed data transmission mode");
+    MakeLangLabel(d, "LblSysKomSTTDataMode", 10, 12, 250, 6051, "Self timed data transmission mode");
     CmbBoxSysKomSTTDataMode = dropDownList(d, "CmbBoxSysKomSTTDataMode", 270, 10, 220, SysKomModeItems());
     ChkBoxSysKomSTTBackupMode =
         MakeLangCheckBox(d, "ChkBoxSysKomSTTBackupMode", 10, 37, 500, 6052,

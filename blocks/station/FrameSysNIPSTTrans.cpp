@@ -80,8 +80,7 @@ TFrameSysNIPSTTrans::TFrameSysNIPSTTrans(QWidget* owner) : TFuncFrame(owner)
     MakeLangLabel(g0, "LblSysNIPSTTransMode", 10, 20, 275, 6051, "Self timed data transmission mode");
     CmbBoxSysNIPSTTransMode = MakeControl<QComboBox>(g0, "CmbBoxSysNIPSTTransMode", 290, 18, 200, 22);
     CmbBoxSysNIPSTTransMode->addItems({"SMS (GSM)", "X.31 (ISDN D-Kanal)", "Line  (Analog/ISDN/GSM)"});
-    LblSysNIPSTTransDevice = MakeLangLabel(g0, "LblSysNIPSTTransDevice", 10, 45, 275, 0,
-                                           LangText(6802) + "  /  " + LangText(2031));
+    MakeLangLabel(g0, "LblSysNIPSTTransDevice", 10, 45, 275, 0, LangText(6802) + "  /  " + LangText(2031));
     CmbBoxSysNIPSTTransDevice = MakeControl<QComboBox>(g0, "CmbBoxSysNIPSTTransDevice", 290, 43, 200, 22);
     SpinEditSysNIPSTTransIndexNr = spin(g0, "SpinEditSysNIPSTTransIndexNr", 500, 43, 1, 8);
     PageControlSysKomSTT = MakeControl<QTabWidget>(g0, "PageControlSysKomSTT", 5, 70, 590, 305);

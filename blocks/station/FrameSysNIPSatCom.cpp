@@ -153,8 +153,7 @@ TFrameSysNIPSatCom::TFrameSysNIPSatCom(QWidget* owner) : TFuncFrame(owner)
     GrpBoxSysNIPSatCom = MakeControl<QGroupBox>(this, "GrpBoxSysNIPSatCom", 0, 0, 600, 360);
     GrpBoxSysNIPSatCom->setTitle(" " + LangText(7375) + " - METEOSAT / GOES ");
     QWidget* g0 = GrpBoxSysNIPSatCom;
-    LblSysNIPSatAktivSatCOMNr = MakeLangLabel(g0, "LblSysNIPSatAktivSatCOMNr", 10, 20, 200, 0,
-                                              LangText(6800) + "  /  " + LangText(2031));
+    MakeLangLabel(g0, "LblSysNIPSatAktivSatCOMNr", 10, 20, 200, 0, LangText(6800) + "  /  " + LangText(2031));
     CmbBoxSysNIPSatAktivSatComNr = combo(g0, "CmbBoxSysNIPSatAktivSatComNr", 220, 18, 80);
     SpinEditSysNIPSatIndexNr = spin(g0, "SpinEditSysNIPSatIndexNr", 310, 18, 1, 8, 1);
     PageControlSysKomQivon = MakeControl<QTabWidget>(g0, "PageControlSysKomQivon", 5, 45, 590, 310);
@@ -162,7 +161,6 @@ TFrameSysNIPSatCom::TFrameSysNIPSatCom(QWidget* owner) : TFuncFrame(owner)
     auto* g = new QWidget(PageControlSysKomQivon);
     g->setObjectName("TabSheetSysKomQivonAllgemein");
     PageControlSysKomQivon->addTab(g, LangText(362));
-    TabSheetSysKomQivonAllgemein = g;
     label(g, "LblSysKomQivonSatellit", 5, 8, LangText(7375));
     CmbBoxSysKomQivonSatellit = combo(g, "CmbBoxSysKomQivonSatellit", 110, 5, 160, SatelliteItems);
     label(g, "LblSysKomQivonDevice", 5, 33, LangText(6802));

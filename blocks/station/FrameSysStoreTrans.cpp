@@ -62,7 +62,7 @@ TFrameSysStoreTrans::TFrameSysStoreTrans(QWidget* owner) : TFuncFrame(owner)
     CmbBoxSTStorageTyp = MakeItemCombo(g, "CmbBoxSTStorageTyp", 260, 70, 160, StorageTypeItems());
     CmbBoxSTStorageTyp->setEnabled(false);
     MakeLangLabel(g, "LblSTStorageDepth", 10, 102, 240, 7381, "Storage depth  [d]  ( 0 = full depth )");
-    SpinEditSTStorageDepth = MakeRangeSpin(g, "SpinEditSTStorageDepth", 260, 100, 0, 365);
+    MakeRangeSpin(g, "SpinEditSTStorageDepth", 260, 100, 0, 365);
 
     // Data transmission
     TabSheetSTData = AddPageTab(PageControlSysStoreTrans, "TabSheetSTData", "Data transmission");
