@@ -10,6 +10,7 @@
 //   void PrintMore(QByteArray& s);     after the table's printout rows
 //   void ParamSet(uint16_t nr);        after SetParam set the entry nr
 //   static constexpr bool HasTemplate = true;   a template element of the table's entries
+//   static constexpr int PrintLevel = 0;        the level of the block's own printout line (else 1)
 #include "config/FuncFrame.h"
 #include "config/FuncObj.h"
 #include "config/ParamTable.h"
@@ -46,6 +47,8 @@ template <class B, class Base = TFuncObj> class TTableBlock : public Base
     }
 
 public:
+    using Base::Base; // a base made with arguments (the serial port's instance)
+
     void Clone() override { CloneByParamTable<Base>(self(), B::Params()); }
     void WriteParams(TParamSink& out) override { WriteParamTable(out, self(), B::Params()); }
     void ReadParams(const TReadParam& p) override { ReadParamTable(p, self(), B::Params()); }
@@ -90,7 +93,10 @@ public:
     QByteArray XMLPrintParams() override
     {
         QByteArray s;
-        PrintBlockLine(s, this->TypText);
+        if constexpr (requires { B::PrintLevel; })
+            ParamPrintLine(s, 1, "", B::PrintLevel, "", "", this->TypText);
+        else
+            PrintBlockLine(s, this->TypText);
         const auto table = B::Params();
         const TLoggerFamily family = TLoggerFamily::Current();
         std::vector<const TParamSpec<B>*> rows;

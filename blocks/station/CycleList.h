@@ -1,9 +1,10 @@
 #pragma once
 // The cycle lists of the transmission pages: a list of a value table's
-// captions bound to a field of seconds.
+// captions bound to a field of seconds; and their offset pickers.
 #include "blocks/station/SysKomTransmission.h"
 
 class QComboBox;
+class QTimeEdit;
 
 // Fills the list with the table's captions (once) and selects the field's
 // entry: the default's when the value is none of the table's, never beyond
@@ -13,3 +14,8 @@ void SysKomFillCycleList(int32_t& field, QComboBox* list, int32_t def, int32_t u
                          TSysKomTable table = SysKomCycleTable);
 // The table value at the list's selection; a list without one keeps the field.
 void SysKomTakeTableValue(const QComboBox* list, TSysKomTable table, int32_t& field);
+
+// Seconds after midnight in a time picker (whole seconds, one day); a
+// stored value the picker cannot show stays while it shows what was put in.
+void ShowTimeOfDay(QTimeEdit* picker, int32_t seconds);
+int32_t ShownTimeOfDay(const QTimeEdit* picker, int32_t keep);

@@ -45,11 +45,6 @@ QByteArray cellText(const QTableWidget* g, int row, int column)
     return i ? ToAnsi(i->text()) : QByteArray();
 }
 
-int checkedFlag(const QCheckBox* c)
-{
-    return c->isChecked() ? 1 : 0;
-}
-
 QString importExportFolder()
 {
     return PageImExportFolder();
@@ -86,7 +81,7 @@ TFrameSysDisp::TFrameSysDisp(QWidget* owner) : TFuncFrame(owner)
         MakeLangCheckBox(g, "ChkBoxErwBeobVolltextTrans", 30, 122, 540, 6255, LangText(6255));
     ChkBoxPasswForDisplay =
         MakeLangCheckBox(g, "ChkBoxPasswForDisplay", 10, 157, 560, ip ? 0 : 6263, DisplayPasswordCaption());
-    LblDtUzChange = MakeLangLabel(g, "LblDtUzChange", 10, 194, 200, 6264, LangText(6264));
+    MakeLangLabel(g, "LblDtUzChange", 10, 194, 200, 6264, LangText(6264));
     CmbBoxDtUzChange = MakeControl<QComboBox>(g, "CmbBoxDtUzChange", 215, 192, 180, 22);
     for (int i = 0; i < 3; ++i)
         CmbBoxDtUzChange->addItem(DtUzChangeItemText(i));
@@ -99,7 +94,7 @@ TFrameSysDisp::TFrameSysDisp(QWidget* owner) : TFuncFrame(owner)
     PageControlSysDisp->addTab(TabSheetSysDispTexte, LangText(6256));
     SetLangTag(TabSheetSysDispTexte, 6256);
     QWidget* t = TabSheetSysDispTexte;
-    LblBeobTexte = MakeLangLabel(t, "LblBeobTexte", 10, 8, 480, 6257, LangText(6257));
+    MakeLangLabel(t, "LblBeobTexte", 10, 8, 480, 6257, LangText(6257));
     GridBeobTexte = MakeControl<QTableWidget>(t, "GridBeobTexte", 10, 32, 480, 264);
     GridBeobTexte->setColumnCount(3);
     GridBeobTexte->setRowCount(1);
@@ -283,38 +278,21 @@ void TFrameSysDisp::tabChanged()
     PageSetHelpCtx(TabHelpCtx());
 }
 
-void TSystemDispFunc::DispParams()
+void TSystemDispFunc::ShowMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSysDisp>(*this);
-    if (!f)
-        return;
-    f->Block = this;
-    PageSaveParamsChanged();
-    f->ChkBoxHandwert->setChecked(Handwert == 1);
-    f->ChkBoxHandwertCalc->setChecked(HandwertCalc == 1);
-    f->ChkBoxHandMomNichtAnzeigen->setChecked(HandMomNichtAnzeigen == 1);
-    f->ChkBoxErweiterterBeob->setChecked(ErweiterterBeob == 1);
-    f->ChkBoxErwBeobVolltextTrans->setChecked(ErwBeobVolltextTrans == 1);
-    f->ChkBoxPasswForDisplay->setChecked(PasswForDisplay == 1);
-    f->ClearEntries();
+    auto& f = static_cast<TFrameSysDisp&>(page);
+    f.Block = this;
+    f.ClearEntries();
     for (const TObserverText& e : ObserverTexts())
-        f->AppendEntry(e);
-    SelectListItem(f->CmbBoxDtUzChange, DtUzChange);
-    f->ApplyEnablingRules();
-    PageRestoreParamsChanged(false);
+        f.AppendEntry(e);
+    f.ApplyEnablingRules();
 }
 
-void TSystemDispFunc::ReDispParams()
+void TSystemDispFunc::TakeMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSysDisp>(*this);
-    if (!f)
-        return;
-    Handwert = checkedFlag(f->ChkBoxHandwert);
-    HandwertCalc = checkedFlag(f->ChkBoxHandwertCalc);
-    HandMomNichtAnzeigen = checkedFlag(f->ChkBoxHandMomNichtAnzeigen);
-    ErweiterterBeob = checkedFlag(f->ChkBoxErweiterterBeob);
-    ErwBeobVolltextTrans = checkedFlag(f->ChkBoxErwBeobVolltextTrans);
-    PasswForDisplay = checkedFlag(f->ChkBoxPasswForDisplay);
-    SetObserverTexts(f->Rows());
-    DtUzChange = SelectedListItem(f->CmbBoxDtUzChange, DtUzChange);
+    // Texts the grid shows as stored stay as stored (a count read above
+    // the entries the texts hold, too).
+    const QList<TObserverText> rows = static_cast<TFrameSysDisp&>(page).Rows();
+    if (rows != ObserverTexts())
+        SetObserverTexts(rows);
 }

@@ -33,10 +33,8 @@ public:
     QCheckBox* ChkBoxErweiterterBeob = nullptr;
     QCheckBox* ChkBoxErwBeobVolltextTrans = nullptr;
     QCheckBox* ChkBoxPasswForDisplay = nullptr;
-    QLabel* LblDtUzChange = nullptr;
     QComboBox* CmbBoxDtUzChange = nullptr;
 
-    QLabel* LblBeobTexte = nullptr;
     // Column 0 the running number, 1 the code, 2 the text; the last row is
     // an empty placeholder (the grid's header row is the view's header).
     QTableWidget* GridBeobTexte = nullptr;

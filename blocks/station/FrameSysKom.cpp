@@ -245,16 +245,13 @@ void TFrameSysKom::buildModemTab()
 
     PanelSysKomMdmGSMAktiv = MakeControl<QWidget>(t, "PanelSysKomMdmGSMAktiv", 30, 135, 540, 200);
     QWidget* g = PanelSysKomMdmGSMAktiv;
-    LblSysKomMdmGSMSmsNo =
-        MakeLangLabel(g, "LblSysKomMdmGSMSmsNo", 0, 2, 260, 5728, "GSM service center - SMS-C phone no.");
+    MakeLangLabel(g, "LblSysKomMdmGSMSmsNo", 0, 2, 260, 5728, "GSM service center - SMS-C phone no.");
     EditSysKomMdmGSMSmsNo = MakeLineEdit(g, "EditSysKomMdmGSMSmsNo", 270, 0, 200, 40);
     ButCountryCodeHelp = MakeControl<QPushButton>(g, "ButCountryCodeHelp", 475, 0, 22, 22);
     ButCountryCodeHelp->setText("?");
-    LblSysKomMdmGSMEmailNo =
-        MakeLangLabel(g, "LblSysKomMdmGSMEmailNo", 0, 27, 260, 5726, "GSM service center - e-mail phone no.");
+    MakeLangLabel(g, "LblSysKomMdmGSMEmailNo", 0, 27, 260, 5726, "GSM service center - e-mail phone no.");
     EditSysKomMdmGSMEmailNo = MakeLineEdit(g, "EditSysKomMdmGSMEmailNo", 270, 25, 200, 40);
-    LblSysKomMdmGSMFAXNo =
-        MakeLangLabel(g, "LblSysKomMdmGSMFAXNo", 0, 52, 260, 5727, "GSM service center - FAX no. prefix");
+    MakeLangLabel(g, "LblSysKomMdmGSMFAXNo", 0, 52, 260, 5727, "GSM service center - FAX no. prefix");
     EditSysKomMdmGSMFAXNo = MakeLineEdit(g, "EditSysKomMdmGSMFAXNo", 270, 50, 200, 40);
     LblSysKomMdmGSMSimPIN = MakeLangLabel(g, "LblSysKomMdmGSMSimPIN", 0, 77, 260, 0, "SIM PIN");
     EditSysKomMdmGsmSimPIN = MakeLineEdit(g, "EditSysKomMdmGsmSimPIN", 270, 75, 60, 4);
@@ -283,8 +280,7 @@ void TFrameSysKom::buildModemTab()
 void TFrameSysKom::buildDeviceTabs()
 {
     QWidget* d = TabSheetSysKomSTTData;
-    LblSysKomSTTDataMode =
-        MakeLangLabel(d, "LblSysKomSTTDataMode", 10, 12, 250, 6051, "Self timed data transmission mode");
+    MakeLangLabel(d, "LblSysKomSTTDataMode", 10, 12, 250, 6051, "Self timed data transmission mode");
     CmbBoxSysKomSTTDataMode = dropDownList(d, "CmbBoxSysKomSTTDataMode", 270, 10, 220, SysKomModeItems());
     ChkBoxSysKomSTTBackupMode =
         MakeLangCheckBox(d, "ChkBoxSysKomSTTBackupMode", 10, 37, 500, 6052,
@@ -667,12 +663,9 @@ void TFrameSysKom::EditSysKomMdmLANIPGatewayExit()
 
 // ---- the serial-port block on this page ----
 
-void TSystemKomFunc::DispParams()
+void TSystemKomFunc::ShowMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSysKom>(*this);
-    if (!f)
-        return;
-    PageSaveParamsChanged();
+    auto* f = static_cast<TFrameSysKom*>(&page);
     setText(f->MaskEditSysKomGeraetAdresse, GeraetAdresse);
     setText(f->MaskEditSysKomBedienCode1, BedienCode1);
     if (SysKomZelvaneRules() && SysBaudrate > 6) {
@@ -683,20 +676,14 @@ void TSystemKomFunc::DispParams()
     setIndex(f->CmbBoxSysKomDatenbits, Datenbits - 7);
     setIndex(f->CmbBoxSysKomParity, Parity);
     setIndex(f->CmbBoxSysKomStopbits, Stopbits - 1);
-    ShowFlag(f->ChkBoxSysKomIrDAdisable, IrDAdisable);
-    ShowFlag(f->ChkBoxSysKomModemAktiv, ModemAktiv);
     setIndex(f->CmbBoxSysKomMdmCtrlKlemme, MdmKlemmeCtrl);
     for (int i = 0; i < 4; ++i)
         setText(f->MaskEditSysKomMdmCtrlActTime[i],
                 SecToMinSecStr(MdmSchaltzeit.value(i, SysKomUnusedTime) / 60));
-    ShowSpinValue(f->SpinEditSysKomMdmCtrlActDauer, MdmSchaltDauer);
-    ShowSpinValue(f->SpinEditSysKomMdmCtrlActLagTime, MdmLagTime);
     setText(f->EditSysKomMdmInit, ModemInitStr);
     f->EditSysKomMdmInitChange();
     setText(f->EditSysKomMdmRufNr, MdmEigeneRufNr);
     f->CmbBoxSysKomMdmPreset->setCurrentIndex(-1);
-    ShowFlag(f->ChkBoxSysKomMdmManagerAktiv, MdmManagerAktiv);
-    ShowFlag(f->ChkBoxSysKomMdmGSMAktiv, MdmGSMLANAktiv);
     setText(f->EditSysKomMdmGSMSmsNo, MdmGsmSmsNo);
     setText(f->EditSysKomMdmGSMEmailNo, MdmGsmEmailNo);
     setText(f->EditSysKomMdmGSMFAXNo, MdmGsmFaxNo);
@@ -704,7 +691,6 @@ void TSystemKomFunc::DispParams()
     setText(f->EditSysKomMdmGSMPDUStr1, MdmGsmSmsPduStr1);
     setText(f->EditSysKomMdmGSMPDUStr2, MdmGsmSmsPduStr2);
     f->ChkBoxSysKomMdmLANAktiv->setChecked(MdmGSMLANAktiv == 2);
-    ShowFlag(f->ChkBoxSysKomMdmLANIPDHCP, MdmLANIPDHCP);
     setText(f->EditSysKomMdmLANIPAdr, MdmLANIPAdr);
     setText(f->EditSysKomMdmLANIPSubnetMask, MdmLANIPSubnetMask);
     setText(f->EditSysKomMdmLANIPGateway, MdmLANIPGateway);
@@ -729,14 +715,11 @@ void TSystemKomFunc::DispParams()
     for (const auto& [box, handler] : devices)
         if (box->isChecked())
             (f->*handler)(nullptr);
-    PageRestoreParamsChanged(false);
 }
 
-void TSystemKomFunc::ReDispParams()
+void TSystemKomFunc::TakeMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSysKom>(*this);
-    if (!f)
-        return;
+    auto* f = static_cast<TFrameSysKom*>(&page);
     GeraetAdresse = SanitizeStationID(text(f->MaskEditSysKomGeraetAdresse), 4);
     setText(f->MaskEditSysKomGeraetAdresse, GeraetAdresse);
     const QByteArray code = TrimBytes(text(f->MaskEditSysKomBedienCode1));
@@ -751,21 +734,15 @@ void TSystemKomFunc::ReDispParams()
         Parity = i;
     if (const int i = f->CmbBoxSysKomStopbits->currentIndex(); i >= 0)
         Stopbits = i + 1;
-    IrDAdisable = ShownFlag(f->ChkBoxSysKomIrDAdisable, IrDAdisable);
-    ModemAktiv = ShownFlag(f->ChkBoxSysKomModemAktiv, ModemAktiv);
     if (const int i = f->CmbBoxSysKomMdmCtrlKlemme->currentIndex(); i >= 0)
         MdmKlemmeCtrl = i;
     MdmSchaltzeit.resize(4);
     for (int i = 0; i < 4; ++i)
         MdmSchaltzeit[i] = int32_t(HourMinStrToMinutes(text(f->MaskEditSysKomMdmCtrlActTime[i]))) * 60;
-    MdmSchaltDauer = ShownSpinValue(f->SpinEditSysKomMdmCtrlActDauer, MdmSchaltDauer);
-    MdmLagTime = ShownSpinValue(f->SpinEditSysKomMdmCtrlActLagTime, MdmLagTime);
     ModemInitStr = TrimBytes(text(f->EditSysKomMdmInit)).left(40);
     setText(f->EditSysKomMdmInit, ModemInitStr);
     MdmEigeneRufNr = TrimBytes(text(f->EditSysKomMdmRufNr)).left(40);
     setText(f->EditSysKomMdmRufNr, MdmEigeneRufNr);
-    MdmManagerAktiv = ShownFlag(f->ChkBoxSysKomMdmManagerAktiv, MdmManagerAktiv);
-    MdmGSMLANAktiv = ShownFlag(f->ChkBoxSysKomMdmGSMAktiv, MdmGSMLANAktiv);
     MdmGsmSmsNo = TrimBytes(text(f->EditSysKomMdmGSMSmsNo));
     MdmGsmEmailNo = TrimBytes(text(f->EditSysKomMdmGSMEmailNo));
     MdmGsmFaxNo = TrimBytes(text(f->EditSysKomMdmGSMFAXNo));
@@ -779,7 +756,6 @@ void TSystemKomFunc::ReDispParams()
     setText(f->EditSysKomMdmGSMPDUStr2, MdmGsmSmsPduStr2);
     if (f->ChkBoxSysKomMdmLANAktiv->isChecked())
         MdmGSMLANAktiv = 2;
-    MdmLANIPDHCP = ShownFlag(f->ChkBoxSysKomMdmLANIPDHCP, MdmLANIPDHCP);
     NormalizeIPAdrEdit(f->EditSysKomMdmLANIPAdr, MdmLANIPAdr, false);
     NormalizeIPAdrEdit(f->EditSysKomMdmLANIPSubnetMask, MdmLANIPSubnetMask, false);
     NormalizeIPAdrEdit(f->EditSysKomMdmLANIPGateway, MdmLANIPGateway, true);

@@ -87,12 +87,9 @@ public:
     QCheckBox* ChkBoxSysKomMdmGSMAktiv = nullptr;
     QCheckBox* ChkBoxSysKomMdmLANAktiv = nullptr;
     QWidget* PanelSysKomMdmGSMAktiv = nullptr;
-    QLabel* LblSysKomMdmGSMSmsNo = nullptr;
     QLineEdit* EditSysKomMdmGSMSmsNo = nullptr;
     QPushButton* ButCountryCodeHelp = nullptr;
-    QLabel* LblSysKomMdmGSMEmailNo = nullptr;
     QLineEdit* EditSysKomMdmGSMEmailNo = nullptr;
-    QLabel* LblSysKomMdmGSMFAXNo = nullptr;
     QLineEdit* EditSysKomMdmGSMFAXNo = nullptr;
     QLabel* LblSysKomMdmGSMSimPIN = nullptr;
     QLineEdit* EditSysKomMdmGsmSimPIN = nullptr;
@@ -112,7 +109,6 @@ public:
     QLineEdit* EditSysKomMdmLANIPGateway = nullptr;
 
     // "Data transmission"
-    QLabel* LblSysKomSTTDataMode = nullptr;
     QComboBox* CmbBoxSysKomSTTDataMode = nullptr;
     QCheckBox* ChkBoxSysKomSTTBackupMode = nullptr;
     QTabWidget* PageControlSysKomSTT = nullptr;

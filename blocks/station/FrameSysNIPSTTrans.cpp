@@ -80,8 +80,7 @@ TFrameSysNIPSTTrans::TFrameSysNIPSTTrans(QWidget* owner) : TFuncFrame(owner)
     MakeLangLabel(g0, "LblSysNIPSTTransMode", 10, 20, 275, 6051, "Self timed data transmission mode");
     CmbBoxSysNIPSTTransMode = MakeControl<QComboBox>(g0, "CmbBoxSysNIPSTTransMode", 290, 18, 200, 22);
     CmbBoxSysNIPSTTransMode->addItems({"SMS (GSM)", "X.31 (ISDN D-Kanal)", "Line  (Analog/ISDN/GSM)"});
-    LblSysNIPSTTransDevice = MakeLangLabel(g0, "LblSysNIPSTTransDevice", 10, 45, 275, 0,
-                                           LangText(6802) + "  /  " + LangText(2031));
+    MakeLangLabel(g0, "LblSysNIPSTTransDevice", 10, 45, 275, 0, LangText(6802) + "  /  " + LangText(2031));
     CmbBoxSysNIPSTTransDevice = MakeControl<QComboBox>(g0, "CmbBoxSysNIPSTTransDevice", 290, 43, 200, 22);
     SpinEditSysNIPSTTransIndexNr = spin(g0, "SpinEditSysNIPSTTransIndexNr", 500, 43, 1, 8);
     PageControlSysKomSTT = MakeControl<QTabWidget>(g0, "PageControlSysKomSTT", 5, 70, 590, 305);
@@ -294,14 +293,10 @@ void TFrameSysNIPSTTrans::PageRule()
 
 // ---- the SMS, X.31 and line transmission block on this page ----
 
-void TSysNIPSTTransFunc::DispParams()
+void TSysNIPSTTransFunc::ShowMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSysNIPSTTrans>(*this);
-    if (!f)
-        return;
-    PageSaveParamsChanged();
-    SelectListItem(f->CmbBoxSysNIPSTTransMode, STTransMode);
-    QComboBox* devices = f->CmbBoxSysNIPSTTransDevice;
+    auto& f = static_cast<TFrameSysNIPSTTrans&>(page);
+    QComboBox* devices = f.CmbBoxSysNIPSTTransDevice;
     devices->clear();
     for (const QByteArray& name : IPDeviceNames.split('\n'))
         if (!TrimBytes(name).isEmpty())
@@ -310,86 +305,48 @@ void TSysNIPSTTransFunc::DispParams()
         devices->setCurrentIndex(devices->findText(FromAnsi(STTDeviceName), Qt::MatchFixedString));
     else
         devices->setCurrentIndex(STTDeviceInstanz - 1 < devices->count() ? STTDeviceInstanz - 1 : -1);
-    f->IndexNrOld2 = IndexNr;
+    f.IndexNrOld2 = IndexNr;
     IndexNrOld = IndexNr;
-    f->OwnIndexNr = IndexNr;
-    ShowIPListIndex(f->SpinEditSysNIPSTTransIndexNr, IndexNr);
-    SysKomFillCycleList(STTDataCycle, f->CmbBoxSysKomSTTDataCycle, 28800, 0);
-    int32_t* levels[5] = {&STTDataCycleLimitLvl1, &STTDataCycleLimitLvl2, &STTDataCycleLimitLvl3,
-                          &STTDataCycleLimitLvl4, &STTDataCycleLimitLvl5};
+    f.OwnIndexNr = IndexNr;
+    ShowIPListIndex(f.SpinEditSysNIPSTTransIndexNr, IndexNr);
+    SysKomFillCycleList(STTDataCycle, f.CmbBoxSysKomSTTDataCycle, 28800, 0);
     int32_t upper = STTDataCycle;
     for (int i = 0; i < 5; ++i) {
-        SysKomFillCycleList(*levels[i], f->CmbBoxSysKomSTTDataCycleLimitLvl[size_t(i)], 7200, upper);
-        upper = *levels[i];
+        SysKomFillCycleList(*levels()[i], f.CmbBoxSysKomSTTDataCycleLimitLvl[size_t(i)], 7200, upper);
+        upper = *levels()[i];
     }
-    f->EditSysKomSTTDataRufNr->setText(FromAnsi(STTDataRufNr));
-    SelectListItem(f->CmbBoxSysKomSTTDataProtTyp, STTDataProtTyp);
-    ShowSpinValue(f->SpinEditSysKomSTTDataWahlversuche, STTDataWahlversuche);
-    ShowSpinValue(f->SpinEditSysKomSTTDataWahlpause, STTDataWahlpause);
-    ShowSpinValue(f->SpinEditSysKomSTTDataMaxFolgeSMS, STTDataMaxFolgeSMS);
-    FillStoredChannelList(f->ChkLstBoxSysKomSTTDataChanToSend, STTDataChanToSend);
-    ShowFlag(f->ChkBoxSysKomSTTBackupXModem, STTBackupXModem);
-    f->DateTimePickerSysKomSTTTCtrlSendezeit->setTime(
-        QTime(0, 0).addSecs(((STTTimeCtrlSendezeit % 86400) + 86400) % 86400));
-    ShowSpinValue(f->SpinEditSysKomSTTTCtrlPreTrig, STTTimeCtrlPreTrig);
-    SelectListItem(f->CmbBoxSysKomSTTTCtrlMode, STTTimeCtrlMode);
-    ShowSpinValue(f->SpinEditSysKomSTTTCtrlJitter, STTTimeCtrlJitter);
-    ShowSpinValue(f->SpinEditSysKomSTTTCtrlSlotLen, STTTimeCtrlSlotLen);
-    ShowFlag(f->ChkBoxSysKomSTTTCtrlOffOutofDuration, STTTimeCtrlOffOutofDuration);
-    f->EditSysKomSTTBlockID->setText(FromAnsi(STTBlockID));
-    ShowFlag(f->ChkBoxSysKomSTTBlockACK, STTBlockACK);
-    ShowSpinValue(f->SpinEditSysKomSTTBlockAckTimeout, STTBlockAckTimeout);
-    ShowSpinValue(f->SpinEditSysKomSTTBlockRepeats, STTBlockRepeats);
-    f->ChkBoxSysKomSTTBlockInfoCRC->setChecked(STTBlockInfo == 1);
-    f->ChkBoxSysKomSTTBlockInfoX31->setChecked(STTBlockInfo == 1);
-    ShowSpinValue(f->SpinEditSysKomSTTBlockTimeSyncKorr, STTBlockTimeSyncKorr);
-    ShowFlag(f->ChkBoxSysKomSTTBlockRedundant, STTBlockRedundant);
-    f->PathRule();
-    PageRestoreParamsChanged(false);
+    FillStoredChannelList(f.ChkLstBoxSysKomSTTDataChanToSend, STTDataChanToSend);
+    ShowTimeOfDay(f.DateTimePickerSysKomSTTTCtrlSendezeit, STTTimeCtrlSendezeit);
+    f.EditSysKomSTTBlockID->setText(FromAnsi(STTBlockID));
+    ShowFlag(f.ChkBoxSysKomSTTBlockInfoCRC, STTBlockInfo);
+    ShowFlag(f.ChkBoxSysKomSTTBlockInfoX31, STTBlockInfo);
+    f.PathRule();
 }
 
-void TSysNIPSTTransFunc::ReDispParams()
+void TSysNIPSTTransFunc::TakeMore(TFuncFrame& page)
+{
+    auto& f = static_cast<TFrameSysNIPSTTrans&>(page);
+    STTDeviceInstanz = f.CmbBoxSysNIPSTTransDevice->currentIndex() + 1;
+    STTDeviceName = ToAnsi(f.CmbBoxSysNIPSTTransDevice->currentText());
+    TakeIPListIndex(f.SpinEditSysNIPSTTransIndexNr, IndexNr, IndexNrOld, IPTransmissionIndexNrs);
+    SysKomTakeTableValue(f.CmbBoxSysKomSTTDataCycle, SysKomCycleTable, STTDataCycle);
+    for (int i = 0; i < 5; ++i)
+        SysKomTakeTableValue(f.CmbBoxSysKomSTTDataCycleLimitLvl[size_t(i)], SysKomCycleTable, *levels()[i]);
+    STTDataChanToSend = TakeStoredChannelList(f.ChkLstBoxSysKomSTTDataChanToSend);
+    STTTimeCtrlSendezeit = ShownTimeOfDay(f.DateTimePickerSysKomSTTTCtrlSendezeit, STTTimeCtrlSendezeit);
+    STTBlockID = SanitizeStationID(ToAnsi(f.EditSysKomSTTBlockID->text()).toUpper(), 4);
+    const QCheckBox* info =
+        STTDataProtTyp == 1 ? f.ChkBoxSysKomSTTBlockInfoCRC : f.ChkBoxSysKomSTTBlockInfoX31;
+    STTBlockInfo = ShownFlag(info, STTBlockInfo);
+}
+
+void TSysNIPSTTransFunc::SetCaption()
 {
     auto* f = PageOf<TFrameSysNIPSTTrans>(*this);
-    if (!f)
+    if (!f || !CurrentFuncNode || CurrentFuncNode->Data() != this)
         return;
-    STTransMode = SelectedListItem(f->CmbBoxSysNIPSTTransMode, STTransMode);
-    STTDeviceInstanz = f->CmbBoxSysNIPSTTransDevice->currentIndex() + 1;
-    STTDeviceName = ToAnsi(f->CmbBoxSysNIPSTTransDevice->currentText());
-    TakeIPListIndex(f->SpinEditSysNIPSTTransIndexNr, IndexNr, IndexNrOld, IPTransmissionIndexNrs);
-    SysKomTakeTableValue(f->CmbBoxSysKomSTTDataCycle, SysKomCycleTable, STTDataCycle);
-    int32_t* levels[5] = {&STTDataCycleLimitLvl1, &STTDataCycleLimitLvl2, &STTDataCycleLimitLvl3,
-                          &STTDataCycleLimitLvl4, &STTDataCycleLimitLvl5};
-    for (int i = 0; i < 5; ++i)
-        SysKomTakeTableValue(f->CmbBoxSysKomSTTDataCycleLimitLvl[size_t(i)], SysKomCycleTable, *levels[i]);
-    STTDataRufNr = TrimBytes(ToAnsi(f->EditSysKomSTTDataRufNr->text()));
-    STTDataProtTyp = SelectedListItem(f->CmbBoxSysKomSTTDataProtTyp, STTDataProtTyp);
-    STTDataWahlversuche = ShownSpinValue(f->SpinEditSysKomSTTDataWahlversuche, STTDataWahlversuche);
-    STTDataWahlpause = ShownSpinValue(f->SpinEditSysKomSTTDataWahlpause, STTDataWahlpause);
-    STTDataMaxFolgeSMS = ShownSpinValue(f->SpinEditSysKomSTTDataMaxFolgeSMS, STTDataMaxFolgeSMS);
-    STTDataChanToSend = TakeStoredChannelList(f->ChkLstBoxSysKomSTTDataChanToSend);
-    STTBackupXModem = ShownFlag(f->ChkBoxSysKomSTTBackupXModem, STTBackupXModem);
-    STTTimeCtrlSendezeit = QTime(0, 0).secsTo(f->DateTimePickerSysKomSTTTCtrlSendezeit->time());
-    STTTimeCtrlPreTrig = ShownSpinValue(f->SpinEditSysKomSTTTCtrlPreTrig, STTTimeCtrlPreTrig);
-    STTTimeCtrlMode = SelectedListItem(f->CmbBoxSysKomSTTTCtrlMode, STTTimeCtrlMode);
-    STTTimeCtrlJitter = ShownSpinValue(f->SpinEditSysKomSTTTCtrlJitter, STTTimeCtrlJitter);
-    STTTimeCtrlSlotLen = ShownSpinValue(f->SpinEditSysKomSTTTCtrlSlotLen, STTTimeCtrlSlotLen);
-    STTTimeCtrlOffOutofDuration =
-        ShownFlag(f->ChkBoxSysKomSTTTCtrlOffOutofDuration, STTTimeCtrlOffOutofDuration);
-    QByteArray id = ToAnsi(f->EditSysKomSTTBlockID->text()).toUpper();
-    STTBlockID = SanitizeStationID(id, 4);
-    STTBlockACK = ShownFlag(f->ChkBoxSysKomSTTBlockACK, STTBlockACK);
-    STTBlockAckTimeout = ShownSpinValue(f->SpinEditSysKomSTTBlockAckTimeout, STTBlockAckTimeout);
-    STTBlockRepeats = ShownSpinValue(f->SpinEditSysKomSTTBlockRepeats, STTBlockRepeats);
-    STTBlockTimeSyncKorr = ShownSpinValue(f->SpinEditSysKomSTTBlockTimeSyncKorr, STTBlockTimeSyncKorr);
-    STTBlockRedundant = ShownFlag(f->ChkBoxSysKomSTTBlockRedundant, STTBlockRedundant);
-    const QCheckBox* info =
-        STTDataProtTyp == 1 ? f->ChkBoxSysKomSTTBlockInfoCRC : f->ChkBoxSysKomSTTBlockInfoX31;
-    STTBlockInfo = info->isChecked() ? 1 : 0;
-    const QByteArray caption = "[" + QByteArray::number(IndexNr) + "]  " +
-                               ToAnsi(f->CmbBoxSysNIPSTTransMode->currentText()) + "  [" +
-                               ToAnsi(f->CmbBoxSysNIPSTTransDevice->currentText()) + "] [" +
-                               TrimBytes(ToAnsi(f->CmbBoxSysKomSTTDataCycle->currentText())) + "]";
-    if (CurrentFuncNode && CurrentFuncNode->Data() == this)
-        CurrentFuncNode->SetText(caption);
+    CurrentFuncNode->SetText("[" + QByteArray::number(IndexNr) + "]  " +
+                             ToAnsi(f->CmbBoxSysNIPSTTransMode->currentText()) + "  [" +
+                             ToAnsi(f->CmbBoxSysNIPSTTransDevice->currentText()) + "] [" +
+                             TrimBytes(ToAnsi(f->CmbBoxSysKomSTTDataCycle->currentText())) + "]");
 }

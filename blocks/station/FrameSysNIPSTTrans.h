@@ -26,7 +26,6 @@ public:
 
     QGroupBox* GrpBoxSysNIPSTTrans = nullptr;
     QComboBox* CmbBoxSysNIPSTTransMode = nullptr;
-    QLabel* LblSysNIPSTTransDevice = nullptr;
     QComboBox* CmbBoxSysNIPSTTransDevice = nullptr;
     QSpinBox* SpinEditSysNIPSTTransIndexNr = nullptr;
     QTabWidget* PageControlSysKomSTT = nullptr;

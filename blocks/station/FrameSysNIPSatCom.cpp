@@ -87,11 +87,6 @@ int baudOf(const QComboBox* c)
     return c->currentText().trimmed().toInt();
 }
 
-void setTime(QTimeEdit* t, int32_t seconds)
-{
-    t->setTime(QTime(0, 0).addSecs(((seconds % 86400) + 86400) % 86400));
-}
-
 } // namespace
 
 const TFrameClassInfo FrameSysNIPSatComClass = {"TFrameSysNIPSatCom", &createFrameSysNIPSatCom};
@@ -158,8 +153,7 @@ TFrameSysNIPSatCom::TFrameSysNIPSatCom(QWidget* owner) : TFuncFrame(owner)
     GrpBoxSysNIPSatCom = MakeControl<QGroupBox>(this, "GrpBoxSysNIPSatCom", 0, 0, 600, 360);
     GrpBoxSysNIPSatCom->setTitle(" " + LangText(7375) + " - METEOSAT / GOES ");
     QWidget* g0 = GrpBoxSysNIPSatCom;
-    LblSysNIPSatAktivSatCOMNr = MakeLangLabel(g0, "LblSysNIPSatAktivSatCOMNr", 10, 20, 200, 0,
-                                              LangText(6800) + "  /  " + LangText(2031));
+    MakeLangLabel(g0, "LblSysNIPSatAktivSatCOMNr", 10, 20, 200, 0, LangText(6800) + "  /  " + LangText(2031));
     CmbBoxSysNIPSatAktivSatComNr = combo(g0, "CmbBoxSysNIPSatAktivSatComNr", 220, 18, 80);
     SpinEditSysNIPSatIndexNr = spin(g0, "SpinEditSysNIPSatIndexNr", 310, 18, 1, 8, 1);
     PageControlSysKomQivon = MakeControl<QTabWidget>(g0, "PageControlSysKomQivon", 5, 45, 590, 310);
@@ -167,7 +161,6 @@ TFrameSysNIPSatCom::TFrameSysNIPSatCom(QWidget* owner) : TFuncFrame(owner)
     auto* g = new QWidget(PageControlSysKomQivon);
     g->setObjectName("TabSheetSysKomQivonAllgemein");
     PageControlSysKomQivon->addTab(g, LangText(362));
-    TabSheetSysKomQivonAllgemein = g;
     label(g, "LblSysKomQivonSatellit", 5, 8, LangText(7375));
     CmbBoxSysKomQivonSatellit = combo(g, "CmbBoxSysKomQivonSatellit", 110, 5, 160, SatelliteItems);
     label(g, "LblSysKomQivonDevice", 5, 33, LangText(6802));
@@ -656,12 +649,9 @@ void TFrameSysNIPSatCom::CustomTabExit(int leftTab)
 
 // ---- the satellite transmission block on this page ----
 
-void TSysNIPSatComFunc::DispParams()
+void TSysNIPSatComFunc::ShowMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSysNIPSatCom>(*this);
-    if (!f)
-        return;
-    PageSaveParamsChanged();
+    auto* f = static_cast<TFrameSysNIPSatCom*>(&page);
     ChannelToPage();
     QComboBox* com = f->CmbBoxSysNIPSatAktivSatComNr;
     setItems(com, Subtype02801Flag ? QStringList{"COM1"} : QStringList{"COM1", "COM2"});
@@ -673,20 +663,15 @@ void TSysNIPSatComFunc::DispParams()
     ShowIPListIndex(f->SpinEditSysNIPSatIndexNr, IndexNr);
     SelectListItem(f->CmbBoxSysKomQivonSatellit, QivonSatellit);
     f->QivonDeviceIndex = QivonDevice;
-    setTime(f->DateTimePickerSysKomQivonSendezeit, QivonSendezeit);
+    ShowTimeOfDay(f->DateTimePickerSysKomQivonSendezeit, QivonSendezeit);
     setItems(f->CmbBoxSysKomQivonSendeintervall, SysKomTableCaptions(QivonIntervalTable));
     f->CmbBoxSysKomQivonSendeintervall->setCurrentIndex(QivonIntervalIndex(QivonSendeIntervall));
     setItems(f->CmbBoxSysKomQivonSendezeitraum, SysKomTableCaptions(QivonDataPeriodTable));
     f->CmbBoxSysKomQivonSendezeitraum->setCurrentIndex(SatDataPeriodIndex(QivonSendezeitraum));
-    ShowFlag(f->ChkBoxSysKomQivonZavJuvBuild2min, QivonZavJuvBuild2min);
     f->MaskEditSysKomQivonPlatformID->setText(FromAnsi(QivonPlatformID));
     QivonUTCVersatz = StationUTCLag < 0 ? StationUTCLag + 1440 : StationUTCLag;
-    ShowSpinValue(f->SpinEditSysKomQivonPreStart, QivonStartPretrigger);
     FillStoredChannelList(f->ChkLstBoxSysKomQivonChanToSend, SatChanToSend);
     f->MemoSysKomQivonCustom->setPlainText(FromAnsi(QivonCustomString));
-    ShowSpinValue(f->SpinEditSysKomQivonTimeSlotLen, QivonTimeSlotLen);
-    SelectListItem(f->CmbBoxSysKomQivonProtocolTyp, QivonProtocolTyp);
-    SelectListItem(f->CmbBoxSysKomQivonOrvantaAntennaType, QivonOrvanta3AntennaType);
     if (!QivonOrvanta3XMTROptions.isEmpty()) {
         for (int i = 0; i < 9; ++i)
             f->ChkBoxSysKomQivonTV3XMTROpt[size_t(i)]->setChecked(
@@ -722,25 +707,20 @@ void TSysNIPSatComFunc::DispParams()
     f->CmbBoxSysKomQivonBaudrateAlarm->setCurrentIndex(baudIndex(QivonAlarmBaudrate));
     f->BaudRule();
     f->AlarmBaudRule();
-    PageRestoreParamsChanged(false);
 }
 
-void TSysNIPSatComFunc::ReDispParams()
+void TSysNIPSatComFunc::TakeMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSysNIPSatCom>(*this);
-    if (!f)
-        return;
+    auto* f = static_cast<TFrameSysNIPSatCom*>(&page);
     SatComNr = SelectedListItem(f->CmbBoxSysNIPSatAktivSatComNr, SatComNr);
     TakeIPListIndex(f->SpinEditSysNIPSatIndexNr, IndexNr, IndexNrOld, IPTransmissionIndexNrs);
     QivonSatellit = SelectedListItem(f->CmbBoxSysKomQivonSatellit, QivonSatellit);
-    QivonSendezeit = QTime(0, 0).secsTo(f->DateTimePickerSysKomQivonSendezeit->time());
+    QivonSendezeit = ShownTimeOfDay(f->DateTimePickerSysKomQivonSendezeit, QivonSendezeit);
     SysKomTakeTableValue(f->CmbBoxSysKomQivonSendeintervall, QivonIntervalTable, QivonSendeIntervall);
     SysKomTakeTableValue(f->CmbBoxSysKomQivonSendezeitraum, QivonDataPeriodTable, QivonSendezeitraum);
     if (QivonSendezeitraum < QivonSendeIntervall)
         QivonSendezeitraum = QivonSendeIntervall;
-    QivonZavJuvBuild2min = ShownFlag(f->ChkBoxSysKomQivonZavJuvBuild2min, QivonZavJuvBuild2min);
     QivonPlatformID = ToAnsi(f->MaskEditSysKomQivonPlatformID->text()).left(8);
-    QivonStartPretrigger = ShownSpinValue(f->SpinEditSysKomQivonPreStart, QivonStartPretrigger);
     SatChanToSend = TakeStoredChannelList(f->ChkLstBoxSysKomQivonChanToSend);
     QivonCustomString = ToAnsi(f->MemoSysKomQivonCustom->toPlainText());
     auto baudStored = [this](const QComboBox* list) {
@@ -753,11 +733,7 @@ void TSysNIPSatComFunc::ReDispParams()
     };
     QivonBaudrate = baudStored(f->CmbBoxSysKomQivonBaudrate);
     QivonAlarmBaudrate = baudStored(f->CmbBoxSysKomQivonBaudrateAlarm);
-    QivonTimeSlotLen = ShownSpinValue(f->SpinEditSysKomQivonTimeSlotLen, QivonTimeSlotLen);
     QivonDevice = f->QivonDeviceIndex;
-    QivonProtocolTyp = SelectedListItem(f->CmbBoxSysKomQivonProtocolTyp, QivonProtocolTyp);
-    QivonOrvanta3AntennaType =
-        SelectedListItem(f->CmbBoxSysKomQivonOrvantaAntennaType, QivonOrvanta3AntennaType);
     QByteArray options;
     for (int i = 1; i < 9; ++i)
         if (f->ChkBoxSysKomQivonTV3XMTROpt[size_t(i)]->isChecked())
@@ -779,11 +755,17 @@ void TSysNIPSatComFunc::ReDispParams()
         ShownSpinValue(f->SpinEditSysKomQivonAlarmSendeintervall, QivonAlarmSendeIntervall);
     QivonAlarmSendeRepeats = f->SpinEditSysKomQivonAlarmSendeRepeats->value();
     QivonAlarmCustomString = ToAnsi(f->MemoSysKomQivonAlarmCustom->toPlainText());
+    ChannelToStore();
+}
+
+void TSysNIPSatComFunc::SetCaption()
+{
+    auto* f = PageOf<TFrameSysNIPSatCom>(*this);
+    if (!f || !CurrentFuncNode || CurrentFuncNode->Data() != this)
+        return;
     QByteArray caption = "[" + QByteArray::number(IndexNr) + "] " + GroupCaption;
     if (SatComNr >= 0)
         caption += "  [" + ToAnsi(f->CmbBoxSysNIPSatAktivSatComNr->currentText()) + "] [" +
                    ToAnsi(f->CmbBoxSysKomQivonSendeintervall->currentText()).trimmed() + "]";
-    if (CurrentFuncNode && CurrentFuncNode->Data() == this)
-        CurrentFuncNode->SetText(caption);
-    ChannelToStore();
+    CurrentFuncNode->SetText(caption);
 }

@@ -28,11 +28,9 @@ public:
     explicit TFrameSysNIPSatCom(QWidget* owner = nullptr);
 
     QGroupBox* GrpBoxSysNIPSatCom = nullptr;
-    QLabel* LblSysNIPSatAktivSatCOMNr = nullptr;
     QComboBox* CmbBoxSysNIPSatAktivSatComNr = nullptr;
     QSpinBox* SpinEditSysNIPSatIndexNr = nullptr;
     QTabWidget* PageControlSysKomQivon = nullptr;
-    QWidget* TabSheetSysKomQivonAllgemein = nullptr;
     QWidget* TabSheetSysKomQivonCustom = nullptr;
     QWidget* TabSheetSysKomQivonAlarm = nullptr;
 

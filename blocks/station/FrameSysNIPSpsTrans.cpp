@@ -1,5 +1,6 @@
 #include "blocks/station/FrameSysNIPSpsTrans.h"
 
+#include "blocks/station/CycleList.h"
 #include "blocks/station/TransmissionLists.h"
 #include "common/ControlUtils.h"
 #include "common/DeviceFamily.h"
@@ -23,7 +24,6 @@
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <algorithm>
-#include <type_traits>
 
 namespace {
 
@@ -103,7 +103,7 @@ TFrameSysNIPSpsTrans::TFrameSysNIPSpsTrans(QWidget* owner) : TFuncFrame(owner)
     MakeLangLabel(g, "LblIPAdr", 10, 42, 200, 6741, "IP address");
     EditIPAdr = MakeLineEdit(g, "EditIPAdr", 220, 40, 120, 15);
     MakeLangLabel(g, "LblIPTimeout", 10, 72, 200, 0, LangText(6377) + " [ms]");
-    SpinEditIPTimeout = spin(g, "SpinEditIPTimeout", 220, 70, 5000, 60000);
+    spin(g, "SpinEditIPTimeout", 220, 70, 5000, 60000);
     MakeLangLabel(g, "LblDataCycle", 10, 102, 200, 5564, "Cycle Standard");
     CmbBoxDataCycle = MakeControl<QComboBox>(g, "CmbBoxDataCycle", 220, 100, 80, 22);
     for (const TSpsCycle& c : SpsCycleTable)
@@ -130,19 +130,19 @@ TFrameSysNIPSpsTrans::TFrameSysNIPSpsTrans(QWidget* owner) : TFuncFrame(owner)
     MakeLangLabel(a, "LblLoggerID", 10, 12, LabelWidth, 0, loggerId);
     EditLoggerID = MakeLineEdit(a, "EditLoggerID", FieldX, 10, 100, 10);
     MakeLangLabel(a, "LblLoggerIDAdr", 10, 42, LabelWidth, 0, loggerId + offsetText());
-    SpinEditLoggerIDAdr = spin(a, "SpinEditLoggerIDAdr", FieldX, 40, 0, 64000);
+    spin(a, "SpinEditLoggerIDAdr", FieldX, 40, 0, 64000);
     MakeLangLabel(a, "LblSPSID", 10, 72, LabelWidth, 0, plcId);
     EditSPSID = MakeLineEdit(a, "EditSPSID", FieldX, 70, 100, 10);
     MakeLangLabel(a, "LblSPSIDAdr", 10, 102, LabelWidth, 0, plcId + offsetText());
-    SpinEditSPSIDAdr = spin(a, "SpinEditSPSIDAdr", FieldX, 100, 0, 4095);
+    spin(a, "SpinEditSPSIDAdr", FieldX, 100, 0, 4095);
     MakeLangLabel(a, "LblSPSRackNr", 10, 132, LabelWidth, 0, plc() + LangText(6373));
-    SpinEditSPSRackNr = spin(a, "SpinEditSPSRackNr", FieldX, 130, 0, 64);
+    spin(a, "SpinEditSPSRackNr", FieldX, 130, 0, 64);
     MakeLangLabel(a, "LblSPSSlotNr", 10, 162, LabelWidth, 0, plc() + LangText(6374));
-    SpinEditSPSSlotNr = spin(a, "SpinEditSPSSlotNr", FieldX, 160, 1, 9);
+    spin(a, "SpinEditSPSSlotNr", FieldX, 160, 1, 9);
     MakeLangLabel(a, "LblSPSAccessMode", 10, 192, LabelWidth, 0, plc() + LangText(6375));
-    SpinEditSPSAccessMode = spin(a, "SpinEditSPSAccessMode", FieldX, 190, 0, 1);
+    spin(a, "SpinEditSPSAccessMode", FieldX, 190, 0, 1);
     MakeLangLabel(a, "LblSPSDatenbausteinNr", 10, 222, LabelWidth, 0, plc() + LangText(6376));
-    SpinEditSPSDatenbausteinNr = spin(a, "SpinEditSPSDatenbausteinNr", FieldX, 220, 0, 64000);
+    spin(a, "SpinEditSPSDatenbausteinNr", FieldX, 220, 0, 64000);
 
     // Addresses: one offset per row, some with the bit beside it.
     TabSheetNIPSpsAdr = tab(PageControlSysSpsTrans, "TabSheetNIPSpsAdr", 6000, "Addresses");
@@ -152,47 +152,40 @@ TFrameSysNIPSpsTrans::TFrameSysNIPSpsTrans(QWidget* owner) : TFuncFrame(owner)
         const char* lbl;
         QString caption;
         const char* adrName;
-        QSpinBox** adr;
         int max;
         const char* bitName = nullptr;
-        QSpinBox** bit = nullptr;
     };
     const QString lastValue = " - " + LangText(1034);
     const AdrRow rows[] = {
-        {"LblSPSReadyFlagAdr", LangText(6378) + offsetText(), "SpinEditSPSReadyFlagAdr",
-         &SpinEditSPSReadyFlagAdr, 64000, "SpinEditSPSReadyFlagBit", &SpinEditSPSReadyFlagBit},
-        {"LblSPSDataCh1Adr", LangText(6379) + offsetText() + channelOneText(), "SpinEditSPSDataCh1Adr",
-         &SpinEditSPSDataCh1Adr, 4096},
+        {"LblSPSReadyFlagAdr", LangText(6378) + offsetText(), "SpinEditSPSReadyFlagAdr", 64000,
+         "SpinEditSPSReadyFlagBit"},
+        {"LblSPSDataCh1Adr", LangText(6379) + offsetText() + channelOneText(), "SpinEditSPSDataCh1Adr", 4096},
         {"LblSPSMwNewFlagAdr", LangText(6380) + " (" + LangText(6381) + ")" + offsetText(),
-         "SpinEditSPSMwNewFlagAdr", &SpinEditSPSMwNewFlagAdr, 4096},
-        {"LblSPSMwErrorFlagAdr", LangText(6382) + offsetText(), "SpinEditSPSMwErrorFlagAdr",
-         &SpinEditSPSMwErrorFlagAdr, 4096},
+         "SpinEditSPSMwNewFlagAdr", 4096},
+        {"LblSPSMwErrorFlagAdr", LangText(6382) + offsetText(), "SpinEditSPSMwErrorFlagAdr", 4096},
         {"LblSPSLastMwErrorFlagAdr", LangText(6382) + lastValue + offsetText(),
-         "SpinEditSPSLastMwErrorFlagAdr", &SpinEditSPSLastMwErrorFlagAdr, 4096},
-        {"LblSPSSignalNewDataAdr", LangText(6383) + offsetText(), "SpinEditSPSSignalNewDataAdr",
-         &SpinEditSPSSignalNewDataAdr, 4096},
+         "SpinEditSPSLastMwErrorFlagAdr", 4096},
+        {"LblSPSSignalNewDataAdr", LangText(6383) + offsetText(), "SpinEditSPSSignalNewDataAdr", 4096},
         {"LblSPSLimit1Ch1Adr", LangText(6384) + " 1-5" + offsetText() + channelOneText(),
-         "SpinEditSPSLimit1Ch1Adr", &SpinEditSPSLimit1Ch1Adr, 4096},
-        {"LblSPSLimitFlagsAdr", LangText(6385) + offsetText(), "SpinEditSPSLimitFlagsAdr",
-         &SpinEditSPSLimitFlagsAdr, 4096},
-        {"LblSPSPowerOkFlagAdr", LangText(6386) + offsetText(), "SpinEditSPSPowerOkFlagAdr",
-         &SpinEditSPSPowerOkFlagAdr, 4096, "SpinEditSPSPowerOkFlagBit", &SpinEditSPSPowerOkFlagBit},
-        {"LblSPSTimeSyncAdr", LangText(6742) + offsetText(), "SpinEditSPSTimeSyncAdr",
-         &SpinEditSPSTimeSyncAdr, 4096},
-        {"LblSPSKeepAliveSignalAdr", LangText(6387) + offsetText(), "SpinEditSPSKeepAliveSignalAdr",
-         &SpinEditSPSKeepAliveSignalAdr, 4096},
-        {"LblSPSTimeOkFlagAdr", LangText(6388) + offsetText(), "SpinEditSPSTimeOkFlagAdr",
-         &SpinEditSPSTimeOkFlagAdr, 4096, "SpinEditSPSTimeOkFlagBit", &SpinEditSPSTimeOkFlagBit},
-        {"LblSPSWaitTimeFlagAdr", LangText(6389) + offsetText(), "SpinEditSPSWaitTimeFlagAdr",
-         &SpinEditSPSWaitTimeFlagAdr, 4096, "SpinEditSPSWaitTimeFlagBit", &SpinEditSPSWaitTimeFlagBit},
+         "SpinEditSPSLimit1Ch1Adr", 4096},
+        {"LblSPSLimitFlagsAdr", LangText(6385) + offsetText(), "SpinEditSPSLimitFlagsAdr", 4096},
+        {"LblSPSPowerOkFlagAdr", LangText(6386) + offsetText(), "SpinEditSPSPowerOkFlagAdr", 4096,
+         "SpinEditSPSPowerOkFlagBit"},
+        {"LblSPSTimeSyncAdr", LangText(6742) + offsetText(), "SpinEditSPSTimeSyncAdr", 4096},
+        {"LblSPSKeepAliveSignalAdr", LangText(6387) + offsetText(), "SpinEditSPSKeepAliveSignalAdr", 4096},
+        {"LblSPSTimeOkFlagAdr", LangText(6388) + offsetText(), "SpinEditSPSTimeOkFlagAdr", 4096,
+         "SpinEditSPSTimeOkFlagBit"},
+        {"LblSPSWaitTimeFlagAdr", LangText(6389) + offsetText(), "SpinEditSPSWaitTimeFlagAdr", 4096,
+         "SpinEditSPSWaitTimeFlagBit"},
     };
     int y = 8;
     for (const AdrRow& r : rows) {
         QLabel* lbl = MakeLangLabel(d, r.lbl, 30, y + 2, LabelWidth + 80, 0, plc() + r.caption);
-        *r.adr = spin(d, r.adrName, FieldX + 100, y, 0, r.max);
-        if (r.bit)
-            *r.bit = spin(d, r.bitName, FieldX + 190, y, 0, 7);
-        if (r.adr == &SpinEditSPSTimeSyncAdr) {
+        QSpinBox* adr = spin(d, r.adrName, FieldX + 100, y, 0, r.max);
+        if (r.bitName)
+            spin(d, r.bitName, FieldX + 190, y, 0, 7);
+        if (QByteArray(r.adrName) == "SpinEditSPSTimeSyncAdr") {
+            SpinEditSPSTimeSyncAdr = adr;
             LblSPSTimeSyncAdr = lbl;
             ChkBoxSPSTimeSync = MakeControl<QCheckBox>(d, "ChkBoxSPSTimeSync", 8, y + 2, 20, 20);
         }
@@ -422,35 +415,6 @@ void TFrameSysNIPSpsTrans::PageControlSysSpsTransChange()
 
 namespace {
 
-// Spin edits and the fields they show, in one list for both directions.
-template <class F> void eachSpin(TFrameSysNIPSpsTrans* p, TSysNIPSpsTransFunc* b, F&& f)
-{
-    f(p->SpinEditIPTimeout, b->IPTimeout);
-    f(p->SpinEditLoggerIDAdr, b->LoggerIDAdr);
-    f(p->SpinEditSPSIDAdr, b->SPSIDAdr);
-    f(p->SpinEditSPSRackNr, b->SPSRackNr);
-    f(p->SpinEditSPSSlotNr, b->SPSSlotNr);
-    f(p->SpinEditSPSAccessMode, b->SPSAccessMode);
-    f(p->SpinEditSPSDatenbausteinNr, b->SPSDatenbausteinNr);
-    f(p->SpinEditSPSReadyFlagAdr, b->SPSReadyFlagAdr);
-    f(p->SpinEditSPSReadyFlagBit, b->SPSReadyFlagBit);
-    f(p->SpinEditSPSDataCh1Adr, b->SPSDataCh1Adr);
-    f(p->SpinEditSPSMwNewFlagAdr, b->SPSMwNewFlagAdr);
-    f(p->SpinEditSPSMwErrorFlagAdr, b->SPSMwErrorFlagAdr);
-    f(p->SpinEditSPSLastMwErrorFlagAdr, b->SPSLastMwErrorFlagAdr);
-    f(p->SpinEditSPSSignalNewDataAdr, b->SPSSignalNewDataAdr);
-    f(p->SpinEditSPSLimit1Ch1Adr, b->SPSLimit1Ch1Adr);
-    f(p->SpinEditSPSLimitFlagsAdr, b->SPSLimitFlagsAdr);
-    f(p->SpinEditSPSPowerOkFlagAdr, b->SPSPowerOkFlagAdr);
-    f(p->SpinEditSPSPowerOkFlagBit, b->SPSPowerOkFlagBit);
-    f(p->SpinEditSPSTimeSyncAdr, b->SPSTimeSyncAdr);
-    f(p->SpinEditSPSKeepAliveSignalAdr, b->SPSKeepAliveSignalAdr);
-    f(p->SpinEditSPSTimeOkFlagAdr, b->SPSTimeOkFlagAdr);
-    f(p->SpinEditSPSTimeOkFlagBit, b->SPSTimeOkFlagBit);
-    f(p->SpinEditSPSWaitTimeFlagAdr, b->SPSWaitTimeFlagAdr);
-    f(p->SpinEditSPSWaitTimeFlagBit, b->SPSWaitTimeFlagBit);
-}
-
 // The identification as stored: the edit shows what was kept.
 uint32_t takeId(QLineEdit* e)
 {
@@ -461,12 +425,9 @@ uint32_t takeId(QLineEdit* e)
 
 } // namespace
 
-void TSysNIPSpsTransFunc::DispParams()
+void TSysNIPSpsTransFunc::ShowMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSysNIPSpsTrans>(*this);
-    if (!f)
-        return;
-    PageSaveParamsChanged();
+    auto* f = static_cast<TFrameSysNIPSpsTrans*>(&page);
     f->GrpBoxSysNIPSpsTrans->setTitle(FromAnsi(" " + TypText + " "));
 
     f->CmbBoxIPConnection->clear();
@@ -488,12 +449,10 @@ void TSysNIPSpsTransFunc::DispParams()
     setText(f->EditIPAdr, IPAdr);
     f->EditLoggerID->setText(QString::number(LoggerID));
     f->EditSPSID->setText(QString::number(SPSID));
-    eachSpin(f, this, [](QSpinBox* s, auto& v) { ShowSpinValue(s, int(v)); });
-    ShowFlag(f->ChkBoxSPSTimeSync, SPSTimeSync);
     f->ChkBoxSPSTimeSyncClick();
 
     DataCycle = f->SpsFillCycleList(DataCycle);
-    f->DTPickerDataCycleOffset->setTime(QTime(0, 0).addSecs(DataCycleOffset % 86400));
+    ShowTimeOfDay(f->DTPickerDataCycleOffset, DataCycleOffset);
     f->FillSpsChannelList(DataChanToSend);
 
     f->ClearVKlemmeRows();
@@ -505,43 +464,39 @@ void TSysNIPSpsTransFunc::DispParams()
         f->SpsAdrRows[i]->setValue(SpsAdrX.value(i));
     }
     f->ButPlus->setEnabled(f->VKlNoRows.size() < SpsTerminalRows);
-    PageRestoreParamsChanged(false);
 }
 
-void TSysNIPSpsTransFunc::ReDispParams()
+void TSysNIPSpsTransFunc::TakeMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSysNIPSpsTrans>(*this);
-    if (!TreeQuickReDisp && f) {
-        const int connection = f->CmbBoxIPConnection->currentIndex();
-        IPConnectionInstanz = connection + 1;
-        IPConnectionName = connection >= 0 ? ToAnsi(f->CmbBoxIPConnection->currentText()) : QByteArray();
-        IPTimeout = f->SpinEditIPTimeout->value();
-        NormalizeIPAdrEdit(f->EditIPAdr, IPAdr, false);
+    auto* f = static_cast<TFrameSysNIPSpsTrans*>(&page);
+    const int connection = f->CmbBoxIPConnection->currentIndex();
+    IPConnectionInstanz = connection + 1;
+    IPConnectionName = connection >= 0 ? ToAnsi(f->CmbBoxIPConnection->currentText()) : QByteArray();
+    NormalizeIPAdrEdit(f->EditIPAdr, IPAdr, false);
 
-        DataCycle = SpsCycleTable[std::max(0, f->CmbBoxDataCycle->currentIndex())].Seconds;
-        DataCycleOffset = f->DTPickerDataCycleOffset->time().msecsSinceStartOfDay() / 1000;
-        DataChanToSend = f->CheckedChannels();
+    DataCycle = SpsCycleTable[std::max(0, f->CmbBoxDataCycle->currentIndex())].Seconds;
+    DataCycleOffset = ShownTimeOfDay(f->DTPickerDataCycleOffset, DataCycleOffset);
+    DataChanToSend = f->CheckedChannels();
 
-        LoggerID = takeId(f->EditLoggerID);
-        SPSID = takeId(f->EditSPSID);
-        eachSpin(f, this, [](QSpinBox* s, auto& v) {
-            v = std::remove_reference_t<decltype(v)>(ShownSpinValue(s, int(v)));
-        });
-        SPSTimeSync = ShownFlag(f->ChkBoxSPSTimeSync, SPSTimeSync);
+    LoggerID = takeId(f->EditLoggerID);
+    SPSID = takeId(f->EditSPSID);
 
-        DataCycle = f->SpsFillCycleList(DataCycle);
-        f->FillSpsChannelList(DataChanToSend);
+    DataCycle = f->SpsFillCycleList(DataCycle);
+    f->FillSpsChannelList(DataChanToSend);
 
-        VKlemmeNrX.fill(0);
-        SpsAdrX.fill(0);
-        int n = 0;
-        for (int i = 0; i < f->VKlNoRows.size() && n < SpsTerminalRows; ++i)
-            if (f->VKlNoRows[i]->currentIndex() > 0) {
-                VKlemmeNrX[n] = f->VKlNoRows[i]->currentIndex();
-                SpsAdrX[n] = f->SpsAdrRows[i]->value();
-                ++n;
-            }
-    }
+    VKlemmeNrX.fill(0);
+    SpsAdrX.fill(0);
+    int n = 0;
+    for (int i = 0; i < f->VKlNoRows.size() && n < SpsTerminalRows; ++i)
+        if (f->VKlNoRows[i]->currentIndex() > 0) {
+            VKlemmeNrX[n] = f->VKlNoRows[i]->currentIndex();
+            SpsAdrX[n] = f->SpsAdrRows[i]->value();
+            ++n;
+        }
+}
+
+void TSysNIPSpsTransFunc::SetCaption()
+{
     if (CurrentFuncNode && CurrentFuncNode->Data() == this)
         CurrentFuncNode->SetText(Caption());
 }

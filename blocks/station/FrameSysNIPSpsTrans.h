@@ -35,7 +35,6 @@ public:
     // General
     QComboBox* CmbBoxIPConnection = nullptr;
     QLineEdit* EditIPAdr = nullptr;
-    QSpinBox* SpinEditIPTimeout = nullptr;
     QComboBox* CmbBoxDataCycle = nullptr;
     QTimeEdit* DTPickerDataCycleOffset = nullptr;
     QListWidget* ChkLstBoxDataChanToSend = nullptr;
@@ -45,34 +44,12 @@ public:
 
     // Advanced settings
     QLineEdit* EditLoggerID = nullptr;
-    QSpinBox* SpinEditLoggerIDAdr = nullptr;
     QLineEdit* EditSPSID = nullptr;
-    QSpinBox* SpinEditSPSIDAdr = nullptr;
-    QSpinBox* SpinEditSPSRackNr = nullptr;
-    QSpinBox* SpinEditSPSSlotNr = nullptr;
-    QSpinBox* SpinEditSPSAccessMode = nullptr;
-    QSpinBox* SpinEditSPSDatenbausteinNr = nullptr;
 
     // Addresses
-    QSpinBox* SpinEditSPSReadyFlagAdr = nullptr;
-    QSpinBox* SpinEditSPSReadyFlagBit = nullptr;
-    QSpinBox* SpinEditSPSDataCh1Adr = nullptr;
-    QSpinBox* SpinEditSPSMwNewFlagAdr = nullptr;
-    QSpinBox* SpinEditSPSMwErrorFlagAdr = nullptr;
-    QSpinBox* SpinEditSPSLastMwErrorFlagAdr = nullptr;
-    QSpinBox* SpinEditSPSSignalNewDataAdr = nullptr;
-    QSpinBox* SpinEditSPSLimit1Ch1Adr = nullptr;
-    QSpinBox* SpinEditSPSLimitFlagsAdr = nullptr;
-    QSpinBox* SpinEditSPSPowerOkFlagAdr = nullptr;
-    QSpinBox* SpinEditSPSPowerOkFlagBit = nullptr;
     QCheckBox* ChkBoxSPSTimeSync = nullptr;
     QLabel* LblSPSTimeSyncAdr = nullptr;
     QSpinBox* SpinEditSPSTimeSyncAdr = nullptr;
-    QSpinBox* SpinEditSPSKeepAliveSignalAdr = nullptr;
-    QSpinBox* SpinEditSPSTimeOkFlagAdr = nullptr;
-    QSpinBox* SpinEditSPSTimeOkFlagBit = nullptr;
-    QSpinBox* SpinEditSPSWaitTimeFlagAdr = nullptr;
-    QSpinBox* SpinEditSPSWaitTimeFlagBit = nullptr;
 
     // Addresses 2: the terminal rows; row 0 is CmbBoxVKlNoX / SpinEditSpsAdrX.
     QScrollArea* ScrollBoxVKlemmen = nullptr;

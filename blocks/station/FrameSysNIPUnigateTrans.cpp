@@ -18,7 +18,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimeEdit>
-#include <cmath>
 
 namespace {
 
@@ -94,35 +93,31 @@ void TFrameSysNIPUnigateTrans::BitBtnDataChanSortDownClick()
 
 // ---- the gateway transmission block on this page ----
 
-void TSysNIPUnigateTransFunc::DispParams()
+void TSysNIPUnigateTransFunc::ShowMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSysNIPUnigateTrans>(*this);
-    if (!f)
-        return;
-    PageSaveParamsChanged();
-    const int items = f->CmbBoxInterface->count();
-    f->CmbBoxInterface->setCurrentIndex(
+    auto& f = static_cast<TFrameSysNIPUnigateTrans&>(page);
+    const int items = f.CmbBoxInterface->count();
+    f.CmbBoxInterface->setCurrentIndex(
         IPInterfaceInstanz >= 1 && IPInterfaceInstanz <= items ? IPInterfaceInstanz - 1 : 0);
-    SysKomFillCycleList(DataCycle, f->CmbBoxDataCycle, UnigateDefaultCycle, 0, SysKomCycleTable);
-    f->DTPickerDataCycleOffset->setTime(QTime(0, 0).addSecs(DataCycleOffset % 86400));
-    FillOrderedChannelList(f->ChkLstBoxDataChanToSend, DataChanToSend);
-    PageRestoreParamsChanged(false);
+    SysKomFillCycleList(DataCycle, f.CmbBoxDataCycle, UnigateDefaultCycle, 0, SysKomCycleTable);
+    ShowTimeOfDay(f.DTPickerDataCycleOffset, DataCycleOffset);
+    FillOrderedChannelList(f.ChkLstBoxDataChanToSend, DataChanToSend);
 }
 
-void TSysNIPUnigateTransFunc::ReDispParams()
+void TSysNIPUnigateTransFunc::TakeMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSysNIPUnigateTrans>(*this);
-    if (!TreeQuickReDisp && f) {
-        if (f->CmbBoxInterface->currentIndex() >= 0)
-            IPInterfaceInstanz = f->CmbBoxInterface->currentIndex() + 1;
-        SysKomTakeTableValue(f->CmbBoxDataCycle, SysKomCycleTable, DataCycle);
-        DataCycleOffset =
-            int32_t(std::lround(f->DTPickerDataCycleOffset->time().msecsSinceStartOfDay() / 1000.0));
-        f->DTPickerDataCycleOffset->setTime(QTime(0, 0).addSecs(DataCycleOffset));
-        DataChanToSend = CheckedChannelNumbers(f->ChkLstBoxDataChanToSend);
-        // Ticked channels move to the top.
-        FillOrderedChannelList(f->ChkLstBoxDataChanToSend, DataChanToSend);
-    }
+    auto& f = static_cast<TFrameSysNIPUnigateTrans&>(page);
+    if (f.CmbBoxInterface->currentIndex() >= 0)
+        IPInterfaceInstanz = f.CmbBoxInterface->currentIndex() + 1;
+    SysKomTakeTableValue(f.CmbBoxDataCycle, SysKomCycleTable, DataCycle);
+    DataCycleOffset = ShownTimeOfDay(f.DTPickerDataCycleOffset, DataCycleOffset);
+    DataChanToSend = CheckedChannelNumbers(f.ChkLstBoxDataChanToSend);
+    // Ticked channels move to the top.
+    FillOrderedChannelList(f.ChkLstBoxDataChanToSend, DataChanToSend);
+}
+
+void TSysNIPUnigateTransFunc::SetCaption()
+{
     if (CurrentFuncNode && CurrentFuncNode->Data() == this)
         CurrentFuncNode->SetText(Caption());
 }

@@ -25,7 +25,6 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimeEdit>
-#include <cmath>
 
 namespace {
 
@@ -63,7 +62,7 @@ TFrameSysStoreTrans::TFrameSysStoreTrans(QWidget* owner) : TFuncFrame(owner)
     CmbBoxSTStorageTyp = MakeItemCombo(g, "CmbBoxSTStorageTyp", 260, 70, 160, StorageTypeItems());
     CmbBoxSTStorageTyp->setEnabled(false);
     MakeLangLabel(g, "LblSTStorageDepth", 10, 102, 240, 7381, "Storage depth  [d]  ( 0 = full depth )");
-    SpinEditSTStorageDepth = MakeRangeSpin(g, "SpinEditSTStorageDepth", 260, 100, 0, 365);
+    MakeRangeSpin(g, "SpinEditSTStorageDepth", 260, 100, 0, 365);
 
     // Data transmission
     TabSheetSTData = AddPageTab(PageControlSysStoreTrans, "TabSheetSTData", "Data transmission");
@@ -208,65 +207,44 @@ void TFrameSysStoreTrans::PageControlSysStoreTransChange()
 
 // ---- the storage transmission block on this page ----
 
-void TSysStorageTransFunc::DispParams()
+void TSysStorageTransFunc::ShowMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSysStoreTrans>(*this);
-    if (!f)
-        return;
-    PageSaveParamsChanged();
-    f->Block = this;
-    SetEditBytes(f->EditSTName, Name);
+    auto& f = static_cast<TFrameSysStoreTrans&>(page);
+    f.Block = this;
+    SetEditBytes(f.EditSTName, Name);
     NameOld = Name;
     IndexNrOld = IndexNr;
-    f->IndexNrOld2 = IndexNr;
-    ShowIPListIndex(f->SpinEditSTIndexNr, IndexNr);
-    SelectListItem(f->CmbBoxSTStorageTyp, StorageTyp);
-    ShowSpinValue(f->SpinEditSTStorageDepth, StorageDepth);
-    SysKomFillCycleList(DataCycle, f->CmbBoxDataCycle, StorageDefaultCycle, 0, StorageCycleTable);
-    f->DTPickerDataCycleOffset->setTime(QTime(0, 0).addSecs(DataCycleOffset % 86400));
-
-    ShowTransmissionChannels(f->ChkLstBoxDataChanToSendZMLxchID, f->ChkLstBoxDataChanToSend, DataChanToSend,
+    f.IndexNrOld2 = IndexNr;
+    ShowIPListIndex(f.SpinEditSTIndexNr, IndexNr);
+    SysKomFillCycleList(DataCycle, f.CmbBoxDataCycle, StorageDefaultCycle, 0, StorageCycleTable);
+    ShowTimeOfDay(f.DTPickerDataCycleOffset, DataCycleOffset);
+    ShowTransmissionChannels(f.ChkLstBoxDataChanToSendZMLxchID, f.ChkLstBoxDataChanToSend, DataChanToSend,
                              DataChanToSendZMLxchID);
-
-    SelectListItem(f->CmbBoxDataFormat, DataFormat);
-    ShowFlag(f->ChkBoxDataInfodata, DataInfodata);
-    SelectListItem(f->CmbBoxDataCompression, DataCompression);
     {
-        const QSignalBlocker quiet(f->MemoSTDataCustom);
-        f->MemoSTDataCustom->setPlainText(FromAnsi(DataCustomString));
+        const QSignalBlocker quiet(f.MemoSTDataCustom);
+        f.MemoSTDataCustom->setPlainText(FromAnsi(DataCustomString));
     }
-    ShowFlag(f->ChkBoxDataXMLStationStatusInfo, DataXMLStationStatusInfo);
-    f->ChkBoxDataXMLStationEvErrors->setChecked(DataXMLStationEvErrors == 1);
-    f->ChkBoxDataXMLChanEvErrors->setChecked(DataXMLChanEvErrors == 1);
-    f->CmbBoxDataFormatChange(nullptr);
-    PageRestoreParamsChanged(false);
+    f.CmbBoxDataFormatChange(nullptr);
 }
 
-void TSysStorageTransFunc::ReDispParams()
+void TSysStorageTransFunc::TakeMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSysStoreTrans>(*this);
-    if (!TreeQuickReDisp && f) {
-        // The storage transmission keeps no line of its own in the name list.
-        QByteArray names;
-        TakeIPListName(f->EditSTName, Name, NameOld, names);
-        NameOld = Name;
-        TakeIPListIndex(f->SpinEditSTIndexNr, IndexNr, IndexNrOld, IPTransmissionIndexNrs);
-        f->IndexNrOld2 = IndexNr;
-        StorageTyp = SelectedListItem(f->CmbBoxSTStorageTyp, StorageTyp);
-        StorageDepth = ShownSpinValue(f->SpinEditSTStorageDepth, StorageDepth);
-        SysKomTakeTableValue(f->CmbBoxDataCycle, StorageCycleTable, DataCycle);
-        DataCycleOffset =
-            int32_t(std::lround(f->DTPickerDataCycleOffset->time().msecsSinceStartOfDay() / 1000.0));
-        DataFormat = SelectedListItem(f->CmbBoxDataFormat, DataFormat);
-        TakeTransmissionChannels(f->ChkLstBoxDataChanToSendZMLxchID, f->ChkLstBoxDataChanToSend, DataFormat,
-                                 DataChanToSend, DataChanToSendZMLxchID);
-        DataInfodata = ShownFlag(f->ChkBoxDataInfodata, DataInfodata);
-        DataCompression = SelectedListItem(f->CmbBoxDataCompression, DataCompression);
-        DataCustomString = TrimBytes(ToAnsi(f->MemoSTDataCustom->toPlainText()));
-        DataXMLStationStatusInfo = ShownFlag(f->ChkBoxDataXMLStationStatusInfo, DataXMLStationStatusInfo);
-        DataXMLStationEvErrors = uint16_t(CheckedValue(f->ChkBoxDataXMLStationEvErrors));
-        DataXMLChanEvErrors = uint16_t(CheckedValue(f->ChkBoxDataXMLChanEvErrors));
-    }
+    auto& f = static_cast<TFrameSysStoreTrans&>(page);
+    // The storage transmission keeps no line of its own in the name list.
+    QByteArray names;
+    TakeIPListName(f.EditSTName, Name, NameOld, names);
+    NameOld = Name;
+    TakeIPListIndex(f.SpinEditSTIndexNr, IndexNr, IndexNrOld, IPTransmissionIndexNrs);
+    f.IndexNrOld2 = IndexNr;
+    SysKomTakeTableValue(f.CmbBoxDataCycle, StorageCycleTable, DataCycle);
+    DataCycleOffset = ShownTimeOfDay(f.DTPickerDataCycleOffset, DataCycleOffset);
+    TakeTransmissionChannels(f.ChkLstBoxDataChanToSendZMLxchID, f.ChkLstBoxDataChanToSend, DataFormat,
+                             DataChanToSend, DataChanToSendZMLxchID);
+    DataCustomString = TrimBytes(ToAnsi(f.MemoSTDataCustom->toPlainText()));
+}
+
+void TSysStorageTransFunc::SetCaption()
+{
     if (CurrentFuncNode && CurrentFuncNode->Data() == this)
         CurrentFuncNode->SetText(Caption());
 }

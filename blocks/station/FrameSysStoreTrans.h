@@ -38,7 +38,6 @@ public:
     QLineEdit* EditSTName = nullptr;
     QSpinBox* SpinEditSTIndexNr = nullptr;
     QComboBox* CmbBoxSTStorageTyp = nullptr;
-    QSpinBox* SpinEditSTStorageDepth = nullptr;
 
     // Data transmission
     QComboBox* CmbBoxDataCycle = nullptr;

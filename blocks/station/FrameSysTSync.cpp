@@ -146,30 +146,22 @@ void TFrameSysTSync::ApplyHintRule()
     LblNTPHint->setVisible(ChkBoxNTPAktiv->isChecked() && any);
 }
 
-void TSystemTSyncFunc::DispParams()
+void TSystemTSyncFunc::ShowMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSysTSync>(*this);
-    if (!f)
-        return;
-    PageSaveParamsChanged();
-    ShowFlag(f->ChkBoxNTPAktiv, NTPAktiv);
+    auto& f = static_cast<TFrameSysTSync&>(page);
     for (int i = 0; i < 3; ++i)
-        f->EditNTPServerAdr[i]->setText(FromAnsi(this->*ServerAdr[i]));
-    f->ApplyNTPRule();
+        f.EditNTPServerAdr[i]->setText(FromAnsi(this->*ServerAdr[i]));
+    f.ApplyNTPRule();
     if (NTPAktiv != 1)
-        f->ClosePickList();
-    PageRestoreParamsChanged(false);
+        f.ClosePickList();
 }
 
-void TSystemTSyncFunc::ReDispParams()
+void TSystemTSyncFunc::TakeMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSysTSync>(*this);
-    if (!f)
-        return;
-    NTPAktiv = ShownFlag(f->ChkBoxNTPAktiv, NTPAktiv);
+    auto& f = static_cast<TFrameSysTSync&>(page);
     for (int i = 0; i < 3; ++i) {
         QByteArray& adr = this->*ServerAdr[i];
-        const QByteArray shown = TrimBytes(ToAnsi(f->EditNTPServerAdr[i]->text()));
+        const QByteArray shown = TrimBytes(ToAnsi(f.EditNTPServerAdr[i]->text()));
         // An address read longer than the edit holds stays as read until
         // the user changes it; it is cut when it is written.
         if (adr.size() > NTPServerAdrWidth && shown == TrimBytes(adr.left(NTPServerAdrWidth)))

@@ -19,6 +19,7 @@
 #include <QTimeEdit>
 #include <algorithm>
 #include <array>
+#include <utility>
 
 using namespace syskompage;
 
@@ -102,6 +103,28 @@ QByteArray addressText(const QLineEdit* e)
     return text(e).replace("-", "").replace(" ", "");
 }
 
+// The GPRS texts the page shows and takes back as they are.
+const std::pair<QLineEdit * TFrameSysKom::*, QByteArray TSysKomTransmission::*> GprsTexts[] = {
+    {&TFrameSysKom::EditSysKomSTTGPRSProvAccessPointName, &TSysKomTransmission::STTGPRSProvAccessPointName},
+    {&TFrameSysKom::EditSysKomSTTGPRSProvUserName, &TSysKomTransmission::STTGPRSProvUserName},
+    {&TFrameSysKom::EditSysKomSTTGPRSProvPassword, &TSysKomTransmission::STTGPRSProvPassword},
+    {&TFrameSysKom::EditSysKomSTTGPRSFTPUserName, &TSysKomTransmission::STTGPRSFTPUserName},
+    {&TFrameSysKom::EditSysKomSTTGPRSFTPPassword, &TSysKomTransmission::STTGPRSFTPPassword},
+    {&TFrameSysKom::EditSysKomSTTGPRSFTPServerName, &TSysKomTransmission::STTGPRSFTPServerName},
+    {&TFrameSysKom::EditSysKomSTTGPRSFTPServerPath, &TSysKomTransmission::STTGPRSFTPServerPath},
+    {&TFrameSysKom::EditSysKomSTTGPRSFTP2UserName, &TSysKomTransmission::STTGPRSFTP2UserName},
+    {&TFrameSysKom::EditSysKomSTTGPRSFTP2Password, &TSysKomTransmission::STTGPRSFTP2Password},
+    {&TFrameSysKom::EditSysKomSTTGPRSFTP2ServerName, &TSysKomTransmission::STTGPRSFTP2ServerName},
+    {&TFrameSysKom::EditSysKomSTTGPRSFTP2ServerPath, &TSysKomTransmission::STTGPRSFTP2ServerPath},
+    {&TFrameSysKom::EditSysKomSTTGPRSSMTPUserName, &TSysKomTransmission::STTGPRSSMTPUserName},
+    {&TFrameSysKom::EditSysKomSTTGPRSSMTPPassword, &TSysKomTransmission::STTGPRSSMTPPassword},
+    {&TFrameSysKom::EditSysKomSTTGPRSSMTPServerName, &TSysKomTransmission::STTGPRSSMTPServerName},
+    {&TFrameSysKom::EditSysKomSTTGPRSSMTPDomainName, &TSysKomTransmission::STTGPRSSMTPDomainName},
+    {&TFrameSysKom::EditSysKomSTTGPRSSMTPSenderName, &TSysKomTransmission::STTGPRSSMTPSenderName},
+    {&TFrameSysKom::EditSysKomSTTGPRSSMTPSenderAddress, &TSysKomTransmission::STTGPRSSMTPSenderAddress},
+    {&TFrameSysKom::EditSysKomSTTGPRSSMTPReceiverAddress, &TSysKomTransmission::STTGPRSSMTPReceiverAddress},
+};
+
 } // namespace
 
 void TSystemKomFunc::dispTransmission(TFrameSysKom& f)
@@ -149,31 +172,15 @@ void TSystemKomFunc::dispTransmission(TFrameSysKom& f)
         setChecked(f.ChkBoxSysKomSTTGPRSDataRedundanz, STTGPRSDataRedundanz == 1);
         f.MemoSysKomSTTGPRSCustom->setPlainText(FromAnsi(STTGPRSCustomString));
         f.CmbBoxSysKomSTTGPRSProvName->setEditText(FromAnsi(STTGPRSProvName));
-        setText(f.EditSysKomSTTGPRSProvAccessPointName, STTGPRSProvAccessPointName);
-        setText(f.EditSysKomSTTGPRSProvUserName, STTGPRSProvUserName);
-        setText(f.EditSysKomSTTGPRSProvPassword, STTGPRSProvPassword);
-        setText(f.EditSysKomSTTGPRSFTPUserName, STTGPRSFTPUserName);
-        setText(f.EditSysKomSTTGPRSFTPPassword, STTGPRSFTPPassword);
-        setText(f.EditSysKomSTTGPRSFTPServerName, STTGPRSFTPServerName);
-        setText(f.EditSysKomSTTGPRSFTPServerPath, STTGPRSFTPServerPath);
+        for (const auto& [edit, field] : GprsTexts)
+            setText(f.*edit, this->*field);
         setText(f.EditSysKomSTTGPRSFTPPort, QByteArray::number(STTGPRSFTPPort));
         setChecked(f.ChkBoxSysKomSTTGPRSFTPPassiv, STTGPRSFTPPassiv == 1);
-        setText(f.EditSysKomSTTGPRSFTP2UserName, STTGPRSFTP2UserName);
-        setText(f.EditSysKomSTTGPRSFTP2Password, STTGPRSFTP2Password);
-        setText(f.EditSysKomSTTGPRSFTP2ServerName, STTGPRSFTP2ServerName);
-        setText(f.EditSysKomSTTGPRSFTP2ServerPath, STTGPRSFTP2ServerPath);
         setText(f.EditSysKomSTTGPRSFTP2Port, QByteArray::number(STTGPRSFTP2Port));
         setChecked(f.ChkBoxSysKomSTTGPRSFTP2Passiv, STTGPRSFTP2Passiv == 1);
         setChecked(f.ChkBoxSysKomSTTGPRSFTP2RedundantSrv, STTGPRSFTP2RedundantSrv > 0);
         setIndex(f.CmbBoxSysKomSTTGPRSFTP2RedundantSrv,
                  STTGPRSFTP2RedundantSrv > 0 ? STTGPRSFTP2RedundantSrv - 1 : 0);
-        setText(f.EditSysKomSTTGPRSSMTPUserName, STTGPRSSMTPUserName);
-        setText(f.EditSysKomSTTGPRSSMTPPassword, STTGPRSSMTPPassword);
-        setText(f.EditSysKomSTTGPRSSMTPServerName, STTGPRSSMTPServerName);
-        setText(f.EditSysKomSTTGPRSSMTPDomainName, STTGPRSSMTPDomainName);
-        setText(f.EditSysKomSTTGPRSSMTPSenderName, STTGPRSSMTPSenderName);
-        setText(f.EditSysKomSTTGPRSSMTPSenderAddress, STTGPRSSMTPSenderAddress);
-        setText(f.EditSysKomSTTGPRSSMTPReceiverAddress, STTGPRSSMTPReceiverAddress);
         setText(f.EditSysKomSTTGPRSHTTPTsyScriptURL, STTGPRSHTTPTsyServerName + STTGPRSHTTPTsyScriptPath);
         setText(f.EditSysKomSTTGPRSHTTPTsyPort, QByteArray::number(STTGPRSHTTPTsyPort));
         if (f.CmbBoxSysKomSTTGPRSCommTyp->currentText() == "TCP Socket") {
@@ -325,31 +332,15 @@ void TSystemKomFunc::reDispTransmission(TFrameSysKom& f)
         STTGPRSDataRedundanz = checked(f.ChkBoxSysKomSTTGPRSDataRedundanz);
         STTGPRSCustomString = ToAnsi(f.MemoSysKomSTTGPRSCustom->toPlainText());
         STTGPRSProvName = ToAnsi(f.CmbBoxSysKomSTTGPRSProvName->currentText());
-        STTGPRSProvAccessPointName = text(f.EditSysKomSTTGPRSProvAccessPointName);
-        STTGPRSProvUserName = text(f.EditSysKomSTTGPRSProvUserName);
-        STTGPRSProvPassword = text(f.EditSysKomSTTGPRSProvPassword);
-        STTGPRSFTPUserName = text(f.EditSysKomSTTGPRSFTPUserName);
-        STTGPRSFTPPassword = text(f.EditSysKomSTTGPRSFTPPassword);
-        STTGPRSFTPServerName = text(f.EditSysKomSTTGPRSFTPServerName);
-        STTGPRSFTPServerPath = text(f.EditSysKomSTTGPRSFTPServerPath);
+        for (const auto& [edit, field] : GprsTexts)
+            this->*field = text(f.*edit);
         EditPortNrCheck(f.EditSysKomSTTGPRSFTPPort, STTGPRSFTPPort, 21);
         STTGPRSFTPPassiv = checked(f.ChkBoxSysKomSTTGPRSFTPPassiv);
-        STTGPRSFTP2UserName = text(f.EditSysKomSTTGPRSFTP2UserName);
-        STTGPRSFTP2Password = text(f.EditSysKomSTTGPRSFTP2Password);
-        STTGPRSFTP2ServerName = text(f.EditSysKomSTTGPRSFTP2ServerName);
-        STTGPRSFTP2ServerPath = text(f.EditSysKomSTTGPRSFTP2ServerPath);
         EditPortNrCheck(f.EditSysKomSTTGPRSFTP2Port, STTGPRSFTP2Port, 21);
         STTGPRSFTP2Passiv = checked(f.ChkBoxSysKomSTTGPRSFTP2Passiv);
         STTGPRSFTP2RedundantSrv = f.ChkBoxSysKomSTTGPRSFTP2RedundantSrv->isChecked()
                                       ? std::max(0, f.CmbBoxSysKomSTTGPRSFTP2RedundantSrv->currentIndex()) + 1
                                       : 0;
-        STTGPRSSMTPUserName = text(f.EditSysKomSTTGPRSSMTPUserName);
-        STTGPRSSMTPPassword = text(f.EditSysKomSTTGPRSSMTPPassword);
-        STTGPRSSMTPServerName = text(f.EditSysKomSTTGPRSSMTPServerName);
-        STTGPRSSMTPDomainName = text(f.EditSysKomSTTGPRSSMTPDomainName);
-        STTGPRSSMTPSenderName = text(f.EditSysKomSTTGPRSSMTPSenderName);
-        STTGPRSSMTPSenderAddress = text(f.EditSysKomSTTGPRSSMTPSenderAddress);
-        STTGPRSSMTPReceiverAddress = text(f.EditSysKomSTTGPRSSMTPReceiverAddress);
         splitServerPath(f.EditSysKomSTTGPRSHTTPTsyScriptURL, STTGPRSHTTPTsyServerName,
                         STTGPRSHTTPTsyScriptPath);
         EditPortNrCheck(f.EditSysKomSTTGPRSHTTPTsyPort, STTGPRSHTTPTsyPort, 80);

@@ -13,44 +13,47 @@
 
 namespace {
 
-using T = TSysNIPSTTransFunc;
-constexpr uint16_t U16 = ConfigBin::TagUInt16;
-constexpr uint16_t U32 = ConfigBin::TagUInt32;
-constexpr uint16_t Str = ConfigBin::TagString;
-constexpr uint16_t Text = ConfigBin::TagStringNul;
+using F = TSysNIPSTTransFunc;
+using namespace ConfigBin;
 
-const TParamSpec<T> STTParams[] = {
-    {.Nr = 2, .Tag = U16, .Field = &T::STTDeviceInstanz},
-    {.Nr = 3, .Tag = U16, .Field = &T::IndexNr},
-    {.Nr = 4, .Tag = U32, .Field = &T::STTDataCycle},
-    {.Nr = 5, .Tag = U32, .Field = &T::STTDataCycleLimitLvl1},
-    {.Nr = 6, .Tag = U32, .Field = &T::STTDataCycleLimitLvl2},
-    {.Nr = 7, .Tag = U32, .Field = &T::STTDataCycleLimitLvl3},
-    {.Nr = 8, .Tag = U32, .Field = &T::STTDataCycleLimitLvl4},
-    {.Nr = 9, .Tag = U32, .Field = &T::STTDataCycleLimitLvl5},
-    {.Nr = 10, .Tag = Text, .Field = &T::STTDataRufNr, .TextIn = TTextIn::Trimmed},
-    {.Nr = 11, .Tag = U16, .Field = &T::STTDataMaxFolgeSMS},
-    {.Nr = 12, .Tag = U16, .Field = &T::STTDataProtTyp},
-    {.Nr = 13, .Tag = Text, .Field = &T::STTDataChanToSend, .TextIn = TTextIn::Trimmed},
-    {.Nr = 14, .Tag = U16, .Field = &T::STTransMode},
-    {.Nr = 15, .Tag = U16, .Field = &T::STTDataWahlversuche},
-    {.Nr = 16, .Tag = U16, .Field = &T::STTDataWahlpause},
-    {.Nr = 17, .Tag = U16, .Field = &T::STTTimeCtrlMode},
-    {.Nr = 18, .Tag = U32, .Field = &T::STTTimeCtrlSendezeit},
-    {.Nr = 19, .Tag = U16, .Field = &T::STTTimeCtrlPreTrig},
-    {.Nr = 20, .Tag = U16, .Field = &T::STTTimeCtrlJitter},
-    {.Nr = 21, .Tag = U16, .Field = &T::STTTimeCtrlSlotLen},
-    {.Nr = 22, .Tag = Str, .Field = &T::STTBlockID},
-    {.Nr = 23, .Tag = U16, .Field = &T::STTBlockACK},
-    {.Nr = 24, .Tag = U16, .Field = &T::STTBlockAckTimeout},
-    {.Nr = 25, .Tag = U16, .Field = &T::STTBlockRepeats},
-    {.Nr = 26, .Tag = U16, .Field = &T::STTBlockInfo},
-    {.Nr = 27, .Tag = U16, .Field = &T::STTBlockTimeSyncKorr},
-    {.Nr = 28, .Tag = U16, .Field = &T::STTBlockRedundant},
-    {.Nr = 29, .Tag = U16, .Field = &T::STTBlockNachholMode},
-    {.Nr = 30, .Tag = U16, .Field = &T::STTBlockNachholMaxAnz},
-    {.Nr = 31, .Tag = U16, .Field = &T::STTTimeCtrlOffOutofDuration},
+// clang-format off
+const TParamSpec<F> STTParams[] = {
+    {.Nr = 2,  .Tag = TagUInt16,    .Field = &F::STTDeviceInstanz},
+    {.Nr = 3,  .Tag = TagUInt16,    .Field = &F::IndexNr},
+    {.Nr = 4,  .Tag = TagUInt32,    .Field = &F::STTDataCycle},
+    {.Nr = 5,  .Tag = TagUInt32,    .Field = &F::STTDataCycleLimitLvl1},
+    {.Nr = 6,  .Tag = TagUInt32,    .Field = &F::STTDataCycleLimitLvl2},
+    {.Nr = 7,  .Tag = TagUInt32,    .Field = &F::STTDataCycleLimitLvl3},
+    {.Nr = 8,  .Tag = TagUInt32,    .Field = &F::STTDataCycleLimitLvl4},
+    {.Nr = 9,  .Tag = TagUInt32,    .Field = &F::STTDataCycleLimitLvl5},
+    {.Nr = 10, .Tag = TagStringNul, .Field = &F::STTDataRufNr,                .TextIn = TTextIn::Trimmed, .Control = "EditSysKomSTTDataRufNr"},
+    {.Nr = 11, .Tag = TagUInt16,    .Field = &F::STTDataMaxFolgeSMS,          .Control = "SpinEditSysKomSTTDataMaxFolgeSMS"},
+    {.Nr = 12, .Tag = TagUInt16,    .Field = &F::STTDataProtTyp,              .Control = "CmbBoxSysKomSTTDataProtTyp"},
+    {.Nr = 13, .Tag = TagStringNul, .Field = &F::STTDataChanToSend,           .TextIn = TTextIn::Trimmed},
+    {.Nr = 14, .Tag = TagUInt16,    .Field = &F::STTransMode,                 .Control = "CmbBoxSysNIPSTTransMode"},
+    {.Nr = 15, .Tag = TagUInt16,    .Field = &F::STTDataWahlversuche,         .Control = "SpinEditSysKomSTTDataWahlversuche"},
+    {.Nr = 16, .Tag = TagUInt16,    .Field = &F::STTDataWahlpause,            .Control = "SpinEditSysKomSTTDataWahlpause"},
+    {.Nr = 17, .Tag = TagUInt16,    .Field = &F::STTTimeCtrlMode,             .Control = "CmbBoxSysKomSTTTCtrlMode"},
+    {.Nr = 18, .Tag = TagUInt32,    .Field = &F::STTTimeCtrlSendezeit},
+    {.Nr = 19, .Tag = TagUInt16,    .Field = &F::STTTimeCtrlPreTrig,          .Control = "SpinEditSysKomSTTTCtrlPreTrig"},
+    {.Nr = 20, .Tag = TagUInt16,    .Field = &F::STTTimeCtrlJitter,           .Control = "SpinEditSysKomSTTTCtrlJitter"},
+    {.Nr = 21, .Tag = TagUInt16,    .Field = &F::STTTimeCtrlSlotLen,          .Control = "SpinEditSysKomSTTTCtrlSlotLen"},
+    {.Nr = 22, .Tag = TagString,    .Field = &F::STTBlockID},
+    {.Nr = 23, .Tag = TagUInt16,    .Field = &F::STTBlockACK,                 .Control = "ChkBoxSysKomSTTBlockACK"},
+    {.Nr = 24, .Tag = TagUInt16,    .Field = &F::STTBlockAckTimeout,          .Control = "SpinEditSysKomSTTBlockAckTimeout"},
+    {.Nr = 25, .Tag = TagUInt16,    .Field = &F::STTBlockRepeats,             .Control = "SpinEditSysKomSTTBlockRepeats"},
+    {.Nr = 26, .Tag = TagUInt16,    .Field = &F::STTBlockInfo},
+    {.Nr = 27, .Tag = TagUInt16,    .Field = &F::STTBlockTimeSyncKorr,        .Control = "SpinEditSysKomSTTBlockTimeSyncKorr"},
+    {.Nr = 28, .Tag = TagUInt16,    .Field = &F::STTBlockRedundant,           .Control = "ChkBoxSysKomSTTBlockRedundant"},
+    {.Nr = 29, .Tag = TagUInt16,    .Field = &F::STTBlockNachholMode},
+    {.Nr = 30, .Tag = TagUInt16,    .Field = &F::STTBlockNachholMaxAnz},
+    {.Nr = 31, .Tag = TagUInt16,    .Field = &F::STTTimeCtrlOffOutofDuration, .Control = "ChkBoxSysKomSTTTCtrlOffOutofDuration"},
+    // Not stored, copied with the block.
+    {.Field = &F::STTDeviceName},
+    {.Field = &F::IndexNrOld},
+    {.Field = &F::STTBackupXModem, .Control = "ChkBoxSysKomSTTBackupXModem"},
 };
+// clang-format on
 
 // The device each transmission names becomes its instance number.
 void resolveDevices()
@@ -79,30 +82,15 @@ TSysNIPSTTransFunc::TSysNIPSTTransFunc(int instanzNr)
     FrameClass = &FrameSysNIPSTTransClass;
 }
 
-void TSysNIPSTTransFunc::Clone()
+TParamTable<TSysNIPSTTransFunc> TSysNIPSTTransFunc::Params()
 {
-    if (!CloneObj)
-        CloneObj = std::make_unique<TSysNIPSTTransFunc>(Instanz);
-    TFuncObj::Clone();
-    auto* c = dynamic_cast<TSysNIPSTTransFunc*>(CloneObj.get());
-    if (!c)
-        return;
-    CopyParamFields<T>(*this, *c, STTParams);
-    c->STTDeviceName = STTDeviceName;
-    c->IndexNrOld = IndexNrOld;
-    c->STTBackupXModem = STTBackupXModem;
-}
-
-void TSysNIPSTTransFunc::WriteParams(TParamSink& out)
-{
-    WriteParamTable(out, *this, STTParams);
+    return STTParams;
 }
 
 void TSysNIPSTTransFunc::ReadParams(const TReadParam& p)
 {
-    // A value that cannot be converted is skipped; the field keeps its value.
     try {
-        ReadParamTable(p, *this, STTParams);
+        TTableBlock::ReadParams(p);
     } catch (const ParamConversionError&) {
     }
 }

@@ -3,14 +3,16 @@
 // number 8): self-timed data transmission through a communication device,
 // with shorter cycles while limit levels are reached. Its page is
 // TFrameSysNIPSTTrans.
-#include "config/FuncObj.h"
+#include "config/TableBlock.h"
 
 #include <QByteArray>
+#include <array>
 
-class TSysNIPSTTransFunc : public TFuncObj
+class TSysNIPSTTransFunc : public TTableBlock<TSysNIPSTTransFunc>
 {
 public:
-    explicit TSysNIPSTTransFunc(int instanzNr);
+    explicit TSysNIPSTTransFunc(int instanzNr = 1);
+    static TParamTable<TSysNIPSTTransFunc> Params();
 
     int32_t STTransMode = 0; // 0 SMS, 1 X.31, 2 line
     int32_t STTDeviceInstanz = 0;
@@ -45,11 +47,20 @@ public:
     int32_t STTBlockNachholMode = 0;
     int32_t STTBlockNachholMaxAnz = 0;
 
-    void Clone() override;
-    void DispParams() override;
-    void ReDispParams() override;
-    void WriteParams(TParamSink& out) override;
+    // A value that cannot be converted is skipped; the field keeps its value.
     void ReadParams(const TReadParam& p) override;
+    // The transmission has no printout rows, not even its name.
+    QByteArray XMLPrintParams() override { return {}; }
+    void ShowMore(TFuncFrame& page);
+    void TakeMore(TFuncFrame& page);
+    // "[1]  SMS (GSM)  [Modem] [8h]" from the page.
+    void SetCaption();
+    // The five limit-level cycles in level order.
+    std::array<int32_t*, 5> levels()
+    {
+        return {&STTDataCycleLimitLvl1, &STTDataCycleLimitLvl2, &STTDataCycleLimitLvl3,
+                &STTDataCycleLimitLvl4, &STTDataCycleLimitLvl5};
+    }
 };
 
 extern const TFrameClassInfo FrameSysNIPSTTransClass;

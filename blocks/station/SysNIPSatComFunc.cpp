@@ -11,52 +11,55 @@
 
 namespace {
 
-using T = TSysNIPSatComFunc;
-constexpr uint16_t U16 = ConfigBin::TagUInt16;
-constexpr uint16_t U32 = ConfigBin::TagUInt32;
-constexpr uint16_t Str = ConfigBin::TagString;
-constexpr uint16_t Text = ConfigBin::TagStringNul;
+using F = TSysNIPSatComFunc;
+using namespace ConfigBin;
 constexpr TTextIn Trimmed = TTextIn::Trimmed;
 
-const TParamSpec<T> SatParams[] = {
-    {.Nr = 2, .Tag = U16, .Field = &T::SatComNr},
-    {.Nr = 3, .Tag = U16, .Field = &T::IndexNr},
-    {.Nr = 4, .Tag = U16, .Field = &T::QivonSatellit},
-    {.Nr = 5, .Tag = U32, .Field = &T::QivonSendezeit},
-    {.Nr = 6, .Tag = U32, .Field = &T::QivonSendeIntervall},
-    {.Nr = 7,
-     .Tag = Str,
-     .Field = &T::QivonPlatformID,
-     .In = [](T& f, const ParamVariant& v) { f.QivonPlatformID = v.toString().left(8); }},
-    {.Nr = 8, .Tag = U16, .Field = &T::QivonUTCVersatz},
-    {.Nr = 9, .Tag = U16, .Field = &T::QivonStartPretrigger},
-    {.Nr = 10, .Tag = Text, .Field = &T::QivonCustomString, .TextIn = Trimmed},
-    {.Nr = 11, .Tag = U16, .Field = &T::QivonDevice},
-    {.Nr = 12, .Tag = U16, .Field = &T::QivonProtocolTyp},
-    {.Nr = 13, .Tag = U16, .Field = &T::QivonBaudrate},
-    {.Nr = 14, .Tag = U16, .Field = &T::QivonChannel},
-    {.Nr = 15, .Tag = U16, .Field = &T::QivonInterleaver},
-    {.Nr = 16, .Tag = U16, .Field = &T::QivonPreambel},
-    {.Nr = 17, .Tag = U16, .Field = &T::QivonAlarmBaudrate},
-    {.Nr = 18, .Tag = U16, .Field = &T::QivonAlarmChannel},
-    {.Nr = 19, .Tag = U16, .Field = &T::QivonAlarmSendeIntervall},
-    {.Nr = 20, .Tag = U16, .Field = &T::QivonAlarmSendeRepeats},
-    {.Nr = 21, .Tag = Text, .Field = &T::QivonAlarmCustomString, .TextIn = Trimmed},
-    {.Nr = 22, .Tag = U32, .Field = &T::QivonSendezeitraum},
-    {.Nr = 23, .Tag = U16, .Field = &T::QivonTimeSlotLen},
-    {.Nr = 24, .Tag = U16, .Field = &T::QivonZavJuvBuild2min},
-    {.Nr = 25, .Tag = Text, .Field = &T::SatChanToSend, .TextIn = Trimmed},
-    {.Nr = 26, .Tag = Text, .Field = &T::QivonWMOGTSHeader, .TextIn = Trimmed},
-    {.Nr = 27, .Tag = U16, .Field = &T::QivonOrvanta3AntennaType},
-    {.Nr = 28, .Tag = Text, .Field = &T::QivonOrvanta3XMTROptions, .TextIn = Trimmed},
-    {.Nr = 29, .Tag = Text, .Field = &T::QivonKorvoAppendOptions, .TextIn = Trimmed},
+void platformIn(F& f, const ParamVariant& v)
+{
+    f.QivonPlatformID = v.toString().left(8);
+}
+
+// clang-format off
+const TParamSpec<F> SatParams[] = {
+    {.Nr = 2,  .Tag = TagUInt16,    .Field = &F::SatComNr},
+    {.Nr = 3,  .Tag = TagUInt16,    .Field = &F::IndexNr},
+    {.Nr = 4,  .Tag = TagUInt16,    .Field = &F::QivonSatellit},
+    {.Nr = 5,  .Tag = TagUInt32,    .Field = &F::QivonSendezeit},
+    {.Nr = 6,  .Tag = TagUInt32,    .Field = &F::QivonSendeIntervall},
+    {.Nr = 7,  .Tag = TagString,    .Field = &F::QivonPlatformID,          .In = platformIn},
+    {.Nr = 8,  .Tag = TagUInt16,    .Field = &F::QivonUTCVersatz},
+    {.Nr = 9,  .Tag = TagUInt16,    .Field = &F::QivonStartPretrigger,     .Control = "SpinEditSysKomQivonPreStart"},
+    {.Nr = 10, .Tag = TagStringNul, .Field = &F::QivonCustomString,        .TextIn = Trimmed},
+    {.Nr = 11, .Tag = TagUInt16,    .Field = &F::QivonDevice},
+    {.Nr = 12, .Tag = TagUInt16,    .Field = &F::QivonProtocolTyp,         .Control = "CmbBoxSysKomQivonProtocolTyp"},
+    {.Nr = 13, .Tag = TagUInt16,    .Field = &F::QivonBaudrate},
+    {.Nr = 14, .Tag = TagUInt16,    .Field = &F::QivonChannel},
+    {.Nr = 15, .Tag = TagUInt16,    .Field = &F::QivonInterleaver},
+    {.Nr = 16, .Tag = TagUInt16,    .Field = &F::QivonPreambel},
+    {.Nr = 17, .Tag = TagUInt16,    .Field = &F::QivonAlarmBaudrate},
+    {.Nr = 18, .Tag = TagUInt16,    .Field = &F::QivonAlarmChannel},
+    {.Nr = 19, .Tag = TagUInt16,    .Field = &F::QivonAlarmSendeIntervall},
+    {.Nr = 20, .Tag = TagUInt16,    .Field = &F::QivonAlarmSendeRepeats},
+    {.Nr = 21, .Tag = TagStringNul, .Field = &F::QivonAlarmCustomString,   .TextIn = Trimmed},
+    {.Nr = 22, .Tag = TagUInt32,    .Field = &F::QivonSendezeitraum},
+    {.Nr = 23, .Tag = TagUInt16,    .Field = &F::QivonTimeSlotLen,         .Control = "SpinEditSysKomQivonTimeSlotLen"},
+    {.Nr = 24, .Tag = TagUInt16,    .Field = &F::QivonZavJuvBuild2min,     .Control = "ChkBoxSysKomQivonZavJuvBuild2min"},
+    {.Nr = 25, .Tag = TagStringNul, .Field = &F::SatChanToSend,            .TextIn = Trimmed},
+    {.Nr = 26, .Tag = TagStringNul, .Field = &F::QivonWMOGTSHeader,        .TextIn = Trimmed},
+    {.Nr = 27, .Tag = TagUInt16,    .Field = &F::QivonOrvanta3AntennaType, .Control = "CmbBoxSysKomQivonOrvantaAntennaType"},
+    {.Nr = 28, .Tag = TagStringNul, .Field = &F::QivonOrvanta3XMTROptions, .TextIn = Trimmed},
+    {.Nr = 29, .Tag = TagStringNul, .Field = &F::QivonKorvoAppendOptions,  .TextIn = Trimmed},
+    // Not stored, copied with the block.
+    {.Field = &F::IndexNrOld},
 };
+// clang-format on
 
 constexpr int SatInternational = 2;
 constexpr int SatTD16 = 5;
 constexpr int DevJuvM3 = 4;
 
-bool stored(const T& f)
+bool stored(const F& f)
 {
     return f.TypNr == TypSatelliteTransmission;
 }
@@ -73,23 +76,22 @@ TSysNIPSatComFunc::TSysNIPSatComFunc(int instanzNr, int sysKomType)
     FrameClass = &FrameSysNIPSatComClass;
 }
 
+TParamTable<TSysNIPSatComFunc> TSysNIPSatComFunc::Params()
+{
+    return SatParams;
+}
+
 void TSysNIPSatComFunc::Clone()
 {
-    if (!CloneObj)
-        CloneObj = std::make_unique<TSysNIPSatComFunc>(Instanz, TypNr);
-    TFuncObj::Clone();
-    auto* c = dynamic_cast<TSysNIPSatComFunc*>(CloneObj.get());
-    if (!c)
-        return;
-    CopyParamFields<T>(*this, *c, SatParams);
-    c->IndexNrOld = IndexNrOld;
-    c->KeptParams = KeptParams;
+    TTableBlock::Clone();
+    if (auto* c = dynamic_cast<TSysNIPSatComFunc*>(CloneObj.get()))
+        c->KeptParams = KeptParams;
 }
 
 void TSysNIPSatComFunc::WriteParams(TParamSink& out)
 {
     if (stored(*this))
-        WriteParamTable(out, *this, SatParams);
+        TTableBlock::WriteParams(out);
     else
         // 10 and 12 have no encoding of their own: their records go back as read.
         for (const TKeptParam& k : KeptParams)
@@ -99,7 +101,7 @@ void TSysNIPSatComFunc::WriteParams(TParamSink& out)
 void TSysNIPSatComFunc::ReadParams(const TReadParam& p)
 {
     if (stored(*this))
-        ReadParamTable(p, *this, SatParams);
+        TTableBlock::ReadParams(p);
     else
         KeptParams.append(TKeptParam{p.Nr, p.Tag, p.Raw});
 }

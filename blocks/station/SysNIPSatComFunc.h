@@ -4,15 +4,17 @@
 // through a METEOSAT or GOES transmitter on one of the serial interfaces.
 // Its page is TFrameSysNIPSatCom.
 #include "blocks/station/SysKomTransmission.h"
-#include "config/FuncObj.h"
+#include "config/FuncTypes.h"
 #include "config/KeptParam.h"
+#include "config/TableBlock.h"
 
 #include <QByteArray>
 
-class TSysNIPSatComFunc : public TFuncObj
+class TSysNIPSatComFunc : public TTableBlock<TSysNIPSatComFunc>
 {
 public:
-    TSysNIPSatComFunc(int instanzNr, int sysKomType);
+    explicit TSysNIPSatComFunc(int instanzNr = 1, int sysKomType = TypSatelliteTransmission);
+    static TParamTable<TSysNIPSatComFunc> Params();
 
     int32_t SatComNr = 0;   // 0 COM1, 1 COM2, -1 none chosen
     int32_t IndexNrOld = 0; // IndexNr as last shown or stored
@@ -47,13 +49,17 @@ public:
     // Types 10 and 12: the records as read, written back unchanged.
     TKeptParams KeptParams;
 
+    // Types 10 and 12 keep their records; the printout is the station
+    // description's platform only.
     void Clone() override;
-    void DispParams() override;
-    void ReDispParams() override;
     void WriteParams(TParamSink& out) override;
     void ReadParams(const TReadParam& p) override;
     bool SetParam(const TReadParam& p) override;
     QByteArray XMLPrintParams() override;
+    void ShowMore(TFuncFrame& page);
+    void TakeMore(TFuncFrame& page);
+    // "[1] Satellite ...  [COM1] [1h]" from the page.
+    void SetCaption();
 
     // "ZAV Juv M3" on METEOSAT TD 16 channels 1, 3, .., 21 is stored as
     // International channels 1..11; the page shows the TD 16 form.

@@ -13,10 +13,8 @@
 
 namespace {
 
-using T = TSysNIPSpsTransFunc;
-constexpr uint16_t U16 = ConfigBin::TagUInt16;
-constexpr uint16_t U32 = ConfigBin::TagUInt32;
-constexpr uint16_t Str = ConfigBin::TagStringNul;
+using F = TSysNIPSpsTransFunc;
+using namespace ConfigBin;
 
 uint32_t heldUInt32(int64_t v)
 {
@@ -49,56 +47,66 @@ QVector<int32_t> terminalItems(const ParamVariant& v)
     return items;
 }
 
-const TParamSpec<T> SpsParams[] = {
-    {.Nr = 2, .Tag = U16, .Field = &T::IPConnectionInstanz},
-    {.Nr = 3,
-     .Tag = U32,
-     .Field = &T::SPSID,
-     .In = [](T& f, const ParamVariant& v) { f.SPSID = heldUInt32(v.toInt64()); }},
-    {.Nr = 4, .Tag = U16, .Field = &T::SPSIDAdr},
-    {.Nr = 5, .Tag = Str, .Field = &T::IPAdr, .TextIn = TTextIn::Trimmed},
-    {.Nr = 6, .Tag = U16, .Field = &T::SPSRackNr},
-    {.Nr = 7, .Tag = U16, .Field = &T::SPSSlotNr},
-    {.Nr = 8, .Tag = U16, .Field = &T::SPSAccessMode},
-    {.Nr = 9, .Tag = U16, .Field = &T::IPTimeout},
-    {.Nr = 10, .Tag = U16, .Field = &T::SPSDatenbausteinNr},
-    {.Nr = 11,
-     .Tag = U32,
-     .Field = &T::LoggerID,
-     .In = [](T& f, const ParamVariant& v) { f.LoggerID = heldUInt32(v.toInt64()); }},
-    {.Nr = 12, .Tag = U16, .Field = &T::LoggerIDAdr},
-    {.Nr = 13, .Tag = U16, .Field = &T::SPSReadyFlagAdr},
-    {.Nr = 14, .Tag = U16, .Field = &T::SPSReadyFlagBit},
-    {.Nr = 15, .Tag = Str, .Field = &T::DataChanToSend, .TextIn = TTextIn::Trimmed},
-    {.Nr = 16, .Tag = U16, .Field = &T::SPSDataCh1Adr},
-    {.Nr = 17, .Tag = U16, .Field = &T::SPSMwNewFlagAdr},
-    {.Nr = 18, .Tag = U16, .Field = &T::SPSMwErrorFlagAdr},
-    {.Nr = 19, .Tag = U16, .Field = &T::SPSSignalNewDataAdr},
-    {.Nr = 20, .Tag = U16, .Field = &T::SPSLimit1Ch1Adr},
-    {.Nr = 21, .Tag = U16, .Field = &T::SPSLimitFlagsAdr},
-    {.Nr = 22, .Tag = U16, .Field = &T::SPSPowerOkFlagAdr},
-    {.Nr = 23, .Tag = U32, .Field = &T::DataCycle},
-    {.Nr = 24, .Tag = U32, .Field = &T::DataCycleOffset},
-    {.Nr = 25, .Tag = U16, .Field = &T::SPSTimeSyncAdr},
-    {.Nr = 26, .Tag = U16, .Field = &T::SPSKeepAliveSignalAdr},
-    {.Nr = 27, .Tag = U16, .Field = &T::SPSTimeOkFlagAdr},
-    {.Nr = 28, .Tag = U16, .Field = &T::SPSTimeOkFlagBit},
-    {.Nr = 29, .Tag = U16, .Field = &T::SPSWaitTimeFlagAdr},
-    {.Nr = 30, .Tag = U16, .Field = &T::SPSWaitTimeFlagBit},
-    {.Nr = 31, .Tag = U16, .Field = &T::SPSPowerOkFlagBit},
-    {.Nr = 32,
-     .Tag = Str,
-     .Field = &T::VKlemmeNrX,
-     .Out = [](const T& f) { return terminalText(f.VKlemmeNrX, f.VKlemmeNrX); },
-     .In = [](T& f, const ParamVariant& v) { f.VKlemmeNrX = terminalItems(v); }},
-    {.Nr = 33,
-     .Tag = Str,
-     .Field = &T::SpsAdrX,
-     .Out = [](const T& f) { return terminalText(f.VKlemmeNrX, f.SpsAdrX); },
-     .In = [](T& f, const ParamVariant& v) { f.SpsAdrX = terminalItems(v); }},
-    {.Nr = 34, .Tag = U16, .Field = &T::SPSLastMwErrorFlagAdr},
-    {.Nr = 35, .Tag = U16, .Field = &T::SPSTimeSync},
+ParamVariant terminalsOut(const F& f)
+{
+    return terminalText(f.VKlemmeNrX, f.VKlemmeNrX);
+}
+
+ParamVariant addressesOut(const F& f)
+{
+    return terminalText(f.VKlemmeNrX, f.SpsAdrX);
+}
+
+template <QVector<int32_t> F::*Field> void itemsIn(F& f, const ParamVariant& v)
+{
+    f.*Field = terminalItems(v);
+}
+
+template <uint32_t F::*Field> void heldIn(F& f, const ParamVariant& v)
+{
+    f.*Field = heldUInt32(v.toInt64());
+}
+
+// clang-format off
+const TParamSpec<F> SpsParams[] = {
+    {.Nr = 2,  .Tag = TagUInt16,    .Field = &F::IPConnectionInstanz},
+    {.Nr = 3,  .Tag = TagUInt32,    .Field = &F::SPSID,                 .In = heldIn<&F::SPSID>},
+    {.Nr = 4,  .Tag = TagUInt16,    .Field = &F::SPSIDAdr,              .Control = "SpinEditSPSIDAdr"},
+    {.Nr = 5,  .Tag = TagStringNul, .Field = &F::IPAdr,                 .TextIn = TTextIn::Trimmed},
+    {.Nr = 6,  .Tag = TagUInt16,    .Field = &F::SPSRackNr,             .Control = "SpinEditSPSRackNr"},
+    {.Nr = 7,  .Tag = TagUInt16,    .Field = &F::SPSSlotNr,             .Control = "SpinEditSPSSlotNr"},
+    {.Nr = 8,  .Tag = TagUInt16,    .Field = &F::SPSAccessMode,         .Control = "SpinEditSPSAccessMode"},
+    {.Nr = 9,  .Tag = TagUInt16,    .Field = &F::IPTimeout,             .Control = "SpinEditIPTimeout"},
+    {.Nr = 10, .Tag = TagUInt16,    .Field = &F::SPSDatenbausteinNr,    .Control = "SpinEditSPSDatenbausteinNr"},
+    {.Nr = 11, .Tag = TagUInt32,    .Field = &F::LoggerID,              .In = heldIn<&F::LoggerID>},
+    {.Nr = 12, .Tag = TagUInt16,    .Field = &F::LoggerIDAdr,           .Control = "SpinEditLoggerIDAdr"},
+    {.Nr = 13, .Tag = TagUInt16,    .Field = &F::SPSReadyFlagAdr,       .Control = "SpinEditSPSReadyFlagAdr"},
+    {.Nr = 14, .Tag = TagUInt16,    .Field = &F::SPSReadyFlagBit,       .Control = "SpinEditSPSReadyFlagBit"},
+    {.Nr = 15, .Tag = TagStringNul, .Field = &F::DataChanToSend,        .TextIn = TTextIn::Trimmed},
+    {.Nr = 16, .Tag = TagUInt16,    .Field = &F::SPSDataCh1Adr,         .Control = "SpinEditSPSDataCh1Adr"},
+    {.Nr = 17, .Tag = TagUInt16,    .Field = &F::SPSMwNewFlagAdr,       .Control = "SpinEditSPSMwNewFlagAdr"},
+    {.Nr = 18, .Tag = TagUInt16,    .Field = &F::SPSMwErrorFlagAdr,     .Control = "SpinEditSPSMwErrorFlagAdr"},
+    {.Nr = 19, .Tag = TagUInt16,    .Field = &F::SPSSignalNewDataAdr,   .Control = "SpinEditSPSSignalNewDataAdr"},
+    {.Nr = 20, .Tag = TagUInt16,    .Field = &F::SPSLimit1Ch1Adr,       .Control = "SpinEditSPSLimit1Ch1Adr"},
+    {.Nr = 21, .Tag = TagUInt16,    .Field = &F::SPSLimitFlagsAdr,      .Control = "SpinEditSPSLimitFlagsAdr"},
+    {.Nr = 22, .Tag = TagUInt16,    .Field = &F::SPSPowerOkFlagAdr,     .Control = "SpinEditSPSPowerOkFlagAdr"},
+    {.Nr = 23, .Tag = TagUInt32,    .Field = &F::DataCycle},
+    {.Nr = 24, .Tag = TagUInt32,    .Field = &F::DataCycleOffset},
+    {.Nr = 25, .Tag = TagUInt16,    .Field = &F::SPSTimeSyncAdr,        .Control = "SpinEditSPSTimeSyncAdr"},
+    {.Nr = 26, .Tag = TagUInt16,    .Field = &F::SPSKeepAliveSignalAdr, .Control = "SpinEditSPSKeepAliveSignalAdr"},
+    {.Nr = 27, .Tag = TagUInt16,    .Field = &F::SPSTimeOkFlagAdr,      .Control = "SpinEditSPSTimeOkFlagAdr"},
+    {.Nr = 28, .Tag = TagUInt16,    .Field = &F::SPSTimeOkFlagBit,      .Control = "SpinEditSPSTimeOkFlagBit"},
+    {.Nr = 29, .Tag = TagUInt16,    .Field = &F::SPSWaitTimeFlagAdr,    .Control = "SpinEditSPSWaitTimeFlagAdr"},
+    {.Nr = 30, .Tag = TagUInt16,    .Field = &F::SPSWaitTimeFlagBit,    .Control = "SpinEditSPSWaitTimeFlagBit"},
+    {.Nr = 31, .Tag = TagUInt16,    .Field = &F::SPSPowerOkFlagBit,     .Control = "SpinEditSPSPowerOkFlagBit"},
+    {.Nr = 32, .Tag = TagStringNul, .Field = &F::VKlemmeNrX,            .Out = terminalsOut,  .In = itemsIn<&F::VKlemmeNrX>},
+    {.Nr = 33, .Tag = TagStringNul, .Field = &F::SpsAdrX,               .Out = addressesOut,  .In = itemsIn<&F::SpsAdrX>},
+    {.Nr = 34, .Tag = TagUInt16,    .Field = &F::SPSLastMwErrorFlagAdr, .Control = "SpinEditSPSLastMwErrorFlagAdr"},
+    {.Nr = 35, .Tag = TagUInt16,    .Field = &F::SPSTimeSync,           .Control = "ChkBoxSPSTimeSync"},
+    // Not stored: the connection chosen by name, copied with the block.
+    {.Field = &F::IPConnectionName},
 };
+// clang-format on
 
 } // namespace
 
@@ -168,27 +176,9 @@ TSysNIPSpsTransFunc::TSysNIPSpsTransFunc()
     IndexNr = 0;
 }
 
-void TSysNIPSpsTransFunc::Clone()
+TParamTable<TSysNIPSpsTransFunc> TSysNIPSpsTransFunc::Params()
 {
-    if (auto* c = CloneByParamTable<TFuncObj>(*this, SpsParams))
-        c->IPConnectionName = IPConnectionName;
-}
-
-void TSysNIPSpsTransFunc::WriteParams(TParamSink& out)
-{
-    WriteParamTable(out, *this, SpsParams);
-}
-
-void TSysNIPSpsTransFunc::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, SpsParams);
-}
-
-QByteArray TSysNIPSpsTransFunc::XMLPrintParams()
-{
-    QByteArray s;
-    ParamPrintLine(s, 1, "", 0, ParamVariant(), ParamVariant(), TypText);
-    return s;
+    return SpsParams;
 }
 
 QByteArray TSysNIPSpsTransFunc::Caption() const

@@ -4,7 +4,7 @@
 // writing them and their flags at fixed offsets of a data block, together
 // with a list of virtual terminals at their own offsets. Its page is
 // TFrameSysNIPSpsTrans (blocks/station/FrameSysNIPSpsTrans.h).
-#include "config/FuncObj.h"
+#include "config/TableBlock.h"
 
 #include <QByteArray>
 #include <QList>
@@ -49,10 +49,12 @@ struct TSpsChannelItem
 // whose channel is gone or stores nothing are dropped.
 QList<TSpsChannelItem> SpsChannelItems(const TTreeNodes& tree, const QByteArray& stored);
 
-class TSysNIPSpsTransFunc : public TFuncObj
+class TSysNIPSpsTransFunc : public TTableBlock<TSysNIPSpsTransFunc>
 {
 public:
     TSysNIPSpsTransFunc();
+    static TParamTable<TSysNIPSpsTransFunc> Params();
+    static constexpr int PrintLevel = 0;
 
     int32_t IPConnectionInstanz = 1;
     QByteArray IPConnectionName;
@@ -92,12 +94,9 @@ public:
     QVector<int32_t> VKlemmeNrX = QVector<int32_t>(SpsTerminalRows, 0);
     QVector<int32_t> SpsAdrX = QVector<int32_t>(SpsTerminalRows, 0);
 
-    void Clone() override;
-    void DispParams() override;
-    void ReDispParams() override;
-    void WriteParams(TParamSink& out) override;
-    void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
+    void ShowMore(TFuncFrame& page);
+    void TakeMore(TFuncFrame& page);
+    void SetCaption();
 
     // Tree caption from the fields: "[1]  PLC  (S7)  [LAN] [1min]".
     QByteArray Caption() const;

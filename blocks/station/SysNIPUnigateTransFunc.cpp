@@ -9,14 +9,17 @@
 
 namespace {
 
-using T = TSysNIPUnigateTransFunc;
+using F = TSysNIPUnigateTransFunc;
+using namespace ConfigBin;
 
-const TParamSpec<T> UnigateTransParams[] = {
-    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &T::IPInterfaceInstanz},
-    {.Nr = 3, .Tag = ConfigBin::TagUInt32, .Field = &T::DataCycle},
-    {.Nr = 4, .Tag = ConfigBin::TagUInt32, .Field = &T::DataCycleOffset},
-    {.Nr = 5, .Tag = ConfigBin::TagStringNul, .Field = &T::DataChanToSend, .TextIn = TTextIn::Trimmed},
+// clang-format off
+const TParamSpec<F> UnigateTransParams[] = {
+    {.Nr = 2, .Tag = TagUInt16,    .Field = &F::IPInterfaceInstanz},
+    {.Nr = 3, .Tag = TagUInt32,    .Field = &F::DataCycle},
+    {.Nr = 4, .Tag = TagUInt32,    .Field = &F::DataCycleOffset},
+    {.Nr = 5, .Tag = TagStringNul, .Field = &F::DataChanToSend, .TextIn = TTextIn::Trimmed},
 };
+// clang-format on
 
 } // namespace
 
@@ -37,26 +40,9 @@ TSysNIPUnigateTransFunc::TSysNIPUnigateTransFunc()
     IndexNr = 0;
 }
 
-void TSysNIPUnigateTransFunc::Clone()
+TParamTable<TSysNIPUnigateTransFunc> TSysNIPUnigateTransFunc::Params()
 {
-    CloneByParamTable<TFuncObj>(*this, UnigateTransParams);
-}
-
-void TSysNIPUnigateTransFunc::WriteParams(TParamSink& out)
-{
-    WriteParamTable(out, *this, UnigateTransParams);
-}
-
-void TSysNIPUnigateTransFunc::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, UnigateTransParams);
-}
-
-QByteArray TSysNIPUnigateTransFunc::XMLPrintParams()
-{
-    QByteArray s;
-    ParamPrintLine(s, 1, "", 0, ParamVariant(), ParamVariant(), TypText);
-    return s;
+    return UnigateTransParams;
 }
 
 QByteArray TSysNIPUnigateTransFunc::Caption() const

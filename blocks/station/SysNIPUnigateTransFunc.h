@@ -3,7 +3,7 @@
 // data of chosen channels cyclically, in their order, to a UNIGATE gateway
 // on one of its serial interfaces. Its page is TFrameSysNIPUnigateTrans
 // (blocks/station/FrameSysNIPUnigateTrans.h).
-#include "config/FuncObj.h"
+#include "config/TableBlock.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -13,22 +13,21 @@ inline constexpr int32_t UnigateDefaultCycle = 300;
 // 500, else "COM1" and "COM2".
 QStringList UnigateInterfaceItems();
 
-class TSysNIPUnigateTransFunc : public TFuncObj
+class TSysNIPUnigateTransFunc : public TTableBlock<TSysNIPUnigateTransFunc>
 {
 public:
     TSysNIPUnigateTransFunc();
+    static TParamTable<TSysNIPUnigateTransFunc> Params();
+    static constexpr int PrintLevel = 0;
 
     int32_t IPInterfaceInstanz = 1; // 1 COM1, 2 COM2
     int32_t DataCycle = UnigateDefaultCycle;
     int32_t DataCycleOffset = 0;
     QByteArray DataChanToSend; // 4-character channel numbers in sending order
 
-    void Clone() override;
-    void DispParams() override;
-    void ReDispParams() override;
-    void WriteParams(TParamSink& out) override;
-    void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
+    void ShowMore(TFuncFrame& page);
+    void TakeMore(TFuncFrame& page);
+    void SetCaption();
 
     // Tree caption from the fields: "[0]  UNIGATE  [COM1] [5min]".
     QByteArray Caption() const;

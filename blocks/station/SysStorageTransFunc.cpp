@@ -18,43 +18,40 @@
 
 namespace {
 
-using T = TSysStorageTransFunc;
-constexpr uint16_t U16 = ConfigBin::TagUInt16;
-constexpr uint16_t U32 = ConfigBin::TagUInt32;
-constexpr uint16_t Str = ConfigBin::TagStringNul;
+using F = TSysStorageTransFunc;
+using namespace ConfigBin;
 
-const TParamSpec<T> StorageParams[] = {
-    {.Nr = 2,
-     .Tag = Str,
-     .Field = &T::Name,
-     .TextIn = TTextIn::Trimmed,
-     .Out = [](const T& f) { return ParamVariant::fromString(PadRightCut(f.Name, 40, '\0')); }},
-    {.Nr = 3, .Tag = U16, .Field = &T::IndexNr},
-    {.Nr = 4, .Tag = U32, .Field = &T::DataCycle},
-    {.Nr = 5,
-     .Tag = Str,
-     .Field = &T::DataChanToSend,
-     .TextIn = TTextIn::Trimmed,
-     .Out =
-         [](const T& f) {
-             const QByteArray& s = f.DataChanToSend;
-             return ParamVariant::fromString(s.size() < 120 ? PadRightCut(s, 120, '\0') : s);
-         }},
-    {.Nr = 6, .Tag = U16, .Field = &T::DataFormat},
-    {.Nr = 7, .Tag = U16, .Field = &T::DataInfodata},
-    {.Nr = 8, .Tag = Str, .Field = &T::DataCustomString, .TextIn = TTextIn::NoTerminator},
-    {.Nr = 9, .Tag = U32, .Field = &T::DataCycleOffset},
-    {.Nr = 10, .Tag = U16, .Field = &T::DataXMLStationStatusInfo},
-    {.Nr = 11, .Tag = U16, .Field = &T::DataXMLStationEvErrors},
-    {.Nr = 12, .Tag = U16, .Field = &T::DataXMLChanEvErrors},
-    {.Nr = 13, .Tag = U16, .Field = &T::DataCompression},
-    {.Nr = 14,
-     .Tag = Str,
-     .Field = &T::DataChanToSendZMLxchID,
-     .In = [](T& f, const ParamVariant& v) { f.DataChanToSendZMLxchID = TrimmedXchIDRecords(v.toString()); }},
-    {.Nr = 15, .Tag = U16, .Field = &T::StorageTyp},
-    {.Nr = 16, .Tag = U16, .Field = &T::StorageDepth},
+// The channel list fills at least 120 characters.
+ParamVariant channelsOut(const F& f)
+{
+    const QByteArray& s = f.DataChanToSend;
+    return ParamVariant::fromString(s.size() < 120 ? PadRightCut(s, 120, '\0') : s);
+}
+
+void xchIDsIn(F& f, const ParamVariant& v)
+{
+    f.DataChanToSendZMLxchID = TrimmedXchIDRecords(v.toString());
+}
+
+// clang-format off
+const TParamSpec<F> StorageParams[] = {
+    {.Nr = 2,  .Tag = TagStringNul, .Field = &F::Name, .Width = 40, .TextIn = TTextIn::Trimmed, .Pad = TPad::Nul},
+    {.Nr = 3,  .Tag = TagUInt16,    .Field = &F::IndexNr},
+    {.Nr = 4,  .Tag = TagUInt32,    .Field = &F::DataCycle},
+    {.Nr = 5,  .Tag = TagStringNul, .Field = &F::DataChanToSend,           .TextIn = TTextIn::Trimmed, .Out = channelsOut},
+    {.Nr = 6,  .Tag = TagUInt16,    .Field = &F::DataFormat,               .Control = "CmbBoxDataFormat"},
+    {.Nr = 7,  .Tag = TagUInt16,    .Field = &F::DataInfodata,             .Control = "ChkBoxDataInfodata"},
+    {.Nr = 8,  .Tag = TagStringNul, .Field = &F::DataCustomString,         .TextIn = TTextIn::NoTerminator},
+    {.Nr = 9,  .Tag = TagUInt32,    .Field = &F::DataCycleOffset},
+    {.Nr = 10, .Tag = TagUInt16,    .Field = &F::DataXMLStationStatusInfo, .Control = "ChkBoxDataXMLStationStatusInfo"},
+    {.Nr = 11, .Tag = TagUInt16,    .Field = &F::DataXMLStationEvErrors,   .Control = "ChkBoxDataXMLStationEvErrors"},
+    {.Nr = 12, .Tag = TagUInt16,    .Field = &F::DataXMLChanEvErrors,      .Control = "ChkBoxDataXMLChanEvErrors"},
+    {.Nr = 13, .Tag = TagUInt16,    .Field = &F::DataCompression,          .Control = "CmbBoxDataCompression"},
+    {.Nr = 14, .Tag = TagStringNul, .Field = &F::DataChanToSendZMLxchID,   .In = xchIDsIn},
+    {.Nr = 15, .Tag = TagUInt16,    .Field = &F::StorageTyp,               .Control = "CmbBoxSTStorageTyp"},
+    {.Nr = 16, .Tag = TagUInt16,    .Field = &F::StorageDepth,             .Control = "SpinEditSTStorageDepth"},
 };
+// clang-format on
 
 } // namespace
 
@@ -92,29 +89,9 @@ TSysStorageTransFunc::TSysStorageTransFunc()
     IndexNr = 1;
 }
 
-void TSysStorageTransFunc::Clone()
+TParamTable<TSysStorageTransFunc> TSysStorageTransFunc::Params()
 {
-    if (auto* c = CloneByParamTable<TFuncObj>(*this, StorageParams)) {
-        c->NameOld = NameOld;
-        c->IndexNrOld = IndexNrOld;
-    }
-}
-
-void TSysStorageTransFunc::WriteParams(TParamSink& out)
-{
-    WriteParamTable(out, *this, StorageParams);
-}
-
-void TSysStorageTransFunc::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, StorageParams);
-}
-
-QByteArray TSysStorageTransFunc::XMLPrintParams()
-{
-    QByteArray s;
-    ParamPrintLine(s, 1, "", 0, ParamVariant(), ParamVariant(), TypText);
-    return s;
+    return StorageParams;
 }
 
 QByteArray TSysStorageTransFunc::Caption() const

@@ -5,7 +5,7 @@
 // compressed. Its page is TFrameSysStoreTrans
 // (blocks/station/FrameSysStoreTrans.h).
 #include "blocks/station/SysKomTransmission.h"
-#include "config/FuncObj.h"
+#include "config/TableBlock.h"
 
 #include <QByteArray>
 #include <array>
@@ -18,10 +18,12 @@ inline constexpr int StorageFormatCount = 6;
 // The storage type list's captions.
 QStringList StorageTypeItems();
 
-class TSysStorageTransFunc : public TFuncObj
+class TSysStorageTransFunc : public TTableBlock<TSysStorageTransFunc>
 {
 public:
     TSysStorageTransFunc();
+    static TParamTable<TSysStorageTransFunc> Params();
+    static constexpr int PrintLevel = 0;
 
     QByteArray Name = "Storage transmission 1";
     QByteArray NameOld;
@@ -40,12 +42,9 @@ public:
     uint16_t DataXMLStationEvErrors = 0;
     uint16_t DataXMLChanEvErrors = 0;
 
-    void Clone() override;
-    void DispParams() override;
-    void ReDispParams() override;
-    void WriteParams(TParamSink& out) override;
-    void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
+    void ShowMore(TFuncFrame& page);
+    void TakeMore(TFuncFrame& page);
+    void SetCaption();
 
     // Tree caption from the fields: "[1]  Storage transmission 1  [NAND (internal)] [12h]".
     QByteArray Caption() const;

@@ -14,42 +14,59 @@
 namespace {
 
 using F = TSystemDispFunc;
-constexpr uint16_t U16 = ConfigBin::TagUInt16;
+using namespace ConfigBin;
 
-// Reading a manual-input flag also sets the configuration-wide one.
-template <int32_t F::*Field, int32_t* Global> void takeFlag(F& f, const ParamVariant& v)
+void countIn(F& f, const ParamVariant& v)
 {
-    f.*Field = v.toInt32();
-    *Global = f.*Field;
+    f.BeobTexteAnz2 = v.toInt32();
 }
 
+// Without a count read before them the texts count as many as they hold
+// whole entries; a count of -1 would drop them all when the page is applied.
+void textsIn(F& f, const ParamVariant& v)
+{
+    f.BeobTexte = v.toString();
+    f.BeobTexteAnz = f.BeobTexteAnz2 >= 0 ? f.BeobTexteAnz2 : CompleteObserverTextEntries(f.BeobTexte);
+}
+
+QByteArray yesNo(int32_t flag)
+{
+    return ParamValueText(ParamVariant::fromBool(flag == 1), false);
+}
+
+template <int32_t F::*Field> QByteArray flagText(const F& f)
+{
+    return yesNo(f.*Field);
+}
+
+bool manualInput(const F& f)
+{
+    return f.Handwert == 1;
+}
+
+bool extendedObserver(const F& f)
+{
+    return f.ErweiterterBeob == 1;
+}
+
+// clang-format off
 const TParamSpec<F> DispParamTable[] = {
-    {.Nr = 2, .Tag = U16, .Field = &F::ErweiterterBeob},
-    {.Nr = 3, .Tag = U16, .Field = &F::Handwert, .In = takeFlag<&F::Handwert, &SysDispHandwert>},
-    {.Nr = 4, .Tag = U16, .Field = &F::HandwertCalc, .In = takeFlag<&F::HandwertCalc, &SysDispHandwertCalc>},
-    {.Nr = 5,
-     .Tag = U16,
-     .Field = &F::HandMomNichtAnzeigen,
-     .In = takeFlag<&F::HandMomNichtAnzeigen, &SysDispHandMomNichtAnzeigen>},
-    {.Nr = 6, .Tag = U16, .Field = &F::ErwBeobVolltextTrans},
-    {.Nr = 7,
-     .Tag = U16,
-     .Field = &F::BeobTexteAnz,
-     .In = [](F& f, const ParamVariant& v) { f.BeobTexteAnz2 = v.toInt32(); }},
-    // Without a count read before them the texts count as many as they hold
-    // whole entries; a count of -1 would drop them all when the page is applied.
-    {.Nr = 8,
-     .Tag = ConfigBin::TagString,
-     .Field = &F::BeobTexte,
-     .In =
-         [](F& f, const ParamVariant& v) {
-             f.BeobTexte = v.toString();
-             f.BeobTexteAnz =
-                 f.BeobTexteAnz2 >= 0 ? f.BeobTexteAnz2 : CompleteObserverTextEntries(f.BeobTexte);
-         }},
-    {.Nr = 9, .Tag = U16, .Field = &F::PasswForDisplay},
-    {.Nr = 10, .Tag = U16, .Field = &F::DtUzChange},
+    {.Nr = 2,  .Tag = TagUInt16, .Field = &F::ErweiterterBeob,      .Label = 6254, .Level = 1, .Text = flagText<&F::ErweiterterBeob>,
+     .PrintAt = 4, .Control = "ChkBoxErweiterterBeob"},
+    {.Nr = 3,  .Tag = TagUInt16, .Field = &F::Handwert,             .Label = 6251, .Level = 1, .Text = flagText<&F::Handwert>,
+     .PrintAt = 1, .Control = "ChkBoxHandwert"},
+    {.Nr = 4,  .Tag = TagUInt16, .Field = &F::HandwertCalc,         .Label = 6252, .Text = flagText<&F::HandwertCalc>,
+     .PrintAt = 2, .PrintIf = manualInput, .Control = "ChkBoxHandwertCalc"},
+    {.Nr = 5,  .Tag = TagUInt16, .Field = &F::HandMomNichtAnzeigen, .Label = 6253, .Text = flagText<&F::HandMomNichtAnzeigen>,
+     .PrintAt = 3, .PrintIf = manualInput, .Control = "ChkBoxHandMomNichtAnzeigen"},
+    {.Nr = 6,  .Tag = TagUInt16, .Field = &F::ErwBeobVolltextTrans, .Label = 6255, .Text = flagText<&F::ErwBeobVolltextTrans>,
+     .PrintAt = 5, .PrintIf = extendedObserver, .Control = "ChkBoxErwBeobVolltextTrans"},
+    {.Nr = 7,  .Tag = TagUInt16, .Field = &F::BeobTexteAnz,         .In = countIn},
+    {.Nr = 8,  .Tag = TagString, .Field = &F::BeobTexte,            .In = textsIn},
+    {.Nr = 9,  .Tag = TagUInt16, .Field = &F::PasswForDisplay,      .Control = "ChkBoxPasswForDisplay"},
+    {.Nr = 10, .Tag = TagUInt16, .Field = &F::DtUzChange,           .Control = "CmbBoxDtUzChange"},
 };
+// clang-format on
 
 QString familyOfFile()
 {
@@ -58,11 +75,6 @@ QString familyOfFile()
     if (DeviceType28Flag)
         return QStringLiteral("Korvo");
     return QStringLiteral("Brixomat");
-}
-
-ParamVariant yesNo(int32_t flag)
-{
-    return ParamVariant::fromBool(flag == 1);
 }
 
 // A line of an import: the code before the first TAB, the text after it.
@@ -87,10 +99,9 @@ TSystemDispFunc::TSystemDispFunc()
     TaskID = 6;
 }
 
-void TSystemDispFunc::Clone()
+TParamTable<TSystemDispFunc> TSystemDispFunc::Params()
 {
-    if (auto* c = CloneByParamTable<TFuncObj>(*this, DispParamTable))
-        c->BeobTexteAnz2 = BeobTexteAnz2;
+    return DispParamTable;
 }
 
 void TSystemDispFunc::WriteParams(TParamSink& out)
@@ -100,26 +111,26 @@ void TSystemDispFunc::WriteParams(TParamSink& out)
         HandwertCalc = SysDispHandwertCalc;
         HandMomNichtAnzeigen = SysDispHandMomNichtAnzeigen;
     }
-    WriteParamTable(out, *this, DispParamTable);
+    TTableBlock::WriteParams(out);
 }
 
 void TSystemDispFunc::ReadParams(const TReadParam& p)
 {
-    ReadParamTable(p, *this, DispParamTable);
+    TTableBlock::ReadParams(p);
+    // A manual-input flag read also sets the configuration-wide one (not
+    // the page's: on the Korvo loggers the channels set those).
+    if (p.Nr == 3)
+        SysDispHandwert = Handwert;
+    else if (p.Nr == 4)
+        SysDispHandwertCalc = HandwertCalc;
+    else if (p.Nr == 5)
+        SysDispHandMomNichtAnzeigen = HandMomNichtAnzeigen;
 }
 
-QByteArray TSystemDispFunc::XMLPrintParams()
+// The observer texts, the password and the date/time rows follow the flags.
+void TSystemDispFunc::PrintMore(QByteArray& s)
 {
-    QByteArray s;
-    ParamPrintLine(s, 1, "", 0, ParamVariant(), ParamVariant(), TypText);
-    ParamPrintLine(s, 1, "", 1, yesNo(Handwert), ParamVariant(), 6251);
-    if (Handwert == 1) {
-        ParamPrintLine(s, 1, "", 2, yesNo(HandwertCalc), ParamVariant(), 6252);
-        ParamPrintLine(s, 1, "", 2, yesNo(HandMomNichtAnzeigen), ParamVariant(), 6253);
-    }
-    ParamPrintLine(s, 1, "", 1, yesNo(ErweiterterBeob), ParamVariant(), 6254);
     if (ErweiterterBeob == 1) {
-        ParamPrintLine(s, 1, "", 2, yesNo(ErwBeobVolltextTrans), ParamVariant(), 6255);
         QByteArray xml;
         for (const TObserverText& e : ObserverTexts()) {
             ParamPrintLine(s, 1, "", 2, ParamVariant::fromString(e.Text), ParamVariant(),
@@ -132,11 +143,10 @@ QByteArray TSystemDispFunc::XMLPrintParams()
     }
     // Labels and value come from the same texts the page shows, so that a
     // printout does not depend on the page being open.
-    ParamPrintLine(s, 1, "", 2, yesNo(PasswForDisplay), ParamVariant(),
+    ParamPrintLine(s, 1, "", 2, ParamVariant::fromBool(PasswForDisplay == 1), ParamVariant(),
                    ParamVariant::fromString(ToAnsi(DisplayPasswordCaption())));
     ParamPrintLine(s, 1, "", 1, ParamVariant::fromString(ToAnsi(DtUzChangeItemText(DtUzChange))),
                    ParamVariant(), 6264);
-    return s;
 }
 
 QList<TObserverText> TSystemDispFunc::ObserverTexts() const

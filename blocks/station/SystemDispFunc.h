@@ -6,7 +6,7 @@
 // channels' instantaneous-value blocks (the globals of
 // config/StationServices.h). Its page is TFrameSysDisp
 // (blocks/station/FrameSysDisp.h).
-#include "config/FuncObj.h"
+#include "config/TableBlock.h"
 
 #include <QByteArray>
 #include <QList>
@@ -27,10 +27,12 @@ struct TObserverText
     bool operator==(const TObserverText&) const = default;
 };
 
-class TSystemDispFunc : public TFuncObj
+class TSystemDispFunc : public TTableBlock<TSystemDispFunc>
 {
 public:
     TSystemDispFunc();
+    static TParamTable<TSystemDispFunc> Params();
+    static constexpr int PrintLevel = 0;
 
     int32_t Handwert = 1;
     int32_t HandwertCalc = 0;
@@ -43,12 +45,12 @@ public:
     QByteArray BeobTexte; // entries of code (4), text, NUL
     int32_t DtUzChange = 0;
 
-    void Clone() override;
-    void DispParams() override;
-    void ReDispParams() override;
+    // On the Korvo loggers the manual-input flags are the channels'.
     void WriteParams(TParamSink& out) override;
     void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
+    void ShowMore(TFuncFrame& page);
+    void TakeMore(TFuncFrame& page);
+    void PrintMore(QByteArray& s);
 
     // The BeobTexteAnz entries of BeobTexte; an entry the text lacks comes
     // back empty.

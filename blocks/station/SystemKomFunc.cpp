@@ -2,26 +2,26 @@
 
 #include "blocks/station/AlarmMngCheck.h"
 #include "blocks/station/FrameSysKom.h"
-#include "blocks/station/IPCommCheck.h"
 #include "blocks/station/FrmWizardIPCom.h"
+#include "blocks/station/IPCommCheck.h"
 #include "blocks/station/IPLister.h"
 #include "blocks/station/IPResolve.h"
 #include "blocks/station/OutIPforwardFunc.h"
 #include "blocks/station/SsGSMSQRSSIFunc.h"
-#include "blocks/station/SystemAlarmFunc.h"
-#include "blocks/station/SystemDispFunc.h"
-#include "blocks/station/SystemIPCFunc.h"
-#include "blocks/station/SystemIPMFunc.h"
-#include "blocks/station/SystemIPDFunc.h"
-#include "blocks/station/SystemIPSFunc.h"
-#include "blocks/station/SystemIPTFunc.h"
-#include "blocks/station/SystemTSyncFunc.h"
 #include "blocks/station/SysIPExternDevFunc.h"
 #include "blocks/station/SysKomSubModules.h"
 #include "blocks/station/SysNIPSTTransFunc.h"
 #include "blocks/station/SysNIPSatComFunc.h"
 #include "blocks/station/SysNIPSpsTransFunc.h"
 #include "blocks/station/SysStorageTransFunc.h"
+#include "blocks/station/SystemAlarmFunc.h"
+#include "blocks/station/SystemDispFunc.h"
+#include "blocks/station/SystemIPCFunc.h"
+#include "blocks/station/SystemIPDFunc.h"
+#include "blocks/station/SystemIPMFunc.h"
+#include "blocks/station/SystemIPSFunc.h"
+#include "blocks/station/SystemIPTFunc.h"
+#include "blocks/station/SystemTSyncFunc.h"
 #include "common/LangText.h"
 #include "common/ProgramState.h"
 #include "common/Win1252.h"
@@ -42,74 +42,56 @@ bool onBrixomat(const TLoggerFamily& family)
     return !onZelvane(family);
 }
 
-using Spec = TParamSpec<TSystemKomFunc>;
-constexpr auto U16 = ConfigBin::TagUInt16;
-constexpr auto Str = ConfigBin::TagString;
-constexpr auto Nul = ConfigBin::TagStringNul;
+using F = TSystemKomFunc;
+using namespace ConfigBin;
 
-const Spec SysKomParams[] = {
-    {.Nr = 2, .Tag = U16, .Field = &TSystemKomFunc::SysBaudrate},
-    {.Nr = 3, .Tag = U16, .Field = &TSystemKomFunc::Parity},
-    {.Nr = 4, .Tag = U16, .Field = &TSystemKomFunc::Datenbits},
-    {.Nr = 5, .Tag = U16, .Field = &TSystemKomFunc::Stopbits},
-    {.Nr = 6, .Tag = Str, .Field = &TSystemKomFunc::GeraetAdresse, .TextIn = TTextIn::StationID, .Digits = 4},
-    {.Nr = 7, .Tag = U16, .Field = &TSystemKomFunc::ModemAktiv},
-    {.Nr = 8, .Tag = Str, .Field = &TSystemKomFunc::ModemInitStr, .Width = 40, .TextIn = TTextIn::Trimmed},
-    {.Nr = 9, .Tag = U16, .Field = &TSystemKomFunc::MdmKlemmeCtrl},
-    // A file with fewer times leaves the others as they are.
-    {.Nr = 10,
-     .Tag = ConfigBin::TagArrayUInt32,
-     .Field = &TSystemKomFunc::MdmSchaltzeit,
-     .In =
-         [](TSystemKomFunc& f, const ParamVariant& v) {
-             const QVector<int32_t> read = paramtable::intArrayIn(v);
-             for (int i = 0; i < read.size() && i < f.MdmSchaltzeit.size(); ++i)
-                 f.MdmSchaltzeit[i] = read[i];
-         }},
-    {.Nr = 11, .Tag = U16, .Field = &TSystemKomFunc::MdmSchaltDauer},
-    {.Nr = 12, .Tag = U16, .Field = &TSystemKomFunc::MdmGSMLANAktiv},
-    {.Nr = 13, .Tag = Nul, .Field = &TSystemKomFunc::MdmGsmSmsNo, .TextIn = TTextIn::Trimmed},
-    {.Nr = 14, .Tag = Nul, .Field = &TSystemKomFunc::MdmGsmEmailNo, .TextIn = TTextIn::Trimmed},
-    {.Nr = 15, .Tag = Nul, .Field = &TSystemKomFunc::MdmGsmFaxNo, .TextIn = TTextIn::Trimmed},
-    {.Nr = 16, .Tag = Nul, .Field = &TSystemKomFunc::BedienCode1, .TextIn = TTextIn::Trimmed},
-    {.Nr = 17, .Tag = Nul, .Field = &TSystemKomFunc::MdmGsmSmsPduStr1, .TextIn = TTextIn::Trimmed},
-    {.Nr = 18, .Tag = Nul, .Field = &TSystemKomFunc::MdmGsmSmsPduStr2, .TextIn = TTextIn::Trimmed},
-    {.Nr = 19, .Tag = Nul, .Field = &TSystemKomFunc::MdmEigeneRufNr, .TextIn = TTextIn::Trimmed},
-    {.Nr = 20, .Tag = U16, .Field = &TSystemKomFunc::MdmManagerAktiv, .When = onBrixomat},
-    {.Nr = 21, .Tag = U16, .Field = &TSystemKomFunc::IrDAdisable, .When = onBrixomat},
-    {.Nr = 22, .Tag = U16, .Field = &TSystemKomFunc::MdmLagTime, .When = onBrixomat},
-    {.Nr = 23,
-     .Tag = Nul,
-     .Field = &TSystemKomFunc::MdmGsmSimPIN,
-     .When = onBrixomat,
-     .TextIn = TTextIn::NoTerminator},
-    {.Nr = 24, .Tag = U16, .Field = &TSystemKomFunc::MdmLANIPDHCP, .When = onBrixomat},
-    {.Nr = 25,
-     .Tag = Nul,
-     .Field = &TSystemKomFunc::MdmLANIPAdr,
-     .When = onBrixomat,
-     .TextIn = TTextIn::NoTerminator},
-    {.Nr = 26,
-     .Tag = Nul,
-     .Field = &TSystemKomFunc::MdmLANIPSubnetMask,
-     .When = onBrixomat,
-     .TextIn = TTextIn::NoTerminator},
-    {.Nr = 27,
-     .Tag = Nul,
-     .Field = &TSystemKomFunc::MdmLANIPGateway,
-     .When = onBrixomat,
-     .TextIn = TTextIn::NoTerminator},
-    {.Nr = 20, .Tag = U16, .Field = &TSystemKomFunc::MdmLagTime, .When = onZelvane},
-    {.Nr = 21,
-     .Tag = Nul,
-     .Field = &TSystemKomFunc::MdmGsmSimPIN,
-     .When = onZelvane,
-     .TextIn = TTextIn::NoTerminator},
+// A file with fewer times leaves the others as they are.
+void switchTimesIn(F& f, const ParamVariant& v)
+{
+    const QVector<int32_t> read = paramtable::intArrayIn(v);
+    for (int i = 0; i < read.size() && i < f.MdmSchaltzeit.size(); ++i)
+        f.MdmSchaltzeit[i] = read[i];
+}
+
+constexpr TTextIn Trimmed = TTextIn::Trimmed;
+constexpr TTextIn NoTerminator = TTextIn::NoTerminator;
+
+// clang-format off
+const TParamSpec<F> SysKomParams[] = {
+    {.Nr = 2,  .Tag = TagUInt16,      .Field = &F::SysBaudrate},
+    {.Nr = 3,  .Tag = TagUInt16,      .Field = &F::Parity},
+    {.Nr = 4,  .Tag = TagUInt16,      .Field = &F::Datenbits},
+    {.Nr = 5,  .Tag = TagUInt16,      .Field = &F::Stopbits},
+    {.Nr = 6,  .Tag = TagString,      .Field = &F::GeraetAdresse,      .TextIn = TTextIn::StationID, .Digits = 4},
+    {.Nr = 7,  .Tag = TagUInt16,      .Field = &F::ModemAktiv,         .Control = "ChkBoxSysKomModemAktiv"},
+    {.Nr = 8,  .Tag = TagString,      .Field = &F::ModemInitStr,       .Width = 40, .TextIn = Trimmed},
+    {.Nr = 9,  .Tag = TagUInt16,      .Field = &F::MdmKlemmeCtrl},
+    {.Nr = 10, .Tag = TagArrayUInt32, .Field = &F::MdmSchaltzeit,      .In = switchTimesIn},
+    {.Nr = 11, .Tag = TagUInt16,      .Field = &F::MdmSchaltDauer,     .Control = "SpinEditSysKomMdmCtrlActDauer"},
+    {.Nr = 12, .Tag = TagUInt16,      .Field = &F::MdmGSMLANAktiv,     .Control = "ChkBoxSysKomMdmGSMAktiv"},
+    {.Nr = 13, .Tag = TagStringNul,   .Field = &F::MdmGsmSmsNo,        .TextIn = Trimmed},
+    {.Nr = 14, .Tag = TagStringNul,   .Field = &F::MdmGsmEmailNo,      .TextIn = Trimmed},
+    {.Nr = 15, .Tag = TagStringNul,   .Field = &F::MdmGsmFaxNo,        .TextIn = Trimmed},
+    {.Nr = 16, .Tag = TagStringNul,   .Field = &F::BedienCode1,        .TextIn = Trimmed},
+    {.Nr = 17, .Tag = TagStringNul,   .Field = &F::MdmGsmSmsPduStr1,   .TextIn = Trimmed},
+    {.Nr = 18, .Tag = TagStringNul,   .Field = &F::MdmGsmSmsPduStr2,   .TextIn = Trimmed},
+    {.Nr = 19, .Tag = TagStringNul,   .Field = &F::MdmEigeneRufNr,     .TextIn = Trimmed},
+    {.Nr = 20, .Tag = TagUInt16,      .Field = &F::MdmManagerAktiv,    .When = onBrixomat, .Control = "ChkBoxSysKomMdmManagerAktiv"},
+    {.Nr = 21, .Tag = TagUInt16,      .Field = &F::IrDAdisable,        .When = onBrixomat, .Control = "ChkBoxSysKomIrDAdisable"},
+    {.Nr = 22, .Tag = TagUInt16,      .Field = &F::MdmLagTime,         .When = onBrixomat, .Control = "SpinEditSysKomMdmCtrlActLagTime"},
+    {.Nr = 23, .Tag = TagStringNul,   .Field = &F::MdmGsmSimPIN,       .When = onBrixomat, .TextIn = NoTerminator},
+    {.Nr = 24, .Tag = TagUInt16,      .Field = &F::MdmLANIPDHCP,       .When = onBrixomat, .Control = "ChkBoxSysKomMdmLANIPDHCP"},
+    {.Nr = 25, .Tag = TagStringNul,   .Field = &F::MdmLANIPAdr,        .When = onBrixomat, .TextIn = NoTerminator},
+    {.Nr = 26, .Tag = TagStringNul,   .Field = &F::MdmLANIPSubnetMask, .When = onBrixomat, .TextIn = NoTerminator},
+    {.Nr = 27, .Tag = TagStringNul,   .Field = &F::MdmLANIPGateway,    .When = onBrixomat, .TextIn = NoTerminator},
+    {.Nr = 20, .Tag = TagUInt16,      .Field = &F::MdmLagTime,         .When = onZelvane},
+    {.Nr = 21, .Tag = TagStringNul,   .Field = &F::MdmGsmSimPIN,       .When = onZelvane,  .TextIn = NoTerminator},
 };
+// clang-format on
 
 } // namespace
 
-TSystemKomFunc::TSystemKomFunc(int instance) : TSysKomPort(instance)
+TSystemKomFunc::TSystemKomFunc(int instance) : TTableBlock(instance)
 {
     SysBaudrate = 4;
     FrameClass = &FrameSysKomClass;
@@ -118,22 +100,18 @@ TSystemKomFunc::TSystemKomFunc(int instance) : TSysKomPort(instance)
         TypText = ToAnsi(LangText(5715)) + " COM" + QByteArray::number(instance);
 }
 
+TParamTable<TSystemKomFunc> TSystemKomFunc::Params()
+{
+    return SysKomParams;
+}
+
 void TSystemKomFunc::Clone()
 {
-    if (TSystemKomFunc* c = CloneByParamTable<TFuncObj>(*this, SysKomParams)) {
+    TTableBlock::Clone();
+    if (auto* c = dynamic_cast<TSystemKomFunc*>(CloneObj.get())) {
         clonePortFields(*c);
         static_cast<TSysKomTransmission&>(*c) = *this;
     }
-}
-
-void TSystemKomFunc::WriteParams(TParamSink& out)
-{
-    WriteParamTable(out, *this, SysKomParams);
-}
-
-void TSystemKomFunc::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, SysKomParams);
 }
 
 void RegisterStationFuncCreators()

@@ -5,6 +5,7 @@
 // is TFrameSysKom (blocks/station/FrameSysKom.h).
 #include "blocks/station/SysKomTransmission.h"
 #include "config/StationServices.h"
+#include "config/TableBlock.h"
 
 #include <QByteArray>
 #include <QVector>
@@ -15,10 +16,11 @@ inline constexpr int32_t SysKomUnusedTime = 107940;
 extern const TFrameClassInfo FrameSysKomClass;
 class TFrameSysKom;
 
-class TSystemKomFunc : public TSysKomPort, public TSysKomTransmission
+class TSystemKomFunc : public TTableBlock<TSystemKomFunc, TSysKomPort>, public TSysKomTransmission
 {
 public:
     explicit TSystemKomFunc(int instance = 1);
+    static TParamTable<TSystemKomFunc> Params();
     static std::unique_ptr<TSystemKomFunc> CreateExt(int instance)
     {
         return std::make_unique<TSystemKomFunc>(instance);
@@ -50,12 +52,11 @@ public:
     QByteArray MdmLANIPSubnetMask = "255.255.255.000";
     QByteArray MdmLANIPGateway = "000.000.000.000";
 
+    // The port's fields and the transmission go with the clone.
     void Clone() override;
-    void WriteParams(TParamSink& out) override;
-    void ReadParams(const TReadParam& p) override;
     // The page side (FrameSysKom.cpp) and the printout (SystemKomPrint.cpp).
-    void DispParams() override;
-    void ReDispParams() override;
+    void ShowMore(TFuncFrame& page);
+    void TakeMore(TFuncFrame& page);
     QByteArray XMLPrintParams() override;
 
     // ---- Transmission (fields in TSysKomTransmission, encoded by the sub-modules) ----

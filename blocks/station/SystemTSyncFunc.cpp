@@ -11,31 +11,16 @@
 namespace {
 
 using F = TSystemTSyncFunc;
+using namespace ConfigBin;
 
-// Padded with NUL to the logger's width, or cut to it.
-template <QByteArray F::*Field> ParamVariant serverOut(const F& f)
-{
-    return ParamVariant::fromString(PadRightCut(f.*Field, NTPServerAdrWidth, '\0'));
-}
-
+// clang-format off
 const TParamSpec<F> TSyncParams[] = {
-    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &F::NTPAktiv},
-    {.Nr = 3,
-     .Tag = ConfigBin::TagStringNul,
-     .Field = &F::NTPServerAdr1,
-     .TextIn = TTextIn::Trimmed,
-     .Out = serverOut<&F::NTPServerAdr1>},
-    {.Nr = 4,
-     .Tag = ConfigBin::TagStringNul,
-     .Field = &F::NTPServerAdr2,
-     .TextIn = TTextIn::Trimmed,
-     .Out = serverOut<&F::NTPServerAdr2>},
-    {.Nr = 5,
-     .Tag = ConfigBin::TagStringNul,
-     .Field = &F::NTPServerAdr3,
-     .TextIn = TTextIn::Trimmed,
-     .Out = serverOut<&F::NTPServerAdr3>},
+    {.Nr = 2, .Tag = TagUInt16,    .Field = &F::NTPAktiv,      .Control = "ChkBoxNTPAktiv"},
+    {.Nr = 3, .Tag = TagStringNul, .Field = &F::NTPServerAdr1, .Width = NTPServerAdrWidth, .TextIn = TTextIn::Trimmed, .Pad = TPad::Nul},
+    {.Nr = 4, .Tag = TagStringNul, .Field = &F::NTPServerAdr2, .Width = NTPServerAdrWidth, .TextIn = TTextIn::Trimmed, .Pad = TPad::Nul},
+    {.Nr = 5, .Tag = TagStringNul, .Field = &F::NTPServerAdr3, .Width = NTPServerAdrWidth, .TextIn = TTextIn::Trimmed, .Pad = TPad::Nul},
 };
+// clang-format on
 
 } // namespace
 
@@ -49,26 +34,9 @@ TSystemTSyncFunc::TSystemTSyncFunc()
     TaskID = 9;
 }
 
-void TSystemTSyncFunc::Clone()
+TParamTable<TSystemTSyncFunc> TSystemTSyncFunc::Params()
 {
-    CloneByParamTable<TFuncObj>(*this, TSyncParams);
-}
-
-void TSystemTSyncFunc::WriteParams(TParamSink& out)
-{
-    WriteParamTable(out, *this, TSyncParams);
-}
-
-void TSystemTSyncFunc::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, TSyncParams);
-}
-
-QByteArray TSystemTSyncFunc::XMLPrintParams()
-{
-    QByteArray s;
-    ParamPrintLine(s, 1, "", 0, ParamVariant(), ParamVariant(), TypText);
-    return s;
+    return TSyncParams;
 }
 
 QStringList TimeServerPickList()

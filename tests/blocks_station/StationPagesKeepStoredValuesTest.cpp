@@ -23,7 +23,6 @@ const std::vector<pagecheck::TPageRule> stationPagesNotMendedYet = {
     {2, 27},
     // Satellite transmission (the alarm channel 18 and its repeats 20 are
     // corrected into their range, as the page's test names)
-    {6, 5},
     {6, 6},
     {6, 8},
     {6, 13},
@@ -45,17 +44,6 @@ const std::vector<pagecheck::TPageRule> stationPagesNotMendedYet = {
     {8, 9},
     {8, 13},
     {8, 17},
-    {8, 18},
-    {8, 26},
-    // Display / Observer
-    {11, 2},
-    {11, 3},
-    {11, 4},
-    {11, 5},
-    {11, 6},
-    {11, 7},
-    {11, 8},
-    {11, 9},
     // Transmission
     {14, 4},
     {14, 5},
@@ -92,23 +80,17 @@ const std::vector<pagecheck::TPageRule> stationPagesNotMendedYet = {
     // PLC  (S7)
     {230, 2},
     {230, 5},
-    {230, 9},
     {230, 15},
     {230, 23},
-    {230, 24},
     {230, 32},
     {230, 33},
     // UNIGATE
     {231, 2},
     {231, 3},
-    {231, 4},
     {231, 5},
     // Storage transmission
     {232, 4},
     {232, 5},
-    {232, 9},
-    {232, 11},
-    {232, 12},
     {232, 14},
     // External IP Device
     {233, 4},

@@ -289,7 +289,7 @@ TEST_F(SpsPage, ShowsTheFieldsAndTakesThemBack)
     EXPECT_EQ(page->CmbBoxDataCycle->currentText(), "15min");
     EXPECT_EQ(page->DTPickerDataCycleOffset->time(), QTime(1, 2, 5));
     EXPECT_EQ(page->EditLoggerID->text(), "4294967295");
-    EXPECT_EQ(page->SpinEditSPSRackNr->value(), 5);
+    EXPECT_EQ(FindControl<QSpinBox>(page.get(), "SpinEditSPSRackNr")->value(), 5);
     EXPECT_FALSE(page->ChkBoxSPSTimeSync->isChecked());
     EXPECT_FALSE(page->SpinEditSPSTimeSyncAdr->isEnabled());
     page->ChkBoxSPSTimeSync->setChecked(true);
@@ -298,8 +298,8 @@ TEST_F(SpsPage, ShowsTheFieldsAndTakesThemBack)
     page->CmbBoxIPConnection->setCurrentIndex(0);
     page->CmbBoxDataCycle->setCurrentIndex(SpsCycleIndex(3600));
     page->DTPickerDataCycleOffset->setTime(QTime(0, 0, 30));
-    page->SpinEditSPSSlotNr->setValue(4);
-    page->SpinEditSPSWaitTimeFlagBit->setValue(6);
+    FindControl<QSpinBox>(page.get(), "SpinEditSPSSlotNr")->setValue(4);
+    FindControl<QSpinBox>(page.get(), "SpinEditSPSWaitTimeFlagBit")->setValue(6);
     leave();
     EXPECT_EQ(block->IPConnectionInstanz, 1);
     EXPECT_EQ(block->IPConnectionName, "LAN");
