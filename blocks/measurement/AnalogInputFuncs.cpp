@@ -27,19 +27,9 @@ template <class C> const TParamSpec<C> VoltageParams[] = {
      .Label = 5742,                            .PrintAt = 2, .Control = "SpinEditSsUILagTime"},
 };
 
-// The lag time moves to 5 behind the shunt.
-template <class C> const TParamSpec<C> Current020Params[] = {
-    {.Nr = 2, .Tag = TagUInt16, .Field = &C::Klemme,
-     .Label = 5739, .Text = TerminalText<C>,   .PrintAt = 1, .Control = "CmbBoxSsUIKlemme"},
-    {.Nr = 3, .Tag = TagUInt16, .Field = &C::RangeCheck,
-     .Label = 5743, .Text = rangeCheckText<C>, .PrintAt = 3, .Control = "ChkBoxSsUIRangeErrorCode"},
-    {.Nr = 4, .Tag = TagUInt16, .Field = &C::IExternalShunt,
-     .Label = 5744, .Text = shuntText<C>,      .PrintAt = 4},
-    {.Nr = 5, .Tag = TagUInt16, .Field = &C::StabilLagTime,
-     .Label = 5742,                            .PrintAt = 2, .Control = "SpinEditSsUILagTime"},
-};
-
-template <class C> const TParamSpec<C> Current420Params[] = {
+// The lag time moves to 5 behind the shunt; the 0-20 mA input stores all
+// but the relay.
+template <class C> const TParamSpec<C> CurrentParams[] = {
     {.Nr = 2, .Tag = TagUInt16, .Field = &C::Klemme,
      .Label = 5739, .Text = TerminalText<C>,   .PrintAt = 1, .Control = "CmbBoxSsUIKlemme"},
     {.Nr = 3, .Tag = TagUInt16, .Field = &C::RangeCheck,
@@ -120,9 +110,9 @@ template <int32_t Typ> TSsUIKindFunc<Typ>::TSsUIKindFunc()
 template <int32_t Typ> TParamTable<TSsUIKindFunc<Typ>> TSsUIKindFunc<Typ>::Params()
 {
     if constexpr (Typ == TypI420mA)
-        return Current420Params<TSsUIKindFunc>;
+        return CurrentParams<TSsUIKindFunc>;
     else if constexpr (Typ == TypI020mA)
-        return Current020Params<TSsUIKindFunc>;
+        return TParamTable<TSsUIKindFunc>(CurrentParams<TSsUIKindFunc>).first(4);
     else
         return VoltageParams<TSsUIKindFunc>;
 }

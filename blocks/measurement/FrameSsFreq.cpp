@@ -3,12 +3,9 @@
 #include "blocks/measurement/SensorPage.h"
 #include "blocks/measurement/SsFrequenzFunc.h"
 #include "common/ControlUtils.h"
-#include "config/FuncTree.h"
 
 #include <QComboBox>
 #include <QGroupBox>
-#include <QLabel>
-#include <QSpinBox>
 
 namespace {
 

@@ -3,11 +3,9 @@
 #include "blocks/measurement/SensorPage.h"
 #include "blocks/measurement/SsIntConstFunc.h"
 #include "common/ControlUtils.h"
-#include "config/FuncTree.h"
 
 #include <QComboBox>
 #include <QGroupBox>
-#include <QLabel>
 
 namespace {
 

@@ -5,11 +5,9 @@
 #include "blocks/measurement/SsLFFunc.h"
 #include "common/ControlUtils.h"
 #include "common/Win1252.h"
-#include "config/FuncTree.h"
 
 #include <QComboBox>
 #include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 
 namespace {

@@ -7,7 +7,6 @@
 
 #include <QComboBox>
 #include <QGroupBox>
-#include <QLabel>
 
 namespace {
 

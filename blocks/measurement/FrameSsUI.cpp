@@ -4,13 +4,11 @@
 #include "blocks/measurement/SensorPage.h"
 #include "common/ControlUtils.h"
 #include "common/ProgramState.h"
-#include "config/FuncTree.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QSpinBox>
 
 namespace {
 
