@@ -1,6 +1,7 @@
 #include "blocks/station/FrameOutIPforward.h"
 
 #include "blocks/station/IPListPage.h"
+#include "blocks/station/IPListRows.h"
 #include "common/ControlUtils.h"
 #include "common/LangText.h"
 #include "common/StrUtils.h"
@@ -50,22 +51,13 @@ void TOutIPforwardFunc::ShowMore(TFuncFrame& page)
 {
     auto& f = static_cast<TFrameOutIPforward&>(page);
     f.GrpBoxOutIPforward->setTitle(FromAnsi(" " + TypText + " "));
-    const QSignalBlocker quiet(f.CmbBoxTransmission);
-    f.CmbBoxTransmission->clear();
-    for (const QByteArray& line : SplitTextLines(IPTransmissionNames))
-        f.CmbBoxTransmission->addItem(FromAnsi(line));
-    // A template's block brings the name, a read file's the number.
-    f.CmbBoxTransmission->setCurrentIndex(TransmissionName.isEmpty()
-                                              ? TransmissionInstanzNr - 1
-                                              : TextLineIndex(IPTransmissionNames, TransmissionName));
+    ShowIPListChoice(f.CmbBoxTransmission, IPTransmissionNames, TransmissionName, TransmissionInstanzNr);
 }
 
 void TOutIPforwardFunc::TakeMore(TFuncFrame& page)
 {
-    const QComboBox* c = static_cast<TFrameOutIPforward&>(page).CmbBoxTransmission;
-    const int i = c->currentIndex();
-    TransmissionInstanzNr = i + 1;
-    TransmissionName = i >= 0 ? ToAnsi(c->currentText()) : QByteArray();
+    TakeIPListChoice(static_cast<TFrameOutIPforward&>(page).CmbBoxTransmission, TransmissionInstanzNr,
+                     TransmissionName);
 }
 
 void TOutIPforwardFunc::SetCaption()

@@ -2,6 +2,7 @@
 
 #include "app/MainHelpers.h"
 #include "blocks/station/IPListPage.h"
+#include "blocks/station/IPListRows.h"
 #include "common/ControlUtils.h"
 #include "common/DeviceFamily.h"
 #include "common/LangText.h"
@@ -221,14 +222,7 @@ void TSsIPexternFunc::ShowMore(TFuncFrame& page)
 {
     auto& f = static_cast<TFrameSsIPextern&>(page);
     f.GrpBoxSsIPextern->setTitle(FromAnsi(" " + TypText + " "));
-    {
-        const QSignalBlocker quiet(f.CmbBoxDevice);
-        f.CmbBoxDevice->clear();
-        for (const QByteArray& line : SplitTextLines(IPExternDevNames))
-            f.CmbBoxDevice->addItem(FromAnsi(line));
-        f.CmbBoxDevice->setCurrentIndex(DeviceName.isEmpty() ? DeviceInstanzNr - 1
-                                                             : TextLineIndex(IPExternDevNames, DeviceName));
-    }
+    ShowIPListChoice(f.CmbBoxDevice, IPExternDevNames, DeviceName, DeviceInstanzNr);
     SelectListItem(f.CmbBoxProtocol, Protocol);
     ShowSpinValue(f.SpinEditLagTime, LagTime);
 

@@ -421,14 +421,7 @@ void TSystemIPCFunc::ShowMore(TFuncFrame& page)
     for (TParamTable<TSystemIPCFunc> t : KindParamTables())
         ShowParamTable(&page, *this, t);
     ShowIPListRows(*this, f, f.EditIPCName, f.SpinEditIPCIndexNr);
-    {
-        const QSignalBlocker quiet(f.CmbBoxDeviceName);
-        f.CmbBoxDeviceName->clear();
-        for (const QByteArray& line : SplitTextLines(IPDeviceNames))
-            f.CmbBoxDeviceName->addItem(FromAnsi(line));
-        f.CmbBoxDeviceName->setCurrentIndex(DeviceName.isEmpty() ? DeviceInstanz - 1
-                                                                 : TextLineIndex(IPDeviceNames, DeviceName));
-    }
+    ShowIPListChoice(f.CmbBoxDeviceName, IPDeviceNames, DeviceName, DeviceInstanz);
     for (int k = 0; k < 4; ++k)
         f.EditPxyPort[k]->setText(QString::number(this->*PxyPorts[k]));
     f.CmbBoxPPPProviderName->setEditText(FromAnsi(PPPProviderName));
@@ -455,9 +448,7 @@ void TSystemIPCFunc::TakeMore(TFuncFrame& page)
     for (TParamTable<TSystemIPCFunc> t : KindParamTables())
         TakeParamTable(&page, *this, t);
     TakeIPListRows(*this, f, f.EditIPCName, f.SpinEditIPCIndexNr, IPConnectionNames, IPConnectionIndexNrs);
-    const int device = f.CmbBoxDeviceName->currentIndex();
-    DeviceInstanz = device + 1;
-    DeviceName = device >= 0 ? ToAnsi(f.CmbBoxDeviceName->currentText()) : QByteArray();
+    TakeIPListChoice(f.CmbBoxDeviceName, DeviceInstanz, DeviceName);
     for (int k = 0; k < 4; ++k) {
         int n = 0;
         EditPortNrCheck(f.EditPxyPort[k], n, 8080);

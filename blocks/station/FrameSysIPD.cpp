@@ -540,14 +540,9 @@ void TSystemIPDFunc::ShowMore(TFuncFrame& page)
     DeviceTypOld = DeviceTyp;
     {
         const QSignalBlocker quietKind(f.CmbBoxDeviceTyp);
-        const QSignalBlocker quietInterface(f.CmbBoxInterface);
         SelectListItem(f.CmbBoxDeviceTyp, DeviceTyp);
-        f.CmbBoxInterface->clear();
-        for (const QByteArray& line : SplitTextLines(IPInterfaceNames))
-            f.CmbBoxInterface->addItem(FromAnsi(line));
-        f.CmbBoxInterface->setCurrentIndex(
-            InterfaceName.isEmpty() ? InterfaceInstanz - 1 : TextLineIndex(IPInterfaceNames, InterfaceName));
     }
+    ShowIPListChoice(f.CmbBoxInterface, IPInterfaceNames, InterfaceName, InterfaceInstanz);
     SetEditBytes(f.EditMdmMyRufNr, MdmMyRufNr);
     SetEditBytes(f.EditMdmGsmEmailNo, MdmGsmEmailNo);
     SetEditBytes(f.EditMdmGsmFaxNo, MdmGsmFaxNo);
@@ -585,9 +580,7 @@ void TSystemIPDFunc::TakeMore(TFuncFrame& page)
         AddIPInterfaceCOM3();
     NameIntern = ((DeviceTyp == IPDeviceLAN ? "eth" : "ppp") + QByteArray::number(IndexNr)).left(10);
 
-    const int iface = f.CmbBoxInterface->currentIndex();
-    InterfaceInstanz = iface + 1;
-    InterfaceName = iface >= 0 ? ToAnsi(f.CmbBoxInterface->currentText()) : QByteArray();
+    TakeIPListChoice(f.CmbBoxInterface, InterfaceInstanz, InterfaceName);
 
     MdmMyRufNr = AnsiUpperCase(trimmed(f.EditMdmMyRufNr).left(40));
     MdmGsmSmsNo = AnsiUpperCase(TrimBytes(MdmGsmSmsNo));

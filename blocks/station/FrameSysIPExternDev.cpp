@@ -196,15 +196,7 @@ void TSysIPExternDevFunc::ShowMore(TFuncFrame& page)
     EditPasswordMask(f.EditHTTPPassword);
     SetEditBytes(f.EditScriptPath, ScriptPath);
 
-    {
-        const QSignalBlocker quiet(f.CmbBoxConnection);
-        f.CmbBoxConnection->clear();
-        for (const QByteArray& line : SplitTextLines(IPConnectionNames))
-            f.CmbBoxConnection->addItem(FromAnsi(line));
-        f.CmbBoxConnection->setCurrentIndex(ConnectionName.isEmpty()
-                                                ? ConnectionInstanz - 1
-                                                : TextLineIndex(IPConnectionNames, ConnectionName));
-    }
+    ShowIPListChoice(f.CmbBoxConnection, IPConnectionNames, ConnectionName, ConnectionInstanz);
     selectQuietly(f.CmbBoxCtrlKlemme, CtrlKlemme);
     if (Dataformat > 3)
         Dataformat = 0;
@@ -239,9 +231,7 @@ void TSysIPExternDevFunc::TakeMore(TFuncFrame& page)
     HTTPPassword = trimmed(f.EditHTTPPassword);
     ScriptPath = trimmed(f.EditScriptPath);
 
-    const int connection = f.CmbBoxConnection->currentIndex();
-    ConnectionInstanz = connection + 1;
-    ConnectionName = connection >= 0 ? ToAnsi(f.CmbBoxConnection->currentText()) : QByteArray();
+    TakeIPListChoice(f.CmbBoxConnection, ConnectionInstanz, ConnectionName);
 
     CtrlKlemme = SelectedListItem(f.CmbBoxCtrlKlemme, CtrlKlemme);
     Dataformat = SelectedListItem(f.CmbBoxDataformat, Dataformat);

@@ -389,15 +389,8 @@ void TSystemIPMFunc::ShowMore(TFuncFrame& page)
         const QSignalBlocker quiet(f.CmbBoxConnectMode);
         SelectListItem(f.CmbBoxConnectMode, ConnectMode);
     }
-    auto fill = [](QComboBox* c, const QByteArray& names, const QByteArray& name, int instanz) {
-        const QSignalBlocker quiet(c);
-        c->clear();
-        for (const QByteArray& line : SplitTextLines(names))
-            c->addItem(FromAnsi(line));
-        c->setCurrentIndex(name.isEmpty() ? instanz - 1 : TextLineIndex(names, name));
-    };
-    fill(f.CmbBoxTransmissionName, IPTransmissionNames, TransmissionName, TransmissionInstanz);
-    fill(f.CmbBoxConnectionName, IPConnectionNames, ConnectionName, ConnectionInstanz);
+    ShowIPListChoice(f.CmbBoxTransmissionName, IPTransmissionNames, TransmissionName, TransmissionInstanz);
+    ShowIPListChoice(f.CmbBoxConnectionName, IPConnectionNames, ConnectionName, ConnectionInstanz);
 
     f.EditServerport->setText(QString::number(Serverport));
     const QList<QByteArray> accept = SplitTextLines(RufNrIPAdrAcceptListe);

@@ -4,9 +4,13 @@
 // transmissions, external devices): the block's Name, NameOld, IndexNr and
 // IndexNrOld with the page's Block and IndexNrOld2.
 #include "blocks/station/IPListPage.h"
+#include "common/StrUtils.h"
+#include "common/Win1252.h"
 #include "config/StationServices.h"
 
 #include <QByteArray>
+#include <QComboBox>
+#include <QSignalBlocker>
 
 class QLineEdit;
 class QSpinBox;
@@ -33,4 +37,23 @@ void TakeIPListRows(B& block, P& page, const QLineEdit* name, const QSpinBox* in
     block.NameOld = block.Name;
     TakeIPListIndex(index, block.IndexNr, block.IndexNrOld, indexNrs);
     page.IndexNrOld2 = block.IndexNr;
+}
+
+// A reference to another block of a list: the combo of the list's names,
+// the referenced one chosen by its name (a template's block) or else by its
+// instance number (a read file's), and taken back as both.
+inline void ShowIPListChoice(QComboBox* c, const QByteArray& names, const QByteArray& name, int32_t instanz)
+{
+    const QSignalBlocker quiet(c);
+    c->clear();
+    for (const QByteArray& line : SplitTextLines(names))
+        c->addItem(FromAnsi(line));
+    c->setCurrentIndex(name.isEmpty() ? instanz - 1 : TextLineIndex(names, name));
+}
+
+// No choice gives number 0 and an empty name.
+inline void TakeIPListChoice(const QComboBox* c, int32_t& instanz, QByteArray& name)
+{
+    instanz = c->currentIndex() + 1;
+    name = c->currentIndex() >= 0 ? ToAnsi(c->currentText()) : QByteArray();
 }
