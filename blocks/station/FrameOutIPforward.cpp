@@ -2,6 +2,7 @@
 
 #include "blocks/station/IPListPage.h"
 #include "blocks/station/IPListRows.h"
+#include "blocks/station/IPResolve.h"
 #include "common/ControlUtils.h"
 #include "common/LangText.h"
 #include "common/StrUtils.h"
@@ -67,8 +68,7 @@ void TOutIPforwardFunc::SetCaption()
         TransmissionName = TransmissionInstanzNr > 0
                                ? GetTextLine(IPTransmissionNames, TransmissionInstanzNr - 1)
                                : QByteArray();
-    if (CurrentFuncNode && CurrentFuncNode->Data() == this)
-        CurrentFuncNode->SetText(Caption(TransmissionName));
+    SetSelectedNodeCaption(this, Caption(TransmissionName));
 }
 
 QByteArray TOutIPforwardFunc::shownTransmissionName() const

@@ -2,6 +2,7 @@
 
 #include "app/MainHelpers.h"
 #include "blocks/station/IPListPage.h"
+#include "blocks/station/IPResolve.h"
 #include "blocks/station/SsUnigateFunc.h"
 #include "common/ControlUtils.h"
 #include "common/DeviceFamily.h"
@@ -265,6 +266,5 @@ void TSsUnigateFunc::TakeMore(TFuncFrame& page)
 void TSsUnigateFunc::SetCaption()
 {
     TSensorFunc::ReDispParams();
-    if (CurrentFuncNode && CurrentFuncNode->Data() == this)
-        CurrentFuncNode->SetText(Caption());
+    SetSelectedNodeCaption(this, Caption());
 }

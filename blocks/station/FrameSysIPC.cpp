@@ -468,9 +468,3 @@ void TSystemIPCFunc::TakeMore(TFuncFrame& page)
     NormalizeIPAdrEdit(f.EditLANSubNetMask, LANSubNetMask, false);
     NormalizeIPAdrEdit(f.EditLANStdGateway, LANStdGateway, true);
 }
-
-void TSystemIPCFunc::SetCaption()
-{
-    if (CurrentFuncNode && CurrentFuncNode->Data() == this)
-        CurrentFuncNode->SetText(Caption());
-}

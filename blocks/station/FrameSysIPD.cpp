@@ -604,9 +604,3 @@ void TSystemIPDFunc::TakeMore(TFuncFrame& page)
     MdmDisconnect = takePairs(memos[2], memos[3]);
     MdmReset = takePairs(memos[4], memos[5]);
 }
-
-void TSystemIPDFunc::SetCaption()
-{
-    if (CurrentFuncNode && CurrentFuncNode->Data() == this)
-        CurrentFuncNode->SetText(Caption());
-}

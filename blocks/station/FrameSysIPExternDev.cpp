@@ -237,9 +237,3 @@ void TSysIPExternDevFunc::TakeMore(TFuncFrame& page)
     Dataformat = SelectedListItem(f.CmbBoxDataformat, Dataformat);
     DeviceType = SelectedListItem(f.CmbBoxDeviceType, DeviceType);
 }
-
-void TSysIPExternDevFunc::SetCaption()
-{
-    if (CurrentFuncNode && CurrentFuncNode->Data() == this)
-        CurrentFuncNode->SetText(Caption());
-}

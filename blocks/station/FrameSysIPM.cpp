@@ -462,9 +462,3 @@ void TSystemIPMFunc::TakeMore(TFuncFrame& page)
                           URLEncode(trimmed(f.EditDynDNSServerPath)) +
                           "?hostname=" + URLEncode(trimmed(f.EditDynDNSHostName));
 }
-
-void TSystemIPMFunc::SetCaption()
-{
-    if (CurrentFuncNode && CurrentFuncNode->Data() == this)
-        CurrentFuncNode->SetText(Caption());
-}

@@ -685,9 +685,3 @@ void TSystemIPSFunc::TakeMore(TFuncFrame& page)
     MQTTServerPort = portOf(f.EditMQTTServerPort, ServerType == IPServerMQTTS ? 8883 : 1883);
     MQTTSASexpiration = "se=" + QByteArray::number(std::max(300, 10 * MQTTTimeout));
 }
-
-void TSystemIPSFunc::SetCaption()
-{
-    if (CurrentFuncNode && CurrentFuncNode->Data() == this)
-        CurrentFuncNode->SetText(Caption());
-}

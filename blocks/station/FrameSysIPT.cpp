@@ -676,9 +676,3 @@ void TSystemIPTFunc::TakeMore(TFuncFrame& page)
     DataXMLChanEvWarnings = DataXMLChanEvErrors;
     DataXMLChanEvInfos = DataXMLChanEvErrors;
 }
-
-void TSystemIPTFunc::SetCaption()
-{
-    if (CurrentFuncNode && CurrentFuncNode->Data() == this)
-        CurrentFuncNode->SetText(Caption());
-}

@@ -4,6 +4,7 @@
 // IP connections and optionally switched on through a switching output
 // before each request. Its page is TFrameSysIPExternDev
 // (blocks/station/FrameSysIPExternDev.h).
+#include "blocks/station/IPResolve.h"
 #include "config/TableBlock.h"
 
 #include <QByteArray>
@@ -62,7 +63,7 @@ public:
     void WriteParams(TParamSink& out) override;
     void ShowMore(TFuncFrame& page);
     void TakeMore(TFuncFrame& page);
-    void SetCaption();
+    void SetCaption() { SetSelectedNodeCaption(this, Caption()); }
 
     // Tree caption from the fields: "[1]  Cam  [Connection A, ZAV Korvo]".
     QByteArray Caption() const;

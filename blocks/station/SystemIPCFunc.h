@@ -4,6 +4,7 @@
 // and the optional proxies. The fields of every connection type live side by
 // side; parameters 27 and up store those of ConnectionType only. Its page is
 // TFrameSysIPC (blocks/station/FrameSysIPC.h).
+#include "blocks/station/IPResolve.h"
 #include "config/TableBlock.h"
 
 #include <QByteArray>
@@ -104,7 +105,7 @@ public:
     // The page shows every connection type's values, not only the stored type's.
     void ShowMore(TFuncFrame& page);
     void TakeMore(TFuncFrame& page);
-    void SetCaption();
+    void SetCaption() { SetSelectedNodeCaption(this, Caption()); }
 
     // Tree caption from the fields: "[1]  Connection A  [Modem]".
     QByteArray Caption() const;

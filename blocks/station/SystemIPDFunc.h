@@ -5,6 +5,7 @@
 // settings and optionally the modem's own command and response strings.
 // Connections, maintenance windows, SMS transmissions and the signal-strength
 // input name it. Its page is TFrameSysIPD (blocks/station/FrameSysIPD.h).
+#include "blocks/station/IPResolve.h"
 #include "config/TableBlock.h"
 
 #include <QByteArray>
@@ -69,7 +70,7 @@ public:
     void PrintMore(QByteArray& s) const;
     void ShowMore(TFuncFrame& page);
     void TakeMore(TFuncFrame& page);
-    void SetCaption();
+    void SetCaption() { SetSelectedNodeCaption(this, Caption()); }
 
     // Tree caption from the fields: "[1]  Device A  [COM1 (O-P)]".
     QByteArray Caption() const;

@@ -6,6 +6,7 @@
 // activation windows, with the server port, TLS mode and an optional
 // dynamic-DNS update. It refers to device, transmission and connection
 // blocks by name. Its page is TFrameSysIPM (blocks/station/FrameSysIPM.h).
+#include "blocks/station/IPResolve.h"
 #include "config/TableBlock.h"
 
 #include <QByteArray>
@@ -68,7 +69,7 @@ public:
     void ReadTemplate() override;
     void ShowMore(TFuncFrame& page);
     void TakeMore(TFuncFrame& page);
-    void SetCaption();
+    void SetCaption() { SetSelectedNodeCaption(this, Caption()); }
 
     // Tree caption from the fields: "[1]  Maintenance window A  [Device A , Transmission A]".
     QByteArray Caption() const;

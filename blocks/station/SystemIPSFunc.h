@@ -5,6 +5,7 @@
 // the server-side scripts and paths. The fields of all kinds live side by
 // side; only those of the selected kind are stored. Its page is
 // TFrameSysIPS (blocks/station/FrameSysIPS.h).
+#include "blocks/station/IPResolve.h"
 #include "config/TableBlock.h"
 
 #include <QByteArray>
@@ -127,7 +128,7 @@ public:
     void CloneMore(TSystemIPSFunc& c);
     void ShowMore(TFuncFrame& page);
     void TakeMore(TFuncFrame& page);
-    void SetCaption();
+    void SetCaption() { SetSelectedNodeCaption(this, Caption()); }
 
     // Tree caption from the fields: "[1]  Server A  [HTTP]".
     QByteArray Caption() const;

@@ -4,6 +4,7 @@
 // while limit levels are active), the channels it sends and the options of
 // its data format. It refers to connection and server blocks by name. Its
 // page is TFrameSysIPT (blocks/station/FrameSysIPT.h).
+#include "blocks/station/IPResolve.h"
 #include "config/TableBlock.h"
 
 #include <QByteArray>
@@ -157,7 +158,7 @@ public:
     void ReadTemplate() override;
     void ShowMore(TFuncFrame& page);
     void TakeMore(TFuncFrame& page);
-    void SetCaption();
+    void SetCaption() { SetSelectedNodeCaption(this, Caption()); }
 
     // Tree caption from the fields: "[1]  Transmission A  [Connection A] [8h]".
     QByteArray Caption() const;
