@@ -79,6 +79,9 @@ template <class B> struct TParamSpec
     bool ReadAnyFamily = false; // taken back also on a family where When does not hold
     // A password or code: written empty into templates, printed masked.
     bool Secret = false;
+    // The value a raw template line carries when it is not the stored one
+    // (no line break, no password inside a text).
+    ParamVariant (*RawOut)(const B&) = nullptr;
 
     // Template attribute: the parameter number (TplNr when it differs),
     // NoTemplate to leave the entry out.
@@ -179,6 +182,17 @@ template <class B> void takeValue(B& b, const TParamSpec<B>& p, const ParamVaria
         p.Field);
 }
 
+// The value written into out: a raw template carries no secret, and a text
+// there in its raw form.
+template <class B> ParamVariant sinkValue(const TParamSink& out, const B& b, const TParamSpec<B>& p)
+{
+    if (out.RawTemplate() && p.Secret)
+        return ParamVariant::fromString(QByteArray());
+    if (out.RawTemplate() && p.RawOut)
+        return p.RawOut(b);
+    return valueOf(b, p);
+}
+
 template <class B> bool readable(const TParamSpec<B>& p, const TLoggerFamily& family)
 {
     return p.Nr && !p.WriteOnly && (p.ReadAnyFamily || holds(p.When, family));
@@ -202,9 +216,7 @@ template <class B> void WriteParamTable(TParamSink& out, const B& b, TParamTable
 {
     for (const TParamSpec<B>& p : table)
         if (p.Nr && paramtable::holds(p.When, out.Family))
-            out.WriteParam(p.Nr, p.Tag,
-                           p.Secret && out.RawTemplate() ? ParamVariant::fromString(QByteArray())
-                                                         : paramtable::valueOf(b, p));
+            out.WriteParam(p.Nr, p.Tag, paramtable::sinkValue(out, b, p));
 }
 
 // ReadParams: takes the value of rp (its array for an array tag) back into

@@ -71,4 +71,13 @@ void StoreTemplate()
         TemplateFuncObj->WrModulStore("", true, "");
 }
 
+void WriteRawTemplate(const char* module, TFuncObj& block)
+{
+    if (!TemplateFuncObj)
+        return;
+    TemplateFuncObj->WrModulStartRaw(module);
+    TemplateFuncObj->WrParamsRaw(block);
+    TemplateFuncObj->WrModulStoreRaw();
+}
+
 } // namespace tableblock

@@ -1,21 +1,26 @@
 #pragma once
 // The base of a block whose stored parameters are its table: Clone, the
 // file's records, the template, the printout rows and the page's controls
-// all follow B::Params(). A block keeps only what the table cannot say,
-// next to the table, as optional members the base calls when present:
+// all follow the block's Params() (static, or a member when the table
+// follows a kind field of the block). A block keeps only what the table
+// cannot say, next to the table, as optional members the base calls when
+// present:
 //
 //   void ShowMore(TFuncFrame& page);   after the table's controls are filled
 //   void TakeMore(TFuncFrame& page);   after they are taken back
 //   void SetCaption();                 the node's caption (else Base's ReDispParams)
 //   void PrintMore(QByteArray& s);     after the table's printout rows
-//   void ParamSet(uint16_t nr);        after SetParam set the entry nr
+//   void CloneMore(B& clone) const;    copies what the table does not hold
+//   static constexpr int TypLineLevel = 0;      the level of the type line (else 1)
 //   static constexpr bool HasTemplate = true;   a template element of the table's entries
-//   static constexpr int PrintLevel = 0;        the level of the block's own printout line (else 1)
+//   static constexpr const char* RawTemplate = "Device";   a raw template module of the
+//                                      file's records, read back through ReadParams
 #include "config/FuncFrame.h"
 #include "config/FuncObj.h"
 #include "config/ParamTable.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 // Non-template pieces (config/TableBlock.cpp).
@@ -28,7 +33,39 @@ QByteArray ValueText(const ParamVariant& v);
 QByteArray MaskedSecret(const ParamVariant& v); // "****", "-" when empty
 void OpenTemplate();
 void StoreTemplate();
+void WriteRawTemplate(const char* module, TFuncObj& block);
 } // namespace tableblock
+
+// The page's controls of a table's entries, filled from the fields (a text as
+// the field holds it, not padded as stored) and taken back into them.
+template <class B> void ShowParamTable(QWidget* page, const B& b, TParamTable<B> table)
+{
+    for (const TParamSpec<B>& p : table) {
+        if (!p.Control)
+            continue;
+        const auto* text = std::get_if<QByteArray B::*>(&p.Field);
+        tableblock::ShowValue(page, p.Control,
+                              text && !p.Out ? ParamVariant::fromString(b.**text) : paramtable::valueOf(b, p),
+                              p.LineBase);
+    }
+}
+template <class B> void TakeParamTable(QWidget* page, B& b, TParamTable<B> table)
+{
+    for (const TParamSpec<B>& p : table)
+        if (p.Control)
+            paramtable::takeValue(
+                b, p, tableblock::TakenValue(page, p.Control, paramtable::valueOf(b, p), p.LineBase));
+}
+
+// One table of parts, in order: the common entries and those of a kind, for a
+// block whose Params() follow a kind field (kept in a static of the block).
+template <class B> std::vector<TParamSpec<B>> JoinedParamTables(std::initializer_list<TParamTable<B>> parts)
+{
+    std::vector<TParamSpec<B>> t;
+    for (TParamTable<B> part : parts)
+        t.insert(t.end(), part.begin(), part.end());
+    return t;
+}
 
 template <class B, class Base = TFuncObj> class TTableBlock : public Base
 {
@@ -49,16 +86,22 @@ template <class B, class Base = TFuncObj> class TTableBlock : public Base
 public:
     using Base::Base; // a base made with arguments (the serial port's instance)
 
-    void Clone() override { CloneByParamTable<Base>(self(), B::Params()); }
-    void WriteParams(TParamSink& out) override { WriteParamTable(out, self(), B::Params()); }
-    void ReadParams(const TReadParam& p) override { ReadParamTable(p, self(), B::Params()); }
+    void Clone() override
+    {
+        B* c = CloneByParamTable<Base>(self(), self().Params());
+        if constexpr (requires { self().CloneMore(*c); })
+            if (c)
+                self().CloneMore(*c);
+    }
+    void WriteParams(TParamSink& out) override { WriteParamTable(out, self(), self().Params()); }
+    void ReadParams(const TReadParam& p) override { ReadParamTable(p, self(), self().Params()); }
 
     // Only what the family stores: a value the logger would never get is
     // reported, not set.
     bool SetParam(const TReadParam& rp) override
     {
         const TParamSpec<B>* entry = nullptr;
-        for (const TParamSpec<B>& p : B::Params())
+        for (const TParamSpec<B>& p : self().Params())
             if (p.Nr == rp.Nr && paramtable::settable(p) &&
                 (p.ReadAnyFamily || paramtable::holds(p.When, rp.Family))) {
                 entry = &p;
@@ -67,16 +110,16 @@ public:
         if (!entry)
             return false;
         paramtable::takeValue(self(), *entry, rp.Value);
-        if constexpr (requires { self().ParamSet(rp.Nr); })
-            self().ParamSet(rp.Nr);
         return true;
     }
 
     void WriteTemplate() override
     {
-        if constexpr (requires { B::HasTemplate; }) {
+        if constexpr (requires { B::RawTemplate; }) {
+            tableblock::WriteRawTemplate(B::RawTemplate, self());
+        } else if constexpr (requires { B::HasTemplate; }) {
             tableblock::OpenTemplate();
-            WriteTemplateParamTable(self(), B::Params());
+            WriteTemplateParamTable(self(), self().Params());
             tableblock::StoreTemplate();
         } else {
             Base::WriteTemplate();
@@ -84,8 +127,10 @@ public:
     }
     void ReadTemplate() override
     {
-        if constexpr (requires { B::HasTemplate; })
-            ReadTemplateParamTable(self(), B::Params());
+        if constexpr (requires { B::RawTemplate; })
+            return; // the raw template reader hands the records to ReadParams
+        else if constexpr (requires { B::HasTemplate; })
+            ReadTemplateParamTable(self(), self().Params());
         else
             Base::ReadTemplate();
     }
@@ -93,11 +138,11 @@ public:
     QByteArray XMLPrintParams() override
     {
         QByteArray s;
-        if constexpr (requires { B::PrintLevel; })
-            ParamPrintLine(s, 1, "", B::PrintLevel, "", "", this->TypText);
+        if constexpr (requires { B::TypLineLevel; })
+            ParamPrintLine(s, 1, "", B::TypLineLevel, QByteArray(), ParamVariant(), this->TypText);
         else
             PrintBlockLine(s, this->TypText);
-        const auto table = B::Params();
+        const auto table = self().Params();
         const TLoggerFamily family = TLoggerFamily::Current();
         std::vector<const TParamSpec<B>*> rows;
         for (const TParamSpec<B>& p : table)
@@ -117,9 +162,7 @@ public:
         if (!page)
             return;
         PageSaveParamsChanged(); // filling the page is no edit
-        for (const TParamSpec<B>& p : B::Params())
-            if (p.Control)
-                tableblock::ShowValue(page, p.Control, paramtable::valueOf(self(), p), p.LineBase);
+        ShowParamTable<B>(page, self(), self().Params());
         if constexpr (requires { self().ShowMore(*page); })
             self().ShowMore(*page);
         PageRestoreParamsChanged(false);
@@ -129,11 +172,7 @@ public:
     {
         TFuncFrame* page = this->Frame;
         if (page && !tableblock::QuickReDisp()) {
-            for (const TParamSpec<B>& p : B::Params())
-                if (p.Control)
-                    paramtable::takeValue(
-                        self(), p,
-                        tableblock::TakenValue(page, p.Control, paramtable::valueOf(self(), p), p.LineBase));
+            TakeParamTable<B>(page, self(), self().Params());
             if constexpr (requires { self().TakeMore(*page); })
                 self().TakeMore(*page);
         }

@@ -2,6 +2,7 @@
 
 #include "blocks/station/AlarmTargetRefs.h"
 #include "blocks/station/IPListPage.h"
+#include "blocks/station/IPResolve.h"
 #include "blocks/station/SystemIPTFunc.h"
 #include "common/ControlUtils.h"
 #include "common/DeviceFamily.h"
@@ -1247,6 +1248,5 @@ void TSystemAlarmFunc::ReDispParams()
     if (!OnFamily28())
         return;
     RestoreAlarmInstanzNames();
-    if (CurrentFuncNode && CurrentFuncNode->Data() == this)
-        CurrentFuncNode->SetText(Caption());
+    SetSelectedNodeCaption(this, Caption());
 }

@@ -1,6 +1,8 @@
 #include "blocks/station/FrameOutIPforward.h"
 
 #include "blocks/station/IPListPage.h"
+#include "blocks/station/IPListRows.h"
+#include "blocks/station/IPResolve.h"
 #include "common/ControlUtils.h"
 #include "common/LangText.h"
 #include "common/StrUtils.h"
@@ -33,11 +35,8 @@ TFrameOutIPforward::TFrameOutIPforward(QWidget* owner) : TFuncFrame(owner)
     QWidget* g = GrpBoxOutIPforward;
     MakeLangLabel(g, "LblTransmission", 10, 27, 150, 6808, "Transmission");
     CmbBoxTransmission = MakeItemCombo(g, "CmbBoxTransmission", 165, 25, 250);
-    LblDataformat = MakeLangLabel(g, "LblDataformat", 10, 57, 150, 6723, "Data format");
-    CmbBoxDataformat =
-        MakeItemCombo(g, "CmbBoxDataformat", 165, 55, 150, {"ZAV-ML", "ZAV-QYS", "URL-ENCODED"});
-    LblDataformat->hide();
-    CmbBoxDataformat->hide();
+    MakeLangLabel(g, "LblDataformat", 10, 57, 150, 6723, "Data format")->hide();
+    MakeItemCombo(g, "CmbBoxDataformat", 165, 55, 150, {"ZAV-ML", "ZAV-QYS", "URL-ENCODED"})->hide();
 
     LangTranslateForm(this);
     if (SystemGroupBox)
@@ -49,46 +48,27 @@ TFrameOutIPforward::TFrameOutIPforward(QWidget* owner) : TFuncFrame(owner)
 
 // ---- the IP forward output on this page ----
 
-void TOutIPforwardFunc::DispParams()
+void TOutIPforwardFunc::ShowMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameOutIPforward>(*this);
-    if (!f)
-        return;
-    PageSaveParamsChanged();
-    f->GrpBoxOutIPforward->setTitle(FromAnsi(" " + TypText + " "));
-    {
-        const QSignalBlocker quiet(f->CmbBoxTransmission);
-        f->CmbBoxTransmission->clear();
-        for (const QByteArray& line : SplitTextLines(IPTransmissionNames))
-            f->CmbBoxTransmission->addItem(FromAnsi(line));
-        // A template's block brings the name, a read file's the number.
-        f->CmbBoxTransmission->setCurrentIndex(TransmissionName.isEmpty()
-                                                   ? TransmissionInstanzNr - 1
-                                                   : TextLineIndex(IPTransmissionNames, TransmissionName));
-    }
-    SelectListItem(f->CmbBoxDataformat, Dataformat);
-    PageRestoreParamsChanged(false);
+    auto& f = static_cast<TFrameOutIPforward&>(page);
+    f.GrpBoxOutIPforward->setTitle(FromAnsi(" " + TypText + " "));
+    ShowIPListChoice(f.CmbBoxTransmission, IPTransmissionNames, TransmissionName, TransmissionInstanzNr);
 }
 
-void TOutIPforwardFunc::ReDispParams()
+void TOutIPforwardFunc::TakeMore(TFuncFrame& page)
 {
-    if (TreeQuickReDisp) {
-        // Number 0 (none) gives an empty name.
+    TakeIPListChoice(static_cast<TFrameOutIPforward&>(page).CmbBoxTransmission, TransmissionInstanzNr,
+                     TransmissionName);
+}
+
+void TOutIPforwardFunc::SetCaption()
+{
+    // Number 0 (none) gives an empty name.
+    if (TreeQuickReDisp)
         TransmissionName = TransmissionInstanzNr > 0
                                ? GetTextLine(IPTransmissionNames, TransmissionInstanzNr - 1)
                                : QByteArray();
-        if (CurrentFuncNode && CurrentFuncNode->Data() == this)
-            CurrentFuncNode->SetText(Caption(TransmissionName));
-        return;
-    }
-    auto* f = PageOf<TFrameOutIPforward>(*this);
-    if (!f)
-        return;
-    const int i = f->CmbBoxTransmission->currentIndex();
-    TransmissionInstanzNr = i + 1;
-    TransmissionName = i >= 0 ? ToAnsi(f->CmbBoxTransmission->currentText()) : QByteArray();
-    if (CurrentFuncNode && CurrentFuncNode->Data() == this)
-        CurrentFuncNode->SetText(Caption(ToAnsi(f->CmbBoxTransmission->currentText())));
+    SetSelectedNodeCaption(this, Caption(TransmissionName));
 }
 
 QByteArray TOutIPforwardFunc::shownTransmissionName() const

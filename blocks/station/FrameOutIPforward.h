@@ -7,7 +7,6 @@
 
 class QComboBox;
 class QGroupBox;
-class QLabel;
 
 class TFrameOutIPforward : public TFuncFrame
 {
@@ -17,6 +16,4 @@ public:
 
     QGroupBox* GrpBoxOutIPforward = nullptr;
     QComboBox* CmbBoxTransmission = nullptr;
-    QLabel* LblDataformat = nullptr;
-    QComboBox* CmbBoxDataformat = nullptr;
 };

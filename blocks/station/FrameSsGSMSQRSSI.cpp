@@ -46,31 +46,32 @@ TFrameSsGSMSQRSSI::TFrameSsGSMSQRSSI(QWidget* owner) : TFuncFrame(owner)
 
 // ---- the signal-strength input on this page ----
 
-void TSsGSMSQRSSIFunc::DispParams()
+void TSsGSMSQRSSIFunc::ShowMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSsGSMSQRSSI>(*this);
-    if (!f)
-        return;
-    PageSaveParamsChanged();
-    f->GrpBoxSsGSMSQRSSI->setTitle(FromAnsi(" " + TypText + " "));
-    {
-        const QSignalBlocker quiet(f->CmbBoxDevice);
-        f->CmbBoxDevice->clear();
-        // Only the GSM modems are offered, each with its number among all devices.
-        const QVector<TFuncObj*> devices = IPBlocksOfType(TypIPDevice);
-        for (int i = 0; i < devices.size(); ++i) {
-            const auto* d = dynamic_cast<const TSystemIPDFunc*>(devices[i]);
-            if (d && (d->DeviceTyp == IPDeviceModemExternal || d->DeviceTyp == IPDeviceModemInternal))
-                f->CmbBoxDevice->addItem(FromAnsi(d->Name), i + 1);
-        }
-        f->CmbBoxDevice->setCurrentIndex(DeviceName.isEmpty()
-                                             ? f->CmbBoxDevice->findData(DeviceInstanzNr)
-                                             : f->CmbBoxDevice->findText(FromAnsi(DeviceName)));
+    auto& f = static_cast<TFrameSsGSMSQRSSI&>(page);
+    f.GrpBoxSsGSMSQRSSI->setTitle(FromAnsi(" " + TypText + " "));
+    const QSignalBlocker quiet(f.CmbBoxDevice);
+    f.CmbBoxDevice->clear();
+    // Only the GSM modems are offered, each with its number among all devices.
+    const QVector<TFuncObj*> devices = IPBlocksOfType(TypIPDevice);
+    for (int i = 0; i < devices.size(); ++i) {
+        const auto* d = dynamic_cast<const TSystemIPDFunc*>(devices[i]);
+        if (d && (d->DeviceTyp == IPDeviceModemExternal || d->DeviceTyp == IPDeviceModemInternal))
+            f.CmbBoxDevice->addItem(FromAnsi(d->Name), i + 1);
     }
-    PageRestoreParamsChanged(false);
+    f.CmbBoxDevice->setCurrentIndex(DeviceName.isEmpty() ? f.CmbBoxDevice->findData(DeviceInstanzNr)
+                                                         : f.CmbBoxDevice->findText(FromAnsi(DeviceName)));
 }
 
-void TSsGSMSQRSSIFunc::ReDispParams()
+void TSsGSMSQRSSIFunc::TakeMore(TFuncFrame& page)
+{
+    const QComboBox* c = static_cast<TFrameSsGSMSQRSSI&>(page).CmbBoxDevice;
+    DeviceInstanzNr = c->currentIndex() >= 0 ? c->currentData().toInt() : 0;
+    if (c->currentIndex() >= 0)
+        DeviceName = ToAnsi(c->currentText());
+}
+
+void TSsGSMSQRSSIFunc::SetCaption()
 {
     TSensorFunc::ReDispParams();
     const bool onNode = CurrentFuncNode && CurrentFuncNode->Data() == this;
@@ -79,16 +80,7 @@ void TSsGSMSQRSSIFunc::ReDispParams()
             DeviceName = GetTextLine(IPDeviceNames, DeviceInstanzNr - 1);
         if (onNode)
             CurrentFuncNode->SetText(Caption(DeviceInstanzNr > 0 ? DeviceName : QByteArray()));
-        return;
-    }
-    auto* f = PageOf<TFrameSsGSMSQRSSI>(*this);
-    if (!f)
-        return;
-    DeviceInstanzNr = 0;
-    if (f->CmbBoxDevice->currentIndex() >= 0) {
-        DeviceInstanzNr = f->CmbBoxDevice->currentData().toInt();
-        DeviceName = ToAnsi(f->CmbBoxDevice->currentText());
-    }
-    if (onNode)
+    } else if (auto* f = PageOf<TFrameSsGSMSQRSSI>(*this); f && onNode) {
         CurrentFuncNode->SetText(Caption(TrimBytes(ToAnsi(f->CmbBoxDevice->currentText()))));
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "app/MainHelpers.h"
 #include "blocks/station/IPListPage.h"
+#include "blocks/station/IPListRows.h"
 #include "common/ControlUtils.h"
 #include "common/DeviceFamily.h"
 #include "common/LangText.h"
@@ -217,68 +218,49 @@ void TFrameSsIPextern::TimerShowallTimer()
 
 // ---- the external IP input on this page ----
 
-void TSsIPexternFunc::DispParams()
+void TSsIPexternFunc::ShowMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSsIPextern>(*this);
-    if (!f)
-        return;
-    PageSaveParamsChanged();
-    f->GrpBoxSsIPextern->setTitle(FromAnsi(" " + TypText + " "));
-    {
-        const QSignalBlocker quiet(f->CmbBoxDevice);
-        f->CmbBoxDevice->clear();
-        for (const QByteArray& line : SplitTextLines(IPExternDevNames))
-            f->CmbBoxDevice->addItem(FromAnsi(line));
-        f->CmbBoxDevice->setCurrentIndex(DeviceName.isEmpty() ? DeviceInstanzNr - 1
-                                                              : TextLineIndex(IPExternDevNames, DeviceName));
-    }
-    SelectListItem(f->CmbBoxProtocol, Protocol);
-    ShowSpinValue(f->SpinEditLagTime, LagTime);
+    auto& f = static_cast<TFrameSsIPextern&>(page);
+    f.GrpBoxSsIPextern->setTitle(FromAnsi(" " + TypText + " "));
+    ShowIPListChoice(f.CmbBoxDevice, IPExternDevNames, DeviceName, DeviceInstanzNr);
+    SelectListItem(f.CmbBoxProtocol, Protocol);
+    ShowSpinValue(f.SpinEditLagTime, LagTime);
 
-    f->RemoveAddedRows();
-    const TMsSsNrVKlValid& first = f->MsSsNrVKlValidArray.first();
+    f.RemoveAddedRows();
+    const TMsSsNrVKlValid& first = f.MsSsNrVKlValidArray.first();
     if (ExtMsSsNrX[0].isEmpty()) {
         fillRow(first, QByteArray(), 0, 0);
-    } else {
-        fillRow(first, ExtMsSsNrX[0], VKlemmeNrX[0], ValidityX[0]);
-        if (f->RowsComplete()) {
-            const BusyCursor busy;
-            for (int i = 1; i < IPexternEntries; ++i) {
-                const auto k = size_t(i);
-                if (ExtMsSsNrX[k].isEmpty() || VKlemmeNrX[k] == 0)
-                    break;
-                f->AddValueRow();
-                fillRow(f->MsSsNrVKlValidArray.last(), ExtMsSsNrX[k], VKlemmeNrX[k], ValidityX[k]);
-            }
-            f->ButPlus->setEnabled(f->MsSsNrVKlValidArray.size() < IPexternEntries);
-        }
+        return;
     }
-    PageRestoreParamsChanged(false);
+    fillRow(first, ExtMsSsNrX[0], VKlemmeNrX[0], ValidityX[0]);
+    if (!f.RowsComplete())
+        return;
+    const BusyCursor busy;
+    for (int i = 1; i < IPexternEntries; ++i) {
+        const auto k = size_t(i);
+        if (ExtMsSsNrX[k].isEmpty() || VKlemmeNrX[k] == 0)
+            break;
+        f.AddValueRow();
+        fillRow(f.MsSsNrVKlValidArray.last(), ExtMsSsNrX[k], VKlemmeNrX[k], ValidityX[k]);
+    }
+    f.ButPlus->setEnabled(f.MsSsNrVKlValidArray.size() < IPexternEntries);
 }
 
-void TSsIPexternFunc::ReDispParams()
+void TSsIPexternFunc::TakeMore(TFuncFrame& page)
 {
-    TSensorFunc::ReDispParams();
-    auto* f = PageOf<TFrameSsIPextern>(*this);
-    if (TreeQuickReDisp || !f) {
-        if (const QByteArray name = GetTextLine(IPExternDevNames, DeviceInstanzNr - 1); !name.isEmpty())
-            DeviceName = name;
-        if (CurrentFuncNode && CurrentFuncNode->Data() == this)
-            CurrentFuncNode->SetText(Caption(DeviceName, true));
-        return;
-    }
+    auto& f = static_cast<TFrameSsIPextern&>(page);
     // A page left before its rows were built holds only part of the list.
-    if (!f->RowsComplete())
+    if (!f.RowsComplete())
         return;
-    if (const int device = f->CmbBoxDevice->currentIndex(); device >= 0) {
+    if (const int device = f.CmbBoxDevice->currentIndex(); device >= 0) {
         DeviceInstanzNr = device + 1;
-        DeviceName = ToAnsi(f->CmbBoxDevice->currentText());
+        DeviceName = ToAnsi(f.CmbBoxDevice->currentText());
     }
-    Protocol = SelectedListItem(f->CmbBoxProtocol, Protocol);
-    LagTime = ShownSpinValue(f->SpinEditLagTime, LagTime);
+    Protocol = SelectedListItem(f.CmbBoxProtocol, Protocol);
+    LagTime = ShownSpinValue(f.SpinEditLagTime, LagTime);
     ClearEntries();
     int n = 0;
-    for (const TMsSsNrVKlValid& r : f->MsSsNrVKlValidArray) {
+    for (const TMsSsNrVKlValid& r : f.MsSsNrVKlValidArray) {
         const QByteArray station = EditBytes(r.EditExtMsNr);
         const QByteArray channel = EditBytes(r.EditExtSsNr);
         const int terminal = r.CmbBoxVKlValNr->currentIndex();
@@ -289,8 +271,21 @@ void TSsIPexternFunc::ReDispParams()
         VKlemmeNrX[k] = terminal;
         ValidityX[k] = r.SpinEditValidity->value();
     }
-    if (CurrentFuncNode && CurrentFuncNode->Data() == this)
+}
+
+void TSsIPexternFunc::SetCaption()
+{
+    TSensorFunc::ReDispParams();
+    const bool onNode = CurrentFuncNode && CurrentFuncNode->Data() == this;
+    auto* f = PageOf<TFrameSsIPextern>(*this);
+    if (TreeQuickReDisp || !f) {
+        if (const QByteArray name = GetTextLine(IPExternDevNames, DeviceInstanzNr - 1); !name.isEmpty())
+            DeviceName = name;
+        if (onNode)
+            CurrentFuncNode->SetText(Caption(DeviceName, true));
+    } else if (f->RowsComplete() && onNode) {
         CurrentFuncNode->SetText(Caption(ToAnsi(f->CmbBoxDevice->currentText()), false));
+    }
 }
 
 QByteArray TSsIPexternFunc::shownDeviceName() const

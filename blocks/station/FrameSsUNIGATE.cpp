@@ -2,6 +2,7 @@
 
 #include "app/MainHelpers.h"
 #include "blocks/station/IPListPage.h"
+#include "blocks/station/IPResolve.h"
 #include "blocks/station/SsUnigateFunc.h"
 #include "common/ControlUtils.h"
 #include "common/DeviceFamily.h"
@@ -238,29 +239,32 @@ void TSsUnigateFunc::DispParams()
     PageRestoreParamsChanged(true);
 }
 
-void TSsUnigateFunc::ReDispParams()
+void TSsUnigateFunc::TakeMore(TFuncFrame& page)
+{
+    auto& f = static_cast<TFrameSsUNIGATE&>(page);
+    // Until the rows are built the page holds not all entries.
+    if (!f.ShowallDone())
+        return;
+    if (f.CmbBoxInterface->currentIndex() >= 0)
+        InterfaceInstanzNr = f.CmbBoxInterface->currentIndex() + 1;
+    ValueNr1 = ShownSpinValue(f.SpinEditValNo1, ValueNr1);
+    if (f.CmbBoxValDataTyp1->currentIndex() >= 0)
+        ValDataTyp1 = f.CmbBoxValDataTyp1->currentIndex();
+    ClearEntries();
+    size_t k = 0;
+    for (const TUnigateRow& row : f.ValVKlArray) {
+        const int terminal = TFrameSsUNIGATE::RowTerminal(row);
+        if (terminal == 0 || k >= size_t(UnigateEntries))
+            continue;
+        ValueNrX[k] = row.SpinEditValNo->value();
+        VKlemmeNrX[k] = terminal;
+        ValDataTypX[k] = std::max(0, row.CmbBoxValDataTyp->currentIndex());
+        ++k;
+    }
+}
+
+void TSsUnigateFunc::SetCaption()
 {
     TSensorFunc::ReDispParams();
-    auto* f = PageOf<TFrameSsUNIGATE>(*this);
-    // Until the rows are built the page holds not all entries.
-    if (!TreeQuickReDisp && f && f->ShowallDone()) {
-        if (f->CmbBoxInterface->currentIndex() >= 0)
-            InterfaceInstanzNr = f->CmbBoxInterface->currentIndex() + 1;
-        ValueNr1 = ShownSpinValue(f->SpinEditValNo1, ValueNr1);
-        if (f->CmbBoxValDataTyp1->currentIndex() >= 0)
-            ValDataTyp1 = f->CmbBoxValDataTyp1->currentIndex();
-        ClearEntries();
-        size_t k = 0;
-        for (const TUnigateRow& row : f->ValVKlArray) {
-            const int terminal = TFrameSsUNIGATE::RowTerminal(row);
-            if (terminal == 0 || k >= size_t(UnigateEntries))
-                continue;
-            ValueNrX[k] = row.SpinEditValNo->value();
-            VKlemmeNrX[k] = terminal;
-            ValDataTypX[k] = std::max(0, row.CmbBoxValDataTyp->currentIndex());
-            ++k;
-        }
-    }
-    if (CurrentFuncNode && CurrentFuncNode->Data() == this)
-        CurrentFuncNode->SetText(Caption());
+    SetSelectedNodeCaption(this, Caption());
 }

@@ -1,6 +1,7 @@
 #include "blocks/station/FrameSysIPC.h"
 
 #include "blocks/station/IPListPage.h"
+#include "blocks/station/IPListRows.h"
 #include "blocks/station/IPResolve.h"
 #include "blocks/station/SysKomSideFileEdits.h"
 #include "blocks/station/SystemIPDFunc.h"
@@ -396,94 +397,12 @@ bool TFrameSysIPC::PageControlSysIPCChanging()
 
 // ---- the IP connection block on this page ----
 
-void TSystemIPCFunc::DispParams()
-{
-    auto* f = PageOf<TFrameSysIPC>(*this);
-    if (!f)
-        return;
-    PageSaveParamsChanged();
-    f->Block = this;
-    SetEditBytes(f->EditIPCName, Name);
-    NameOld = Name;
-    IndexNrOld = IndexNr;
-    f->IndexNrOld2 = IndexNr;
-    ShowIPListIndex(f->SpinEditIPCIndexNr, IndexNr);
-    {
-        const QSignalBlocker quiet(f->CmbBoxDeviceName);
-        f->CmbBoxDeviceName->clear();
-        for (const QByteArray& line : SplitTextLines(IPDeviceNames))
-            f->CmbBoxDeviceName->addItem(FromAnsi(line));
-        f->CmbBoxDeviceName->setCurrentIndex(DeviceName.isEmpty() ? DeviceInstanz - 1
-                                                                  : TextLineIndex(IPDeviceNames, DeviceName));
-    }
-    SelectListItem(f->CmbBoxConnectionType, ConnectionType);
-    ShowFlag(f->ChkBoxStayConnected, StayConnected);
-
-    QByteArray* const adr[4] = {&PxyHTTPAdr, &PxySSLAdr, &PxyFTPAdr, &PxySOCKSAdr};
-    int32_t* const port[4] = {&PxyHTTPPort, &PxySSLPort, &PxyFTPPort, &PxySOCKSPort};
-    QByteArray* const user[4] = {&PxyHTTPUsername, &PxySSLUsername, &PxyFTPUsername, &PxySOCKSUsername};
-    QByteArray* const password[4] = {&PxyHTTPPassword, &PxySSLPassword, &PxyFTPPassword, &PxySOCKSPassword};
-    for (int k = 0; k < 4; ++k) {
-        SetEditBytes(f->EditPxyAdr[k], *adr[k]);
-        f->EditPxyPort[k]->setText(QString::number(*port[k]));
-        SetEditBytes(f->EditPxyUsername[k], *user[k]);
-        SetEditBytes(f->EditPxyPassword[k], *password[k]);
-    }
-    ShowFlag(f->ChkBoxPxySameProxy, PxySameProxy);
-    SelectListItem(f->CmbBoxPxySOCKSVersion, PxySOCKSVersion);
-    SetEditBytes(f->EditPxyProxyExceptions, PxyProxyExceptions);
-
-    f->CmbBoxPPPProviderName->setEditText(FromAnsi(PPPProviderName));
-    SetEditBytes(f->EditPPPAccessPointName, PPPAccessPointName);
-    SetEditBytes(f->EditPPPUserName, PPPUserName);
-    SetEditBytes(f->EditPPPPassword, PPPPassword);
-    SelectListItem(f->CmbBoxPPPPapChap, PPPPapChap);
-    SetEditBytes(f->EditPPPPriDNSServer, PPPPriDNSServer);
-    SetEditBytes(f->EditPPPSekDNSServer, PPPSekDNSServer);
-    ShowFlag(f->ChkBoxPPPIPAdrDyn, PPPIPAdrDyn);
-    SetEditBytes(f->EditPPPIPAdr, PPPIPAdr);
-    SetEditBytes(f->EditPPPSubNetMask, PPPSubNetMask);
-    SetEditBytes(f->EditPPPStdGateway, PPPStdGateway);
-    SetEditBytes(f->EditPPPMdmInit, PPPMdmInit);
-    SetEditBytes(f->EditPPPDialNrGPRS, PPPDialNrGPRS);
-    ShowFlag(f->ChkBoxPPPProxyUsed, PPPProxyUsed);
-    f->SpinEditPPPRetries->setValue(PPPRetries);
-
-    SetEditBytes(f->EditPoEProviderName, PoEProviderName);
-    SetEditBytes(f->EditPoEUserName, PoEUserName);
-    SetEditBytes(f->EditPoEPassword, PoEPassword);
-    SetEditBytes(f->EditPoEPriDNSServer, PoEPriDNSServer);
-    SetEditBytes(f->EditPoESekDNSServer, PoESekDNSServer);
-    ShowFlag(f->ChkBoxPoEIPAdrDyn, PoEIPAdrDyn);
-    SetEditBytes(f->EditPoEIPAdr, PoEIPAdr);
-    SetEditBytes(f->EditPoESubNetMask, PoESubNetMask);
-    SetEditBytes(f->EditPoEStdGateway, PoEStdGateway);
-    SetEditBytes(f->EditPoEDialNr, PoEDialNr);
-
-    ShowFlag(f->ChkBoxLANProxyUsed, LANProxyUsed);
-    ShowFlag(f->ChkBoxLANIPAdrDynDHCP, LANIPAdrDynDHCP);
-    SetEditBytes(f->EditLANIPAdr, LANIPAdr);
-    SetEditBytes(f->EditLANSubNetMask, LANSubNetMask);
-    SetEditBytes(f->EditLANStdGateway, LANStdGateway);
-    SetEditBytes(f->EditLANPriDNSServer, LANPriDNSServer);
-    SetEditBytes(f->EditLANSekDNSServer, LANSekDNSServer);
-    f->SpinEditLANRetries->setValue(LANRetries);
-    f->SpinEditLANTimeout->setValue(LANTimeout);
-    ShowFlag(f->ChkBoxLANSkipPhysLayerTest, LANSkipPhysLayerTest);
-    for (QLineEdit* e : {f->EditPPPPassword, f->EditPoEPassword, f->EditPxyPassword[0], f->EditPxyPassword[1],
-                         f->EditPxyPassword[2], f->EditPxyPassword[3]})
-        EditPasswordMask(e);
-
-    f->CmbBoxDeviceNameChange(nullptr);
-    f->ChkBoxPPPIPAdrDynClick(nullptr);
-    f->ChkBoxPoEIPAdrDynClick(nullptr);
-    f->ChkBoxLANIPAdrDynDHCPClick(nullptr);
-    f->ChkBoxLANProxyUsedClick(nullptr);
-    f->ChkBoxPPPProxyUsedClick(nullptr);
-    PageRestoreParamsChanged(false);
-}
-
 namespace {
+
+// The proxy ports, HTTP, SSL, FTP, SOCKS in the page's order.
+int32_t TSystemIPCFields::*const PxyPorts[4] = {&TSystemIPCFields::PxyHTTPPort, &TSystemIPCFields::PxySSLPort,
+                                                &TSystemIPCFields::PxyFTPPort,
+                                                &TSystemIPCFields::PxySOCKSPort};
 
 // The trimmed primary and secondary DNS; an empty primary takes the secondary.
 void shiftDNS(QByteArray& primary, QByteArray& secondary)
@@ -496,75 +415,56 @@ void shiftDNS(QByteArray& primary, QByteArray& secondary)
 
 } // namespace
 
-void TSystemIPCFunc::ReDispParams()
+void TSystemIPCFunc::ShowMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSysIPC>(*this);
-    if (!TreeQuickReDisp && f) {
-        TakeIPListName(f->EditIPCName, Name, NameOld, IPConnectionNames);
-        NameOld = Name;
-        TakeIPListIndex(f->SpinEditIPCIndexNr, IndexNr, IndexNrOld, IPConnectionIndexNrs);
-        f->IndexNrOld2 = IndexNr;
-        const int device = f->CmbBoxDeviceName->currentIndex();
-        DeviceInstanz = device + 1;
-        DeviceName = device >= 0 ? ToAnsi(f->CmbBoxDeviceName->currentText()) : QByteArray();
+    auto& f = static_cast<TFrameSysIPC&>(page);
+    for (TParamTable<TSystemIPCFunc> t : KindParamTables())
+        ShowParamTable(&page, *this, t);
+    ShowIPListRows(*this, f, f.EditIPCName, f.SpinEditIPCIndexNr);
+    ShowIPListChoice(f.CmbBoxDeviceName, IPDeviceNames, DeviceName, DeviceInstanz);
+    for (int k = 0; k < 4; ++k)
+        f.EditPxyPort[k]->setText(QString::number(this->*PxyPorts[k]));
+    f.CmbBoxPPPProviderName->setEditText(FromAnsi(PPPProviderName));
+    // The retry and time-out spins are never shown and would clamp the
+    // stored values to their ranges: those pass through unchanged.
+    f.SpinEditPPPRetries->setValue(PPPRetries);
+    f.SpinEditLANRetries->setValue(LANRetries);
+    f.SpinEditLANTimeout->setValue(LANTimeout);
+    for (QLineEdit* e : {f.EditPPPPassword, f.EditPoEPassword, f.EditPxyPassword[0], f.EditPxyPassword[1],
+                         f.EditPxyPassword[2], f.EditPxyPassword[3]})
+        EditPasswordMask(e);
 
-        StayConnected = ShownFlag(f->ChkBoxStayConnected, StayConnected);
-        PxySameProxy = ShownFlag(f->ChkBoxPxySameProxy, PxySameProxy);
-        PxySOCKSVersion = SelectedListItem(f->CmbBoxPxySOCKSVersion, PxySOCKSVersion);
-        QByteArray* const adr[4] = {&PxyHTTPAdr, &PxySSLAdr, &PxyFTPAdr, &PxySOCKSAdr};
-        int32_t* const port[4] = {&PxyHTTPPort, &PxySSLPort, &PxyFTPPort, &PxySOCKSPort};
-        QByteArray* const user[4] = {&PxyHTTPUsername, &PxySSLUsername, &PxyFTPUsername, &PxySOCKSUsername};
-        QByteArray* const password[4] = {&PxyHTTPPassword, &PxySSLPassword, &PxyFTPPassword,
-                                         &PxySOCKSPassword};
-        for (int k = 0; k < 4; ++k) {
-            *adr[k] = trimmed(f->EditPxyAdr[k]);
-            *user[k] = trimmed(f->EditPxyUsername[k]);
-            *password[k] = trimmed(f->EditPxyPassword[k]);
-            int n = 0;
-            EditPortNrCheck(f->EditPxyPort[k], n, 8080);
-            *port[k] = n;
-        }
-        PxyProxyExceptions = EditBytes(f->EditPxyProxyExceptions);
+    f.CmbBoxDeviceNameChange(nullptr);
+    f.ChkBoxPPPIPAdrDynClick(nullptr);
+    f.ChkBoxPoEIPAdrDynClick(nullptr);
+    f.ChkBoxLANIPAdrDynDHCPClick(nullptr);
+    f.ChkBoxLANProxyUsedClick(nullptr);
+    f.ChkBoxPPPProxyUsedClick(nullptr);
+}
 
-        PPPProviderName = TrimBytes(ToAnsi(f->CmbBoxPPPProviderName->currentText()));
-        PPPAccessPointName = trimmed(f->EditPPPAccessPointName);
-        PPPUserName = trimmed(f->EditPPPUserName);
-        PPPPassword = trimmed(f->EditPPPPassword);
-        PPPPapChap = SelectedListItem(f->CmbBoxPPPPapChap, PPPPapChap);
-        PPPPriDNSServer = trimmed(f->EditPPPPriDNSServer);
-        PPPSekDNSServer = trimmed(f->EditPPPSekDNSServer);
-        shiftDNS(PPPPriDNSServer, PPPSekDNSServer);
-        PPPIPAdrDyn = ShownFlag(f->ChkBoxPPPIPAdrDyn, PPPIPAdrDyn);
-        NormalizeIPAdrEdit(f->EditPPPIPAdr, PPPIPAdr, false);
-        NormalizeIPAdrEdit(f->EditPPPSubNetMask, PPPSubNetMask, false);
-        NormalizeIPAdrEdit(f->EditPPPStdGateway, PPPStdGateway, true);
-        PPPMdmInit = trimmed(f->EditPPPMdmInit);
-        PPPDialNrGPRS = trimmed(f->EditPPPDialNrGPRS);
-        PPPProxyUsed = ShownFlag(f->ChkBoxPPPProxyUsed, PPPProxyUsed);
-
-        PoEProviderName = trimmed(f->EditPoEProviderName);
-        PoEUserName = trimmed(f->EditPoEUserName);
-        PoEPassword = trimmed(f->EditPoEPassword);
-        PoEPriDNSServer = trimmed(f->EditPoEPriDNSServer);
-        PoESekDNSServer = trimmed(f->EditPoESekDNSServer);
-        PoEIPAdrDyn = ShownFlag(f->ChkBoxPoEIPAdrDyn, PoEIPAdrDyn);
-        NormalizeIPAdrEdit(f->EditPoEIPAdr, PoEIPAdr, false);
-        NormalizeIPAdrEdit(f->EditPoESubNetMask, PoESubNetMask, false);
-        NormalizeIPAdrEdit(f->EditPoEStdGateway, PoEStdGateway, true);
-        PoEDialNr = trimmed(f->EditPoEDialNr);
-
-        LANProxyUsed = ShownFlag(f->ChkBoxLANProxyUsed, LANProxyUsed);
-        LANIPAdrDynDHCP = ShownFlag(f->ChkBoxLANIPAdrDynDHCP, LANIPAdrDynDHCP);
-        NormalizeIPAdrEdit(f->EditLANIPAdr, LANIPAdr, false);
-        NormalizeIPAdrEdit(f->EditLANSubNetMask, LANSubNetMask, false);
-        NormalizeIPAdrEdit(f->EditLANStdGateway, LANStdGateway, true);
-        LANPriDNSServer = trimmed(f->EditLANPriDNSServer);
-        LANSekDNSServer = trimmed(f->EditLANSekDNSServer);
-        shiftDNS(LANPriDNSServer, LANSekDNSServer);
-        // The retry and time-out spins are never shown and would clamp the
-        // stored values to their ranges: those pass through unchanged.
-        LANSkipPhysLayerTest = ShownFlag(f->ChkBoxLANSkipPhysLayerTest, LANSkipPhysLayerTest);
+void TSystemIPCFunc::TakeMore(TFuncFrame& page)
+{
+    auto& f = static_cast<TFrameSysIPC&>(page);
+    for (TParamTable<TSystemIPCFunc> t : KindParamTables())
+        TakeParamTable(&page, *this, t);
+    TakeIPListRows(*this, f, f.EditIPCName, f.SpinEditIPCIndexNr, IPConnectionNames, IPConnectionIndexNrs);
+    TakeIPListChoice(f.CmbBoxDeviceName, DeviceInstanz, DeviceName);
+    for (int k = 0; k < 4; ++k) {
+        int n = 0;
+        EditPortNrCheck(f.EditPxyPort[k], n, 8080);
+        this->*PxyPorts[k] = n;
     }
-    if (CurrentFuncNode && CurrentFuncNode->Data() == this)
-        CurrentFuncNode->SetText(Caption());
+    PxyProxyExceptions = EditBytes(f.EditPxyProxyExceptions);
+    PPPProviderName = TrimBytes(ToAnsi(f.CmbBoxPPPProviderName->currentText()));
+    shiftDNS(PPPPriDNSServer, PPPSekDNSServer);
+    shiftDNS(LANPriDNSServer, LANSekDNSServer);
+    NormalizeIPAdrEdit(f.EditPPPIPAdr, PPPIPAdr, false);
+    NormalizeIPAdrEdit(f.EditPPPSubNetMask, PPPSubNetMask, false);
+    NormalizeIPAdrEdit(f.EditPPPStdGateway, PPPStdGateway, true);
+    NormalizeIPAdrEdit(f.EditPoEIPAdr, PoEIPAdr, false);
+    NormalizeIPAdrEdit(f.EditPoESubNetMask, PoESubNetMask, false);
+    NormalizeIPAdrEdit(f.EditPoEStdGateway, PoEStdGateway, true);
+    NormalizeIPAdrEdit(f.EditLANIPAdr, LANIPAdr, false);
+    NormalizeIPAdrEdit(f.EditLANSubNetMask, LANSubNetMask, false);
+    NormalizeIPAdrEdit(f.EditLANStdGateway, LANStdGateway, true);
 }

@@ -1,6 +1,7 @@
 #include "blocks/station/FrameSysIPD.h"
 
 #include "blocks/station/IPListPage.h"
+#include "blocks/station/IPListRows.h"
 #include "blocks/station/SimPIN.h"
 #include "blocks/station/SysKomSideFiles.h"
 #include "common/ControlUtils.h"
@@ -532,117 +533,74 @@ bool TFrameSysIPD::PageControlSysIPDChanging()
 
 // ---- the device block on this page ----
 
-void TSystemIPDFunc::DispParams()
+void TSystemIPDFunc::ShowMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSysIPD>(*this);
-    if (!f)
-        return;
-    PageSaveParamsChanged();
-    f->Block = this;
-    SetEditBytes(f->EditIPDName, Name);
-    NameOld = Name;
-    IndexNrOld = IndexNr;
-    f->IndexNrOld2 = IndexNr;
-    ShowIPListIndex(f->SpinEditIPDIndexNr, IndexNr);
+    auto& f = static_cast<TFrameSysIPD&>(page);
+    ShowIPListRows(*this, f, f.EditIPDName, f.SpinEditIPDIndexNr);
     DeviceTypOld = DeviceTyp;
     {
-        const QSignalBlocker quietKind(f->CmbBoxDeviceTyp);
-        const QSignalBlocker quietInterface(f->CmbBoxInterface);
-        SelectListItem(f->CmbBoxDeviceTyp, DeviceTyp);
-        f->CmbBoxInterface->clear();
-        for (const QByteArray& line : SplitTextLines(IPInterfaceNames))
-            f->CmbBoxInterface->addItem(FromAnsi(line));
-        f->CmbBoxInterface->setCurrentIndex(
-            InterfaceName.isEmpty() ? InterfaceInstanz - 1 : TextLineIndex(IPInterfaceNames, InterfaceName));
+        const QSignalBlocker quietKind(f.CmbBoxDeviceTyp);
+        SelectListItem(f.CmbBoxDeviceTyp, DeviceTyp);
     }
-    ShowSpinValue(f->SpinEditMdmCmdTimeout, MdmCmdTimeout);
-    SelectListItem(f->CmbBoxCtrlKlemme, CtrlKlemme);
-    ShowSpinValue(f->SpinEditCtrlLagTime, CtrlLagTime);
-    SetEditBytes(f->EditMdmMyRufNr, MdmMyRufNr);
-    SetEditBytes(f->EditMdmGsmEmailNo, MdmGsmEmailNo);
-    SetEditBytes(f->EditMdmGsmFaxNo, MdmGsmFaxNo);
-    f->SimPINGuard->Show(MdmGsmSimPIN);
-    EditPasswordMask(f->EditMdmGsmSimPIN);
-    SelectListItem(f->CmbBoxMdmGsmRoaming, MdmGsmRoaming);
-    SetEditBytes(f->EditMdmGsmOperatorCode, MdmGsmOperatorCode);
-    SetEditBytes(f->EditMdmGsmSmsPduStr1, MdmGsmSmsPduStr1);
-    SetEditBytes(f->EditMdmGsmSmsPduStr2, MdmGsmSmsPduStr2);
-    ShowFlag(f->ChkBoxMdmSettingsAktiv, MdmSettingsAktiv);
-    ShowSpinValue(f->SpinEditMdmRetries, MdmRetries);
-    ShowFlag(f->ChkBoxMdmDTRCtrl, MdmDTRCtrl);
-    ShowFlag(f->ChkBoxMdmRTSCTSFlowCtrl, MdmRTSCTSFlowCtrl);
-    const auto memos = f->ModemMemos();
+    ShowIPListChoice(f.CmbBoxInterface, IPInterfaceNames, InterfaceName, InterfaceInstanz);
+    SetEditBytes(f.EditMdmMyRufNr, MdmMyRufNr);
+    SetEditBytes(f.EditMdmGsmEmailNo, MdmGsmEmailNo);
+    SetEditBytes(f.EditMdmGsmFaxNo, MdmGsmFaxNo);
+    f.SimPINGuard->Show(MdmGsmSimPIN);
+    EditPasswordMask(f.EditMdmGsmSimPIN);
+    SetEditBytes(f.EditMdmGsmSmsPduStr1, MdmGsmSmsPduStr1);
+    SetEditBytes(f.EditMdmGsmSmsPduStr2, MdmGsmSmsPduStr2);
+    ShowFlag(f.ChkBoxMdmSettingsAktiv, MdmSettingsAktiv);
+    const auto memos = f.ModemMemos();
     showPairs(MdmInitConnect, memos[0], memos[1]);
     showPairs(MdmDisconnect, memos[2], memos[3]);
     showPairs(MdmReset, memos[4], memos[5]);
 
-    f->CmbBoxDeviceTypChange(nullptr);
-    f->CmbBoxMdmGsmRoamingChange(nullptr);
-    PageRestoreParamsChanged(false);
+    f.CmbBoxDeviceTypChange(nullptr);
+    f.CmbBoxMdmGsmRoamingChange(nullptr);
 }
 
-void TSystemIPDFunc::ReDispParams()
+void TSystemIPDFunc::TakeMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSysIPD>(*this);
-    if (!TreeQuickReDisp && f) {
-        // Shown on a page without the modem settings check box (outside service
-        // mode), the stored choice stays as long as the kind does.
-        const int kind = SelectedListItem(f->CmbBoxDeviceTyp, DeviceTyp);
-        const bool keepModemSettings =
-            !f->ChkBoxMdmSettingsAktiv->isVisibleTo(f->TabSheetIPDGeneral) && kind == DeviceTypOld &&
-            (kind == IPDeviceModemExternal || kind == IPDeviceHayes || kind == IPDeviceUnspecific);
-        f->ModemMemosComplete();
-        const QByteArray oldName = NameOld;
-        if (TakeIPListName(f->EditIPDName, Name, NameOld, IPDeviceNames))
-            AlarmInstanzRename(TypIPDevice, oldName, Name);
-        NameOld = Name;
-        TakeIPListIndex(f->SpinEditIPDIndexNr, IndexNr, IndexNrOld, IPDeviceIndexNrs);
-        f->IndexNrOld2 = IndexNr;
+    auto& f = static_cast<TFrameSysIPD&>(page);
+    // Shown on a page without the modem settings check box (outside service
+    // mode), the stored choice stays as long as the kind does.
+    const int kind = SelectedListItem(f.CmbBoxDeviceTyp, DeviceTyp);
+    const bool keepModemSettings =
+        !f.ChkBoxMdmSettingsAktiv->isVisibleTo(f.TabSheetIPDGeneral) && kind == DeviceTypOld &&
+        (kind == IPDeviceModemExternal || kind == IPDeviceHayes || kind == IPDeviceUnspecific);
+    f.ModemMemosComplete();
+    TakeIPListRows(*this, f, f.EditIPDName, f.SpinEditIPDIndexNr, IPDeviceNames, IPDeviceIndexNrs, true);
 
-        DeviceTyp = kind;
-        if (DeviceTypOld == IPDeviceModemInternal && DeviceTyp != IPDeviceModemInternal)
-            DeleteIPInterfaceCOM3();
-        if (DeviceTyp == IPDeviceModemInternal && DeviceTypOld != IPDeviceModemInternal &&
-            !IPInterfaceNamesHoldCOM3())
-            AddIPInterfaceCOM3();
-        NameIntern = ((DeviceTyp == IPDeviceLAN ? "eth" : "ppp") + QByteArray::number(IndexNr)).left(10);
+    DeviceTyp = kind;
+    if (DeviceTypOld == IPDeviceModemInternal && DeviceTyp != IPDeviceModemInternal)
+        DeleteIPInterfaceCOM3();
+    if (DeviceTyp == IPDeviceModemInternal && DeviceTypOld != IPDeviceModemInternal &&
+        !IPInterfaceNamesHoldCOM3())
+        AddIPInterfaceCOM3();
+    NameIntern = ((DeviceTyp == IPDeviceLAN ? "eth" : "ppp") + QByteArray::number(IndexNr)).left(10);
 
-        const int iface = f->CmbBoxInterface->currentIndex();
-        InterfaceInstanz = iface + 1;
-        InterfaceName = iface >= 0 ? ToAnsi(f->CmbBoxInterface->currentText()) : QByteArray();
+    TakeIPListChoice(f.CmbBoxInterface, InterfaceInstanz, InterfaceName);
 
-        MdmCmdTimeout = ShownSpinValue(f->SpinEditMdmCmdTimeout, MdmCmdTimeout);
-        CtrlKlemme = SelectedListItem(f->CmbBoxCtrlKlemme, CtrlKlemme);
-        CtrlLagTime = ShownSpinValue(f->SpinEditCtrlLagTime, CtrlLagTime);
+    MdmMyRufNr = AnsiUpperCase(trimmed(f.EditMdmMyRufNr).left(40));
+    MdmGsmSmsNo = AnsiUpperCase(TrimBytes(MdmGsmSmsNo));
+    MdmGsmEmailNo = AnsiUpperCase(trimmed(f.EditMdmGsmEmailNo));
+    MdmGsmFaxNo = AnsiUpperCase(trimmed(f.EditMdmGsmFaxNo));
+    SetEditBytes(f.EditMdmMyRufNr, MdmMyRufNr);
 
-        MdmMyRufNr = AnsiUpperCase(trimmed(f->EditMdmMyRufNr).left(40));
-        MdmGsmSmsNo = AnsiUpperCase(TrimBytes(MdmGsmSmsNo));
-        MdmGsmEmailNo = AnsiUpperCase(trimmed(f->EditMdmGsmEmailNo));
-        MdmGsmFaxNo = AnsiUpperCase(trimmed(f->EditMdmGsmFaxNo));
-        SetEditBytes(f->EditMdmMyRufNr, MdmMyRufNr);
+    MdmGsmSimPIN = StoredSimPIN(EditBytes(f.EditMdmGsmSimPIN), MdmGsmSimPIN);
+    f.SimPINGuard->Show(MdmGsmSimPIN);
+    EditPasswordMask(f.EditMdmGsmSimPIN);
 
-        MdmGsmSimPIN = StoredSimPIN(EditBytes(f->EditMdmGsmSimPIN), MdmGsmSimPIN);
-        f->SimPINGuard->Show(MdmGsmSimPIN);
-        EditPasswordMask(f->EditMdmGsmSimPIN);
+    MdmGsmSmsPduStr1 = pduString(f.EditMdmGsmSmsPduStr1, 20, 6);
+    MdmGsmSmsPduStr2 = pduString(f.EditMdmGsmSmsPduStr2, 6, 6);
+    SetEditBytes(f.EditMdmGsmSmsPduStr1, MdmGsmSmsPduStr1);
+    SetEditBytes(f.EditMdmGsmSmsPduStr2, MdmGsmSmsPduStr2);
 
-        MdmGsmRoaming = SelectedListItem(f->CmbBoxMdmGsmRoaming, MdmGsmRoaming);
-        MdmGsmOperatorCode = EditBytes(f->EditMdmGsmOperatorCode);
-
-        MdmGsmSmsPduStr1 = pduString(f->EditMdmGsmSmsPduStr1, 20, 6);
-        MdmGsmSmsPduStr2 = pduString(f->EditMdmGsmSmsPduStr2, 6, 6);
-        SetEditBytes(f->EditMdmGsmSmsPduStr1, MdmGsmSmsPduStr1);
-        SetEditBytes(f->EditMdmGsmSmsPduStr2, MdmGsmSmsPduStr2);
-
-        if (!keepModemSettings)
-            MdmSettingsAktiv = ShownFlag(f->ChkBoxMdmSettingsAktiv, MdmSettingsAktiv);
-        MdmRetries = ShownSpinValue(f->SpinEditMdmRetries, MdmRetries);
-        MdmDTRCtrl = ShownFlag(f->ChkBoxMdmDTRCtrl, MdmDTRCtrl);
-        MdmRTSCTSFlowCtrl = ShownFlag(f->ChkBoxMdmRTSCTSFlowCtrl, MdmRTSCTSFlowCtrl);
-        const auto memos = f->ModemMemos();
-        MdmInitConnect = takePairs(memos[0], memos[1]);
-        MdmDisconnect = takePairs(memos[2], memos[3]);
-        MdmReset = takePairs(memos[4], memos[5]);
-    }
-    if (CurrentFuncNode && CurrentFuncNode->Data() == this)
-        CurrentFuncNode->SetText(Caption());
+    if (!keepModemSettings)
+        MdmSettingsAktiv = ShownFlag(f.ChkBoxMdmSettingsAktiv, MdmSettingsAktiv);
+    const auto memos = f.ModemMemos();
+    MdmInitConnect = takePairs(memos[0], memos[1]);
+    MdmDisconnect = takePairs(memos[2], memos[3]);
+    MdmReset = takePairs(memos[4], memos[5]);
 }

@@ -1,6 +1,7 @@
 #include "blocks/station/FrameSysIPExternDev.h"
 
 #include "blocks/station/IPListPage.h"
+#include "blocks/station/IPListRows.h"
 #include "common/ControlUtils.h"
 #include "common/LangText.h"
 #include "common/StrUtils.h"
@@ -80,7 +81,7 @@ TFrameSysIPExternDev::TFrameSysIPExternDev(QWidget* owner) : TFuncFrame(owner)
     MakeLangLabel(g, "LblProtocolTyp", 10, 147, 185, 439, "Protocol type");
     CmbBoxProtocolTyp = MakeItemCombo(g, "CmbBoxProtocolTyp", x, 145, 100, {"HTTP", "TCP", "UDP"});
     MakeLangLabel(g, "LblConnectionTimeout", 10, 177, 185, 5078, "Timeout  (sec.)");
-    SpinEditConnectionTimeout = MakeRangeSpin(g, "SpinEditConnectionTimeout", x, 175, 1, 60);
+    MakeRangeSpin(g, "SpinEditConnectionTimeout", x, 175, 1, 60);
     ChkBoxHTTPBasicAuthentication =
         MakeLangCheckBox(g, "ChkBoxHTTPBasicAuthentication", 10, 205, 300, 6824, "Basic Authentication");
     LblHTTPUsername = MakeLangLabel(g, "LblHTTPUsername", 10, 232, 185, 6728, "User name");
@@ -173,98 +174,66 @@ void TFrameSysIPExternDev::CmbBoxDeviceTypeChange(QObject* sender)
 
 // ---- the external IP device block on this page ----
 
-void TSysIPExternDevFunc::DispParams()
+void TSysIPExternDevFunc::ShowMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSysIPExternDev>(*this);
-    if (!f)
-        return;
-    PageSaveParamsChanged();
-    f->Block = this;
-    f->GrpBoxSysIPExternDev->setTitle(FromAnsi(" " + TypText + " "));
-    SetEditBytes(f->EditName, Name);
-    NameOld = Name;
-    IndexNrOld = IndexNr;
-    f->IndexNrOld2 = IndexNr;
-    ShowIPListIndex(f->SpinEditIndexNr, IndexNr);
+    auto& f = static_cast<TFrameSysIPExternDev&>(page);
+    f.GrpBoxSysIPExternDev->setTitle(FromAnsi(" " + TypText + " "));
+    ShowIPListRows(*this, f, f.EditName, f.SpinEditIndexNr);
 
     // The page shows the host; the protocol gives the scheme.
     if (const qsizetype p = IPAdr.indexOf("://"); p >= 0)
         IPAdr = IPAdr.mid(p + 3);
-    SetEditBytes(f->EditIPAdr, IPAdr);
-    f->EditIPPort->setText(QString::number(IPPort));
+    SetEditBytes(f.EditIPAdr, IPAdr);
+    f.EditIPPort->setText(QString::number(IPPort));
 
-    selectQuietly(f->CmbBoxProtocolTyp, ProtocolTyp);
-    ShowSpinValue(f->SpinEditConnectionTimeout, ConnectionTimeout);
+    selectQuietly(f.CmbBoxProtocolTyp, ProtocolTyp);
     {
-        const QSignalBlocker quiet(f->ChkBoxHTTPBasicAuthentication);
-        f->ChkBoxHTTPBasicAuthentication->setChecked(HTTPBasicAuthentication);
+        const QSignalBlocker quiet(f.ChkBoxHTTPBasicAuthentication);
+        f.ChkBoxHTTPBasicAuthentication->setChecked(HTTPBasicAuthentication);
     }
-    SetEditBytes(f->EditHTTPUsername, HTTPUsername);
-    SetEditBytes(f->EditHTTPPassword, HTTPPassword);
-    EditPasswordMask(f->EditHTTPPassword);
-    SetEditBytes(f->EditScriptPath, ScriptPath);
+    SetEditBytes(f.EditHTTPUsername, HTTPUsername);
+    SetEditBytes(f.EditHTTPPassword, HTTPPassword);
+    EditPasswordMask(f.EditHTTPPassword);
+    SetEditBytes(f.EditScriptPath, ScriptPath);
 
-    {
-        const QSignalBlocker quiet(f->CmbBoxConnection);
-        f->CmbBoxConnection->clear();
-        for (const QByteArray& line : SplitTextLines(IPConnectionNames))
-            f->CmbBoxConnection->addItem(FromAnsi(line));
-        f->CmbBoxConnection->setCurrentIndex(ConnectionName.isEmpty()
-                                                 ? ConnectionInstanz - 1
-                                                 : TextLineIndex(IPConnectionNames, ConnectionName));
-    }
-    selectQuietly(f->CmbBoxCtrlKlemme, CtrlKlemme);
-    ShowSpinValue(f->SpinEditCtrlLagTime, CtrlLagTime);
+    ShowIPListChoice(f.CmbBoxConnection, IPConnectionNames, ConnectionName, ConnectionInstanz);
+    selectQuietly(f.CmbBoxCtrlKlemme, CtrlKlemme);
     if (Dataformat > 3)
         Dataformat = 0;
-    selectQuietly(f->CmbBoxDataformat, Dataformat);
-    selectQuietly(f->CmbBoxDeviceType, DeviceType);
+    selectQuietly(f.CmbBoxDataformat, Dataformat);
+    selectQuietly(f.CmbBoxDeviceType, DeviceType);
 
-    f->CmbBoxProtocolTypChange();
-    f->CmbBoxCtrlKlemmeChange();
-    f->CmbBoxDeviceTypeChange(nullptr);
-    PageRestoreParamsChanged(false);
+    f.CmbBoxProtocolTypChange();
+    f.CmbBoxCtrlKlemmeChange();
+    f.CmbBoxDeviceTypeChange(nullptr);
 }
 
-void TSysIPExternDevFunc::ReDispParams()
+void TSysIPExternDevFunc::TakeMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSysIPExternDev>(*this);
-    if (!TreeQuickReDisp && f) {
-        const QByteArray oldName = NameOld;
-        if (TakeIPListName(f->EditName, Name, NameOld, IPExternDevNames))
-            AlarmInstanzRename(TypExternalIPDevice, oldName, Name);
-        NameOld = Name;
-        TakeIPListIndex(f->SpinEditIndexNr, IndexNr, IndexNrOld, IPExternDevIndexNrs);
-        f->IndexNrOld2 = IndexNr;
+    auto& f = static_cast<TFrameSysIPExternDev&>(page);
+    TakeIPListRows(*this, f, f.EditName, f.SpinEditIndexNr, IPExternDevNames, IPExternDevIndexNrs, true);
 
-        ProtocolTyp = SelectedListItem(f->CmbBoxProtocolTyp, ProtocolTyp);
-        if (ProtocolTyp == ExternDevHTTP) {
-            QByteArray host = trimmed(f->EditIPAdr);
-            if (const qsizetype p = host.indexOf("://"); p >= 0)
-                host = host.mid(p + 3);
-            IPAdr = "http://" + host;
-        } else {
-            NormalizeIPAdrEdit(f->EditIPAdr, IPAdr, false);
-        }
-        int port = 0;
-        EditPortNrCheck(f->EditIPPort, port, 80);
-        IPPort = port;
-
-        HTTPBasicAuthentication = f->ChkBoxHTTPBasicAuthentication->isChecked();
-        HTTPUsername = trimmed(f->EditHTTPUsername);
-        HTTPPassword = trimmed(f->EditHTTPPassword);
-        ScriptPath = trimmed(f->EditScriptPath);
-
-        const int connection = f->CmbBoxConnection->currentIndex();
-        ConnectionInstanz = connection + 1;
-        ConnectionName = connection >= 0 ? ToAnsi(f->CmbBoxConnection->currentText()) : QByteArray();
-
-        ConnectionTimeout = ShownSpinValue(f->SpinEditConnectionTimeout, ConnectionTimeout);
-        CtrlKlemme = SelectedListItem(f->CmbBoxCtrlKlemme, CtrlKlemme);
-        CtrlLagTime = ShownSpinValue(f->SpinEditCtrlLagTime, CtrlLagTime);
-        Dataformat = SelectedListItem(f->CmbBoxDataformat, Dataformat);
-        DeviceType = SelectedListItem(f->CmbBoxDeviceType, DeviceType);
+    ProtocolTyp = SelectedListItem(f.CmbBoxProtocolTyp, ProtocolTyp);
+    if (ProtocolTyp == ExternDevHTTP) {
+        QByteArray host = trimmed(f.EditIPAdr);
+        if (const qsizetype p = host.indexOf("://"); p >= 0)
+            host = host.mid(p + 3);
+        IPAdr = "http://" + host;
+    } else {
+        NormalizeIPAdrEdit(f.EditIPAdr, IPAdr, false);
     }
-    if (CurrentFuncNode && CurrentFuncNode->Data() == this)
-        CurrentFuncNode->SetText(Caption());
+    int port = 0;
+    EditPortNrCheck(f.EditIPPort, port, 80);
+    IPPort = port;
+
+    HTTPBasicAuthentication = f.ChkBoxHTTPBasicAuthentication->isChecked();
+    HTTPUsername = trimmed(f.EditHTTPUsername);
+    HTTPPassword = trimmed(f.EditHTTPPassword);
+    ScriptPath = trimmed(f.EditScriptPath);
+
+    TakeIPListChoice(f.CmbBoxConnection, ConnectionInstanz, ConnectionName);
+
+    CtrlKlemme = SelectedListItem(f.CmbBoxCtrlKlemme, CtrlKlemme);
+    Dataformat = SelectedListItem(f.CmbBoxDataformat, Dataformat);
+    DeviceType = SelectedListItem(f.CmbBoxDeviceType, DeviceType);
 }

@@ -28,7 +28,6 @@ public:
     QLineEdit* EditIPAdr = nullptr;
     QLineEdit* EditIPPort = nullptr;
     QComboBox* CmbBoxProtocolTyp = nullptr;
-    QSpinBox* SpinEditConnectionTimeout = nullptr;
     QCheckBox* ChkBoxHTTPBasicAuthentication = nullptr;
     QLabel* LblHTTPUsername = nullptr;
     QLineEdit* EditHTTPUsername = nullptr;

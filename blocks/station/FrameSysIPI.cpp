@@ -33,9 +33,9 @@ TFrameSysIPI::TFrameSysIPI(QWidget* owner) : TFuncFrame(owner)
     setObjectName("FrameSysIPI");
     GrpBoxSysIPI = MakeControl<QGroupBox>(this, "GrpBoxSysIPI", 0, 0, Width, 190);
     QWidget* g = GrpBoxSysIPI;
-    LblInterfaceTyp = MakeLangLabel(g, "LblInterfaceTyp", 10, 25, 150, 5772, LangText(5772));
+    MakeLangLabel(g, "LblInterfaceTyp", 10, 25, 150, 5772, LangText(5772));
     LblInterfaceTypText = MakeLangLabel(g, "LblInterfaceTypText", 170, 25, 200, 0, QString());
-    LblIPIIndexNr = MakeLangLabel(g, "LblIPIIndexNr", 10, 50, 150, 2031, LangText(2031));
+    MakeLangLabel(g, "LblIPIIndexNr", 10, 50, 150, 2031, LangText(2031));
     LblIPIIndexNrText = MakeLangLabel(g, "LblIPIIndexNrText", 170, 50, 100, 0, QString());
     // The frame is fixed: the label says so.
     LblBaudrate =
@@ -73,47 +73,45 @@ void TFrameSysIPI::ButTerminalMdmClick()
     PageStartModemTerminal();
 }
 
-void TSystemIPIFunc::DispParams()
+void TSystemIPIFunc::ShowMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSysIPI>(*this);
-    if (!f)
-        return;
-    PageSaveParamsChanged();
-    f->GrpBoxSysIPI->setTitle(u' ' + FromAnsi(TypText) + u' ');
+    auto& f = static_cast<TFrameSysIPI&>(page);
+    f.GrpBoxSysIPI->setTitle(u' ' + FromAnsi(TypText) + u' ');
     Name = IPInterfaceTypeName(TypIdx);
-    f->TypIdx = TypIdx;
-    f->Baudrate = Baudrate;
+    f.TypIdx = TypIdx;
+    f.Baudrate = Baudrate;
     const bool com3 = TypIdx == IPInterfaceCOM3;
-    f->CmbBoxBaudrate->setEnabled(!com3);
+    f.CmbBoxBaudrate->setEnabled(!com3);
     if (!com3) {
-        SelectListItem(f->CmbBoxDatenbits, Datenbits - 7);
-        SelectListItem(f->CmbBoxParity, Parity);
-        SelectListItem(f->CmbBoxStopbits, Stopbits - 1);
+        SelectListItem(f.CmbBoxDatenbits, Datenbits - 7);
+        SelectListItem(f.CmbBoxParity, Parity);
+        SelectListItem(f.CmbBoxStopbits, Stopbits - 1);
     }
-    f->LblInterfaceTypText->setText(FromAnsi(Name));
-    f->LblIPIIndexNrText->setText(QString::number(IndexNr));
-    SelectListItem(f->CmbBoxBaudrate, Baudrate);
+    f.LblInterfaceTypText->setText(FromAnsi(Name));
+    f.LblIPIIndexNrText->setText(QString::number(IndexNr));
+    SelectListItem(f.CmbBoxBaudrate, Baudrate);
     // The Ethernet port of the Korvo 1000 has no baud rate.
     const bool noBaud = !Subtype02801Flag && TypIdx <= IPInterfaceETH;
-    f->LblBaudrate->setVisible(!noBaud);
-    f->CmbBoxBaudrate->setVisible(!noBaud);
-    f->SetPageHeight(noBaud ? f->LblBaudrate->y() + 5 : f->HeightMerk);
-    f->ButTerminalMdm->setVisible(TypIdx > IPInterfaceETH && ServiceMode);
-    PageRestoreParamsChanged(false);
+    f.LblBaudrate->setVisible(!noBaud);
+    f.CmbBoxBaudrate->setVisible(!noBaud);
+    f.SetPageHeight(noBaud ? f.LblBaudrate->y() + 5 : f.HeightMerk);
+    f.ButTerminalMdm->setVisible(TypIdx > IPInterfaceETH && ServiceMode);
 }
 
-void TSystemIPIFunc::ReDispParams()
+void TSystemIPIFunc::TakeMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSysIPI>(*this);
-    if (!f)
-        return;
-    // COM3 runs at the rate the device block set; its combo is not asked.
+    auto& f = static_cast<TFrameSysIPI&>(page);
+    // COM3 runs at the rate the device block set: its combos show, not choose.
     if (TypIdx != IPInterfaceCOM3) {
-        Baudrate = SelectedListItem(f->CmbBoxBaudrate, Baudrate);
-        Datenbits = SelectedListItem(f->CmbBoxDatenbits, Datenbits - 7) + 7;
-        Parity = SelectedListItem(f->CmbBoxParity, Parity);
-        Stopbits = SelectedListItem(f->CmbBoxStopbits, Stopbits - 1) + 1;
+        Baudrate = SelectedListItem(f.CmbBoxBaudrate, Baudrate);
+        Datenbits = SelectedListItem(f.CmbBoxDatenbits, Datenbits - 7) + 7;
+        Parity = SelectedListItem(f.CmbBoxParity, Parity);
+        Stopbits = SelectedListItem(f.CmbBoxStopbits, Stopbits - 1) + 1;
     }
-    if (CurrentFuncNode && CurrentFuncNode->Data() == this)
+}
+
+void TSystemIPIFunc::SetCaption()
+{
+    if (Frame && CurrentFuncNode && CurrentFuncNode->Data() == this)
         CurrentFuncNode->SetText("[" + QByteArray::number(IndexNr) + "]  " + Name);
 }

@@ -20,9 +20,7 @@ public:
     explicit TFrameSysIPI(QWidget* owner = nullptr);
 
     QGroupBox* GrpBoxSysIPI = nullptr;
-    QLabel* LblInterfaceTyp = nullptr;
     QLabel* LblInterfaceTypText = nullptr;
-    QLabel* LblIPIIndexNr = nullptr;
     QLabel* LblIPIIndexNrText = nullptr;
     QLabel* LblBaudrate = nullptr;
     QComboBox* CmbBoxBaudrate = nullptr;

@@ -2,6 +2,7 @@
 
 #include "blocks/station/IPCommCheck.h"
 #include "blocks/station/IPListPage.h"
+#include "blocks/station/IPListRows.h"
 #include "blocks/station/SystemIPDFunc.h"
 #include "comm/WaitPeriod.h"
 #include "common/Base64.h"
@@ -366,131 +367,98 @@ void TFrameSysIPM::EnableDynDNSControls()
 
 // ---- the maintenance window block on this page ----
 
-void TSystemIPMFunc::DispParams()
+void TSystemIPMFunc::ShowMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSysIPM>(*this);
-    if (!f)
-        return;
-    PageSaveParamsChanged();
-    f->Block = this;
+    auto& f = static_cast<TFrameSysIPM&>(page);
     if (Name.isEmpty())
         Name = TypText + " " + char('A' + std::clamp(IndexNr, 1, 26) - 1);
-    SetEditBytes(f->EditIPMName, Name);
-    NameOld = Name;
-    IndexNrOld = IndexNr;
-    f->IndexNrOld2 = IndexNr;
-    ShowIPListIndex(f->SpinEditIPMIndexNr, IndexNr);
+    ShowIPListRows(*this, f, f.EditIPMName, f.SpinEditIPMIndexNr);
 
     if (DeviceName.isEmpty())
         DeviceName = GetTextLine(IPDeviceNames, DeviceInstanz - 1);
     {
-        const QSignalBlocker quiet(f->CmbBoxDeviceName);
-        f->FillDevicenamesWithNonLANDevices();
+        const QSignalBlocker quiet(f.CmbBoxDeviceName);
+        f.FillDevicenamesWithNonLANDevices();
         int found = -1;
-        for (int i = 0; i < f->CmbBoxDeviceName->count() && found < 0; ++i)
-            if (AnsiUpperCase(ToAnsi(f->CmbBoxDeviceName->itemText(i))) == AnsiUpperCase(DeviceName))
+        for (int i = 0; i < f.CmbBoxDeviceName->count() && found < 0; ++i)
+            if (AnsiUpperCase(ToAnsi(f.CmbBoxDeviceName->itemText(i))) == AnsiUpperCase(DeviceName))
                 found = i;
-        f->CmbBoxDeviceName->setCurrentIndex(found);
+        f.CmbBoxDeviceName->setCurrentIndex(found);
     }
     {
-        const QSignalBlocker quiet(f->CmbBoxConnectMode);
-        SelectListItem(f->CmbBoxConnectMode, ConnectMode);
+        const QSignalBlocker quiet(f.CmbBoxConnectMode);
+        SelectListItem(f.CmbBoxConnectMode, ConnectMode);
     }
-    auto fill = [](QComboBox* c, const QByteArray& names, const QByteArray& name, int instanz) {
-        const QSignalBlocker quiet(c);
-        c->clear();
-        for (const QByteArray& line : SplitTextLines(names))
-            c->addItem(FromAnsi(line));
-        c->setCurrentIndex(name.isEmpty() ? instanz - 1 : TextLineIndex(names, name));
-    };
-    fill(f->CmbBoxTransmissionName, IPTransmissionNames, TransmissionName, TransmissionInstanz);
-    fill(f->CmbBoxConnectionName, IPConnectionNames, ConnectionName, ConnectionInstanz);
+    ShowIPListChoice(f.CmbBoxTransmissionName, IPTransmissionNames, TransmissionName, TransmissionInstanz);
+    ShowIPListChoice(f.CmbBoxConnectionName, IPConnectionNames, ConnectionName, ConnectionInstanz);
 
-    f->EditServerport->setText(QString::number(Serverport));
-    ShowFlag(f->ChkBoxAcceptUnkonwnCaller, AcceptUnkonwnCaller);
+    f.EditServerport->setText(QString::number(Serverport));
     const QList<QByteArray> accept = SplitTextLines(RufNrIPAdrAcceptListe);
     for (int k = 0; k < 4 && k < accept.size(); ++k)
-        SetEditBytes(f->EditRufNrIPAdrAccept[size_t(k)], TrimBytes(accept[k]));
+        SetEditBytes(f.EditRufNrIPAdrAccept[size_t(k)], TrimBytes(accept[k]));
     for (int k = 0; k < 4; ++k) {
         {
-            const QSignalBlocker quiet(f->MaskEditSchaltzeit[size_t(k)]);
-            f->MaskEditSchaltzeit[size_t(k)]->setText(FromAnsi(SecToMinSecStr(Schaltzeit[size_t(k)] / 60)));
+            const QSignalBlocker quiet(f.MaskEditSchaltzeit[size_t(k)]);
+            f.MaskEditSchaltzeit[size_t(k)]->setText(FromAnsi(SecToMinSecStr(Schaltzeit[size_t(k)] / 60)));
         }
-        const QSignalBlocker quiet(f->SpinEditSchaltdauer[size_t(k)]);
-        ShowSpinValue(f->SpinEditSchaltdauer[size_t(k)], Schaltdauer[size_t(k)], 60);
+        const QSignalBlocker quiet(f.SpinEditSchaltdauer[size_t(k)]);
+        ShowSpinValue(f.SpinEditSchaltdauer[size_t(k)], Schaltdauer[size_t(k)], 60);
     }
 
-    ShowFlag(f->ChkBoxBasicAuthentication, BasicAuthentication);
     const QByteArray userPass = Base64DecodeStr(BasicAuthUserPass[0]);
     const int colon = userPass.indexOf(':');
-    SetEditBytes(f->EditBasicAuthUserName, colon < 0 ? userPass : userPass.left(colon));
-    SetEditBytes(f->EditBasicAuthPassword, colon < 0 ? QByteArray() : userPass.mid(colon + 1));
+    SetEditBytes(f.EditBasicAuthUserName, colon < 0 ? userPass : userPass.left(colon));
+    SetEditBytes(f.EditBasicAuthPassword, colon < 0 ? QByteArray() : userPass.mid(colon + 1));
 
-    ShowFlag(f->ChkBoxDynDNS, DynDNS);
-    SelectListItem(f->CmbBoxSSLTLSMode, SSLTLSMode);
-    f->CmbBoxSSLTLSModeChange();
+    f.CmbBoxSSLTLSModeChange();
     const QByteArray url = DynDNSServerAdresse.mid(5);
-    SetEditBytes(f->EditDynDNSServerPath, URLDecode(ExtractBetween(url, "@", "?")));
-    SetEditBytes(f->EditDynDNSHostName, URLDecode(ExtractBetween(url, "=", {})));
-    SetEditBytes(f->EditDynDNSUserName, URLDecode(ExtractBetween(url, "//", ":")));
-    SetEditBytes(f->EditDynDNSPassword, URLDecode(ExtractBetween(url, ":", "@")));
-    EditPasswordMask(f->EditDynDNSPassword);
-    EditPasswordMask(f->EditBasicAuthPassword);
+    SetEditBytes(f.EditDynDNSServerPath, URLDecode(ExtractBetween(url, "@", "?")));
+    SetEditBytes(f.EditDynDNSHostName, URLDecode(ExtractBetween(url, "=", {})));
+    SetEditBytes(f.EditDynDNSUserName, URLDecode(ExtractBetween(url, "//", ":")));
+    SetEditBytes(f.EditDynDNSPassword, URLDecode(ExtractBetween(url, ":", "@")));
+    EditPasswordMask(f.EditDynDNSPassword);
+    EditPasswordMask(f.EditBasicAuthPassword);
 
-    f->CmbBoxConnectModeChange();
+    f.CmbBoxConnectModeChange();
     for (int k = 0; k < 4; ++k)
-        f->MaskEditSchaltzeitChange(k);
-    f->EnableBasicAuthControls();
-    f->EnableDynDNSControls();
-    PageRestoreParamsChanged(false);
+        f.MaskEditSchaltzeitChange(k);
+    f.EnableBasicAuthControls();
+    f.EnableDynDNSControls();
 }
 
-void TSystemIPMFunc::ReDispParams()
+void TSystemIPMFunc::TakeMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSysIPM>(*this);
-    if (!TreeQuickReDisp && f) {
-        TakeIPListName(f->EditIPMName, Name, NameOld, IPMaintenanceNames);
-        NameOld = Name;
-        TakeIPListIndex(f->SpinEditIPMIndexNr, IndexNr, IndexNrOld, IPMaintenanceIndexNrs);
-        f->IndexNrOld2 = IndexNr;
-        ConnectMode = SelectedListItem(f->CmbBoxConnectMode, ConnectMode);
-        const int device = f->CmbBoxDeviceName->currentIndex();
-        DeviceName = device >= 0 && ConnectMode != IPMAcceptIPConnections
-                         ? ToAnsi(f->CmbBoxDeviceName->currentText())
-                         : QByteArray();
-        if (const int t = f->CmbBoxTransmissionName->currentIndex(); t >= 0) {
-            TransmissionInstanz = t + 1;
-            TransmissionName = ToAnsi(f->CmbBoxTransmissionName->currentText());
-        }
-        if (const int c = f->CmbBoxConnectionName->currentIndex(); c >= 0) {
-            ConnectionInstanz = c + 1;
-            ConnectionName = ToAnsi(f->CmbBoxConnectionName->currentText());
-        }
-        int port = 0;
-        EditPortNrCheck(f->EditServerport, port, 80);
-        Serverport = port;
-        AcceptUnkonwnCaller = ShownFlag(f->ChkBoxAcceptUnkonwnCaller, AcceptUnkonwnCaller);
-        RufNrIPAdrAcceptListe.clear();
-        for (QLineEdit* e : f->EditRufNrIPAdrAccept)
-            RufNrIPAdrAcceptListe += PadRightCut(trimmed(e), 20, ' ') + "\r\n";
-        for (int k = 0; k < 4; ++k) {
-            Schaltzeit[size_t(k)] =
-                HourMinStrToMinutes(ToAnsi(f->MaskEditSchaltzeit[size_t(k)]->text())) * 60;
-            Schaltdauer[size_t(k)] =
-                ShownSpinValue(f->SpinEditSchaltdauer[size_t(k)], Schaltdauer[size_t(k)], 60);
-        }
-        BasicAuthentication = ShownFlag(f->ChkBoxBasicAuthentication, BasicAuthentication);
-        SSLTLSMode = SelectedListItem(f->CmbBoxSSLTLSMode, SSLTLSMode);
-        BasicAuthUserPass[0] =
-            Base64EncodeStr(trimmed(f->EditBasicAuthUserName) + ":" + trimmed(f->EditBasicAuthPassword));
-        DynDNS = ShownFlag(f->ChkBoxDynDNS, DynDNS);
-        if (DynDNS == 1 && trimmed(f->EditDynDNSServerPath).isEmpty())
-            SetEditBytes(f->EditDynDNSServerPath, QByteArray(IPMDefaultDynDNSHost) + "/nic/update");
-        DynDNSServerAdresse = "http://" + URLEncode(trimmed(f->EditDynDNSUserName)) + ":" +
-                              URLEncode(trimmed(f->EditDynDNSPassword)) + "@" +
-                              URLEncode(trimmed(f->EditDynDNSServerPath)) +
-                              "?hostname=" + URLEncode(trimmed(f->EditDynDNSHostName));
+    auto& f = static_cast<TFrameSysIPM&>(page);
+    TakeIPListRows(*this, f, f.EditIPMName, f.SpinEditIPMIndexNr, IPMaintenanceNames, IPMaintenanceIndexNrs);
+    ConnectMode = SelectedListItem(f.CmbBoxConnectMode, ConnectMode);
+    const int device = f.CmbBoxDeviceName->currentIndex();
+    DeviceName = device >= 0 && ConnectMode != IPMAcceptIPConnections
+                     ? ToAnsi(f.CmbBoxDeviceName->currentText())
+                     : QByteArray();
+    if (const int t = f.CmbBoxTransmissionName->currentIndex(); t >= 0) {
+        TransmissionInstanz = t + 1;
+        TransmissionName = ToAnsi(f.CmbBoxTransmissionName->currentText());
     }
-    if (CurrentFuncNode && CurrentFuncNode->Data() == this)
-        CurrentFuncNode->SetText(Caption());
+    if (const int c = f.CmbBoxConnectionName->currentIndex(); c >= 0) {
+        ConnectionInstanz = c + 1;
+        ConnectionName = ToAnsi(f.CmbBoxConnectionName->currentText());
+    }
+    int port = 0;
+    EditPortNrCheck(f.EditServerport, port, 80);
+    Serverport = port;
+    RufNrIPAdrAcceptListe.clear();
+    for (QLineEdit* e : f.EditRufNrIPAdrAccept)
+        RufNrIPAdrAcceptListe += PadRightCut(trimmed(e), 20, ' ') + "\r\n";
+    for (int k = 0; k < 4; ++k) {
+        Schaltzeit[size_t(k)] = HourMinStrToMinutes(ToAnsi(f.MaskEditSchaltzeit[size_t(k)]->text())) * 60;
+        Schaltdauer[size_t(k)] = ShownSpinValue(f.SpinEditSchaltdauer[size_t(k)], Schaltdauer[size_t(k)], 60);
+    }
+    BasicAuthUserPass[0] =
+        Base64EncodeStr(trimmed(f.EditBasicAuthUserName) + ":" + trimmed(f.EditBasicAuthPassword));
+    if (DynDNS == 1 && trimmed(f.EditDynDNSServerPath).isEmpty())
+        SetEditBytes(f.EditDynDNSServerPath, QByteArray(IPMDefaultDynDNSHost) + "/nic/update");
+    DynDNSServerAdresse = "http://" + URLEncode(trimmed(f.EditDynDNSUserName)) + ":" +
+                          URLEncode(trimmed(f.EditDynDNSPassword)) + "@" +
+                          URLEncode(trimmed(f.EditDynDNSServerPath)) +
+                          "?hostname=" + URLEncode(trimmed(f.EditDynDNSHostName));
 }

@@ -1,6 +1,7 @@
 #include "blocks/station/FrameSysIPS.h"
 
 #include "blocks/station/IPListPage.h"
+#include "blocks/station/IPListRows.h"
 #include "comm/HttpClient.h"
 #include "comm/KomObj.h"
 #include "common/ControlUtils.h"
@@ -193,19 +194,19 @@ TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
     addressRow(f, "LblFTPServerAdr", addressPortCaption(), 10, "EditFTPServerAdr", EditFTPServerAdr,
                "EditFTPServerPort", EditFTPServerPort);
     MakeLangLabel(f, "LblFTPUserName", 10, 42, 145, 6728, "User name");
-    EditFTPUserName = MakeLineEdit(f, "EditFTPUserName", 160, 40, 300, 64);
+    MakeLineEdit(f, "EditFTPUserName", 160, 40, 300, 64);
     MakeLangLabel(f, "LblFTPPassword", 10, 67, 145, 804, "Password");
     EditFTPPassword = MakeLineEdit(f, "EditFTPPassword", 160, 65, 300, 50);
     ChkBoxFTPActive = MakeLangCheckBox(f, "ChkBoxFTPActive", 10, 95, 200, 7343, "Active FTP");
     MakeLangLabel(f, "LblFTPTimeout", 10, 122, 145, 5078, "Timeout  (sec.)");
-    SpinEditFTPTimeout = MakeRangeSpin(f, "SpinEditFTPTimeout", 160, 120, 5, 60);
+    MakeRangeSpin(f, "SpinEditFTPTimeout", 160, 120, 5, 60);
     ChkBoxFTPSecure = MakeLangCheckBox(f, "ChkBoxFTPSecure", 10, 150, 250, 0, "FTPS  (FTP over SSL/TLS)");
     ChkBoxFTPSecure->hide();
 
     TabSheetIPSFTPPath = AddPageTab(PageControlSysIPS, "TabSheetIPSFTPPath", QStringLiteral("FTP Path"));
     QWidget* fp = TabSheetIPSFTPPath;
     MakeLangLabel(fp, "LblFTPDataPath", 10, 12, 145, 6829, "Data path");
-    EditFTPDataPath = MakeLineEdit(fp, "EditFTPDataPath", 160, 10, 360, 70);
+    MakeLineEdit(fp, "EditFTPDataPath", 160, 10, 360, 70);
     EditFTPAlarmPath = MakeLineEdit(fp, "EditFTPAlarmPath", 160, 35, 360, 70);
     EditFTPCommandPath = MakeLineEdit(fp, "EditFTPCommandPath", 160, 60, 360, 70);
     EditFTPACKPath = MakeLineEdit(fp, "EditFTPACKPath", 160, 85, 360, 70);
@@ -223,19 +224,19 @@ TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
     addressRow(m, "LblPOP3ServerAdr", "POP3 " + addressPortCaption(), 35, "EditPOP3ServerAdr",
                EditPOP3ServerAdr, "EditPOP3ServerPort", EditPOP3ServerPort, 50);
     MakeLangLabel(m, "LblSMTPUserName", 10, 62, 145, 6728, "User name");
-    EditSMTPUserName = MakeLineEdit(m, "EditSMTPUserName", 160, 60, 300, 64);
+    MakeLineEdit(m, "EditSMTPUserName", 160, 60, 300, 64);
     MakeLangLabel(m, "LblSMTPPassword", 10, 87, 145, 804, "Password");
     EditSMTPPassword = MakeLineEdit(m, "EditSMTPPassword", 160, 85, 300, 50);
     MakeLangLabel(m, "LblSMTPDomainName", 10, 112, 145, 6735, "Domain name");
-    EditSMTPDomainName = MakeLineEdit(m, "EditSMTPDomainName", 160, 110, 300, 50);
+    MakeLineEdit(m, "EditSMTPDomainName", 160, 110, 300, 50);
     MakeLangLabel(m, "LblSMTPSenderName", 10, 137, 145, 6736, "Sender name");
-    EditSMTPSenderName = MakeLineEdit(m, "EditSMTPSenderName", 160, 135, 300, 20);
+    MakeLineEdit(m, "EditSMTPSenderName", 160, 135, 300, 20);
     MakeLangLabel(m, "LblSMTPSenderAdrEmail", 10, 162, 145, 7377, "Sender address (e-mail)");
-    EditSMTPSenderAdrEmail = MakeLineEdit(m, "EditSMTPSenderAdrEmail", 160, 160, 300, 50);
+    MakeLineEdit(m, "EditSMTPSenderAdrEmail", 160, 160, 300, 50);
     MakeLangLabel(m, "LblSMTPAuthentication", 10, 187, 145, 7363, "Needs authentication");
-    CmbBoxSMTPAuthentication = combo(m, "CmbBoxSMTPAuthentication", 160, 185, 120,
-                                     {" ---", "Standard", "SSL 3.0", "TLS 1.0", "TLS 1.1", "TLS 1.2"});
-    ChkBoxSMTPafterPOP = MakeLangCheckBox(m, "ChkBoxSMTPafterPOP", 10, 215, 200, 7374, "SMTP after POP");
+    combo(m, "CmbBoxSMTPAuthentication", 160, 185, 120,
+          {" ---", "Standard", "SSL 3.0", "TLS 1.0", "TLS 1.1", "TLS 1.2"});
+    MakeLangCheckBox(m, "ChkBoxSMTPafterPOP", 10, 215, 200, 7374, "SMTP after POP");
     MakeLangLabel(m, "LblSMTPMaxMessageSize", 10, 242, 145, 7361, "Max. message size [MByte]");
     SpinEditSMTPMaxMessageSize = MakeRangeSpin(m, "SpinEditSMTPMaxMessageSize", 160, 240, 1, 2);
     SpinEditSMTPMaxMessageSize->setEnabled(false);
@@ -246,9 +247,9 @@ TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
     addressRow(k, "LblSocketIPAdr", addressPortCaption(), 10, "EditSocketIPAdr", EditSocketIPAdr,
                "EditSocketIPPort", EditSocketIPPort);
     MakeLangLabel(k, "LblSocketProtocol", 10, 42, 145, 439, "Protocol type");
-    CmbBoxSocketProtocol = combo(k, "CmbBoxSocketProtocol", 160, 40, 120, {"TCP"});
+    combo(k, "CmbBoxSocketProtocol", 160, 40, 120, {"TCP"});
     MakeLangLabel(k, "LblSocketTimeout", 10, 72, 145, 5078, "Timeout  (sec.)");
-    SpinEditSocketTimeout = MakeRangeSpin(k, "SpinEditSocketTimeout", 160, 70, 5, 60);
+    MakeRangeSpin(k, "SpinEditSocketTimeout", 160, 70, 5, 60);
 
     // MQTT(S)
     TabSheetIPSMQTT = AddPageTab(PageControlSysIPS, "TabSheetIPSMQTT", QStringLiteral("MQTT"));
@@ -256,16 +257,16 @@ TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
     addressRow(q, "LblMQTTServerAdr", "MQTT(S) " + addressPortCaption(), 10, "EditMQTTServerAdr",
                EditMQTTServerAdr, "EditMQTTServerPort", EditMQTTServerPort);
     MakeLangLabel(q, "LblMQTTClientID", 10, 37, 145, 7349, "Client ID");
-    EditMQTTClientID = MakeLineEdit(q, "EditMQTTClientID", 160, 35, 300, 70);
+    MakeLineEdit(q, "EditMQTTClientID", 160, 35, 300, 70);
     MakeLangLabel(q, "LblMQTTTopicData", 10, 62, 145, 0, "Topic " + LangText(6836));
-    EditMQTTTopicData = MakeLineEdit(q, "EditMQTTTopicData", 160, 60, 300, 70);
+    MakeLineEdit(q, "EditMQTTTopicData", 160, 60, 300, 70);
     MakeLangLabel(q, "LblMQTTTopicCmd", 10, 87, 145, 0, "Topic " + LangText(2450));
-    EditMQTTTopicCmd = MakeLineEdit(q, "EditMQTTTopicCmd", 160, 85, 300, 70);
+    MakeLineEdit(q, "EditMQTTTopicCmd", 160, 85, 300, 70);
     const QString sas = LanguageOffset == 0 || LanguageOffset == 20000 ? QStringLiteral("SAS Ressource")
                         : LanguageOffset == 30000                      ? QStringLiteral("SAS Recurso")
                                                                        : QStringLiteral("SAS resource");
     MakeLangLabel(q, "LblMQTTSASresource", 10, 112, 145, 0, sas);
-    EditMQTTSASresource = MakeLineEdit(q, "EditMQTTSASresource", 160, 110, 360, 100);
+    MakeLineEdit(q, "EditMQTTSASresource", 160, 110, 360, 100);
     EditMQTTSASexpiration = MakeLineEdit(q, "EditMQTTSASexpiration", 160, 135, 300, 70);
     EditMQTTSASexpiration->hide();
     ChkBoxMQTTBasicAuthentication =
@@ -599,200 +600,88 @@ void TFrameSysIPS::WorkspaceUidCheck()
 
 // ---- the IP server block on this page ----
 
-void TSystemIPSFunc::DispParams()
+void TSystemIPSFunc::ShowMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSysIPS>(*this);
-    if (!f)
-        return;
-    ApplyHeldParams();
-    PageSaveParamsChanged();
-    f->Block = this;
-    f->GrpBoxSysIPS->setTitle(FromAnsi(" " + TypText + " "));
-    SetEditBytes(f->EditIPSName, Name);
-    NameOld = Name;
-    IndexNrOld = IndexNr;
-    f->IndexNrOld2 = IndexNr;
-    {
-        const QSignalBlocker quiet(f->SpinEditIPSIndexNr);
-        ShowSpinValue(f->SpinEditIPSIndexNr, IndexNr);
-    }
-    f->CmbBoxServerType->setCurrentIndex(IPServerComboIndexOfType(ServerType));
-    ShowSpinValue(f->SpinEditServerRetries, ServerRetries);
+    auto& f = static_cast<TFrameSysIPS&>(page);
+    for (TParamTable<TSystemIPSFunc> t : KindParamTables())
+        ShowParamTable(&page, *this, t);
+    f.GrpBoxSysIPS->setTitle(FromAnsi(" " + TypText + " "));
+    ShowIPListRows(*this, f, f.EditIPSName, f.SpinEditIPSIndexNr);
+    f.CmbBoxServerType->setCurrentIndex(IPServerComboIndexOfType(ServerType));
 
     // The page shows the host; the kind gives the scheme.
     if (const qsizetype p = HTTPServerAdr.indexOf("://"); p >= 0)
         HTTPServerAdr = HTTPServerAdr.mid(p + 3);
-    SetEditBytes(f->EditHTTPServerAdr, HTTPServerAdr);
-    setPort(f->EditHTTPServerPort, HTTPServerPort);
-    ShowFlag(f->ChkBoxHTTPBasicAuthentication, HTTPBasicAuthentication);
-    SelectListItem(f->CmbBoxHTTPMode, HTTPMode);
-    SetEditBytes(f->EditHTTPUsername, HTTPUsername);
-    SetEditBytes(f->EditHTTPPassword, HTTPPassword);
-    ShowSpinValue(f->SpinEditHTTPTimeout, HTTPTimeout);
-    ShowFlag(f->ChkBoxHTTPIsProxySSL, HTTPIsProxySSL);
-    SelectListItem(f->CmbBoxHTTPSSLTLSMode, HTTPSSLTLSMode);
-    ShowFlag(f->ChkBoxHTTPPostWithURLParams, HTTPPostWithURLParams);
-    SetEditBytes(f->EditHTTPDataScript, HTTPDataScript);
-    SetEditBytes(f->EditHTTPAlarmScript, HTTPAlarmScript);
-    SetEditBytes(f->EditHTTPCommandScript, HTTPCommandScript);
-    SetEditBytes(f->EditHTTPACKScript, HTTPACKScript);
-    SetEditBytes(f->EditHTTPConfigScript, HTTPConfigScript);
-    SetEditBytes(f->EditHTTPFirmwareScript, HTTPFirmwareScript);
-    SetEditBytes(f->EditHTTPExtDataScript, HTTPExtDataScript);
-
-    SetEditBytes(f->EditFTPServerAdr, FTPServerAdr);
-    setPort(f->EditFTPServerPort, FTPServerPort);
-    SetEditBytes(f->EditFTPUserName, FTPUserName);
-    SetEditBytes(f->EditFTPPassword, FTPPassword);
-    ShowFlag(f->ChkBoxFTPActive, FTPActive);
-    ShowFlag(f->ChkBoxFTPSecure, FTPSecure);
-    ShowSpinValue(f->SpinEditFTPTimeout, FTPTimeout);
-    SetEditBytes(f->EditFTPDataPath, FTPDataPath);
-    SetEditBytes(f->EditFTPAlarmPath, FTPAlarmPath);
-    SetEditBytes(f->EditFTPCommandPath, FTPCommandPath);
-    SetEditBytes(f->EditFTPACKPath, FTPACKPath);
-    SetEditBytes(f->EditFTPConfigPath, FTPConfigPath);
-    SetEditBytes(f->EditFTPFirmwarePath, FTPFirmwarePath);
-
-    SetEditBytes(f->EditSMTPServerAdr, SMTPServerAdr);
-    setPort(f->EditSMTPServerPort, SMTPServerPort);
-    SetEditBytes(f->EditPOP3ServerAdr, POP3ServerAdr);
-    setPort(f->EditPOP3ServerPort, POP3ServerPort);
-    SetEditBytes(f->EditSMTPUserName, SMTPUserName);
-    SetEditBytes(f->EditSMTPPassword, SMTPPassword);
-    SetEditBytes(f->EditSMTPDomainName, SMTPDomainName);
-    SetEditBytes(f->EditSMTPSenderName, SMTPSenderName);
-    SetEditBytes(f->EditSMTPSenderAdrEmail, SMTPSenderAdrEmail);
-    SelectListItem(f->CmbBoxSMTPAuthentication, SMTPAuthentication);
-    ShowFlag(f->ChkBoxSMTPafterPOP, SMTPafterPOP);
-    ShowSpinValue(f->SpinEditSMTPMaxMessageSize, SMTPMaxMessageSize);
-
-    SetEditBytes(f->EditSocketIPAdr, SocketIPAdr);
-    setPort(f->EditSocketIPPort, SocketIPPort);
-    SelectListItem(f->CmbBoxSocketProtocol, SocketProtocol);
-    ShowSpinValue(f->SpinEditSocketTimeout, SocketTimeout);
-
-    SetEditBytes(f->EditMQTTServerAdr, MQTTServerAdr);
-    setPort(f->EditMQTTServerPort, MQTTServerPort);
-    SetEditBytes(f->EditMQTTClientID, MQTTClientID);
-    SetEditBytes(f->EditMQTTTopicData, MQTTTopicData);
-    SetEditBytes(f->EditMQTTTopicCmd, MQTTTopicCmd);
-    SetEditBytes(f->EditMQTTSASresource, MQTTSASresource);
-    SetEditBytes(f->EditMQTTSASexpiration, MQTTSASexpiration);
-    ShowFlag(f->ChkBoxMQTTBasicAuthentication, MQTTBasicAuthentication);
-    SetEditBytes(f->EditMQTTUsername, MQTTUsername);
-    SetEditBytes(f->EditMQTTPrivateKey, MQTTPrivateKey);
-    ShowSpinValue(f->SpinEditMQTTTimeout, MQTTTimeout);
-    f->CmbBoxMQTTSTLSMode->setCurrentIndex(0);
+    const std::pair<QLineEdit*, QByteArray> addresses[] = {{f.EditHTTPServerAdr, HTTPServerAdr},
+                                                           {f.EditFTPServerAdr, FTPServerAdr},
+                                                           {f.EditSMTPServerAdr, SMTPServerAdr},
+                                                           {f.EditPOP3ServerAdr, POP3ServerAdr},
+                                                           {f.EditSocketIPAdr, SocketIPAdr},
+                                                           {f.EditMQTTServerAdr, MQTTServerAdr},
+                                                           {f.EditMQTTSASexpiration, MQTTSASexpiration}};
+    for (const auto& [edit, text] : addresses)
+        SetEditBytes(edit, text);
+    const std::pair<QLineEdit*, int> ports[] = {
+        {f.EditHTTPServerPort, HTTPServerPort}, {f.EditFTPServerPort, FTPServerPort},
+        {f.EditSMTPServerPort, SMTPServerPort}, {f.EditPOP3ServerPort, POP3ServerPort},
+        {f.EditSocketIPPort, SocketIPPort},     {f.EditMQTTServerPort, MQTTServerPort}};
+    for (const auto& [edit, port] : ports)
+        setPort(edit, port);
+    f.CmbBoxMQTTSTLSMode->setCurrentIndex(0);
     if (ServiceMode)
-        f->LblMQTTTimeout->setText(LangText(5078) +
-                                   FromAnsi("  (SAS Expiration: " + TrimBytes(MQTTSASexpiration) + ")"));
+        f.LblMQTTTimeout->setText(LangText(5078) +
+                                  FromAnsi("  (SAS Expiration: " + TrimBytes(MQTTSASexpiration) + ")"));
 
     const TJx3netWorkspace ws = Jx3netWorkspaceOf(*this);
-    f->ChkBoxHTTPJx3net->setChecked(ws.Active);
+    f.ChkBoxHTTPJx3net->setChecked(ws.Active);
     if (ws.Active) {
-        f->CmbBoxHTTPJx3netWorkspaceSel->setCurrentIndex(ws.Selector);
+        f.CmbBoxHTTPJx3netWorkspaceSel->setCurrentIndex(ws.Selector);
         if (ws.Selector == 1)
-            f->SpinEditHTTPJx3netWorkspace->setValue(ws.Number);
+            f.SpinEditHTTPJx3netWorkspace->setValue(ws.Number);
         else if (ws.Selector == 2)
-            SetEditBytes(f->EditHTTPJx3netUid, ws.Identifier);
+            SetEditBytes(f.EditHTTPJx3netUid, ws.Identifier);
     }
-    for (QLineEdit* e : {f->EditHTTPPassword, f->EditFTPPassword, f->EditSMTPPassword})
+    for (QLineEdit* e : {f.EditHTTPPassword, f.EditFTPPassword, f.EditSMTPPassword})
         EditPasswordMask(e);
 
-    f->CmbBoxServerTypeChange(nullptr);
-    f->ChkBoxHTTPBasicAuthenticationClick();
-    f->ChkBoxMQTTBasicAuthenticationClick();
-    f->ChkBoxHTTPJx3netClick(nullptr);
-    PageRestoreParamsChanged(false);
+    f.CmbBoxServerTypeChange(nullptr);
+    f.ChkBoxHTTPBasicAuthenticationClick();
+    f.ChkBoxMQTTBasicAuthenticationClick();
+    f.ChkBoxHTTPJx3netClick(nullptr);
 }
 
-void TSystemIPSFunc::ReDispParams()
+void TSystemIPSFunc::TakeMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSysIPS>(*this);
-    if (!TreeQuickReDisp && f) {
-        TakeIPListName(f->EditIPSName, Name, NameOld, IPServerNames);
-        NameOld = Name;
-        TakeIPListIndex(f->SpinEditIPSIndexNr, IndexNr, IndexNrOld, IPServerIndexNrs);
-        f->IndexNrOld2 = IndexNr;
-        ServerType = IPServerTypeOfComboIndex(f->CmbBoxServerType->currentIndex());
-        ServerRetries = ShownSpinValue(f->SpinEditServerRetries, ServerRetries);
+    auto& f = static_cast<TFrameSysIPS&>(page);
+    for (TParamTable<TSystemIPSFunc> t : KindParamTables())
+        TakeParamTable(&page, *this, t);
+    TakeIPListRows(*this, f, f.EditIPSName, f.SpinEditIPSIndexNr, IPServerNames, IPServerIndexNrs);
+    ServerType = IPServerTypeOfComboIndex(f.CmbBoxServerType->currentIndex());
 
-        QByteArray host = CleanServerAdr(EditBytes(f->EditHTTPServerAdr));
-        if (const qsizetype p = host.indexOf("://"); p >= 0)
-            host = host.mid(p + 3);
-        HTTPServerAdr = (ServerType == IPServerHTTPS ? "https://" : "http://") + host;
-        HTTPServerPort = portOf(f->EditHTTPServerPort, ServerType == IPServerHTTPS ? 443 : 80);
-        HTTPBasicAuthentication = ShownFlag(f->ChkBoxHTTPBasicAuthentication, HTTPBasicAuthentication);
-        HTTPIsProxySSL = ShownFlag(f->ChkBoxHTTPIsProxySSL, HTTPIsProxySSL);
-        HTTPPostWithURLParams = ShownFlag(f->ChkBoxHTTPPostWithURLParams, HTTPPostWithURLParams);
-        HTTPMode = SelectedListItem(f->CmbBoxHTTPMode, HTTPMode);
-        HTTPSSLTLSMode = SelectedListItem(f->CmbBoxHTTPSSLTLSMode, HTTPSSLTLSMode);
-        HTTPUsername = TrimBytes(EditBytes(f->EditHTTPUsername));
-        HTTPPassword = TrimBytes(EditBytes(f->EditHTTPPassword));
-        HTTPDataScript = TrimBytes(EditBytes(f->EditHTTPDataScript));
-        HTTPAlarmScript = TrimBytes(EditBytes(f->EditHTTPAlarmScript));
-        HTTPCommandScript = TrimBytes(EditBytes(f->EditHTTPCommandScript));
-        HTTPACKScript = TrimBytes(EditBytes(f->EditHTTPACKScript));
-        HTTPConfigScript = TrimBytes(EditBytes(f->EditHTTPConfigScript));
-        HTTPFirmwareScript = TrimBytes(EditBytes(f->EditHTTPFirmwareScript));
-        HTTPExtDataScript = TrimBytes(EditBytes(f->EditHTTPExtDataScript));
-        HTTPTimeout = ShownSpinValue(f->SpinEditHTTPTimeout, HTTPTimeout);
-        if (f->ChkBoxHTTPJx3net->isChecked()) {
-            const QByteArray suffix =
-                Jx3netSuffix(f->CmbBoxHTTPJx3netWorkspaceSel->currentIndex(),
-                             f->SpinEditHTTPJx3netWorkspace->value(), EditBytes(f->EditHTTPJx3netUid));
-            const QByteArray script = Jx3netScript + suffix;
-            HTTPDataScript = f->ChkBoxHTTPJx3netData->isChecked() ? script : QByteArray();
-            HTTPAlarmScript = f->ChkBoxHTTPJx3netAlarms->isChecked() ? script : QByteArray();
-            HTTPCommandScript = f->ChkBoxHTTPJx3netCommands->isChecked() ? script : QByteArray();
-            HTTPACKScript = HTTPConfigScript = HTTPFirmwareScript = HTTPExtDataScript = script;
-        }
-
-        FTPUserName = TrimBytes(EditBytes(f->EditFTPUserName));
-        FTPPassword = TrimBytes(EditBytes(f->EditFTPPassword));
-        FTPDataPath = TrimBytes(EditBytes(f->EditFTPDataPath));
-        FTPAlarmPath = TrimBytes(EditBytes(f->EditFTPAlarmPath));
-        FTPCommandPath = TrimBytes(EditBytes(f->EditFTPCommandPath));
-        FTPACKPath = TrimBytes(EditBytes(f->EditFTPACKPath));
-        FTPConfigPath = TrimBytes(EditBytes(f->EditFTPConfigPath));
-        FTPFirmwarePath = TrimBytes(EditBytes(f->EditFTPFirmwarePath));
-        FTPServerAdr = CleanServerAdr(EditBytes(f->EditFTPServerAdr));
-        FTPServerPort = portOf(f->EditFTPServerPort, ServerType == IPServerFTPS ? 990 : 21);
-        FTPActive = ShownFlag(f->ChkBoxFTPActive, FTPActive);
-        FTPSecure = ShownFlag(f->ChkBoxFTPSecure, FTPSecure);
-        FTPTimeout = ShownSpinValue(f->SpinEditFTPTimeout, FTPTimeout);
-
-        SMTPSenderName = TrimBytes(EditBytes(f->EditSMTPSenderName));
-        SMTPSenderAdrEmail = TrimBytes(EditBytes(f->EditSMTPSenderAdrEmail));
-        SMTPUserName = TrimBytes(EditBytes(f->EditSMTPUserName));
-        SMTPPassword = TrimBytes(EditBytes(f->EditSMTPPassword));
-        SMTPDomainName = TrimBytes(EditBytes(f->EditSMTPDomainName));
-        SMTPServerAdr = CleanServerAdr(EditBytes(f->EditSMTPServerAdr));
-        POP3ServerAdr = CleanServerAdr(EditBytes(f->EditPOP3ServerAdr));
-        SMTPServerPort = portOf(f->EditSMTPServerPort, 25);
-        POP3ServerPort = portOf(f->EditPOP3ServerPort, 110);
-        SMTPAuthentication = SelectedListItem(f->CmbBoxSMTPAuthentication, SMTPAuthentication);
-        SMTPafterPOP = ShownFlag(f->ChkBoxSMTPafterPOP, SMTPafterPOP);
-        SMTPMaxMessageSize = ShownSpinValue(f->SpinEditSMTPMaxMessageSize, SMTPMaxMessageSize);
-
-        SocketIPAdr = CleanServerAdr(EditBytes(f->EditSocketIPAdr));
-        SocketIPPort = portOf(f->EditSocketIPPort, 0);
-        SocketProtocol = SelectedListItem(f->CmbBoxSocketProtocol, SocketProtocol);
-        SocketTimeout = ShownSpinValue(f->SpinEditSocketTimeout, SocketTimeout);
-
-        MQTTServerAdr = CleanServerAdr(EditBytes(f->EditMQTTServerAdr));
-        MQTTServerPort = portOf(f->EditMQTTServerPort, ServerType == IPServerMQTTS ? 8883 : 1883);
-        MQTTTopicData = TrimBytes(EditBytes(f->EditMQTTTopicData));
-        MQTTTopicCmd = TrimBytes(EditBytes(f->EditMQTTTopicCmd));
-        MQTTClientID = TrimBytes(EditBytes(f->EditMQTTClientID));
-        MQTTSASresource = TrimBytes(EditBytes(f->EditMQTTSASresource));
-        MQTTUsername = TrimBytes(EditBytes(f->EditMQTTUsername));
-        MQTTPrivateKey = TrimBytes(EditBytes(f->EditMQTTPrivateKey));
-        MQTTBasicAuthentication = ShownFlag(f->ChkBoxMQTTBasicAuthentication, MQTTBasicAuthentication);
-        MQTTTimeout = ShownSpinValue(f->SpinEditMQTTTimeout, MQTTTimeout);
-        MQTTSASexpiration = "se=" + QByteArray::number(std::max(300, 10 * MQTTTimeout));
+    QByteArray host = CleanServerAdr(EditBytes(f.EditHTTPServerAdr));
+    if (const qsizetype p = host.indexOf("://"); p >= 0)
+        host = host.mid(p + 3);
+    HTTPServerAdr = (ServerType == IPServerHTTPS ? "https://" : "http://") + host;
+    HTTPServerPort = portOf(f.EditHTTPServerPort, ServerType == IPServerHTTPS ? 443 : 80);
+    if (f.ChkBoxHTTPJx3net->isChecked()) {
+        const QByteArray suffix =
+            Jx3netSuffix(f.CmbBoxHTTPJx3netWorkspaceSel->currentIndex(),
+                         f.SpinEditHTTPJx3netWorkspace->value(), EditBytes(f.EditHTTPJx3netUid));
+        const QByteArray script = Jx3netScript + suffix;
+        HTTPDataScript = f.ChkBoxHTTPJx3netData->isChecked() ? script : QByteArray();
+        HTTPAlarmScript = f.ChkBoxHTTPJx3netAlarms->isChecked() ? script : QByteArray();
+        HTTPCommandScript = f.ChkBoxHTTPJx3netCommands->isChecked() ? script : QByteArray();
+        HTTPACKScript = HTTPConfigScript = HTTPFirmwareScript = HTTPExtDataScript = script;
     }
-    if (CurrentFuncNode && CurrentFuncNode->Data() == this)
-        CurrentFuncNode->SetText(Caption());
+    FTPServerAdr = CleanServerAdr(EditBytes(f.EditFTPServerAdr));
+    FTPServerPort = portOf(f.EditFTPServerPort, ServerType == IPServerFTPS ? 990 : 21);
+    SMTPServerAdr = CleanServerAdr(EditBytes(f.EditSMTPServerAdr));
+    POP3ServerAdr = CleanServerAdr(EditBytes(f.EditPOP3ServerAdr));
+    SMTPServerPort = portOf(f.EditSMTPServerPort, 25);
+    POP3ServerPort = portOf(f.EditPOP3ServerPort, 110);
+    SocketIPAdr = CleanServerAdr(EditBytes(f.EditSocketIPAdr));
+    SocketIPPort = portOf(f.EditSocketIPPort, 0);
+    MQTTServerAdr = CleanServerAdr(EditBytes(f.EditMQTTServerAdr));
+    MQTTServerPort = portOf(f.EditMQTTServerPort, ServerType == IPServerMQTTS ? 8883 : 1883);
+    MQTTSASexpiration = "se=" + QByteArray::number(std::max(300, 10 * MQTTTimeout));
 }

@@ -79,12 +79,9 @@ public:
     // FTP(S)
     QLineEdit* EditFTPServerAdr = nullptr;
     QLineEdit* EditFTPServerPort = nullptr;
-    QLineEdit* EditFTPUserName = nullptr;
     QLineEdit* EditFTPPassword = nullptr;
     QCheckBox* ChkBoxFTPActive = nullptr;
-    QSpinBox* SpinEditFTPTimeout = nullptr;
     QCheckBox* ChkBoxFTPSecure = nullptr;
-    QLineEdit* EditFTPDataPath = nullptr;
     QLineEdit* EditFTPAlarmPath = nullptr;
     QLineEdit* EditFTPCommandPath = nullptr;
     QLineEdit* EditFTPACKPath = nullptr;
@@ -96,28 +93,16 @@ public:
     QLineEdit* EditSMTPServerPort = nullptr;
     QLineEdit* EditPOP3ServerAdr = nullptr;
     QLineEdit* EditPOP3ServerPort = nullptr;
-    QLineEdit* EditSMTPUserName = nullptr;
     QLineEdit* EditSMTPPassword = nullptr;
-    QLineEdit* EditSMTPDomainName = nullptr;
-    QLineEdit* EditSMTPSenderName = nullptr;
-    QLineEdit* EditSMTPSenderAdrEmail = nullptr;
-    QComboBox* CmbBoxSMTPAuthentication = nullptr;
-    QCheckBox* ChkBoxSMTPafterPOP = nullptr;
     QSpinBox* SpinEditSMTPMaxMessageSize = nullptr;
 
     // Socket
     QLineEdit* EditSocketIPAdr = nullptr;
     QLineEdit* EditSocketIPPort = nullptr;
-    QComboBox* CmbBoxSocketProtocol = nullptr;
-    QSpinBox* SpinEditSocketTimeout = nullptr;
 
     // MQTT(S)
     QLineEdit* EditMQTTServerAdr = nullptr;
     QLineEdit* EditMQTTServerPort = nullptr;
-    QLineEdit* EditMQTTClientID = nullptr;
-    QLineEdit* EditMQTTTopicData = nullptr;
-    QLineEdit* EditMQTTTopicCmd = nullptr;
-    QLineEdit* EditMQTTSASresource = nullptr;
     QLineEdit* EditMQTTSASexpiration = nullptr;
     QCheckBox* ChkBoxMQTTBasicAuthentication = nullptr;
     QLabel* LblMQTTUsername = nullptr;

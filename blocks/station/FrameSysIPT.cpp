@@ -2,6 +2,7 @@
 
 #include "app/FrmLPBase.h"
 #include "blocks/station/IPListPage.h"
+#include "blocks/station/IPListRows.h"
 #include "blocks/station/SystemIPSFunc.h"
 #include "blocks/station/TransmissionLists.h"
 #include "common/ControlUtils.h"
@@ -370,7 +371,7 @@ TFrameSysIPT::TFrameSysIPT(QWidget* owner) : TFuncFrame(owner)
     MakeLangLabel(c, "LblDataCSVErrorValue", 10, 182, 320, 0,
                   german ? QStringLiteral("Fehlerwert (leer = default [xx]) z.B.:  --- / NAN / ...")
                          : QStringLiteral("Error value (empty = default [xx]) e.g.:  --- / NAN / ..."));
-    EditDataCSVErrorValue = MakeLineEdit(c, "EditDataCSVErrorValue", 335, 180, 100, 10);
+    MakeLineEdit(c, "EditDataCSVErrorValue", 335, 180, 100, 10);
     ChkBoxDataCSVColHeader = MakeLangCheckBox(c, "ChkBoxDataCSVColHeader", 10, 210, 400, 0,
                                               german ? QStringLiteral("Kopfzeile ausgeben (CSV Column)")
                                                      : QStringLiteral("Enable Header line (CSV Column)"));
@@ -556,178 +557,122 @@ void TFrameSysIPT::PageControlSysIPTChange()
 
 // ---- the IP transmission block on this page ----
 
-void TSystemIPTFunc::DispParams()
+void TSystemIPTFunc::ShowMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSysIPT>(*this);
-    if (!f)
-        return;
-    PageSaveParamsChanged();
-    f->Block = this;
-    SetEditBytes(f->EditIPTName, Name);
-    NameOld = Name;
-    IndexNrOld = IndexNr;
-    f->IndexNrOld2 = IndexNr;
-    ShowIPListIndex(f->SpinEditIPTIndexNr, IndexNr);
+    auto& f = static_cast<TFrameSysIPT&>(page);
+    ShowIPListRows(*this, f, f.EditIPTName, f.SpinEditIPTIndexNr);
     const QStringList connections = FromAnsi(IPConnectionNames).split("\r\n", Qt::SkipEmptyParts);
-    for (QComboBox* c : {f->CmbBoxConnection1, f->CmbBoxConnection2}) {
+    for (QComboBox* c : {f.CmbBoxConnection1, f.CmbBoxConnection2}) {
         c->clear();
         c->addItems(connections);
     }
-    selectByName(f->CmbBoxConnection1, IPConnectionNames, ConnectionName1, ConnectionInstanz1);
-    selectByName(f->CmbBoxConnection2, IPConnectionNames, ConnectionName2, ConnectionInstanz2);
-    ShowSpinValue(f->SpinEditConnectionRetries, ConnectionRetries);
+    selectByName(f.CmbBoxConnection1, IPConnectionNames, ConnectionName1, ConnectionInstanz1);
+    selectByName(f.CmbBoxConnection2, IPConnectionNames, ConnectionName2, ConnectionInstanz2);
     {
-        const QSignalBlocker quiet1(f->CmbBoxServer1);
-        const QSignalBlocker quiet2(f->CmbBoxServer2);
+        const QSignalBlocker quiet1(f.CmbBoxServer1);
+        const QSignalBlocker quiet2(f.CmbBoxServer2);
         QStringList servers;
         for (const QByteArray& line : SplitTextLines(IPServerNames))
             servers << FromAnsi(line);
-        f->CmbBoxServer1->clear();
-        f->CmbBoxServer1->addItems(servers);
-        selectByName(f->CmbBoxServer1, IPServerNames, ServerName1, ServerInstanz1);
-        f->CmbBoxServer2->clear();
-        f->CmbBoxServer2->addItem(" ---");
-        f->CmbBoxServer2->addItems(servers);
-        selectByName(f->CmbBoxServer2, IPServerNames, ServerName2, ServerInstanz2 + 1, 1);
+        f.CmbBoxServer1->clear();
+        f.CmbBoxServer1->addItems(servers);
+        selectByName(f.CmbBoxServer1, IPServerNames, ServerName1, ServerInstanz1);
+        f.CmbBoxServer2->clear();
+        f.CmbBoxServer2->addItem(" ---");
+        f.CmbBoxServer2->addItems(servers);
+        selectByName(f.CmbBoxServer2, IPServerNames, ServerName2, ServerInstanz2 + 1, 1);
     }
-    ShowSpinValue(f->SpinEditServerRetries, ServerRetries);
-    ShowFlag(f->ChkBoxServersMirroring, ServerMirroring);
     const bool second = ServiceMode || ServerInstanz2 > 0 || ServerMirroring == 1;
-    f->LblServer2->setVisible(second);
-    f->CmbBoxServer2->setVisible(second);
-    f->ChkBoxServersMirroring->setVisible(second);
-    SetEditBytes(f->EditSMTPReceiverAdrEmail, SMTPReceiverAdrEmail);
+    f.LblServer2->setVisible(second);
+    f.CmbBoxServer2->setVisible(second);
+    f.ChkBoxServersMirroring->setVisible(second);
 
     // Every stored cycle snaps to the table; no level is slower than the one before.
-    FillCycleCombo(DataCycle, f->CmbBoxDataCycle, 28800, -1);
+    FillCycleCombo(DataCycle, f.CmbBoxDataCycle, 28800, -1);
     int32_t previous = DataCycle;
     for (int k = 0; k < 5; ++k) {
-        FillCycleCombo(DataCycleLimitLvl[size_t(k)], f->CmbBoxDataCycleLimitLvl[k], 7200, previous);
+        FillCycleCombo(DataCycleLimitLvl[size_t(k)], f.CmbBoxDataCycleLimitLvl[k], 7200, previous);
         previous = DataCycleLimitLvl[size_t(k)];
     }
-    f->DTPickerDataCycleOffset->setTime(QTime(0, 0).addSecs(DataCycleOffset % 86400));
-    ShowFlag(f->ChkBoxDataCycleRandomOffset, DataCycleRandomOffset);
+    f.DTPickerDataCycleOffset->setTime(QTime(0, 0).addSecs(DataCycleOffset % 86400));
 
-    ShowTransmissionChannels(f->ChkLstBoxDataChanToSendZMLxchID, f->ChkLstBoxDataChanToSend, DataChanToSend,
+    ShowTransmissionChannels(f.ChkLstBoxDataChanToSendZMLxchID, f.ChkLstBoxDataChanToSend, DataChanToSend,
                              DataChanToSendZMLxchID);
-
-    SelectListItem(f->CmbBoxDataFormat, DataFormat);
-    ShowFlag(f->ChkBoxDataInfodata, DataInfodata);
-    SelectListItem(f->CmbBoxUUIDIndexSN, DataUUIDIndexSN);
-    ShowFlag(f->ChkBoxDataStream, DataStream);
-    f->ChkBoxDataStream->setVisible(DataStream > 0);
+    f.ChkBoxDataStream->setVisible(DataStream > 0);
 
     if (DataCSVFieldSep.isEmpty())
         DataCSVFieldSep = ";";
     if (DataCSVDecSep.isEmpty())
         DataCSVDecSep = ".";
     const char sep = DataCSVFieldSep[0];
-    f->CmbBoxDataCSVFieldSep->setCurrentIndex(sep == '\t' ? 2 : sep == ' ' ? 1 : sep == ',' ? 3 : 0);
-    f->CmbBoxDataCSVDecSep->setCurrentIndex(DataCSVDecSep[0] == ',' ? 1 : 0);
-    f->CmbBoxDataCSVDateFormat->setCurrentIndex(DateFormatIndex(DataCSVDateFormat));
-    f->CmbBoxDataCSVDateFormatChange(nullptr);
-    SetEditBytes(f->EditDataCSVDateFormat, DataCSVDateFormat);
-    f->CmbBoxDataCSVTimeFormat->setCurrentIndex(TimeFormatIndex(DataCSVTimeFormat));
-    f->CmbBoxDataCSVTimeFormatChange(nullptr);
-    SetEditBytes(f->EditDataCSVTimeFormat, DataCSVTimeFormat);
-    f->CmbBoxDataCSVOptColumn->setCurrentIndex(OptColumnIndex(DataCSVOptColumn));
-    f->CmbBoxDataCSVOptColumnChange(nullptr);
-    SetEditBytes(f->EditDataCSVOptColumn, DataCSVOptColumn);
-    SetEditBytes(f->EditDataCSVErrorValue, DataCSVErrorValue);
-    ShowFlag(f->ChkBoxDataCSVOptColumnAsLast, DataCSVOptColumnAsLast);
-    ShowFlag(f->ChkBoxDataCSVColHeaderChName, DataCSVColHeaderChName);
-    ShowFlag(f->ChkBoxDataCSVColHeader, DataCSVColHeader);
-    f->ChkBoxDataCSVColHeaderClick(nullptr);
-    ShowFlag(f->ChkBoxDataCSVColValueQuotes, DataCSVColValueQuotes);
-    ShowFlag(f->ChkBoxDataCSVTimeOwnColumn, DataCSVTimeOwnColumn);
-    SelectListItem(f->CmbBoxDataCompression, DataCompression);
+    f.CmbBoxDataCSVFieldSep->setCurrentIndex(sep == '\t' ? 2 : sep == ' ' ? 1 : sep == ',' ? 3 : 0);
+    f.CmbBoxDataCSVDecSep->setCurrentIndex(DataCSVDecSep[0] == ',' ? 1 : 0);
+    f.CmbBoxDataCSVDateFormat->setCurrentIndex(DateFormatIndex(DataCSVDateFormat));
+    f.CmbBoxDataCSVDateFormatChange(nullptr);
+    SetEditBytes(f.EditDataCSVDateFormat, DataCSVDateFormat);
+    f.CmbBoxDataCSVTimeFormat->setCurrentIndex(TimeFormatIndex(DataCSVTimeFormat));
+    f.CmbBoxDataCSVTimeFormatChange(nullptr);
+    SetEditBytes(f.EditDataCSVTimeFormat, DataCSVTimeFormat);
+    f.CmbBoxDataCSVOptColumn->setCurrentIndex(OptColumnIndex(DataCSVOptColumn));
+    f.CmbBoxDataCSVOptColumnChange(nullptr);
+    SetEditBytes(f.EditDataCSVOptColumn, DataCSVOptColumn);
+    f.ChkBoxDataCSVColHeaderClick(nullptr);
 
-    f->MemoIPTDataCustom->setPlainText(FromAnsi(DataCustomString));
-    ShowFlag(f->ChkBoxDataXMLStationStatusInfo, DataXMLStationStatusInfo);
-    f->ChkBoxDataXMLStationEvErrors->setChecked(DataXMLStationEvErrors == 1);
-    f->ChkBoxDataXMLStationEvWarnings->setChecked(DataXMLStationEvWarnings == 1);
-    f->ChkBoxDataXMLStationEvInfos->setChecked(DataXMLStationEvInfos == 1);
-    f->ChkBoxDataXMLChanEvErrors->setChecked(DataXMLChanEvErrors == 1);
-    f->ChkBoxDataXMLChanEvWarnings->setChecked(DataXMLChanEvWarnings == 1);
-    f->ChkBoxDataXMLChanEvInfos->setChecked(DataXMLChanEvInfos == 1);
-    ShowFlag(f->ChkBoxDataXMLChanStatistics, DataXMLChanStatistics);
+    f.MemoIPTDataCustom->setPlainText(FromAnsi(DataCustomString));
+    f.ChkBoxDataXMLStationEvErrors->setChecked(DataXMLStationEvErrors == 1);
+    f.ChkBoxDataXMLStationEvWarnings->setChecked(DataXMLStationEvWarnings == 1);
+    f.ChkBoxDataXMLStationEvInfos->setChecked(DataXMLStationEvInfos == 1);
+    f.ChkBoxDataXMLChanEvErrors->setChecked(DataXMLChanEvErrors == 1);
+    f.ChkBoxDataXMLChanEvWarnings->setChecked(DataXMLChanEvWarnings == 1);
+    f.ChkBoxDataXMLChanEvInfos->setChecked(DataXMLChanEvInfos == 1);
 
-    f->CmbBoxServerChange(nullptr);
-    f->CmbBoxDataFormatChange(nullptr);
-    PageRestoreParamsChanged(false);
+    f.CmbBoxServerChange(nullptr);
+    f.CmbBoxDataFormatChange(nullptr);
 }
 
-void TSystemIPTFunc::ReDispParams()
+void TSystemIPTFunc::TakeMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSysIPT>(*this);
-    if (!TreeQuickReDisp && f) {
-        if (TakeIPListName(f->EditIPTName, Name, NameOld, IPTransmissionNames))
-            AlarmInstanzRename(TypIPTransmission, NameOld, Name);
-        NameOld = Name;
-        TakeIPListIndex(f->SpinEditIPTIndexNr, IndexNr, IndexNrOld, IPTransmissionIndexNrs);
-        f->IndexNrOld2 = IndexNr;
+    auto& f = static_cast<TFrameSysIPT&>(page);
+    TakeIPListRows(*this, f, f.EditIPTName, f.SpinEditIPTIndexNr, IPTransmissionNames, IPTransmissionIndexNrs,
+                   true);
 
-        auto selected = [](const QComboBox* c) {
-            return c->currentIndex() >= 0 ? ToAnsi(c->currentText()) : QByteArray();
-        };
-        ConnectionInstanz1 = f->CmbBoxConnection1->currentIndex() + 1;
-        ConnectionName1 = selected(f->CmbBoxConnection1);
-        ConnectionInstanz2 = f->CmbBoxConnection2->currentIndex() + 1;
-        ConnectionName2 = selected(f->CmbBoxConnection2);
-        ConnectionRetries = ShownSpinValue(f->SpinEditConnectionRetries, ConnectionRetries);
-        ServerInstanz1 = f->CmbBoxServer1->currentIndex() + 1;
-        ServerName1 = selected(f->CmbBoxServer1);
-        ServerInstanz2 = std::max(0, f->CmbBoxServer2->currentIndex());
-        ServerName2 = ServerInstanz2 > 0 ? selected(f->CmbBoxServer2) : QByteArray();
-        ServerRetries = ShownSpinValue(f->SpinEditServerRetries, ServerRetries);
-        ServerMirroring = ShownFlag(f->ChkBoxServersMirroring, ServerMirroring);
-        SMTPReceiverAdrEmail = TrimBytes(EditBytes(f->EditSMTPReceiverAdrEmail));
+    auto selected = [](const QComboBox* c) {
+        return c->currentIndex() >= 0 ? ToAnsi(c->currentText()) : QByteArray();
+    };
+    ConnectionInstanz1 = f.CmbBoxConnection1->currentIndex() + 1;
+    ConnectionName1 = selected(f.CmbBoxConnection1);
+    ConnectionInstanz2 = f.CmbBoxConnection2->currentIndex() + 1;
+    ConnectionName2 = selected(f.CmbBoxConnection2);
+    ServerInstanz1 = f.CmbBoxServer1->currentIndex() + 1;
+    ServerName1 = selected(f.CmbBoxServer1);
+    ServerInstanz2 = std::max(0, f.CmbBoxServer2->currentIndex());
+    ServerName2 = ServerInstanz2 > 0 ? selected(f.CmbBoxServer2) : QByteArray();
 
-        auto cycleOf = [](const QComboBox* c, int32_t keep) {
-            const int i = c->currentIndex();
-            return i >= 0 && i < int(IPTCycleTable.size()) ? IPTCycleTable[size_t(i)].Seconds : keep;
-        };
-        DataCycle = cycleOf(f->CmbBoxDataCycle, DataCycle);
-        for (int k = 0; k < 5; ++k)
-            DataCycleLimitLvl[size_t(k)] =
-                cycleOf(f->CmbBoxDataCycleLimitLvl[k], DataCycleLimitLvl[size_t(k)]);
-        DataCycleOffset =
-            int32_t(std::lround(f->DTPickerDataCycleOffset->time().msecsSinceStartOfDay() / 1000.0));
-        DataCycleRandomOffset = ShownFlag(f->ChkBoxDataCycleRandomOffset, DataCycleRandomOffset);
-        if (DataCycleRandomOffset == 1 && DataCycle > 0 && DataCycleOffset >= DataCycle)
-            DataCycleOffset = DataCycle - 1;
+    auto cycleOf = [](const QComboBox* c, int32_t keep) {
+        const int i = c->currentIndex();
+        return i >= 0 && i < int(IPTCycleTable.size()) ? IPTCycleTable[size_t(i)].Seconds : keep;
+    };
+    DataCycle = cycleOf(f.CmbBoxDataCycle, DataCycle);
+    for (int k = 0; k < 5; ++k)
+        DataCycleLimitLvl[size_t(k)] = cycleOf(f.CmbBoxDataCycleLimitLvl[k], DataCycleLimitLvl[size_t(k)]);
+    DataCycleOffset = int32_t(std::lround(f.DTPickerDataCycleOffset->time().msecsSinceStartOfDay() / 1000.0));
+    if (DataCycleRandomOffset == 1 && DataCycle > 0 && DataCycleOffset >= DataCycle)
+        DataCycleOffset = DataCycle - 1;
 
-        DataFormat = SelectedListItem(f->CmbBoxDataFormat, DataFormat);
-        TakeTransmissionChannels(f->ChkLstBoxDataChanToSendZMLxchID, f->ChkLstBoxDataChanToSend, DataFormat,
-                                 DataChanToSend, DataChanToSendZMLxchID);
+    TakeTransmissionChannels(f.ChkLstBoxDataChanToSendZMLxchID, f.ChkLstBoxDataChanToSend, DataFormat,
+                             DataChanToSend, DataChanToSendZMLxchID);
+    const int sep = f.CmbBoxDataCSVFieldSep->currentIndex();
+    DataCSVFieldSep = sep == 1 ? " " : sep == 2 ? "\t" : sep == 3 ? "," : ";";
+    DataCSVDecSep = f.CmbBoxDataCSVDecSep->currentIndex() == 1 ? "," : ".";
+    DataCSVDateFormat = TrimBytes(EditBytes(f.EditDataCSVDateFormat));
+    DataCSVTimeFormat = TrimBytes(EditBytes(f.EditDataCSVTimeFormat));
+    DataCSVOptColumn = TrimBytes(EditBytes(f.EditDataCSVOptColumn));
+    DataCustomString = TrimBytes(ToAnsi(f.MemoIPTDataCustom->toPlainText()));
 
-        DataInfodata = ShownFlag(f->ChkBoxDataInfodata, DataInfodata);
-        DataStream = ShownFlag(f->ChkBoxDataStream, DataStream);
-        DataUUIDIndexSN = SelectedListItem(f->CmbBoxUUIDIndexSN, DataUUIDIndexSN);
-        DataCompression = SelectedListItem(f->CmbBoxDataCompression, DataCompression);
-        DataCSVOptColumnAsLast = ShownFlag(f->ChkBoxDataCSVOptColumnAsLast, DataCSVOptColumnAsLast);
-        DataCSVColHeaderChName = ShownFlag(f->ChkBoxDataCSVColHeaderChName, DataCSVColHeaderChName);
-        DataCSVColHeader = ShownFlag(f->ChkBoxDataCSVColHeader, DataCSVColHeader);
-        DataCSVColValueQuotes = ShownFlag(f->ChkBoxDataCSVColValueQuotes, DataCSVColValueQuotes);
-        DataCSVTimeOwnColumn = ShownFlag(f->ChkBoxDataCSVTimeOwnColumn, DataCSVTimeOwnColumn);
-        const int sep = f->CmbBoxDataCSVFieldSep->currentIndex();
-        DataCSVFieldSep = sep == 1 ? " " : sep == 2 ? "\t" : sep == 3 ? "," : ";";
-        DataCSVDecSep = f->CmbBoxDataCSVDecSep->currentIndex() == 1 ? "," : ".";
-        DataCSVErrorValue = TrimBytes(EditBytes(f->EditDataCSVErrorValue));
-        DataCSVDateFormat = TrimBytes(EditBytes(f->EditDataCSVDateFormat));
-        DataCSVTimeFormat = TrimBytes(EditBytes(f->EditDataCSVTimeFormat));
-        DataCSVOptColumn = TrimBytes(EditBytes(f->EditDataCSVOptColumn));
-        DataCustomString = TrimBytes(ToAnsi(f->MemoIPTDataCustom->toPlainText()));
-
-        DataXMLStationStatusInfo = ShownFlag(f->ChkBoxDataXMLStationStatusInfo, DataXMLStationStatusInfo);
-        DataXMLStationEvErrors = uint16_t(CheckedValue(f->ChkBoxDataXMLStationEvErrors));
-        DataXMLStationEvWarnings = uint16_t(CheckedValue(f->ChkBoxDataXMLStationEvWarnings));
-        DataXMLStationEvInfos = uint16_t(CheckedValue(f->ChkBoxDataXMLStationEvInfos));
-        DataXMLChanEvErrors = uint16_t(CheckedValue(f->ChkBoxDataXMLChanEvErrors));
-        DataXMLChanEvWarnings = DataXMLChanEvErrors;
-        DataXMLChanEvInfos = DataXMLChanEvErrors;
-        DataXMLChanStatistics = ShownFlag(f->ChkBoxDataXMLChanStatistics, DataXMLChanStatistics);
-    }
-    if (CurrentFuncNode && CurrentFuncNode->Data() == this)
-        CurrentFuncNode->SetText(Caption());
+    DataXMLStationEvErrors = uint16_t(CheckedValue(f.ChkBoxDataXMLStationEvErrors));
+    DataXMLStationEvWarnings = uint16_t(CheckedValue(f.ChkBoxDataXMLStationEvWarnings));
+    DataXMLStationEvInfos = uint16_t(CheckedValue(f.ChkBoxDataXMLStationEvInfos));
+    DataXMLChanEvErrors = uint16_t(CheckedValue(f.ChkBoxDataXMLChanEvErrors));
+    DataXMLChanEvWarnings = DataXMLChanEvErrors;
+    DataXMLChanEvInfos = DataXMLChanEvErrors;
 }

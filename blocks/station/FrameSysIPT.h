@@ -92,7 +92,6 @@ public:
     QComboBox* CmbBoxDataCSVOptColumn = nullptr;
     QLineEdit* EditDataCSVOptColumn = nullptr;
     QCheckBox* ChkBoxDataCSVOptColumnAsLast = nullptr;
-    QLineEdit* EditDataCSVErrorValue = nullptr;
     QCheckBox* ChkBoxDataCSVColHeader = nullptr;
     QCheckBox* ChkBoxDataCSVColHeaderChName = nullptr;
     QCheckBox* ChkBoxDataCSVColValueQuotes = nullptr;

@@ -110,6 +110,12 @@ void ResetIPResolveState()
     Steps.clear();
 }
 
+void SetSelectedNodeCaption(const TFuncObj* block, const QByteArray& caption)
+{
+    if (CurrentFuncNode && CurrentFuncNode->Data() == block)
+        CurrentFuncNode->SetText(caption);
+}
+
 TTreeNode* FirstIPBlockNode(int typNr)
 {
     if (!FuncTreeItems)

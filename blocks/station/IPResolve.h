@@ -30,6 +30,9 @@ void InstallIPResolveHook();
 void RunIPResolveSteps();
 void ResetIPResolveState();
 
+// The selected node's caption, when the node is block's.
+void SetSelectedNodeCaption(const TFuncObj* block, const QByteArray& caption);
+
 // The first node of typNr, searched from the first tree node and not beyond
 // the first channel node; nullptr when there is none.
 TTreeNode* FirstIPBlockNode(int typNr);

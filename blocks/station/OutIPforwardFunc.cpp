@@ -9,16 +9,20 @@
 #include "config/ConfigBin.h"
 #include "config/FuncFactory.h"
 #include "config/FuncTypes.h"
-#include "config/ParamTable.h"
 #include "config/StationServices.h"
 #include "config/TemplateFunc.h"
 
 namespace {
 
-const TParamSpec<TOutIPforwardFunc> IPforwardParams[] = {
-    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &TOutIPforwardFunc::TransmissionInstanzNr},
-    {.Nr = 3, .Tag = ConfigBin::TagUInt16, .Field = &TOutIPforwardFunc::Dataformat},
+using namespace ConfigBin;
+using F = TOutIPforwardFunc;
+
+// clang-format off
+const TParamSpec<F> IPforwardParams[] = {
+    {.Nr = 2, .Tag = TagUInt16, .Field = &F::TransmissionInstanzNr},
+    {.Nr = 3, .Tag = TagUInt16, .Field = &F::Dataformat,            .Control = "CmbBoxDataformat"},
 };
+// clang-format on
 
 void resolveTransmissions()
 {
@@ -48,32 +52,14 @@ TOutIPforwardFunc::TOutIPforwardFunc()
     TaskID = 3;
 }
 
-void TOutIPforwardFunc::Clone()
+TParamTable<TOutIPforwardFunc> TOutIPforwardFunc::Params()
 {
-    if (auto* c = CloneByParamTable<TFuncObj>(*this, IPforwardParams))
-        c->TransmissionName = TransmissionName;
+    return IPforwardParams;
 }
 
 QByteArray TOutIPforwardFunc::Caption(const QByteArray& transmission) const
 {
     return TypText + "  [" + transmission + "]";
-}
-
-void TOutIPforwardFunc::WriteParams(TParamSink& out)
-{
-    WriteParamTable(out, *this, IPforwardParams);
-}
-
-void TOutIPforwardFunc::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, IPforwardParams);
-}
-
-QByteArray TOutIPforwardFunc::XMLPrintParams()
-{
-    QByteArray s;
-    ParamPrintLine(s, 1, "", 1, "", "", TypText);
-    return s;
 }
 
 void TOutIPforwardFunc::WriteTemplate()

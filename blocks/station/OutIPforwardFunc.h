@@ -4,27 +4,27 @@
 // transmission's instance number, which the name resolution derives from
 // the name before writing. Its page is TFrameOutIPforward
 // (blocks/station/FrameOutIPforward.h).
-#include "config/FuncObj.h"
+#include "config/TableBlock.h"
 
 #include <QByteArray>
 
-class TOutIPforwardFunc : public TFuncObj
+class TOutIPforwardFunc : public TTableBlock<TOutIPforwardFunc>
 {
 public:
     TOutIPforwardFunc();
+    static TParamTable<TOutIPforwardFunc> Params();
 
     int32_t TransmissionInstanzNr = 0; // position among the IP transmissions, from 1; 0 none
     QByteArray TransmissionName;
     int32_t Dataformat = 0; // 0 "ZAV-ML", 1 "ZAV-QYS", 2 "URL-ENCODED"
 
-    void Clone() override;
-    void DispParams() override;
-    void ReDispParams() override;
-    void WriteParams(TParamSink& out) override;
-    void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
+    void CloneMore(TOutIPforwardFunc& c) const { c.TransmissionName = TransmissionName; }
+    // The template carries the transmission's name, not its number.
     void WriteTemplate() override;
     void ReadTemplate() override;
+    void ShowMore(TFuncFrame& page);
+    void TakeMore(TFuncFrame& page);
+    void SetCaption();
 
     // "IP forward  [Transmission A]"
     QByteArray Caption(const QByteArray& transmission) const;

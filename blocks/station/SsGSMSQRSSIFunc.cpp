@@ -7,13 +7,11 @@
 #include "config/ConfigBin.h"
 #include "config/FuncFactory.h"
 #include "config/FuncTypes.h"
-#include "config/ParamTable.h"
-#include "config/TemplateFunc.h"
 
 namespace {
 
 const TParamSpec<TSsGSMSQRSSIFunc> GSMSQRSSIParams[] = {
-    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &TSsGSMSQRSSIFunc::DeviceInstanzNr},
+    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &TSsGSMSQRSSIFunc::DeviceInstanzNr, .NoTemplate = true},
 };
 
 void resolveDevices()
@@ -37,45 +35,14 @@ TSsGSMSQRSSIFunc::TSsGSMSQRSSIFunc()
     Klemme = 9;
 }
 
-void TSsGSMSQRSSIFunc::Clone()
+TParamTable<TSsGSMSQRSSIFunc> TSsGSMSQRSSIFunc::Params()
 {
-    if (auto* c = CloneByParamTable<TSensorFunc>(*this, GSMSQRSSIParams))
-        c->DeviceName = DeviceName;
+    return GSMSQRSSIParams;
 }
 
 QByteArray TSsGSMSQRSSIFunc::Caption(const QByteArray& device) const
 {
     return "[" + device + "]  " + TypText;
-}
-
-void TSsGSMSQRSSIFunc::WriteParams(TParamSink& out)
-{
-    WriteParamTable(out, *this, GSMSQRSSIParams);
-}
-
-void TSsGSMSQRSSIFunc::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, GSMSQRSSIParams);
-}
-
-QByteArray TSsGSMSQRSSIFunc::XMLPrintParams()
-{
-    QByteArray s;
-    ParamPrintLine(s, 1, "", 1, "", "", TypText);
-    return s;
-}
-
-void TSsGSMSQRSSIFunc::WriteTemplate()
-{
-    if (!TemplateFuncObj)
-        return;
-    TemplateFuncObj->WrModulStart("", true);
-    TemplateFuncObj->WrModulStore("", true, "");
-}
-
-void TSsGSMSQRSSIFunc::ReadTemplate()
-{
-    // The template names no device: the block keeps its defaults.
 }
 
 void RegisterSsGSMSQRSSIFunc()

@@ -4,26 +4,25 @@
 // the device's instance number among all devices, which the name
 // resolution derives from the name before writing. Its page is
 // TFrameSsGSMSQRSSI (blocks/station/FrameSsGSMSQRSSI.h).
-#include "config/FuncObj.h"
+#include "config/TableBlock.h"
 
 #include <QByteArray>
 
-class TSsGSMSQRSSIFunc : public TSensorFunc
+class TSsGSMSQRSSIFunc : public TTableBlock<TSsGSMSQRSSIFunc, TSensorFunc>
 {
 public:
     TSsGSMSQRSSIFunc();
+    static TParamTable<TSsGSMSQRSSIFunc> Params();
 
     int32_t DeviceInstanzNr = 0; // position among all device blocks, from 1; 0 none
     QByteArray DeviceName;
 
-    void Clone() override;
-    void DispParams() override;
-    void ReDispParams() override;
-    void WriteParams(TParamSink& out) override;
-    void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
-    void WriteTemplate() override;
-    void ReadTemplate() override;
+    void CloneMore(TSsGSMSQRSSIFunc& c) const { c.DeviceName = DeviceName; }
+    // The template names no device: the block keeps its defaults.
+    static constexpr bool HasTemplate = true;
+    void ShowMore(TFuncFrame& page);
+    void TakeMore(TFuncFrame& page);
+    void SetCaption();
 
     // "[Modem]  Signal quality (RSSI)"
     QByteArray Caption(const QByteArray& device) const;

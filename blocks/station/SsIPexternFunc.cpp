@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr uint16_t U16 = ConfigBin::TagUInt16;
-constexpr uint16_t Str = ConfigBin::TagStringNul;
-
 QByteArray terminalName(int32_t nr)
 {
     return "V" + QByteArray::number(nr).rightJustified(2, '0');
@@ -34,6 +31,89 @@ int32_t templateInt(const QByteArray& s)
     const int32_t v = TrimBytes(s).toInt(&ok);
     return ok ? v : 1;
 }
+
+using namespace ConfigBin;
+using F = TSsIPexternFunc;
+
+// The entries in use, each as bytes of its own width, one after the other.
+template <class Bytes> ParamVariant packed(const F& f, Bytes bytes)
+{
+    QByteArray s;
+    for (int i = 0; i < IPexternEntries; ++i)
+        if (f.VKlemmeNrX[size_t(i)] > 0)
+            s += bytes(size_t(i));
+    return ParamVariant::fromString(s);
+}
+
+// Ids blank-padded so that the following entries stay in their place;
+// terminals as two bytes, validities as four, low byte first.
+ParamVariant ids(const F& f)
+{
+    return packed(f, [&f](size_t k) {
+        return PadRightCut(f.ExtMsSsNrX[k], IPexternStationLen + IPexternChannelLen, ' ');
+    });
+}
+
+ParamVariant terminals(const F& f)
+{
+    return packed(f, [&f](size_t k) { return QByteArray(1, char(uint8_t(f.VKlemmeNrX[k]))) + '\0'; });
+}
+
+ParamVariant validities(const F& f)
+{
+    return packed(f, [&f](size_t k) {
+        QByteArray b;
+        for (int i = 0; i < 4; ++i)
+            b += char(uint8_t(uint32_t(f.ValidityX[k]) >> (8 * i)));
+        return b;
+    });
+}
+
+void takeIds(F& f, const ParamVariant& v)
+{
+    f.ExtMsSsNrX.fill(QByteArray());
+    QByteArray s = v.toString();
+    while (s.endsWith('\0'))
+        s.chop(1);
+    int i = 0;
+    for (const QByteArray& piece : pieces(s, IPexternStationLen + IPexternChannelLen))
+        f.ExtMsSsNrX[size_t(i++)] = TrimBytes(piece);
+}
+
+void takeTerminals(F& f, const ParamVariant& v)
+{
+    f.VKlemmeNrX.fill(0);
+    int i = 0;
+    for (const QByteArray& piece : pieces(v.toString(), 2))
+        f.VKlemmeNrX[size_t(i++)] = uint8_t(piece[0]);
+}
+
+void takeValidities(F& f, const ParamVariant& v)
+{
+    f.ValidityX.fill(0);
+    int i = 0;
+    for (const QByteArray& piece : pieces(v.toString(), 4)) {
+        uint32_t n = 0;
+        for (int b = 0; b < 4; ++b)
+            n |= uint32_t(uint8_t(piece[b])) << (8 * b);
+        f.ValidityX[size_t(i++)] = int32_t(n);
+    }
+}
+
+// clang-format off
+const TParamSpec<F> IPexternParams[] = {
+    // A file names the device by its number only.
+    {.Nr = 2, .Tag = TagUInt16,    .Field = &F::DeviceInstanzNr, .In = [](F& f, const ParamVariant& v) {
+         f.DeviceInstanzNr = v.toInt32();
+         f.DeviceName.clear();
+     }},
+    {.Nr = 3, .Tag = TagUInt16,    .Field = &F::Protocol},
+    {.Nr = 4, .Tag = TagStringNul, .Out = ids,        .In = takeIds},
+    {.Nr = 5, .Tag = TagStringNul, .Out = terminals,  .In = takeTerminals},
+    {.Nr = 6, .Tag = TagStringNul, .Out = validities, .In = takeValidities},
+    {.Nr = 7, .Tag = TagUInt16,    .Field = &F::LagTime},
+};
+// clang-format on
 
 } // namespace
 
@@ -61,13 +141,9 @@ TSsIPexternFunc::TSsIPexternFunc()
     FrameClass = &FrameSsIPexternClass;
 }
 
-void TSsIPexternFunc::Clone()
+TParamTable<TSsIPexternFunc> TSsIPexternFunc::Params()
 {
-    if (!CloneObj)
-        CloneObj = std::make_unique<TSsIPexternFunc>();
-    TSensorFunc::Clone();
-    if (auto* c = dynamic_cast<TSsIPexternFunc*>(CloneObj.get()))
-        static_cast<TSsIPexternFields&>(*c) = *this;
+    return IPexternParams;
 }
 
 QByteArray TSsIPexternFunc::Caption(const QByteArray& device, bool emptyBracket) const
@@ -85,84 +161,6 @@ QByteArray TSsIPexternFunc::Caption(const QByteArray& device, bool emptyBracket)
     QByteArray s = "[" + device + "]  " + TypText;
     if (!list.isEmpty() || emptyBracket)
         s += "  [" + list + "]";
-    return s;
-}
-
-void TSsIPexternFunc::WriteParams(TParamSink& out)
-{
-    QByteArray ids;
-    QByteArray terminals;
-    QByteArray validities;
-    for (int i = 0; i < IPexternEntries; ++i) {
-        const auto k = size_t(i);
-        if (VKlemmeNrX[k] <= 0)
-            continue;
-        // Blank-padded so that the following entries stay in their place.
-        ids += PadRightCut(ExtMsSsNrX[k], IPexternStationLen + IPexternChannelLen, ' ');
-        terminals += char(uint8_t(VKlemmeNrX[k]));
-        terminals += '\0';
-        const auto v = uint32_t(ValidityX[k]);
-        for (int b = 0; b < 4; ++b)
-            validities += char(uint8_t(v >> (8 * b)));
-    }
-    out.WriteParam(2, U16, ParamVariant::fromInt32(DeviceInstanzNr));
-    out.WriteParam(3, U16, ParamVariant::fromInt32(Protocol));
-    out.WriteParam(4, Str, ParamVariant::fromString(ids));
-    out.WriteParam(5, Str, ParamVariant::fromString(terminals));
-    out.WriteParam(6, Str, ParamVariant::fromString(validities));
-    out.WriteParam(7, U16, ParamVariant::fromInt32(LagTime));
-}
-
-void TSsIPexternFunc::ReadParams(const TReadParam& p)
-{
-    switch (p.Nr) {
-    case 2:
-        DeviceInstanzNr = p.Value.toInt32();
-        DeviceName.clear();
-        break;
-    case 3:
-        Protocol = p.Value.toInt32();
-        break;
-    case 4: {
-        ExtMsSsNrX.fill(QByteArray());
-        QByteArray s = p.Value.toString();
-        while (s.endsWith('\0'))
-            s.chop(1);
-        int i = 0;
-        for (const QByteArray& piece : pieces(s, IPexternStationLen + IPexternChannelLen))
-            ExtMsSsNrX[size_t(i++)] = TrimBytes(piece);
-        break;
-    }
-    case 5: {
-        VKlemmeNrX.fill(0);
-        int i = 0;
-        for (const QByteArray& piece : pieces(p.Value.toString(), 2))
-            VKlemmeNrX[size_t(i++)] = uint8_t(piece[0]);
-        break;
-    }
-    case 6: {
-        ValidityX.fill(0);
-        int i = 0;
-        for (const QByteArray& piece : pieces(p.Value.toString(), 4)) {
-            uint32_t v = 0;
-            for (int b = 0; b < 4; ++b)
-                v |= uint32_t(uint8_t(piece[b])) << (8 * b);
-            ValidityX[size_t(i++)] = int32_t(v);
-        }
-        break;
-    }
-    case 7:
-        LagTime = p.Value.toInt32();
-        break;
-    default:
-        break;
-    }
-}
-
-QByteArray TSsIPexternFunc::XMLPrintParams()
-{
-    QByteArray s;
-    ParamPrintLine(s, 1, "", 1, "", "", TypText);
     return s;
 }
 

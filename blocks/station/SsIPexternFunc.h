@@ -4,7 +4,7 @@
 // the remote station and channel number, each written into a virtual
 // terminal of this logger and valid for a given period. Its page is
 // TFrameSsIPextern (blocks/station/FrameSsIPextern.h).
-#include "config/FuncObj.h"
+#include "config/TableBlock.h"
 
 #include <QByteArray>
 #include <array>
@@ -30,19 +30,19 @@ struct TSsIPexternFields
     int UsedEntries() const;
 };
 
-class TSsIPexternFunc : public TSensorFunc, public TSsIPexternFields
+class TSsIPexternFunc : public TTableBlock<TSsIPexternFunc, TSensorFunc>, public TSsIPexternFields
 {
 public:
     TSsIPexternFunc();
+    static TParamTable<TSsIPexternFunc> Params();
 
-    void Clone() override;
-    void DispParams() override;
-    void ReDispParams() override;
-    void WriteParams(TParamSink& out) override;
-    void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
+    void CloneMore(TSsIPexternFunc& c) const { static_cast<TSsIPexternFields&>(c) = *this; }
+    // The device by name and the entries as elements of the template.
     void WriteTemplate() override;
     void ReadTemplate() override;
+    void ShowMore(TFuncFrame& page);
+    void TakeMore(TFuncFrame& page);
+    void SetCaption();
 
     // "[Device]  IP Sensor external  [V05,V07]"; the terminal bracket stands
     // also when it is empty where emptyBracket is set.

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr uint16_t Str = ConfigBin::TagStringNul;
-
 bool isKorvo500()
 {
     return DeviceType28Flag && Subtype02801Flag;
@@ -38,6 +36,57 @@ QByteArray terminalName(int32_t v)
 {
     return 'V' + QByteArray::number(v).rightJustified(2, '0');
 }
+
+using namespace ConfigBin;
+using F = TSsUnigateFunc;
+using TEntries = std::array<int32_t, UnigateEntries>;
+
+// The first value and the entries in use, each ended by CR.
+template <class Item> ParamVariant lines(const F& f, Item item)
+{
+    QByteArray s = item(-1) + '\r';
+    for (int i = 0; i < UnigateEntries; ++i)
+        if (f.VKlemmeNrX[size_t(i)] > 0)
+            s += item(i) + '\r';
+    return ParamVariant::fromString(s);
+}
+
+// Reads such lines into the entries; first takes the first line. Items past
+// the last entry are not read.
+void takeLines(const ParamVariant& v, TEntries& entries, int32_t (*of)(const QByteArray&), int32_t* first)
+{
+    entries.fill(0);
+    QByteArray text = TrimBytes(v.toString());
+    const QByteArray line = TrimBytes(TakeLineCR(text));
+    if (first)
+        *first = of(line);
+    for (int i = 0; i < UnigateEntries && !text.isEmpty(); ++i) {
+        const QByteArray item = TrimBytes(TakeLineCR(text));
+        if (item.isEmpty())
+            break;
+        entries[size_t(i)] = of(item);
+    }
+}
+
+int32_t numberOrZero(const QByteArray& text)
+{
+    return numberOr(text, 0);
+}
+
+// clang-format off
+const TParamSpec<F> UnigateParams[] = {
+    {.Nr = 2, .Tag = TagUInt16,    .Field = &F::InterfaceInstanzNr},
+    {.Nr = 3, .Tag = TagStringNul,
+     .Out = [](const F& f) { return lines(f, [&f](int i) { return QByteArray::number(i < 0 ? f.ValueNr1 : f.ValueNrX[size_t(i)]); }); },
+     .In = [](F& f, const ParamVariant& v) { takeLines(v, f.ValueNrX, numberOrZero, &f.ValueNr1); }},
+    {.Nr = 4, .Tag = TagStringNul,
+     .Out = [](const F& f) { return lines(f, [&f](int i) { return QByteArray::number(i < 0 ? 0 : f.VKlemmeNrX[size_t(i)]); }); },
+     .In = [](F& f, const ParamVariant& v) { takeLines(v, f.VKlemmeNrX, numberOrZero, nullptr); }},
+    {.Nr = 5, .Tag = TagStringNul,
+     .Out = [](const F& f) { return lines(f, [&f](int i) { return typeCode(i < 0 ? f.ValDataTyp1 : f.ValDataTypX[size_t(i)]); }); },
+     .In = [](F& f, const ParamVariant& v) { takeLines(v, f.ValDataTypX, typeOfCode, &f.ValDataTyp1); }},
+};
+// clang-format on
 
 } // namespace
 
@@ -77,13 +126,9 @@ TSsUnigateFunc::TSsUnigateFunc()
     FrameClass = &FrameSsUNIGATEClass;
 }
 
-void TSsUnigateFunc::Clone()
+TParamTable<TSsUnigateFunc> TSsUnigateFunc::Params()
 {
-    if (!CloneObj)
-        CloneObj = std::make_unique<TSsUnigateFunc>();
-    TSensorFunc::Clone();
-    if (auto* c = dynamic_cast<TSsUnigateFunc*>(CloneObj.get()))
-        static_cast<TSsUnigateFields&>(*c) = *this;
+    return UnigateParams;
 }
 
 void TSsUnigateFunc::ClearEntries()
@@ -107,59 +152,6 @@ QByteArray TSsUnigateFunc::Caption() const
     const QByteArray port = InterfaceInstanzNr == 2 && !isKorvo500() ? "COM2" : "COM1";
     const QList<int32_t> used = UsedTerminals();
     return "[" + port + "]  " + TypText + (used.isEmpty() ? QByteArray() : UnigateTerminalList(used));
-}
-
-void TSsUnigateFunc::WriteParams(TParamSink& out)
-{
-    QByteArray values = QByteArray::number(ValueNr1) + '\r';
-    QByteArray terminals = "0\r";
-    QByteArray types = typeCode(ValDataTyp1) + '\r';
-    for (int i = 0; i < UnigateEntries; ++i) {
-        if (VKlemmeNrX[size_t(i)] <= 0)
-            continue;
-        values += QByteArray::number(ValueNrX[size_t(i)]) + '\r';
-        terminals += QByteArray::number(VKlemmeNrX[size_t(i)]) + '\r';
-        types += typeCode(ValDataTypX[size_t(i)]) + '\r';
-    }
-    out.WriteParam(2, ConfigBin::TagUInt16, ParamVariant::fromInt32(InterfaceInstanzNr));
-    out.WriteParam(3, Str, ParamVariant::fromString(values));
-    out.WriteParam(4, Str, ParamVariant::fromString(terminals));
-    out.WriteParam(5, Str, ParamVariant::fromString(types));
-}
-
-void TSsUnigateFunc::ReadParams(const TReadParam& p)
-{
-    if (p.Nr == 2) {
-        InterfaceInstanzNr = p.Value.toInt32();
-        return;
-    }
-    std::array<int32_t, UnigateEntries>* entries = p.Nr == 3   ? &ValueNrX
-                                                   : p.Nr == 4 ? &VKlemmeNrX
-                                                   : p.Nr == 5 ? &ValDataTypX
-                                                               : nullptr;
-    if (!entries)
-        return;
-    entries->fill(0);
-    QByteArray text = TrimBytes(p.Value.toString());
-    const QByteArray first = TrimBytes(TakeLineCR(text));
-    if (p.Nr == 3)
-        ValueNr1 = numberOr(first, 0);
-    else if (p.Nr == 5)
-        ValDataTyp1 = typeOfCode(first);
-    // Items past the last entry are not read.
-    for (int i = 0; i < UnigateEntries && !text.isEmpty(); ++i) {
-        const QByteArray item = TrimBytes(TakeLineCR(text));
-        if (item.isEmpty())
-            break;
-        (*entries)[size_t(i)] = p.Nr == 5 ? typeOfCode(item) : numberOr(item, 0);
-    }
-}
-
-QByteArray TSsUnigateFunc::XMLPrintParams()
-{
-    QByteArray s;
-    ParamPrintLine(s, 1, "", 1, ParamVariant(), ParamVariant(), TypText);
-    return s;
 }
 
 void TSsUnigateFunc::WriteTemplate()

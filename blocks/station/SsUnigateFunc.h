@@ -3,7 +3,7 @@
 // on one of the logger's serial interfaces. The first value is the
 // channel's own; up to 120 further values go to virtual terminals. Its page
 // is TFrameSsUNIGATE (blocks/station/FrameSsUNIGATE.h).
-#include "config/FuncObj.h"
+#include "config/TableBlock.h"
 
 #include <QByteArray>
 #include <QList>
@@ -30,17 +30,18 @@ struct TSsUnigateFields
     std::array<int32_t, UnigateEntries> ValDataTypX = {};
 };
 
-class TSsUnigateFunc : public TSensorFunc, public TSsUnigateFields
+class TSsUnigateFunc : public TTableBlock<TSsUnigateFunc, TSensorFunc>, public TSsUnigateFields
 {
 public:
     TSsUnigateFunc();
+    static TParamTable<TSsUnigateFunc> Params();
 
-    void Clone() override;
+    void CloneMore(TSsUnigateFunc& c) const { static_cast<TSsUnigateFields&>(c) = *this; }
+    // The page builds a row per entry; its filling keeps the status text.
     void DispParams() override;
-    void ReDispParams() override;
-    void WriteParams(TParamSink& out) override;
-    void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
+    void TakeMore(TFuncFrame& page);
+    void SetCaption();
+    // The entries are elements of the template.
     void WriteTemplate() override;
     void ReadTemplate() override;
     // Empties the 120 entries.

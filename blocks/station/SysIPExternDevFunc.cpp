@@ -10,35 +10,36 @@
 #include "config/ConfigBin.h"
 #include "config/FuncFactory.h"
 #include "config/FuncTypes.h"
-#include "config/TemplateFunc.h"
 
 namespace {
 
-constexpr uint16_t U16 = ConfigBin::TagUInt16;
-constexpr uint16_t Str = ConfigBin::TagStringNul;
+using namespace ConfigBin;
+using F = TSysIPExternDevFunc;
 
-using F = TSysIPExternDevFields;
+constexpr TTextIn Trim = TTextIn::Trimmed;
 
-struct TIntParam
-{
-    uint16_t Nr;
-    int32_t F::*Field;
+// clang-format off
+const TParamSpec<F> ExternDevParams[] = {
+    {.Nr = 2,  .Tag = TagStringNul, .Field = &F::Name,              .Width = 40, .TextIn = Trim, .Pad = TPad::Nul},
+    {.Nr = 3,  .Tag = TagUInt16,    .Field = &F::IndexNr},
+    {.Nr = 4,  .Tag = TagStringNul, .Field = &F::IPAdr,             .TextIn = Trim},
+    {.Nr = 5,  .Tag = TagUInt16,    .Field = &F::IPPort},
+    {.Nr = 6,  .Tag = TagStringNul, .Field = &F::ScriptPath,        .TextIn = Trim},
+    {.Nr = 7,  .Tag = TagUInt16,    .Field = &F::ProtocolTyp},
+    {.Nr = 8,  .Tag = TagStringNul, .Field = &F::HTTPUsername,      .TextIn = Trim,
+     .In = [](F& f, const ParamVariant& v) {
+         f.HTTPUsername = TrimBytes(v.toString());
+         f.HTTPBasicAuthentication = !f.HTTPUsername.isEmpty();
+     }},
+    {.Nr = 9,  .Tag = TagStringNul, .Field = &F::HTTPPassword,      .TextIn = Trim, .Secret = true},
+    {.Nr = 10, .Tag = TagUInt16,    .Field = &F::ConnectionInstanz},
+    {.Nr = 11, .Tag = TagUInt16,    .Field = &F::ConnectionTimeout, .Control = "SpinEditConnectionTimeout"},
+    {.Nr = 12, .Tag = TagUInt16,    .Field = &F::CtrlKlemme},
+    {.Nr = 13, .Tag = TagUInt16,    .Field = &F::CtrlLagTime,       .Control = "SpinEditCtrlLagTime"},
+    {.Nr = 14, .Tag = TagUInt16,    .Field = &F::Dataformat},
+    {.Nr = 15, .Tag = TagUInt16,    .Field = &F::DeviceType},
 };
-
-const TIntParam IntParams[] = {
-    {5, &F::IPPort},      {7, &F::ProtocolTyp},  {10, &F::ConnectionInstanz}, {11, &F::ConnectionTimeout},
-    {12, &F::CtrlKlemme}, {13, &F::CtrlLagTime}, {14, &F::Dataformat},        {15, &F::DeviceType},
-};
-
-void writeInt(TParamSink& out, uint16_t nr, int32_t v)
-{
-    out.WriteParam(nr, U16, ParamVariant::fromInt32(v));
-}
-
-void writeStr(TParamSink& out, uint16_t nr, const QByteArray& s)
-{
-    out.WriteParam(nr, Str, ParamVariant::fromString(s));
-}
+// clang-format on
 
 // Each external device's connection by name.
 void resolveExternDevConnections()
@@ -89,13 +90,18 @@ TSysIPExternDevFunc::TSysIPExternDevFunc()
     IndexNr = 1;
 }
 
-void TSysIPExternDevFunc::Clone()
+TParamTable<TSysIPExternDevFunc> TSysIPExternDevFunc::Params()
 {
-    if (!CloneObj)
-        CloneObj = std::make_unique<TSysIPExternDevFunc>();
-    TFuncObj::Clone();
-    if (auto* c = dynamic_cast<TSysIPExternDevFunc*>(CloneObj.get()))
-        static_cast<TSysIPExternDevFields&>(*c) = *this;
+    return ExternDevParams;
+}
+
+void TSysIPExternDevFunc::WriteParams(TParamSink& out)
+{
+    if (!HTTPBasicAuthentication) {
+        HTTPUsername.clear();
+        HTTPPassword.clear();
+    }
+    TTableBlock::WriteParams(out);
 }
 
 QByteArray TSysIPExternDevFunc::Caption() const
@@ -107,78 +113,6 @@ QByteArray TSysIPExternDevFunc::Caption() const
     else if (!kind.isEmpty())
         s += "  [" + kind + "]";
     return s;
-}
-
-void TSysIPExternDevFunc::WriteParams(TParamSink& out)
-{
-    if (!HTTPBasicAuthentication) {
-        HTTPUsername.clear();
-        HTTPPassword.clear();
-    }
-    // A template carries no secret: its password line is present but empty.
-    const bool raw = out.RawTemplate();
-    writeStr(out, 2, PadRightCut(Name, 40, '\0'));
-    writeInt(out, 3, IndexNr);
-    writeStr(out, 4, IPAdr);
-    writeInt(out, 5, IPPort);
-    writeStr(out, 6, ScriptPath);
-    writeInt(out, 7, ProtocolTyp);
-    writeStr(out, 8, HTTPUsername);
-    writeStr(out, 9, raw ? QByteArray() : HTTPPassword);
-    for (const TIntParam& p : IntParams)
-        if (p.Nr >= 10)
-            writeInt(out, p.Nr, this->*p.Field);
-}
-
-void TSysIPExternDevFunc::ReadParams(const TReadParam& p)
-{
-    switch (p.Nr) {
-    case 2:
-        Name = TrimBytes(p.Value.toString());
-        return;
-    case 3:
-        IndexNr = p.Value.toInt32();
-        return;
-    case 4:
-        IPAdr = TrimBytes(p.Value.toString());
-        return;
-    case 6:
-        ScriptPath = TrimBytes(p.Value.toString());
-        return;
-    case 8:
-        HTTPUsername = TrimBytes(p.Value.toString());
-        HTTPBasicAuthentication = !HTTPUsername.isEmpty();
-        return;
-    case 9:
-        HTTPPassword = TrimBytes(p.Value.toString());
-        return;
-    default:
-        break;
-    }
-    for (const TIntParam& e : IntParams)
-        if (e.Nr == p.Nr)
-            this->*e.Field = p.Value.toInt32();
-}
-
-QByteArray TSysIPExternDevFunc::XMLPrintParams()
-{
-    QByteArray s;
-    ParamPrintLine(s, 1, "", 0, QByteArray(), ParamVariant(), TypText);
-    return s;
-}
-
-void TSysIPExternDevFunc::WriteTemplate()
-{
-    if (!TemplateFuncObj)
-        return;
-    TemplateFuncObj->WrModulStartRaw("ExternalIPDevice");
-    TemplateFuncObj->WrParamsRaw(*this);
-    TemplateFuncObj->WrModulStoreRaw();
-}
-
-void TSysIPExternDevFunc::ReadTemplate()
-{
-    // The raw template reader hands the lines to ReadParams.
 }
 
 void RegisterIPExternFuncCreators()

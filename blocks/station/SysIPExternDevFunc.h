@@ -4,7 +4,8 @@
 // IP connections and optionally switched on through a switching output
 // before each request. Its page is TFrameSysIPExternDev
 // (blocks/station/FrameSysIPExternDev.h).
-#include "config/FuncObj.h"
+#include "blocks/station/IPResolve.h"
+#include "config/TableBlock.h"
 
 #include <QByteArray>
 
@@ -49,19 +50,20 @@ struct TSysIPExternDevFields
     int32_t DeviceType = ExternDevDLink;
 };
 
-class TSysIPExternDevFunc : public TFuncObj, public TSysIPExternDevFields
+class TSysIPExternDevFunc : public TTableBlock<TSysIPExternDevFunc>, public TSysIPExternDevFields
 {
 public:
     TSysIPExternDevFunc();
+    static TParamTable<TSysIPExternDevFunc> Params();
+    static constexpr const char* RawTemplate = "ExternalIPDevice";
+    static constexpr int TypLineLevel = 0;
 
-    void Clone() override;
-    void DispParams() override;
-    void ReDispParams() override;
+    void CloneMore(TSysIPExternDevFunc& c) const { static_cast<TSysIPExternDevFields&>(c) = *this; }
+    // Without basic authentication the log-in goes.
     void WriteParams(TParamSink& out) override;
-    void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
-    void WriteTemplate() override;
-    void ReadTemplate() override;
+    void ShowMore(TFuncFrame& page);
+    void TakeMore(TFuncFrame& page);
+    void SetCaption() { SetSelectedNodeCaption(this, Caption()); }
 
     // Tree caption from the fields: "[1]  Cam  [Connection A, ZAV Korvo]".
     QByteArray Caption() const;

@@ -54,7 +54,7 @@ class TSysNIPSpsTransFunc : public TTableBlock<TSysNIPSpsTransFunc>
 public:
     TSysNIPSpsTransFunc();
     static TParamTable<TSysNIPSpsTransFunc> Params();
-    static constexpr int PrintLevel = 0;
+    static constexpr int TypLineLevel = 0;
 
     int32_t IPConnectionInstanz = 1;
     QByteArray IPConnectionName;

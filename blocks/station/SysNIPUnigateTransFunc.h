@@ -18,7 +18,7 @@ class TSysNIPUnigateTransFunc : public TTableBlock<TSysNIPUnigateTransFunc>
 public:
     TSysNIPUnigateTransFunc();
     static TParamTable<TSysNIPUnigateTransFunc> Params();
-    static constexpr int PrintLevel = 0;
+    static constexpr int TypLineLevel = 0;
 
     int32_t IPInterfaceInstanz = 1; // 1 COM1, 2 COM2
     int32_t DataCycle = UnigateDefaultCycle;

@@ -23,7 +23,7 @@ class TSysStorageTransFunc : public TTableBlock<TSysStorageTransFunc>
 public:
     TSysStorageTransFunc();
     static TParamTable<TSysStorageTransFunc> Params();
-    static constexpr int PrintLevel = 0;
+    static constexpr int TypLineLevel = 0;
 
     QByteArray Name = "Storage transmission 1";
     QByteArray NameOld;

@@ -6,51 +6,65 @@
 #include "config/ConfigBin.h"
 #include "config/FuncTree.h"
 #include "config/FuncTypes.h"
-#include "config/ParamTable.h"
-
-#include <algorithm>
+#include "config/TableBlock.h"
 
 namespace {
 
-// Where a field of an address record is stored on each family (0: not
-// stored there). The parameters are written in the order of the family's
-// numbers.
-struct TAdrParam
+using namespace ConfigBin;
+using A = AlarmAdressRec;
+
+// The Korvo's intervals are unsigned.
+template <int32_t A::*M> constexpr TParamSpec<A> u32(uint16_t nr)
 {
-    int Korvo;
-    int Brixomat;
-    int Zelvane;
-    uint16_t Tag;
-    QByteArray AlarmAdressRec::*Text;
-    int32_t AlarmAdressRec::*Number;
+    return {.Nr = nr,
+            .Tag = TagUInt32,
+            .Out = [](const A& a) { return ParamVariant::fromUInt32(uint32_t(a.*M)); },
+            .In = [](A& a, const ParamVariant& v) { a.*M = int32_t(v.toInt64()); }};
+}
+
+// An address record on each family, in the order of its numbers.
+// clang-format off
+const TParamSpec<A> KorvoAdrParams[] = {
+    {.Nr = 2,  .Tag = TagStringNul, .Field = &A::Name,            .TextIn = TTextIn::Trimmed},
+    {.Nr = 3,  .Tag = TagUInt16,    .Field = &A::KomWeg},
+    {.Nr = 4,  .Tag = TagUInt16,    .Field = &A::InstanzNr},
+    {.Nr = 5,  .Tag = TagStringNul, .Field = &A::Adresse,         .TextIn = TTextIn::Trimmed},
+    {.Nr = 6,  .Tag = TagUInt16,    .Field = &A::KomArt},
+    {.Nr = 7,  .Tag = TagUInt16,    .Field = &A::ProtTyp},
+    {.Nr = 8,  .Tag = TagUInt16,    .Field = &A::Repeats},
+    {.Nr = 9,  .Tag = TagUInt16,    .Field = &A::RepPause},
+    {.Nr = 10, .Tag = TagStringNul, .Field = &A::SMSPrefix,       .TextIn = TTextIn::Trimmed},
+    u32<&A::MessIntervallXch>(11),
+    u32<&A::StoreIntervallXch>(12),
+    {.Nr = 13, .Tag = TagUInt16,    .Field = &A::IndexNr},
 };
 
-constexpr uint16_t U16 = ConfigBin::TagUInt16;
-constexpr uint16_t U32 = ConfigBin::TagUInt32;
-constexpr uint16_t Str = ConfigBin::TagStringNul;
-
-const TAdrParam AdrParams[] = {
-    {2, 2, 2, Str, &AlarmAdressRec::Name, nullptr},
-    {3, 4, 4, U16, nullptr, &AlarmAdressRec::KomWeg},
-    {4, 0, 0, U16, nullptr, &AlarmAdressRec::InstanzNr},
-    {5, 3, 3, Str, &AlarmAdressRec::Adresse, nullptr},
-    {6, 5, 5, U16, nullptr, &AlarmAdressRec::KomArt},
-    {7, 6, 6, U16, nullptr, &AlarmAdressRec::ProtTyp},
-    {8, 7, 7, U16, nullptr, &AlarmAdressRec::Repeats},
-    {9, 8, 8, U16, nullptr, &AlarmAdressRec::RepPause},
-    {10, 9, 9, Str, &AlarmAdressRec::SMSPrefix, nullptr},
-    {0, 10, 0, U16, nullptr, &AlarmAdressRec::VoiceAlarmNr},
-    {0, 11, 10, U16, nullptr, &AlarmAdressRec::OnlyBackupAlarm},
-    {11, 0, 0, U32, nullptr, &AlarmAdressRec::MessIntervallXch},
-    {12, 0, 0, U32, nullptr, &AlarmAdressRec::StoreIntervallXch},
-    {13, 0, 0, U16, nullptr, &AlarmAdressRec::IndexNr},
+const TParamSpec<A> BrixomatAdrParams[] = {
+    {.Nr = 2,  .Tag = TagStringNul, .Field = &A::Name,            .TextIn = TTextIn::Trimmed},
+    {.Nr = 3,  .Tag = TagStringNul, .Field = &A::Adresse,         .TextIn = TTextIn::Trimmed},
+    {.Nr = 4,  .Tag = TagUInt16,    .Field = &A::KomWeg},
+    {.Nr = 5,  .Tag = TagUInt16,    .Field = &A::KomArt},
+    {.Nr = 6,  .Tag = TagUInt16,    .Field = &A::ProtTyp},
+    {.Nr = 7,  .Tag = TagUInt16,    .Field = &A::Repeats},
+    {.Nr = 8,  .Tag = TagUInt16,    .Field = &A::RepPause},
+    {.Nr = 9,  .Tag = TagStringNul, .Field = &A::SMSPrefix,       .TextIn = TTextIn::Trimmed},
+    {.Nr = 10, .Tag = TagUInt16,    .Field = &A::VoiceAlarmNr},
+    {.Nr = 11, .Tag = TagUInt16,    .Field = &A::OnlyBackupAlarm},
 };
 
-int familyNr(const TAdrParam& p, const TLoggerFamily& family)
+// The Zelvane's backup flag takes the place of the Brixomat's voice alarm.
+const TParamSpec<A> ZelvaneBackup[] = {
+    {.Nr = 10, .Tag = TagUInt16,    .Field = &A::OnlyBackupAlarm},
+};
+// clang-format on
+
+TParamTable<A> adrParams(const TLoggerFamily& family)
 {
     if (OnFamily28(family))
-        return p.Korvo;
-    return OnFamily27(family) ? p.Zelvane : p.Brixomat;
+        return KorvoAdrParams;
+    static const std::vector<TParamSpec<A>> zelvane =
+        JoinedParamTables<A>({TParamTable<A>(BrixomatAdrParams).first(8), ZelvaneBackup});
+    return OnFamily27(family) ? TParamTable<A>(zelvane) : TParamTable<A>(BrixomatAdrParams);
 }
 
 // A record as the reader creates it, before the values read.
@@ -215,22 +229,13 @@ void TSystemAlarmFunc::ReadParamsAdresse(const TReadParam& p, int Idx)
         AlarmAdressArray.resize(Idx);
         AlarmAdressArray[Idx - 1] = readDefaults(p.Family);
     }
-    AlarmAdressRec& a = AlarmAdressArray[Idx - 1];
-    int nr = p.Nr;
     // Both older families take 11 as the backup flag.
-    if (OnFamily27(p.Family) && nr == 11)
-        nr = 10;
-    for (const TAdrParam& e : AdrParams) {
-        if (familyNr(e, p.Family) != nr || nr == 0)
-            continue;
-        try {
-            if (e.Text)
-                a.*e.Text = TrimBytes(p.Value.toString());
-            else
-                a.*e.Number = int32_t(p.Value.toInt64());
-        } catch (const ParamConversionError&) {
-        }
-        return;
+    TReadParam q = p;
+    if (OnFamily27(p.Family) && q.Nr == 11)
+        q.Nr = 10;
+    try {
+        ReadParamTable(q, AlarmAdressArray[Idx - 1], adrParams(p.Family));
+    } catch (const ParamConversionError&) {
     }
 }
 
@@ -285,24 +290,7 @@ void TSystemAlarmFunc::WriteParamsAdresse(TParamSink& out, int Idx) const
 {
     if (Idx < 0 || Idx >= AlarmAdressArray.size())
         return;
-    const AlarmAdressRec& a = AlarmAdressArray[Idx];
-    const TLoggerFamily& family = out.Family;
-    auto nrOf = [&family](const TAdrParam& p) { return familyNr(p, family); };
-    QVector<const TAdrParam*> params;
-    for (const TAdrParam& p : AdrParams)
-        if (nrOf(p) != 0)
-            params.append(&p);
-    std::sort(params.begin(), params.end(),
-              [&](const TAdrParam* x, const TAdrParam* y) { return nrOf(*x) < nrOf(*y); });
-    for (const TAdrParam* p : params) {
-        const auto nr = uint16_t(nrOf(*p));
-        if (p->Text)
-            out.WriteParam(nr, p->Tag, ParamVariant(a.*p->Text));
-        else if (p->Tag == U32)
-            out.WriteParam(nr, p->Tag, ParamVariant::fromUInt32(uint32_t(a.*p->Number)));
-        else
-            out.WriteParam(nr, p->Tag, ParamVariant(int(a.*p->Number)));
-    }
+    WriteParamTable(out, AlarmAdressArray[Idx], adrParams(out.Family));
 }
 
 void TSystemAlarmFunc::WriteParamsAdrGrp(TParamSink& out, int Idx) const
@@ -310,10 +298,10 @@ void TSystemAlarmFunc::WriteParamsAdrGrp(TParamSink& out, int Idx) const
     if (Idx < 0 || Idx >= AlarmGroupArray.size())
         return;
     const AlarmGroupRec& g = AlarmGroupArray[Idx];
-    out.WriteParam(2, Str, ParamVariant(g.Name));
-    out.WriteParam(3, Str, ParamVariant(AlarmGroupMemberBytes(g)));
+    out.WriteParam(2, TagStringNul, ParamVariant(g.Name));
+    out.WriteParam(3, TagStringNul, ParamVariant(AlarmGroupMemberBytes(g)));
     if (OnFamily28(out.Family))
-        out.WriteParam(4, U16, ParamVariant(int(g.IndexNrGrp)));
+        out.WriteParam(4, TagUInt16, ParamVariant(int(g.IndexNrGrp)));
 }
 
 QByteArray AlarmGroupMemberBytes(const AlarmGroupRec& group)

@@ -32,7 +32,7 @@ class TSystemDispFunc : public TTableBlock<TSystemDispFunc>
 public:
     TSystemDispFunc();
     static TParamTable<TSystemDispFunc> Params();
-    static constexpr int PrintLevel = 0;
+    static constexpr int TypLineLevel = 0;
 
     int32_t Handwert = 1;
     int32_t HandwertCalc = 0;

@@ -1,148 +1,98 @@
 #include "blocks/station/SystemIPCFunc.h"
 
 #include "common/LangText.h"
-#include "common/StrUtils.h"
 #include "common/Win1252.h"
 #include "config/ConfigBin.h"
 #include "config/FuncTypes.h"
-#include "config/TemplateFunc.h"
 
-#include <span>
-#include <variant>
+#include <vector>
 
 namespace {
 
-constexpr uint16_t U16 = ConfigBin::TagUInt16;
-constexpr uint16_t Str = ConfigBin::TagStringNul;
+using namespace ConfigBin;
+using F = TSystemIPCFunc;
 
-// How a text is stored.
-enum class TConv {
-    Int,    // the integer field
-    Pad,    // padded with NUL or cut to exactly Width
-    PadMin, // trimmed and padded with NUL to at least Width
-    AsIs,   // as it is
+// Texts are stored NUL-padded to their width (Nul) or, trimmed, to at least
+// it (NulMin), and read back trimmed.
+constexpr TTextIn Trim = TTextIn::Trimmed;
+constexpr TPad Nul = TPad::Nul;
+
+// clang-format off
+const TParamSpec<F> CommonParams[] = {
+    {.Nr = 2,  .Tag = TagStringNul, .Field = &F::Name,               .Width = 40, .TextIn = Trim, .Pad = Nul},
+    {.Nr = 3,  .Tag = TagUInt16,    .Field = &F::IndexNr},
+    {.Nr = 4,  .Tag = TagUInt16,    .Field = &F::DeviceInstanz},
+    {.Nr = 5,  .Tag = TagUInt16,    .Field = &F::ConnectionType,                                         .Control = "CmbBoxConnectionType"},
+    {.Nr = 6,  .Tag = TagUInt16,    .Field = &F::PxySameProxy,                                           .Control = "ChkBoxPxySameProxy"},
+    {.Nr = 7,  .Tag = TagStringNul, .Field = &F::PxyHTTPUsername,    .Width = 20, .TextIn = Trim, .Pad = Nul, .Control = "EditPxyHTTPUsername"},
+    {.Nr = 8,  .Tag = TagStringNul, .Field = &F::PxyHTTPPassword,    .Width = 20, .TextIn = Trim, .Pad = Nul, .Secret = true, .Control = "EditPxyHTTPPassword"},
+    {.Nr = 9,  .Tag = TagStringNul, .Field = &F::PxyHTTPAdr,         .Width = 40, .TextIn = Trim, .Pad = Nul, .Control = "EditPxyHTTPAdr"},
+    {.Nr = 10, .Tag = TagUInt16,    .Field = &F::PxyHTTPPort},
+    {.Nr = 11, .Tag = TagStringNul, .Field = &F::PxySSLUsername,     .Width = 20, .TextIn = Trim, .Pad = Nul, .Control = "EditPxySSLUsername"},
+    {.Nr = 12, .Tag = TagStringNul, .Field = &F::PxySSLPassword,     .Width = 20, .TextIn = Trim, .Pad = Nul, .Secret = true, .Control = "EditPxySSLPassword"},
+    {.Nr = 13, .Tag = TagStringNul, .Field = &F::PxySSLAdr,          .Width = 40, .TextIn = Trim, .Pad = Nul, .Control = "EditPxySSLAdr"},
+    {.Nr = 14, .Tag = TagUInt16,    .Field = &F::PxySSLPort},
+    {.Nr = 15, .Tag = TagStringNul, .Field = &F::PxyFTPUsername,     .Width = 20, .TextIn = Trim, .Pad = Nul, .Control = "EditPxyFTPUsername"},
+    {.Nr = 16, .Tag = TagStringNul, .Field = &F::PxyFTPPassword,     .Width = 20, .TextIn = Trim, .Pad = Nul, .Secret = true, .Control = "EditPxyFTPPassword"},
+    {.Nr = 17, .Tag = TagStringNul, .Field = &F::PxyFTPAdr,          .Width = 40, .TextIn = Trim, .Pad = Nul, .Control = "EditPxyFTPAdr"},
+    {.Nr = 18, .Tag = TagUInt16,    .Field = &F::PxyFTPPort},
+    {.Nr = 19, .Tag = TagUInt16,    .Field = &F::PxySOCKSVersion,                                        .Control = "CmbBoxPxySOCKSVersion"},
+    {.Nr = 20, .Tag = TagStringNul, .Field = &F::PxySOCKSUsername,   .Width = 20, .TextIn = Trim, .Pad = Nul, .Control = "EditPxySOCKSUsername"},
+    {.Nr = 21, .Tag = TagStringNul, .Field = &F::PxySOCKSPassword,   .Width = 20, .TextIn = Trim, .Pad = Nul, .Secret = true, .Control = "EditPxySOCKSPassword"},
+    {.Nr = 22, .Tag = TagStringNul, .Field = &F::PxySOCKSAdr,        .Width = 40, .TextIn = Trim, .Pad = Nul, .Control = "EditPxySOCKSAdr"},
+    {.Nr = 23, .Tag = TagUInt16,    .Field = &F::PxySOCKSPort},
+    {.Nr = 24, .Tag = TagStringNul, .Field = &F::PxyProxyExceptions, .Width = 60, .TextIn = Trim, .Pad = TPad::NulMin, .Control = "EditPxyProxyExceptions"},
+    {.Nr = 25, .Tag = TagUInt16,    .Field = &F::StayConnected,                                          .Control = "ChkBoxStayConnected"},
+    {.Nr = 26, .Tag = TagStringNul, .Field = &F::IPCReserve,                      .TextIn = Trim},
 };
 
-using F = TSystemIPCFields;
-
-struct TIPCParam
-{
-    uint16_t Nr;
-    std::variant<int32_t F::*, QByteArray F::*> Field;
-    TConv Conv;
-    int Width = 0;
-    // Written empty into raw templates: a template carries no secret.
-    bool Secret = false;
+const TParamSpec<F> LANParams[] = {
+    {.Nr = 27, .Tag = TagUInt16,    .Field = &F::LANProxyUsed,                                           .Control = "ChkBoxLANProxyUsed"},
+    {.Nr = 28, .Tag = TagUInt16,    .Field = &F::LANIPAdrDynDHCP,                                        .Control = "ChkBoxLANIPAdrDynDHCP"},
+    {.Nr = 29, .Tag = TagUInt16,    .Field = &F::LANRetries},
+    {.Nr = 30, .Tag = TagUInt16,    .Field = &F::LANTimeout},
+    {.Nr = 31, .Tag = TagStringNul, .Field = &F::LANIPAdr,                         .TextIn = Trim,       .Control = "EditLANIPAdr"},
+    {.Nr = 32, .Tag = TagStringNul, .Field = &F::LANSubNetMask,                    .TextIn = Trim,       .Control = "EditLANSubNetMask"},
+    {.Nr = 33, .Tag = TagStringNul, .Field = &F::LANStdGateway,                    .TextIn = Trim,       .Control = "EditLANStdGateway"},
+    {.Nr = 34, .Tag = TagStringNul, .Field = &F::LANPriDNSServer,    .Width = 50, .TextIn = Trim, .Pad = Nul, .Control = "EditLANPriDNSServer"},
+    {.Nr = 35, .Tag = TagStringNul, .Field = &F::LANSekDNSServer,    .Width = 50, .TextIn = Trim, .Pad = Nul, .Control = "EditLANSekDNSServer"},
+    {.Nr = 36, .Tag = TagStringNul, .Field = &F::LANReserve,                       .TextIn = Trim},
+    {.Nr = 37, .Tag = TagUInt16,    .Field = &F::LANSkipPhysLayerTest,                                   .Control = "ChkBoxLANSkipPhysLayerTest"},
 };
 
-const TIPCParam CommonParams[] = {
-    {2, &F::Name, TConv::Pad, 40},
-    {4, &F::DeviceInstanz, TConv::Int},
-    {5, &F::ConnectionType, TConv::Int},
-    {6, &F::PxySameProxy, TConv::Int},
-    {7, &F::PxyHTTPUsername, TConv::Pad, 20},
-    {8, &F::PxyHTTPPassword, TConv::Pad, 20, true},
-    {9, &F::PxyHTTPAdr, TConv::Pad, 40},
-    {10, &F::PxyHTTPPort, TConv::Int},
-    {11, &F::PxySSLUsername, TConv::Pad, 20},
-    {12, &F::PxySSLPassword, TConv::Pad, 20, true},
-    {13, &F::PxySSLAdr, TConv::Pad, 40},
-    {14, &F::PxySSLPort, TConv::Int},
-    {15, &F::PxyFTPUsername, TConv::Pad, 20},
-    {16, &F::PxyFTPPassword, TConv::Pad, 20, true},
-    {17, &F::PxyFTPAdr, TConv::Pad, 40},
-    {18, &F::PxyFTPPort, TConv::Int},
-    {19, &F::PxySOCKSVersion, TConv::Int},
-    {20, &F::PxySOCKSUsername, TConv::Pad, 20},
-    {21, &F::PxySOCKSPassword, TConv::Pad, 20, true},
-    {22, &F::PxySOCKSAdr, TConv::Pad, 40},
-    {23, &F::PxySOCKSPort, TConv::Int},
-    {24, &F::PxyProxyExceptions, TConv::PadMin, 60},
-    {25, &F::StayConnected, TConv::Int},
-    {26, &F::IPCReserve, TConv::AsIs},
+const TParamSpec<F> PPPParams[] = {
+    {.Nr = 27, .Tag = TagUInt16,    .Field = &F::PPPProxyUsed,                                           .Control = "ChkBoxPPPProxyUsed"},
+    {.Nr = 28, .Tag = TagUInt16,    .Field = &F::PPPRetries},
+    {.Nr = 29, .Tag = TagStringNul, .Field = &F::PPPProviderName,    .Width = 30, .TextIn = Trim, .Pad = Nul},
+    {.Nr = 30, .Tag = TagStringNul, .Field = &F::PPPAccessPointName, .Width = 40, .TextIn = Trim, .Pad = Nul, .Control = "EditPPPAccessPointName"},
+    {.Nr = 31, .Tag = TagStringNul, .Field = &F::PPPPriDNSServer,    .Width = 50, .TextIn = Trim, .Pad = Nul, .Control = "EditPPPPriDNSServer"},
+    {.Nr = 32, .Tag = TagStringNul, .Field = &F::PPPSekDNSServer,    .Width = 50, .TextIn = Trim, .Pad = Nul, .Control = "EditPPPSekDNSServer"},
+    {.Nr = 33, .Tag = TagStringNul, .Field = &F::PPPUserName,        .Width = 64, .TextIn = Trim, .Pad = Nul, .Control = "EditPPPUserName"},
+    {.Nr = 34, .Tag = TagStringNul, .Field = &F::PPPPassword,        .Width = 50, .TextIn = Trim, .Pad = Nul, .Secret = true, .Control = "EditPPPPassword"},
+    {.Nr = 35, .Tag = TagStringNul, .Field = &F::PPPDialNrGPRS,      .Width = 20, .TextIn = Trim, .Pad = Nul, .Control = "EditPPPDialNrGPRS"},
+    {.Nr = 36, .Tag = TagUInt16,    .Field = &F::PPPIPAdrDyn,                                            .Control = "ChkBoxPPPIPAdrDyn"},
+    {.Nr = 37, .Tag = TagStringNul, .Field = &F::PPPIPAdr,                         .TextIn = Trim,       .Control = "EditPPPIPAdr"},
+    {.Nr = 38, .Tag = TagStringNul, .Field = &F::PPPSubNetMask,                    .TextIn = Trim,       .Control = "EditPPPSubNetMask"},
+    {.Nr = 39, .Tag = TagStringNul, .Field = &F::PPPStdGateway,                    .TextIn = Trim,       .Control = "EditPPPStdGateway"},
+    {.Nr = 40, .Tag = TagStringNul, .Field = &F::PPPMdmInit,         .Width = 40, .TextIn = Trim, .Pad = Nul, .Control = "EditPPPMdmInit"},
+    {.Nr = 41, .Tag = TagStringNul, .Field = &F::PPPReserve,                       .TextIn = Trim},
+    {.Nr = 42, .Tag = TagUInt16,    .Field = &F::PPPPapChap,                                             .Control = "CmbBoxPPPPapChap"},
 };
 
-const TIPCParam LANParams[] = {
-    {27, &F::LANProxyUsed, TConv::Int},
-    {28, &F::LANIPAdrDynDHCP, TConv::Int},
-    {29, &F::LANRetries, TConv::Int},
-    {30, &F::LANTimeout, TConv::Int},
-    {31, &F::LANIPAdr, TConv::AsIs},
-    {32, &F::LANSubNetMask, TConv::AsIs},
-    {33, &F::LANStdGateway, TConv::AsIs},
-    {34, &F::LANPriDNSServer, TConv::Pad, 50},
-    {35, &F::LANSekDNSServer, TConv::Pad, 50},
-    {36, &F::LANReserve, TConv::AsIs},
-    {37, &F::LANSkipPhysLayerTest, TConv::Int},
+const TParamSpec<F> PoEParams[] = {
+    {.Nr = 27, .Tag = TagStringNul, .Field = &F::PoEUserName,        .Width = 20, .TextIn = Trim, .Pad = Nul, .Control = "EditPoEUserName"},
+    {.Nr = 28, .Tag = TagStringNul, .Field = &F::PoEPassword,        .Width = 20, .TextIn = Trim, .Pad = Nul, .Secret = true, .Control = "EditPoEPassword"},
+    {.Nr = 29, .Tag = TagStringNul, .Field = &F::PoEProviderName,    .Width = 30, .TextIn = Trim, .Pad = Nul, .Control = "EditPoEProviderName"},
+    {.Nr = 30, .Tag = TagUInt16,    .Field = &F::PoEIPAdrDyn,                                            .Control = "ChkBoxPoEIPAdrDyn"},
+    {.Nr = 31, .Tag = TagStringNul, .Field = &F::PoEIPAdr,                         .TextIn = Trim,       .Control = "EditPoEIPAdr"},
+    {.Nr = 32, .Tag = TagStringNul, .Field = &F::PoESubNetMask,                    .TextIn = Trim,       .Control = "EditPoESubNetMask"},
+    {.Nr = 33, .Tag = TagStringNul, .Field = &F::PoEStdGateway,                    .TextIn = Trim,       .Control = "EditPoEStdGateway"},
+    {.Nr = 34, .Tag = TagStringNul, .Field = &F::PoEPriDNSServer,    .Width = 50, .TextIn = Trim, .Pad = Nul, .Control = "EditPoEPriDNSServer"},
+    {.Nr = 35, .Tag = TagStringNul, .Field = &F::PoESekDNSServer,    .Width = 50, .TextIn = Trim, .Pad = Nul, .Control = "EditPoESekDNSServer"},
+    {.Nr = 36, .Tag = TagStringNul, .Field = &F::PoEDialNr,          .Width = 30, .TextIn = Trim, .Pad = Nul, .Control = "EditPoEDialNr"},
+    {.Nr = 37, .Tag = TagStringNul, .Field = &F::PoEReserve,                       .TextIn = Trim},
 };
-
-const TIPCParam PPPParams[] = {
-    {27, &F::PPPProxyUsed, TConv::Int},        {28, &F::PPPRetries, TConv::Int},
-    {29, &F::PPPProviderName, TConv::Pad, 30}, {30, &F::PPPAccessPointName, TConv::Pad, 40},
-    {31, &F::PPPPriDNSServer, TConv::Pad, 50}, {32, &F::PPPSekDNSServer, TConv::Pad, 50},
-    {33, &F::PPPUserName, TConv::Pad, 64},     {34, &F::PPPPassword, TConv::Pad, 50, true},
-    {35, &F::PPPDialNrGPRS, TConv::Pad, 20},   {36, &F::PPPIPAdrDyn, TConv::Int},
-    {37, &F::PPPIPAdr, TConv::AsIs},           {38, &F::PPPSubNetMask, TConv::AsIs},
-    {39, &F::PPPStdGateway, TConv::AsIs},      {40, &F::PPPMdmInit, TConv::Pad, 40},
-    {41, &F::PPPReserve, TConv::AsIs},         {42, &F::PPPPapChap, TConv::Int},
-};
-
-const TIPCParam PoEParams[] = {
-    {27, &F::PoEUserName, TConv::Pad, 20},     {28, &F::PoEPassword, TConv::Pad, 20, true},
-    {29, &F::PoEProviderName, TConv::Pad, 30}, {30, &F::PoEIPAdrDyn, TConv::Int},
-    {31, &F::PoEIPAdr, TConv::AsIs},           {32, &F::PoESubNetMask, TConv::AsIs},
-    {33, &F::PoEStdGateway, TConv::AsIs},      {34, &F::PoEPriDNSServer, TConv::Pad, 50},
-    {35, &F::PoESekDNSServer, TConv::Pad, 50}, {36, &F::PoEDialNr, TConv::Pad, 30},
-    {37, &F::PoEReserve, TConv::AsIs},
-};
-
-std::span<const TIPCParam> typeParams(int32_t connectionType)
-{
-    switch (connectionType) {
-    case IPConnectionLAN:
-        return LANParams;
-    case IPConnectionPPP:
-        return PPPParams;
-    case IPConnectionPPPoE:
-        return PoEParams;
-    default:
-        return {};
-    }
-}
-
-void writeParam(TParamSink& out, const F& f, const TIPCParam& p)
-{
-    if (p.Conv == TConv::Int) {
-        out.WriteParam(p.Nr, U16, ParamVariant::fromInt32(f.*std::get<int32_t F::*>(p.Field)));
-        return;
-    }
-    const QByteArray& s = f.*std::get<QByteArray F::*>(p.Field);
-    QByteArray v;
-    if (p.Secret && out.RawTemplate())
-        v = QByteArray();
-    else if (p.Conv == TConv::Pad)
-        v = PadRightCut(s, p.Width, '\0');
-    else if (p.Conv == TConv::PadMin)
-        v = TrimPadRight(s, p.Width, '\0');
-    else
-        v = s;
-    out.WriteParam(p.Nr, Str, ParamVariant::fromString(v));
-}
-
-// False when no parameter of the list has that number.
-bool readParam(F& f, std::span<const TIPCParam> params, uint16_t nr, const ParamVariant& value)
-{
-    for (const TIPCParam& p : params) {
-        if (p.Nr != nr)
-            continue;
-        if (p.Conv == TConv::Int)
-            f.*std::get<int32_t F::*>(p.Field) = value.toInt32();
-        else
-            f.*std::get<QByteArray F::*>(p.Field) = TrimBytes(value.toString());
-        return true;
-    }
-    return false;
-}
+// clang-format on
 
 } // namespace
 
@@ -157,15 +107,6 @@ TSystemIPCFunc::TSystemIPCFunc()
     Name = ToAnsi(LangText(6804)) + " A";
 }
 
-void TSystemIPCFunc::Clone()
-{
-    if (!CloneObj)
-        CloneObj = std::make_unique<TSystemIPCFunc>();
-    TFuncObj::Clone();
-    if (auto* c = dynamic_cast<TSystemIPCFunc*>(CloneObj.get()))
-        static_cast<TSystemIPCFields&>(*c) = *this;
-}
-
 QByteArray TSystemIPCFunc::Caption() const
 {
     QByteArray s = "[" + QByteArray::number(IndexNr) + "]  " + Name;
@@ -174,46 +115,20 @@ QByteArray TSystemIPCFunc::Caption() const
     return s;
 }
 
-void TSystemIPCFunc::WriteParams(TParamSink& out)
+std::span<const TParamTable<TSystemIPCFunc>> TSystemIPCFunc::KindParamTables()
 {
-    for (const TIPCParam& p : CommonParams) {
-        writeParam(out, *this, p);
-        if (p.Nr == 2)
-            out.WriteParam(3, U16, ParamVariant::fromInt32(IndexNr));
-    }
-    for (const TIPCParam& p : typeParams(ConnectionType))
-        writeParam(out, *this, p);
+    static const TParamTable<F> kinds[] = {LANParams, PPPParams, PoEParams};
+    return kinds;
 }
 
-void TSystemIPCFunc::ReadParams(const TReadParam& p)
+TParamTable<TSystemIPCFunc> TSystemIPCFunc::Params() const
 {
-    if (p.Nr == 3) {
-        IndexNr = p.Value.toInt32();
-        return;
-    }
-    if (p.Nr < 27)
-        readParam(*this, CommonParams, p.Nr, p.Value);
-    else
-        readParam(*this, typeParams(ConnectionType), p.Nr, p.Value);
-}
-
-QByteArray TSystemIPCFunc::XMLPrintParams()
-{
-    QByteArray s;
-    ParamPrintLine(s, 1, "", 0, QByteArray(), ParamVariant(), TypText);
-    return s;
-}
-
-void TSystemIPCFunc::WriteTemplate()
-{
-    if (!TemplateFuncObj)
-        return;
-    TemplateFuncObj->WrModulStartRaw("IPConnection");
-    TemplateFuncObj->WrParamsRaw(*this);
-    TemplateFuncObj->WrModulStoreRaw();
-}
-
-void TSystemIPCFunc::ReadTemplate()
-{
-    // The raw template reader hands the lines to ReadParams.
+    static const std::vector<TParamSpec<F>> joined[] = {
+        JoinedParamTables<F>({CommonParams, LANParams}),
+        JoinedParamTables<F>({CommonParams, PPPParams}),
+        JoinedParamTables<F>({CommonParams, PoEParams}),
+    };
+    if (ConnectionType >= 0 && ConnectionType < 3)
+        return joined[ConnectionType];
+    return CommonParams;
 }

@@ -4,7 +4,8 @@
 // and the optional proxies. The fields of every connection type live side by
 // side; parameters 27 and up store those of ConnectionType only. Its page is
 // TFrameSysIPC (blocks/station/FrameSysIPC.h).
-#include "config/FuncObj.h"
+#include "blocks/station/IPResolve.h"
+#include "config/TableBlock.h"
 
 #include <QByteArray>
 
@@ -89,19 +90,22 @@ struct TSystemIPCFields
     QByteArray LANReserve;
 };
 
-class TSystemIPCFunc : public TFuncObj, public TSystemIPCFields
+class TSystemIPCFunc : public TTableBlock<TSystemIPCFunc>, public TSystemIPCFields
 {
 public:
     TSystemIPCFunc();
+    // The common parameters and those of ConnectionType.
+    TParamTable<TSystemIPCFunc> Params() const;
+    // Each connection type's own parameters (27 and up), by ConnectionType.
+    static std::span<const TParamTable<TSystemIPCFunc>> KindParamTables();
+    static constexpr const char* RawTemplate = "IPConnection";
+    static constexpr int TypLineLevel = 0;
 
-    void Clone() override;
-    void DispParams() override;
-    void ReDispParams() override;
-    void WriteParams(TParamSink& out) override;
-    void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
-    void WriteTemplate() override;
-    void ReadTemplate() override;
+    void CloneMore(TSystemIPCFunc& c) const { static_cast<TSystemIPCFields&>(c) = *this; }
+    // The page shows every connection type's values, not only the stored type's.
+    void ShowMore(TFuncFrame& page);
+    void TakeMore(TFuncFrame& page);
+    void SetCaption() { SetSelectedNodeCaption(this, Caption()); }
 
     // Tree caption from the fields: "[1]  Connection A  [Modem]".
     QByteArray Caption() const;

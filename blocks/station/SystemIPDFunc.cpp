@@ -12,64 +12,43 @@
 #include "config/FuncTypes.h"
 #include "config/ParamTable.h"
 #include "config/StationServices.h"
-#include "config/TemplateFunc.h"
 
 namespace {
 
-constexpr uint16_t U16 = ConfigBin::TagUInt16;
-constexpr uint16_t Str = ConfigBin::TagStringNul;
-using B = TSystemIPDFunc;
+using namespace ConfigBin;
+using F = TSystemIPDFunc;
 
-constexpr uint16_t SimPINNr = 13;
+constexpr TTextIn Trim = TTextIn::Trimmed;
 
-// A template carries no secret: the SIM PIN's line stays present but empty,
-// as a template drop reads up to the first absent number.
-class WithoutSimPIN : public TParamSink
-{
-public:
-    explicit WithoutSimPIN(TParamSink& out) : TParamSink(out.Family), out_(out) {}
-    void WriteParam(uint16_t ParamNr, uint16_t Datentyp, const ParamVariant& VParam) override
-    {
-        out_.WriteParam(ParamNr, Datentyp,
-                        ParamNr == SimPINNr ? ParamVariant::fromString(QByteArray()) : VParam);
-    }
-    bool RawTemplate() const override { return out_.RawTemplate(); }
-
-private:
-    TParamSink& out_;
+// clang-format off
+const TParamSpec<F> IPDParams[] = {
+    {.Nr = 2,  .Tag = TagStringNul, .Field = &F::Name,               .Width = 40, .TextIn = Trim, .Pad = TPad::Nul},
+    {.Nr = 3,  .Tag = TagUInt16,    .Field = &F::IndexNr},
+    {.Nr = 4,  .Tag = TagStringNul, .Field = &F::NameIntern,         .WriteOnly = true},
+    {.Nr = 5,  .Tag = TagUInt16,    .Field = &F::DeviceTyp},
+    {.Nr = 6,  .Tag = TagUInt16,    .Field = &F::InterfaceInstanz},
+    {.Nr = 7,  .Tag = TagUInt16,    .Field = &F::CtrlKlemme,         .Control = "CmbBoxCtrlKlemme"},
+    {.Nr = 8,  .Tag = TagUInt16,    .Field = &F::CtrlLagTime,        .Control = "SpinEditCtrlLagTime"},
+    {.Nr = 9,  .Tag = TagStringNul, .Field = &F::MdmReset,           .TextIn = Trim},
+    {.Nr = 10, .Tag = TagStringNul, .Field = &F::MdmInitConnect,     .TextIn = Trim},
+    {.Nr = 11, .Tag = TagStringNul, .Field = &F::MdmDisconnect,      .TextIn = Trim},
+    {.Nr = 12, .Tag = TagUInt16,    .Field = &F::MdmCmdTimeout,      .Control = "SpinEditMdmCmdTimeout"},
+    {.Nr = 13, .Tag = TagStringNul, .Field = &F::MdmGsmSimPIN,       .TextIn = TTextIn::NoTerminator, .Secret = true},
+    {.Nr = 14, .Tag = TagStringNul, .Field = &F::MdmGsmSmsNo,        .TextIn = Trim},
+    {.Nr = 15, .Tag = TagStringNul, .Field = &F::MdmGsmEmailNo,      .TextIn = Trim},
+    {.Nr = 16, .Tag = TagStringNul, .Field = &F::MdmGsmFaxNo,        .TextIn = Trim},
+    {.Nr = 17, .Tag = TagStringNul, .Field = &F::MdmGsmSmsPduStr1,   .TextIn = Trim},
+    {.Nr = 18, .Tag = TagStringNul, .Field = &F::MdmGsmSmsPduStr2,   .TextIn = Trim},
+    {.Nr = 19, .Tag = TagStringNul, .Field = &F::MdmMyRufNr,         .TextIn = Trim},
+    {.Nr = 20, .Tag = TagStringNul, .Field = &F::IPDReserve,         .TextIn = Trim},
+    {.Nr = 21, .Tag = TagUInt16,    .Field = &F::MdmSettingsAktiv},
+    {.Nr = 22, .Tag = TagUInt16,    .Field = &F::MdmRetries,         .Control = "SpinEditMdmRetries"},
+    {.Nr = 23, .Tag = TagUInt16,    .Field = &F::MdmDTRCtrl,         .Control = "ChkBoxMdmDTRCtrl"},
+    {.Nr = 24, .Tag = TagUInt16,    .Field = &F::MdmRTSCTSFlowCtrl,  .Control = "ChkBoxMdmRTSCTSFlowCtrl"},
+    {.Nr = 25, .Tag = TagUInt16,    .Field = &F::MdmGsmRoaming,      .Control = "CmbBoxMdmGsmRoaming"},
+    {.Nr = 26, .Tag = TagStringNul, .Field = &F::MdmGsmOperatorCode, .TextIn = TTextIn::NoTerminator, .Control = "EditMdmGsmOperatorCode"},
 };
-
-const TParamSpec<B> IPDParams[] = {
-    {.Nr = 2,
-     .Tag = Str,
-     .Field = &B::Name,
-     .TextIn = TTextIn::Trimmed,
-     .Out = [](const B& b) { return ParamVariant::fromString(PadRightCut(b.Name, 40, '\0')); }},
-    {.Nr = 3, .Tag = U16, .Field = &B::IndexNr},
-    {.Nr = 4, .Tag = Str, .Field = &B::NameIntern, .WriteOnly = true},
-    {.Nr = 5, .Tag = U16, .Field = &B::DeviceTyp},
-    {.Nr = 6, .Tag = U16, .Field = &B::InterfaceInstanz},
-    {.Nr = 7, .Tag = U16, .Field = &B::CtrlKlemme},
-    {.Nr = 8, .Tag = U16, .Field = &B::CtrlLagTime},
-    {.Nr = 9, .Tag = Str, .Field = &B::MdmReset, .TextIn = TTextIn::Trimmed},
-    {.Nr = 10, .Tag = Str, .Field = &B::MdmInitConnect, .TextIn = TTextIn::Trimmed},
-    {.Nr = 11, .Tag = Str, .Field = &B::MdmDisconnect, .TextIn = TTextIn::Trimmed},
-    {.Nr = 12, .Tag = U16, .Field = &B::MdmCmdTimeout},
-    {.Nr = SimPINNr, .Tag = Str, .Field = &B::MdmGsmSimPIN, .TextIn = TTextIn::NoTerminator},
-    {.Nr = 14, .Tag = Str, .Field = &B::MdmGsmSmsNo, .TextIn = TTextIn::Trimmed},
-    {.Nr = 15, .Tag = Str, .Field = &B::MdmGsmEmailNo, .TextIn = TTextIn::Trimmed},
-    {.Nr = 16, .Tag = Str, .Field = &B::MdmGsmFaxNo, .TextIn = TTextIn::Trimmed},
-    {.Nr = 17, .Tag = Str, .Field = &B::MdmGsmSmsPduStr1, .TextIn = TTextIn::Trimmed},
-    {.Nr = 18, .Tag = Str, .Field = &B::MdmGsmSmsPduStr2, .TextIn = TTextIn::Trimmed},
-    {.Nr = 19, .Tag = Str, .Field = &B::MdmMyRufNr, .TextIn = TTextIn::Trimmed},
-    {.Nr = 20, .Tag = Str, .Field = &B::IPDReserve, .TextIn = TTextIn::Trimmed},
-    {.Nr = 21, .Tag = U16, .Field = &B::MdmSettingsAktiv},
-    {.Nr = 22, .Tag = U16, .Field = &B::MdmRetries},
-    {.Nr = 23, .Tag = U16, .Field = &B::MdmDTRCtrl},
-    {.Nr = 24, .Tag = U16, .Field = &B::MdmRTSCTSFlowCtrl},
-    {.Nr = 25, .Tag = U16, .Field = &B::MdmGsmRoaming},
-    {.Nr = 26, .Tag = Str, .Field = &B::MdmGsmOperatorCode, .TextIn = TTextIn::NoTerminator},
-};
+// clang-format on
 
 } // namespace
 
@@ -84,15 +63,6 @@ TSystemIPDFunc::TSystemIPDFunc()
     Name = TypText + " A";
 }
 
-void TSystemIPDFunc::Clone()
-{
-    if (!CloneObj)
-        CloneObj = std::make_unique<TSystemIPDFunc>();
-    TFuncObj::Clone();
-    if (auto* c = dynamic_cast<TSystemIPDFunc*>(CloneObj.get()))
-        static_cast<TSystemIPDFields&>(*c) = *this;
-}
-
 QByteArray TSystemIPDFunc::Caption() const
 {
     QByteArray s = "[" + QByteArray::number(IndexNr) + "]  " + Name;
@@ -101,40 +71,18 @@ QByteArray TSystemIPDFunc::Caption() const
     return s;
 }
 
-void TSystemIPDFunc::WriteParams(TParamSink& out)
+TParamTable<TSystemIPDFunc> TSystemIPDFunc::Params()
 {
-    if (out.RawTemplate()) {
-        WithoutSimPIN withoutPIN(out);
-        WriteParamTable(withoutPIN, *this, IPDParams);
-        return;
-    }
-    WriteParamTable(out, *this, IPDParams);
+    return IPDParams;
 }
 
-void TSystemIPDFunc::ReadParams(const TReadParam& p)
+void TSystemIPDFunc::PrintMore(QByteArray& s) const
 {
-    ReadParamTable(p, *this, IPDParams);
-}
-
-QByteArray TSystemIPDFunc::XMLPrintParams()
-{
-    QByteArray s;
-    ParamPrintLine(s, 1, "", 0, ParamVariant(), ParamVariant(), TypText);
     const QByteArray dialNr = TrimBytes(MdmMyRufNr);
     if (dialNr.isEmpty())
-        return s;
+        return;
     ParamPrintLine(s, 1, "", 1, ParamVariant(), ParamVariant(), Name);
     ParamPrintLine(s, 0, "STATIONPHONENO" + QByteArray::number(IndexNr), 2, dialNr, dialNr, 435);
-    return s;
-}
-
-void TSystemIPDFunc::WriteTemplate()
-{
-    if (!TemplateFuncObj)
-        return;
-    TemplateFuncObj->WrModulStartRaw("Device");
-    TemplateFuncObj->WrParamsRaw(*this);
-    TemplateFuncObj->WrModulStoreRaw();
 }
 
 void TSystemIPDFunc::ReadTemplate()

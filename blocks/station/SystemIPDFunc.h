@@ -5,7 +5,8 @@
 // settings and optionally the modem's own command and response strings.
 // Connections, maintenance windows, SMS transmissions and the signal-strength
 // input name it. Its page is TFrameSysIPD (blocks/station/FrameSysIPD.h).
-#include "config/FuncObj.h"
+#include "blocks/station/IPResolve.h"
+#include "config/TableBlock.h"
 
 #include <QByteArray>
 
@@ -56,19 +57,20 @@ struct TSystemIPDFields
     int32_t MdmRTSCTSFlowCtrl = 0;
 };
 
-class TSystemIPDFunc : public TFuncObj, public TSystemIPDFields
+class TSystemIPDFunc : public TTableBlock<TSystemIPDFunc>, public TSystemIPDFields
 {
 public:
     TSystemIPDFunc();
+    static TParamTable<TSystemIPDFunc> Params();
+    static constexpr const char* RawTemplate = "Device";
+    static constexpr int TypLineLevel = 0;
 
-    void Clone() override;
-    void DispParams() override;
-    void ReDispParams() override;
-    void WriteParams(TParamSink& out) override;
-    void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
-    void WriteTemplate() override;
+    void CloneMore(TSystemIPDFunc& c) const { static_cast<TSystemIPDFields&>(c) = *this; }
     void ReadTemplate() override;
+    void PrintMore(QByteArray& s) const;
+    void ShowMore(TFuncFrame& page);
+    void TakeMore(TFuncFrame& page);
+    void SetCaption() { SetSelectedNodeCaption(this, Caption()); }
 
     // Tree caption from the fields: "[1]  Device A  [COM1 (O-P)]".
     QByteArray Caption() const;

@@ -9,17 +9,23 @@
 
 namespace {
 
+using namespace ConfigBin;
 using F = TSystemIPIFunc;
 
+// clang-format off
 const TParamSpec<F> IPIParams[] = {
-    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &F::TypIdx},
-    {.Nr = 3, .Tag = ConfigBin::TagUInt16, .Field = &F::IndexNr},
-    {.Nr = 4, .Tag = ConfigBin::TagUInt16, .Field = &F::Baudrate},
-    {.Nr = 5, .Tag = ConfigBin::TagUInt16, .Field = &F::Parity},
-    {.Nr = 6, .Tag = ConfigBin::TagUInt16, .Field = &F::Datenbits},
-    {.Nr = 7, .Tag = ConfigBin::TagUInt16, .Field = &F::Stopbits},
-    {.Nr = 8, .Tag = ConfigBin::TagStringNul, .Field = &F::IPIReserve, .TextIn = TTextIn::Trimmed},
+    {.Nr = 2, .Tag = TagUInt16,    .Field = &F::TypIdx,     .In = [](F& f, const ParamVariant& v) {
+         f.TypIdx = v.toInt32();
+         f.Name = IPInterfaceTypeName(f.TypIdx);
+     }},
+    {.Nr = 3, .Tag = TagUInt16,    .Field = &F::IndexNr},
+    {.Nr = 4, .Tag = TagUInt16,    .Field = &F::Baudrate},
+    {.Nr = 5, .Tag = TagUInt16,    .Field = &F::Parity},
+    {.Nr = 6, .Tag = TagUInt16,    .Field = &F::Datenbits},
+    {.Nr = 7, .Tag = TagUInt16,    .Field = &F::Stopbits},
+    {.Nr = 8, .Tag = TagStringNul, .Field = &F::IPIReserve, .TextIn = TTextIn::Trimmed},
 };
+// clang-format on
 
 } // namespace
 
@@ -43,44 +49,9 @@ std::unique_ptr<TSystemIPIFunc> TSystemIPIFunc::CreateKind(int32_t typIdx, int32
     return f;
 }
 
-void TSystemIPIFunc::WriteParams(TParamSink& out)
+TParamTable<TSystemIPIFunc> TSystemIPIFunc::Params()
 {
-    WriteParamTable(out, *this, IPIParams);
-}
-
-void TSystemIPIFunc::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, IPIParams);
-    if (p.Nr == 2)
-        Name = IPInterfaceTypeName(TypIdx);
-}
-
-QByteArray TSystemIPIFunc::XMLPrintParams()
-{
-    QByteArray s;
-    ParamPrintLine(s, 1, "", 0, QByteArray(), ParamVariant(), TypText);
-    return s;
-}
-
-// New configurations and the checks set the type (which also names the
-// interface), the index and the baud rate.
-bool TSystemIPIFunc::SetParam(const TReadParam& p)
-{
-    const int32_t value = p.Value.toInt32();
-    switch (p.Nr) {
-    case 2:
-        TypIdx = value;
-        Name = IPInterfaceTypeName(value);
-        return true;
-    case 3:
-        IndexNr = value;
-        return true;
-    case 4:
-        Baudrate = value;
-        return true;
-    default:
-        return false;
-    }
+    return IPIParams;
 }
 
 void RegisterSystemIPIFunc()

@@ -6,8 +6,8 @@
 // delete them. Devices refer to an interface by its name, gateway
 // transmissions and inputs by its TypIdx. Its page is TFrameSysIPI
 // (blocks/station/FrameSysIPI.h).
-#include "config/FuncObj.h"
 #include "config/StationServices.h"
+#include "config/TableBlock.h"
 
 #include <QByteArray>
 
@@ -28,10 +28,12 @@ inline constexpr int32_t IPInterfaceCOM3IndexNr = 5;
 inline constexpr int IPInterfaceBaudRates[] = {2400, 4800, 9600, 19200, 38400, 57600, 115200};
 inline constexpr int32_t IPInterfaceBaud9600 = 2;
 
-class TSystemIPIFunc : public TFuncObj
+class TSystemIPIFunc : public TTableBlock<TSystemIPIFunc>
 {
 public:
     TSystemIPIFunc();
+    static TParamTable<TSystemIPIFunc> Params();
+    static constexpr int TypLineLevel = 0;
 
     int32_t TypIdx = IPInterfaceETH; // IPInterfaceCOM1 on the Korvo 500
     int32_t Baudrate = 6;            // index into IPInterfaceBaudRates
@@ -42,12 +44,10 @@ public:
     QByteArray IPIReserve;
     QByteArray Name; // derived from TypIdx (IPInterfaceTypeName)
 
-    void DispParams() override;
-    void ReDispParams() override;
-    void WriteParams(TParamSink& out) override;
-    void ReadParams(const TReadParam& p) override;
-    bool SetParam(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
+    void CloneMore(TSystemIPIFunc& c) const { c.Name = Name; }
+    void ShowMore(TFuncFrame& page);
+    void TakeMore(TFuncFrame& page);
+    void SetCaption();
 
     // The interface of typIdx, named, with its number.
     static std::unique_ptr<TSystemIPIFunc> CreateKind(int32_t typIdx, int32_t indexNr);

@@ -16,13 +16,13 @@
 #include "config/FuncTree.h"
 #include "config/FuncTypes.h"
 #include "config/SystemFunc.h"
-#include "config/TemplateFunc.h"
 
 namespace {
 
-constexpr uint16_t U16 = ConfigBin::TagUInt16;
-constexpr uint16_t Str = ConfigBin::TagStringNul;
-constexpr uint16_t U32Array = ConfigBin::TagArrayUInt32;
+using namespace ConfigBin;
+using F = TSystemIPMFunc;
+
+constexpr TTextIn Trim = TTextIn::Trimmed;
 constexpr int AcceptEntryWidth = 20;
 // User name the logger expects with the station password.
 constexpr const char* StationAuthUser = "tavik";
@@ -41,6 +41,56 @@ void takeArray(const ParamVariant& a, std::array<int32_t, 4>& into)
     for (int i = 1; i <= 4 && a.isArray() && i <= a.highBound(); ++i)
         into[size_t(i - 1)] = a.at(i).toInt32();
 }
+
+// The update URL as a template may carry it: the password left out.
+QByteArray dynDNSUrlWithoutPassword(const QByteArray& url)
+{
+    const int user = url.indexOf("//");
+    const int colon = user < 0 ? -1 : url.indexOf(':', user + 2);
+    const int at = colon < 0 ? -1 : url.indexOf('@', colon + 1);
+    if (at < 0)
+        return url;
+    return url.left(colon + 1) + url.mid(at);
+}
+
+// Base64 "user:password" pairs, written NUL-padded to 30.
+template <int K> TParamSpec<F> userPass()
+{
+    return {.Nr = 12 + K,
+            .Tag = TagStringNul,
+            .Out =
+                [](const F& f) {
+                    return ParamVariant::fromString(PadRightCut(f.BasicAuthUserPass[K], 30, '\0'));
+                },
+            .In = [](F& f, const ParamVariant& v) { f.BasicAuthUserPass[K] = TrimBytes(v.toString()); },
+            .Secret = true};
+}
+
+// clang-format off
+const TParamSpec<F> IPMParams[] = {
+    {.Nr = 2,  .Tag = TagUInt16,      .Field = &F::IndexNr},
+    {.Nr = 3,  .Tag = TagUInt16,      .Field = &F::DeviceInstanz},
+    {.Nr = 4,  .Tag = TagUInt16,      .Field = &F::ConnectMode},
+    {.Nr = 5,  .Tag = TagArrayUInt32, .Out = [](const F& f) { return u32Array(f.Schaltzeit); },
+     .In = [](F& f, const ParamVariant& a) { takeArray(a, f.Schaltzeit); }},
+    {.Nr = 6,  .Tag = TagArrayUInt32, .Out = [](const F& f) { return u32Array(f.Schaltdauer); },
+     .In = [](F& f, const ParamVariant& a) { takeArray(a, f.Schaltdauer); }},
+    {.Nr = 7,  .Tag = TagUInt16,      .Field = &F::TransmissionInstanz},
+    // A raw template line holds no line break.
+    {.Nr = 8,  .Tag = TagStringNul,   .Field = &F::RufNrIPAdrAcceptListe, .TextIn = Trim,
+     .RawOut = [](const F& f) { return ParamVariant::fromString(QByteArray(f.RufNrIPAdrAcceptListe).replace("\r\n", "$")); }},
+    {.Nr = 9,  .Tag = TagUInt16,      .Field = &F::AcceptUnkonwnCaller,   .Control = "ChkBoxAcceptUnkonwnCaller"},
+    {.Nr = 10, .Tag = TagUInt16,      .Field = &F::Serverport},
+    {.Nr = 11, .Tag = TagUInt16,      .Field = &F::BasicAuthentication,   .Control = "ChkBoxBasicAuthentication"},
+    userPass<0>(), userPass<1>(), userPass<2>(), userPass<3>(), userPass<4>(), userPass<5>(), userPass<6>(), userPass<7>(),
+    {.Nr = 20, .Tag = TagUInt16,      .Field = &F::ConnectionInstanz},
+    {.Nr = 21, .Tag = TagUInt16,      .Field = &F::DynDNS,                .Control = "ChkBoxDynDNS"},
+    {.Nr = 22, .Tag = TagStringNul,   .Field = &F::DynDNSServerAdresse,   .TextIn = Trim,
+     .RawOut = [](const F& f) { return ParamVariant::fromString(dynDNSUrlWithoutPassword(f.DynDNSServerAdresse)); }},
+    {.Nr = 23, .Tag = TagStringNul,   .Field = &F::Name,                  .Width = 40, .TextIn = Trim, .Pad = TPad::Nul},
+    {.Nr = 24, .Tag = TagUInt16,      .Field = &F::SSLTLSMode,            .Control = "CmbBoxSSLTLSMode"},
+};
+// clang-format on
 
 QByteArray stationPassword()
 {
@@ -117,17 +167,6 @@ QByteArray IPMDefaultDynDNSUrl()
     return QByteArray("http://:@") + IPMDefaultDynDNSHost + "/nic/update?hostname=";
 }
 
-// The update URL as a template may carry it: the password left out.
-static QByteArray dynDNSUrlWithoutPassword(const QByteArray& url)
-{
-    const int user = url.indexOf("//");
-    const int colon = user < 0 ? -1 : url.indexOf(':', user + 2);
-    const int at = colon < 0 ? -1 : url.indexOf('@', colon + 1);
-    if (at < 0)
-        return url;
-    return url.left(colon + 1) + url.mid(at);
-}
-
 TSystemIPMFunc::TSystemIPMFunc()
 {
     TypNr = TypMaintenanceWindow;
@@ -136,15 +175,6 @@ TSystemIPMFunc::TSystemIPMFunc()
     FrameClass = &FrameSysIPMClass;
     HelpCtx = 261;
     IndexNr = 1;
-}
-
-void TSystemIPMFunc::Clone()
-{
-    if (!CloneObj)
-        CloneObj = std::make_unique<TSystemIPMFunc>();
-    TFuncObj::Clone();
-    if (auto* c = dynamic_cast<TSystemIPMFunc*>(CloneObj.get()))
-        static_cast<TSystemIPMFields&>(*c) = *this;
 }
 
 QByteArray TSystemIPMFunc::Caption() const
@@ -161,119 +191,18 @@ QByteArray TSystemIPMFunc::Caption() const
     return "[" + QByteArray::number(IndexNr) + "]  " + Name + "  [" + reference + "]";
 }
 
+TParamTable<TSystemIPMFunc> TSystemIPMFunc::Params()
+{
+    return IPMParams;
+}
+
 void TSystemIPMFunc::WriteParams(TParamSink& out)
 {
-    // The logger's basic authentication always follows the station password.
     const QByteArray password = stationPassword();
     BasicAuthentication = password.isEmpty() ? 0 : 1;
     BasicAuthUserPass[0] =
         password.isEmpty() ? QByteArray() : Base64EncodeStr(StationAuthUser + (":" + password));
-
-    // A template is passed on: it carries no credentials.
-    const bool raw = out.RawTemplate();
-    auto str = [&out](uint16_t nr, const QByteArray& s) {
-        out.WriteParam(nr, Str, ParamVariant::fromString(s));
-    };
-    auto u16 = [&out](uint16_t nr, int32_t v) { out.WriteParam(nr, U16, ParamVariant::fromInt32(v)); };
-    u16(2, IndexNr);
-    u16(3, DeviceInstanz);
-    u16(4, ConnectMode);
-    out.WriteParam(5, U32Array, u32Array(Schaltzeit));
-    out.WriteParam(6, U32Array, u32Array(Schaltdauer));
-    u16(7, TransmissionInstanz);
-    // A raw template line holds no line break.
-    str(8, raw ? QByteArray(RufNrIPAdrAcceptListe).replace("\r\n", "$") : RufNrIPAdrAcceptListe);
-    u16(9, AcceptUnkonwnCaller);
-    u16(10, Serverport);
-    u16(11, BasicAuthentication);
-    for (int k = 0; k < 8; ++k)
-        str(uint16_t(12 + k), raw ? QByteArray() : PadRightCut(BasicAuthUserPass[size_t(k)], 30, '\0'));
-    u16(20, ConnectionInstanz);
-    u16(21, DynDNS);
-    str(22, raw ? dynDNSUrlWithoutPassword(DynDNSServerAdresse) : DynDNSServerAdresse);
-    str(23, PadRightCut(Name, 40, '\0'));
-    u16(24, SSLTLSMode);
-}
-
-void TSystemIPMFunc::ReadParams(const TReadParam& p)
-{
-    const ParamVariant& v = p.Value;
-    auto text = [&v] { return TrimBytes(v.toString()); };
-    switch (p.Nr) {
-    case 2:
-        IndexNr = v.toInt32();
-        break;
-    case 3:
-        DeviceInstanz = v.toInt32();
-        break;
-    case 4:
-        ConnectMode = v.toInt32();
-        break;
-    case 5:
-        takeArray(p.Array, Schaltzeit);
-        break;
-    case 6:
-        takeArray(p.Array, Schaltdauer);
-        break;
-    case 7:
-        TransmissionInstanz = v.toInt32();
-        break;
-    case 8:
-        RufNrIPAdrAcceptListe = text();
-        break;
-    case 9:
-        AcceptUnkonwnCaller = v.toInt32();
-        break;
-    case 10:
-        Serverport = v.toInt32();
-        break;
-    case 11:
-        BasicAuthentication = v.toInt32();
-        break;
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-    case 16:
-    case 17:
-    case 18:
-    case 19:
-        BasicAuthUserPass[size_t(p.Nr - 12)] = text();
-        break;
-    case 20:
-        ConnectionInstanz = v.toInt32();
-        break;
-    case 21:
-        DynDNS = v.toInt32();
-        break;
-    case 22:
-        DynDNSServerAdresse = text();
-        break;
-    case 23:
-        Name = text();
-        break;
-    case 24:
-        SSLTLSMode = v.toInt32();
-        break;
-    default:
-        break;
-    }
-}
-
-QByteArray TSystemIPMFunc::XMLPrintParams()
-{
-    QByteArray s;
-    ParamPrintLine(s, 1, "", 0, QByteArray(), ParamVariant(), TypText);
-    return s;
-}
-
-void TSystemIPMFunc::WriteTemplate()
-{
-    if (!TemplateFuncObj)
-        return;
-    TemplateFuncObj->WrModulStartRaw("MaintenanceWindow");
-    TemplateFuncObj->WrParamsRaw(*this);
-    TemplateFuncObj->WrModulStoreRaw();
+    TTableBlock::WriteParams(out);
 }
 
 void TSystemIPMFunc::ReadTemplate()

@@ -6,7 +6,8 @@
 // activation windows, with the server port, TLS mode and an optional
 // dynamic-DNS update. It refers to device, transmission and connection
 // blocks by name. Its page is TFrameSysIPM (blocks/station/FrameSysIPM.h).
-#include "config/FuncObj.h"
+#include "blocks/station/IPResolve.h"
+#include "config/TableBlock.h"
 
 #include <QByteArray>
 #include <array>
@@ -53,19 +54,22 @@ struct TSystemIPMFields
     int32_t SSLTLSMode = 0; // 0 none, 1 SSL 3.0, 2 TLS 1.0, 3 TLS 1.1, 4 TLS 1.2
 };
 
-class TSystemIPMFunc : public TFuncObj, public TSystemIPMFields
+class TSystemIPMFunc : public TTableBlock<TSystemIPMFunc>, public TSystemIPMFields
 {
 public:
     TSystemIPMFunc();
+    static TParamTable<TSystemIPMFunc> Params();
+    static constexpr const char* RawTemplate = "MaintenanceWindow";
+    static constexpr int TypLineLevel = 0;
 
-    void Clone() override;
-    void DispParams() override;
-    void ReDispParams() override;
+    void CloneMore(TSystemIPMFunc& c) const { static_cast<TSystemIPMFields&>(c) = *this; }
+    // The logger's basic authentication always follows the station password.
     void WriteParams(TParamSink& out) override;
-    void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
-    void WriteTemplate() override;
+    // The accept list of a raw template comes with "$" for its line ends.
     void ReadTemplate() override;
+    void ShowMore(TFuncFrame& page);
+    void TakeMore(TFuncFrame& page);
+    void SetCaption() { SetSelectedNodeCaption(this, Caption()); }
 
     // Tree caption from the fields: "[1]  Maintenance window A  [Device A , Transmission A]".
     QByteArray Caption() const;

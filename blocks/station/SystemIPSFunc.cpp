@@ -6,152 +6,166 @@
 #include "common/Win1252.h"
 #include "config/ConfigBin.h"
 #include "config/FuncTypes.h"
-#include "config/TemplateFunc.h"
 
-#include <span>
 #include <utility>
-#include <variant>
+#include <vector>
 
 namespace {
 
-constexpr uint16_t U16 = ConfigBin::TagUInt16;
-constexpr uint16_t Str = ConfigBin::TagStringNul;
+using namespace ConfigBin;
+using F = TSystemIPSFunc;
 
-// How a kind parameter's value is stored.
-enum class TConv {
-    Int,        // the integer field
-    Pad,        // text padded with NUL to exactly Width
-    Script,     // text padded with NUL to at least 70, cut to Width
-    AsIs,       // text as it is
-    FixedZero,  // a fixed 0, not taken back
-    FixedEmpty, // a fixed empty text, not taken back
-};
+constexpr TTextIn Trim = TTextIn::Trimmed;
+constexpr TPad Nul = TPad::Nul;
+constexpr TPad Script = TPad::NulMinMax; // NUL to at least 70, cut to Width
 
-struct TKindParam
+ParamVariant zero(const F&)
 {
-    uint16_t Nr;
-    std::variant<std::monostate, int32_t TSystemIPSFields::*, QByteArray TSystemIPSFields::*> Field;
-    TConv Conv;
-    int Width = 0;
-    // Written empty into raw templates: a template carries no secret.
-    bool Secret = false;
+    return ParamVariant::fromInt32(0);
+}
+
+ParamVariant empty(const F&)
+{
+    return ParamVariant::fromString(QByteArray());
+}
+
+ParamVariant noAddress(const F&)
+{
+    return ParamVariant::fromString(QByteArray(70, '\0'));
+}
+
+// clang-format off
+const TParamSpec<F> TypeParams[] = {
+    {.Nr = 2,  .Tag = TagUInt16,    .Field = &F::ServerType},
 };
 
-using F = TSystemIPSFields;
-
-const TKindParam HTTPParams[] = {
-    {8, &F::HTTPDataScript, TConv::Script, 180},
-    {9, &F::HTTPCommandScript, TConv::Script, 100},
-    {10, &F::HTTPACKScript, TConv::Script, 100},
-    {11, &F::HTTPAlarmScript, TConv::Script, 100},
-    {12, &F::HTTPConfigScript, TConv::Script, 100},
-    {13, &F::HTTPFirmwareScript, TConv::Script, 100},
-    {14, &F::HTTPBasicAuthentication, TConv::Int},
-    {15, &F::HTTPMode, TConv::Int},
-    {16, &F::HTTPUsername, TConv::Pad, 64},
-    {17, &F::HTTPPassword, TConv::Pad, 50, true},
-    {18, &F::HTTPTimeout, TConv::Int},
-    {19, &F::HTTPIsProxySSL, TConv::Int},
-    {20, &F::HTTPPostWithURLParams, TConv::Int},
-    {21, &F::HTTPSSLCertificatePath, TConv::AsIs},
-    {22, &F::HTTPExtDataScript, TConv::Script, 180},
-    {23, &F::HTTPSSLTLSMode, TConv::Int},
+// Address (3) and port (4) of each kind.
+const TParamSpec<F> NoKindAddress[] = {
+    {.Nr = 3,  .Tag = TagStringNul, .Out = noAddress, .WriteOnly = true},
+    {.Nr = 4,  .Tag = TagUInt16,    .Out = zero,      .WriteOnly = true},
+};
+const TParamSpec<F> HTTPAddress[] = {
+    {.Nr = 3,  .Tag = TagStringNul, .Field = &F::HTTPServerAdr,          .Width = 70,  .TextIn = Trim, .Pad = Nul},
+    {.Nr = 4,  .Tag = TagUInt16,    .Field = &F::HTTPServerPort},
+};
+const TParamSpec<F> FTPAddress[] = {
+    {.Nr = 3,  .Tag = TagStringNul, .Field = &F::FTPServerAdr,           .Width = 70,  .TextIn = Trim, .Pad = Nul},
+    {.Nr = 4,  .Tag = TagUInt16,    .Field = &F::FTPServerPort},
+};
+const TParamSpec<F> SMTPAddress[] = {
+    {.Nr = 3,  .Tag = TagStringNul, .Field = &F::SMTPServerAdr,          .Width = 70,  .TextIn = Trim, .Pad = Nul},
+    {.Nr = 4,  .Tag = TagUInt16,    .Field = &F::SMTPServerPort},
+};
+const TParamSpec<F> SocketAddress[] = {
+    {.Nr = 3,  .Tag = TagStringNul, .Field = &F::SocketIPAdr,            .Width = 70,  .TextIn = Trim, .Pad = Nul},
+    {.Nr = 4,  .Tag = TagUInt16,    .Field = &F::SocketIPPort},
+};
+const TParamSpec<F> MQTTAddress[] = {
+    {.Nr = 3,  .Tag = TagStringNul, .Field = &F::MQTTServerAdr,          .Width = 70,  .TextIn = Trim, .Pad = Nul},
+    {.Nr = 4,  .Tag = TagUInt16,    .Field = &F::MQTTServerPort},
 };
 
-const TKindParam FTPParams[] = {
-    {8, &F::FTPDataPath, TConv::Pad, 70},    {9, &F::FTPCommandPath, TConv::Pad, 70},
-    {10, &F::FTPACKPath, TConv::Pad, 70},    {11, &F::FTPAlarmPath, TConv::Pad, 70},
-    {12, &F::FTPConfigPath, TConv::Pad, 70}, {13, &F::FTPFirmwarePath, TConv::Pad, 70},
-    {14, &F::FTPUserName, TConv::Pad, 64},   {15, &F::FTPPassword, TConv::Pad, 50, true},
-    {16, &F::FTPActive, TConv::Int},         {17, &F::FTPTimeout, TConv::Int},
-    {18, &F::FTPSecure, TConv::Int},         {19, &F::FTPReserve, TConv::AsIs},
+const TParamSpec<F> CommonParams[] = {
+    {.Nr = 5,  .Tag = TagStringNul, .Field = &F::Name,                   .Width = 40,  .TextIn = Trim, .Pad = Nul},
+    {.Nr = 6,  .Tag = TagUInt16,    .Field = &F::IndexNr},
+    {.Nr = 7,  .Tag = TagUInt16,    .Field = &F::ServerRetries,          .Control = "SpinEditServerRetries"},
+    {.Label = 362, .Level = 1},
 };
 
-const TKindParam SMTPParams[] = {
-    {8, &F::SMTPSenderName, TConv::Pad, 20}, {9, &F::SMTPSenderAdrEmail, TConv::Pad, 50},
-    {10, &F::SMTPUserName, TConv::Pad, 64},  {11, &F::SMTPPassword, TConv::Pad, 50, true},
-    {12, &F::POP3ServerAdr, TConv::Pad, 50}, {13, &F::SMTPDomainName, TConv::Pad, 50},
-    {14, &F::POP3ServerPort, TConv::Int},    {15, &F::SMTPAuthentication, TConv::Int},
-    {16, &F::SMTPafterPOP, TConv::Int},      {17, &F::SMTPMaxMessageSize, TConv::Int},
-    {18, &F::SMTPReserve, TConv::AsIs},
+const TParamSpec<F> HTTPParams[] = {
+    {.Nr = 8,  .Tag = TagStringNul, .Field = &F::HTTPDataScript,         .Width = 180, .TextIn = Trim, .Pad = Script, .MinWidth = 70, .Control = "EditHTTPDataScript"},
+    {.Nr = 9,  .Tag = TagStringNul, .Field = &F::HTTPCommandScript,      .Width = 100, .TextIn = Trim, .Pad = Script, .MinWidth = 70, .Control = "EditHTTPCommandScript"},
+    {.Nr = 10, .Tag = TagStringNul, .Field = &F::HTTPACKScript,          .Width = 100, .TextIn = Trim, .Pad = Script, .MinWidth = 70, .Control = "EditHTTPACKScript"},
+    {.Nr = 11, .Tag = TagStringNul, .Field = &F::HTTPAlarmScript,        .Width = 100, .TextIn = Trim, .Pad = Script, .MinWidth = 70, .Control = "EditHTTPAlarmScript"},
+    {.Nr = 12, .Tag = TagStringNul, .Field = &F::HTTPConfigScript,       .Width = 100, .TextIn = Trim, .Pad = Script, .MinWidth = 70, .Control = "EditHTTPConfigScript"},
+    {.Nr = 13, .Tag = TagStringNul, .Field = &F::HTTPFirmwareScript,     .Width = 100, .TextIn = Trim, .Pad = Script, .MinWidth = 70, .Control = "EditHTTPFirmwareScript"},
+    {.Nr = 14, .Tag = TagUInt16,    .Field = &F::HTTPBasicAuthentication, .Control = "ChkBoxHTTPBasicAuthentication"},
+    {.Nr = 15, .Tag = TagUInt16,    .Field = &F::HTTPMode,               .Control = "CmbBoxHTTPMode"},
+    {.Nr = 16, .Tag = TagStringNul, .Field = &F::HTTPUsername,           .Width = 64,  .TextIn = Trim, .Pad = Nul, .Control = "EditHTTPUsername"},
+    {.Nr = 17, .Tag = TagStringNul, .Field = &F::HTTPPassword,           .Width = 50,  .TextIn = Trim, .Pad = Nul, .Secret = true, .Control = "EditHTTPPassword"},
+    {.Nr = 18, .Tag = TagUInt16,    .Field = &F::HTTPTimeout,            .Control = "SpinEditHTTPTimeout"},
+    {.Nr = 19, .Tag = TagUInt16,    .Field = &F::HTTPIsProxySSL,         .Control = "ChkBoxHTTPIsProxySSL"},
+    {.Nr = 20, .Tag = TagUInt16,    .Field = &F::HTTPPostWithURLParams,  .Control = "ChkBoxHTTPPostWithURLParams"},
+    {.Nr = 21, .Tag = TagStringNul, .Field = &F::HTTPSSLCertificatePath, .TextIn = Trim},
+    {.Nr = 22, .Tag = TagStringNul, .Field = &F::HTTPExtDataScript,      .Width = 180, .TextIn = Trim, .Pad = Script, .MinWidth = 70, .Control = "EditHTTPExtDataScript"},
+    {.Nr = 23, .Tag = TagUInt16,    .Field = &F::HTTPSSLTLSMode,         .Control = "CmbBoxHTTPSSLTLSMode"},
 };
 
-const TKindParam SocketParams[] = {
-    {8, &F::SocketProtocol, TConv::Int},
-    {9, &F::SocketTimeout, TConv::Int},
+const TParamSpec<F> FTPParams[] = {
+    {.Nr = 8,  .Tag = TagStringNul, .Field = &F::FTPDataPath,            .Width = 70,  .TextIn = Trim, .Pad = Nul, .Control = "EditFTPDataPath"},
+    {.Nr = 9,  .Tag = TagStringNul, .Field = &F::FTPCommandPath,         .Width = 70,  .TextIn = Trim, .Pad = Nul, .Control = "EditFTPCommandPath"},
+    {.Nr = 10, .Tag = TagStringNul, .Field = &F::FTPACKPath,             .Width = 70,  .TextIn = Trim, .Pad = Nul, .Control = "EditFTPACKPath"},
+    {.Nr = 11, .Tag = TagStringNul, .Field = &F::FTPAlarmPath,           .Width = 70,  .TextIn = Trim, .Pad = Nul, .Control = "EditFTPAlarmPath"},
+    {.Nr = 12, .Tag = TagStringNul, .Field = &F::FTPConfigPath,          .Width = 70,  .TextIn = Trim, .Pad = Nul, .Control = "EditFTPConfigPath"},
+    {.Nr = 13, .Tag = TagStringNul, .Field = &F::FTPFirmwarePath,        .Width = 70,  .TextIn = Trim, .Pad = Nul, .Control = "EditFTPFirmwarePath"},
+    {.Nr = 14, .Tag = TagStringNul, .Field = &F::FTPUserName,            .Width = 64,  .TextIn = Trim, .Pad = Nul, .Control = "EditFTPUserName"},
+    {.Nr = 15, .Tag = TagStringNul, .Field = &F::FTPPassword,            .Width = 50,  .TextIn = Trim, .Pad = Nul, .Secret = true, .Control = "EditFTPPassword"},
+    {.Nr = 16, .Tag = TagUInt16,    .Field = &F::FTPActive,              .Control = "ChkBoxFTPActive"},
+    {.Nr = 17, .Tag = TagUInt16,    .Field = &F::FTPTimeout,             .Control = "SpinEditFTPTimeout"},
+    {.Nr = 18, .Tag = TagUInt16,    .Field = &F::FTPSecure,              .Control = "ChkBoxFTPSecure"},
+    {.Nr = 19, .Tag = TagStringNul, .Field = &F::FTPReserve,             .TextIn = Trim},
 };
 
-const TKindParam MQTTParams[] = {
-    {8, &F::MQTTTopicData, TConv::Pad, 70},
-    {9, &F::MQTTClientID, TConv::Pad, 70},
-    {10, &F::MQTTSASresource, TConv::Pad, 100},
-    {11, &F::MQTTTopicCmd, TConv::Pad, 70},
-    {12, &F::MQTTSASexpiration, TConv::Pad, 70},
-    {13, {}, TConv::FixedEmpty},
-    {14, &F::MQTTBasicAuthentication, TConv::Int},
-    {15, {}, TConv::FixedZero},
-    {16, &F::MQTTUsername, TConv::Pad, 64},
-    {17, &F::MQTTPrivateKey, TConv::Pad, 50, true},
-    {18, &F::MQTTTimeout, TConv::Int},
-    {19, {}, TConv::FixedZero},
-    {20, {}, TConv::FixedZero},
-    {21, {}, TConv::FixedEmpty},
-    {22, {}, TConv::FixedEmpty},
-    {23, &F::MQTTSTLSMode, TConv::Int},
+const TParamSpec<F> SMTPParams[] = {
+    {.Nr = 8,  .Tag = TagStringNul, .Field = &F::SMTPSenderName,         .Width = 20,  .TextIn = Trim, .Pad = Nul, .Control = "EditSMTPSenderName"},
+    {.Nr = 9,  .Tag = TagStringNul, .Field = &F::SMTPSenderAdrEmail,     .Width = 50,  .TextIn = Trim, .Pad = Nul, .Control = "EditSMTPSenderAdrEmail"},
+    {.Nr = 10, .Tag = TagStringNul, .Field = &F::SMTPUserName,           .Width = 64,  .TextIn = Trim, .Pad = Nul, .Control = "EditSMTPUserName"},
+    {.Nr = 11, .Tag = TagStringNul, .Field = &F::SMTPPassword,           .Width = 50,  .TextIn = Trim, .Pad = Nul, .Secret = true, .Control = "EditSMTPPassword"},
+    {.Nr = 12, .Tag = TagStringNul, .Field = &F::POP3ServerAdr,          .Width = 50,  .TextIn = Trim, .Pad = Nul},
+    {.Nr = 13, .Tag = TagStringNul, .Field = &F::SMTPDomainName,         .Width = 50,  .TextIn = Trim, .Pad = Nul, .Control = "EditSMTPDomainName"},
+    {.Nr = 14, .Tag = TagUInt16,    .Field = &F::POP3ServerPort},
+    {.Nr = 15, .Tag = TagUInt16,    .Field = &F::SMTPAuthentication,     .Control = "CmbBoxSMTPAuthentication"},
+    {.Nr = 16, .Tag = TagUInt16,    .Field = &F::SMTPafterPOP,           .Control = "ChkBoxSMTPafterPOP"},
+    {.Nr = 17, .Tag = TagUInt16,    .Field = &F::SMTPMaxMessageSize,     .Control = "SpinEditSMTPMaxMessageSize"},
+    {.Nr = 18, .Tag = TagStringNul, .Field = &F::SMTPReserve,            .TextIn = Trim},
 };
 
-std::span<const TKindParam> kindParams(int32_t serverType)
+const TParamSpec<F> SocketParams[] = {
+    {.Nr = 8,  .Tag = TagUInt16,    .Field = &F::SocketProtocol,         .Control = "CmbBoxSocketProtocol"},
+    {.Nr = 9,  .Tag = TagUInt16,    .Field = &F::SocketTimeout,          .Control = "SpinEditSocketTimeout"},
+};
+
+// 13, 15 and 19 to 22 are fixed: the logger's MQTT client has no use for them.
+const TParamSpec<F> MQTTParams[] = {
+    {.Nr = 8,  .Tag = TagStringNul, .Field = &F::MQTTTopicData,          .Width = 70,  .TextIn = Trim, .Pad = Nul, .Control = "EditMQTTTopicData"},
+    {.Nr = 9,  .Tag = TagStringNul, .Field = &F::MQTTClientID,           .Width = 70,  .TextIn = Trim, .Pad = Nul, .Control = "EditMQTTClientID"},
+    {.Nr = 10, .Tag = TagStringNul, .Field = &F::MQTTSASresource,        .Width = 100, .TextIn = Trim, .Pad = Nul, .Control = "EditMQTTSASresource"},
+    {.Nr = 11, .Tag = TagStringNul, .Field = &F::MQTTTopicCmd,           .Width = 70,  .TextIn = Trim, .Pad = Nul, .Control = "EditMQTTTopicCmd"},
+    {.Nr = 12, .Tag = TagStringNul, .Field = &F::MQTTSASexpiration,      .Width = 70,  .TextIn = Trim, .Pad = Nul},
+    {.Nr = 13, .Tag = TagStringNul, .Out = empty, .WriteOnly = true},
+    {.Nr = 14, .Tag = TagUInt16,    .Field = &F::MQTTBasicAuthentication, .Control = "ChkBoxMQTTBasicAuthentication"},
+    {.Nr = 15, .Tag = TagUInt16,    .Out = zero,  .WriteOnly = true},
+    {.Nr = 16, .Tag = TagStringNul, .Field = &F::MQTTUsername,           .Width = 64,  .TextIn = Trim, .Pad = Nul, .Control = "EditMQTTUsername"},
+    {.Nr = 17, .Tag = TagStringNul, .Field = &F::MQTTPrivateKey,         .Width = 50,  .TextIn = Trim, .Pad = Nul, .Secret = true, .Control = "EditMQTTPrivateKey"},
+    {.Nr = 18, .Tag = TagUInt16,    .Field = &F::MQTTTimeout,            .Control = "SpinEditMQTTTimeout"},
+    {.Nr = 19, .Tag = TagUInt16,    .Out = zero,  .WriteOnly = true},
+    {.Nr = 20, .Tag = TagUInt16,    .Out = zero,  .WriteOnly = true},
+    {.Nr = 21, .Tag = TagStringNul, .Out = empty, .WriteOnly = true},
+    {.Nr = 22, .Tag = TagStringNul, .Out = empty, .WriteOnly = true},
+    {.Nr = 23, .Tag = TagUInt16,    .Field = &F::MQTTSTLSMode},
+};
+// clang-format on
+
+// The kinds in the order of KindParamTables; -1 for a type without one.
+int kindOf(int32_t serverType)
 {
     switch (serverType) {
     case IPServerHTTP:
     case IPServerHTTPS:
-        return HTTPParams;
+        return 0;
     case IPServerFTP:
     case IPServerFTPS:
-        return FTPParams;
+        return 1;
     case IPServerSMTP:
-        return SMTPParams;
+        return 2;
     case IPServerSocket:
-        return SocketParams;
+        return 3;
     case IPServerMQTT:
     case IPServerMQTTS:
-        return MQTTParams;
+        return 4;
     default:
-        return {};
+        return -1;
     }
-}
-
-// The address and port fields of a kind; nullptr for a type without them.
-struct TKindAddress
-{
-    QByteArray F::*Adr = nullptr;
-    int32_t F::*Port = nullptr;
-};
-
-TKindAddress kindAddress(int32_t serverType)
-{
-    switch (serverType) {
-    case IPServerHTTP:
-    case IPServerHTTPS:
-        return {&F::HTTPServerAdr, &F::HTTPServerPort};
-    case IPServerFTP:
-    case IPServerFTPS:
-        return {&F::FTPServerAdr, &F::FTPServerPort};
-    case IPServerSMTP:
-        return {&F::SMTPServerAdr, &F::SMTPServerPort};
-    case IPServerSocket:
-        return {&F::SocketIPAdr, &F::SocketIPPort};
-    case IPServerMQTT:
-    case IPServerMQTTS:
-        return {&F::MQTTServerAdr, &F::MQTTServerPort};
-    default:
-        return {};
-    }
-}
-
-QByteArray padNul(const QByteArray& s, int width)
-{
-    return PadRightCut(s, width, '\0');
 }
 
 bool isAsciiAlnum(char c)
@@ -234,16 +248,6 @@ TSystemIPSFunc::TSystemIPSFunc()
     Name = TypText + " A";
 }
 
-void TSystemIPSFunc::Clone()
-{
-    if (!CloneObj)
-        CloneObj = std::make_unique<TSystemIPSFunc>();
-    TFuncObj::Clone();
-    ApplyHeldParams();
-    if (auto* c = dynamic_cast<TSystemIPSFunc*>(CloneObj.get()))
-        static_cast<TSystemIPSFields&>(*c) = *this;
-}
-
 QByteArray TSystemIPSFunc::Caption() const
 {
     QByteArray s = "[" + QByteArray::number(IndexNr) + "]  " + Name;
@@ -253,132 +257,82 @@ QByteArray TSystemIPSFunc::Caption() const
     return s;
 }
 
+std::span<const TParamTable<TSystemIPSFunc>> TSystemIPSFunc::KindParamTables()
+{
+    static const std::vector<TParamSpec<F>> kinds[] = {
+        JoinedParamTables<F>({HTTPAddress, HTTPParams}), JoinedParamTables<F>({FTPAddress, FTPParams}),
+        JoinedParamTables<F>({SMTPAddress, SMTPParams}), JoinedParamTables<F>({SocketAddress, SocketParams}),
+        JoinedParamTables<F>({MQTTAddress, MQTTParams}),
+    };
+    static const TParamTable<F> tables[] = {kinds[0], kinds[1], kinds[2], kinds[3], kinds[4]};
+    return tables;
+}
+
+TParamTable<TSystemIPSFunc> TSystemIPSFunc::Params() const
+{
+    static const std::vector<TParamSpec<F>> joined[] = {
+        JoinedParamTables<F>({TypeParams, HTTPAddress, CommonParams, HTTPParams}),
+        JoinedParamTables<F>({TypeParams, FTPAddress, CommonParams, FTPParams}),
+        JoinedParamTables<F>({TypeParams, SMTPAddress, CommonParams, SMTPParams}),
+        JoinedParamTables<F>({TypeParams, SocketAddress, CommonParams, SocketParams}),
+        JoinedParamTables<F>({TypeParams, MQTTAddress, CommonParams, MQTTParams}),
+    };
+    static const std::vector<TParamSpec<F>> noKind =
+        JoinedParamTables<F>({TypeParams, NoKindAddress, CommonParams});
+    const int kind = kindOf(ServerType);
+    return kind < 0 ? TParamTable<F>(noKind) : TParamTable<F>(joined[kind]);
+}
+
+void TSystemIPSFunc::CloneMore(TSystemIPSFunc& c)
+{
+    ApplyHeldParams();
+    static_cast<TSystemIPSFields&>(c) = *this;
+}
+
 void TSystemIPSFunc::WriteParams(TParamSink& out)
 {
     ApplyHeldParams();
-    const bool raw = out.RawTemplate();
-    const TKindAddress at = kindAddress(ServerType);
-    out.WriteParam(2, U16, ParamVariant::fromInt32(ServerType));
-    out.WriteParam(3, Str, padNul(at.Adr ? this->*at.Adr : QByteArray(), 70));
-    out.WriteParam(4, U16, ParamVariant::fromInt32(at.Port ? this->*at.Port : 0));
-    out.WriteParam(5, Str, padNul(Name, 40));
-    out.WriteParam(6, U16, ParamVariant::fromInt32(IndexNr));
-    out.WriteParam(7, U16, ParamVariant::fromInt32(ServerRetries));
-    for (const TKindParam& p : kindParams(ServerType)) {
-        ParamVariant v;
-        switch (p.Conv) {
-        case TConv::Int:
-            v = ParamVariant::fromInt32(this->*std::get<int32_t F::*>(p.Field));
-            break;
-        case TConv::FixedZero:
-            v = ParamVariant::fromInt32(0);
-            break;
-        case TConv::FixedEmpty:
-            v = ParamVariant::fromString(QByteArray());
-            break;
-        case TConv::Pad:
-        case TConv::Script:
-        case TConv::AsIs: {
-            const QByteArray& s = this->*std::get<QByteArray F::*>(p.Field);
-            if (p.Secret && raw)
-                v = ParamVariant::fromString(QByteArray());
-            else if (p.Conv == TConv::Pad)
-                v = ParamVariant::fromString(padNul(s, p.Width));
-            else if (p.Conv == TConv::Script)
-                v = ParamVariant::fromString(PadMinCutMax(s, 70, p.Width, '\0'));
-            else
-                v = ParamVariant::fromString(s);
-            break;
-        }
-        }
-        out.WriteParam(p.Nr, p.Conv == TConv::Int || p.Conv == TConv::FixedZero ? U16 : Str, v);
-    }
+    TTableBlock::WriteParams(out);
 }
 
-void TSystemIPSFunc::ApplyKindParam(uint16_t nr, const ParamVariant& value)
+void TSystemIPSFunc::DispParams()
 {
-    const TKindAddress at = kindAddress(ServerType);
-    if (nr == 3) {
-        if (at.Adr)
-            this->*at.Adr = TrimBytes(value.toString());
-        return;
-    }
-    // A text where the kind has a number belongs to another kind: ignored
-    // like any number the kind does not use.
-    if (nr == 4) {
-        if (at.Port && !value.isString())
-            this->*at.Port = value.toInt32();
-        return;
-    }
-    for (const TKindParam& p : kindParams(ServerType)) {
-        if (p.Nr != nr)
-            continue;
-        if (p.Conv == TConv::Int) {
-            if (!value.isString())
-                this->*std::get<int32_t F::*>(p.Field) = value.toInt32();
-        } else if (p.Conv != TConv::FixedZero && p.Conv != TConv::FixedEmpty) {
-            this->*std::get<QByteArray F::*>(p.Field) = TrimBytes(value.toString());
-        }
-        return;
-    }
+    if (Frame)
+        ApplyHeldParams();
+    TTableBlock::DispParams();
 }
 
 void TSystemIPSFunc::ApplyHeldParams()
 {
     // A file without the kind leaves the held values to the default kind.
-    const TKeptParams held = std::exchange(held_, {});
-    for (const TKeptParam& p : held)
-        ApplyKindParam(p.ParamNr, p.Value);
+    for (const TReadParam& p : std::exchange(held_, {}))
+        readKindParam(p);
+}
+
+void TSystemIPSFunc::readKindParam(const TReadParam& p)
+{
+    // A text where the kind has a number belongs to another kind: ignored
+    // like any number the kind does not use.
+    for (const TParamSpec<F>& e : Params())
+        if (e.Nr == p.Nr && e.Tag == TagUInt16 && p.Value.isString())
+            return;
+    TTableBlock::ReadParams(p);
 }
 
 void TSystemIPSFunc::ReadParams(const TReadParam& p)
 {
-    switch (p.Nr) {
-    case 2:
-        ServerType = p.Value.toInt32();
+    const bool ofKind = p.Nr == 3 || p.Nr == 4 || (p.Nr >= 8 && p.Nr <= 23);
+    if (p.Nr == 2) {
+        TTableBlock::ReadParams(p);
         typeRead_ = true;
         ApplyHeldParams();
-        return;
-    case 5:
-        Name = TrimBytes(p.Value.toString());
-        return;
-    case 6:
-        IndexNr = p.Value.toInt32();
-        return;
-    case 7:
-        ServerRetries = p.Value.toInt32();
-        return;
-    default:
-        break;
+    } else if (!ofKind) {
+        TTableBlock::ReadParams(p);
+    } else if (!typeRead_) {
+        // Which field a number means depends on the kind: hold it until the
+        // kind is known.
+        held_.append(p);
+    } else {
+        readKindParam(p);
     }
-    if (p.Nr != 3 && p.Nr != 4 && (p.Nr < 8 || p.Nr > 23))
-        return;
-    // Which field a number means depends on the kind: hold it until the
-    // kind is known.
-    if (!typeRead_)
-        held_.append({p.Nr, 0, p.Value});
-    else
-        ApplyKindParam(p.Nr, p.Value);
-}
-
-QByteArray TSystemIPSFunc::XMLPrintParams()
-{
-    QByteArray s;
-    ParamPrintLine(s, 1, "", 0, QByteArray(), ParamVariant(), TypText);
-    ParamPrintLine(s, 1, "", 1, QByteArray(), ParamVariant(), 362);
-    return s;
-}
-
-void TSystemIPSFunc::WriteTemplate()
-{
-    if (!TemplateFuncObj)
-        return;
-    TemplateFuncObj->WrModulStartRaw("Server");
-    TemplateFuncObj->WrParamsRaw(*this);
-    TemplateFuncObj->WrModulStoreRaw();
-}
-
-void TSystemIPSFunc::ReadTemplate()
-{
-    // The raw template reader hands the lines to ReadParams.
 }

@@ -5,10 +5,11 @@
 // the server-side scripts and paths. The fields of all kinds live side by
 // side; only those of the selected kind are stored. Its page is
 // TFrameSysIPS (blocks/station/FrameSysIPS.h).
-#include "config/FuncObj.h"
-#include "config/KeptParam.h"
+#include "blocks/station/IPResolve.h"
+#include "config/TableBlock.h"
 
 #include <QByteArray>
+#include <QVector>
 #include <array>
 
 // Values of ServerType (5 is not used; a stored 5 is shown as MQTT).
@@ -109,19 +110,25 @@ struct TSystemIPSFields
     int32_t MQTTSTLSMode = 3;
 };
 
-class TSystemIPSFunc : public TFuncObj, public TSystemIPSFields
+class TSystemIPSFunc : public TTableBlock<TSystemIPSFunc>, public TSystemIPSFields
 {
 public:
     TSystemIPSFunc();
+    // The common parameters and those of ServerType's kind.
+    TParamTable<TSystemIPSFunc> Params() const;
+    // Every kind's own parameters (3, 4 and 8 up), shown on the page.
+    static std::span<const TParamTable<TSystemIPSFunc>> KindParamTables();
+    static constexpr const char* RawTemplate = "Server";
+    static constexpr int TypLineLevel = 0;
 
-    void Clone() override;
-    void DispParams() override;
-    void ReDispParams() override;
+    // Parameters of the kind read before the kind itself wait for it.
     void WriteParams(TParamSink& out) override;
     void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
-    void WriteTemplate() override;
-    void ReadTemplate() override;
+    void DispParams() override;
+    void CloneMore(TSystemIPSFunc& c);
+    void ShowMore(TFuncFrame& page);
+    void TakeMore(TFuncFrame& page);
+    void SetCaption() { SetSelectedNodeCaption(this, Caption()); }
 
     // Tree caption from the fields: "[1]  Server A  [HTTP]".
     QByteArray Caption() const;
@@ -129,10 +136,9 @@ public:
 private:
     // Kind parameters read before the kind itself, applied once it is known.
     void ApplyHeldParams();
-    void ApplyKindParam(uint16_t nr, const ParamVariant& value);
-
+    void readKindParam(const TReadParam& p);
     bool typeRead_ = false;
-    TKeptParams held_;
+    QVector<TReadParam> held_;
 };
 
 extern const TFrameClassInfo FrameSysIPSClass;

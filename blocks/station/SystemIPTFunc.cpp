@@ -7,16 +7,15 @@
 #include "config/ConfigBin.h"
 #include "config/FuncTree.h"
 #include "config/FuncTypes.h"
-#include "config/TemplateFunc.h"
 
 #include <QStringList>
 
 namespace {
 
-constexpr uint16_t U16 = ConfigBin::TagUInt16;
-constexpr uint16_t U32 = ConfigBin::TagUInt32;
-constexpr uint16_t Str = ConfigBin::TagStringNul;
-constexpr uint16_t U16Array = ConfigBin::TagArrayUInt16;
+using namespace ConfigBin;
+using F = TSystemIPTFunc;
+
+constexpr TTextIn Trim = TTextIn::Trimmed;
 
 const char* const FormatCodeNames[IPTFormatCount] = {"ZAV-BIN",    "ZAV-BIN-EXT", "CUSTOM", "ZRXP",
                                                      "QYS",        "ZAV-ML",      "CSV",    "ZRXP V3",
@@ -41,6 +40,82 @@ template <class T> void takeArray(const ParamVariant& a, std::initializer_list<T
         ++i;
     }
 }
+
+ParamVariant u32(int32_t v)
+{
+    return ParamVariant::fromUInt32(uint32_t(v));
+}
+
+// Only the stored terminator goes: a blank or TAB separator is the value.
+QByteArray asStored(const ParamVariant& v)
+{
+    QByteArray s = v.toString();
+    while (s.endsWith('\0'))
+        s.chop(1);
+    return s;
+}
+
+template <int K> TParamSpec<F> limitLevelCycle()
+{
+    return {.Nr = 15 + K,
+            .Tag = TagUInt32,
+            .Out = [](const F& f) { return u32(f.DataCycleLimitLvl[K]); },
+            .In = [](F& f, const ParamVariant& v) { f.DataCycleLimitLvl[K] = v.toInt32(); }};
+}
+
+// clang-format off
+const TParamSpec<F> IPTParams[] = {
+    {.Nr = 2,  .Tag = TagStringNul,   .Field = &F::Name,                     .Width = 40, .TextIn = Trim, .Pad = TPad::Nul},
+    {.Nr = 3,  .Tag = TagUInt16,      .Field = &F::IndexNr},
+    {.Nr = 4,  .Tag = TagUInt32,      .Field = &F::DataCycle,                .Out = [](const F& f) { return u32(f.DataCycle); }},
+    {.Nr = 5,  .Tag = TagArrayUInt16, .Out = [](const F& f) { return u16Array({f.ConnectionInstanz1, f.ConnectionInstanz2}); },
+     .In = [](F& f, const ParamVariant& a) { takeArray<int32_t>(a, {&f.ConnectionInstanz1, &f.ConnectionInstanz2}); }},
+    {.Nr = 6,  .Tag = TagArrayUInt16, .Out = [](const F& f) { return u16Array({f.ServerInstanz1, f.ServerInstanz2, f.ServerInstanz3, f.ServerInstanz4}); },
+     .In = [](F& f, const ParamVariant& a) { takeArray<int32_t>(a, {&f.ServerInstanz1, &f.ServerInstanz2, &f.ServerInstanz3, &f.ServerInstanz4}); }},
+    {.Nr = 7,  .Tag = TagUInt16,      .Field = &F::ServerRetries,           .Control = "SpinEditServerRetries"},
+    {.Nr = 8,  .Tag = TagUInt16,      .Field = &F::ConnectionRetries,       .Control = "SpinEditConnectionRetries"},
+    {.Nr = 9,  .Tag = TagUInt16,      .Field = &F::ServerMirroring,         .Control = "ChkBoxServersMirroring"},
+    // NUL-padded to 480 when shorter, else as it is.
+    {.Nr = 10, .Tag = TagStringNul,   .Field = &F::DataChanToSend,           .TextIn = Trim, .Out = [](const F& f) {
+         return ParamVariant::fromString(f.DataChanToSend.size() < 480 ? PadRightCut(f.DataChanToSend, 480, '\0') : f.DataChanToSend); }},
+    {.Nr = 11, .Tag = TagUInt16,      .Field = &F::DataFormat,              .Control = "CmbBoxDataFormat"},
+    {.Nr = 12, .Tag = TagUInt16,      .Field = &F::DataInfodata,            .Control = "ChkBoxDataInfodata"},
+    {.Nr = 13, .Tag = TagStringNul,   .Field = &F::DataCustomString,         .In = [](F& f, const ParamVariant& v) { f.DataCustomString = asStored(v); }},
+    {.Nr = 14, .Tag = TagUInt32,      .Field = &F::DataCycleOffset,          .Out = [](const F& f) { return u32(f.DataCycleOffset); }},
+    limitLevelCycle<0>(), limitLevelCycle<1>(), limitLevelCycle<2>(), limitLevelCycle<3>(), limitLevelCycle<4>(),
+    {.Nr = 20, .Tag = TagUInt16,      .Field = &F::DataXMLStationStatusInfo, .Control = "ChkBoxDataXMLStationStatusInfo"},
+    {.Nr = 21, .Tag = TagArrayUInt16, .Out = [](const F& f) { return u16Array({f.DataXMLStationEvErrors, f.DataXMLStationEvWarnings, f.DataXMLStationEvInfos}); },
+     .In = [](F& f, const ParamVariant& a) { takeArray<uint16_t>(a, {&f.DataXMLStationEvErrors, &f.DataXMLStationEvWarnings, &f.DataXMLStationEvInfos}); }},
+    {.Nr = 22, .Tag = TagArrayUInt16, .Out = [](const F& f) { return u16Array({f.DataXMLChanEvErrors, f.DataXMLChanEvWarnings, f.DataXMLChanEvInfos}); },
+     .In = [](F& f, const ParamVariant& a) { takeArray<uint16_t>(a, {&f.DataXMLChanEvErrors, &f.DataXMLChanEvWarnings, &f.DataXMLChanEvInfos}); }},
+    {.Nr = 23, .Tag = TagUInt16,      .Field = &F::DataXMLChanStatistics,   .Control = "ChkBoxDataXMLChanStatistics"},
+    {.Nr = 24, .Tag = TagUInt16,      .Field = &F::DataCompression,         .Control = "CmbBoxDataCompression"},
+    {.Nr = 25, .Tag = TagStringNul,   .Field = &F::SMTPReceiverAdrEmail,     .Width = 100, .TextIn = Trim, .Pad = TPad::Nul, .Control = "EditSMTPReceiverAdrEmail"},
+    {.Nr = 26, .Tag = TagStringNul,   .Field = &F::IPTReserve,               .TextIn = Trim},
+    // The trim takes the closing CR of the last record; a raw template line holds no CR.
+    {.Nr = 27, .Tag = TagStringNul,   .Field = &F::DataChanToSendZMLxchID,
+     .In = [](F& f, const ParamVariant& v) {
+         f.DataChanToSendZMLxchID = TrimBytes(v.toString());
+         if (!f.DataChanToSendZMLxchID.isEmpty() && !f.DataChanToSendZMLxchID.endsWith('\r') && !f.DataChanToSendZMLxchID.endsWith('$'))
+             f.DataChanToSendZMLxchID += '\r';
+     },
+     .RawOut = [](const F& f) { return ParamVariant::fromString(QByteArray(f.DataChanToSendZMLxchID).replace('\r', '$')); }},
+    {.Nr = 28, .Tag = TagUInt16,      .Field = &F::DataStream,              .Control = "ChkBoxDataStream"},
+    {.Nr = 29, .Tag = TagStringNul,   .Field = &F::DataCSVFieldSep,          .In = [](F& f, const ParamVariant& v) { f.DataCSVFieldSep = asStored(v); }},
+    {.Nr = 30, .Tag = TagStringNul,   .Field = &F::DataCSVDecSep,            .In = [](F& f, const ParamVariant& v) { f.DataCSVDecSep = asStored(v); }},
+    {.Nr = 31, .Tag = TagUInt16,      .Field = &F::DataUUIDIndexSN,         .Control = "CmbBoxUUIDIndexSN"},
+    {.Nr = 32, .Tag = TagStringNul,   .Field = &F::DataCSVErrorValue,        .TextIn = Trim, .Control = "EditDataCSVErrorValue"},
+    {.Nr = 33, .Tag = TagStringNul,   .Field = &F::DataCSVDateFormat,        .TextIn = Trim},
+    {.Nr = 34, .Tag = TagStringNul,   .Field = &F::DataCSVTimeFormat,        .TextIn = Trim},
+    {.Nr = 35, .Tag = TagStringNul,   .Field = &F::DataCSVOptColumn,         .TextIn = Trim},
+    {.Nr = 36, .Tag = TagUInt16,      .Field = &F::DataCSVColHeaderChName,  .Control = "ChkBoxDataCSVColHeaderChName"},
+    {.Nr = 37, .Tag = TagUInt16,      .Field = &F::DataCSVTimeOwnColumn,    .Control = "ChkBoxDataCSVTimeOwnColumn"},
+    {.Nr = 38, .Tag = TagUInt16,      .Field = &F::DataCSVColHeader,        .Control = "ChkBoxDataCSVColHeader"},
+    {.Nr = 39, .Tag = TagUInt16,      .Field = &F::DataCSVColValueQuotes,   .Control = "ChkBoxDataCSVColValueQuotes"},
+    {.Nr = 40, .Tag = TagUInt16,      .Field = &F::DataCycleRandomOffset,   .Control = "ChkBoxDataCycleRandomOffset"},
+    {.Nr = 41, .Tag = TagUInt16,      .Field = &F::DataCSVOptColumnAsLast,  .Control = "ChkBoxDataCSVOptColumnAsLast"},
+};
+// clang-format on
 
 template <size_t N> int formatIndex(const std::array<TCSVFormat, N>& table, const QByteArray& tmpl)
 {
@@ -179,15 +254,6 @@ TSystemIPTFunc::TSystemIPTFunc()
     Name = TypText + " A";
 }
 
-void TSystemIPTFunc::Clone()
-{
-    if (!CloneObj)
-        CloneObj = std::make_unique<TSystemIPTFunc>();
-    TFuncObj::Clone();
-    if (auto* c = dynamic_cast<TSystemIPTFunc*>(CloneObj.get()))
-        static_cast<TSystemIPTFields&>(*c) = *this;
-}
-
 QByteArray TSystemIPTFunc::Caption() const
 {
     QByteArray s = "[" + QByteArray::number(IndexNr) + "]  " + Name;
@@ -199,189 +265,9 @@ QByteArray TSystemIPTFunc::Caption() const
     return s;
 }
 
-void TSystemIPTFunc::WriteParams(TParamSink& out)
+TParamTable<TSystemIPTFunc> TSystemIPTFunc::Params()
 {
-    auto str = [&out](uint16_t nr, const QByteArray& s) {
-        out.WriteParam(nr, Str, ParamVariant::fromString(s));
-    };
-    auto u16 = [&out](uint16_t nr, int32_t v) { out.WriteParam(nr, U16, ParamVariant::fromInt32(v)); };
-    auto u32 = [&out](uint16_t nr, int32_t v) {
-        out.WriteParam(nr, U32, ParamVariant::fromUInt32(uint32_t(v)));
-    };
-    str(2, PadRightCut(Name, 40, '\0'));
-    u16(3, IndexNr);
-    u32(4, DataCycle);
-    out.WriteParam(5, U16Array, u16Array({ConnectionInstanz1, ConnectionInstanz2}));
-    out.WriteParam(6, U16Array, u16Array({ServerInstanz1, ServerInstanz2, ServerInstanz3, ServerInstanz4}));
-    u16(7, ServerRetries);
-    u16(8, ConnectionRetries);
-    u16(9, ServerMirroring);
-    str(10, DataChanToSend.size() < 480 ? PadRightCut(DataChanToSend, 480, '\0') : DataChanToSend);
-    u16(11, DataFormat);
-    u16(12, DataInfodata);
-    str(13, DataCustomString);
-    u32(14, DataCycleOffset);
-    for (int k = 0; k < 5; ++k)
-        u32(uint16_t(15 + k), DataCycleLimitLvl[size_t(k)]);
-    u16(20, DataXMLStationStatusInfo);
-    out.WriteParam(21, U16Array,
-                   u16Array({DataXMLStationEvErrors, DataXMLStationEvWarnings, DataXMLStationEvInfos}));
-    out.WriteParam(22, U16Array, u16Array({DataXMLChanEvErrors, DataXMLChanEvWarnings, DataXMLChanEvInfos}));
-    u16(23, DataXMLChanStatistics);
-    u16(24, DataCompression);
-    str(25, PadRightCut(SMTPReceiverAdrEmail, 100, '\0'));
-    str(26, IPTReserve);
-    // A raw template line holds no line break.
-    const bool raw = out.RawTemplate();
-    str(27, raw ? QByteArray(DataChanToSendZMLxchID).replace('\r', '$') : DataChanToSendZMLxchID);
-    u16(28, DataStream);
-    str(29, DataCSVFieldSep);
-    str(30, DataCSVDecSep);
-    u16(31, DataUUIDIndexSN);
-    str(32, DataCSVErrorValue);
-    str(33, DataCSVDateFormat);
-    str(34, DataCSVTimeFormat);
-    str(35, DataCSVOptColumn);
-    u16(36, DataCSVColHeaderChName);
-    u16(37, DataCSVTimeOwnColumn);
-    u16(38, DataCSVColHeader);
-    u16(39, DataCSVColValueQuotes);
-    u16(40, DataCycleRandomOffset);
-    u16(41, DataCSVOptColumnAsLast);
-}
-
-void TSystemIPTFunc::ReadParams(const TReadParam& p)
-{
-    const ParamVariant& v = p.Value;
-    auto text = [&v] { return TrimBytes(v.toString()); };
-    // Only the stored terminator goes: a blank or TAB separator is the value.
-    auto asStored = [&v] {
-        QByteArray s = v.toString();
-        while (s.endsWith('\0'))
-            s.chop(1);
-        return s;
-    };
-    switch (p.Nr) {
-    case 2:
-        Name = text();
-        break;
-    case 3:
-        IndexNr = v.toInt32();
-        break;
-    case 4:
-        DataCycle = v.toInt32();
-        break;
-    case 5:
-        takeArray<int32_t>(p.Array, {&ConnectionInstanz1, &ConnectionInstanz2});
-        break;
-    case 6:
-        takeArray<int32_t>(p.Array, {&ServerInstanz1, &ServerInstanz2, &ServerInstanz3, &ServerInstanz4});
-        break;
-    case 7:
-        ServerRetries = v.toInt32();
-        break;
-    case 8:
-        ConnectionRetries = v.toInt32();
-        break;
-    case 9:
-        ServerMirroring = v.toInt32();
-        break;
-    case 10:
-        DataChanToSend = text();
-        break;
-    case 11:
-        DataFormat = v.toInt32();
-        break;
-    case 12:
-        DataInfodata = v.toInt32();
-        break;
-    case 13:
-        DataCustomString = asStored();
-        break;
-    case 14:
-        DataCycleOffset = v.toInt32();
-        break;
-    case 15:
-    case 16:
-    case 17:
-    case 18:
-    case 19:
-        DataCycleLimitLvl[size_t(p.Nr - 15)] = v.toInt32();
-        break;
-    case 20:
-        DataXMLStationStatusInfo = v.toInt32();
-        break;
-    case 21:
-        takeArray<uint16_t>(p.Array,
-                            {&DataXMLStationEvErrors, &DataXMLStationEvWarnings, &DataXMLStationEvInfos});
-        break;
-    case 22:
-        takeArray<uint16_t>(p.Array, {&DataXMLChanEvErrors, &DataXMLChanEvWarnings, &DataXMLChanEvInfos});
-        break;
-    case 23:
-        DataXMLChanStatistics = v.toInt32();
-        break;
-    case 24:
-        DataCompression = v.toInt32();
-        break;
-    case 25:
-        SMTPReceiverAdrEmail = text();
-        break;
-    case 26:
-        IPTReserve = text();
-        break;
-    case 27:
-        DataChanToSendZMLxchID = text();
-        // The trim took the closing CR of the last entry.
-        if (!DataChanToSendZMLxchID.isEmpty() && !DataChanToSendZMLxchID.endsWith('\r') &&
-            !DataChanToSendZMLxchID.endsWith('$'))
-            DataChanToSendZMLxchID += '\r';
-        break;
-    case 28:
-        DataStream = v.toInt32();
-        break;
-    case 29:
-        DataCSVFieldSep = asStored();
-        break;
-    case 30:
-        DataCSVDecSep = asStored();
-        break;
-    case 31:
-        DataUUIDIndexSN = v.toInt32();
-        break;
-    case 32:
-        DataCSVErrorValue = text();
-        break;
-    case 33:
-        DataCSVDateFormat = text();
-        break;
-    case 34:
-        DataCSVTimeFormat = text();
-        break;
-    case 35:
-        DataCSVOptColumn = text();
-        break;
-    case 36:
-        DataCSVColHeaderChName = v.toInt32();
-        break;
-    case 37:
-        DataCSVTimeOwnColumn = v.toInt32();
-        break;
-    case 38:
-        DataCSVColHeader = v.toInt32();
-        break;
-    case 39:
-        DataCSVColValueQuotes = v.toInt32();
-        break;
-    case 40:
-        DataCycleRandomOffset = v.toInt32();
-        break;
-    case 41:
-        DataCSVOptColumnAsLast = v.toInt32();
-        break;
-    default:
-        break;
-    }
+    return IPTParams;
 }
 
 QByteArray TSystemIPTFunc::XMLPrintParams()
@@ -406,15 +292,6 @@ QByteArray TSystemIPTFunc::XMLPrintParams()
     }
     s += " </IPTRANSMISSION>\r\n";
     return s;
-}
-
-void TSystemIPTFunc::WriteTemplate()
-{
-    if (!TemplateFuncObj)
-        return;
-    TemplateFuncObj->WrModulStartRaw("IPTransmission");
-    TemplateFuncObj->WrParamsRaw(*this);
-    TemplateFuncObj->WrModulStoreRaw();
 }
 
 void TSystemIPTFunc::ReadTemplate()

@@ -4,7 +4,8 @@
 // while limit levels are active), the channels it sends and the options of
 // its data format. It refers to connection and server blocks by name. Its
 // page is TFrameSysIPT (blocks/station/FrameSysIPT.h).
-#include "config/FuncObj.h"
+#include "blocks/station/IPResolve.h"
+#include "config/TableBlock.h"
 
 #include <QByteArray>
 #include <QString>
@@ -143,19 +144,21 @@ struct TSystemIPTFields
     QByteArray IPTReserve;
 };
 
-class TSystemIPTFunc : public TFuncObj, public TSystemIPTFields
+class TSystemIPTFunc : public TTableBlock<TSystemIPTFunc>, public TSystemIPTFields
 {
 public:
     TSystemIPTFunc();
+    static TParamTable<TSystemIPTFunc> Params();
+    static constexpr const char* RawTemplate = "IPTransmission";
 
-    void Clone() override;
-    void DispParams() override;
-    void ReDispParams() override;
-    void WriteParams(TParamSink& out) override;
-    void ReadParams(const TReadParam& p) override;
+    void CloneMore(TSystemIPTFunc& c) const { static_cast<TSystemIPTFields&>(c) = *this; }
+    // The name with the type line; the export element of the selected transmission.
     QByteArray XMLPrintParams() override;
-    void WriteTemplate() override;
+    // The exchange-ID records of a raw template come with "$" for CR.
     void ReadTemplate() override;
+    void ShowMore(TFuncFrame& page);
+    void TakeMore(TFuncFrame& page);
+    void SetCaption() { SetSelectedNodeCaption(this, Caption()); }
 
     // Tree caption from the fields: "[1]  Transmission A  [Connection A] [8h]".
     QByteArray Caption() const;

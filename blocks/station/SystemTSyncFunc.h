@@ -17,7 +17,7 @@ class TSystemTSyncFunc : public TTableBlock<TSystemTSyncFunc>
 public:
     TSystemTSyncFunc();
     static TParamTable<TSystemTSyncFunc> Params();
-    static constexpr int PrintLevel = 0;
+    static constexpr int TypLineLevel = 0;
 
     int32_t NTPAktiv = 0;
     QByteArray NTPServerAdr1;

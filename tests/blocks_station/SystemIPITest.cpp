@@ -4,7 +4,16 @@
 // terminal button.
 #include "StationTestCreators.h"
 #include "blocks/station/FrameSysIPI.h"
+#include "blocks/station/OutIPforwardFunc.h"
+#include "blocks/station/SsGSMSQRSSIFunc.h"
+#include "blocks/station/SsIPexternFunc.h"
+#include "blocks/station/SsUnigateFunc.h"
+#include "blocks/station/SysIPExternDevFunc.h"
+#include "blocks/station/SystemIPCFunc.h"
+#include "blocks/station/SystemIPDFunc.h"
 #include "blocks/station/SystemIPIFunc.h"
+#include "blocks/station/SystemIPMFunc.h"
+#include "blocks/station/SystemIPSFunc.h"
 #include "comm/FrmTerminalMdm.h"
 #include "common/DeviceFamily.h"
 #include "common/ProgramState.h"
@@ -64,6 +73,46 @@ TEST_F(SystemIPI, DefaultsParametersAndPrintout)
         EXPECT_EQ(CaptureWriteParams(*f), want);
         EXPECT_EQ(f->XMLPrintParams().trimmed(), "Interface:");
     }
+}
+
+// The printouts of the IP blocks and the channel's IP inputs and outputs,
+// byte for byte: the type line (at the margin for the blocks under the IP
+// lists), and the device's dial number when it has one.
+TEST(IPBlockPrintouts, TypeLineAndRows)
+{
+    blocktest::BlockTree t("02800", RegisterStationTestCreators);
+    auto line = [](int level, const QByteArray& label, const QByteArray& value = {}) {
+        return (QByteArray(2 * level, ' ') + label + ": ").leftJustified(50, ' ') + value + "\r\n";
+    };
+    TSystemIPDFunc dialling;
+    dialling.Name = "Modem";
+    dialling.IndexNr = 2;
+    dialling.MdmMyRufNr = " +49301 ";
+    const std::unique_ptr<TFuncObj> blocks[] = {
+        std::make_unique<TSystemIPCFunc>(),    std::make_unique<TSystemIPIFunc>(),
+        std::make_unique<TSystemIPMFunc>(),    std::make_unique<TSysIPExternDevFunc>(),
+        std::make_unique<TSystemIPDFunc>(),    std::make_unique<TSystemIPSFunc>(),
+        std::make_unique<TOutIPforwardFunc>(), std::make_unique<TSsGSMSQRSSIFunc>(),
+        std::make_unique<TSsIPexternFunc>(),   std::make_unique<TSsUnigateFunc>(),
+    };
+    const QByteArray want[] = {
+        line(0, "Connection IP"),
+        line(0, "Interface"),
+        line(0, "Maintenance window"),
+        line(0, "External IP Device"),
+        line(0, "Device"),
+        line(0, "Server") + line(1, "General"),
+        line(1, "IP forward"),
+        line(1, blocks[7]->TypText),
+        line(1, "IP Sensor external"),
+        line(1, "UNIGATE"),
+    };
+    for (size_t i = 0; i < std::size(blocks); ++i) {
+        SCOPED_TRACE(blocks[i]->TypText.constData());
+        EXPECT_EQ(blocks[i]->XMLPrintParams(), want[i]);
+    }
+    EXPECT_EQ(dialling.XMLPrintParams(),
+              line(0, "Device") + line(1, "Modem") + line(2, "Dial no.", "+49301"));
 }
 
 TEST_F(SystemIPI, EveryParameterSurvivesTheFileAndTheReserveIsTrimmed)
