@@ -87,9 +87,17 @@ template <class B> struct TParamSpec
     // NoTemplate to leave the entry out.
     int TplNr = 0;
     bool NoTemplate = false;
+    // A flag written as a Boolean attribute; reading it only ever switches
+    // the field on (1, or 0 when inverted), a missing or false attribute
+    // leaves it.
+    bool TplFlag = false;
+    bool TplInverted = false;  // the flag stands for the field being 0
+    bool TplAnyFamily = false; // in the template also where When does not hold
     // Printout row: label text id (0: not printed), level, and how the value
     // reads: the line of Lines at the value, Text of the block, or the number.
     int Label = 0;
+    // The label when it is a text built at run time (instead of Label).
+    QByteArray (*LabelOf)() = nullptr;
     int Level = 2;
     QList<QByteArray> (*Lines)() = nullptr;
     // The value of the first line of Lines and of the list control (a list
@@ -204,9 +212,15 @@ template <class B> bool settable(const TParamSpec<B>& p)
     return p.In || !std::holds_alternative<std::monostate>(p.Field);
 }
 
+// The value a template flag stands for.
+template <class B> int32_t flagOn(const TParamSpec<B>& p)
+{
+    return p.TplInverted ? 0 : 1;
+}
+
 template <class B> bool templated(const TParamSpec<B>& p, const TLoggerFamily& family)
 {
-    return p.Nr && !p.WriteOnly && !p.NoTemplate && holds(p.When, family);
+    return p.Nr && !p.WriteOnly && !p.NoTemplate && (p.TplAnyFamily || holds(p.When, family));
 }
 } // namespace paramtable
 
@@ -271,13 +285,21 @@ template <class B> void WriteTemplateParamTable(const B& b, TParamTable<B> table
     for (const TParamSpec<B>& p : table)
         if (paramtable::templated(p, family))
             WriteTemplateParam(p.TplNr ? p.TplNr : p.Nr,
-                               p.Secret ? ParamVariant::fromString(QByteArray()) : paramtable::valueOf(b, p));
+                               p.Secret    ? ParamVariant::fromString(QByteArray())
+                               : p.TplFlag ? ParamVariant::fromBool(paramtable::valueOf(b, p).toInt32() ==
+                                                                    paramtable::flagOn(p))
+                                           : paramtable::valueOf(b, p));
 }
 template <class B> void ReadTemplateParamTable(B& b, TParamTable<B> table)
 {
     const TLoggerFamily family = TLoggerFamily::Current();
-    for (const TParamSpec<B>& p : table)
-        if (paramtable::templated(p, family))
-            paramtable::takeValue(b, p,
-                                  ReadTemplateParam(p.TplNr ? p.TplNr : p.Nr, paramtable::valueOf(b, p)));
+    for (const TParamSpec<B>& p : table) {
+        if (!paramtable::templated(p, family))
+            continue;
+        const int nr = p.TplNr ? p.TplNr : p.Nr;
+        if (!p.TplFlag)
+            paramtable::takeValue(b, p, ReadTemplateParam(nr, paramtable::valueOf(b, p)));
+        else if (ReadTemplateParam(nr, ParamVariant::fromBool(false)).toBool())
+            paramtable::takeValue(b, p, ParamVariant::fromInt32(paramtable::flagOn(p)));
+    }
 }

@@ -49,6 +49,11 @@ void PrintRow(QByteArray& s, int level, int label, const QByteArray& text)
     ParamPrintLine(s, 1, "", level, text, "", label);
 }
 
+void PrintRow(QByteArray& s, int level, const QByteArray& label, const QByteArray& text)
+{
+    ParamPrintLine(s, 1, "", level, text, "", label);
+}
+
 QByteArray ValueText(const ParamVariant& v)
 {
     return ParamValueText(v, false);

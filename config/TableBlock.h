@@ -29,6 +29,7 @@ bool QuickReDisp(); // the tree only rebuilds captions
 void ShowValue(QWidget* page, const char* control, const ParamVariant& value, int lineBase = 0);
 ParamVariant TakenValue(QWidget* page, const char* control, const ParamVariant& stored, int lineBase = 0);
 void PrintRow(QByteArray& s, int level, int label, const QByteArray& text);
+void PrintRow(QByteArray& s, int level, const QByteArray& label, const QByteArray& text);
 QByteArray ValueText(const ParamVariant& v);
 QByteArray MaskedSecret(const ParamVariant& v); // "****", "-" when empty
 void OpenTemplate();
@@ -146,11 +147,15 @@ public:
         const TLoggerFamily family = TLoggerFamily::Current();
         std::vector<const TParamSpec<B>*> rows;
         for (const TParamSpec<B>& p : table)
-            if (p.Label && paramtable::holds(p.When, family) && (!p.PrintIf || p.PrintIf(self())))
+            if ((p.Label || p.LabelOf) && paramtable::holds(p.When, family) &&
+                (!p.PrintIf || p.PrintIf(self())))
                 rows.push_back(&p);
         std::stable_sort(rows.begin(), rows.end(), [](auto a, auto b) { return a->PrintAt < b->PrintAt; });
         for (const TParamSpec<B>* p : rows)
-            tableblock::PrintRow(s, p->Level, p->Label, printed(*p));
+            if (p->LabelOf)
+                tableblock::PrintRow(s, p->Level, p->LabelOf(), printed(*p));
+            else
+                tableblock::PrintRow(s, p->Level, p->Label, printed(*p));
         if constexpr (requires { self().PrintMore(s); })
             self().PrintMore(s);
         return s;

@@ -2,20 +2,26 @@
 
 #include "blocks/measurement/SensorBlockRules.h"
 #include "config/FuncTypes.h"
-#include "config/ParamTable.h"
-#include "config/TemplateFunc.h"
 
 namespace {
 
 using F = TArithmetik4Func;
+using namespace ConfigBin;
 
+template <int N> QByteArray operandLabel()
+{
+    return Arithmetik4OperandLabel(N);
+}
+
+// clang-format off
 const TParamSpec<F> Arithmetik4Params[] = {
-    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &F::VirtSsNr1},
-    {.Nr = 3, .Tag = ConfigBin::TagUInt16, .Field = &F::VirtSsNr2},
-    {.Nr = 4, .Tag = ConfigBin::TagUInt16, .Field = &F::VirtSsNr3},
-    {.Nr = 5, .Tag = ConfigBin::TagUInt16, .Field = &F::VirtSsNr4},
-    {.Nr = 6, .Tag = ConfigBin::TagUInt16, .Field = &F::Modus},
+    {.Nr = 2, .Tag = TagUInt16, .Field = &F::VirtSsNr1, .LabelOf = operandLabel<1>, .Lines = VirtualLinesWithNone, .Control = "CmbBoxArithmetik4VirtSsNr1"},
+    {.Nr = 3, .Tag = TagUInt16, .Field = &F::VirtSsNr2, .LabelOf = operandLabel<2>, .Lines = VirtualLinesWithNone, .Control = "CmbBoxArithmetik4VirtSsNr2"},
+    {.Nr = 4, .Tag = TagUInt16, .Field = &F::VirtSsNr3, .LabelOf = operandLabel<3>, .Lines = VirtualLinesWithNone, .Control = "CmbBoxArithmetik4VirtSsNr3"},
+    {.Nr = 5, .Tag = TagUInt16, .Field = &F::VirtSsNr4, .LabelOf = operandLabel<4>, .Lines = VirtualLinesWithNone, .Control = "CmbBoxArithmetik4VirtSsNr4"},
+    {.Nr = 6, .Tag = TagUInt16, .Field = &F::Modus,     .Label = 5009,               .Lines = Arithmetik4ModeLines, .Control = "CmbBoxArithmetik4Modus"},
 };
+// clang-format on
 
 } // namespace
 
@@ -44,44 +50,9 @@ int32_t TArithmetik4Func::Operand(int n) const
     return n >= 1 && n <= 4 ? v[n - 1] : 0;
 }
 
-void TArithmetik4Func::Clone()
+TParamTable<TArithmetik4Func> TArithmetik4Func::Params()
 {
-    CloneByParamTable<TFuncObj>(*this, Arithmetik4Params);
-}
-
-void TArithmetik4Func::WriteParams(TParamSink& out)
-{
-    WriteParamTable(out, *this, Arithmetik4Params);
-}
-
-void TArithmetik4Func::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, Arithmetik4Params);
-}
-
-void TArithmetik4Func::WriteTemplate()
-{
-    if (!TemplateFuncObj)
-        return;
-    TemplateFuncObj->WrModulStart("", true);
-    WriteTemplateParamTable(*this, Arithmetik4Params);
-    TemplateFuncObj->WrModulStore("", true, "");
-}
-
-void TArithmetik4Func::ReadTemplate()
-{
-    ReadTemplateParamTable(*this, Arithmetik4Params);
-}
-
-QByteArray TArithmetik4Func::XMLPrintParams()
-{
-    QByteArray s;
-    PrintBlockLine(s, TypText);
-    const QList<QByteArray> lines = VirtualListLines(true);
-    for (int n = 1; n <= 4; ++n)
-        PrintSettingLine(s, Arithmetik4OperandLabel(n), LineAt(lines, Operand(n)));
-    PrintSettingLine(s, 5009, LineAt(Arithmetik4ModeLines(), Modus));
-    return s;
+    return Arithmetik4Params;
 }
 
 void TArithmetik4Func::SetInterfaceInfo()

@@ -3,16 +3,18 @@
 // sum, difference, product or quotient of up to four virtual sensors,
 // taken in the order 1, 2, 3, 4. It stands at the place of a sensor input.
 // Its page is TFrameArithmetik4 (blocks/measurement/FrameArithmetik4.h).
-#include "config/FuncObj.h"
+#include "config/TableBlock.h"
 
 #include <QList>
 
 extern const TFrameClassInfo FrameArithmetik4Class;
 
-class TArithmetik4Func : public TFuncObj
+class TArithmetik4Func : public TTableBlock<TArithmetik4Func>
 {
 public:
     TArithmetik4Func();
+    static TParamTable<TArithmetik4Func> Params();
+    static constexpr bool HasTemplate = true;
 
     int32_t VirtSsNr1 = 0; // virtual sensor numbers, 0 none
     int32_t VirtSsNr2 = 0;
@@ -20,15 +22,7 @@ public:
     int32_t VirtSsNr4 = 0;
     int32_t Modus = 0; // line of Arithmetik4ModeLines()
 
-    void Clone() override;
-    void DispParams() override;
-    void ReDispParams() override;
-    void WriteParams(TParamSink& out) override;
-    void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
     void SetInterfaceInfo() override;
-    void WriteTemplate() override;
-    void ReadTemplate() override;
 
     // Operand n (1 to 4).
     int32_t Operand(int n) const;

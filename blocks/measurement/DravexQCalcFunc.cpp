@@ -1,5 +1,6 @@
 #include "blocks/measurement/DravexQCalcFunc.h"
 
+#include "blocks/measurement/IntervalScheme.h"
 #include "blocks/measurement/SensorBlockRules.h"
 #include "blocks/measurement/TableEditor.h"
 #include "common/StrUtils.h"
@@ -10,29 +11,25 @@
 namespace {
 
 using F = TDravexQCalcFunc;
+using namespace ConfigBin;
 
+// clang-format off
 const TParamSpec<F> DravexQCalcParams[] = {
-    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &F::VirtSsNrPegel},
-    {.Nr = 3, .Tag = ConfigBin::TagUInt16, .Field = &F::VirtKlemmeNrQ},
-    {.Nr = 4,
-     .Tag = ConfigBin::TagArrayFloat,
-     .Out = [](const F& f) { return TableListParam(f.WArry); },
-     .In = [](F& f, const ParamVariant& v) { f.WArry = TableListFromParam(v); }},
-    {.Nr = 5,
-     .Tag = ConfigBin::TagArrayFloat,
-     .Out = [](const F& f) { return TableListParam(f.AArry); },
-     .In = [](F& f, const ParamVariant& v) { f.AArry = TableListFromParam(v); }},
-    {.Nr = 6, .Tag = ConfigBin::TagUInt16, .Field = &F::VirtSsNrFlowV},
-    {.Nr = 7, .Tag = ConfigBin::TagUInt16, .Field = &F::NoExtrapolation},
+    {.Label = 5792, .PrintAt = 1},
+    {.Nr = 2, .Tag = TagUInt16,     .Field = &F::VirtSsNrPegel, .Label = 5163, .Level = 3, .Text = [](const F& f) { return VirtualSensorText(f.VirtSsNrPegel); },
+     .PrintAt = 2},
+    {.Nr = 3, .Tag = TagUInt16,     .Field = &F::VirtKlemmeNrQ, .Label = 5826, .Lines = VirtualLinesWithNone, .PrintAt = 4, .Control = "CmbBoxDravexQCalcVirtKlemmeNrQ"},
+    {.Nr = 4, .Tag = TagArrayFloat, .Out = [](const F& f) { return TableListParam(f.WArry); }, .In = [](F& f, const ParamVariant& v) { f.WArry = TableListFromParam(v); }},
+    {.Nr = 5, .Tag = TagArrayFloat, .Out = [](const F& f) { return TableListParam(f.AArry); }, .In = [](F& f, const ParamVariant& v) { f.AArry = TableListFromParam(v); }},
+    {.Nr = 6, .Tag = TagUInt16,     .Field = &F::VirtSsNrFlowV,   .Label = 5820, .Level = 3, .Lines = VirtualLinesWithNone, .PrintAt = 3,
+     .Control = "CmbBoxDravexQCalcVirtSsFlowV"},
+    {.Nr = 7, .Tag = TagUInt16,     .Field = &F::NoExtrapolation, .Label = 5917, .Text = FlagText<&F::NoExtrapolation>, .PrintAt = 5,
+     .Control = "ChkBoxDravexQCalcNoExtrapolation"},
 };
+// clang-format on
 
 // Template attributes: 2 water level, 3 Q, 4 flow velocity.
 int32_t F::*const TemplateFields[3] = {&F::VirtSsNrPegel, &F::VirtKlemmeNrQ, &F::VirtSsNrFlowV};
-
-void printLevel3(QByteArray& s, int textId, const QByteArray& value)
-{
-    ParamPrintLine(s, 1, "", 3, value, "", textId);
-}
 
 } // namespace
 
@@ -58,28 +55,15 @@ void TDravexQCalcFunc::Clone()
     }
 }
 
-void TDravexQCalcFunc::WriteParams(TParamSink& out)
+TParamTable<TDravexQCalcFunc> TDravexQCalcFunc::Params()
 {
-    WriteParamTable(out, *this, DravexQCalcParams);
+    return DravexQCalcParams;
 }
 
-void TDravexQCalcFunc::ReadParams(const TReadParam& p)
+void TDravexQCalcFunc::PrintMore(QByteArray& s)
 {
-    ReadParamTable(p, *this, DravexQCalcParams);
-}
-
-QByteArray TDravexQCalcFunc::XMLPrintParams()
-{
-    QByteArray s;
-    PrintBlockLine(s, TypText);
-    PrintSettingLine(s, 5792, "");
-    printLevel3(s, 5163, LineAt(VirtualListLines(false), VirtualListIndex(VirtSsNrPegel, false)));
-    printLevel3(s, 5820, LineAt(VirtualListLines(true), VirtualListIndex(VirtSsNrFlowV, true)));
-    PrintSettingLine(s, 5826, LineAt(VirtualListLines(true), VirtualListIndex(VirtKlemmeNrQ, true)));
-    PrintSettingLine(s, 5917, YesNoText(NoExtrapolation == 1));
     const QByteArray header = TrimPadRight(DravexQCalcHeader(0), 11, ' ') + " " + DravexQCalcHeader(1);
     PrintTableRows(s, "", header, WArry, AArry);
-    return s;
 }
 
 void TDravexQCalcFunc::SetInterfaceInfo()

@@ -3,16 +3,17 @@
 // flow velocity, and a table of the water level W against k*A (velocity
 // coefficient times wetted area); the logger writes Q to a virtual
 // terminal. Its page is TFrameDravexQCalc (blocks/measurement/FrameDravexQCalc.h).
-#include "config/FuncObj.h"
+#include "config/TableBlock.h"
 
 #include <QVector>
 
 extern const TFrameClassInfo FrameDravexQCalcClass;
 
-class TDravexQCalcFunc : public TFuncObj
+class TDravexQCalcFunc : public TTableBlock<TDravexQCalcFunc>
 {
 public:
     TDravexQCalcFunc();
+    static TParamTable<TDravexQCalcFunc> Params();
 
     int32_t VirtSsNrPegel = 1; // water level, 1 = V01
     int32_t VirtSsNrFlowV = 0; // flow velocity, 0 = none
@@ -23,15 +24,15 @@ public:
     QVector<double> AArry;
 
     void Clone() override;
-    void DispParams() override;
-    void ReDispParams() override;
-    void WriteParams(TParamSink& out) override;
-    void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
     void SetInterfaceInfo() override;
+    // Attributes in an order of their own, the rows with the module element.
     void WriteTemplate() override;
     void ReadTemplate() override;
-
+    // The water level (a list without "---") and the rows in the grid.
+    void ShowMore(TFuncFrame& page);
+    void TakeMore(TFuncFrame& page);
+    // The rows under their column headers.
+    void PrintMore(QByteArray& s);
     // The tree caption from the fields (both caption paths).
     void SetCaption();
 };

@@ -2,40 +2,42 @@
 
 #include "blocks/measurement/SensorBlockRules.h"
 #include "config/FuncTypes.h"
-#include "config/ParamTable.h"
-#include "config/TemplateFunc.h"
 
 namespace {
 
 using F = TDravexQISOFunc;
 
+using namespace ConfigBin;
+
 // Template attributes are numbered like the parameters.
+// clang-format off
 const TParamSpec<F> DravexQISOParams[] = {
-    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &F::VirtSsPegel},
-    {.Nr = 3, .Tag = ConfigBin::TagUInt16, .Field = &F::VirtSsV1},
-    {.Nr = 4, .Tag = ConfigBin::TagUInt16, .Field = &F::VirtSsV2},
-    {.Nr = 5, .Tag = ConfigBin::TagUInt16, .Field = &F::VirtSsV3},
-    {.Nr = 6, .Tag = ConfigBin::TagUInt16, .Field = &F::VirtSsV4},
-    {.Nr = 7, .Tag = ConfigBin::TagFloat, .Field = &F::HeightBed},
-    {.Nr = 8, .Tag = ConfigBin::TagFloat, .Field = &F::Height1},
-    {.Nr = 9, .Tag = ConfigBin::TagFloat, .Field = &F::Height2},
-    {.Nr = 10, .Tag = ConfigBin::TagFloat, .Field = &F::Height3},
-    {.Nr = 11, .Tag = ConfigBin::TagFloat, .Field = &F::Height4},
-    {.Nr = 12, .Tag = ConfigBin::TagFloat, .Field = &F::WidthBed},
-    {.Nr = 13, .Tag = ConfigBin::TagFloat, .Field = &F::Width1},
-    {.Nr = 14, .Tag = ConfigBin::TagFloat, .Field = &F::Width2},
-    {.Nr = 15, .Tag = ConfigBin::TagFloat, .Field = &F::Width3},
-    {.Nr = 16, .Tag = ConfigBin::TagFloat, .Field = &F::Width4},
-    {.Nr = 17, .Tag = ConfigBin::TagFloat, .Field = &F::kFactorBed},
-    {.Nr = 18, .Tag = ConfigBin::TagFloat, .Field = &F::kFactorSurface},
-    {.Nr = 19, .Tag = ConfigBin::TagUInt16, .Field = &F::VirtKlQ1},
-    {.Nr = 20, .Tag = ConfigBin::TagUInt16, .Field = &F::VirtKlQ2},
-    {.Nr = 21, .Tag = ConfigBin::TagUInt16, .Field = &F::VirtKlQ3},
-    {.Nr = 22, .Tag = ConfigBin::TagUInt16, .Field = &F::VirtKlQ4},
-    {.Nr = 23, .Tag = ConfigBin::TagUInt16, .Field = &F::VirtKlQ5},
-    {.Nr = 24, .Tag = ConfigBin::TagUInt16, .Field = &F::VirtKlVBed},
-    {.Nr = 25, .Tag = ConfigBin::TagUInt16, .Field = &F::VirtKlVSurface},
+    {.Nr = 2,  .Tag = TagUInt16, .Field = &F::VirtSsPegel},
+    {.Nr = 3,  .Tag = TagUInt16, .Field = &F::VirtSsV1},
+    {.Nr = 4,  .Tag = TagUInt16, .Field = &F::VirtSsV2,       .Control = "CmbBoxDravexQISOVirtSsV2"},
+    {.Nr = 5,  .Tag = TagUInt16, .Field = &F::VirtSsV3,       .Control = "CmbBoxDravexQISOVirtSsV3"},
+    {.Nr = 6,  .Tag = TagUInt16, .Field = &F::VirtSsV4,       .Control = "CmbBoxDravexQISOVirtSsV4"},
+    {.Nr = 7,  .Tag = TagFloat,  .Field = &F::HeightBed},
+    {.Nr = 8,  .Tag = TagFloat,  .Field = &F::Height1},
+    {.Nr = 9,  .Tag = TagFloat,  .Field = &F::Height2},
+    {.Nr = 10, .Tag = TagFloat,  .Field = &F::Height3},
+    {.Nr = 11, .Tag = TagFloat,  .Field = &F::Height4},
+    {.Nr = 12, .Tag = TagFloat,  .Field = &F::WidthBed},
+    {.Nr = 13, .Tag = TagFloat,  .Field = &F::Width1},
+    {.Nr = 14, .Tag = TagFloat,  .Field = &F::Width2},
+    {.Nr = 15, .Tag = TagFloat,  .Field = &F::Width3},
+    {.Nr = 16, .Tag = TagFloat,  .Field = &F::Width4},
+    {.Nr = 17, .Tag = TagFloat,  .Field = &F::kFactorBed},
+    {.Nr = 18, .Tag = TagFloat,  .Field = &F::kFactorSurface},
+    {.Nr = 19, .Tag = TagUInt16, .Field = &F::VirtKlQ1,       .Control = "CmbBoxDravexQISOVirtKlQ1"},
+    {.Nr = 20, .Tag = TagUInt16, .Field = &F::VirtKlQ2,       .Control = "CmbBoxDravexQISOVirtKlQ2"},
+    {.Nr = 21, .Tag = TagUInt16, .Field = &F::VirtKlQ3,       .Control = "CmbBoxDravexQISOVirtKlQ3"},
+    {.Nr = 22, .Tag = TagUInt16, .Field = &F::VirtKlQ4,       .Control = "CmbBoxDravexQISOVirtKlQ4"},
+    {.Nr = 23, .Tag = TagUInt16, .Field = &F::VirtKlQ5,       .Control = "CmbBoxDravexQISOVirtKlQ5"},
+    {.Nr = 24, .Tag = TagUInt16, .Field = &F::VirtKlVBed,     .Control = "CmbBoxDravexQISOVirtKlVBed"},
+    {.Nr = 25, .Tag = TagUInt16, .Field = &F::VirtKlVSurface, .Control = "CmbBoxDravexQISOVirtKlVSurface"},
 };
+// clang-format on
 
 } // namespace
 
@@ -48,45 +50,9 @@ TDravexQISOFunc::TDravexQISOFunc()
     TaskID = 2;
 }
 
-void TDravexQISOFunc::Clone()
+TParamTable<TDravexQISOFunc> TDravexQISOFunc::Params()
 {
-    CloneByParamTable<TFuncObj>(*this, DravexQISOParams);
-}
-
-void TDravexQISOFunc::WriteParams(TParamSink& out)
-{
-    WriteParamTable(out, *this, DravexQISOParams);
-}
-
-void TDravexQISOFunc::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, DravexQISOParams);
-}
-
-QByteArray TDravexQISOFunc::XMLPrintParams()
-{
-    QByteArray s;
-    PrintBlockLine(s, TypText);
-    return s;
-}
-
-void TDravexQISOFunc::SetInterfaceInfo()
-{
-    TFuncObj::SetInterfaceInfo();
-}
-
-void TDravexQISOFunc::WriteTemplate()
-{
-    if (!TemplateFuncObj)
-        return;
-    TemplateFuncObj->WrModulStart("", true);
-    WriteTemplateParamTable(*this, DravexQISOParams);
-    TemplateFuncObj->WrModulStore("", true, "");
-}
-
-void TDravexQISOFunc::ReadTemplate()
-{
-    ReadTemplateParamTable(*this, DravexQISOParams);
+    return DravexQISOParams;
 }
 
 void TDravexQISOFunc::SetCaption()

@@ -5,14 +5,16 @@
 // the logger writes each panel's discharge and the velocities calculated
 // at the bed and the surface to virtual terminals. Its page is
 // TFrameDravexQISO (blocks/measurement/FrameDravexQISO.h).
-#include "config/FuncObj.h"
+#include "config/TableBlock.h"
 
 extern const TFrameClassInfo FrameDravexQISOClass;
 
-class TDravexQISOFunc : public TFuncObj
+class TDravexQISOFunc : public TTableBlock<TDravexQISOFunc>
 {
 public:
     TDravexQISOFunc();
+    static TParamTable<TDravexQISOFunc> Params();
+    static constexpr bool HasTemplate = true;
 
     // Virtual sensors: the water level and the path velocities (V1 always
     // set; V2 to V4 0 = none).
@@ -44,16 +46,10 @@ public:
     int32_t VirtKlVBed = 0;
     int32_t VirtKlVSurface = 0;
 
-    void Clone() override;
-    void DispParams() override;
-    void ReDispParams() override;
-    void WriteParams(TParamSink& out) override;
-    void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
-    void SetInterfaceInfo() override;
-    void WriteTemplate() override;
-    void ReadTemplate() override;
-
+    // The water level and path 1 (lists without "---"), heights, widths
+    // and k factors as typed: a value read from a file stays until edited.
+    void ShowMore(TFuncFrame& page);
+    void TakeMore(TFuncFrame& page);
     // The tree caption from the fields (both caption paths).
     void SetCaption();
     // Whether the bed and the four paths lie strictly one above the other.

@@ -1,56 +1,54 @@
 #include "blocks/measurement/DravexVSensorFunc.h"
 
+#include "blocks/measurement/IntervalScheme.h"
 #include "blocks/measurement/SensorBlockRules.h"
 #include "common/NumUtils.h"
 #include "config/FuncTypes.h"
-#include "config/ParamTable.h"
-#include "config/TemplateFunc.h"
-
-#include <iterator>
 
 namespace {
 
 using F = TDravexVSensorFunc;
 
+using namespace ConfigBin;
+
+template <int Nr> QByteArray decimals(float v)
+{
+    return FloatToStrDec(Nr, v);
+}
+
+// Template attributes 2 to 13 are numbered apart from the parameters from 6
+// on; 14 is the instantaneous value, on every family. The terminal and the
+// Doppler settings are not in a template.
+// clang-format off
 const TParamSpec<F> DravexVParams[] = {
-    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &F::Klemme},
-    {.Nr = 3, .Tag = ConfigBin::TagFloat, .Field = &F::PfadLaenge},
-    {.Nr = 4, .Tag = ConfigBin::TagFloat, .Field = &F::Winkel},
-    {.Nr = 5, .Tag = ConfigBin::TagFloat, .Field = &F::MinPegelStart},
-    {.Nr = 6, .Tag = ConfigBin::TagFloat, .Field = &F::MinPegelStop},
-    {.Nr = 7, .Tag = ConfigBin::TagUInt16, .Field = &F::MinSignalPegel},
-    {.Nr = 8, .Tag = ConfigBin::TagUInt16, .Field = &F::DopplerModus},
-    {.Nr = 9, .Tag = ConfigBin::TagUInt16, .Field = &F::DopplerMinSignalLevel},
-    {.Nr = 10, .Tag = ConfigBin::TagUInt16, .Field = &F::VirtSsNrPegel},
-    {.Nr = 11, .Tag = ConfigBin::TagUInt16, .Field = &F::VirtKlemmeNrFlowV},
-    {.Nr = 12, .Tag = ConfigBin::TagUInt16, .Field = &F::VirtKlemmeNrTAbs},
-    {.Nr = 13, .Tag = ConfigBin::TagUInt16, .Field = &F::VirtKlemmeNrTDiff},
-    {.Nr = 14, .Tag = ConfigBin::TagUInt16, .Field = &F::VirtKlemmeNrSignalLevel},
-    {.Nr = 15, .Tag = ConfigBin::TagUInt16, .Field = &F::VirtKlemmeNrDopplerFDelta},
-    {.Nr = 16, .Tag = ConfigBin::TagUInt16, .Field = &F::AnzHoldIfError},
-    {.Nr = 17, .Tag = ConfigBin::TagUInt16, .Field = &F::PfadNummer},
-    {.Nr = 18, .Tag = ConfigBin::TagUInt16, .Field = &F::Momentanwert, .When = OnFamily28},
+    {.Nr = 2,  .Tag = TagUInt16, .Field = &F::Klemme,        .NoTemplate = true, .Label = 5739, .Text = [](const F& f) { return DravexVTerminalText(f.Klemme); }, .PrintAt = 1},
+    {.Nr = 3,  .Tag = TagFloat,  .Field = &F::PfadLaenge,    .TplNr = 2, .Label = 5811, .Text = [](const F& f) { return decimals<3>(f.PfadLaenge); }, .PrintAt = 3},
+    {.Nr = 4,  .Tag = TagFloat,  .Field = &F::Winkel,        .TplNr = 3, .Label = 5812, .Text = [](const F& f) { return decimals<1>(f.Winkel); },     .PrintAt = 4},
+    {.Nr = 5,  .Tag = TagFloat,  .Field = &F::MinPegelStart, .TplNr = 4, .Label = 5813, .Text = [](const F& f) { return decimals<3>(f.MinPegelStart); }, .PrintAt = 5},
+    {.Nr = 6,  .Tag = TagFloat,  .Field = &F::MinPegelStop,  .TplNr = 5, .Label = 5814, .Text = [](const F& f) { return decimals<3>(f.MinPegelStop); },  .PrintAt = 6},
+    {.Nr = 7,  .Tag = TagUInt16, .Field = &F::MinSignalPegel, .TplNr = 6, .Label = 5815, .PrintAt = 7},
+    {.Nr = 8,  .Tag = TagUInt16, .Field = &F::DopplerModus,  .NoTemplate = true, .Label = 5817, .Text = FlagText<&F::DopplerModus>, .PrintAt = 9,
+     .PrintIf = [](const F& f) { return f.DopplerModus == 1; }},
+    {.Nr = 9,  .Tag = TagUInt16, .Field = &F::DopplerMinSignalLevel, .NoTemplate = true, .Label = 5815, .Level = 3, .PrintAt = 10,
+     .PrintIf = [](const F& f) { return f.DopplerModus == 1; }},
+    {.Nr = 10, .Tag = TagUInt16, .Field = &F::VirtSsNrPegel, .TplNr = 7, .Label = 5819, .Text = [](const F& f) { return VirtualSensorText(f.VirtSsNrPegel); },
+     .PrintAt = 11},
+    {.Label = 5794, .PrintAt = 12},
+    {.Nr = 11, .Tag = TagUInt16, .Field = &F::VirtKlemmeNrFlowV,       .TplNr = 8,  .Label = 5820, .Level = 3, .Lines = VirtualLinesWithNone, .PrintAt = 13,
+     .Control = "CmbBoxDravexVVirtKlemmeNrFlowV"},
+    {.Nr = 12, .Tag = TagUInt16, .Field = &F::VirtKlemmeNrTAbs,        .TplNr = 9,  .Label = 5821, .Level = 3, .Lines = VirtualLinesWithNone, .PrintAt = 14,
+     .Control = "CmbBoxDravexVVirtKlemmeNrTAbs"},
+    {.Nr = 13, .Tag = TagUInt16, .Field = &F::VirtKlemmeNrTDiff,       .TplNr = 10, .Label = 5822, .Level = 3, .Lines = VirtualLinesWithNone, .PrintAt = 15,
+     .Control = "CmbBoxDravexVVirtKlemmeNrTDiff"},
+    {.Nr = 14, .Tag = TagUInt16, .Field = &F::VirtKlemmeNrSignalLevel, .TplNr = 11, .Label = 5823, .Level = 3, .Lines = VirtualLinesWithNone, .PrintAt = 16,
+     .Control = "CmbBoxDravexVVirtKlemmeNrSignalLevel"},
+    {.Nr = 15, .Tag = TagUInt16, .Field = &F::VirtKlemmeNrDopplerFDelta, .NoTemplate = true},
+    {.Nr = 16, .Tag = TagUInt16, .Field = &F::AnzHoldIfError, .TplNr = 12, .Label = 5816, .PrintAt = 8, .Control = "SpinEditDravexVAnzHoldIfError"},
+    {.Nr = 17, .Tag = TagUInt16, .Field = &F::PfadNummer,     .TplNr = 13, .Label = 5818, .PrintAt = 2, .Control = "SpinEditDravexVPathNo"},
+    {.Nr = 18, .Tag = TagUInt16, .Field = &F::Momentanwert, .When = OnFamily28, .TplNr = 14, .TplFlag = true, .TplInverted = true, .TplAnyFamily = true,
+     .Label = 5572, .Text = [](const F& f) { return YesNoText(f.Momentanwert == 0); }, .PrintAt = 17},
 };
-
-// Template attributes 2 to 13 (numbered apart from the parameters from 6
-// on); 14 is the instantaneous value. The terminal and the Doppler settings
-// are not in a template.
-float F::*const TemplateFloatFields[] = {&F::PfadLaenge, &F::Winkel, &F::MinPegelStart, &F::MinPegelStop};
-int32_t F::*const TemplateIntFields[] = {
-    &F::MinSignalPegel,    &F::VirtSsNrPegel,           &F::VirtKlemmeNrFlowV, &F::VirtKlemmeNrTAbs,
-    &F::VirtKlemmeNrTDiff, &F::VirtKlemmeNrSignalLevel, &F::AnzHoldIfError,    &F::PfadNummer};
-constexpr int FirstTemplateIntNr = 6;
-constexpr int InstValueNr = 14;
-
-void printLevel3(QByteArray& s, int textId, const QByteArray& value)
-{
-    ParamPrintLine(s, 1, "", 3, value, "", textId);
-}
-
-QByteArray terminalLine(int32_t n)
-{
-    return LineAt(VirtualListLines(true), VirtualListIndex(n, true));
-}
+// clang-format on
 
 } // namespace
 
@@ -69,46 +67,9 @@ TDravexVSensorFunc::TDravexVSensorFunc()
     ImageNr = OnFamily28() ? 29 : 9;
 }
 
-void TDravexVSensorFunc::Clone()
+TParamTable<TDravexVSensorFunc> TDravexVSensorFunc::Params()
 {
-    CloneByParamTable<TSensorFunc>(*this, DravexVParams);
-}
-
-void TDravexVSensorFunc::WriteParams(TParamSink& out)
-{
-    WriteParamTable(out, *this, DravexVParams);
-}
-
-void TDravexVSensorFunc::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, DravexVParams);
-}
-
-QByteArray TDravexVSensorFunc::XMLPrintParams()
-{
-    QByteArray s;
-    PrintBlockLine(s, TypText);
-    PrintSettingLine(s, 5739, DravexVTerminalText(Klemme));
-    PrintSettingLine(s, 5818, QByteArray::number(PfadNummer));
-    PrintSettingLine(s, 5811, FloatToStrDec(3, PfadLaenge));
-    PrintSettingLine(s, 5812, FloatToStrDec(1, Winkel));
-    PrintSettingLine(s, 5813, FloatToStrDec(3, MinPegelStart));
-    PrintSettingLine(s, 5814, FloatToStrDec(3, MinPegelStop));
-    PrintSettingLine(s, 5815, QByteArray::number(MinSignalPegel));
-    PrintSettingLine(s, 5816, QByteArray::number(AnzHoldIfError));
-    if (DopplerModus == 1) {
-        PrintSettingLine(s, 5817, YesNoText(true));
-        printLevel3(s, 5815, QByteArray::number(DopplerMinSignalLevel));
-    }
-    PrintSettingLine(s, 5819, LineAt(VirtualListLines(false), VirtualListIndex(VirtSsNrPegel, false)));
-    PrintSettingLine(s, 5794, "");
-    printLevel3(s, 5820, terminalLine(VirtKlemmeNrFlowV));
-    printLevel3(s, 5821, terminalLine(VirtKlemmeNrTAbs));
-    printLevel3(s, 5822, terminalLine(VirtKlemmeNrTDiff));
-    printLevel3(s, 5823, terminalLine(VirtKlemmeNrSignalLevel));
-    if (OnFamily28())
-        PrintSettingLine(s, 5572, YesNoText(Momentanwert == 0));
-    return s;
+    return DravexVParams;
 }
 
 void TDravexVSensorFunc::SetInterfaceInfo()
@@ -119,39 +80,6 @@ void TDravexVSensorFunc::SetInterfaceInfo()
     OutputInfo[2] = VirtualInterfaceText(VirtKlemmeNrTAbs, true, LangBytes(5821));
     OutputInfo[3] = VirtualInterfaceText(VirtKlemmeNrTDiff, true, LangBytes(5822));
     OutputInfo[4] = VirtualInterfaceText(VirtKlemmeNrSignalLevel, true, LangBytes(5823));
-}
-
-void TDravexVSensorFunc::WriteTemplate()
-{
-    if (!TemplateFuncObj)
-        return;
-    TemplateFuncObj->WrModulStart("", true);
-    int nr = 2;
-    for (float F::*field : TemplateFloatFields)
-        TemplateFuncObj->WrParam1(nr++, ParamVariant::fromSingle(this->*field));
-    for (int32_t F::*field : TemplateIntFields)
-        TemplateFuncObj->WrParam1(nr++, ParamVariant::fromInt32(this->*field));
-    TemplateFuncObj->WrParam1(InstValueNr, ParamVariant::fromBool(Momentanwert == 0));
-    TemplateFuncObj->WrModulStore("", true, "");
-}
-
-void TDravexVSensorFunc::ReadTemplate()
-{
-    if (!TemplateFuncObj)
-        return;
-    int nr = 2;
-    for (float F::*field : TemplateFloatFields) {
-        float& v = this->*field;
-        v = float(TemplateFuncObj->RdParam(nr++, ParamVariant::fromSingle(v)).toDouble());
-    }
-    static_assert(2 + std::size(TemplateFloatFields) == FirstTemplateIntNr);
-    for (int32_t F::*field : TemplateIntFields) {
-        int32_t& v = this->*field;
-        v = TemplateFuncObj->RdParam(nr++, ParamVariant::fromInt32(v)).toInt32();
-    }
-    // Only a template that asks for the instantaneous value switches it on.
-    if (TemplateFuncObj->RdParam(InstValueNr, ParamVariant::fromBool(false)).toBool())
-        Momentanwert = 0;
 }
 
 void TDravexVSensorFunc::SetCaption()

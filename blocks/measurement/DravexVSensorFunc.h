@@ -5,14 +5,16 @@
 // velocity, the transit times and the signal level to virtual terminals.
 // On the Korvo loggers the sensor sits on the terminal pair C 1-2. Its page
 // is TFrameDravexVSs (blocks/measurement/FrameDravexVSs.h).
-#include "config/FuncObj.h"
+#include "config/TableBlock.h"
 
 extern const TFrameClassInfo FrameDravexVSsClass;
 
-class TDravexVSensorFunc : public TSensorFunc
+class TDravexVSensorFunc : public TTableBlock<TDravexVSensorFunc, TSensorFunc>
 {
 public:
     TDravexVSensorFunc();
+    static TParamTable<TDravexVSensorFunc> Params();
+    static constexpr bool HasTemplate = true;
 
     int32_t PfadNummer = 1;        // 1..16
     float PfadLaenge = 20.0f;      // 2..1600 (m or ft)
@@ -32,16 +34,12 @@ public:
     int32_t DopplerMinSignalLevel = 50;
     int32_t Momentanwert = 1; // Korvo: 0 the value is among the instantaneous values
 
-    void Clone() override;
-    void DispParams() override;
-    void ReDispParams() override;
-    void WriteParams(TParamSink& out) override;
-    void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
     void SetInterfaceInfo() override;
-    void WriteTemplate() override;
-    void ReadTemplate() override;
-
+    // The values typed in edits, mended only once edited; the water level
+    // (a list without "---"); the terminal pair and the instantaneous
+    // value on the Korvo loggers.
+    void ShowMore(TFuncFrame& page);
+    void TakeMore(TFuncFrame& page);
     // The caption of the node from the fields (both caption paths).
     void SetCaption();
 };

@@ -3,16 +3,18 @@
 // minimum and maximum of the ZAV protocol, optionally with the value of a
 // parallel virtual sensor at the moment of the extreme. Its page is
 // TFrameExtrema (blocks/measurement/FrameExtrema.h).
-#include "config/FuncObj.h"
+#include "config/TableBlock.h"
 
 #include <QList>
 
 extern const TFrameClassInfo FrameExtremaClass;
 
-class TExtremaFunc : public TFuncObj
+class TExtremaFunc : public TTableBlock<TExtremaFunc>
 {
 public:
     TExtremaFunc();
+    static TParamTable<TExtremaFunc> Params();
+    static constexpr bool HasTemplate = true;
 
     int32_t Mode = 2;         // 0 maximum, 1 minimum, 2 daily min/max of the ZAV protocol
     int32_t Intervall = 3600; // seconds
@@ -21,15 +23,13 @@ public:
     int32_t VirtSsParallelSs = 0;
     int32_t VirtKlemmeParallelSs = 0;
 
-    void Clone() override;
-    void DispParams() override;
-    void ReDispParams() override;
-    void WriteParams(TParamSink& out) override;
-    void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
     void SetInterfaceInfo() override;
-    void WriteTemplate() override;
-    void ReadTemplate() override;
+    // The lists whose rules run once they are all shown.
+    void ShowMore(TFuncFrame& page);
+    void TakeMore(TFuncFrame& page);
+    // The interval handed down to the storing block.
+    void PrintMore(QByteArray& s);
+    void SetCaption();
 
     // "Maximum", "Minimum", "Min/Max ZAV protocol".
     static QList<QByteArray> ModeLines();

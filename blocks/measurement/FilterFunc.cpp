@@ -2,36 +2,20 @@
 
 #include "blocks/measurement/SensorBlockRules.h"
 #include "config/FuncTypes.h"
-#include "config/ParamTable.h"
 
 namespace {
 
 using F = TFilterFunc;
+using namespace ConfigBin;
 
+// clang-format off
 const TParamSpec<F> FilterParams[] = {
-    {.Nr = 2,
-     .Tag = ConfigBin::TagUInt16,
-     .Field = &F::Mode,
-     .Label = 5009,
-     .Lines = FilterModeLines,
-     .Control = "CmbBoxFilterMode"},
-    {.Nr = 3,
-     .Tag = ConfigBin::TagUInt16,
-     .Field = &F::PeriodWidth,
-     .Label = 5974,
-     .Control = "SpinEditFilterPeriodWidth"},
-    {.Nr = 4,
-     .Tag = ConfigBin::TagUInt16,
-     .Field = &F::AnzGutWerte,
-     .Label = 5804,
-     .Control = "SpinEditFilterAnzGutWerte"},
-    {.Nr = 5,
-     .Tag = ConfigBin::TagUInt16,
-     .Field = &F::VirtKlemme_Only,
-     .Label = 5975,
-     .Lines = VirtualLinesWithNone,
-     .Control = "CmbBoxFilterVirtKlemmeOnly"},
+    {.Nr = 2, .Tag = TagUInt16, .Field = &F::Mode,            .Label = 5009, .Lines = FilterModeLines,      .Control = "CmbBoxFilterMode"},
+    {.Nr = 3, .Tag = TagUInt16, .Field = &F::PeriodWidth,     .Label = 5974,                                .Control = "SpinEditFilterPeriodWidth"},
+    {.Nr = 4, .Tag = TagUInt16, .Field = &F::AnzGutWerte,     .Label = 5804,                                .Control = "SpinEditFilterAnzGutWerte"},
+    {.Nr = 5, .Tag = TagUInt16, .Field = &F::VirtKlemme_Only, .Label = 5975, .Lines = VirtualLinesWithNone, .Control = "CmbBoxFilterVirtKlemmeOnly"},
 };
+// clang-format on
 
 } // namespace
 

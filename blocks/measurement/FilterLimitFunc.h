@@ -4,14 +4,16 @@
 // holds the previous value for some measuring cycles after such an event
 // (and, on the Korvo loggers, after an error). Its page is
 // TFrameFilterLimit (blocks/measurement/FrameFilterLimit.h).
-#include "config/FuncObj.h"
+#include "config/TableBlock.h"
 
 extern const TFrameClassInfo FrameFilterLimitClass;
 
-class TFilterLimitFunc : public TFuncObj
+class TFilterLimitFunc : public TTableBlock<TFilterLimitFunc>
 {
 public:
     TFilterLimitFunc();
+    static TParamTable<TFilterLimitFunc> Params();
+    static constexpr bool HasTemplate = true;
 
     float LimitMax = 999999.0f;
     float LimitMin = -999999.0f;
@@ -19,12 +21,8 @@ public:
     int32_t AnzHoldIfLimit = 2;  // measuring cycles
     int32_t AnzHoldIfError = 0;  // measuring cycles, Korvo only
 
-    void Clone() override;
-    void DispParams() override;
-    void ReDispParams() override;
-    void WriteParams(TParamSink& out) override;
-    void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
-    void WriteTemplate() override;
-    void ReadTemplate() override;
+    // The limits as typed: an upper limit above the lower one, a positive
+    // gradient; values read from a file stay until they are edited.
+    void ShowMore(TFuncFrame& page);
+    void TakeMore(TFuncFrame& page);
 };

@@ -1,14 +1,12 @@
 #include "blocks/measurement/FrameDravexQISO.h"
 
 #include "blocks/measurement/DravexQISOFunc.h"
+#include "blocks/measurement/IntervalScheme.h"
 #include "blocks/measurement/SensorBlockRules.h"
 #include "blocks/measurement/SensorPage.h"
 #include "common/ControlUtils.h"
 #include "common/LangText.h"
 #include "common/MessageDlg.h"
-#include "common/NumUtils.h"
-#include "common/Win1252.h"
-#include "config/FuncTree.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -17,11 +15,6 @@
 #include <cmath>
 
 namespace {
-
-TFuncFrame* createFrameDravexQISO(QWidget* owner)
-{
-    return new TFrameDravexQISO(owner);
-}
 
 // The columns: the labels, the bed, paths 1 to 4.
 constexpr int LabelX = 10;
@@ -49,17 +42,15 @@ QString path(const char* numbers)
     return LangText(7302) + u' ' + QLatin1String(numbers);
 }
 
-QString floatText(float v)
+// An edited value by the rule, written back as the block keeps it; one
+// the edit still shows as it was given stays.
+void takeEdit(QLineEdit* e, float& field, double def, double (*rule)(double))
 {
-    return FromAnsi(FloatToStrDec(5, v));
-}
-
-// The edit's value in single precision, written back as the block keeps it.
-float takeEdit(QLineEdit* e, double def, double (*rule)(double))
-{
-    const float v = float(rule(StrToFloatTolDef(ToAnsi(e->text()), def)));
-    e->setText(floatText(v));
-    return v;
+    const double v = ShownNumberText(e, field, def);
+    if (v == field)
+        return;
+    field = float(rule(v));
+    ShowNumberText(e, field);
 }
 
 double asEntered(double v)
@@ -84,18 +75,19 @@ double kFactor(double v)
 
 const char* const DravexQISOHeightWarning = "A height value is equal or greater than the height above!";
 
-const TFrameClassInfo FrameDravexQISOClass = {"TFrameDravexQISO", &createFrameDravexQISO};
+const TFrameClassInfo FrameDravexQISOClass = {"TFrameDravexQISO", &NewPage<TFrameDravexQISO>};
 
 TFrameDravexQISO::TFrameDravexQISO(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameDravexQISO");
-    QGroupBox* g = GrpBoxDravexQISO = MakeControl<QGroupBox>(this, "GrpBoxDravexQISO", 0, 0, 600, 305);
+    auto* g = MakeControl<QGroupBox>(this, "GrpBoxDravexQISO", 0, 0, 600, 305);
     fixedLabel(g, "LblDravexQISOVirtSsTextFor", columnX(0), 18, ListW + 40, LangText(5792));
     fixedLabel(g, "LblDravexQISOVirtSsPegel", LabelX, 42, LabelW, LangText(5163));
-    CmbBoxDravexQISOVirtSsPegel = MakeListBox(g, "CmbBoxDravexQISOVirtSsPegel", columnX(0), 40, ListW);
+    QComboBox* pegel = MakeListBox(g, "CmbBoxDravexQISOVirtSsPegel", columnX(0), 40, ListW);
     fixedLabel(g, "LblDravexQISOVirtSsV", LabelX, 67, LabelW, LangText(5820) + "   " + path("1 - 4"));
+    QComboBox* sensors[4];
     for (int i = 0; i < 4; ++i)
-        CmbBoxDravexQISOVirtSsV[i] =
+        sensors[i] =
             MakeListBox(g, numbered("CmbBoxDravexQISOVirtSsV", i + 1).constData(), columnX(i + 1), 65, ListW);
 
     fixedLabel(g, "LblDravexQISOBed", columnX(0), 95, ListW, LangText(7303));
@@ -118,33 +110,30 @@ TFrameDravexQISO::TFrameDravexQISO(QWidget* owner) : TFuncFrame(owner)
         MakeLineEdit(g, "EditDravexQISOkFactorSurface", columnX(4), 165, ListW, 10);
 
     fixedLabel(g, "LblDravexQISOQOfPanel", LabelX, 197, LabelW, LangText(7307));
+    QComboBox* terminals[7];
     const QString panels[5] = {LangText(7303) + " - " + path("1"), path("1 - 2"), path("2 - 3"),
                                path("3 - 4"), path("4 - ") + LangText(7306)};
     for (int i = 0; i < 5; ++i) {
         fixedLabel(g, numbered("LblDravexQISOPanel", i + 1), columnX(i), 197, ColumnW, panels[i]);
-        CmbBoxDravexQISOVirtKlQ[i] =
+        terminals[i] =
             MakeListBox(g, numbered("CmbBoxDravexQISOVirtKlQ", i + 1).constData(), columnX(i), 220, ListW);
     }
     fixedLabel(g, "LblDravexQISOVirtKlQ", LabelX, 222, LabelW, LangText(5826));
     fixedLabel(g, "LblDravexQISOVirtKlVBed", LabelX, 257, LabelW,
                LangText(5820) + "  " + LangText(7303) + " (" + LangText(7308) + ")");
-    CmbBoxDravexQISOVirtKlVBed = MakeListBox(g, "CmbBoxDravexQISOVirtKlVBed", columnX(0), 255, ListW);
+    terminals[5] = MakeListBox(g, "CmbBoxDravexQISOVirtKlVBed", columnX(0), 255, ListW);
     fixedLabel(g, "LblDravexQISOVirtKlVSurface", columnX(1), 257, 3 * ColumnW - 10,
                LangText(5820) + "  " + LangText(7306) + " (" + LangText(7308) + ")");
-    CmbBoxDravexQISOVirtKlVSurface = MakeListBox(g, "CmbBoxDravexQISOVirtKlVSurface", columnX(4), 255, ListW);
+    terminals[6] = MakeListBox(g, "CmbBoxDravexQISOVirtKlVSurface", columnX(4), 255, ListW);
 
     InitBlockPage(this, g);
-    FillVirtualList(CmbBoxDravexQISOVirtSsPegel, false);
-    AttachVirtSensorSearch(CmbBoxDravexQISOVirtSsPegel);
+    FillVirtualList(pegel, false);
+    AttachVirtSensorSearch(pegel);
     for (int i = 0; i < 4; ++i) {
-        FillVirtualList(CmbBoxDravexQISOVirtSsV[i], i > 0);
-        AttachVirtSensorSearch(CmbBoxDravexQISOVirtSsV[i]);
+        FillVirtualList(sensors[i], i > 0);
+        AttachVirtSensorSearch(sensors[i]);
     }
-    for (QComboBox* c : CmbBoxDravexQISOVirtKlQ) {
-        FillVirtualList(c, true);
-        AttachVirtTerminalSearch(c);
-    }
-    for (QComboBox* c : {CmbBoxDravexQISOVirtKlVBed, CmbBoxDravexQISOVirtKlVSurface}) {
+    for (QComboBox* c : terminals) {
         FillVirtualList(c, true);
         AttachVirtTerminalSearch(c);
     }
@@ -152,63 +141,34 @@ TFrameDravexQISO::TFrameDravexQISO(QWidget* owner) : TFuncFrame(owner)
 
 // ---- the mean-section block on this page ----
 
-void TDravexQISOFunc::DispParams()
+void TDravexQISOFunc::ShowMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameDravexQISO>(*this);
-    if (!f)
-        return;
-    PageSaveParamsChanged();
-    SelectListItem(f->CmbBoxDravexQISOVirtSsPegel, VirtualListIndex(VirtSsPegel, false));
-    const int32_t sensors[4] = {VirtSsV1, VirtSsV2, VirtSsV3, VirtSsV4};
-    for (int i = 0; i < 4; ++i)
-        SelectListItem(f->CmbBoxDravexQISOVirtSsV[i], VirtualListIndex(sensors[i], i > 0));
+    auto& f = static_cast<TFrameDravexQISO&>(page);
+    ShowVirtualSensor(&f, "CmbBoxDravexQISOVirtSsPegel", VirtSsPegel);
+    ShowVirtualSensor(&f, "CmbBoxDravexQISOVirtSsV1", VirtSsV1);
     const float heights[5] = {HeightBed, Height1, Height2, Height3, Height4};
     const float widths[5] = {WidthBed, Width1, Width2, Width3, Width4};
     for (int i = 0; i < 5; ++i) {
-        f->EditDravexQISOHeight[i]->setText(floatText(heights[i]));
-        f->EditDravexQISOWidth[i]->setText(floatText(widths[i]));
+        ShowNumberText(f.EditDravexQISOHeight[i], heights[i]);
+        ShowNumberText(f.EditDravexQISOWidth[i], widths[i]);
     }
-    f->EditDravexQISOkFactorBed->setText(floatText(kFactorBed));
-    f->EditDravexQISOkFactorSurface->setText(floatText(kFactorSurface));
-    const int32_t panels[5] = {VirtKlQ1, VirtKlQ2, VirtKlQ3, VirtKlQ4, VirtKlQ5};
-    for (int i = 0; i < 5; ++i)
-        SelectListItem(f->CmbBoxDravexQISOVirtKlQ[i], panels[i]);
-    SelectListItem(f->CmbBoxDravexQISOVirtKlVBed, VirtKlVBed);
-    SelectListItem(f->CmbBoxDravexQISOVirtKlVSurface, VirtKlVSurface);
-    PageRestoreParamsChanged(false);
+    ShowNumberText(f.EditDravexQISOkFactorBed, kFactorBed);
+    ShowNumberText(f.EditDravexQISOkFactorSurface, kFactorSurface);
 }
 
-void TDravexQISOFunc::ReDispParams()
+void TDravexQISOFunc::TakeMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameDravexQISO>(*this);
-    if (TreeQuickReDisp || !f) {
-        SetCaption();
-        return;
-    }
-    auto sensor = [](const QComboBox* c, int32_t& field, bool withNone) {
-        field = VirtualFromListIndex(SelectedListItem(c, VirtualListIndex(field, withNone)), withNone);
-    };
-    sensor(f->CmbBoxDravexQISOVirtSsPegel, VirtSsPegel, false);
-    int32_t* const sensors[4] = {&VirtSsV1, &VirtSsV2, &VirtSsV3, &VirtSsV4};
-    for (int i = 0; i < 4; ++i)
-        sensor(f->CmbBoxDravexQISOVirtSsV[i], *sensors[i], i > 0);
-
+    auto& f = static_cast<TFrameDravexQISO&>(page);
+    VirtSsPegel = ShownVirtualSensor(&f, "CmbBoxDravexQISOVirtSsPegel", VirtSsPegel);
+    VirtSsV1 = ShownVirtualSensor(&f, "CmbBoxDravexQISOVirtSsV1", VirtSsV1);
     float* const heights[5] = {&HeightBed, &Height1, &Height2, &Height3, &Height4};
     float* const widths[5] = {&WidthBed, &Width1, &Width2, &Width3, &Width4};
     for (int i = 0; i < 5; ++i) {
-        *heights[i] = takeEdit(f->EditDravexQISOHeight[i], i, asEntered);
-        *widths[i] = takeEdit(f->EditDravexQISOWidth[i], 1.0, positive);
+        takeEdit(f.EditDravexQISOHeight[i], *heights[i], i, asEntered);
+        takeEdit(f.EditDravexQISOWidth[i], *widths[i], 1.0, positive);
     }
-    kFactorBed = takeEdit(f->EditDravexQISOkFactorBed, 0.6, kFactor);
-    kFactorSurface = takeEdit(f->EditDravexQISOkFactorSurface, 0.6, kFactor);
-
-    int32_t* const panels[5] = {&VirtKlQ1, &VirtKlQ2, &VirtKlQ3, &VirtKlQ4, &VirtKlQ5};
-    for (int i = 0; i < 5; ++i)
-        *panels[i] = SelectedListItem(f->CmbBoxDravexQISOVirtKlQ[i], *panels[i]);
-    VirtKlVBed = SelectedListItem(f->CmbBoxDravexQISOVirtKlVBed, VirtKlVBed);
-    VirtKlVSurface = SelectedListItem(f->CmbBoxDravexQISOVirtKlVSurface, VirtKlVSurface);
-    SetCaption();
-
+    takeEdit(f.EditDravexQISOkFactorBed, kFactorBed, 0.6, kFactor);
+    takeEdit(f.EditDravexQISOkFactorSurface, kFactorSurface, 0.6, kFactor);
     // Every path counts, set or not; the values stay as entered.
     if (!HeightsRise())
         MessageDlgLang(QString::fromLatin1(DravexQISOHeightWarning), mtWarning, mbOK, 0);

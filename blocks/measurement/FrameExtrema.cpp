@@ -4,7 +4,6 @@
 #include "blocks/measurement/IntervalScheme.h"
 #include "blocks/measurement/SensorBlockRules.h"
 #include "blocks/measurement/SensorPage.h"
-#include "config/FuncTree.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,22 +11,13 @@
 #include <QGroupBox>
 #include <QLabel>
 
-namespace {
-
-TFuncFrame* createFrameExtrema(QWidget* owner)
-{
-    return new TFrameExtrema(owner);
-}
-
-} // namespace
-
-const TFrameClassInfo FrameExtremaClass = {"TFrameExtrema", &createFrameExtrema};
+const TFrameClassInfo FrameExtremaClass = {"TFrameExtrema", &NewPage<TFrameExtrema>};
 
 TFrameExtrema::TFrameExtrema(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameExtrema");
-    QGroupBox* g = GrpBoxExtrema = MakeControl<QGroupBox>(this, "GrpBoxExtrema", 0, 0, 600, 225);
-    LblExtremaMode = MakeLangLabel(g, "LblExtremaMode", 10, 22, 250, 5009, "Mode");
+    auto* g = MakeControl<QGroupBox>(this, "GrpBoxExtrema", 0, 0, 600, 225);
+    MakeLangLabel(g, "LblExtremaMode", 10, 22, 250, 5009, "Mode");
     CmbBoxExtremaMode = MakeListBox(g, "CmbBoxExtremaMode", 270, 20, 200);
     LblExtremaIntervall = MakeLangLabel(g, "LblExtremaIntervall", 10, 47, 250, 306, "Interval");
     CmbBoxExtremaIntervall = MakeListBox(g, "CmbBoxExtremaIntervall", 270, 45, 90);
@@ -42,8 +32,7 @@ TFrameExtrema::TFrameExtrema(QWidget* owner) : TFuncFrame(owner)
         w->hide();
         w->setEnabled(false);
     }
-    BevelExtremaParallelSs = MakeControl<QFrame>(g, "BevelExtremaParallelSs", 10, 125, 580, 2);
-    BevelExtremaParallelSs->setFrameShape(QFrame::HLine);
+    MakeControl<QFrame>(g, "BevelExtremaParallelSs", 10, 125, 580, 2)->setFrameShape(QFrame::HLine);
     LblExtremaParallelSs = MakeLangLabel(g, "LblExtremaParallelSs", 10, 135, 500, 5924,
                                          "Parallel sensor (activate with Virtual Sensor)");
     LblExtremaVirtSsNrParallelSs =
@@ -84,6 +73,7 @@ void TFrameExtrema::CmbBoxExtremaModeChange()
         CmbBoxExtremaIntervall->setCurrentIndex(CmbBoxExtremaIntervall->count() - 1);
         CmbBoxExtremaVirtKlemmeNrUhrzeit->setCurrentIndex(0);
         CmbBoxExtremaVirtSsNrParallelSs->setCurrentIndex(0);
+        CmbBoxExtremaVirtKlemmeNrParallelSs->setCurrentIndex(0);
     }
     CmbBoxExtremaVirtSsNrParallelSsChange();
 }
@@ -94,7 +84,8 @@ void TFrameExtrema::CmbBoxExtremaVirtSsNrParallelSsChange()
         CmbBoxExtremaVirtSsNrParallelSs->isEnabled() && CmbBoxExtremaVirtSsNrParallelSs->currentIndex() > 0;
     LblExtremaVirtKlemmeNrParallelSs->setEnabled(on);
     CmbBoxExtremaVirtKlemmeNrParallelSs->setEnabled(on);
-    if (!on)
+    // A terminal read from a file stays while the page is filled.
+    if (!on && !Filling)
         CmbBoxExtremaVirtKlemmeNrParallelSs->setCurrentIndex(0);
 }
 
@@ -105,38 +96,22 @@ void TFrameExtrema::CmbBoxExtremaIntervallChange()
 
 // ---- the extremes block on this page ----
 
-void TExtremaFunc::DispParams()
+void TExtremaFunc::ShowMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameExtrema>(*this);
-    if (!f)
-        return;
-    PageSaveParamsChanged();
-    f->Filling = true;
-    SelectListItem(f->CmbBoxExtremaMode, Mode);
-    SelectInterval(f->CmbBoxExtremaIntervall, Intervall);
-    ShowFlag(f->ChkBoxExtremaStoreIntervalTime, StoreIntervalTime);
-    f->CmbBoxExtremaVirtKlemmeNrUhrzeit->setCurrentIndex(0);
-    SelectListItem(f->CmbBoxExtremaVirtSsNrParallelSs, VirtSsParallelSs);
-    SelectListItem(f->CmbBoxExtremaVirtKlemmeNrParallelSs, VirtKlemmeParallelSs);
-    f->Filling = false;
-    f->CmbBoxExtremaModeChange();
-    PageRestoreParamsChanged(false);
+    auto& f = static_cast<TFrameExtrema&>(page);
+    f.Filling = true;
+    SelectListItem(f.CmbBoxExtremaMode, Mode);
+    SelectInterval(f.CmbBoxExtremaIntervall, Intervall);
+    f.CmbBoxExtremaVirtKlemmeNrUhrzeit->setCurrentIndex(0);
+    SelectListItem(f.CmbBoxExtremaVirtSsNrParallelSs, VirtSsParallelSs);
+    f.CmbBoxExtremaModeChange();
+    f.Filling = false;
 }
 
-void TExtremaFunc::ReDispParams()
+void TExtremaFunc::TakeMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameExtrema>(*this);
-    if (TreeQuickReDisp || !f) {
-        if (Mode != 2)
-            SetCurrentCaption(IntervalCaption(TypText, Intervall));
-        return;
-    }
-    Mode = SelectedListItem(f->CmbBoxExtremaMode, Mode);
-    Intervall = TakeInterval(f->CmbBoxExtremaIntervall, Intervall);
-    StoreIntervalTime = ShownFlag(f->ChkBoxExtremaStoreIntervalTime, StoreIntervalTime);
-    // The hidden list of the extreme's time is not offered: a terminal
-    // read from a file stays.
-    VirtSsParallelSs = SelectedListItem(f->CmbBoxExtremaVirtSsNrParallelSs, VirtSsParallelSs);
-    VirtKlemmeParallelSs = SelectedListItem(f->CmbBoxExtremaVirtKlemmeNrParallelSs, VirtKlemmeParallelSs);
-    SetCurrentCaption(Mode == 2 ? TypText : IntervalCaption(TypText, Intervall));
+    auto& f = static_cast<TFrameExtrema&>(page);
+    Mode = SelectedListItem(f.CmbBoxExtremaMode, Mode);
+    Intervall = TakeInterval(f.CmbBoxExtremaIntervall, Intervall);
+    VirtSsParallelSs = SelectedListItem(f.CmbBoxExtremaVirtSsNrParallelSs, VirtSsParallelSs);
 }

@@ -4,8 +4,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QFrame;
-class QGroupBox;
 class QLabel;
 
 class TFrameExtrema : public TFuncFrame
@@ -14,15 +12,12 @@ class TFrameExtrema : public TFuncFrame
 public:
     explicit TFrameExtrema(QWidget* owner = nullptr);
 
-    QGroupBox* GrpBoxExtrema = nullptr;
-    QLabel* LblExtremaMode = nullptr;
     QComboBox* CmbBoxExtremaMode = nullptr;
     QLabel* LblExtremaIntervall = nullptr;
     QComboBox* CmbBoxExtremaIntervall = nullptr;
     QCheckBox* ChkBoxExtremaStoreIntervalTime = nullptr;
     QLabel* LblExtremaVirtKlemmeNrUhrzeit = nullptr;
     QComboBox* CmbBoxExtremaVirtKlemmeNrUhrzeit = nullptr;
-    QFrame* BevelExtremaParallelSs = nullptr;
     QLabel* LblExtremaParallelSs = nullptr;
     QLabel* LblExtremaVirtSsNrParallelSs = nullptr;
     QComboBox* CmbBoxExtremaVirtSsNrParallelSs = nullptr;

@@ -18,33 +18,24 @@
 #include <QLineEdit>
 #include <QListWidget>
 
-namespace {
-
-TFuncFrame* createFrameKanalXL(QWidget* owner)
-{
-    return new TFrameKanalXL(owner);
-}
-
-} // namespace
-
-const TFrameClassInfo FrameKanalXLClass = {"TFrameKanalXL", &createFrameKanalXL};
+const TFrameClassInfo FrameKanalXLClass = {"TFrameKanalXL", &NewPage<TFrameKanalXL>};
 
 TFrameKanalXL::TFrameKanalXL(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameKanalXL");
     const int width = SystemGroupBox ? std::max(600, SystemGroupBox->width()) : 600;
-    QGroupBox* g = GrpBoxKanalXL = MakeControl<QGroupBox>(this, "GrpBoxKanalXL", 0, 0, width, 300);
-    LblKanalXLNr = MakeLangLabel(g, "LblKanalXLNr", 10, 22, 100, 501, "Number");
+    auto* g = MakeControl<QGroupBox>(this, "GrpBoxKanalXL", 0, 0, width, 300);
+    MakeLangLabel(g, "LblKanalXLNr", 10, 22, 100, 501, "Number");
     EditKanalNr = MakeLineEdit(g, "EditKanalNr", 120, 20, 60, 4);
-    LblKanalXLName = MakeLangLabel(g, "LblKanalXLName", 10, 47, 100, 500, "Name");
+    MakeLangLabel(g, "LblKanalXLName", 10, 47, 100, 500, "Name");
     EditKanalName = MakeLineEdit(g, "EditKanalName", 120, 45, 300, 40);
-    LblKanalXLDimension = MakeLangLabel(g, "LblKanalXLDimension", 10, 72, 100, 5157, "Unit");
+    MakeLangLabel(g, "LblKanalXLDimension", 10, 72, 100, 5157, "Unit");
     EditKanalDimension = MakeLineEdit(g, "EditKanalDimension", 120, 70, 100, 10);
     LblSampleIntervall = MakeLangLabel(g, "LblSampleIntervall", 10, 102, 100, 5158, "Sample interval");
     CmbBoxSampleIntervall = MakeListBox(g, "CmbBoxSampleIntervall", 120, 100, 90);
     LblStoreIntervall = MakeLangLabel(g, "LblStoreIntervall", 10, 127, 100, 5159, "Storage interval");
     CmbBoxStoreIntervall = MakeListBox(g, "CmbBoxStoreIntervall", 120, 125, 90);
-    LblKanalXLSubFunctions = MakeLangLabel(g, "LblKanalXLSubFunctions", 440, 22, 150, 7356, "Functions");
+    MakeLangLabel(g, "LblKanalXLSubFunctions", 440, 22, 150, 7356, "Functions");
     ListBoxKanalXLSubModules =
         MakeControl<QListWidget>(g, "ListBoxKanalXLSubModules", 440, 45, width - 450, 245);
     for (QComboBox* c : {CmbBoxSampleIntervall, CmbBoxStoreIntervall}) {

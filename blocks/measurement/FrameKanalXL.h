@@ -14,14 +14,9 @@ class TFrameKanalXL : public TFuncFrame
 public:
     explicit TFrameKanalXL(QWidget* owner = nullptr);
 
-    QGroupBox* GrpBoxKanalXL = nullptr;
-    QLabel* LblKanalXLNr = nullptr;
     QLineEdit* EditKanalNr = nullptr;
-    QLabel* LblKanalXLName = nullptr;
     QLineEdit* EditKanalName = nullptr;
-    QLabel* LblKanalXLDimension = nullptr;
     QLineEdit* EditKanalDimension = nullptr;
-    QLabel* LblKanalXLSubFunctions = nullptr;
     QListWidget* ListBoxKanalXLSubModules = nullptr;
     QLabel* LblSampleIntervall = nullptr;
     QComboBox* CmbBoxSampleIntervall = nullptr;

@@ -1,11 +1,11 @@
 #include "blocks/measurement/FrameLimit.h"
 
+#include "blocks/measurement/IntervalScheme.h"
 #include "blocks/measurement/LimitWertFunc.h"
 #include "blocks/measurement/SensorBlockRules.h"
 #include "blocks/measurement/SensorPage.h"
 #include "common/NumUtils.h"
 #include "common/Win1252.h"
-#include "config/FuncTree.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,11 +18,6 @@
 
 namespace {
 
-TFuncFrame* createFrameLimit(QWidget* owner)
-{
-    return new TFrameLimit(owner);
-}
-
 QSpinBox* makeCycleEdit(QWidget* parent, const char* name, int x, int y)
 {
     QSpinBox* s = MakeSpinEdit(parent, name, x, y, 1, 999);
@@ -31,19 +26,22 @@ QSpinBox* makeCycleEdit(QWidget* parent, const char* name, int x, int y)
     return s;
 }
 
-QString floatText(float v)
+// An edit's value; one read from a file stays as long as the edit shows it.
+float editFloat(const QLineEdit* e, float keep)
 {
-    return FromAnsi(FloatToStrDec(5, v));
+    return float(ShownNumberText(e, keep, 1.0));
 }
 
-float editFloat(const QLineEdit* e)
+// Only the size counts, once the value is edited.
+void takePositive(const QLineEdit* e, float& field)
 {
-    return float(StrToFloatTolDef(ToAnsi(e->text()), 1.0));
+    if (const float v = editFloat(e, field); v != field)
+        field = std::fabs(v);
 }
 
 } // namespace
 
-const TFrameClassInfo FrameLimitClass = {"TFrameLimit", &createFrameLimit};
+const TFrameClassInfo FrameLimitClass = {"TFrameLimit", &NewPage<TFrameLimit>};
 
 void FillAlarmTargetList(QComboBox* c)
 {
@@ -66,24 +64,19 @@ int32_t SelectedAlarmTarget(const QComboBox* c, int32_t keep)
 TFrameLimit::TFrameLimit(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameLimit");
-    QGroupBox* g = GrpBoxLimitWertSumme =
-        MakeControl<QGroupBox>(this, "GrpBoxLimitWertSumme", 0, 0, 600, 330);
-    LblLimitWertModus = MakeLangLabel(g, "LblLimitWertModus", 10, 22, 200, 5009, LimitModeText);
+    auto* g = MakeControl<QGroupBox>(this, "GrpBoxLimitWertSumme", 0, 0, 600, 330);
+    MakeLangLabel(g, "LblLimitWertModus", 10, 22, 200, 5009, LimitModeText);
     CmbBoxLimitWertModus = MakeListBox(g, "CmbBoxLimitWertModus", 220, 20, 150);
     CmbBoxLimitWertModus->setEnabled(false);
-    LblLimitWertValue = MakeLangLabel(g, "LblLimitWertValue", 10, 47, 200, 54, LimitValueText);
+    MakeLangLabel(g, "LblLimitWertValue", 10, 47, 200, 54, LimitValueText);
     CmbBoxLimitWertDirection = MakeListBox(g, "CmbBoxLimitWertDirection", 220, 45, 50);
     EditLimitWertValue = MakeLineEdit(g, "EditLimitWertValue", 280, 45, 90, 10);
-    LblLimitWertValHysterese =
-        MakeLangLabel(g, "LblLimitWertValHysterese", 10, 72, 200, 7317, LimitHysteresisText);
+    MakeLangLabel(g, "LblLimitWertValHysterese", 10, 72, 200, 7317, LimitHysteresisText);
     EditLimitWertValHysterese = MakeLineEdit(g, "EditLimitWertValHysterese", 280, 70, 90, 10);
-    LblLimitWertToleranzzeit =
-        MakeLangLabel(g, "LblLimitWertToleranzzeit", 10, 97, 260, 7318, LimitToleranceText);
-    SpinEditLimitWertToleranzzeit = makeCycleEdit(g, "SpinEditLimitWertToleranzzeit", 280, 95);
-    ChkBoxLimitWertAlarmIfError =
-        MakeLangCheckBox(g, "ChkBoxLimitWertAlarmIfError", 10, 122, 300, 7319, LimitAlarmIfErrorText);
-    ChkBoxLimitWertAlarmAtEnd =
-        MakeLangCheckBox(g, "ChkBoxLimitWertAlarmAtEnd", 10, 145, 300, 7320, LimitAlarmAtEndText);
+    MakeLangLabel(g, "LblLimitWertToleranzzeit", 10, 97, 260, 7318, LimitToleranceText);
+    makeCycleEdit(g, "SpinEditLimitWertToleranzzeit", 280, 95);
+    MakeLangCheckBox(g, "ChkBoxLimitWertAlarmIfError", 10, 122, 300, 7319, LimitAlarmIfErrorText);
+    MakeLangCheckBox(g, "ChkBoxLimitWertAlarmAtEnd", 10, 145, 300, 7320, LimitAlarmAtEndText);
     ChkBoxLimitWertGradientAktiv =
         MakeLangCheckBox(g, "ChkBoxLimitWertGradientAktiv", 10, 172, 300, 7321, LimitGradientText);
     LblLimitWertGrdValue = MakeLangLabel(g, "LblLimitWertGrdValue", 30, 197, 180, 54, LimitValueText);
@@ -100,8 +93,8 @@ TFrameLimit::TFrameLimit(QWidget* owner) : TFuncFrame(owner)
     LblLimitWertGrdBereichUnten =
         MakeLangLabel(g, "LblLimitWertGrdBereichUnten", 50, 297, 160, 842, LimitRangeLowerText);
     EditLimitWertGrdBereichUnten = MakeLineEdit(g, "EditLimitWertGrdBereichUnten", 280, 295, 90, 10);
-    LblLimitWertAlarmAdrGrpID = MakeLangLabel(g, "LblLimitWertAlarmAdrGrpID", 372, 22, 225,
-                                              AlarmTargetLabelTextId(), LimitTargetPrintText);
+    MakeLangLabel(g, "LblLimitWertAlarmAdrGrpID", 372, 22, 225, AlarmTargetLabelTextId(),
+                  LimitTargetPrintText);
     CmbBoxLimitWertAlarmAdrGrpID = MakeListBox(g, "CmbBoxLimitWertAlarmAdrGrpID", 372, 47, 225);
     InitBlockPage(this, g);
     FillListLines(CmbBoxLimitWertModus, TLimitWertFunc::ModusLines());
@@ -140,60 +133,42 @@ void TFrameLimit::ChkBoxLimitWertGrdBereichAktivClick(QObject* sender)
 
 // ---- the limit value block on this page ----
 
-void TLimitWertFunc::DispParams()
+void TLimitWertFunc::ShowMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameLimit>(*this);
-    if (!f)
-        return;
-    PageSaveParamsChanged();
-    SelectListItem(f->CmbBoxLimitWertModus, Modus);
-    SelectAlarmTarget(f->CmbBoxLimitWertAlarmAdrGrpID, AlarmAdrGrpID);
-    SelectListItem(f->CmbBoxLimitWertDirection, LimitDir);
-    SelectListItem(f->CmbBoxLimitWertGrdDirection, GradientDir);
-    f->EditLimitWertValue->setText(floatText(LimitValue));
-    f->EditLimitWertValHysterese->setText(floatText(LimitHysterese));
-    f->EditLimitWertGrdValue->setText(floatText(GradientValue));
-    f->EditLimitWertGrdBereichOben->setText(floatText(GradientBereichOben));
-    f->EditLimitWertGrdBereichUnten->setText(floatText(GradientBereichUnten));
-    ShowSpinValue(f->SpinEditLimitWertToleranzzeit, LimitToleranzzeit);
-    ShowSpinValue(f->SpinEditLimitWertGrdTotzeit, GradientTotzeit);
-    ShowFlag(f->ChkBoxLimitWertAlarmIfError, AlarmIfError);
-    ShowFlag(f->ChkBoxLimitWertAlarmAtEnd, AlarmAtEnd);
-    ShowFlag(f->ChkBoxLimitWertGradientAktiv, GradientAktiv);
-    ShowFlag(f->ChkBoxLimitWertGrdBereichAktiv, GradientBereichAktiv);
-    f->ChkBoxLimitWertGradientAktivClick(nullptr);
-    PageRestoreParamsChanged(false);
+    auto& f = static_cast<TFrameLimit&>(page);
+    SelectAlarmTarget(f.CmbBoxLimitWertAlarmAdrGrpID, AlarmAdrGrpID);
+    ShowNumberText(f.EditLimitWertValue, LimitValue);
+    ShowNumberText(f.EditLimitWertValHysterese, LimitHysterese);
+    ShowNumberText(f.EditLimitWertGrdValue, GradientValue);
+    ShowNumberText(f.EditLimitWertGrdBereichOben, GradientBereichOben);
+    ShowNumberText(f.EditLimitWertGrdBereichUnten, GradientBereichUnten);
+    f.ChkBoxLimitWertGradientAktivClick(nullptr);
 }
 
-void TLimitWertFunc::ReDispParams()
+void TLimitWertFunc::TakeMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameLimit>(*this);
-    if (TreeQuickReDisp || !f) {
-        SetCurrentCaption(Caption(false));
-        return;
-    }
-    Modus = SelectedListItem(f->CmbBoxLimitWertModus, Modus);
-    LimitDir = SelectedListItem(f->CmbBoxLimitWertDirection, LimitDir);
-    AlarmAdrGrpID = SelectedAlarmTarget(f->CmbBoxLimitWertAlarmAdrGrpID, AlarmAdrGrpID);
-    LimitValue = editFloat(f->EditLimitWertValue);
-    LimitHysterese = std::fabs(editFloat(f->EditLimitWertValHysterese));
-    GradientValue = std::fabs(editFloat(f->EditLimitWertGrdValue));
-    GradientBereichOben = editFloat(f->EditLimitWertGrdBereichOben);
-    GradientBereichUnten = editFloat(f->EditLimitWertGrdBereichUnten);
-    LimitToleranzzeit = ShownSpinValue(f->SpinEditLimitWertToleranzzeit, LimitToleranzzeit);
-    GradientTotzeit = ShownSpinValue(f->SpinEditLimitWertGrdTotzeit, GradientTotzeit);
-    AlarmIfError = ShownFlag(f->ChkBoxLimitWertAlarmIfError, AlarmIfError);
-    AlarmAtEnd = ShownFlag(f->ChkBoxLimitWertAlarmAtEnd, AlarmAtEnd);
-    GradientAktiv = ShownFlag(f->ChkBoxLimitWertGradientAktiv, GradientAktiv);
-    GradientBereichAktiv = ShownFlag(f->ChkBoxLimitWertGrdBereichAktiv, GradientBereichAktiv);
-    GradientDir = SelectedListItem(f->CmbBoxLimitWertGrdDirection, GradientDir);
-    if (GradientBereichUnten >= GradientBereichOben) {
-        GradientBereichUnten = GradientBereichOben - 1.0f;
-        // Far from zero a float has no room for "minus one".
-        if (GradientBereichUnten >= GradientBereichOben)
-            GradientBereichUnten =
-                std::nextafter(GradientBereichOben, -std::numeric_limits<float>::infinity());
+    auto& f = static_cast<TFrameLimit&>(page);
+    AlarmAdrGrpID = SelectedAlarmTarget(f.CmbBoxLimitWertAlarmAdrGrpID, AlarmAdrGrpID);
+    LimitValue = editFloat(f.EditLimitWertValue, LimitValue);
+    takePositive(f.EditLimitWertValHysterese, LimitHysterese);
+    takePositive(f.EditLimitWertGrdValue, GradientValue);
+    const float upper = editFloat(f.EditLimitWertGrdBereichOben, GradientBereichOben);
+    const float lower = editFloat(f.EditLimitWertGrdBereichUnten, GradientBereichUnten);
+    if (upper != GradientBereichOben || lower != GradientBereichUnten) {
+        GradientBereichOben = upper;
+        GradientBereichUnten = lower;
+        if (GradientBereichUnten >= GradientBereichOben) {
+            GradientBereichUnten = GradientBereichOben - 1.0f;
+            // Far from zero a float has no room for "minus one".
+            if (GradientBereichUnten >= GradientBereichOben)
+                GradientBereichUnten =
+                    std::nextafter(GradientBereichOben, -std::numeric_limits<float>::infinity());
+        }
     }
     DispParams();
-    SetCurrentCaption(Caption(true));
+}
+
+void TLimitWertFunc::SetCaption()
+{
+    SetCurrentCaption(Caption(!tableblock::QuickReDisp() && PageOf<TFrameLimit>(*this)));
 }

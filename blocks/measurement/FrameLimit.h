@@ -26,20 +26,11 @@ class TFrameLimit : public TFuncFrame
 public:
     explicit TFrameLimit(QWidget* owner = nullptr);
 
-    QGroupBox* GrpBoxLimitWertSumme = nullptr;
-    QLabel* LblLimitWertModus = nullptr;
     QComboBox* CmbBoxLimitWertModus = nullptr;
-    QLabel* LblLimitWertValue = nullptr;
     QComboBox* CmbBoxLimitWertDirection = nullptr;
     QLineEdit* EditLimitWertValue = nullptr;
-    QLabel* LblLimitWertValHysterese = nullptr;
     QLineEdit* EditLimitWertValHysterese = nullptr;
-    QLabel* LblLimitWertToleranzzeit = nullptr;
-    QSpinBox* SpinEditLimitWertToleranzzeit = nullptr;
-    QLabel* LblLimitWertAlarmAdrGrpID = nullptr;
     QComboBox* CmbBoxLimitWertAlarmAdrGrpID = nullptr;
-    QCheckBox* ChkBoxLimitWertAlarmIfError = nullptr;
-    QCheckBox* ChkBoxLimitWertAlarmAtEnd = nullptr;
     QCheckBox* ChkBoxLimitWertGradientAktiv = nullptr;
     QLabel* LblLimitWertGrdValue = nullptr;
     QComboBox* CmbBoxLimitWertGrdDirection = nullptr;

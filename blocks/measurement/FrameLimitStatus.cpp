@@ -1,13 +1,13 @@
 #include "blocks/measurement/FrameLimitStatus.h"
 
 #include "blocks/measurement/FrameLimit.h"
+#include "blocks/measurement/IntervalScheme.h"
 #include "blocks/measurement/LimitStatusFunc.h"
 #include "blocks/measurement/LimitWertFunc.h"
 #include "blocks/measurement/SensorBlockRules.h"
 #include "blocks/measurement/SensorPage.h"
 #include "common/StrUtils.h"
 #include "common/Win1252.h"
-#include "config/FuncTree.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,11 +17,6 @@
 #include <QSpinBox>
 
 namespace {
-
-TFuncFrame* createFrameLimitStatus(QWidget* owner)
-{
-    return new TFrameLimitStatus(owner);
-}
 
 // A spin edit changed by its arrows only.
 QSpinBox* makeArrowsOnly(QWidget* parent, const char* name, int y, int min, int max)
@@ -34,63 +29,54 @@ QSpinBox* makeArrowsOnly(QWidget* parent, const char* name, int y, int min, int 
 
 } // namespace
 
-const TFrameClassInfo FrameLimitStatusClass = {"TFrameLimitStatus", &createFrameLimitStatus};
+const TFrameClassInfo FrameLimitStatusClass = {"TFrameLimitStatus", &NewPage<TFrameLimitStatus>};
 
 TFrameLimitStatus::TFrameLimitStatus(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameLimitStatus");
-    QGroupBox* g = GrpBoxLimitStatus = MakeControl<QGroupBox>(this, "GrpBoxLimitStatus", 0, 0, 600, 180);
+    auto* g = MakeControl<QGroupBox>(this, "GrpBoxLimitStatus", 0, 0, 600, 180);
     LblLimitSttsBitNr = MakeLangLabel(g, "LblLimitSttsBitNr", 10, 22, 260, 7326, LimitSttsBitNrText);
     SpinEditLimitSttsBitNr = makeArrowsOnly(g, "SpinEditLimitSttsBitNr", 20, 1, 16);
-    LblLimitSttsAlarmwert = MakeLangLabel(g, "LblLimitSttsAlarmwert", 10, 47, 260, 54, LimitValueText);
-    SpinEditLimitSttsAlarmwert = makeArrowsOnly(g, "SpinEditLimitSttsAlarmwert", 45, 0, 1);
-    LblLimitSttsToleranzzeit =
-        MakeLangLabel(g, "LblLimitSttsToleranzzeit", 10, 72, 260, 7318, LimitToleranceText);
+    MakeLangLabel(g, "LblLimitSttsAlarmwert", 10, 47, 260, 54, LimitValueText);
+    makeArrowsOnly(g, "SpinEditLimitSttsAlarmwert", 45, 0, 1);
+    MakeLangLabel(g, "LblLimitSttsToleranzzeit", 10, 72, 260, 7318, LimitToleranceText);
     SpinEditLimitSttsToleranzzeit = MakeSpinEdit(g, "SpinEditLimitSttsToleranzzeit", 280, 70, 1, 999);
     SpinEditLimitSttsToleranzzeit->resize(60, SpinEditLimitSttsToleranzzeit->height());
-    ChkBoxLimitSttsAlarmAtEnd =
-        MakeLangCheckBox(g, "ChkBoxLimitSttsAlarmAtEnd", 10, 97, 300, 7320, LimitAlarmAtEndText);
-    LblLimitSttsAlarmAdrGrpID = MakeLangLabel(g, "LblLimitSttsAlarmAdrGrpID", 10, 122, 260,
-                                              AlarmTargetLabelTextId(), LimitTargetPrintText);
+    MakeLangCheckBox(g, "ChkBoxLimitSttsAlarmAtEnd", 10, 97, 300, 7320, LimitAlarmAtEndText);
+    MakeLangLabel(g, "LblLimitSttsAlarmAdrGrpID", 10, 122, 260, AlarmTargetLabelTextId(),
+                  LimitTargetPrintText);
     CmbBoxLimitSttsAlarmAdrGrpID = MakeListBox(g, "CmbBoxLimitSttsAlarmAdrGrpID", 280, 120, 250);
-    LblLimitSttsTextSMS = MakeLangLabel(g, "LblLimitSttsTextSMS", 10, 147, 260, 7327, LimitSttsTextSMSText);
-    EditLimitSttsTextSMS = MakeLineEdit(g, "EditLimitSttsTextSMS", 280, 145, 300, 50);
+    MakeLangLabel(g, "LblLimitSttsTextSMS", 10, 147, 260, 7327, LimitSttsTextSMSText);
+    MakeLineEdit(g, "EditLimitSttsTextSMS", 280, 145, 300, 50);
     InitBlockPage(this, g);
     FillAlarmTargetList(CmbBoxLimitSttsAlarmAdrGrpID);
 }
 
 // ---- the status alarm block on this page ----
 
-void TLimitStatusFunc::DispParams()
+void TLimitStatusFunc::ShowMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameLimitStatus>(*this);
-    if (!f)
-        return;
-    f->LblLimitSttsBitNr->setVisible(BitNrShown());
-    f->SpinEditLimitSttsBitNr->setVisible(BitNrShown());
-    PageSaveParamsChanged();
-    ShowSpinValue(f->SpinEditLimitSttsBitNr, BitNr + 1);
-    ShowSpinValue(f->SpinEditLimitSttsAlarmwert, Alarmwert);
-    ShowSpinValue(f->SpinEditLimitSttsToleranzzeit, Toleranzzeit);
-    ShowFlag(f->ChkBoxLimitSttsAlarmAtEnd, AlarmAtEnd);
-    SelectAlarmTarget(f->CmbBoxLimitSttsAlarmAdrGrpID, AlarmAdrGrpID);
-    f->EditLimitSttsTextSMS->setText(FromAnsi(TextSMS));
-    PageRestoreParamsChanged(false);
+    auto& f = static_cast<TFrameLimitStatus&>(page);
+    f.LblLimitSttsBitNr->setVisible(BitNrShown());
+    f.SpinEditLimitSttsBitNr->setVisible(BitNrShown());
+    ShowSpinValue(f.SpinEditLimitSttsBitNr, BitNr + 1);
+    SelectAlarmTarget(f.CmbBoxLimitSttsAlarmAdrGrpID, AlarmAdrGrpID);
 }
 
-void TLimitStatusFunc::ReDispParams()
+void TLimitStatusFunc::TakeMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameLimitStatus>(*this);
-    if (TreeQuickReDisp || !f)
-        return;
+    auto& f = static_cast<TFrameLimitStatus&>(page);
     // Where the bit is not offered, the one read from a file stays.
     if (BitNrShown())
-        BitNr = ShownSpinValue(f->SpinEditLimitSttsBitNr, BitNr + 1) - 1;
-    Alarmwert = ShownSpinValue(f->SpinEditLimitSttsAlarmwert, Alarmwert);
-    Toleranzzeit = ShownSpinValue(f->SpinEditLimitSttsToleranzzeit, Toleranzzeit);
-    AlarmAtEnd = ShownFlag(f->ChkBoxLimitSttsAlarmAtEnd, AlarmAtEnd);
-    AlarmAdrGrpID = SelectedAlarmTarget(f->CmbBoxLimitSttsAlarmAdrGrpID, AlarmAdrGrpID);
-    TextSMS = TrimBytes(ToAnsi(f->EditLimitSttsTextSMS->text()));
+        BitNr = ShownSpinValue(f.SpinEditLimitSttsBitNr, BitNr + 1) - 1;
+    AlarmAdrGrpID = SelectedAlarmTarget(f.CmbBoxLimitSttsAlarmAdrGrpID, AlarmAdrGrpID);
+}
+
+void TLimitStatusFunc::SetCaption()
+{
+    auto* f = PageOf<TFrameLimitStatus>(*this);
+    if (tableblock::QuickReDisp() || !f)
+        return;
     const QByteArray target = ToAnsi(f->CmbBoxLimitSttsAlarmAdrGrpID->currentText());
     SetCurrentCaption(IsAlarmTargetName(target) && !target.isEmpty() ? TypText + "  (" + target + ")"
                                                                      : TypText);

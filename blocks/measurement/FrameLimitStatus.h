@@ -15,16 +15,8 @@ class TFrameLimitStatus : public TFuncFrame
 public:
     explicit TFrameLimitStatus(QWidget* owner = nullptr);
 
-    QGroupBox* GrpBoxLimitStatus = nullptr;
     QLabel* LblLimitSttsBitNr = nullptr;
     QSpinBox* SpinEditLimitSttsBitNr = nullptr;
-    QLabel* LblLimitSttsAlarmwert = nullptr;
-    QSpinBox* SpinEditLimitSttsAlarmwert = nullptr;
-    QLabel* LblLimitSttsToleranzzeit = nullptr;
     QSpinBox* SpinEditLimitSttsToleranzzeit = nullptr;
-    QCheckBox* ChkBoxLimitSttsAlarmAtEnd = nullptr;
-    QLabel* LblLimitSttsAlarmAdrGrpID = nullptr;
     QComboBox* CmbBoxLimitSttsAlarmAdrGrpID = nullptr;
-    QLabel* LblLimitSttsTextSMS = nullptr;
-    QLineEdit* EditLimitSttsTextSMS = nullptr;
 };

@@ -2,10 +2,7 @@
 // The page of the mean block (blocks/measurement/MittelungFunc.h).
 #include "config/FuncFrame.h"
 
-class QCheckBox;
 class QComboBox;
-class QGroupBox;
-class QLabel;
 class QSpinBox;
 class QTimeEdit;
 
@@ -15,14 +12,9 @@ class TFrameMittel : public TFuncFrame
 public:
     explicit TFrameMittel(QWidget* owner = nullptr);
 
-    QGroupBox* GrpBoxMittelung = nullptr;
-    QLabel* LblMittelIntervall = nullptr;
     QComboBox* CmbBoxMittelIntervall = nullptr;
-    QLabel* LblMittelGutWerte = nullptr;
     QSpinBox* SpinEditMittelAnzGutWerte = nullptr;
-    QLabel* LblMittelIntervallOffset = nullptr;
     QTimeEdit* DateTimePickerMittelIntervallOffset = nullptr;
-    QCheckBox* ChkBoxMittelUhrzeitIntervallMitte = nullptr;
 
     bool Filling = false; // the block fills the page: no rules run
 

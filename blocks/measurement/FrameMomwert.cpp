@@ -1,5 +1,6 @@
 #include "blocks/measurement/FrameMomwert.h"
 
+#include "blocks/measurement/IntervalScheme.h"
 #include "blocks/measurement/OutMomwertFunc.h"
 #include "blocks/measurement/SensorPage.h"
 #include "common/ControlUtils.h"
@@ -15,16 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 
-namespace {
-
-TFuncFrame* createFrameMomwert(QWidget* owner)
-{
-    return new TFrameMomwert(owner);
-}
-
-} // namespace
-
-const TFrameClassInfo FrameMomwertClass = {"TFrameMomwert", &createFrameMomwert};
+const TFrameClassInfo FrameMomwertClass = {"TFrameMomwert", &NewPage<TFrameMomwert>};
 
 TFrameMomwert::TFrameMomwert(QWidget* owner) : TFuncFrame(owner)
 {
@@ -91,21 +83,14 @@ void TFrameMomwert::ChkBoxMomHandwertClick(QObject* sender)
 
 // ---- the instantaneous-value output on this page ----
 
-void TOutMomwertFunc::DispParams()
+void TOutMomwertFunc::ShowMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameMomwert>(*this);
-    if (!f)
-        return;
-    PageSaveParamsChanged();
-    ShowFlag(f->ChkBoxMomwertScaleDisplay, ScaleDisplay);
-    f->EditMomwertAXB_A->setText(FromAnsi(FloatToStrDec(5, FaktorA)));
-    f->EditMomwertAXB_B->setText(FromAnsi(FloatToStrDec(5, OffsetB)));
-    f->EditMomwertDimension->setText(FromAnsi(Dimension));
+    auto& f = static_cast<TFrameMomwert&>(page);
+    ShowNumberText(f.EditMomwertAXB_A, FaktorA);
+    ShowNumberText(f.EditMomwertAXB_B, OffsetB);
+    f.EditMomwertDimension->setText(FromAnsi(Dimension));
     if (DeviceType28Flag) {
-        ShowFlag(f->ChkBoxMomHandwert, Handwert);
-        ShowFlag(f->ChkBoxMomHandCalc, HandwertCalc);
-        ShowFlag(f->ChkBoxMomHandNichtAnzeigen, HandMomNichtAnzeigen);
-        QListWidget* list = f->ChkLstBoxMomHandChanToObserve;
+        QListWidget* list = f.ChkLstBoxMomHandChanToObserve;
         list->clear();
         if (CurrentFuncNode && CurrentFuncNode->Owner())
             for (const auto& [channel, checked] : ObservableChannels(*CurrentFuncNode->Owner())) {
@@ -114,32 +99,23 @@ void TOutMomwertFunc::DispParams()
                 item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
             }
     }
-    f->ChkBoxMomwertScaleDisplayClick(nullptr);
-    f->ChkBoxMomHandwertClick(nullptr);
-    PageRestoreParamsChanged(false);
+    f.ChkBoxMomwertScaleDisplayClick(nullptr);
+    f.ChkBoxMomHandwertClick(nullptr);
 }
 
-void TOutMomwertFunc::ReDispParams()
+void TOutMomwertFunc::TakeMore(TFuncFrame& page)
 {
-    if (DeviceType28Flag)
-        FeedSysDispHandwertFlags();
-    auto* f = PageOf<TFrameMomwert>(*this);
-    if (TreeQuickReDisp || !f)
-        return;
-    ScaleDisplay = ShownFlag(f->ChkBoxMomwertScaleDisplay, ScaleDisplay);
-    FaktorA = float(StrToFloatTolDef(ToAnsi(f->EditMomwertAXB_A->text()), 1.0));
-    OffsetB = float(StrToFloatTolDef(ToAnsi(f->EditMomwertAXB_B->text()), 0.0));
-    Dimension = ToAnsi(f->EditMomwertDimension->text());
-    Handwert = ShownFlag(f->ChkBoxMomHandwert, Handwert);
-    HandwertCalc = ShownFlag(f->ChkBoxMomHandCalc, HandwertCalc);
-    HandMomNichtAnzeigen = ShownFlag(f->ChkBoxMomHandNichtAnzeigen, HandMomNichtAnzeigen);
+    auto& f = static_cast<TFrameMomwert&>(page);
+    FaktorA = float(ShownNumberText(f.EditMomwertAXB_A, FaktorA, 1.0));
+    OffsetB = float(ShownNumberText(f.EditMomwertAXB_B, OffsetB, 0.0));
+    Dimension = ToAnsi(f.EditMomwertDimension->text());
     if (Handwert == 0) {
         HandwertCalc = 0;
         HandMomNichtAnzeigen = 0;
     }
     ChanToObserve.clear();
     if (Handwert == 1) {
-        const QListWidget* list = f->ChkLstBoxMomHandChanToObserve;
+        const QListWidget* list = f.ChkLstBoxMomHandChanToObserve;
         for (int i = 0; i < list->count(); ++i)
             if (list->item(i)->checkState() == Qt::Checked)
                 ChanToObserve += ToAnsi(list->item(i)->text());

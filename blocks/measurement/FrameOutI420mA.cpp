@@ -1,5 +1,6 @@
 #include "blocks/measurement/FrameOutI420mA.h"
 
+#include "blocks/measurement/IntervalScheme.h"
 #include "blocks/measurement/OutI420mAFunc.h"
 #include "blocks/measurement/SensorBlockRules.h"
 #include "blocks/measurement/SensorPage.h"
@@ -7,7 +8,6 @@
 #include "common/NumUtils.h"
 #include "common/ProgramState.h"
 #include "common/Win1252.h"
-#include "config/FuncTree.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -15,16 +15,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
-namespace {
-
-TFuncFrame* createFrameOutI420mA(QWidget* owner)
-{
-    return new TFrameOutI420mA(owner);
-}
-
-} // namespace
-
-const TFrameClassInfo FrameOutI420mAClass = {"TFrameOutI420mA", &createFrameOutI420mA};
+const TFrameClassInfo FrameOutI420mAClass = {"TFrameOutI420mA", &NewPage<TFrameOutI420mA>};
 
 TFrameOutI420mA::TFrameOutI420mA(QWidget* owner) : TFuncFrame(owner)
 {
@@ -54,40 +45,28 @@ TFrameOutI420mA::TFrameOutI420mA(QWidget* owner) : TFuncFrame(owner)
 
 // ---- the current output on this page ----
 
-void TOutI420mAFunc::DispParams()
+void TOutI420mAFunc::ShowMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameOutI420mA>(*this);
-    if (!f)
-        return;
-    PageSaveParamsChanged();
-    f->LblOutIKlemmeText->setText(OutI420mAKlemmeText);
-    f->LblOutIKlemmeText->move(f->CmbBoxOutIKlemme->x(), f->LblOutIKlemmeText->y());
-    f->LblOutIKlemmeText->show();
-    f->EditOutI4mA->setText(FromAnsi(FloatToStrDec(5, SkalWert4mA)));
-    f->EditOutI20mA->setText(FromAnsi(FloatToStrDec(5, SkalWert20mA)));
-    SelectListItem(f->CmbBoxOutIIfError, IfError);
-    ShowSpinValue(f->SpinEditOutILagTime, LagTime);
-    f->LblOutILagTime->hide();
-    f->SpinEditOutILagTime->hide();
-    f->GrpBoxOutI420mA->resize(f->GrpBoxOutI420mA->width(), f->LblOutIIfError->y() + 25);
-    PageRestoreParamsChanged(false);
+    auto& f = static_cast<TFrameOutI420mA&>(page);
+    f.LblOutIKlemmeText->setText(OutI420mAKlemmeText);
+    f.LblOutIKlemmeText->move(f.CmbBoxOutIKlemme->x(), f.LblOutIKlemmeText->y());
+    f.LblOutIKlemmeText->show();
+    ShowNumberText(f.EditOutI4mA, SkalWert4mA);
+    ShowNumberText(f.EditOutI20mA, SkalWert20mA);
+    f.LblOutILagTime->hide();
+    f.SpinEditOutILagTime->hide();
+    f.GrpBoxOutI420mA->resize(f.GrpBoxOutI420mA->width(), f.LblOutIIfError->y() + 25);
 }
 
-void TOutI420mAFunc::ReDispParams()
+void TOutI420mAFunc::TakeMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameOutI420mA>(*this);
-    const QByteArray caption = TypText + " [" + OutI420mAKlemmeText + "]";
-    if (TreeQuickReDisp || !f) {
-        SetCurrentCaption(caption);
-        return;
+    auto& f = static_cast<TFrameOutI420mA&>(page);
+    const auto at4 = float(ShownNumberText(f.EditOutI4mA, SkalWert4mA, 0));
+    const auto at20 = float(ShownNumberText(f.EditOutI20mA, SkalWert20mA, 0));
+    if (at4 != SkalWert4mA || at20 != SkalWert20mA) {
+        SkalWert4mA = at4;
+        // A scale of zero width would divide by zero in the logger.
+        SkalWert20mA = at20 == at4 ? at4 + 1 : at20;
     }
-    SkalWert4mA = float(StrToFloatTolDef(ToAnsi(f->EditOutI4mA->text()), 0));
-    SkalWert20mA = float(StrToFloatTolDef(ToAnsi(f->EditOutI20mA->text()), 0));
-    // A scale of zero width would divide by zero in the logger.
-    if (SkalWert4mA == SkalWert20mA)
-        SkalWert20mA = SkalWert4mA + 1;
-    IfError = SelectedListItem(f->CmbBoxOutIIfError, IfError);
-    LagTime = ShownSpinValue(f->SpinEditOutILagTime, LagTime);
-    SetCurrentCaption(caption);
     DispParams();
 }

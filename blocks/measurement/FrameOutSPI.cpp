@@ -1,6 +1,7 @@
 #include "blocks/measurement/FrameOutSPI.h"
 
 #include "blocks/measurement/FrameSsSPIIn.h"
+#include "blocks/measurement/IntervalScheme.h"
 #include "blocks/measurement/SPIFuncs.h"
 #include "blocks/measurement/SensorPage.h"
 #include "common/ControlUtils.h"
@@ -15,11 +16,6 @@
 
 namespace {
 
-TFuncFrame* createFrameOutSPI(QWidget* owner)
-{
-    return new TFrameOutSPI(owner);
-}
-
 TSPIRows rowsOf(const TFrameOutSPI* f)
 {
     return {f->CmbBoxKlemme, f->CmbBoxRelay, f->CmbBoxValueNo};
@@ -27,7 +23,7 @@ TSPIRows rowsOf(const TFrameOutSPI* f)
 
 } // namespace
 
-const TFrameClassInfo FrameOutSPIClass = {"TFrameOutSPI", &createFrameOutSPI};
+const TFrameClassInfo FrameOutSPIClass = {"TFrameOutSPI", &NewPage<TFrameOutSPI>};
 
 TFrameOutSPI::TFrameOutSPI(QWidget* owner) : TFuncFrame(owner)
 {

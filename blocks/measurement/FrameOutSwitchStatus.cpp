@@ -1,28 +1,19 @@
 #include "blocks/measurement/FrameOutSwitchStatus.h"
 
+#include "blocks/measurement/IntervalScheme.h"
 #include "blocks/measurement/OutSwitchFunc.h"
 #include "blocks/measurement/SensorBlockRules.h"
 #include "blocks/measurement/SensorPage.h"
 #include "common/ControlUtils.h"
 #include "common/LangText.h"
 #include "common/ProgramState.h"
-#include "config/FuncTree.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QSpinBox>
 
-namespace {
-
-TFuncFrame* createFrameOutSwitchStatus(QWidget* owner)
-{
-    return new TFrameOutSwitchStatus(owner);
-}
-
-} // namespace
-
-const TFrameClassInfo FrameOutSwitchStatusClass = {"TFrameOutSwitchStatus", &createFrameOutSwitchStatus};
+const TFrameClassInfo FrameOutSwitchStatusClass = {"TFrameOutSwitchStatus", &NewPage<TFrameOutSwitchStatus>};
 
 TFrameOutSwitchStatus::TFrameOutSwitchStatus(QWidget* owner) : TFuncFrame(owner)
 {
@@ -55,42 +46,22 @@ TFrameOutSwitchStatus::TFrameOutSwitchStatus(QWidget* owner) : TFuncFrame(owner)
 
 // ---- the switching output on this page ----
 
-void TOutSwitchFunc::DispParams()
+void TOutSwitchFunc::ShowMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameOutSwitchStatus>(*this);
-    if (!f)
+    auto& f = static_cast<TFrameOutSwitchStatus&>(page);
+    if (TypInOut != 1)
         return;
-    PageSaveParamsChanged();
-    SelectListItem(f->CmbBoxOutSwitchStatusKlemme, Klemme);
-    SelectListItem(f->CmbBoxOutSwitchStatusFunction, Schaltfunktion);
-    ShowSpinValue(f->SpinEditOutSwitchStatusLagTime, LagTime);
-    if (TypInOut == 1) {
-        if (LagTime < 1) {
-            LagTime = 1;
-            ShowSpinValue(f->SpinEditOutSwitchStatusLagTime, LagTime);
-        }
-        f->SpinEditOutSwitchStatusLagTime->setMinimum(1);
-        f->LblOutSwitchStatusFunction->hide();
-        f->CmbBoxOutSwitchStatusFunction->hide();
-        f->LblOutSwitchStatusLagTime->setText(LangText(5742));
-        f->LblOutSwitchStatusLagTime->move(f->LblOutSwitchStatusLagTime->x(),
-                                           f->LblOutSwitchStatusFunction->y());
-        f->SpinEditOutSwitchStatusLagTime->move(f->SpinEditOutSwitchStatusLagTime->x(),
-                                                f->CmbBoxOutSwitchStatusFunction->y());
-        f->GrpBoxOutSwitchStatus->resize(f->GrpBoxOutSwitchStatus->width(),
-                                         f->LblOutSwitchStatusFunction->y() + 25);
-        f->GrpBoxOutSwitchStatus->setTitle(f->GrpBoxOutSwitchStatus->title() + "Monitoring ");
+    if (LagTime < 1) {
+        LagTime = 1;
+        ShowSpinValue(f.SpinEditOutSwitchStatusLagTime, LagTime);
     }
-    PageRestoreParamsChanged(false);
-}
-
-void TOutSwitchFunc::ReDispParams()
-{
-    auto* f = PageOf<TFrameOutSwitchStatus>(*this);
-    if (!TreeQuickReDisp && f) {
-        Klemme = SelectedListItem(f->CmbBoxOutSwitchStatusKlemme, Klemme);
-        Schaltfunktion = SelectedListItem(f->CmbBoxOutSwitchStatusFunction, Schaltfunktion);
-        LagTime = ShownSpinValue(f->SpinEditOutSwitchStatusLagTime, LagTime);
-    }
-    SetCaption();
+    f.SpinEditOutSwitchStatusLagTime->setMinimum(1);
+    f.LblOutSwitchStatusFunction->hide();
+    f.CmbBoxOutSwitchStatusFunction->hide();
+    f.LblOutSwitchStatusLagTime->setText(LangText(5742));
+    f.LblOutSwitchStatusLagTime->move(f.LblOutSwitchStatusLagTime->x(), f.LblOutSwitchStatusFunction->y());
+    f.SpinEditOutSwitchStatusLagTime->move(f.SpinEditOutSwitchStatusLagTime->x(),
+                                           f.CmbBoxOutSwitchStatusFunction->y());
+    f.GrpBoxOutSwitchStatus->resize(f.GrpBoxOutSwitchStatus->width(), f.LblOutSwitchStatusFunction->y() + 25);
+    f.GrpBoxOutSwitchStatus->setTitle(f.GrpBoxOutSwitchStatus->title() + "Monitoring ");
 }

@@ -6,7 +6,6 @@
 #include "blocks/measurement/SummeFunc.h"
 #include "common/LangText.h"
 #include "common/ProgramState.h"
-#include "config/FuncTree.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,27 +14,18 @@
 #include <QSpinBox>
 #include <QTimeEdit>
 
-namespace {
-
-TFuncFrame* createFrameSumme(QWidget* owner)
-{
-    return new TFrameSumme(owner);
-}
-
-} // namespace
-
-const TFrameClassInfo FrameSummeClass = {"TFrameSumme", &createFrameSumme};
+const TFrameClassInfo FrameSummeClass = {"TFrameSumme", &NewPage<TFrameSumme>};
 
 TFrameSumme::TFrameSumme(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameSumme");
-    QGroupBox* g = GrpBoxSumme = MakeControl<QGroupBox>(this, "GrpBoxSumme", 0, 0, 600, 200);
-    LblSummeIntervall = MakeLangLabel(g, "LblSummeIntervall", 10, 22, 250, 306, "Interval");
+    auto* g = MakeControl<QGroupBox>(this, "GrpBoxSumme", 0, 0, 600, 200);
+    MakeLangLabel(g, "LblSummeIntervall", 10, 22, 250, 306, "Interval");
     CmbBoxSummeIntervall = MakeListBox(g, "CmbBoxSummeIntervall", 270, 20, 90);
-    LblSummeGutWerte = MakeLangLabel(g, "LblSummeGutWerte", 10, 47, 250, 5804, "Number min. 'good' values");
+    MakeLangLabel(g, "LblSummeGutWerte", 10, 47, 250, 5804, "Number min. 'good' values");
     SpinEditSummeAnzGutWerte = MakeSpinEdit(g, "SpinEditSummeAnzGutWerte", 270, 45, 1, 17280);
     SpinEditSummeAnzGutWerte->resize(70, 22);
-    LblSummeIntervallOffset = MakeLangLabel(g, "LblSummeIntervallOffset", 10, 72, 250, 0, "");
+    QLabel* offset = MakeLangLabel(g, "LblSummeIntervallOffset", 10, 72, 250, 0, "");
     DateTimePickerSummeIntervallOffset = MakeOffsetPicker(g, "DateTimePickerSummeIntervallOffset", 270, 70);
     ChkBoxSummeUhrzeitIntervallMitte = MakeLangCheckBox(g, "ChkBoxSummeUhrzeitIntervallMitte", 10, 97, 560,
                                                         5807, "Time of stored value is centre of interval");
@@ -43,19 +33,19 @@ TFrameSumme::TFrameSumme(QWidget* owner) : TFuncFrame(owner)
     ChkBoxSummeAktuellerWert =
         MakeLangCheckBox(g, "ChkBoxSummeAktuellerWert", 10, 143, 560, 5808,
                          "Actual total of interval is output value for the instantaneous value");
-    LblSummeVirtKlemmeNr = MakeLangLabel(g, "LblSummeVirtKlemmeNr", 10, 170, 250, 0, "");
-    CmbBoxSummeVirtKlemmeNr = MakeListBox(g, "CmbBoxSummeVirtKlemmeNr", 270, 168, 70);
+    QLabel* terminalLabel = MakeLangLabel(g, "LblSummeVirtKlemmeNr", 10, 170, 250, 0, "");
+    QComboBox* terminal = MakeListBox(g, "CmbBoxSummeVirtKlemmeNr", 270, 168, 70);
     InitBlockPage(this, g);
     FillIntervalList(CmbBoxSummeIntervall);
-    LblSummeIntervallOffset->setText(LangText(5569) + " (" + LangText(306) + ")");
+    offset->setText(LangText(5569) + " (" + LangText(306) + ")");
     ChkBoxSummeDatumIntervallEnde->setText(QString::fromLatin1(TSummeFunc::DatumIntervallEndeCaption()));
     if (DeviceType28Flag) {
-        LblSummeVirtKlemmeNr->setText(LangText(5925));
-        FillListLines(CmbBoxSummeVirtKlemmeNr, TSummeFunc::TerminalLines());
-        AttachVirtTerminalSearch(CmbBoxSummeVirtKlemmeNr, owner);
+        terminalLabel->setText(LangText(5925));
+        FillListLines(terminal, TSummeFunc::TerminalLines());
+        AttachVirtTerminalSearch(terminal, owner);
     } else {
-        LblSummeVirtKlemmeNr->hide();
-        CmbBoxSummeVirtKlemmeNr->hide();
+        terminalLabel->hide();
+        terminal->hide();
         g->resize(g->width(), 170);
         resize(width(), 170);
     }
@@ -90,40 +80,26 @@ void TFrameSumme::CheckIntervallBoxes(QObject* clicked)
 
 // ---- the total block on this page ----
 
-void TSummeFunc::DispParams()
+void TSummeFunc::ShowMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSumme>(*this);
-    if (!f)
-        return;
-    PageSaveParamsChanged();
-    f->Filling = true;
-    ShowMeanSettings(f->CmbBoxSummeIntervall, f->SpinEditSummeAnzGutWerte,
-                     f->DateTimePickerSummeIntervallOffset, Settings());
-    f->Filling = false;
+    auto& f = static_cast<TFrameSumme&>(page);
+    f.Filling = true;
+    ShowMeanSettings(f.CmbBoxSummeIntervall, f.SpinEditSummeAnzGutWerte, f.DateTimePickerSummeIntervallOffset,
+                     Settings());
+    f.Filling = false;
     // Each box runs its rule as it is set, as a click would.
-    ShowFlag(f->ChkBoxSummeUhrzeitIntervallMitte, UhrzeitIntervallMitte);
-    ShowFlag(f->ChkBoxSummeDatumIntervallEnde, DatumIntervallEnde);
-    ShowFlag(f->ChkBoxSummeAktuellerWert, AusgabeAktuelleSumme);
-    SelectListItem(f->CmbBoxSummeVirtKlemmeNr, VirtKlemmeNrSumme);
-    f->CheckIntervallBoxes(nullptr);
-    PageRestoreParamsChanged(false);
+    ShowFlag(f.ChkBoxSummeUhrzeitIntervallMitte, UhrzeitIntervallMitte);
+    ShowFlag(f.ChkBoxSummeDatumIntervallEnde, DatumIntervallEnde);
+    ShowFlag(f.ChkBoxSummeAktuellerWert, AusgabeAktuelleSumme);
+    f.CheckIntervallBoxes(nullptr);
 }
 
-void TSummeFunc::ReDispParams()
+void TSummeFunc::TakeMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameSumme>(*this);
-    if (TreeQuickReDisp || !f) {
-        SetCurrentCaption(IntervalCaption(TypText, Intervall));
-        if (DeviceType28Flag)
-            TreeNodeSetVirtTerminalList(CurrentCaption(), {VirtKlemmeNrSumme});
-        return;
-    }
-    TakeMeanSettings(f->CmbBoxSummeIntervall, f->SpinEditSummeAnzGutWerte,
-                     f->DateTimePickerSummeIntervallOffset, Settings());
-    UhrzeitIntervallMitte = ShownFlag(f->ChkBoxSummeUhrzeitIntervallMitte, UhrzeitIntervallMitte);
-    DatumIntervallEnde = ShownFlag(f->ChkBoxSummeDatumIntervallEnde, DatumIntervallEnde);
-    AusgabeAktuelleSumme = ShownFlag(f->ChkBoxSummeAktuellerWert, AusgabeAktuelleSumme);
-    // The list is empty outside the Korvo loggers: the field stays.
-    VirtKlemmeNrSumme = SelectedListItem(f->CmbBoxSummeVirtKlemmeNr, VirtKlemmeNrSumme);
-    SetCurrentCaption(Caption());
+    auto& f = static_cast<TFrameSumme&>(page);
+    TakeMeanSettings(f.CmbBoxSummeIntervall, f.SpinEditSummeAnzGutWerte, f.DateTimePickerSummeIntervallOffset,
+                     Settings());
+    UhrzeitIntervallMitte = ShownFlag(f.ChkBoxSummeUhrzeitIntervallMitte, UhrzeitIntervallMitte);
+    DatumIntervallEnde = ShownFlag(f.ChkBoxSummeDatumIntervallEnde, DatumIntervallEnde);
+    AusgabeAktuelleSumme = ShownFlag(f.ChkBoxSummeAktuellerWert, AusgabeAktuelleSumme);
 }

@@ -4,8 +4,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
-class QLabel;
 class QSpinBox;
 class QTimeEdit;
 
@@ -15,18 +13,12 @@ class TFrameSumme : public TFuncFrame
 public:
     explicit TFrameSumme(QWidget* owner = nullptr);
 
-    QGroupBox* GrpBoxSumme = nullptr;
-    QLabel* LblSummeIntervall = nullptr;
     QComboBox* CmbBoxSummeIntervall = nullptr;
-    QLabel* LblSummeGutWerte = nullptr;
     QSpinBox* SpinEditSummeAnzGutWerte = nullptr;
-    QLabel* LblSummeIntervallOffset = nullptr;
     QTimeEdit* DateTimePickerSummeIntervallOffset = nullptr;
     QCheckBox* ChkBoxSummeUhrzeitIntervallMitte = nullptr;
     QCheckBox* ChkBoxSummeDatumIntervallEnde = nullptr;
     QCheckBox* ChkBoxSummeAktuellerWert = nullptr;
-    QLabel* LblSummeVirtKlemmeNr = nullptr;
-    QComboBox* CmbBoxSummeVirtKlemmeNr = nullptr;
 
     bool Filling = false; // the block fills the page: the interval rules wait
 

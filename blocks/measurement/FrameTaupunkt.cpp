@@ -1,67 +1,43 @@
 #include "blocks/measurement/FrameTaupunkt.h"
 
+#include "blocks/measurement/IntervalScheme.h"
 #include "blocks/measurement/SensorBlockRules.h"
 #include "blocks/measurement/SensorPage.h"
 #include "blocks/measurement/TaupunktFunc.h"
 #include "common/ControlUtils.h"
 #include "common/Win1252.h"
-#include "config/FuncTree.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 
-namespace {
-
-TFuncFrame* createFrameTaupunkt(QWidget* owner)
-{
-    return new TFrameTaupunkt(owner);
-}
-
-} // namespace
-
-const TFrameClassInfo FrameTaupunktClass = {"TFrameTaupunkt", &createFrameTaupunkt};
+const TFrameClassInfo FrameTaupunktClass = {"TFrameTaupunkt", &NewPage<TFrameTaupunkt>};
 
 TFrameTaupunkt::TFrameTaupunkt(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameTaupunkt");
-    GrpBoxTaupunkt = MakeControl<QGroupBox>(this, "GrpBoxTaupunkt", 0, 0, 600, 100);
-    LblTaupunktVirtSsNrText =
-        MakeLangLabel(GrpBoxTaupunkt, "LblTaupunktVirtSsNrText", 250, 20, 150, 5792, "Virtual Sensor");
-    LblTaupunktVirtSsNrFeuchte =
-        MakeLangLabel(GrpBoxTaupunkt, "LblTaupunktVirtSsNrFeuchte", 10, 45, 230, 0, "");
-    CmbBoxTaupunktVirtSsNrFeuchte = MakeListBox(GrpBoxTaupunkt, "CmbBoxTaupunktVirtSsNrFeuchte", 250, 43, 70);
-    LblTaupunktVirtSsNrTemp =
-        MakeLangLabel(GrpBoxTaupunkt, "LblTaupunktVirtSsNrTemp", 10, 70, 230, 928, "Temperature");
-    CmbBoxTaupunktVirtSsNrTemp = MakeListBox(GrpBoxTaupunkt, "CmbBoxTaupunktVirtSsNrTemp", 250, 68, 70);
-    InitBlockPage(this, GrpBoxTaupunkt);
-    LblTaupunktVirtSsNrFeuchte->setText(FromAnsi(TaupunktFeuchteLabel()));
-    FillVirtualList(CmbBoxTaupunktVirtSsNrFeuchte, true);
-    FillVirtualList(CmbBoxTaupunktVirtSsNrTemp, false);
-    AttachVirtSensorSearch(CmbBoxTaupunktVirtSsNrFeuchte);
-    AttachVirtSensorSearch(CmbBoxTaupunktVirtSsNrTemp);
+    auto* g = MakeControl<QGroupBox>(this, "GrpBoxTaupunkt", 0, 0, 600, 100);
+    MakeLangLabel(g, "LblTaupunktVirtSsNrText", 250, 20, 150, 5792, "Virtual Sensor");
+    QLabel* feuchte = MakeLangLabel(g, "LblTaupunktVirtSsNrFeuchte", 10, 45, 230, 0, "");
+    QComboBox* cmbFeuchte = MakeListBox(g, "CmbBoxTaupunktVirtSsNrFeuchte", 250, 43, 70);
+    MakeLangLabel(g, "LblTaupunktVirtSsNrTemp", 10, 70, 230, 928, "Temperature");
+    QComboBox* cmbTemp = MakeListBox(g, "CmbBoxTaupunktVirtSsNrTemp", 250, 68, 70);
+    InitBlockPage(this, g);
+    feuchte->setText(FromAnsi(TaupunktFeuchteLabel()));
+    FillVirtualList(cmbFeuchte, true);
+    FillVirtualList(cmbTemp, false);
+    AttachVirtSensorSearch(cmbFeuchte);
+    AttachVirtSensorSearch(cmbTemp);
 }
 
 // ---- the dew-point block on this page ----
 
-void TTaupunktFunc::DispParams()
+void TTaupunktFunc::ShowMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameTaupunkt>(*this);
-    if (!f)
-        return;
-    PageSaveParamsChanged();
-    SelectListItem(f->CmbBoxTaupunktVirtSsNrFeuchte, VirtualListIndex(VirtSsNrFeuchte, true));
-    SelectListItem(f->CmbBoxTaupunktVirtSsNrTemp, VirtualListIndex(VirtSsNrTemp, false));
-    PageRestoreParamsChanged(false);
+    ShowVirtualSensor(&page, "CmbBoxTaupunktVirtSsNrTemp", VirtSsNrTemp);
 }
 
-void TTaupunktFunc::ReDispParams()
+void TTaupunktFunc::TakeMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameTaupunkt>(*this);
-    if (!TreeQuickReDisp && f) {
-        VirtSsNrFeuchte = SelectedListItem(f->CmbBoxTaupunktVirtSsNrFeuchte, VirtSsNrFeuchte);
-        VirtSsNrTemp = VirtualFromListIndex(
-            SelectedListItem(f->CmbBoxTaupunktVirtSsNrTemp, VirtualListIndex(VirtSsNrTemp, false)), false);
-    }
-    SetCaption();
+    VirtSsNrTemp = ShownVirtualSensor(&page, "CmbBoxTaupunktVirtSsNrTemp", VirtSsNrTemp);
 }

@@ -1,12 +1,11 @@
 #include "blocks/measurement/FrameTendenz.h"
 
-#include "blocks/measurement/FilterFunc.h"
+#include "blocks/measurement/IntervalScheme.h"
 #include "blocks/measurement/SensorPage.h"
 #include "blocks/measurement/TendenzFunc.h"
 #include "common/ControlUtils.h"
 #include "common/NumUtils.h"
 #include "common/Win1252.h"
-#include "config/FuncTree.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -14,13 +13,9 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <cmath>
+#include <utility>
 
 namespace {
-
-TFuncFrame* createFrameTendenz(QWidget* owner)
-{
-    return new TFrameTendenz(owner);
-}
 
 QSpinBox* makeWidthEdit(QWidget* parent, const char* name, int y, int min, int max, int value)
 {
@@ -32,41 +27,38 @@ QSpinBox* makeWidthEdit(QWidget* parent, const char* name, int y, int min, int m
 
 } // namespace
 
-const TFrameClassInfo FrameTendenzClass = {"TFrameTendenz", &createFrameTendenz};
+const TFrameClassInfo FrameTendenzClass = {"TFrameTendenz", &NewPage<TFrameTendenz>};
 
 TFrameTendenz::TFrameTendenz(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameTendenz");
-    GrpBoxTendenz = MakeControl<QGroupBox>(this, "GrpBoxTendenz", 0, 0, 600, 200);
-    QGroupBox* g = GrpBoxTendenz;
-    LblTendenzPeriodWidth =
-        MakeLangLabel(g, "LblTendenzPeriodWidth", 10, 20, 400, 7334, TendenzPeriodWidthText);
-    LblTendenzAnzTotal = MakeLangLabel(g, "LblTendenzAnzTotal", 30, 45, 280, 7335, TendenzAnzTotalText);
+    auto* g = MakeControl<QGroupBox>(this, "GrpBoxTendenz", 0, 0, 600, 200);
+    MakeLangLabel(g, "LblTendenzPeriodWidth", 10, 20, 400, 7334, TendenzPeriodWidthText);
+    MakeLangLabel(g, "LblTendenzAnzTotal", 30, 45, 280, 7335, TendenzAnzTotalText);
     SpinEditTendenzAnzTotal = makeWidthEdit(g, "SpinEditTendenzAnzTotal", 43, 2, 360, 10);
-    LblTendenzAnzBasic = MakeLangLabel(g, "LblTendenzAnzBasic", 30, 70, 280, 7336, TendenzAnzBasicText);
+    MakeLangLabel(g, "LblTendenzAnzBasic", 30, 70, 280, 7336, TendenzAnzBasicText);
     SpinEditTendenzAnzBasic = makeWidthEdit(g, "SpinEditTendenzAnzBasic", 68, 1, 359, 6);
-    LblTendenzAnzCompare = MakeLangLabel(g, "LblTendenzAnzCompare", 30, 95, 280, 7337, TendenzAnzCompareText);
+    MakeLangLabel(g, "LblTendenzAnzCompare", 30, 95, 280, 7337, TendenzAnzCompareText);
     SpinEditTendenzAnzCompare = makeWidthEdit(g, "SpinEditTendenzAnzCompare", 93, 1, 359, 4);
-    LblTendenzHysteresis = MakeLangLabel(g, "LblTendenzHysteresis", 10, 120, 300, 6155,
-                                         "Hysteresis (difference between comparison and basic mean value)");
-    EditTendenzHysteresis = MakeLineEdit(g, "EditTendenzHysteresis", 320, 118, 80, 10);
-    LblTendenzGutWertePrz = MakeLangLabel(g, "LblTendenzGutWertePrz", 10, 145, 300, 0, "");
-    SpinEditTendenzGutWertePrz = makeWidthEdit(g, "SpinEditTendenzGutWertePrz", 143, 0, 100, 40);
-    LblTendenzVirtKlemmeOnly = MakeLangLabel(g, "LblTendenzVirtKlemmeOnly", 10, 170, 300, 6157,
-                                             "Tendency value output only to Virtual Terminal ID");
-    CmbBoxTendenzVirtKlemmeOnly = MakeListBox(g, "CmbBoxTendenzVirtKlemmeOnly", 320, 168, 70);
+    MakeLangLabel(g, "LblTendenzHysteresis", 10, 120, 300, 6155,
+                  "Hysteresis (difference between comparison and basic mean value)");
+    MakeLineEdit(g, "EditTendenzHysteresis", 320, 118, 80, 10);
+    QLabel* gutWerte = MakeLangLabel(g, "LblTendenzGutWertePrz", 10, 145, 300, 0, "");
+    makeWidthEdit(g, "SpinEditTendenzGutWertePrz", 143, 0, 100, 40);
+    MakeLangLabel(g, "LblTendenzVirtKlemmeOnly", 10, 170, 300, 6157,
+                  "Tendency value output only to Virtual Terminal ID");
+    QComboBox* only = MakeListBox(g, "CmbBoxTendenzVirtKlemmeOnly", 320, 168, 70);
     InitBlockPage(this, g);
-    LblTendenzGutWertePrz->setText(FromAnsi(TendenzGutWertePrzLabel()));
-    FillVirtualList(CmbBoxTendenzVirtKlemmeOnly, true);
-    AttachVirtTerminalSearch(CmbBoxTendenzVirtKlemmeOnly);
+    gutWerte->setText(FromAnsi(TendenzGutWertePrzLabel()));
+    FillVirtualList(only, true);
+    AttachVirtTerminalSearch(only);
     connect(SpinEditTendenzAnzTotal, &QSpinBox::valueChanged, this,
-            [this] { SpinEditTendenzAnzTotalChange(SpinEditTendenzAnzTotal); });
+            [this] { SpinEditTendenzAnzTotalChange(); });
 }
 
-void TFrameTendenz::SpinEditTendenzAnzTotalChange(QObject* sender)
+void TFrameTendenz::SpinEditTendenzAnzTotalChange()
 {
     // A user's change is reported by the page protocol the main window connects.
-    Q_UNUSED(sender);
     const int max = SpinEditTendenzAnzTotal->value() - 1;
     SpinEditTendenzAnzBasic->setMaximum(max);
     SpinEditTendenzAnzCompare->setMaximum(max);
@@ -75,36 +67,31 @@ void TFrameTendenz::SpinEditTendenzAnzTotalChange(QObject* sender)
 
 // ---- the tendency block on this page ----
 
-void TTendenzFunc::DispParams()
+void TTendenzFunc::ShowMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameTendenz>(*this);
-    if (!f)
-        return;
-    PageSaveParamsChanged();
-    ShowSpinValue(f->SpinEditTendenzAnzTotal, AnzTotal);
-    f->SpinEditTendenzAnzCompare->setValue(AnzCompare);
-    f->SpinEditTendenzAnzBasic->setValue(AnzBasic);
-    f->EditTendenzHysteresis->setText(FromAnsi(FloatToStrDec(5, Hysteresis)));
-    ShowSpinValue(f->SpinEditTendenzGutWertePrz, GutWertePrz);
-    SelectListItem(f->CmbBoxTendenzVirtKlemmeOnly, VirtKlemme_Only);
-    f->SpinEditTendenzAnzTotalChange(nullptr);
-    PageRestoreParamsChanged(false);
+    auto& f = static_cast<TFrameTendenz&>(page);
+    ShowSpinValue(f.SpinEditTendenzAnzTotal, AnzTotal);
+    f.SpinEditTendenzAnzTotalChange();
+    ShowSpinValue(f.SpinEditTendenzAnzBasic, AnzBasic);
+    ShowSpinValue(f.SpinEditTendenzAnzCompare, AnzCompare);
+    FindControl<QLineEdit>(&f, "EditTendenzHysteresis")->setText(FromAnsi(FloatToStrDec(5, Hysteresis)));
 }
 
-void TTendenzFunc::ReDispParams()
+void TTendenzFunc::TakeMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameTendenz>(*this);
-    if (!TreeQuickReDisp && f) {
-        AnzTotal = ShownSpinValue(f->SpinEditTendenzAnzTotal, AnzTotal);
-        AnzCompare = TendenzClampWidth(f->SpinEditTendenzAnzCompare->value(), AnzTotal);
-        f->SpinEditTendenzAnzCompare->setValue(AnzCompare);
-        AnzBasic = TendenzClampWidth(f->SpinEditTendenzAnzBasic->value(), AnzTotal);
-        f->SpinEditTendenzAnzBasic->setValue(AnzBasic);
-        // Only the size of the difference counts.
-        Hysteresis = float(std::fabs(StrToFloatTolDef(ToAnsi(f->EditTendenzHysteresis->text()), 1.0)));
-        f->EditTendenzHysteresis->setText(FromAnsi(FloatToStrDec(5, Hysteresis)));
-        GutWertePrz = ShownSpinValue(f->SpinEditTendenzGutWertePrz, GutWertePrz);
-        VirtKlemme_Only = SelectedListItem(f->CmbBoxTendenzVirtKlemmeOnly, VirtKlemme_Only);
+    auto& f = static_cast<TFrameTendenz&>(page);
+    AnzTotal = ShownSpinValue(f.SpinEditTendenzAnzTotal, AnzTotal);
+    // The widths stay below the total, also those read from a file.
+    for (auto [box, width] : {std::pair{f.SpinEditTendenzAnzBasic, &AnzBasic},
+                              std::pair{f.SpinEditTendenzAnzCompare, &AnzCompare}}) {
+        *width = TendenzClampWidth(box->value(), AnzTotal);
+        box->setValue(*width);
     }
-    SetVirtTerminalOnlyCaption(TypText, VirtKlemme_Only);
+    auto* e = FindControl<QLineEdit>(&f, "EditTendenzHysteresis");
+    const QByteArray text = ToAnsi(e->text());
+    if (text != FloatToStrDec(5, Hysteresis)) {
+        // Only the size of the difference counts.
+        Hysteresis = float(std::fabs(StrToFloatTolDef(text, 1.0)));
+        e->setText(FromAnsi(FloatToStrDec(5, Hysteresis)));
+    }
 }

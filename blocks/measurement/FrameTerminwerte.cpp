@@ -1,5 +1,6 @@
 #include "blocks/measurement/FrameTerminwerte.h"
 
+#include "blocks/measurement/IntervalScheme.h"
 #include "blocks/measurement/SensorBlockRules.h"
 #include "blocks/measurement/SensorPage.h"
 #include "blocks/measurement/TerminwerteFunc.h"
@@ -15,11 +16,6 @@
 #include <algorithm>
 
 namespace {
-
-TFuncFrame* createFrameTerminwerte(QWidget* owner)
-{
-    return new TFrameTerminwerte(owner);
-}
 
 const char* const TimeLabelNames[6] = {"LblTerminwerteZeit1", "LblTerminwerteZeit2", "LblTerminwerteZeit3",
                                        "LblTerminwerteZeit4", "LblTerminwerteZeit5", "LblTerminwerteZeit6"};
@@ -38,19 +34,18 @@ void commitAndShow()
 
 } // namespace
 
-const TFrameClassInfo FrameTerminwerteClass = {"TFrameTerminwerte", &createFrameTerminwerte};
+const TFrameClassInfo FrameTerminwerteClass = {"TFrameTerminwerte", &NewPage<TFrameTerminwerte>};
 
 TFrameTerminwerte::TFrameTerminwerte(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameTerminwerte");
-    GrpBoxTerminwerte = MakeControl<QGroupBox>(this, "GrpBoxTerminwerte", 0, 0, 600, 205);
-    QGroupBox* g = GrpBoxTerminwerte;
-    LblTerminwerteVirtKlemme1 =
-        MakeLangLabel(g, "LblTerminwerteVirtKlemme1", 10, 22, 150, 5794, "Virtual Terminal ID");
+    auto* g = MakeControl<QGroupBox>(this, "GrpBoxTerminwerte", 0, 0, 600, 205);
+    MakeLangLabel(g, "LblTerminwerteVirtKlemme1", 10, 22, 150, 5794, "Virtual Terminal ID");
     CmbBoxTerminwerteVirtKlemme1 = MakeListBox(g, "CmbBoxTerminwerteVirtKlemme1", 170, 20, 70);
     LblTerminwerteVirtKlemmeBis = MakeLangLabel(g, "LblTerminwerteVirtKlemmeBis", 250, 22, 80, 0, "");
+    QLabel* timeLabels[6];
     for (int i = 0; i < 6; ++i) {
-        LblTerminwerteZeit[i] = MakeLangLabel(g, TimeLabelNames[i], 10, 52 + 25 * i, 150, 0, "");
+        timeLabels[i] = MakeLangLabel(g, TimeLabelNames[i], 10, 52 + 25 * i, 150, 0, "");
         QLineEdit* e = MakeLineEdit(g, TimeEditNames[i], 170, 50 + 25 * i, 60, 5);
         // Blanks in empty places, so that the text keeps its hh:mm columns.
         e->setInputMask("00:00; ");
@@ -59,7 +54,7 @@ TFrameTerminwerte::TFrameTerminwerte(QWidget* owner) : TFuncFrame(owner)
     }
     InitBlockPage(this, g);
     for (int i = 0; i < 6; ++i)
-        LblTerminwerteZeit[i]->setText(LangText(594) + " " + QString::number(i + 1));
+        timeLabels[i]->setText(LangText(594) + " " + QString::number(i + 1));
     FillVirtualList(CmbBoxTerminwerteVirtKlemme1, true);
     AttachVirtTerminalSearch(CmbBoxTerminwerteVirtKlemme1);
     // Only a user's choice: the block's own selection while filling the page
@@ -81,35 +76,24 @@ void TFrameTerminwerte::CmbBoxTerminwerteVirtKlemme1Change()
 
 // ---- the date-values block on this page ----
 
-void TTerminwerteFunc::DispParams()
+void TTerminwerteFunc::ShowMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameTerminwerte>(*this);
-    if (!f)
-        return;
-    PageSaveParamsChanged();
-    SelectListItem(f->CmbBoxTerminwerteVirtKlemme1, VirtKlemme_1);
+    auto& f = static_cast<TFrameTerminwerte&>(page);
     for (size_t i = 0; i < Zeitpunkte.size(); ++i)
-        f->MaskEditTerminwerteZeit[i]->setText(FromAnsi(TerminwerteTimeText(Zeitpunkte[i])));
+        f.MaskEditTerminwerteZeit[i]->setText(FromAnsi(TerminwerteTimeText(Zeitpunkte[i])));
     // The range reaches one terminal past the last time's, as the check counts it.
     const int n = TimeCount();
     QString range;
     if (VirtKlemme_1 > 0 && n > 0)
         range = QStringLiteral(" - V%1").arg(VirtKlemme_1 + n, 2, 10, QLatin1Char('0'));
-    f->LblTerminwerteVirtKlemmeBis->setText(range);
-    PageRestoreParamsChanged(false);
+    f.LblTerminwerteVirtKlemmeBis->setText(range);
 }
 
-void TTerminwerteFunc::ReDispParams()
+void TTerminwerteFunc::TakeMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameTerminwerte>(*this);
-    if (TreeQuickReDisp || !f) {
-        SetCurrentCaption(TypText);
-        return;
-    }
+    auto& f = static_cast<TFrameTerminwerte&>(page);
     for (size_t i = 0; i < Zeitpunkte.size(); ++i)
-        Zeitpunkte[i] = TerminwerteTimeFromText(ToAnsi(f->MaskEditTerminwerteZeit[i]->displayText()));
+        Zeitpunkte[i] = TerminwerteTimeFromText(ToAnsi(f.MaskEditTerminwerteZeit[i]->displayText()));
     // Blank entries move to the end; the times set come first, in time order.
     std::sort(Zeitpunkte.begin(), Zeitpunkte.end());
-    VirtKlemme_1 = SelectedListItem(f->CmbBoxTerminwerteVirtKlemme1, VirtKlemme_1);
-    SetCaption();
 }

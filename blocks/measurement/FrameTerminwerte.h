@@ -3,7 +3,6 @@
 #include "config/FuncFrame.h"
 
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 
@@ -13,12 +12,9 @@ class TFrameTerminwerte : public TFuncFrame
 public:
     explicit TFrameTerminwerte(QWidget* owner = nullptr);
 
-    QGroupBox* GrpBoxTerminwerte = nullptr;
-    QLabel* LblTerminwerteVirtKlemme1 = nullptr;
     QComboBox* CmbBoxTerminwerteVirtKlemme1 = nullptr;
     QLabel* LblTerminwerteVirtKlemmeBis = nullptr; // " - V08"
-    QLabel* LblTerminwerteZeit[6] = {};
-    QLineEdit* MaskEditTerminwerteZeit[6] = {}; // times 1 to 6, "hh:mm"
+    QLineEdit* MaskEditTerminwerteZeit[6] = {};    // times 1 to 6, "hh:mm"
 
     // Leaving a time or choosing the first terminal takes the page over
     // (sorting the times) and shows it again at once.

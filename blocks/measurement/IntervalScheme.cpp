@@ -7,11 +7,13 @@
 #include "common/DeviceFamily.h"
 #include "common/ProgramState.h"
 #include "common/StrUtils.h"
-#include "config/TemplateFunc.h"
+#include "common/Win1252.h"
+#include "config/FuncFrame.h"
 
 #include <algorithm>
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QTime>
 #include <QTimeEdit>
@@ -44,32 +46,41 @@ void ApplyMeanStoreInterval(int32_t intervall, bool offsetOrCentre)
     RaiseStoreInterval(intervall);
 }
 
-int32_t ReadTemplateFlag(TTemplateFunc& t, int parTextNr, int32_t field)
+QByteArray VirtualSensorText(int32_t n)
 {
-    return t.RdParam(parTextNr, ParamVariant::fromBool(false)).toBool() ? 1 : field;
+    return LineAt(VirtualListLines(false), VirtualListIndex(n, false));
 }
 
-void PrintMeanSettings(QByteArray& s, int intervalLabel, const TMeanSettings& m)
+void ShowVirtualSensor(QWidget* page, const char* list, int32_t n)
 {
-    PrintSettingLine(s, intervalLabel, SecToTimeStr24(m.Intervall));
-    PrintSettingLine(s, 5804, QByteArray::number(m.AnzGutWerte));
-    PrintSettingLine(s, 5569, SecToTimeStr24(m.IntervallOffset));
-    PrintSettingLine(s, 5807, YesNoText(m.UhrzeitIntervallMitte == 1));
+    SelectListItem(FindControl<QComboBox>(page, list), VirtualListIndex(n, false));
 }
 
-void WriteMeanTemplate(TTemplateFunc& t, const TMeanSettings& m)
+int32_t ShownVirtualSensor(const QWidget* page, const char* list, int32_t keep)
 {
-    t.WrParam3(2, ParamVariant::fromInt32(m.Intervall), 3, ParamVariant::fromInt32(m.AnzGutWerte), 4,
-               ParamVariant::fromInt32(m.IntervallOffset));
-    t.WrParam1(5, ParamVariant::fromBool(m.UhrzeitIntervallMitte == 1));
+    const int i = SelectedListItem(FindControl<QComboBox>(page, list), VirtualListIndex(keep, false));
+    return VirtualFromListIndex(i, false);
 }
 
-void ReadMeanTemplate(TTemplateFunc& t, const TMeanSettings& m)
+namespace {
+
+// What a page put into an edit and the stored value it stands for.
+constexpr const char* ShownNumberProperty = "shownStoredNumber";
+
+} // namespace
+
+void ShowNumberText(QLineEdit* e, double value, int decimals)
 {
-    m.Intervall = t.RdParam(2, ParamVariant::fromInt32(m.Intervall)).toInt32();
-    m.AnzGutWerte = t.RdParam(3, ParamVariant::fromInt32(m.AnzGutWerte)).toInt32();
-    m.IntervallOffset = t.RdParam(4, ParamVariant::fromInt32(m.IntervallOffset)).toInt32();
-    m.UhrzeitIntervallMitte = ReadTemplateFlag(t, 5, m.UhrzeitIntervallMitte);
+    e->setText(FromAnsi(FloatToStrDec(decimals, value)));
+    e->setProperty(ShownNumberProperty, QVariantList{QVariant(e->text()), QVariant(value)});
+}
+
+double ShownNumberText(const QLineEdit* e, double keep, double def)
+{
+    const QVariantList shown = e->property(ShownNumberProperty).toList();
+    if (shown.size() == 2 && shown[0].toString() == e->text() && shown[1].toDouble() == keep)
+        return keep;
+    return StrToFloatTolDef(ToAnsi(e->text()), def);
 }
 
 void FillIntervalList(QComboBox* c)

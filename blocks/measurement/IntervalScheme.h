@@ -3,19 +3,22 @@
 // wind mean) and the extended channel page uses: the family's interval
 // list, the clamp of the minimum valid values, the offset picker, the
 // bubbler logger's one-minute floor, the caption and the interval handed
-// down to the storing block in printouts. The block files use the first
-// part; the page part takes controls (declared only, so block files stay
-// free of widgets).
+// down to the storing block in printouts; and what the computing blocks'
+// tables share (printout texts, virtual sensors in lists without "---").
+// The block files use the first part; the page part takes controls
+// (declared only, so block files stay free of widgets).
+#include "blocks/measurement/SensorBlockRules.h"
+#include "common/NumUtils.h"
 #include "config/FuncObj.h"
 
 #include <QByteArray>
 #include <QList>
 
 class QComboBox;
+class QLineEdit;
 class QSpinBox;
 class QTimeEdit;
 class QWidget;
-class TTemplateFunc;
 
 // "hh:mm:ss" lines of the selected family's measuring intervals.
 QList<QByteArray> IntervalLines();
@@ -31,8 +34,31 @@ QByteArray IntervalCaption(const QByteArray& typText, int32_t intervall);
 void RaiseStoreInterval(int32_t intervall);
 void ApplyMeanStoreInterval(int32_t intervall, bool offsetOrCentre);
 
-// A Boolean template attribute only ever switches its field on.
-int32_t ReadTemplateFlag(TTemplateFunc& t, int parTextNr, int32_t field);
+// Printout texts of a table entry: a time in seconds as "hh:mm:ss", a flag
+// (1 on) as yes or no, a number with five decimals.
+template <auto Field, class B> QByteArray TimeText(const B& b)
+{
+    return SecToTimeStr24(b.*Field);
+}
+template <auto Field, class B> QByteArray FlagText(const B& b)
+{
+    return YesNoText(b.*Field == 1);
+}
+template <auto Field, class B> QByteArray DecimalText(const B& b)
+{
+    return FloatToStrDec(5, b.*Field);
+}
+// A printout label that is a fixed text of the block (no language text).
+template <const char* const* Text> QByteArray FixedLabel()
+{
+    return *Text;
+}
+
+// A virtual sensor of a list without "---" (line n - 1 shows sensor n):
+// its printout text, and its list on a page, found by name.
+QByteArray VirtualSensorText(int32_t n);
+void ShowVirtualSensor(QWidget* page, const char* list, int32_t n);
+int32_t ShownVirtualSensor(const QWidget* page, const char* list, int32_t keep);
 
 // The settings the mean and the total share, by reference into the block.
 struct TMeanSettings
@@ -42,13 +68,21 @@ struct TMeanSettings
     int32_t& IntervallOffset;
     int32_t& UhrzeitIntervallMitte;
 };
-// Their printout lines; the interval's label differs between the blocks.
-void PrintMeanSettings(QByteArray& s, int intervalLabel, const TMeanSettings& m);
-// Their template attributes 2 to 5.
-void WriteMeanTemplate(TTemplateFunc& t, const TMeanSettings& m);
-void ReadMeanTemplate(TTemplateFunc& t, const TMeanSettings& m);
 
 // ---- page part ----
+
+// The creator of a page class, for its TFrameClassInfo:
+//   const TFrameClassInfo FrameXyzClass = {"TFrameXyz", &NewPage<TFrameXyz>};
+template <class P> TFuncFrame* NewPage(QWidget* owner)
+{
+    return new P(owner);
+}
+
+// A number typed into an edit, shown with some decimals: a stored value
+// with more digits, or one the block's rules would mend, stays as long as
+// the edit still shows what it was given; a text that is no number gives def.
+void ShowNumberText(QLineEdit* e, double value, int decimals = 5);
+double ShownNumberText(const QLineEdit* e, double keep, double def);
 
 void FillIntervalList(QComboBox* c);
 // Selects the line of the interval; none when the list lacks it.

@@ -5,22 +5,30 @@
 #include "blocks/measurement/SensorBlockRules.h"
 #include "common/ProgramState.h"
 #include "config/FuncTypes.h"
-#include "config/ParamTable.h"
-#include "config/TemplateFunc.h"
 
 namespace {
 
 using F = TLimitStatusFunc;
 
+using namespace ConfigBin;
+
+// clang-format off
 const TParamSpec<F> LimitStatusParams[] = {
-    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &F::AlarmAdrGrpID},
-    {.Nr = 3, .Tag = ConfigBin::TagUInt16, .Field = &F::BitNr},
-    {.Nr = 4, .Tag = ConfigBin::TagUInt16, .Field = &F::BitAnzahl},
-    {.Nr = 5, .Tag = ConfigBin::TagUInt16, .Field = &F::Alarmwert},
-    {.Nr = 6, .Tag = ConfigBin::TagUInt16, .Field = &F::AlarmAtEnd},
-    {.Nr = 7, .Tag = ConfigBin::TagUInt16, .Field = &F::Toleranzzeit},
-    {.Nr = 8, .Tag = ConfigBin::TagStringNul, .Field = &F::TextSMS, .TextIn = TTextIn::Trimmed},
+    {.Nr = 2, .Tag = TagUInt16,    .Field = &F::AlarmAdrGrpID, .LabelOf = FixedLabel<&LimitTargetPrintText>,
+     .Text = [](const F& f) { return AlarmTargetText(AlarmTargetEntries(), f.AlarmAdrGrpID); }, .PrintAt = 5},
+    {.Nr = 3, .Tag = TagUInt16,    .Field = &F::BitNr,        .NoTemplate = true, .LabelOf = FixedLabel<&LimitSttsBitNrText>,
+     .Text = [](const F& f) { return QByteArray::number(f.BitNr + 1); }, .PrintAt = 1, .PrintIf = [](const F&) { return F::BitNrShown(); }},
+    {.Nr = 4, .Tag = TagUInt16,    .Field = &F::BitAnzahl,    .NoTemplate = true},
+    {.Nr = 5, .Tag = TagUInt16,    .Field = &F::Alarmwert,    .TplNr = 3, .LabelOf = FixedLabel<&LimitValueText>,      .PrintAt = 2,
+     .Control = "SpinEditLimitSttsAlarmwert"},
+    {.Nr = 6, .Tag = TagUInt16,    .Field = &F::AlarmAtEnd,   .TplNr = 4, .TplFlag = true, .LabelOf = FixedLabel<&LimitAlarmAtEndText>, .Text = FlagText<&F::AlarmAtEnd>,
+     .PrintAt = 4, .Control = "ChkBoxLimitSttsAlarmAtEnd"},
+    {.Nr = 7, .Tag = TagUInt16,    .Field = &F::Toleranzzeit, .TplNr = 5, .LabelOf = FixedLabel<&LimitToleranceText>,  .PrintAt = 3,
+     .Control = "SpinEditLimitSttsToleranzzeit"},
+    {.Nr = 8, .Tag = TagStringNul, .Field = &F::TextSMS,      .TextIn = TTextIn::Trimmed, .TplNr = 6, .LabelOf = FixedLabel<&LimitSttsTextSMSText>, .PrintAt = 6,
+     .Control = "EditLimitSttsTextSMS"},
 };
+// clang-format on
 
 } // namespace
 
@@ -38,58 +46,7 @@ bool TLimitStatusFunc::BitNrShown()
     return IsBrixomatFamily();
 }
 
-void TLimitStatusFunc::Clone()
+TParamTable<TLimitStatusFunc> TLimitStatusFunc::Params()
 {
-    CloneByParamTable<TFuncObj>(*this, LimitStatusParams);
-}
-
-void TLimitStatusFunc::WriteParams(TParamSink& out)
-{
-    WriteParamTable(out, *this, LimitStatusParams);
-}
-
-void TLimitStatusFunc::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, LimitStatusParams);
-}
-
-void TLimitStatusFunc::WriteTemplate()
-{
-    if (!TemplateFuncObj)
-        return;
-    TTemplateFunc& t = *TemplateFuncObj;
-    t.WrModulStart("", true);
-    t.WrParam1(2, ParamVariant::fromInt32(AlarmAdrGrpID));
-    t.WrParam1(3, ParamVariant::fromInt32(Alarmwert));
-    t.WrParam1(4, ParamVariant::fromBool(AlarmAtEnd == 1));
-    t.WrParam1(5, ParamVariant::fromInt32(Toleranzzeit));
-    t.WrParam1(6, ParamVariant::fromString(TextSMS));
-    t.WrModulStore("", true, "");
-}
-
-void TLimitStatusFunc::ReadTemplate()
-{
-    if (!TemplateFuncObj)
-        return;
-    TTemplateFunc& t = *TemplateFuncObj;
-    AlarmAdrGrpID = t.RdParam(2, ParamVariant::fromInt32(AlarmAdrGrpID)).toInt32();
-    Alarmwert = t.RdParam(3, ParamVariant::fromInt32(Alarmwert)).toInt32();
-    AlarmAtEnd = ReadTemplateFlag(t, 4, AlarmAtEnd);
-    Toleranzzeit = t.RdParam(5, ParamVariant::fromInt32(Toleranzzeit)).toInt32();
-    TextSMS = t.RdParam(6, ParamVariant::fromString(TextSMS)).toString();
-}
-
-QByteArray TLimitStatusFunc::XMLPrintParams()
-{
-    QByteArray s;
-    PrintBlockLine(s, TypText);
-    if (BitNrShown())
-        PrintSettingLine(s, QByteArray(LimitSttsBitNrText), QByteArray::number(BitNr + 1));
-    PrintSettingLine(s, QByteArray(LimitValueText), QByteArray::number(Alarmwert));
-    PrintSettingLine(s, QByteArray(LimitToleranceText), QByteArray::number(Toleranzzeit));
-    PrintSettingLine(s, QByteArray(LimitAlarmAtEndText), YesNoText(AlarmAtEnd == 1));
-    PrintSettingLine(s, QByteArray(LimitTargetPrintText),
-                     AlarmTargetText(AlarmTargetEntries(), AlarmAdrGrpID));
-    PrintSettingLine(s, QByteArray(LimitSttsTextSMSText), TextSMS);
-    return s;
+    return LimitStatusParams;
 }

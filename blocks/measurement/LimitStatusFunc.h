@@ -5,14 +5,16 @@
 // alarm management block with an optional SMS text. It shares the target
 // list of the limit value block (blocks/measurement/LimitWertFunc.h). Its
 // page is TFrameLimitStatus (blocks/measurement/FrameLimitStatus.h).
-#include "config/FuncObj.h"
+#include "config/TableBlock.h"
 
 extern const TFrameClassInfo FrameLimitStatusClass;
 
-class TLimitStatusFunc : public TFuncObj
+class TLimitStatusFunc : public TTableBlock<TLimitStatusFunc>
 {
 public:
     TLimitStatusFunc();
+    static TParamTable<TLimitStatusFunc> Params();
+    static constexpr bool HasTemplate = true;
 
     int32_t BitNr = 0; // from 0; the page shows 1..16
     int32_t BitAnzahl = 1;
@@ -22,14 +24,11 @@ public:
     int32_t AlarmAtEnd = 0;
     QByteArray TextSMS{};
 
-    void Clone() override;
-    void DispParams() override;
-    void ReDispParams() override;
-    void WriteParams(TParamSink& out) override;
-    void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
-    void WriteTemplate() override;
-    void ReadTemplate() override;
+    // The status bit (shown from 1) and the alarm target.
+    void ShowMore(TFuncFrame& page);
+    void TakeMore(TFuncFrame& page);
+    // The name and the target the page shows.
+    void SetCaption();
 
     // Only the Brixomat loggers let the user choose the status bit.
     static bool BitNrShown();

@@ -6,7 +6,6 @@
 #include "common/ProgramState.h"
 #include "common/StrUtils.h"
 #include "config/FuncTypes.h"
-#include "config/ParamTable.h"
 #include "config/StationServices.h"
 #include "config/TemplateFunc.h"
 
@@ -14,32 +13,66 @@ namespace {
 
 using F = TLimitWertFunc;
 
+using namespace ConfigBin;
+
+bool gradient(const F& f)
+{
+    return f.GradientAktiv == 1;
+}
+
+bool gradientRange(const F& f)
+{
+    return f.GradientAktiv == 1 && f.GradientBereichAktiv == 1;
+}
+
+// A limit with its direction: ">= 12.5".
+QByteArray directedValue(int32_t dir, float value)
+{
+    // Both directions (2) have no sign: the direction list has no line there.
+    return LineAt(F::DirectionLines(), dir) + " " + FloatToStrDec(5, value);
+}
+
+// clang-format off
 const TParamSpec<F> LimitParams[] = {
-    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &F::Modus},
-    {.Nr = 3, .Tag = ConfigBin::TagUInt16, .Field = &F::AlarmAdrGrpID},
-    {.Nr = 4, .Tag = ConfigBin::TagFloat, .Field = &F::LimitValue},
-    {.Nr = 5, .Tag = ConfigBin::TagUInt16, .Field = &F::LimitDir},
-    {.Nr = 6, .Tag = ConfigBin::TagUInt16, .Field = &F::AlarmAtEnd},
-    {.Nr = 7, .Tag = ConfigBin::TagFloat, .Field = &F::LimitHysterese},
-    {.Nr = 8, .Tag = ConfigBin::TagUInt16, .Field = &F::LimitToleranzzeit},
-    {.Nr = 9, .Tag = ConfigBin::TagUInt16, .Field = &F::AlarmIfError},
-    {.Nr = 10, .Tag = ConfigBin::TagUInt16, .Field = &F::GradientAktiv},
-    {.Nr = 11, .Tag = ConfigBin::TagFloat, .Field = &F::GradientValue},
-    {.Nr = 12, .Tag = ConfigBin::TagUInt16, .Field = &F::GradientDir},
-    {.Nr = 13, .Tag = ConfigBin::TagUInt16, .Field = &F::GradientTotzeit},
-    {.Nr = 14, .Tag = ConfigBin::TagUInt16, .Field = &F::GradientBereichAktiv},
-    {.Nr = 15, .Tag = ConfigBin::TagFloat, .Field = &F::GradientBereichOben},
-    {.Nr = 16, .Tag = ConfigBin::TagFloat, .Field = &F::GradientBereichUnten},
+    {.Nr = 2,  .Tag = TagUInt16, .Field = &F::Modus,                .LabelOf = FixedLabel<&LimitModeText>, .Lines = F::ModusLines, .PrintAt = 1,
+     .Control = "CmbBoxLimitWertModus"},
+    {.Nr = 3,  .Tag = TagUInt16, .Field = &F::AlarmAdrGrpID,        .LabelOf = FixedLabel<&LimitTargetPrintText>,
+     .Text = [](const F& f) { return AlarmTargetText(AlarmTargetEntries(), f.AlarmAdrGrpID); }, .PrintAt = 13},
+    {.Nr = 4,  .Tag = TagFloat,  .Field = &F::LimitValue,           .LabelOf = FixedLabel<&LimitValueText>,
+     .Text = [](const F& f) { return directedValue(f.LimitDir, f.LimitValue); }, .PrintAt = 2},
+    {.Nr = 5,  .Tag = TagUInt16, .Field = &F::LimitDir,             .Control = "CmbBoxLimitWertDirection"},
+    {.Nr = 6,  .Tag = TagUInt16, .Field = &F::AlarmAtEnd,           .LabelOf = FixedLabel<&LimitAlarmAtEndText>, .Text = FlagText<&F::AlarmAtEnd>, .PrintAt = 6,
+     .Control = "ChkBoxLimitWertAlarmAtEnd"},
+    {.Nr = 7,  .Tag = TagFloat,  .Field = &F::LimitHysterese,       .LabelOf = FixedLabel<&LimitHysteresisText>, .Text = DecimalText<&F::LimitHysterese>, .PrintAt = 3},
+    {.Nr = 8,  .Tag = TagUInt16, .Field = &F::LimitToleranzzeit,    .LabelOf = FixedLabel<&LimitToleranceText>, .PrintAt = 4,
+     .Control = "SpinEditLimitWertToleranzzeit"},
+    {.Nr = 9,  .Tag = TagUInt16, .Field = &F::AlarmIfError,         .LabelOf = FixedLabel<&LimitAlarmIfErrorText>, .Text = FlagText<&F::AlarmIfError>, .PrintAt = 5,
+     .Control = "ChkBoxLimitWertAlarmIfError"},
+    {.Nr = 10, .Tag = TagUInt16, .Field = &F::GradientAktiv,        .LabelOf = FixedLabel<&LimitGradientText>, .Text = FlagText<&F::GradientAktiv>, .PrintAt = 7,
+     .PrintIf = gradient, .Control = "ChkBoxLimitWertGradientAktiv"},
+    {.Nr = 11, .Tag = TagFloat,  .Field = &F::GradientValue,        .LabelOf = FixedLabel<&LimitValueText>, .Level = 3,
+     .Text = [](const F& f) { return directedValue(f.GradientDir, f.GradientValue); }, .PrintAt = 8, .PrintIf = gradient},
+    {.Nr = 12, .Tag = TagUInt16, .Field = &F::GradientDir,          .Control = "CmbBoxLimitWertGrdDirection"},
+    {.Nr = 13, .Tag = TagUInt16, .Field = &F::GradientTotzeit,      .LabelOf = FixedLabel<&LimitDeadTimeText>, .Level = 3, .PrintAt = 9, .PrintIf = gradient,
+     .Control = "SpinEditLimitWertGrdTotzeit"},
+    {.Nr = 14, .Tag = TagUInt16, .Field = &F::GradientBereichAktiv, .LabelOf = FixedLabel<&LimitRangeText>, .Level = 3, .Text = FlagText<&F::GradientBereichAktiv>,
+     .PrintAt = 10, .PrintIf = gradientRange, .Control = "ChkBoxLimitWertGrdBereichAktiv"},
+    {.Nr = 15, .Tag = TagFloat,  .Field = &F::GradientBereichOben,  .LabelOf = FixedLabel<&LimitRangeUpperText>, .Level = 3, .Text = DecimalText<&F::GradientBereichOben>,
+     .PrintAt = 11, .PrintIf = gradientRange},
+    {.Nr = 16, .Tag = TagFloat,  .Field = &F::GradientBereichUnten, .LabelOf = FixedLabel<&LimitRangeLowerText>, .Level = 3, .Text = DecimalText<&F::GradientBereichUnten>,
+     .PrintAt = 12, .PrintIf = gradientRange},
 };
+// clang-format on
 
 QByteArray heading(const QByteArray& what)
 {
     return "---  (" + what + ")";
 }
 
-void printLevel3(QByteArray& s, const char* label, const QByteArray& value)
+// A Boolean template attribute only ever switches its field on.
+int32_t readFlag(TTemplateFunc& t, int nr, int32_t field)
 {
-    ParamPrintLine(s, 1, "", 3, value, "", QByteArray(label));
+    return t.RdParam(nr, ParamVariant::fromBool(false)).toBool() ? 1 : field;
 }
 
 float readFloat(TTemplateFunc& t, int nr, float field)
@@ -121,19 +154,9 @@ QByteArray TLimitWertFunc::Caption(bool withTarget) const
     return c;
 }
 
-void TLimitWertFunc::Clone()
+TParamTable<TLimitWertFunc> TLimitWertFunc::Params()
 {
-    CloneByParamTable<TFuncObj>(*this, LimitParams);
-}
-
-void TLimitWertFunc::WriteParams(TParamSink& out)
-{
-    WriteParamTable(out, *this, LimitParams);
-}
-
-void TLimitWertFunc::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, LimitParams);
+    return LimitParams;
 }
 
 void TLimitWertFunc::WriteTemplate()
@@ -169,43 +192,15 @@ void TLimitWertFunc::ReadTemplate()
     LimitValue = readFloat(t, 3, LimitValue);
     if (!t.RdParam(4, ParamVariant::fromBool(false)).toBool())
         LimitDir = 1;
-    AlarmAtEnd = ReadTemplateFlag(t, 5, AlarmAtEnd);
+    AlarmAtEnd = readFlag(t, 5, AlarmAtEnd);
     LimitHysterese = readFloat(t, 6, LimitHysterese);
     LimitToleranzzeit = readInt(t, 7, LimitToleranzzeit);
-    AlarmIfError = ReadTemplateFlag(t, 8, AlarmIfError);
-    GradientAktiv = ReadTemplateFlag(t, 9, GradientAktiv);
+    AlarmIfError = readFlag(t, 8, AlarmIfError);
+    GradientAktiv = readFlag(t, 9, GradientAktiv);
     GradientValue = readFloat(t, 10, GradientValue);
     GradientDir = readInt(t, 11, GradientDir);
     GradientTotzeit = readInt(t, 12, GradientTotzeit);
-    GradientBereichAktiv = ReadTemplateFlag(t, 13, GradientBereichAktiv);
+    GradientBereichAktiv = readFlag(t, 13, GradientBereichAktiv);
     GradientBereichOben = readFloat(t, 14, GradientBereichOben);
     GradientBereichUnten = readFloat(t, 15, GradientBereichUnten);
-}
-
-QByteArray TLimitWertFunc::XMLPrintParams()
-{
-    const QList<QByteArray> dirs = DirectionLines();
-    QByteArray s;
-    PrintBlockLine(s, TypText);
-    PrintSettingLine(s, QByteArray(LimitModeText), LineAt(ModusLines(), Modus));
-    PrintSettingLine(s, QByteArray(LimitValueText),
-                     LineAt(dirs, LimitDir) + " " + FloatToStrDec(5, LimitValue));
-    PrintSettingLine(s, QByteArray(LimitHysteresisText), FloatToStrDec(5, LimitHysterese));
-    PrintSettingLine(s, QByteArray(LimitToleranceText), QByteArray::number(LimitToleranzzeit));
-    PrintSettingLine(s, QByteArray(LimitAlarmIfErrorText), YesNoText(AlarmIfError == 1));
-    PrintSettingLine(s, QByteArray(LimitAlarmAtEndText), YesNoText(AlarmAtEnd == 1));
-    if (GradientAktiv == 1) {
-        PrintSettingLine(s, QByteArray(LimitGradientText), YesNoText(true));
-        // Both directions (2) have no sign: the direction list has no line there.
-        printLevel3(s, LimitValueText, LineAt(dirs, GradientDir) + " " + FloatToStrDec(5, GradientValue));
-        printLevel3(s, LimitDeadTimeText, QByteArray::number(GradientTotzeit));
-        if (GradientBereichAktiv == 1) {
-            printLevel3(s, LimitRangeText, YesNoText(true));
-            printLevel3(s, LimitRangeUpperText, FloatToStrDec(5, GradientBereichOben));
-            printLevel3(s, LimitRangeLowerText, FloatToStrDec(5, GradientBereichUnten));
-        }
-    }
-    PrintSettingLine(s, QByteArray(LimitTargetPrintText),
-                     AlarmTargetText(AlarmTargetEntries(), AlarmAdrGrpID));
-    return s;
 }

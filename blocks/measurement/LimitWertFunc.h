@@ -4,7 +4,7 @@
 // gradient, and raises an alarm to one target of the alarm management
 // block. Its page is TFrameLimit (blocks/measurement/FrameLimit.h). The
 // target list is shared with the status alarm block.
-#include "config/FuncObj.h"
+#include "config/TableBlock.h"
 
 #include <QList>
 
@@ -29,10 +29,11 @@ bool IsAlarmTargetName(const QByteArray& text);
 // "Send alarm to address (group)" on the others.
 int AlarmTargetLabelTextId();
 
-class TLimitWertFunc : public TFuncObj
+class TLimitWertFunc : public TTableBlock<TLimitWertFunc>
 {
 public:
     TLimitWertFunc();
+    static TParamTable<TLimitWertFunc> Params();
 
     int32_t Modus = 0; // only "Standard"
     int32_t AlarmAdrGrpID = 0;
@@ -50,14 +51,14 @@ public:
     float GradientBereichOben = 999999.0f;
     float GradientBereichUnten = -999999.0f;
 
-    void Clone() override;
-    void DispParams() override;
-    void ReDispParams() override;
-    void WriteParams(TParamSink& out) override;
-    void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
+    // Attributes numbered apart from the parameters; the direction's flag
+    // says ">=".
     void WriteTemplate() override;
     void ReadTemplate() override;
+    // The values typed in edits, mended only once edited, and the target.
+    void ShowMore(TFuncFrame& page);
+    void TakeMore(TFuncFrame& page);
+    void SetCaption();
 
     // The tree caption; the quick one (no page) leaves out the target.
     QByteArray Caption(bool withTarget) const;

@@ -20,7 +20,10 @@ const TParamSpec<F> LinTabParams[] = {
      .Tag = ConfigBin::TagArrayFloat,
      .Out = [](const F& f) { return TableListParam(f.OutArry); },
      .In = [](F& f, const ParamVariant& v) { f.OutArry = TableListFromParam(v); }},
-    {.Nr = 4, .Tag = ConfigBin::TagUInt16, .Field = &F::NoExtrapolation},
+    {.Nr = 4,
+     .Tag = ConfigBin::TagUInt16,
+     .Field = &F::NoExtrapolation,
+     .Control = "ChkBoxLinTabNoExtrapolation"},
 };
 
 // The first word of a column header's text: "IN" of "IN (Water level)".
@@ -56,14 +59,9 @@ void TLinTabelleFunc::Clone()
     }
 }
 
-void TLinTabelleFunc::WriteParams(TParamSink& out)
+TParamTable<TLinTabelleFunc> TLinTabelleFunc::Params()
 {
-    WriteParamTable(out, *this, LinTabParams);
-}
-
-void TLinTabelleFunc::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, LinTabParams);
+    return LinTabParams;
 }
 
 QByteArray TLinTabelleFunc::XMLPrintParams()

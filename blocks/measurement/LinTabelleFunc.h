@@ -3,7 +3,7 @@
 // and the output value the logger maps it to, and whether the logger may
 // extrapolate beyond the first and last pair. Its page is TFrameLinTab
 // (blocks/measurement/FrameLinTab.h).
-#include "config/FuncObj.h"
+#include "config/TableBlock.h"
 
 #include <QVector>
 
@@ -12,10 +12,11 @@ extern const TFrameClassInfo FrameLinTabClass;
 // A column header of the page: five blanks and the first word of its text.
 QByteArray LinTabHeader(int column);
 
-class TLinTabelleFunc : public TFuncObj
+class TLinTabelleFunc : public TTableBlock<TLinTabelleFunc>
 {
 public:
     TLinTabelleFunc();
+    static TParamTable<TLinTabelleFunc> Params();
 
     int32_t NoExtrapolation = 0; // 1: the logger must not extrapolate
     // The rows 1..n at the indexes 0..n-1 (n at most 20 as the page takes them).
@@ -23,11 +24,12 @@ public:
     QVector<double> OutArry;
 
     void Clone() override;
-    void DispParams() override;
-    void ReDispParams() override;
-    void WriteParams(TParamSink& out) override;
-    void ReadParams(const TReadParam& p) override;
+    // The rows follow the block line, under their column headers.
     QByteArray XMLPrintParams() override;
+    // The rows go with the module element.
     void WriteTemplate() override;
     void ReadTemplate() override;
+    // The rows in the page's grid.
+    void ShowMore(TFuncFrame& page);
+    void TakeMore(TFuncFrame& page);
 };

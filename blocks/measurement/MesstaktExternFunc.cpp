@@ -2,17 +2,18 @@
 
 #include "blocks/measurement/SensorBlockRules.h"
 #include "config/FuncTypes.h"
-#include "config/ParamTable.h"
-#include "config/TemplateFunc.h"
 
 namespace {
 
 using F = TMesstaktExternFunc;
+using namespace ConfigBin;
 
+// clang-format off
 const TParamSpec<F> MesstaktExternParams[] = {
-    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &F::Klemme},
-    {.Nr = 3, .Tag = ConfigBin::TagUInt16, .Field = &F::Direction},
+    {.Nr = 2, .Tag = TagUInt16, .Field = &F::Klemme,    .Label = 5739, .Lines = MesstaktExternKlemmeNames,    .Control = "CmbBoxMesstaktExternKlemme"},
+    {.Nr = 3, .Tag = TagUInt16, .Field = &F::Direction, .Label = 5009, .Lines = MesstaktExternDirectionLines, .Control = "CmbBoxMesstaktExternDirection"},
 };
+// clang-format on
 
 } // namespace
 
@@ -40,47 +41,14 @@ TMesstaktExternFunc::TMesstaktExternFunc()
     TaskID = 1;
 }
 
-void TMesstaktExternFunc::Clone()
+TParamTable<TMesstaktExternFunc> TMesstaktExternFunc::Params()
 {
-    CloneByParamTable<TSensorFunc>(*this, MesstaktExternParams);
+    return MesstaktExternParams;
 }
 
-void TMesstaktExternFunc::WriteParams(TParamSink& out)
+void TMesstaktExternFunc::PrintMore(QByteArray&)
 {
-    WriteParamTable(out, *this, MesstaktExternParams);
-}
-
-void TMesstaktExternFunc::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, MesstaktExternParams);
-}
-
-QByteArray TMesstaktExternFunc::XMLPrintParams()
-{
-    QByteArray s;
-    PrintBlockLine(s, TypText);
-    PrintSettingLine(s, 5739, LineAt(MesstaktExternKlemmeNames(), Klemme));
-    PrintSettingLine(s, 5009, LineAt(MesstaktExternDirectionLines(), Direction));
-    // The channel measures on the trigger: its storing block has no regular interval.
     XMLStoreInterval = 0;
-    return s;
-}
-
-void TMesstaktExternFunc::WriteTemplate()
-{
-    if (!TemplateFuncObj)
-        return;
-    TemplateFuncObj->WrModulStart("", true);
-    TemplateFuncObj->WrParam2(2, ParamVariant::fromInt32(Klemme), 3, ParamVariant::fromInt32(Direction));
-    TemplateFuncObj->WrModulStore("", true, "");
-}
-
-void TMesstaktExternFunc::ReadTemplate()
-{
-    if (!TemplateFuncObj)
-        return;
-    Klemme = TemplateFuncObj->RdParam(2, ParamVariant::fromInt32(Klemme)).toInt32();
-    Direction = TemplateFuncObj->RdParam(3, ParamVariant::fromInt32(Direction)).toInt32();
 }
 
 void TMesstaktExternFunc::SetCaption()

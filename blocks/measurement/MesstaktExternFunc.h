@@ -3,28 +3,23 @@
 // terminals starts the channel's measurement instead of the internal
 // measuring cycle. Its page is TFrameMesstaktExtern
 // (blocks/measurement/FrameMesstaktExtern.h).
-#include "config/FuncObj.h"
+#include "config/TableBlock.h"
 
 #include <QList>
 
 extern const TFrameClassInfo FrameMesstaktExternClass;
 
-class TMesstaktExternFunc : public TSensorFunc
+class TMesstaktExternFunc : public TTableBlock<TMesstaktExternFunc, TSensorFunc>
 {
 public:
     TMesstaktExternFunc();
+    static TParamTable<TMesstaktExternFunc> Params();
+    static constexpr bool HasTemplate = true;
 
     int32_t Direction = 0; // 0 and 1 the two single edges, 2 both
 
-    void Clone() override;
-    void DispParams() override;
-    void ReDispParams() override;
-    void WriteParams(TParamSink& out) override;
-    void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
-    void WriteTemplate() override;
-    void ReadTemplate() override;
-
+    // The channel measures on the trigger: no regular interval for the storing block.
+    void PrintMore(QByteArray& s);
     void SetCaption();
 };
 

@@ -4,29 +4,31 @@
 #include "blocks/measurement/SensorBlockRules.h"
 #include "common/ProgramState.h"
 #include "config/FuncTypes.h"
-#include "config/ParamTable.h"
-#include "config/TemplateFunc.h"
 
 namespace {
 
 using F = TMittelWindFunc;
+using namespace ConfigBin;
 
+// clang-format off
 const TParamSpec<F> MittelWindParams[] = {
-    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &F::VirtSsNrSpeed},
-    {.Nr = 3, .Tag = ConfigBin::TagUInt16, .Field = &F::VirtSsNrDirection},
-    {.Nr = 4, .Tag = ConfigBin::TagUInt16, .Field = &F::VirtKlemmeNrSpeed},
-    {.Nr = 5, .Tag = ConfigBin::TagUInt16, .Field = &F::VirtKlemmeNrDirection},
-    {.Nr = 6, .Tag = ConfigBin::TagUInt16, .Field = &F::AverModeSpeed},
-    {.Nr = 7, .Tag = ConfigBin::TagUInt16, .Field = &F::AverModeDirection},
-    {.Nr = 8, .Tag = ConfigBin::TagUInt32, .Field = &F::Intervall},
-    {.Nr = 9, .Tag = ConfigBin::TagUInt32, .Field = &F::AnzGutWerte},
+    {.Label = 5792},
+    {.Nr = 2, .Tag = TagUInt16, .Field = &F::VirtSsNrSpeed,         .Label = 5941, .Level = 3, .Lines = VirtualLinesWithNone,
+     .Control = "CmbBoxMeanWindVirtSsNrSpeed"},
+    {.Nr = 3, .Tag = TagUInt16, .Field = &F::VirtSsNrDirection,     .Label = 5942, .Level = 3,
+     .Text = [](const F& f) { return VirtualSensorText(f.VirtSsNrDirection); }},
+    {.Label = 5794},
+    {.Nr = 4, .Tag = TagUInt16, .Field = &F::VirtKlemmeNrSpeed,     .Label = 5941, .Level = 3, .Lines = VirtualLinesWithNone,
+     .Control = "CmbBoxMeanWindVirtKlemmeNrSpeed"},
+    {.Nr = 5, .Tag = TagUInt16, .Field = &F::VirtKlemmeNrDirection, .Label = 5942, .Level = 3, .Lines = VirtualLinesWithNone,
+     .Control = "CmbBoxMeanWindVirtKlemmeNrDirection"},
+    {.Label = 5943},
+    {.Nr = 6, .Tag = TagUInt16, .Field = &F::AverModeSpeed,         .Label = 5941, .Level = 3, .Lines = F::SpeedModeLines},
+    {.Nr = 7, .Tag = TagUInt16, .Field = &F::AverModeDirection,     .Label = 5942, .Level = 3, .Lines = F::DirectionModeLines},
+    {.Nr = 8, .Tag = TagUInt32, .Field = &F::Intervall,             .Label = 5803, .Text = TimeText<&F::Intervall>},
+    {.Nr = 9, .Tag = TagUInt32, .Field = &F::AnzGutWerte,           .Label = 5804},
 };
-
-// A printout line of the third level.
-void printRow(QByteArray& s, int textId, const QByteArray& value)
-{
-    ParamPrintLine(s, 1, "", 3, value, "", textId);
-}
+// clang-format on
 
 } // namespace
 
@@ -60,39 +62,14 @@ QByteArray TMittelWindFunc::Caption() const
     return VirtTerminalListCaption(c, {VirtKlemmeNrSpeed, VirtKlemmeNrDirection});
 }
 
-void TMittelWindFunc::Clone()
+TParamTable<TMittelWindFunc> TMittelWindFunc::Params()
 {
-    CloneByParamTable<TFuncObj>(*this, MittelWindParams);
+    return MittelWindParams;
 }
 
-void TMittelWindFunc::WriteParams(TParamSink& out)
+void TMittelWindFunc::PrintMore(QByteArray&)
 {
-    WriteParamTable(out, *this, MittelWindParams);
-}
-
-void TMittelWindFunc::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, MittelWindParams);
-}
-
-QByteArray TMittelWindFunc::XMLPrintParams()
-{
-    const QList<QByteArray> withNone = VirtualListLines(true);
-    QByteArray s;
-    PrintBlockLine(s, TypText);
-    PrintSettingLine(s, 5792, QByteArray());
-    printRow(s, 5941, LineAt(withNone, VirtSsNrSpeed));
-    printRow(s, 5942, LineAt(VirtualListLines(false), VirtualListIndex(VirtSsNrDirection, false)));
-    PrintSettingLine(s, 5794, QByteArray());
-    printRow(s, 5941, LineAt(withNone, VirtKlemmeNrSpeed));
-    printRow(s, 5942, LineAt(withNone, VirtKlemmeNrDirection));
-    PrintSettingLine(s, 5943, QByteArray());
-    printRow(s, 5941, LineAt(SpeedModeLines(), AverModeSpeed));
-    printRow(s, 5942, LineAt(DirectionModeLines(), AverModeDirection));
-    PrintSettingLine(s, 5803, SecToTimeStr24(Intervall));
-    PrintSettingLine(s, 5804, QByteArray::number(AnzGutWerte));
     RaiseStoreInterval(Intervall);
-    return s;
 }
 
 void TMittelWindFunc::SetInterfaceInfo()
@@ -104,17 +81,7 @@ void TMittelWindFunc::SetInterfaceInfo()
     OutputInfo[2] = VirtualInterfaceText(VirtKlemmeNrDirection, true, LangBytes(5942));
 }
 
-void TMittelWindFunc::WriteTemplate()
+void TMittelWindFunc::SetCaption()
 {
-    if (!TemplateFuncObj)
-        return;
-    TemplateFuncObj->WrModulStart("", true);
-    WriteTemplateParamTable(*this, MittelWindParams);
-    TemplateFuncObj->WrModulStore("", true, "");
-}
-
-void TMittelWindFunc::ReadTemplate()
-{
-    if (TemplateFuncObj)
-        ReadTemplateParamTable(*this, MittelWindParams);
+    SetCurrentCaption(Caption());
 }

@@ -3,16 +3,18 @@
 // direction), each with its averaging mode, passed to two virtual
 // terminals. It stands in a channel at the place of a sensor input. Its
 // page is TFrameMittelWind (blocks/measurement/FrameMittelWind.h).
-#include "config/FuncObj.h"
+#include "config/TableBlock.h"
 
 #include <QList>
 
 extern const TFrameClassInfo FrameMittelWindClass;
 
-class TMittelWindFunc : public TFuncObj
+class TMittelWindFunc : public TTableBlock<TMittelWindFunc>
 {
 public:
     TMittelWindFunc();
+    static TParamTable<TMittelWindFunc> Params();
+    static constexpr bool HasTemplate = true;
 
     int32_t VirtSsNrSpeed = 0;     // 0 none
     int32_t VirtSsNrDirection = 1; // always set
@@ -23,15 +25,14 @@ public:
     int32_t Intervall = 3600;      // seconds
     int32_t AnzGutWerte = 1;
 
-    void Clone() override;
-    void DispParams() override;
-    void ReDispParams() override;
-    void WriteParams(TParamSink& out) override;
-    void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
     void SetInterfaceInfo() override;
-    void WriteTemplate() override;
-    void ReadTemplate() override;
+    // The direction sensor (a list without "---"), the modes with their
+    // rule, the interval and the valid values.
+    void ShowMore(TFuncFrame& page);
+    void TakeMore(TFuncFrame& page);
+    // The interval handed down to the storing block.
+    void PrintMore(QByteArray& s);
+    void SetCaption();
 
     // "vectorial", "scalar".
     static QList<QByteArray> SpeedModeLines();

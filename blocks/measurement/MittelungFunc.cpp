@@ -3,19 +3,21 @@
 #include "blocks/measurement/IntervalScheme.h"
 #include "blocks/measurement/SensorBlockRules.h"
 #include "config/FuncTypes.h"
-#include "config/ParamTable.h"
-#include "config/TemplateFunc.h"
 
 namespace {
 
 using F = TMittelungFunc;
+using namespace ConfigBin;
 
+// clang-format off
 const TParamSpec<F> MittelParams[] = {
-    {.Nr = 2, .Tag = ConfigBin::TagUInt32, .Field = &F::Intervall},
-    {.Nr = 3, .Tag = ConfigBin::TagUInt32, .Field = &F::AnzGutWerte},
-    {.Nr = 4, .Tag = ConfigBin::TagUInt32, .Field = &F::IntervallOffset},
-    {.Nr = 5, .Tag = ConfigBin::TagUInt16, .Field = &F::UhrzeitIntervallMitte},
+    {.Nr = 2, .Tag = TagUInt32, .Field = &F::Intervall,             .Label = 5803, .Text = TimeText<&F::Intervall>},
+    {.Nr = 3, .Tag = TagUInt32, .Field = &F::AnzGutWerte,           .Label = 5804},
+    {.Nr = 4, .Tag = TagUInt32, .Field = &F::IntervallOffset,       .Label = 5569, .Text = TimeText<&F::IntervallOffset>},
+    {.Nr = 5, .Tag = TagUInt16, .Field = &F::UhrzeitIntervallMitte, .TplFlag = true, .Label = 5807, .Text = FlagText<&F::UhrzeitIntervallMitte>,
+     .Control = "ChkBoxMittelUhrzeitIntervallMitte"},
 };
+// clang-format on
 
 } // namespace
 
@@ -28,41 +30,17 @@ TMittelungFunc::TMittelungFunc()
     TaskID = 3;
 }
 
-void TMittelungFunc::Clone()
+TParamTable<TMittelungFunc> TMittelungFunc::Params()
 {
-    CloneByParamTable<TFuncObj>(*this, MittelParams);
+    return MittelParams;
 }
 
-void TMittelungFunc::WriteParams(TParamSink& out)
+void TMittelungFunc::PrintMore(QByteArray&)
 {
-    WriteParamTable(out, *this, MittelParams);
-}
-
-void TMittelungFunc::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, MittelParams);
-}
-
-QByteArray TMittelungFunc::XMLPrintParams()
-{
-    QByteArray s;
-    PrintBlockLine(s, TypText);
-    PrintMeanSettings(s, 5803, Settings());
     ApplyMeanStoreInterval(Intervall, IntervallOffset > 0 || UhrzeitIntervallMitte == 1);
-    return s;
 }
 
-void TMittelungFunc::WriteTemplate()
+void TMittelungFunc::SetCaption()
 {
-    if (!TemplateFuncObj)
-        return;
-    TemplateFuncObj->WrModulStart("", true);
-    WriteMeanTemplate(*TemplateFuncObj, Settings());
-    TemplateFuncObj->WrModulStore("", true, "");
-}
-
-void TMittelungFunc::ReadTemplate()
-{
-    if (TemplateFuncObj)
-        ReadMeanTemplate(*TemplateFuncObj, Settings());
+    SetCurrentCaption(IntervalCaption(TypText, Intervall));
 }

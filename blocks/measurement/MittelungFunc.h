@@ -3,28 +3,29 @@
 // of valid values, an offset of the interval grid and the centre time
 // stamp. Its page is TFrameMittel (blocks/measurement/FrameMittel.h).
 #include "blocks/measurement/IntervalScheme.h"
-#include "config/FuncObj.h"
+#include "config/TableBlock.h"
 
 extern const TFrameClassInfo FrameMittelClass;
 
-class TMittelungFunc : public TFuncObj
+class TMittelungFunc : public TTableBlock<TMittelungFunc>
 {
 public:
     TMittelungFunc();
+    static TParamTable<TMittelungFunc> Params();
+    static constexpr bool HasTemplate = true;
 
     int32_t Intervall = 3600; // seconds
     int32_t AnzGutWerte = 1;
     int32_t IntervallOffset = 0; // seconds
     int32_t UhrzeitIntervallMitte = 0;
 
-    void Clone() override;
-    void DispParams() override;
-    void ReDispParams() override;
-    void WriteParams(TParamSink& out) override;
-    void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
-    void WriteTemplate() override;
-    void ReadTemplate() override;
+    // The interval list, the valid values and the offset picker.
+    void ShowMore(TFuncFrame& page);
+    void TakeMore(TFuncFrame& page);
+    // The interval handed down to the storing block.
+    void PrintMore(QByteArray& s);
+    // "Mean  [01:00:00]".
+    void SetCaption();
 
     TMeanSettings Settings() { return {Intervall, AnzGutWerte, IntervallOffset, UhrzeitIntervallMitte}; }
 };

@@ -1,20 +1,26 @@
 #include "blocks/measurement/OutI420mAFunc.h"
 
+#include "blocks/measurement/IntervalScheme.h"
 #include "blocks/measurement/SensorBlockRules.h"
 #include "common/NumUtils.h"
 #include "common/ProgramState.h"
 #include "config/FuncTypes.h"
-#include "config/ParamTable.h"
 
 namespace {
 
 using F = TOutI420mAFunc;
 
+using namespace ConfigBin;
+
+// clang-format off
 const TParamSpec<F> OutI420mAParams[] = {
-    {.Nr = 2, .Tag = ConfigBin::TagFloat, .Field = &F::SkalWert4mA},
-    {.Nr = 3, .Tag = ConfigBin::TagFloat, .Field = &F::SkalWert20mA},
-    {.Nr = 4, .Tag = ConfigBin::TagUInt16, .Field = &F::IfError},
+    {.Nr = 2, .Tag = TagFloat,  .Field = &F::SkalWert4mA, .LabelOf = [] { return QByteArray(" 4mA"); }, .Text = DecimalText<&F::SkalWert4mA>, .PrintAt = 2},
+    {.Nr = 3, .Tag = TagFloat,  .Field = &F::SkalWert20mA, .LabelOf = [] { return QByteArray("20mA"); }, .Text = DecimalText<&F::SkalWert20mA>, .PrintAt = 1},
+    {.Nr = 4, .Tag = TagUInt16, .Field = &F::IfError, .Label = 5901, .Lines = OutIIfErrorLines, .PrintAt = 3, .Control = "CmbBoxOutIIfError"},
+    // Not stored: kept, copied and taken from the page.
+    {.Field = &F::LagTime, .Control = "SpinEditOutILagTime"},
 };
+// clang-format on
 
 } // namespace
 
@@ -38,28 +44,12 @@ TOutI420mAFunc::TOutI420mAFunc()
     HelpCtx = 0;
 }
 
-void TOutI420mAFunc::Clone()
+TParamTable<TOutI420mAFunc> TOutI420mAFunc::Params()
 {
-    if (auto* c = CloneByParamTable<TFuncObj>(*this, OutI420mAParams))
-        c->LagTime = LagTime;
+    return OutI420mAParams;
 }
 
-void TOutI420mAFunc::WriteParams(TParamSink& out)
+void TOutI420mAFunc::SetCaption()
 {
-    WriteParamTable(out, *this, OutI420mAParams);
-}
-
-void TOutI420mAFunc::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, OutI420mAParams);
-}
-
-QByteArray TOutI420mAFunc::XMLPrintParams()
-{
-    QByteArray s;
-    PrintBlockLine(s, TypText);
-    PrintSettingLine(s, QByteArray("20mA"), FloatToStrDec(5, SkalWert20mA));
-    PrintSettingLine(s, QByteArray(" 4mA"), FloatToStrDec(5, SkalWert4mA));
-    PrintSettingLine(s, 5901, LineAt(OutIIfErrorLines(), IfError));
-    return s;
+    SetCurrentCaption(TypText + " [" + OutI420mAKlemmeText + "]");
 }

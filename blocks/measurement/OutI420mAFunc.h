@@ -4,28 +4,27 @@
 // while the value is in error. Its output terminal is fixed ("U 3-4").
 // Its page TFrameOutI420mA (blocks/measurement/FrameOutI420mA.h) also serves
 // the I/O card's current output on the Korvo loggers.
-#include "config/FuncObj.h"
+#include "config/TableBlock.h"
 
 #include <QList>
 
 extern const TFrameClassInfo FrameOutI420mAClass;
 
-class TOutI420mAFunc : public TFuncObj
+class TOutI420mAFunc : public TTableBlock<TOutI420mAFunc>
 {
 public:
     TOutI420mAFunc();
+    static TParamTable<TOutI420mAFunc> Params();
 
     float SkalWert4mA = 0.0f;
     float SkalWert20mA = 100.0f;
     int32_t IfError = 0; // 0 below 3.6 mA, 1 4 mA, 2 hold the old value
     int32_t LagTime = 0; // kept and taken from the page, not stored
 
-    void Clone() override;
-    void DispParams() override;
-    void ReDispParams() override;
-    void WriteParams(TParamSink& out) override;
-    void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
+    // The fixed terminal; the scale as typed, kept as read until edited.
+    void ShowMore(TFuncFrame& page);
+    void TakeMore(TFuncFrame& page);
+    void SetCaption();
 };
 
 // The error choices of the family (the Korvo loggers' first one without "< ").

@@ -8,7 +8,6 @@
 #include "config/FuncTree.h"
 #include "config/FuncTypes.h"
 #include "config/KanalFunc.h"
-#include "config/ParamTable.h"
 #include "config/StationServices.h"
 #include "config/TemplateFunc.h"
 
@@ -25,7 +24,8 @@ const TParamSpec<F> MomwertParams[] = {
     {.Nr = 2,
      .Tag = ConfigBin::TagUInt16,
      .Field = &F::ScaleDisplay,
-     .Out = [](const F& f) { return flagOut(f.ScaleDisplay); }},
+     .Out = [](const F& f) { return flagOut(f.ScaleDisplay); },
+     .Control = "ChkBoxMomwertScaleDisplay"},
     {.Nr = 3, .Tag = ConfigBin::TagFloat, .Field = &F::FaktorA},
     {.Nr = 4, .Tag = ConfigBin::TagFloat, .Field = &F::OffsetB},
     {.Nr = 5, .Tag = ConfigBin::TagString, .Field = &F::Dimension, .Width = 10, .TextIn = TTextIn::Trimmed},
@@ -33,17 +33,20 @@ const TParamSpec<F> MomwertParams[] = {
      .Tag = ConfigBin::TagUInt16,
      .Field = &F::HandwertCalc,
      .When = OnFamily28,
-     .Out = [](const F& f) { return flagOut(f.HandwertCalc); }},
+     .Out = [](const F& f) { return flagOut(f.HandwertCalc); },
+     .Control = "ChkBoxMomHandCalc"},
     {.Nr = 7,
      .Tag = ConfigBin::TagUInt16,
      .Field = &F::HandMomNichtAnzeigen,
      .When = OnFamily28,
-     .Out = [](const F& f) { return flagOut(f.HandMomNichtAnzeigen); }},
+     .Out = [](const F& f) { return flagOut(f.HandMomNichtAnzeigen); },
+     .Control = "ChkBoxMomHandNichtAnzeigen"},
     {.Nr = 8,
      .Tag = ConfigBin::TagUInt16,
      .Field = &F::Handwert,
      .When = OnFamily28,
-     .Out = [](const F& f) { return flagOut(f.Handwert); }},
+     .Out = [](const F& f) { return flagOut(f.Handwert); },
+     .Control = "ChkBoxMomHandwert"},
     // The stored text brings its 0 byte back; kept, it would grow with every
     // read and write.
     {.Nr = 9,
@@ -77,14 +80,16 @@ void TOutMomwertFunc::Clone()
         c->ChanToObserve.clear();
 }
 
-void TOutMomwertFunc::WriteParams(TParamSink& out)
+TParamTable<TOutMomwertFunc> TOutMomwertFunc::Params()
 {
-    WriteParamTable(out, *this, MomwertParams);
+    return MomwertParams;
 }
 
-void TOutMomwertFunc::ReadParams(const TReadParam& p)
+void TOutMomwertFunc::ReDispParams()
 {
-    ReadParamTable(p, *this, MomwertParams);
+    if (DeviceType28Flag)
+        FeedSysDispHandwertFlags();
+    TTableBlock::ReDispParams();
 }
 
 QByteArray TOutMomwertFunc::XMLPrintParams()

@@ -7,7 +7,7 @@
 // through the channel's scaling, whether the value is hidden before the
 // entry, and which other channels are entered at the same time. Its page
 // is TFrameMomwert (blocks/measurement/FrameMomwert.h).
-#include "config/FuncObj.h"
+#include "config/TableBlock.h"
 
 #include <QList>
 #include <utility>
@@ -16,10 +16,11 @@ class TTreeNodes;
 
 extern const TFrameClassInfo FrameMomwertClass;
 
-class TOutMomwertFunc : public TFuncObj
+class TOutMomwertFunc : public TTableBlock<TOutMomwertFunc>
 {
 public:
     TOutMomwertFunc();
+    static TParamTable<TOutMomwertFunc> Params();
 
     int32_t ScaleDisplay = 0;
     float FaktorA = 1.0f;
@@ -31,13 +32,15 @@ public:
     QByteArray ChanToObserve; // 4-character channel numbers, no separator
 
     void Clone() override;
-    void DispParams() override;
+    // The display block learns the observer flags first (Korvo).
     void ReDispParams() override;
-    void WriteParams(TParamSink& out) override;
-    void ReadParams(const TReadParam& p) override;
+    // Rows of the first level, the block line only with a scale.
     QByteArray XMLPrintParams() override;
     void WriteTemplate() override;
     void ReadTemplate() override;
+    // The scale as typed and the observed channels.
+    void ShowMore(TFuncFrame& page);
+    void TakeMore(TFuncFrame& page);
 
     // The observed channels, cut into pieces of four characters.
     QList<QByteArray> ObservedChannels() const;

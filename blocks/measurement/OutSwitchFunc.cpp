@@ -3,19 +3,23 @@
 #include "blocks/measurement/SensorBlockRules.h"
 #include "common/ProgramState.h"
 #include "config/FuncTypes.h"
-#include "config/ParamTable.h"
-#include "config/TemplateFunc.h"
 
 namespace {
 
 using F = TOutSwitchFunc;
 
+using namespace ConfigBin;
+
+// The template holds every entry on every family; its attribute names
+// (with "terminaId" as the files have it) come from the keyword table.
+// clang-format off
 const TParamSpec<F> OutSwitchParams[] = {
-    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &F::Klemme},
-    {.Nr = 3, .Tag = ConfigBin::TagUInt16, .Field = &F::Schaltfunktion},
-    {.Nr = 4, .Tag = ConfigBin::TagUInt16, .Field = &F::LagTime},
-    {.Nr = 5, .Tag = ConfigBin::TagUInt16, .Field = &F::TypInOut, .When = OnFamily28, .ReadAnyFamily = true},
+    {.Nr = 2, .Tag = TagUInt16, .Field = &F::Klemme,         .Label = 5739, .Lines = OutSwitchKlemmeLines,   .Control = "CmbBoxOutSwitchStatusKlemme"},
+    {.Nr = 3, .Tag = TagUInt16, .Field = &F::Schaltfunktion, .Label = 5951, .Lines = OutSwitchFunctionLines, .Control = "CmbBoxOutSwitchStatusFunction"},
+    {.Nr = 4, .Tag = TagUInt16, .Field = &F::LagTime,        .Label = 5955,                                  .Control = "SpinEditOutSwitchStatusLagTime"},
+    {.Nr = 5, .Tag = TagUInt16, .Field = &F::TypInOut, .When = OnFamily28, .ReadAnyFamily = true, .TplAnyFamily = true},
 };
+// clang-format on
 
 } // namespace
 
@@ -52,49 +56,9 @@ std::unique_ptr<TOutSwitchFunc> TOutSwitchFunc::CreateExt(int typInOut)
     return f;
 }
 
-void TOutSwitchFunc::Clone()
+TParamTable<TOutSwitchFunc> TOutSwitchFunc::Params()
 {
-    CloneByParamTable<TFuncObj>(*this, OutSwitchParams);
-}
-
-void TOutSwitchFunc::WriteParams(TParamSink& out)
-{
-    WriteParamTable(out, *this, OutSwitchParams);
-}
-
-void TOutSwitchFunc::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, OutSwitchParams);
-}
-
-QByteArray TOutSwitchFunc::XMLPrintParams()
-{
-    QByteArray s;
-    PrintBlockLine(s, TypText);
-    PrintSettingLine(s, 5739, LineAt(OutSwitchKlemmeLines(), Klemme));
-    PrintSettingLine(s, 5951, LineAt(OutSwitchFunctionLines(), Schaltfunktion));
-    PrintSettingLine(s, 5955, QByteArray::number(LagTime));
-    return s;
-}
-
-void TOutSwitchFunc::WriteTemplate()
-{
-    if (!TemplateFuncObj)
-        return;
-    TemplateFuncObj->WrModulStart("", true);
-    // Every family: the attribute names (with "terminaId" as the files
-    // have it) come from the keyword table.
-    for (const TParamSpec<F>& p : OutSwitchParams)
-        WriteTemplateParam(p.Nr, paramtable::valueOf(*this, p));
-    TemplateFuncObj->WrModulStore("", true, "");
-}
-
-void TOutSwitchFunc::ReadTemplate()
-{
-    if (!TemplateFuncObj)
-        return;
-    for (const TParamSpec<F>& p : OutSwitchParams)
-        paramtable::takeValue(*this, p, ReadTemplateParam(p.Nr, paramtable::valueOf(*this, p)));
+    return OutSwitchParams;
 }
 
 void TOutSwitchFunc::SetCaption()

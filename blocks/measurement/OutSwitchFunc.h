@@ -4,18 +4,20 @@
 // loggers. Its page TFrameOutSwitchStatus
 // (blocks/measurement/FrameOutSwitchStatus.h) also serves the I/O card's
 // status output on the Korvo loggers.
-#include "config/FuncObj.h"
+#include "config/TableBlock.h"
 
 #include <QList>
 #include <memory>
 
 extern const TFrameClassInfo FrameOutSwitchStatusClass;
 
-class TOutSwitchFunc : public TFuncObj
+class TOutSwitchFunc : public TTableBlock<TOutSwitchFunc>
 {
 public:
     // Sub-type 0 (what Clone and the configuration reader start from).
     TOutSwitchFunc();
+    static TParamTable<TOutSwitchFunc> Params();
+    static constexpr bool HasTemplate = true;
     // TypInOut 0 switching output, 1 monitoring.
     static std::unique_ptr<TOutSwitchFunc> CreateExt(int TypInOut);
 
@@ -24,15 +26,8 @@ public:
     int32_t LagTime = 0;        // 0..99 s; at least 1 for monitoring
     int32_t TypInOut = 0;
 
-    void Clone() override;
-    void DispParams() override;
-    void ReDispParams() override;
-    void WriteParams(TParamSink& out) override;
-    void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
-    void WriteTemplate() override;
-    void ReadTemplate() override;
-
+    // The monitoring variant: a lag time of at least 1 s and no function.
+    void ShowMore(TFuncFrame& page);
     // The caption of the node: the name, " Monitoring", the terminal pair.
     void SetCaption();
 };

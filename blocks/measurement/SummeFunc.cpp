@@ -5,26 +5,25 @@
 #include "common/NumUtils.h"
 #include "common/ProgramState.h"
 #include "config/FuncTypes.h"
-#include "config/ParamTable.h"
-#include "config/TemplateFunc.h"
 
 namespace {
 
 using F = TSummeFunc;
+using namespace ConfigBin;
 
+// clang-format off
 const TParamSpec<F> SummeParams[] = {
-    {.Nr = 2, .Tag = ConfigBin::TagUInt32, .Field = &F::Intervall},
-    {.Nr = 3, .Tag = ConfigBin::TagUInt32, .Field = &F::AnzGutWerte},
-    {.Nr = 4, .Tag = ConfigBin::TagUInt32, .Field = &F::IntervallOffset},
-    {.Nr = 5, .Tag = ConfigBin::TagUInt16, .Field = &F::UhrzeitIntervallMitte},
-    {.Nr = 6, .Tag = ConfigBin::TagUInt16, .Field = &F::AusgabeAktuelleSumme},
-    {.Nr = 7, .Tag = ConfigBin::TagUInt16, .Field = &F::DatumIntervallEnde},
-    {.Nr = 8,
-     .Tag = ConfigBin::TagUInt16,
-     .Field = &F::VirtKlemmeNrSumme,
-     .When = OnFamily28,
-     .ReadAnyFamily = true},
+    {.Nr = 2, .Tag = TagUInt32, .Field = &F::Intervall,             .Label = 306,  .Text = TimeText<&F::Intervall>},
+    {.Nr = 3, .Tag = TagUInt32, .Field = &F::AnzGutWerte,           .Label = 5804},
+    {.Nr = 4, .Tag = TagUInt32, .Field = &F::IntervallOffset,       .Label = 5569, .Text = TimeText<&F::IntervallOffset>},
+    {.Nr = 5, .Tag = TagUInt16, .Field = &F::UhrzeitIntervallMitte, .TplFlag = true, .Label = 5807, .Text = FlagText<&F::UhrzeitIntervallMitte>},
+    {.Nr = 6, .Tag = TagUInt16, .Field = &F::AusgabeAktuelleSumme,  .TplFlag = true, .Label = 5808, .Text = FlagText<&F::AusgabeAktuelleSumme>},
+    {.Nr = 7, .Tag = TagUInt16, .Field = &F::DatumIntervallEnde,    .TplFlag = true, .LabelOf = F::DatumIntervallEndeCaption,
+     .Text = FlagText<&F::DatumIntervallEnde>},
+    {.Nr = 8, .Tag = TagUInt16, .Field = &F::VirtKlemmeNrSumme, .When = OnFamily28, .ReadAnyFamily = true, .TplAnyFamily = true,
+     .Control = "CmbBoxSummeVirtKlemmeNr"},
 };
+// clang-format on
 
 } // namespace
 
@@ -55,31 +54,15 @@ QByteArray TSummeFunc::Caption() const
     return c;
 }
 
-void TSummeFunc::Clone()
+TParamTable<TSummeFunc> TSummeFunc::Params()
 {
-    CloneByParamTable<TFuncObj>(*this, SummeParams);
+    return SummeParams;
 }
 
-void TSummeFunc::WriteParams(TParamSink& out)
+void TSummeFunc::PrintMore(QByteArray& s)
 {
-    WriteParamTable(out, *this, SummeParams);
-}
-
-void TSummeFunc::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, SummeParams);
-}
-
-QByteArray TSummeFunc::XMLPrintParams()
-{
-    QByteArray s;
-    PrintBlockLine(s, TypText);
-    PrintMeanSettings(s, 306, Settings());
-    PrintSettingLine(s, 5808, YesNoText(AusgabeAktuelleSumme == 1));
-    PrintSettingLine(s, DatumIntervallEndeCaption(), YesNoText(DatumIntervallEnde == 1));
     ParamPrintLine(s, 2, "SENSORTYPE", 0, ParamVariant(), QByteArray("TOTAL"), ParamVariant());
     ApplyMeanStoreInterval(Intervall, IntervallOffset > 0 || UhrzeitIntervallMitte == 1);
-    return s;
 }
 
 void TSummeFunc::SetInterfaceInfo()
@@ -88,26 +71,13 @@ void TSummeFunc::SetInterfaceInfo()
     OutputInfo[1] = LineAt(TerminalLines(), VirtKlemmeNrSumme).right(2) + LangBytes(13);
 }
 
-void TSummeFunc::WriteTemplate()
+void TSummeFunc::SetCaption()
 {
-    if (!TemplateFuncObj)
+    if (tableblock::QuickReDisp() || !Frame) {
+        SetCurrentCaption(IntervalCaption(TypText, Intervall));
+        if (DeviceType28Flag)
+            TreeNodeSetVirtTerminalList(CurrentCaption(), {VirtKlemmeNrSumme});
         return;
-    TTemplateFunc& t = *TemplateFuncObj;
-    t.WrModulStart("", true);
-    WriteMeanTemplate(t, Settings());
-    t.WrParam3(6, ParamVariant::fromBool(AusgabeAktuelleSumme == 1), 7,
-               ParamVariant::fromBool(DatumIntervallEnde == 1), 8,
-               ParamVariant::fromInt32(VirtKlemmeNrSumme));
-    t.WrModulStore("", true, "");
-}
-
-void TSummeFunc::ReadTemplate()
-{
-    if (!TemplateFuncObj)
-        return;
-    TTemplateFunc& t = *TemplateFuncObj;
-    ReadMeanTemplate(t, Settings());
-    AusgabeAktuelleSumme = ReadTemplateFlag(t, 6, AusgabeAktuelleSumme);
-    DatumIntervallEnde = ReadTemplateFlag(t, 7, DatumIntervallEnde);
-    VirtKlemmeNrSumme = t.RdParam(8, ParamVariant::fromInt32(VirtKlemmeNrSumme)).toInt32();
+    }
+    SetCurrentCaption(Caption());
 }

@@ -5,16 +5,18 @@
 // virtual terminal for the running total. Its page is TFrameSumme
 // (blocks/measurement/FrameSumme.h).
 #include "blocks/measurement/IntervalScheme.h"
-#include "config/FuncObj.h"
+#include "config/TableBlock.h"
 
 #include <QList>
 
 extern const TFrameClassInfo FrameSummeClass;
 
-class TSummeFunc : public TFuncObj
+class TSummeFunc : public TTableBlock<TSummeFunc>
 {
 public:
     TSummeFunc();
+    static TParamTable<TSummeFunc> Params();
+    static constexpr bool HasTemplate = true;
 
     int32_t Intervall = 3600; // seconds
     int32_t AnzGutWerte = 1;
@@ -24,15 +26,13 @@ public:
     int32_t AusgabeAktuelleSumme = 0;
     int32_t VirtKlemmeNrSumme = 0; // Korvo only; 0 none
 
-    void Clone() override;
-    void DispParams() override;
-    void ReDispParams() override;
-    void WriteParams(TParamSink& out) override;
-    void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
     void SetInterfaceInfo() override;
-    void WriteTemplate() override;
-    void ReadTemplate() override;
+    // The mean settings, then the flags, each running its rule as a click would.
+    void ShowMore(TFuncFrame& page);
+    void TakeMore(TFuncFrame& page);
+    // The sensor type of the export and the interval handed down to the storing block.
+    void PrintMore(QByteArray& s);
+    void SetCaption();
 
     // The running-total terminal list: "---", "V01".. on the Korvo
     // loggers, empty elsewhere.

@@ -1,18 +1,23 @@
 #include "blocks/measurement/TaupunktFunc.h"
 
+#include "blocks/measurement/IntervalScheme.h"
 #include "blocks/measurement/SensorBlockRules.h"
 #include "config/FuncTypes.h"
-#include "config/ParamTable.h"
-#include "config/TemplateFunc.h"
 
 namespace {
 
 using F = TTaupunktFunc;
+using namespace ConfigBin;
 
+// clang-format off
 const TParamSpec<F> TaupunktParams[] = {
-    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &F::VirtSsNrFeuchte},
-    {.Nr = 3, .Tag = ConfigBin::TagUInt16, .Field = &F::VirtSsNrTemp},
+    {.Label = 5792},
+    {.Nr = 2, .Tag = TagUInt16, .Field = &F::VirtSsNrFeuchte, .LabelOf = TaupunktFeuchteLabel, .Level = 3, .Lines = VirtualLinesWithNone,
+     .Control = "CmbBoxTaupunktVirtSsNrFeuchte"},
+    {.Nr = 3, .Tag = TagUInt16, .Field = &F::VirtSsNrTemp,    .LabelOf = TaupunktTempLabel,    .Level = 3,
+     .Text = [](const F& f) { return VirtualSensorText(f.VirtSsNrTemp); }},
 };
+// clang-format on
 
 } // namespace
 
@@ -35,45 +40,9 @@ TTaupunktFunc::TTaupunktFunc()
     TaskID = 3;
 }
 
-void TTaupunktFunc::Clone()
+TParamTable<TTaupunktFunc> TTaupunktFunc::Params()
 {
-    CloneByParamTable<TFuncObj>(*this, TaupunktParams);
-}
-
-void TTaupunktFunc::WriteParams(TParamSink& out)
-{
-    WriteParamTable(out, *this, TaupunktParams);
-}
-
-void TTaupunktFunc::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, TaupunktParams);
-}
-
-void TTaupunktFunc::WriteTemplate()
-{
-    if (!TemplateFuncObj)
-        return;
-    TemplateFuncObj->WrModulStart("", true);
-    WriteTemplateParamTable(*this, TaupunktParams);
-    TemplateFuncObj->WrModulStore("", true, "");
-}
-
-void TTaupunktFunc::ReadTemplate()
-{
-    ReadTemplateParamTable(*this, TaupunktParams);
-}
-
-QByteArray TTaupunktFunc::XMLPrintParams()
-{
-    QByteArray s;
-    PrintBlockLine(s, TypText);
-    PrintSettingLine(s, 5792, QByteArray());
-    ParamPrintLine(s, 1, "", 3, LineAt(VirtualListLines(true), VirtualListIndex(VirtSsNrFeuchte, true)), "",
-                   TaupunktFeuchteLabel());
-    ParamPrintLine(s, 1, "", 3, LineAt(VirtualListLines(false), VirtualListIndex(VirtSsNrTemp, false)), "",
-                   TaupunktTempLabel());
-    return s;
+    return TaupunktParams;
 }
 
 void TTaupunktFunc::SetInterfaceInfo()

@@ -1,24 +1,27 @@
 #include "blocks/measurement/TendenzFunc.h"
 
 #include "blocks/measurement/FilterFunc.h"
+#include "blocks/measurement/IntervalScheme.h"
 #include "blocks/measurement/SensorBlockRules.h"
 #include "common/NumUtils.h"
 #include "config/FuncTypes.h"
-#include "config/ParamTable.h"
-#include "config/TemplateFunc.h"
 
 namespace {
 
 using F = TTendenzFunc;
+using namespace ConfigBin;
 
+// clang-format off
 const TParamSpec<F> TendenzParams[] = {
-    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &F::AnzTotal},
-    {.Nr = 3, .Tag = ConfigBin::TagUInt16, .Field = &F::AnzBasic},
-    {.Nr = 4, .Tag = ConfigBin::TagUInt16, .Field = &F::AnzCompare},
-    {.Nr = 5, .Tag = ConfigBin::TagFloat, .Field = &F::Hysteresis},
-    {.Nr = 6, .Tag = ConfigBin::TagUInt16, .Field = &F::GutWertePrz},
-    {.Nr = 7, .Tag = ConfigBin::TagUInt16, .Field = &F::VirtKlemme_Only},
+    {.LabelOf = FixedLabel<&TendenzPeriodWidthText>, .PrintAt = 1},
+    {.Nr = 2, .Tag = TagUInt16, .Field = &F::AnzTotal,        .LabelOf = FixedLabel<&TendenzAnzTotalText>,   .Level = 3, .PrintAt = 2},
+    {.Nr = 3, .Tag = TagUInt16, .Field = &F::AnzBasic,        .LabelOf = FixedLabel<&TendenzAnzBasicText>,   .Level = 3, .PrintAt = 4},
+    {.Nr = 4, .Tag = TagUInt16, .Field = &F::AnzCompare,      .LabelOf = FixedLabel<&TendenzAnzCompareText>, .Level = 3, .PrintAt = 3},
+    {.Nr = 5, .Tag = TagFloat,  .Field = &F::Hysteresis,      .Label = 6155, .Text = DecimalText<&F::Hysteresis>, .PrintAt = 5},
+    {.Nr = 6, .Tag = TagUInt16, .Field = &F::GutWertePrz,     .LabelOf = TendenzGutWertePrzLabel,             .PrintAt = 6, .Control = "SpinEditTendenzGutWertePrz"},
+    {.Nr = 7, .Tag = TagUInt16, .Field = &F::VirtKlemme_Only, .Label = 6157, .Lines = VirtualLinesWithNone,    .PrintAt = 7, .Control = "CmbBoxTendenzVirtKlemmeOnly"},
 };
+// clang-format on
 
 } // namespace
 
@@ -45,51 +48,18 @@ TTendenzFunc::TTendenzFunc()
     TaskID = 3;
 }
 
-void TTendenzFunc::Clone()
+TParamTable<TTendenzFunc> TTendenzFunc::Params()
 {
-    CloneByParamTable<TFuncObj>(*this, TendenzParams);
-}
-
-void TTendenzFunc::WriteParams(TParamSink& out)
-{
-    WriteParamTable(out, *this, TendenzParams);
-}
-
-void TTendenzFunc::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, TendenzParams);
-}
-
-void TTendenzFunc::WriteTemplate()
-{
-    if (!TemplateFuncObj)
-        return;
-    TemplateFuncObj->WrModulStart("", true);
-    WriteTemplateParamTable(*this, TendenzParams);
-    TemplateFuncObj->WrModulStore("", true, "");
-}
-
-void TTendenzFunc::ReadTemplate()
-{
-    ReadTemplateParamTable(*this, TendenzParams);
-}
-
-QByteArray TTendenzFunc::XMLPrintParams()
-{
-    QByteArray s;
-    PrintBlockLine(s, TypText);
-    PrintSettingLine(s, QByteArray(TendenzPeriodWidthText), QByteArray());
-    ParamPrintLine(s, 1, "", 3, QByteArray::number(AnzTotal), "", QByteArray(TendenzAnzTotalText));
-    ParamPrintLine(s, 1, "", 3, QByteArray::number(AnzCompare), "", QByteArray(TendenzAnzCompareText));
-    ParamPrintLine(s, 1, "", 3, QByteArray::number(AnzBasic), "", QByteArray(TendenzAnzBasicText));
-    PrintSettingLine(s, 6155, FloatToStrDec(5, Hysteresis));
-    PrintSettingLine(s, TendenzGutWertePrzLabel(), QByteArray::number(GutWertePrz));
-    PrintSettingLine(s, 6157, LineAt(VirtualListLines(true), VirtKlemme_Only));
-    return s;
+    return TendenzParams;
 }
 
 void TTendenzFunc::SetInterfaceInfo()
 {
     TFuncObj::SetInterfaceInfo();
     OutputInfo[1] = VirtualInterfaceText(VirtKlemme_Only, true, LangBytes(6157));
+}
+
+void TTendenzFunc::SetCaption()
+{
+    SetVirtTerminalOnlyCaption(TypText, VirtKlemme_Only);
 }

@@ -4,14 +4,16 @@
 // on their difference and a minimum share of valid values; with a virtual
 // terminal chosen, the tendency goes to that terminal only. Its page is
 // TFrameTendenz (blocks/measurement/FrameTendenz.h).
-#include "config/FuncObj.h"
+#include "config/TableBlock.h"
 
 extern const TFrameClassInfo FrameTendenzClass;
 
-class TTendenzFunc : public TFuncObj
+class TTendenzFunc : public TTableBlock<TTendenzFunc>
 {
 public:
     TTendenzFunc();
+    static TParamTable<TTendenzFunc> Params();
+    static constexpr bool HasTemplate = true;
 
     int32_t AnzTotal = 10;  // values, 2 to 360
     int32_t AnzCompare = 4; // 1 to AnzTotal - 1
@@ -20,15 +22,12 @@ public:
     int32_t GutWertePrz = 40; // percent
     int32_t VirtKlemme_Only = 0;
 
-    void Clone() override;
-    void DispParams() override;
-    void ReDispParams() override;
-    void WriteParams(TParamSink& out) override;
-    void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
     void SetInterfaceInfo() override;
-    void WriteTemplate() override;
-    void ReadTemplate() override;
+    // The widths: basic and comparison below the total; the hysteresis as
+    // typed, kept as read until it is edited.
+    void ShowMore(TFuncFrame& page);
+    void TakeMore(TFuncFrame& page);
+    void SetCaption();
 };
 
 // A width of the comparison or basic mean within the total width: at most

@@ -11,7 +11,12 @@ namespace {
 using F = TTerminwerteFunc;
 
 const TParamSpec<F> TerminwerteParams[] = {
-    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &F::VirtKlemme_1},
+    {.Nr = 2,
+     .Tag = ConfigBin::TagUInt16,
+     .Field = &F::VirtKlemme_1,
+     .Label = 5794,
+     .Lines = VirtualLinesWithNone,
+     .Control = "CmbBoxTerminwerteVirtKlemme1"},
     {.Nr = 3,
      .Tag = ConfigBin::TagUInt16,
      .Out = [](const F& f) { return ParamVariant::fromInt32(f.TimeCount()); },
@@ -69,18 +74,11 @@ void TTerminwerteFunc::Clone()
         c->Zeitpunkte = Zeitpunkte;
 }
 
-void TTerminwerteFunc::WriteParams(TParamSink& out)
+TParamTable<TTerminwerteFunc> TTerminwerteFunc::Params()
 {
-    WriteParamTable(out, *this, TerminwerteParams);
+    return TerminwerteParams;
 }
 
-void TTerminwerteFunc::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, TerminwerteParams);
-}
-
-// The times up to the first blank one; reading takes all six attributes,
-// each defaulting to what the block holds.
 void TTerminwerteFunc::WriteTemplate()
 {
     if (!TemplateFuncObj)
@@ -102,14 +100,6 @@ void TTerminwerteFunc::ReadTemplate()
             TemplateFuncObj->RdParam(int(i) + 3, ParamVariant::fromInt32(Zeitpunkte[i])).toInt32();
 }
 
-QByteArray TTerminwerteFunc::XMLPrintParams()
-{
-    QByteArray s;
-    PrintBlockLine(s, TypText);
-    PrintSettingLine(s, 5794, LineAt(VirtualListLines(true), VirtKlemme_1));
-    return s;
-}
-
 void TTerminwerteFunc::SetInterfaceInfo()
 {
     TFuncObj::SetInterfaceInfo();
@@ -119,7 +109,7 @@ void TTerminwerteFunc::SetInterfaceInfo()
 void TTerminwerteFunc::SetCaption()
 {
     SetCurrentCaption(TypText);
-    if (VirtKlemme_1 <= 0)
+    if (tableblock::QuickReDisp() || !Frame || VirtKlemme_1 <= 0)
         return;
     QVector<int> terminals;
     for (int i = 0; i < TimeCount(); ++i)

@@ -2,7 +2,7 @@
 // The date-values block: takes a channel's value at up to six fixed times
 // of day and passes these values to consecutive virtual terminals from a
 // first one on. Its page is TFrameTerminwerte (blocks/measurement/FrameTerminwerte.h).
-#include "config/FuncObj.h"
+#include "config/TableBlock.h"
 
 #include <array>
 
@@ -12,24 +12,25 @@ extern const TFrameClassInfo FrameTerminwerteClass;
 using TZeitpunkte = std::array<int32_t, 6>;
 inline constexpr int32_t TerminwerteBlank = 107940; // 29:59, what an empty time field gives
 
-class TTerminwerteFunc : public TFuncObj
+class TTerminwerteFunc : public TTableBlock<TTerminwerteFunc>
 {
 public:
     TTerminwerteFunc();
+    static TParamTable<TTerminwerteFunc> Params();
 
     int32_t VirtKlemme_1 = 0; // first virtual terminal, 0 none
     TZeitpunkte Zeitpunkte = {TerminwerteBlank, TerminwerteBlank, TerminwerteBlank,
                               TerminwerteBlank, TerminwerteBlank, TerminwerteBlank};
 
     void Clone() override;
-    void DispParams() override;
-    void ReDispParams() override;
-    void WriteParams(TParamSink& out) override;
-    void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
     void SetInterfaceInfo() override;
+    // The times up to the first blank one; reading takes all six
+    // attributes, each defaulting to what the block holds.
     void WriteTemplate() override;
     void ReadTemplate() override;
+    // The six time fields and the range of terminals they fill.
+    void ShowMore(TFuncFrame& page);
+    void TakeMore(TFuncFrame& page);
 
     // The number of leading times that are set (0 to 6).
     int TimeCount() const;

@@ -22,43 +22,19 @@ const std::vector<pagecheck::TPageRule> measurementPagesNotMendedYet = {
     {52, 4},
     // MIREVO
     {97, 7},
-    // Dravex Velocity sensor
-    {98, 3},
-    {98, 4},
-    {98, 7},
-    {98, 18},
     // Modbus
     {102, 14},
     // Fendral PWS
     {112, 3},
-    // I  4-20mA output
-    {129, 3},
     // OMBREL SPI Output
     {131, 7},
-    // Filter Limit
-    {168, 2},
-    {168, 4},
-    // Limit / threshold
-    {169, 3},
-    {169, 7},
-    {169, 11},
-    {169, 16},
-    // Status action
-    {170, 2},
-    // Extremes
-    {172, 6},
     // Tendency
     {175, 3},
     {175, 4},
-    {175, 5},
-    // Dravex Q calculation ISO 6416:2004(E) Mean section
-    {177, 12},
-    {177, 13},
-    {177, 14},
-    {177, 15},
-    {177, 16},
-    {177, 17},
-    {177, 18},
+    // Limit / threshold
+    {169, 3},
+    // Status action
+    {170, 2},
 };
 
 } // namespace
