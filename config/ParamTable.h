@@ -111,6 +111,10 @@ template <class B> struct TParamSpec
     // Page: the control showing the value, by object name (a list, spin box,
     // check box or edit); nullptr when the page does not show it this way.
     const char* Control = nullptr;
+    // The range of a number where it has one (used when Max > Min): a value
+    // set by number outside it is refused, and the page's spin box takes it.
+    int Min = 0;
+    int Max = 0;
 };
 
 // The table as the helpers take it (B is deduced from the block alone).
@@ -210,6 +214,15 @@ template <class B> bool readable(const TParamSpec<B>& p, const TLoggerFamily& fa
 template <class B> bool settable(const TParamSpec<B>& p)
 {
     return p.In || !std::holds_alternative<std::monostate>(p.Field);
+}
+
+// A value within the entry's range, where it has one.
+template <class B> bool inRange(const TParamSpec<B>& p, const ParamVariant& v)
+{
+    if (p.Max <= p.Min)
+        return true;
+    const int32_t n = ParamIntOr(v, p.Min - 1);
+    return n >= p.Min && n <= p.Max;
 }
 
 // The value a template flag stands for.

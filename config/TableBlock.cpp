@@ -17,6 +17,12 @@ bool QuickReDisp()
     return TreeQuickReDisp;
 }
 
+void SetRange(QWidget* page, const char* control, int min, int max)
+{
+    if (auto* s = FindControl<QSpinBox>(page, control))
+        s->setRange(min, max);
+}
+
 void ShowValue(QWidget* page, const char* control, const ParamVariant& value, int lineBase)
 {
     QWidget* w = FindControl<QWidget>(page, control);

@@ -25,7 +25,8 @@
 
 // Non-template pieces (config/TableBlock.cpp).
 namespace tableblock {
-bool QuickReDisp(); // the tree only rebuilds captions
+bool QuickReDisp();                                                  // the tree only rebuilds captions
+void SetRange(QWidget* page, const char* control, int min, int max); // of a spin box
 void ShowValue(QWidget* page, const char* control, const ParamVariant& value, int lineBase = 0);
 ParamVariant TakenValue(QWidget* page, const char* control, const ParamVariant& stored, int lineBase = 0);
 void PrintRow(QByteArray& s, int level, int label, const QByteArray& text);
@@ -44,6 +45,8 @@ template <class B> void ShowParamTable(QWidget* page, const B& b, TParamTable<B>
     for (const TParamSpec<B>& p : table) {
         if (!p.Control)
             continue;
+        if (p.Max > p.Min)
+            tableblock::SetRange(page, p.Control, p.Min, p.Max);
         const auto* text = std::get_if<QByteArray B::*>(&p.Field);
         tableblock::ShowValue(page, p.Control,
                               text && !p.Out ? ParamVariant::fromString(b.**text) : paramtable::valueOf(b, p),
@@ -108,7 +111,7 @@ public:
                 entry = &p;
                 break;
             }
-        if (!entry)
+        if (!entry || !paramtable::inRange(*entry, rp.Value))
             return false;
         paramtable::takeValue(self(), *entry, rp.Value);
         return true;

@@ -16,7 +16,7 @@ const TParamSpec<F> Anemo2DParams[] = {
     {.Nr = 2,  .Tag = TagUInt16, .Field = &F::Klemme,
      .Label = 5739,             .Text = TerminalText<F>,       .PrintAt = 1,  .Control = "CmbBoxSsAnemo2DKlemme"},
     {.Nr = 3,  .Tag = TagUInt16, .Field = &F::SlaveAdr,
-     .Label = 5780,                                            .PrintAt = 2,  .Control = "SpinEditSsAnemo2DSlaveAdr"},
+     .Label = 5780,                                            .PrintAt = 2,  .Control = "SpinEditSsAnemo2DSlaveAdr", .Min = 0, .Max = 99},
     {.Nr = 4,  .Tag = TagUInt16, .Field = &F::VirtKlemmeNrSpeed,
      .Label = 5941, .Level = 3, .Lines = VirtualLinesWithNone, .PrintAt = 9,  .Control = "CmbBoxSsAnemo2DVirtKlemmeNrSpeed"},
     {.Nr = 5,  .Tag = TagUInt16, .Field = &F::VirtKlemmeNrDirection,

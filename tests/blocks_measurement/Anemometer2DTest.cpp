@@ -4,6 +4,7 @@
 #include "MeasurementTestTree.h"
 #include "blocks/measurement/SsAnemo2DThiesFunc.h"
 #include "common/ProgramState.h"
+#include "config/CheckParams.h"
 #include "config/FuncTypes.h"
 
 #include <QComboBox>
@@ -112,6 +113,21 @@ TEST(Anemometer2D, ValuesBeyondTheListsAreKept)
     EXPECT_EQ(anemoOf(n)->SectorDirection, 5);
     EXPECT_EQ(anemoOf(n)->VirtKlemmeNrSpeed, 70);
     EXPECT_EQ(anemoOf(n)->VirtSsNrRelLuftfeuchte, 99);
+}
+
+// A value set by number keeps to the address range; one read from a file
+// stays as it was, also on the page.
+TEST(Anemometer2D, AddressSetByNumberKeepsToItsRange)
+{
+    MeasurementTree t("025");
+    TTreeNode* n = t.addNew(TypAnemo2DThies);
+    EXPECT_TRUE(SetBlockParamInt(n->Data(), 3, 3, 99));
+    EXPECT_FALSE(SetBlockParamInt(n->Data(), 3, 3, 100));
+    EXPECT_FALSE(SetBlockParamInt(n->Data(), 3, 3, -1));
+    EXPECT_EQ(anemoOf(n)->SlaveAdr, 99);
+    ReadBackParams({U16(3, 150)}, *n->Data());
+    t.showAndLeave(n);
+    EXPECT_EQ(anemoOf(n)->SlaveAdr, 150);
 }
 
 TEST(Anemometer2D, CopyKeepsEveryField)
