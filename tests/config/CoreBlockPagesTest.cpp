@@ -21,8 +21,8 @@
 #include <QTimeEdit>
 #include <functional>
 #include <gtest/gtest.h>
-#include <vector>
 #include <memory>
+#include <vector>
 
 namespace {
 
