@@ -35,11 +35,8 @@ void ResetConfigState()
     IPResolveHook = nullptr;
     VRQAdrInHex = false;
     XMLPrintMode = false;
-    ExportSatelliteTransmission = false;
     SelectedExportTransmission.clear();
     XMLPrintNested = false;
-    XMLStoreInterval = 0;
-    XMLExchangeIDChannels.clear();
     XMLTransmittedChannels.clear();
     TemplateFuncObj = nullptr;
     BubblerPurgeInterval = 86400;

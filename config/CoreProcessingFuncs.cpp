@@ -85,7 +85,7 @@ void TSkalierAXBFunc::ReadParams(const TReadParam& p)
     ReadParamTable(p, *this, SkalierAXBParams);
 }
 
-QByteArray TSkalierAXBFunc::XMLPrintParams()
+QByteArray TSkalierAXBFunc::XMLPrintParams(const TPrintContext&)
 {
     QByteArray s;
     header(s, TypText, "Y = " + dec5Ansi(FaktorA) + " * X + " + dec5Ansi(OffsetB));
@@ -139,7 +139,7 @@ void TSkalier2PktFunc::ReadParams(const TReadParam& p)
     ReadParamTable(p, *this, Skalier2PktParams);
 }
 
-QByteArray TSkalier2PktFunc::XMLPrintParams()
+QByteArray TSkalier2PktFunc::XMLPrintParams(const TPrintContext&)
 {
     QByteArray s;
     header(s, TypText, "X       =>  Y");
@@ -201,13 +201,13 @@ void TSpeichernFunc::ReadParams(const TReadParam& p)
     ReadParamTable(p, *this, SpeichernParams);
 }
 
-QByteArray TSpeichernFunc::XMLPrintParams()
+QByteArray TSpeichernFunc::XMLPrintParams(const TPrintContext& pc)
 {
     QByteArray s;
     header(s, TypText, "");
     ParamPrintLine(s, 1, "", 2, ParamVariant::fromBool(MitUhrzeit == 1), "", 5797);
     // The interval handed down from the measuring cycle, in tenths of a second.
-    ParamPrintLine(s, 2, "INTERVAL", 1, "", ParamVariant::fromInt32(XMLStoreInterval * 10), "");
+    ParamPrintLine(s, 2, "INTERVAL", 1, "", ParamVariant::fromInt32(pc.StoreInterval * 10), "");
     return s;
 }
 
@@ -252,15 +252,19 @@ void TSpeicherDeltaFunc::ReadParams(const TReadParam& p)
     ReadParamTable(p, *this, SpeicherDeltaParams);
 }
 
-QByteArray TSpeicherDeltaFunc::XMLPrintParams()
+QByteArray TSpeicherDeltaFunc::XMLPrintParams(const TPrintContext&)
 {
     QByteArray s;
     header(s, TypText, "");
     ParamPrintLine(s, 1, "", 2, ParamVariant::fromBool(Mode0NichtSpeichern == 1), "", 5805);
     ParamPrintLine(s, 1, "", 2, dec5Ansi(DeltaWert), "", 5806);
-    // A storing block below stores on change, not by interval.
-    XMLStoreInterval = 0;
     return s;
+}
+
+// A storing block below stores on change, not by interval.
+void TSpeicherDeltaFunc::PassPrintContext(TPrintContext& pc) const
+{
+    pc.StoreInterval = 0;
 }
 
 void TSpeicherDeltaFunc::WriteTemplate()
@@ -307,7 +311,7 @@ void TVirtKlemmeFunc::ReadParams(const TReadParam& p)
     ReadParamTable(p, *this, VirtKlemmeParams);
 }
 
-QByteArray TVirtKlemmeFunc::XMLPrintParams()
+QByteArray TVirtKlemmeFunc::XMLPrintParams(const TPrintContext&)
 {
     QByteArray s;
     header(s, TypText, "");

@@ -20,7 +20,7 @@ public:
     void ReDispParams() override;
     void WriteParams(TParamSink& out) override;
     void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
+    QByteArray XMLPrintParams(const TPrintContext& pc) override;
     void WriteTemplate() override;
     void ReadTemplate() override;
 };
@@ -41,7 +41,7 @@ public:
     void ReDispParams() override;
     void WriteParams(TParamSink& out) override;
     void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
+    QByteArray XMLPrintParams(const TPrintContext& pc) override;
     void WriteTemplate() override;
     void ReadTemplate() override;
 };
@@ -59,7 +59,7 @@ public:
     void ReDispParams() override;
     void WriteParams(TParamSink& out) override;
     void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
+    QByteArray XMLPrintParams(const TPrintContext& pc) override;
     void WriteTemplate() override;
     void ReadTemplate() override;
 };
@@ -78,7 +78,8 @@ public:
     void ReDispParams() override;
     void WriteParams(TParamSink& out) override;
     void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
+    QByteArray XMLPrintParams(const TPrintContext& pc) override;
+    void PassPrintContext(TPrintContext& pc) const override;
     void WriteTemplate() override;
     void ReadTemplate() override;
 };
@@ -99,7 +100,7 @@ public:
     void ReDispParams() override;
     void WriteParams(TParamSink& out) override;
     void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
+    QByteArray XMLPrintParams(const TPrintContext& pc) override;
     void SetInterfaceInfo() override;
     void WriteTemplate() override;
     void ReadTemplate() override;

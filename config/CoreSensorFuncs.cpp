@@ -93,7 +93,7 @@ void TSsPt100Func::ReadParams(const TReadParam& p)
     ReadParamTable(p, *this, Pt100Params);
 }
 
-QByteArray TSsPt100Func::XMLPrintParams()
+QByteArray TSsPt100Func::XMLPrintParams(const TPrintContext&)
 {
     QByteArray s;
     header(s, TypText, "");
@@ -129,7 +129,7 @@ void TSsNTC6kFunc::ReadParams(const TReadParam& p)
     ReadParamTable(p, *this, NTCParams);
 }
 
-QByteArray TSsNTC6kFunc::XMLPrintParams()
+QByteArray TSsNTC6kFunc::XMLPrintParams(const TPrintContext&)
 {
     QByteArray s;
     header(s, TypText, "");
@@ -198,7 +198,7 @@ void TSsUSupplyFunc::ReadParams(const TReadParam& p)
     ReadParamTable(p, *this, USupplyParams);
 }
 
-QByteArray TSsUSupplyFunc::XMLPrintParams()
+QByteArray TSsUSupplyFunc::XMLPrintParams(const TPrintContext&)
 {
     QByteArray s;
     header(s, TypText, "-");
@@ -258,7 +258,7 @@ void TSsImpulseingangFunc::ReadParams(const TReadParam& p)
     ReadParamTable(p, *this, ImpulseingangParams);
 }
 
-QByteArray TSsImpulseingangFunc::XMLPrintParams()
+QByteArray TSsImpulseingangFunc::XMLPrintParams(const TPrintContext&)
 {
     QByteArray s;
     header(s, TypText, "");
@@ -312,7 +312,7 @@ void TSsVirtualFunc::ReadParams(const TReadParam& p)
     ReadParamTable(p, *this, VirtualParams);
 }
 
-QByteArray TSsVirtualFunc::XMLPrintParams()
+QByteArray TSsVirtualFunc::XMLPrintParams(const TPrintContext&)
 {
     QByteArray s;
     header(s, TypText, "");
@@ -360,13 +360,18 @@ void TSsManualInFunc::Clone()
     TSensorFunc::Clone();
 }
 
-QByteArray TSsManualInFunc::XMLPrintParams()
+QByteArray TSsManualInFunc::XMLPrintParams(const TPrintContext&)
 {
     QByteArray s;
     header(s, TypText, "-");
     ParamPrintLine(s, 2, "SENSORTYPE", 0, "", "MANUAL", "");
-    XMLStoreInterval = 0;
     return s;
+}
+
+// Values entered by hand keep no regular interval.
+void TSsManualInFunc::PassPrintContext(TPrintContext& pc) const
+{
+    pc.StoreInterval = 0;
 }
 
 void TSsManualInFunc::WriteTemplate()

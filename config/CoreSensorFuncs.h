@@ -17,7 +17,7 @@ public:
     void ReDispParams() override;
     void WriteParams(TParamSink& out) override;
     void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
+    QByteArray XMLPrintParams(const TPrintContext& pc) override;
 };
 
 class TSsNTC6kFunc : public TSensorFunc
@@ -32,7 +32,7 @@ public:
     void ReDispParams() override;
     void WriteParams(TParamSink& out) override;
     void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
+    QByteArray XMLPrintParams(const TPrintContext& pc) override;
 };
 
 // Supply voltage; on the Korvo loggers also the internal temperature and the
@@ -53,7 +53,7 @@ public:
     void ReDispParams() override;
     void WriteParams(TParamSink& out) override;
     void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
+    QByteArray XMLPrintParams(const TPrintContext& pc) override;
     void WriteTemplate() override;
     void ReadTemplate() override;
 };
@@ -75,7 +75,7 @@ public:
     void ReDispParams() override;
     void WriteParams(TParamSink& out) override;
     void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
+    QByteArray XMLPrintParams(const TPrintContext& pc) override;
     void WriteTemplate() override;
     void ReadTemplate() override;
 };
@@ -91,7 +91,7 @@ public:
     void ReDispParams() override;
     void WriteParams(TParamSink& out) override;
     void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
+    QByteArray XMLPrintParams(const TPrintContext& pc) override;
     void SetInterfaceInfo() override;
     void WriteTemplate() override;
     void ReadTemplate() override;
@@ -105,7 +105,8 @@ public:
 
     void Clone() override;
     void DispParams() override;
-    QByteArray XMLPrintParams() override;
+    QByteArray XMLPrintParams(const TPrintContext& pc) override;
+    void PassPrintContext(TPrintContext& pc) const override;
     void WriteTemplate() override;
     void ReadTemplate() override;
 };

@@ -19,11 +19,8 @@
 
 int32_t StationUTCLag = 0;
 bool XMLPrintMode = false;
-bool ExportSatelliteTransmission = false;
 QByteArray SelectedExportTransmission;
 bool XMLPrintNested = false;
-int32_t XMLStoreInterval = 0;
-QByteArray XMLExchangeIDChannels;
 
 namespace {
 
@@ -185,10 +182,12 @@ bool TFuncObj::SetParam(const TReadParam& p)
     return it != written.Values.constEnd() && ParamIntOr(*it, 0) == ParamIntOr(p.Value, 0);
 }
 
-QByteArray TFuncObj::XMLPrintParams()
+QByteArray TFuncObj::XMLPrintParams(const TPrintContext&)
 {
     return QByteArray();
 }
+
+void TFuncObj::PassPrintContext(TPrintContext&) const {}
 
 void TFuncObj::SetInterfaceInfo()
 {

@@ -111,6 +111,20 @@ struct TReadParam
     TLoggerFamily Family;
 };
 
+// What a printout of the tree hands from one block to those printed after
+// it. The walker passes it on (PassPrintContext); printing a block changes
+// nothing.
+struct TPrintContext
+{
+    // The interval the channel's storing block writes (-1: a Korvo channel
+    // whose data go out as data-management XML).
+    int32_t StoreInterval = 0;
+    // The station's exchange ids of channels: lines of channel, kind and id.
+    QByteArray ExchangeIDChannels;
+    // An export that carries the satellite platform lines.
+    bool SatelliteTransmission = false;
+};
+
 class TFuncObj
 {
 public:
@@ -149,7 +163,9 @@ public:
     // with a table sets the entry; others take it as from a file and are
     // asked back whether they kept it.
     virtual bool SetParam(const TReadParam& p);
-    virtual QByteArray XMLPrintParams();
+    virtual QByteArray XMLPrintParams(const TPrintContext& pc);
+    // What the blocks printed after this one need from it (default: nothing).
+    virtual void PassPrintContext(TPrintContext& pc) const;
     virtual void SetInterfaceInfo();
     virtual void WriteTemplate();
     virtual void ReadTemplate();
@@ -174,15 +190,12 @@ public:
 
 // Globals of the block unit.
 extern int32_t StationUTCLag;
+// The form of the printout in progress, set by the one that makes it: the
+// station-description XML instead of the text, nested in a sensor element.
 extern bool XMLPrintMode;
-// Set by a printout that exported the satellite platform lines; the
-// station-description export clears it before and reads it after.
-extern bool ExportSatelliteTransmission;
+extern bool XMLPrintNested;
 // The IP transmission the station description is exported for (empty: none).
 extern QByteArray SelectedExportTransmission;
-extern bool XMLPrintNested;
-extern int32_t XMLStoreInterval;
-extern QByteArray XMLExchangeIDChannels;
 extern TTemplateFunc* TemplateFuncObj;
 
 // Helpers.

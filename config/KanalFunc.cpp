@@ -93,7 +93,7 @@ void TKanalFunc::ReadParams(const TReadParam& p)
     ReadParamTable(p, *this, KanalParams);
 }
 
-QByteArray TKanalFunc::XMLPrintParams()
+QByteArray TKanalFunc::XMLPrintParams(const TPrintContext& pc)
 {
     QByteArray s;
     ParamPrintLine(s, 1, "", 0, QByteArray(), ParamVariant(), TypText);
@@ -102,12 +102,8 @@ QByteArray TKanalFunc::XMLPrintParams()
     ParamPrintLine(s, 0, "UNIT", 2, Dimension, Dimension, 5157);
     ParamPrintLine(s, 0, "RIGHTDIGITS", 2, Nachkommas, Nachkommas, 336);
     ParamPrintLine(s, 2, "AXISLABEL", 0, ParamVariant(), Name, ParamVariant());
-    XMLStoreInterval = 0;
-    if (DeviceType28Flag && ((XMLTransmittedChannels.size() == 1 && XMLTransmittedChannels[0] == "0000") ||
-                             XMLTransmittedChannels.contains(Nr)))
-        XMLStoreInterval = -1;
-    if (DeviceType28Flag && !XMLExchangeIDChannels.isEmpty()) {
-        const QList<QByteArray> lines = SplitTextLines(XMLExchangeIDChannels);
+    if (DeviceType28Flag && !pc.ExchangeIDChannels.isEmpty()) {
+        const QList<QByteArray> lines = SplitTextLines(pc.ExchangeIDChannels);
         for (int i = 0; i + 2 < lines.size(); i += 3) {
             if (lines[i] != Nr)
                 continue;
@@ -127,6 +123,15 @@ QByteArray TKanalFunc::XMLPrintParams()
         ParamPrintLine(s, 2, "OUTPUTUNITID", 0, ParamVariant(), TokenAt(TreskonStr, 4, '$'), ParamVariant());
     }
     return s;
+}
+
+// A channel starts without an interval for its storing block; a Korvo
+// channel whose data go out as data-management XML is marked -1.
+void TKanalFunc::PassPrintContext(TPrintContext& pc) const
+{
+    const bool transmitted = (XMLTransmittedChannels.size() == 1 && XMLTransmittedChannels[0] == "0000") ||
+                             XMLTransmittedChannels.contains(Nr);
+    pc.StoreInterval = DeviceType28Flag && transmitted ? -1 : 0;
 }
 
 void TKanalFunc::WriteTemplate()

@@ -90,18 +90,19 @@ void TMesstaktFunc::ReadParams(const TReadParam& p)
     ReadParamTable(p, *this, MesstaktParams);
 }
 
-QByteArray TMesstaktFunc::XMLPrintParams()
+QByteArray TMesstaktFunc::XMLPrintParams(const TPrintContext&)
 {
     QByteArray s;
     ParamPrintLine(s, 1, "", 1, "", "", TypText);
     ParamPrintLine(s, 1, "", 2, SecToTimeStr24(Intervall), "", 5158);
-    // The storing block of the channel writes the interval handed down here;
-    // -1 marks a Korvo channel whose data go out as data-management XML.
-    if (DeviceType28Flag && XMLStoreInterval == -1)
-        XMLStoreInterval = 0;
-    else
-        XMLStoreInterval = Intervall;
     return s;
+}
+
+// The storing block of the channel writes the interval handed down here; a
+// Korvo channel whose data go out as data-management XML gets none.
+void TMesstaktFunc::PassPrintContext(TPrintContext& pc) const
+{
+    pc.StoreInterval = DeviceType28Flag && pc.StoreInterval == -1 ? 0 : Intervall;
 }
 
 void TMesstaktFunc::WriteTemplate()

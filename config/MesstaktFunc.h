@@ -29,7 +29,8 @@ public:
     void ReDispParams() override;
     void WriteParams(TParamSink& out) override;
     void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
+    QByteArray XMLPrintParams(const TPrintContext& pc) override;
+    void PassPrintContext(TPrintContext& pc) const override;
     void WriteTemplate() override;
     void ReadTemplate() override;
 

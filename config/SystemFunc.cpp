@@ -200,10 +200,9 @@ void TSystemFunc::ReadParams(const TReadParam& p)
     ReadParamTable(p, *this, SystemParams);
 }
 
-QByteArray TSystemFunc::XMLPrintParams()
+QByteArray TSystemFunc::XMLPrintParams(const TPrintContext&)
 {
     QByteArray s;
-    XMLExchangeIDChannels.clear();
     const QByteArray utc = UTCLagToItem(UTCLag);
     ParamPrintLine(s, 0, "DEVICETYPE", 0, QByteArray(), deviceTypeXML(), TypText);
     ParamPrintLine(s, 0, "STATIONID", 2, Nr, Nr, 501);
@@ -223,11 +222,15 @@ QByteArray TSystemFunc::XMLPrintParams()
         ParamPrintLine(s, 2, "COORDINATEX", 0, ParamVariant(), coord(Longitude), ParamVariant());
         ParamPrintLine(s, 2, "COORDINATEY", 0, ParamVariant(), coord(Latitude), ParamVariant());
     }
-    if (!ZMLxchIDSystem.isEmpty()) {
+    if (!ZMLxchIDSystem.isEmpty())
         ParamPrintLine(s, 2, "STATIONEXCHANGEID", 2, ParamVariant(), ZMLxchIDSystem, ParamVariant());
-        XMLExchangeIDChannels = ZMLxchIDChannels;
-    }
     return s;
+}
+
+// The channels' exchange ids go with the station's own, on the Korvo loggers.
+void TSystemFunc::PassPrintContext(TPrintContext& pc) const
+{
+    pc.ExchangeIDChannels = DeviceType28Flag && !ZMLxchIDSystem.isEmpty() ? ZMLxchIDChannels : QByteArray();
 }
 
 void RegisterStationChannelFuncCreators()

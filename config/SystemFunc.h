@@ -87,7 +87,8 @@ public:
     void ReDispParams() override;
     void WriteParams(TParamSink& out) override;
     void ReadParams(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
+    QByteArray XMLPrintParams(const TPrintContext& pc) override;
+    void PassPrintContext(TPrintContext& pc) const override;
 };
 
 // Registers the station (1) and the channel (16) with the configuration

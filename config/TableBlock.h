@@ -139,7 +139,7 @@ public:
             Base::ReadTemplate();
     }
 
-    QByteArray XMLPrintParams() override
+    QByteArray XMLPrintParams(const TPrintContext&) override
     {
         QByteArray s;
         if constexpr (requires { B::TypLineLevel; })

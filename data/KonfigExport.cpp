@@ -117,6 +117,7 @@ QByteArray BuildKonfigText(TTreeNodes& tree)
     XMLPrintMode = false;
     XMLPrintNested = false;
     QByteArray s;
+    TPrintContext pc;
     for (TTreeNode* n = tree.GetFirstNode(); n; n = n->GetNext()) {
         tree.SetSelected(n);
         TFuncObj* f = n->Data();
@@ -124,21 +125,23 @@ QByteArray BuildKonfigText(TTreeNodes& tree)
             continue;
         if (f->TypNr == TypChannel)
             s += "\r\n";
-        if (!n->IsSeparator())
-            s += f->XMLPrintParams();
+        if (!n->IsSeparator()) {
+            s += f->XMLPrintParams(pc);
+            f->PassPrintContext(pc);
+        }
     }
     return s;
 }
 
 QByteArray BuildStationXML(TTreeNodes& tree, const TStationXMLSources& sources)
 {
-    ExportSatelliteTransmission = false;
     XMLPrintMode = true;
     XMLPrintNested = false;
     QByteArray out = "<STATION>\r\n";
     QByteArray stationNr;
     QByteArray channelText;
     bool included = true;
+    TPrintContext pc;
     for (TTreeNode* n = tree.GetFirstNode(); n; n = n->GetNext()) {
         QByteArray nr;
         const bool isChannel = channelNr(n, nr);
@@ -156,7 +159,8 @@ QByteArray BuildStationXML(TTreeNodes& tree, const TStationXMLSources& sources)
         }
         if (n->IsSeparator() || !included)
             continue;
-        const QByteArray text = f->XMLPrintParams();
+        const QByteArray text = f->XMLPrintParams(pc);
+        f->PassPrintContext(pc);
         if (!XMLPrintNested)
             out += text;
         else if (f->TypNr == TypStore)
@@ -168,7 +172,7 @@ QByteArray BuildStationXML(TTreeNodes& tree, const TStationXMLSources& sources)
     if (sources.VirtualSensors)
         for (int i = 0; i < sources.VirtualSensors->Count(); ++i)
             out += virtualSensor(sources.VirtualSensors->Get(i), stationNr, sources.TerminalMap);
-    if (ExportSatelliteTransmission && sources.SatelliteInterval)
+    if (pc.SatelliteTransmission && sources.SatelliteInterval)
         ParamPrintLine(out, 2, "STATIONPLATFORMDATAINTERVAL", 0, ParamVariant(),
                        ParamVariant::fromInt32(sources.SatelliteInterval()), ParamVariant());
     XMLPrintMode = false;

@@ -44,13 +44,13 @@ TParamTable<TExtremaFunc> TExtremaFunc::Params()
     return ExtremaParams;
 }
 
-void TExtremaFunc::PrintMore(QByteArray&)
+void TExtremaFunc::PassPrintContext(TPrintContext& pc) const
 {
     // The extreme keeps the time it occurred unless it takes the interval's.
     if ((Mode == 0 || Mode == 1) && StoreIntervalTime == 0)
-        XMLStoreInterval = 0;
+        pc.StoreInterval = 0;
     if (StoreIntervalTime == 1)
-        RaiseStoreInterval(Intervall);
+        pc.StoreInterval = RaisedStoreInterval(pc.StoreInterval, Intervall);
 }
 
 void TExtremaFunc::SetInterfaceInfo()

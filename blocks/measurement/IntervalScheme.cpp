@@ -33,17 +33,14 @@ QByteArray IntervalCaption(const QByteArray& typText, int32_t intervall)
     return typText + "  [" + SecToTimeStr24(intervall) + "]";
 }
 
-void RaiseStoreInterval(int32_t intervall)
+int32_t RaisedStoreInterval(int32_t storeInterval, int32_t intervall)
 {
-    if (XMLStoreInterval > 0 && XMLStoreInterval < intervall)
-        XMLStoreInterval = intervall;
+    return storeInterval > 0 && storeInterval < intervall ? intervall : storeInterval;
 }
 
-void ApplyMeanStoreInterval(int32_t intervall, bool offsetOrCentre)
+int32_t MeanStoreInterval(int32_t storeInterval, int32_t intervall, bool offsetOrCentre)
 {
-    if (offsetOrCentre)
-        XMLStoreInterval = 0;
-    RaiseStoreInterval(intervall);
+    return RaisedStoreInterval(offsetOrCentre ? 0 : storeInterval, intervall);
 }
 
 QByteArray VirtualSensorText(int32_t n)

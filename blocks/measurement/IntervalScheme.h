@@ -27,12 +27,12 @@ int32_t ClampAnzGutWerte(int32_t anzGutWerte, int32_t intervall);
 // TypText + "  [hh:mm:ss]".
 QByteArray IntervalCaption(const QByteArray& typText, int32_t intervall);
 
-// The interval handed down to the storing block (XMLStoreInterval) after a
-// block's printout lines: a block whose values leave less often than they
-// arrive raises it to its own interval; a value that is no regular grid
-// (offset, centre stamp, time of the extreme) makes it 0.
-void RaiseStoreInterval(int32_t intervall);
-void ApplyMeanStoreInterval(int32_t intervall, bool offsetOrCentre);
+// The interval handed down to the storing block (TPrintContext) past a
+// block: a block whose values leave less often than they arrive raises it
+// to its own interval; a value that is no regular grid (offset, centre
+// stamp, time of the extreme) makes it 0.
+int32_t RaisedStoreInterval(int32_t storeInterval, int32_t intervall);
+int32_t MeanStoreInterval(int32_t storeInterval, int32_t intervall, bool offsetOrCentre);
 
 // Printout texts of a table entry: a time in seconds as "hh:mm:ss", a flag
 // (1 on) as yes or no, a number with five decimals.

@@ -99,7 +99,7 @@ void TKanalXLFunc::ReadParams(const TReadParam&)
     NotHere();
 }
 
-QByteArray TKanalXLFunc::XMLPrintParams()
+QByteArray TKanalXLFunc::XMLPrintParams(const TPrintContext&)
 {
     NotHere();
     return {};

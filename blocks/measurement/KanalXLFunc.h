@@ -45,7 +45,7 @@ public:
     void ReadParams(const TReadParam& p) override;
     // Says that a block operation met the stand-in instead of the channel.
     static void NotHere();
-    QByteArray XMLPrintParams() override;
+    QByteArray XMLPrintParams(const TPrintContext& pc) override;
     void WriteTemplate() override;
     void ReadTemplate() override;
 

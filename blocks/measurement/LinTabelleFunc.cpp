@@ -64,7 +64,7 @@ TParamTable<TLinTabelleFunc> TLinTabelleFunc::Params()
     return LinTabParams;
 }
 
-QByteArray TLinTabelleFunc::XMLPrintParams()
+QByteArray TLinTabelleFunc::XMLPrintParams(const TPrintContext&)
 {
     QByteArray s;
     PrintSettingLine(s, 5917, YesNoText(NoExtrapolation == 1));

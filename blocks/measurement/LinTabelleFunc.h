@@ -25,7 +25,7 @@ public:
 
     void Clone() override;
     // The rows follow the block line, under their column headers.
-    QByteArray XMLPrintParams() override;
+    QByteArray XMLPrintParams(const TPrintContext& pc) override;
     // The rows go with the module element.
     void WriteTemplate() override;
     void ReadTemplate() override;

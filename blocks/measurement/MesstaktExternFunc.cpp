@@ -46,9 +46,9 @@ TParamTable<TMesstaktExternFunc> TMesstaktExternFunc::Params()
     return MesstaktExternParams;
 }
 
-void TMesstaktExternFunc::PrintMore(QByteArray&)
+void TMesstaktExternFunc::PassPrintContext(TPrintContext& pc) const
 {
-    XMLStoreInterval = 0;
+    pc.StoreInterval = 0;
 }
 
 void TMesstaktExternFunc::SetCaption()

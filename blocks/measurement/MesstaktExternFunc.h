@@ -19,7 +19,7 @@ public:
     int32_t Direction = 0; // 0 and 1 the two single edges, 2 both
 
     // The channel measures on the trigger: no regular interval for the storing block.
-    void PrintMore(QByteArray& s);
+    void PassPrintContext(TPrintContext& pc) const override;
     void SetCaption();
 };
 

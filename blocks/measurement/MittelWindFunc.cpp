@@ -67,9 +67,9 @@ TParamTable<TMittelWindFunc> TMittelWindFunc::Params()
     return MittelWindParams;
 }
 
-void TMittelWindFunc::PrintMore(QByteArray&)
+void TMittelWindFunc::PassPrintContext(TPrintContext& pc) const
 {
-    RaiseStoreInterval(Intervall);
+    pc.StoreInterval = RaisedStoreInterval(pc.StoreInterval, Intervall);
 }
 
 void TMittelWindFunc::SetInterfaceInfo()

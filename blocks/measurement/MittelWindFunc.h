@@ -31,7 +31,7 @@ public:
     void ShowMore(TFuncFrame& page);
     void TakeMore(TFuncFrame& page);
     // The interval handed down to the storing block.
-    void PrintMore(QByteArray& s);
+    void PassPrintContext(TPrintContext& pc) const override;
     void SetCaption();
 
     // "vectorial", "scalar".

@@ -35,9 +35,10 @@ TParamTable<TMittelungFunc> TMittelungFunc::Params()
     return MittelParams;
 }
 
-void TMittelungFunc::PrintMore(QByteArray&)
+void TMittelungFunc::PassPrintContext(TPrintContext& pc) const
 {
-    ApplyMeanStoreInterval(Intervall, IntervallOffset > 0 || UhrzeitIntervallMitte == 1);
+    pc.StoreInterval =
+        MeanStoreInterval(pc.StoreInterval, Intervall, IntervallOffset > 0 || UhrzeitIntervallMitte == 1);
 }
 
 void TMittelungFunc::SetCaption()

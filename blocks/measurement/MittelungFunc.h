@@ -23,7 +23,7 @@ public:
     void ShowMore(TFuncFrame& page);
     void TakeMore(TFuncFrame& page);
     // The interval handed down to the storing block.
-    void PrintMore(QByteArray& s);
+    void PassPrintContext(TPrintContext& pc) const override;
     // "Mean  [01:00:00]".
     void SetCaption();
 

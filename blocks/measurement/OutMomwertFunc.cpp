@@ -92,7 +92,7 @@ void TOutMomwertFunc::ReDispParams()
     TTableBlock::ReDispParams();
 }
 
-QByteArray TOutMomwertFunc::XMLPrintParams()
+QByteArray TOutMomwertFunc::XMLPrintParams(const TPrintContext&)
 {
     QByteArray s;
     if (ScaleDisplay == 1) {

@@ -35,7 +35,7 @@ public:
     // The display block learns the observer flags first (Korvo).
     void ReDispParams() override;
     // Rows of the first level, the block line only with a scale.
-    QByteArray XMLPrintParams() override;
+    QByteArray XMLPrintParams(const TPrintContext& pc) override;
     void WriteTemplate() override;
     void ReadTemplate() override;
     // The scale as typed and the observed channels.

@@ -62,7 +62,12 @@ TParamTable<TSummeFunc> TSummeFunc::Params()
 void TSummeFunc::PrintMore(QByteArray& s)
 {
     ParamPrintLine(s, 2, "SENSORTYPE", 0, ParamVariant(), QByteArray("TOTAL"), ParamVariant());
-    ApplyMeanStoreInterval(Intervall, IntervallOffset > 0 || UhrzeitIntervallMitte == 1);
+}
+
+void TSummeFunc::PassPrintContext(TPrintContext& pc) const
+{
+    pc.StoreInterval =
+        MeanStoreInterval(pc.StoreInterval, Intervall, IntervallOffset > 0 || UhrzeitIntervallMitte == 1);
 }
 
 void TSummeFunc::SetInterfaceInfo()

@@ -32,6 +32,8 @@ public:
     void TakeMore(TFuncFrame& page);
     // The sensor type of the export and the interval handed down to the storing block.
     void PrintMore(QByteArray& s);
+    // The interval handed down to the storing block.
+    void PassPrintContext(TPrintContext& pc) const override;
     void SetCaption();
 
     // The running-total terminal list: "---", "V01".. on the Korvo

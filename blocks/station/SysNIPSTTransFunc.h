@@ -50,7 +50,7 @@ public:
     // A value that cannot be converted is skipped; the field keeps its value.
     void ReadParams(const TReadParam& p) override;
     // The transmission has no printout rows, not even its name.
-    QByteArray XMLPrintParams() override { return {}; }
+    QByteArray XMLPrintParams(const TPrintContext&) override { return {}; }
     void ShowMore(TFuncFrame& page);
     void TakeMore(TFuncFrame& page);
     // "[1]  SMS (GSM)  [Modem] [8h]" from the page.

@@ -106,7 +106,7 @@ void TSysNIPSatComFunc::ReadParams(const TReadParam& p)
         KeptParams.append(TKeptParam{p.Nr, p.Tag, p.Raw});
 }
 
-QByteArray TSysNIPSatComFunc::XMLPrintParams()
+QByteArray TSysNIPSatComFunc::XMLPrintParams(const TPrintContext&)
 {
     QByteArray s;
     if (!XMLPrintMode || (SatComNr != 0 && SatComNr != 1))

@@ -55,7 +55,7 @@ public:
     void WriteParams(TParamSink& out) override;
     void ReadParams(const TReadParam& p) override;
     bool SetParam(const TReadParam& p) override;
-    QByteArray XMLPrintParams() override;
+    QByteArray XMLPrintParams(const TPrintContext& pc) override;
     void ShowMore(TFuncFrame& page);
     void TakeMore(TFuncFrame& page);
     // "[1] Satellite ...  [COM1] [1h]" from the page.

@@ -200,7 +200,7 @@ QByteArray TSystemAlarmFunc::Caption() const
     return c + ")";
 }
 
-QByteArray TSystemAlarmFunc::XMLPrintParams()
+QByteArray TSystemAlarmFunc::XMLPrintParams(const TPrintContext&)
 {
     QByteArray s;
     printLine(s, 0, "", 697);

@@ -18,7 +18,7 @@ public:
     void Clone() override;
     void DispParams() override;
     void ReDispParams() override;
-    QByteArray XMLPrintParams() override;
+    QByteArray XMLPrintParams(const TPrintContext& pc) override;
 
     // Idx counted from 1, the instance read.
     void ReadParamsAdresse(const TReadParam& p, int Idx) override;

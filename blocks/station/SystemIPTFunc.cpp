@@ -270,7 +270,7 @@ TParamTable<TSystemIPTFunc> TSystemIPTFunc::Params()
     return IPTParams;
 }
 
-QByteArray TSystemIPTFunc::XMLPrintParams()
+QByteArray TSystemIPTFunc::XMLPrintParams(const TPrintContext&)
 {
     QByteArray s;
     if (!XMLPrintMode) {

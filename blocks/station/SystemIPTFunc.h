@@ -153,7 +153,7 @@ public:
 
     void CloneMore(TSystemIPTFunc& c) const { static_cast<TSystemIPTFields&>(c) = *this; }
     // The name with the type line; the export element of the selected transmission.
-    QByteArray XMLPrintParams() override;
+    QByteArray XMLPrintParams(const TPrintContext& pc) override;
     // The exchange-ID records of a raw template come with "$" for CR.
     void ReadTemplate() override;
     void ShowMore(TFuncFrame& page);

@@ -57,7 +57,8 @@ public:
     // The page side (FrameSysKom.cpp) and the printout (SystemKomPrint.cpp).
     void ShowMore(TFuncFrame& page);
     void TakeMore(TFuncFrame& page);
-    QByteArray XMLPrintParams() override;
+    QByteArray XMLPrintParams(const TPrintContext& pc) override;
+    void PassPrintContext(TPrintContext& pc) const override;
 
     // ---- Transmission (fields in TSysKomTransmission, encoded by the sub-modules) ----
     // Creates the port's missing sub-modules and frees those its mode and

@@ -49,7 +49,7 @@ QByteArray channelIds(const QByteArray& chanToSend)
 
 } // namespace
 
-QByteArray TSystemKomFunc::XMLPrintParams()
+QByteArray TSystemKomFunc::XMLPrintParams(const TPrintContext&)
 {
     QByteArray s;
     if (DeviceType28Flag)
@@ -95,6 +95,13 @@ QByteArray TSystemKomFunc::XMLPrintParams()
     return s;
 }
 
+// An export of a station with the satellite platform carries its data interval.
+void TSystemKomFunc::PassPrintContext(TPrintContext& pc) const
+{
+    if (!DeviceType28Flag && QivonelAktiv && XMLPrintMode)
+        pc.SatelliteTransmission = true;
+}
+
 void TSystemKomFunc::printTransmission(QByteArray& s)
 {
     const int mode = STTDataModeAktiv;
@@ -131,12 +138,9 @@ void TSystemKomFunc::printTransmission(QByteArray& s)
             ParamPrintLine(s, 2, "STATIONPLATFORMTRANSMISSIONCHANNELS", 2, QivonChanToSend, QivonChanToSend,
                            QByteArray());
         // Only an export carries these lines.
-        if (XMLPrintMode) {
-            if (QivonSendezeitraum == 0)
-                MessageDlgLang("Please check parameter  STATIONPLATFORMDATAPERIOD ! (is zero)", mtWarning,
-                               mbOK, 0);
-            ExportSatelliteTransmission = true;
-        }
+        if (XMLPrintMode && QivonSendezeitraum == 0)
+            MessageDlgLang("Please check parameter  STATIONPLATFORMDATAPERIOD ! (is zero)", mtWarning, mbOK,
+                           0);
     }
     ParamPrintLine(s, 1, "", 1, ParamVariant::fromBool(InmarsatAktiv), ParamVariant(),
                    QByteArray("Inmarsat-C transceiver connected to RS232"));

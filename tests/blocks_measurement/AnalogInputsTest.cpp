@@ -174,7 +174,7 @@ TEST(AnalogInputs, Printout)
     LanguageOffset = 10000;
     TSsI420mAFunc f;
     f.StabilLagTime = 5;
-    const QByteArray s = f.XMLPrintParams();
+    const QByteArray s = f.XMLPrintParams({});
     const QList<QByteArray> lines = s.split('\n');
     ASSERT_GE(lines.size(), 6);
     EXPECT_TRUE(lines[0].startsWith("  I  4-20mA")) << s.constData();
@@ -187,7 +187,7 @@ TEST(AnalogInputs, Printout)
         << s.constData();
     // Nothing of the five goes into the XML export.
     XMLPrintMode = true;
-    EXPECT_TRUE(f.XMLPrintParams().isEmpty());
+    EXPECT_TRUE(f.XMLPrintParams({}).isEmpty());
     XMLPrintMode = false;
 }
 

@@ -170,7 +170,7 @@ TEST(Anemometer2D, PrintoutLevelsAndInterfaceTexts)
     f.VirtKlemmeNrSpeed = 5;
     f.VirtKlemmeNrTemp = 8;
     f.VirtSsNrRelLuftfeuchte = 3;
-    const QByteArray print = f.XMLPrintParams();
+    const QByteArray print = f.XMLPrintParams({});
     for (const char* part :
          {"Sensor address", "12", "Sectoring Wind direction", " 8", "vectorial", "scalar",
           "Virtual Terminal ID", "V05", "V08", "Virtual Sensor", "Relative humidity", "V03"})

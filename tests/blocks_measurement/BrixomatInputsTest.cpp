@@ -92,7 +92,7 @@ TEST(Conductivity, TextsFollowTheDecimalSeparator)
         t.ctl<QLineEdit>("EditSsLFLinTempKoeff")->setText("9");
         n->Data()->ReDispParams();
         EXPECT_EQ(t.ctl<QLineEdit>("EditSsLFLinTempKoeff")->text(), "5");
-        EXPECT_EQ(printedValue(blockOf<TSsLFFunc>(n)->XMLPrintParams(), "Cell constant (cell factor) [1/cm]"),
+        EXPECT_EQ(printedValue(blockOf<TSsLFFunc>(n)->XMLPrintParams({}), "Cell constant (cell factor) [1/cm]"),
                   cell);
     }
 }
@@ -113,7 +113,7 @@ TEST(Conductivity, SensorListCaptionPrintoutAndInterface)
     EXPECT_EQ(f->VirtSsNrTemp, 5);
     EXPECT_EQ(n->Text(), "[C,V05]  Conductivity");
     EXPECT_EQ(t.quickCaption(n), "[C,V05]  Conductivity");
-    const QByteArray print = f->XMLPrintParams();
+    const QByteArray print = f->XMLPrintParams({});
     EXPECT_EQ(printedValue(print, "Virtual Sensor for temperature compensation [\xB0"
                                   "C]"),
               "V05");
@@ -143,7 +143,7 @@ TEST(Frequency, NewBlockTerminalAndNoTemplate)
     EXPECT_EQ(n->Text(), "[C]  Frequency");
     t.leave();
     EXPECT_EQ(CaptureWriteParams(*n->Data()), (std::vector<P>{U16(2, 2), U16(3, 12), U16(4, 1)}));
-    const QByteArray print = n->Data()->XMLPrintParams();
+    const QByteArray print = n->Data()->XMLPrintParams({});
     EXPECT_EQ(printedValue(print, "Sensor lag time [s]"), "12");
     EXPECT_EQ(printedValue(print, "Measuring mode"), "Duty cycle");
 
@@ -194,7 +194,7 @@ TEST(SPIOutput, NewBlockScalingAndPrintout)
     EXPECT_EQ(f.TaskID, 3);
     EXPECT_EQ(CaptureWriteParams(f), (std::vector<P>{U16(2, 0), U16(3, 0), U16(4, 1), U16(5, 0), Single(6, 0),
                                                      Single(7, 100), U16(8, 0)}));
-    const QList<QByteArray> lines = f.XMLPrintParams().split('\n');
+    const QList<QByteArray> lines = f.XMLPrintParams({}).split('\n');
     int scaling = -1;
     for (int i = 0; i < lines.size(); ++i)
         if (lines[i].trimmed().startsWith("Output scaling:"))
@@ -204,8 +204,8 @@ TEST(SPIOutput, NewBlockScalingAndPrintout)
     EXPECT_EQ(lines[scaling + 1].mid(50).chopped(1), "0         =>   0%");
     EXPECT_TRUE(lines[scaling + 1].left(50).trimmed().isEmpty());
     EXPECT_TRUE(lines[lines.size() - 2].trimmed().startsWith("Value no.:"));
-    EXPECT_EQ(printedValue(f.XMLPrintParams(), "If error"), "Output zero");
-    EXPECT_EQ(printedValue(f.XMLPrintParams(), "Code for digital-parallel output"), "BINARY");
+    EXPECT_EQ(printedValue(f.XMLPrintParams({}), "If error"), "Output zero");
+    EXPECT_EQ(printedValue(f.XMLPrintParams({}), "Code for digital-parallel output"), "BINARY");
 }
 
 TEST(SPIOutput, EqualScalingValuesAreSeparated)

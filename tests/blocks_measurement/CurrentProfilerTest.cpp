@@ -63,7 +63,7 @@ TEST(CurrentProfiler, PageSettingsAndValueNames)
     EXPECT_EQ(CaptureWriteParams(*n->Data()),
               (std::vector<P>{U16(2, 2), U16(3, 0), U16(4, 0), U16(5, 2), U16(6, 7), U16(7, 2), U16(8, 11)}));
     EXPECT_EQ(n->Text(), "[C]  RDI ChannelMaster");
-    const QByteArray print = n->Data()->XMLPrintParams();
+    const QByteArray print = n->Data()->XMLPrintParams({});
     for (const char* part : {"RS232C / V.24", "1200", "Odd", "Bad data counter", "Value no."})
         EXPECT_TRUE(print.contains(part)) << part << "\n" << print.constData();
 }

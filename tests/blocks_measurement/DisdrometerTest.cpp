@@ -133,7 +133,7 @@ TEST(Disdrometer, FamilyLayoutsAndPrintout)
         EXPECT_EQ(t.ctl<QLabel>("LblSsFendralPWSRS485Text")->text(), c.line) << c.family;
         EXPECT_EQ(t.ctl<QComboBox>("CmbBoxSsFendralPWSKlemme")->isHidden(), QByteArray(c.family) != "025");
         t.leave();
-        const QByteArray print = valueOf(n)->XMLPrintParams();
+        const QByteArray print = valueOf(n)->XMLPrintParams({});
         EXPECT_TRUE(print.contains(c.printed)) << print.constData();
         EXPECT_TRUE(print.contains("30")) << print.constData();
     }
@@ -146,7 +146,7 @@ TEST(Disdrometer, SpectrumBlockStoresNothingAndHasAnEmptyTemplateElement)
     ASSERT_TRUE(dynamic_cast<TSsFendralPWSSpectrumFunc*>(n->Data()));
     EXPECT_TRUE(CaptureWriteParams(*n->Data()).empty());
     EXPECT_EQ(t.quickCaption(n), "[C 1-2] Fendral PWS Spectrum");
-    EXPECT_TRUE(n->Data()->XMLPrintParams().contains("C 1-2  (RS485, 19200Baud, 8N1)"));
+    EXPECT_TRUE(n->Data()->XMLPrintParams({}).contains("C 1-2  (RS485, 19200Baud, 8N1)"));
 
     TQueuedDialogService dialogs;
     TTemplateFunc tf;

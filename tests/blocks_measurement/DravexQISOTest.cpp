@@ -55,7 +55,7 @@ TEST(DravexQISO, NewBlockStoresItsDefaultsAndCaption)
         EXPECT_EQ(t.quickCaption(n), NewCaption);
         t.showAndLeave(n);
         EXPECT_EQ(n->Text(), NewCaption);
-        EXPECT_TRUE(n->Data()->XMLPrintParams().contains("Mean section"));
+        EXPECT_TRUE(n->Data()->XMLPrintParams({}).contains("Mean section"));
     }
 }
 

@@ -94,7 +94,7 @@ TEST(DravexVSensor, DopplerSettingsAreCarriedAndPrinted)
     MeasurementTree t("025");
     LanguageOffset = 10000;
     TTreeNode* n = t.addNew(TypDravexVSensor);
-    const QByteArray plain = n->Data()->XMLPrintParams();
+    const QByteArray plain = n->Data()->XMLPrintParams({});
     EXPECT_FALSE(plain.contains("Doppler")) << plain.constData();
 
     ReadBackParams({U16(8, 1), U16(9, 61), U16(15, 9)}, *n->Data());
@@ -102,7 +102,7 @@ TEST(DravexVSensor, DopplerSettingsAreCarriedAndPrinted)
     const std::vector<P> written = CaptureWriteParams(*n->Data());
     for (const P& p : {U16(8, 1), U16(9, 61), U16(15, 9)})
         EXPECT_NE(std::find(written.begin(), written.end(), p), written.end()) << p.ParamNr;
-    const QByteArray print = n->Data()->XMLPrintParams();
+    const QByteArray print = n->Data()->XMLPrintParams({});
     EXPECT_TRUE(print.contains("Doppler measurement mode")) << print.constData();
     EXPECT_TRUE(print.contains("61")) << print.constData();
     // The Doppler terminal shows in the caption's list.
@@ -154,7 +154,7 @@ TEST(DravexVSensor, CaptionsAndTerminalByFamily)
         EXPECT_EQ(n->Text(), c.caption);
         EXPECT_EQ(f->Klemme, c.klemme);
         EXPECT_EQ(f->Momentanwert, korvo ? 0 : 1);
-        const QByteArray print = f->XMLPrintParams();
+        const QByteArray print = f->XMLPrintParams({});
         EXPECT_TRUE(print.contains(korvo ? "C 1-2" : "Terminal block")) << print.constData();
         EXPECT_EQ(print.contains("Instantaneous value"), korvo) << print.constData();
     }

@@ -102,7 +102,7 @@ TEST(FilterLimit, ErrorRowPrintoutAndTemplateByFamily)
         // The hidden row keeps what was read.
         EXPECT_EQ(limitOf(n)->AnzHoldIfError, 3);
 
-        const QByteArray print = n->Data()->XMLPrintParams();
+        const QByteArray print = n->Data()->XMLPrintParams({});
         EXPECT_TRUE(print.contains("Filter Limit")) << print.constData();
         EXPECT_TRUE(print.contains("12.5")) << print.constData();
         EXPECT_EQ(print.contains("Hold old value if error"), korvo) << print.constData();

@@ -84,12 +84,13 @@ QByteArray printoutsOf(TFuncObj& f)
     QByteArray s;
     for (bool xml : {false, true}) {
         XMLPrintMode = xml;
-        XMLStoreInterval = 600;
-        s += f.XMLPrintParams();
-        s += "store interval " + QByteArray::number(XMLStoreInterval) + "\n";
+        TPrintContext pc;
+        pc.StoreInterval = 600;
+        s += f.XMLPrintParams(pc);
+        f.PassPrintContext(pc);
+        s += "store interval " + QByteArray::number(pc.StoreInterval) + "\n";
     }
     XMLPrintMode = false;
-    XMLStoreInterval = 0;
     TTemplateFunc tf;
     TemplateFuncObj = &tf;
     const QByteArray text = BuildTemplateText(tf, DeviceFamilyName(false), {&f});

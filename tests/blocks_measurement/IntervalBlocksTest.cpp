@@ -367,10 +367,10 @@ TEST(TotalBlock, XmlExportAndInterfaceTexts)
     LanguageOffset = 10000;
     TSummeFunc s;
     XMLPrintMode = true;
-    const QByteArray xml = s.XMLPrintParams();
+    const QByteArray xml = s.XMLPrintParams({});
     XMLPrintMode = false;
     EXPECT_EQ(xml, " <SENSORTYPE>TOTAL</SENSORTYPE>\r\n");
-    const QByteArray print = s.XMLPrintParams();
+    const QByteArray print = s.XMLPrintParams({});
     EXPECT_TRUE(print.contains("Date of stored value is end of interval  (24:00:00)")) << print.constData();
     EXPECT_FALSE(print.contains("SENSORTYPE"));
     s.SetInterfaceInfo();
@@ -530,9 +530,10 @@ TEST(IntervalBlocks, IntervalHandedToTheStoringBlock)
     };
     for (const auto& c : cases) {
         std::unique_ptr<TFuncObj> b = c.make();
-        XMLStoreInterval = c.before;
-        b->XMLPrintParams();
-        EXPECT_EQ(XMLStoreInterval, c.after) << c.what;
+        TPrintContext pc;
+        pc.StoreInterval = c.before;
+        b->PassPrintContext(pc);
+        EXPECT_EQ(pc.StoreInterval, c.after) << c.what;
     }
 }
 
@@ -546,10 +547,13 @@ TEST(IntervalBlocks, ThePrintoutWalkOfAChannelStoresTheMeanInterval)
     TSpeichernFunc store;
     XMLPrintMode = true;
     auto walk = [&] {
-        t.channel->Data()->XMLPrintParams();
-        cycle->XMLPrintParams();
-        mean.XMLPrintParams();
-        return store.XMLPrintParams();
+        TPrintContext pc;
+        for (TFuncObj* b :
+             {t.channel->Data(), static_cast<TFuncObj*>(cycle.get()), static_cast<TFuncObj*>(&mean)}) {
+            b->XMLPrintParams(pc);
+            b->PassPrintContext(pc);
+        }
+        return store.XMLPrintParams(pc);
     };
     EXPECT_TRUE(walk().contains("<INTERVAL>9000</INTERVAL>"));
     mean.UhrzeitIntervallMitte = 1;

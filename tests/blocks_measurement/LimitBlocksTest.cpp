@@ -125,7 +125,7 @@ TEST(LimitValue, StoredTargetSelectsItsEntryAndIsPrinted)
         fillAlarmBook();
         TTreeNode* n = t.addNew(TypLimitValue);
         limitWertOf(n)->AlarmAdrGrpID = c.stored;
-        const QByteArray print = n->Data()->XMLPrintParams();
+        const QByteArray print = n->Data()->XMLPrintParams({});
         EXPECT_EQ(printed(print, "    Send alarm to address (group)"), c.kept ? c.shown : "")
             << print.constData();
         t.select(n);
@@ -223,9 +223,9 @@ TEST(LimitValue, PrintoutOnlyInThePrintout)
     f.GradientDir = 2;
     f.GradientValue = 0.25f;
     XMLPrintMode = true;
-    EXPECT_EQ(f.XMLPrintParams(), "");
+    EXPECT_EQ(f.XMLPrintParams({}), "");
     XMLPrintMode = false;
-    QByteArray print = f.XMLPrintParams();
+    QByteArray print = f.XMLPrintParams({});
     EXPECT_TRUE(print.startsWith("  Limit / threshold")) << print.constData();
     EXPECT_EQ(printed(print, "    Mode"), "Standard");
     EXPECT_EQ(printed(print, "    Value"), ">= 999999");
@@ -234,12 +234,12 @@ TEST(LimitValue, PrintoutOnlyInThePrintout)
     EXPECT_EQ(printed(print, "    Send alarm to address (group)"), "Mobile B");
     f.GradientDir = 1;
     f.GradientBereichAktiv = 1;
-    print = f.XMLPrintParams();
+    print = f.XMLPrintParams({});
     EXPECT_EQ(printed(print, "      Value"), "<= 0.25");
     EXPECT_EQ(printed(print, "      Dead time [meas.cycles]"), "1");
     EXPECT_EQ(printed(print, "      Lower limit"), "-999999");
     f.GradientAktiv = 0;
-    print = f.XMLPrintParams();
+    print = f.XMLPrintParams({});
     EXPECT_FALSE(print.contains("Gradient")) << print.constData();
     EXPECT_FALSE(print.contains("Operating range")) << print.constData();
 }
@@ -319,7 +319,7 @@ TEST(StatusAlarm, StatusBitOnlyOnBrixomat)
             t.ctl<QSpinBox>("SpinEditLimitSttsBitNr")->setValue(16);
         t.leave();
         EXPECT_EQ(FindCapturedParam(CaptureWriteParams(*n->Data()), 3)->Value.toInt32(), c.stored);
-        EXPECT_EQ(n->Data()->XMLPrintParams().contains("Status bit"), c.shown);
+        EXPECT_EQ(n->Data()->XMLPrintParams({}).contains("Status bit"), c.shown);
         ASSERT_TRUE(t.writeAndReadBack());
         EXPECT_EQ(statusOf(t.module(0))->BitNr, c.stored);
     }
@@ -344,9 +344,9 @@ TEST(StatusAlarm, PageStoresTrimmedTextAndTargetCaption)
               (std::vector<P>{U16(2, 1), U16(3, 0), U16(4, 1), U16(5, 0), U16(6, 1), U16(7, 12),
                               Text(8, 20, "Pump failed")}));
     XMLPrintMode = true;
-    EXPECT_EQ(n->Data()->XMLPrintParams(), "");
+    EXPECT_EQ(n->Data()->XMLPrintParams({}), "");
     XMLPrintMode = false;
-    const QByteArray print = n->Data()->XMLPrintParams();
+    const QByteArray print = n->Data()->XMLPrintParams({});
     EXPECT_EQ(printed(print, "    Send alarm to address (group)"), "Night");
     EXPECT_EQ(printed(print, "    Text SMS"), "Pump failed");
     EXPECT_EQ(printed(print, "    Alarm also at limit end"), "Yes");

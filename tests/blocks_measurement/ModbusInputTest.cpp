@@ -345,11 +345,11 @@ TEST(ModbusInput, PrintoutIsOneLine)
 {
     MeasurementTree t("02800");
     TSsModbusFunc f;
-    const QByteArray s = f.XMLPrintParams();
+    const QByteArray s = f.XMLPrintParams({});
     EXPECT_EQ(s.count("\r\n"), 1);
     EXPECT_TRUE(s.trimmed().startsWith("Modbus"));
     XMLPrintMode = true;
-    EXPECT_TRUE(f.XMLPrintParams().isEmpty());
+    EXPECT_TRUE(f.XMLPrintParams({}).isEmpty());
     XMLPrintMode = false;
 }
 

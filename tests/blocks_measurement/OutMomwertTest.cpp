@@ -243,7 +243,7 @@ TEST(InstValue, PrintoutWithoutScalingIsOneLine)
     MeasurementTree t("025");
     LanguageOffset = 10000;
     TOutMomwertFunc f;
-    const QList<QByteArray> lines = f.XMLPrintParams().split('\n');
+    const QList<QByteArray> lines = f.XMLPrintParams({}).split('\n');
     int filled = 0;
     for (const QByteArray& l : lines)
         if (!l.trimmed().isEmpty())

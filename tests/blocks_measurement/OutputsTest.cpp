@@ -95,7 +95,7 @@ TEST(CurrentOutput, Printout)
     MeasurementTree t("025");
     LanguageOffset = 10000;
     TOutI420mAFunc f;
-    const QList<QByteArray> lines = f.XMLPrintParams().split('\n');
+    const QList<QByteArray> lines = f.XMLPrintParams({}).split('\n');
     ASSERT_GE(lines.size(), 4);
     EXPECT_TRUE(lines[1].startsWith("    20mA:"));
     EXPECT_EQ(lines[1].mid(50).trimmed(), "100");

@@ -199,7 +199,7 @@ TEST(RadarLevel, PrintoutAndInterfaceTexts)
         f.Klemme = 2;
         f.HoeheUeberPNP = 1.5f;
         f.VirtKlemmeNrSignalPegel = 7;
-        const QByteArray print = f.XMLPrintParams();
+        const QByteArray print = f.XMLPrintParams({});
         for (const char* part :
              {"C (RS485 (2-Point), hdx, 9600Baud, 8N1)", "Gauge", "Meter [m]", "1.5", "V07"})
             EXPECT_TRUE(print.contains(part)) << part << "\n" << print.constData();
@@ -215,7 +215,7 @@ TEST(RadarLevel, PrintoutAndInterfaceTexts)
         f.BetriebsMode = 1;
         f.Winkel = 33;
         f.Momentanwert = 0;
-        const QByteArray print = f.XMLPrintParams();
+        const QByteArray print = f.XMLPrintParams({});
         for (const char* part :
              {"C 1-2  (RS485", "Flow velocity", "Meter [m/s]", "Angle", "33", "---", "Instantaneous value"})
             EXPECT_TRUE(print.contains(part)) << part << "\n" << print.constData();

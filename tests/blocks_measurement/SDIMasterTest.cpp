@@ -483,7 +483,7 @@ TEST(SDIMaster, PrintoutAndTerminalPlan)
     f.VirtKlemmeValueNr15 = 200;
     f.ConcurrentMode = 1;
     f.MeasurementMode = 2;
-    const QByteArray print = f.XMLPrintParams();
+    const QByteArray print = f.XMLPrintParams({});
     for (const char* line :
          {"C 3-4", "C2!", "Value no.    Virtual Terminal ID", "7            V05", "15           V200"})
         EXPECT_TRUE(print.contains(line)) << line << "\n" << print.constData();

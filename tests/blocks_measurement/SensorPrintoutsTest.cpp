@@ -57,8 +57,8 @@ QByteArray snapshot(const golden::Family& fam)
         std::unique_ptr<TFuncObj> fresh = CreateFuncObj(typNr, false, 1);
         std::unique_ptr<TFuncObj> poked = golden::pokedBlock(typNr);
         const QByteArray head = "## " + QByteArray::number(typNr);
-        s += head + " printout, fresh\n" + escaped(fresh->XMLPrintParams()) + "\n";
-        s += head + " printout, set\n" + escaped(poked->XMLPrintParams()) + "\n";
+        s += head + " printout, fresh\n" + escaped(fresh->XMLPrintParams({})) + "\n";
+        s += head + " printout, set\n" + escaped(poked->XMLPrintParams({})) + "\n";
         s += head + " template, set\n" + escaped(templateOf(*poked)) + "\n";
     }
     return s;

@@ -241,11 +241,11 @@ TEST(StatusInput, XmlExportAndPrintout)
     TSsStatusFunc f;
     f.SttsKanalzahl = 3;
     XMLPrintMode = true;
-    const QByteArray xml = f.XMLPrintParams();
+    const QByteArray xml = f.XMLPrintParams({});
     XMLPrintMode = false;
     EXPECT_EQ(xml, " <STATUS>\r\n   <CHANNELS>3</CHANNELS>\r\n  </STATUS>\r\n");
     f.SttsKanalzahl = 5;
-    const QByteArray print = f.XMLPrintParams();
+    const QByteArray print = f.XMLPrintParams({});
     EXPECT_TRUE(print.contains("5 (A-C)")) << print.constData();
     EXPECT_FALSE(print.contains("CHANNELS"));
 }

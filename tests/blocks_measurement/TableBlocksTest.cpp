@@ -79,12 +79,12 @@ TEST(LinTable, NewBlockAndStoredTable)
     EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), "     IN");
     EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), "     OUT");
     t.leave();
-    const QList<QByteArray> lines = linOf(n)->XMLPrintParams().split('\n');
+    const QList<QByteArray> lines = linOf(n)->XMLPrintParams({}).split('\n');
     int rowLines = 0;
     for (const QByteArray& l : lines)
         rowLines += l.contains(" 5:") || l.contains(" 1:") ? 1 : 0;
-    EXPECT_EQ(rowLines, 2) << linOf(n)->XMLPrintParams().constData();
-    EXPECT_EQ(linOf(n)->XMLPrintParams().count("\n"), 7);
+    EXPECT_EQ(rowLines, 2) << linOf(n)->XMLPrintParams({}).constData();
+    EXPECT_EQ(linOf(n)->XMLPrintParams({}).count("\n"), 7);
 }
 
 TEST(LinTable, PageEditsAreNormalisedAndStored)
@@ -276,7 +276,7 @@ TEST(DravexQCalc, TemplateAndPrintout)
     EXPECT_EQ(back->NoExtrapolation, 1);
 
     DecimalSeparator = '.';
-    const QByteArray print = f.XMLPrintParams();
+    const QByteArray print = f.XMLPrintParams({});
     EXPECT_TRUE(print.contains("IN (Water level)  OUT ( k * A )")) << print.constData();
     EXPECT_TRUE(print.contains("1.5         2.25")) << print.constData();
     EXPECT_TRUE(print.contains("V03")) << print.constData();

@@ -69,7 +69,7 @@ TEST(ExternalTrigger, ATerminalTheModelLacksIsKeptAndNamed)
     EXPECT_EQ(triggerOf(n)->Klemme, 3);
     EXPECT_TRUE(n->Text().startsWith("[E 3-4] ")) << n->Text().constData();
     EXPECT_TRUE(t.quickCaption(n).startsWith("[E 3-4] "));
-    EXPECT_TRUE(triggerOf(n)->XMLPrintParams().contains("E 3-4"));
+    EXPECT_TRUE(triggerOf(n)->XMLPrintParams({}).contains("E 3-4"));
 }
 
 TEST(ExternalTrigger, PrintoutAndTheStoreInterval)
@@ -79,7 +79,7 @@ TEST(ExternalTrigger, PrintoutAndTheStoreInterval)
     TMesstaktExternFunc f;
     f.Klemme = 1;
     f.Direction = 1;
-    const QList<QByteArray> lines = f.XMLPrintParams().split('\n');
+    const QList<QByteArray> lines = f.XMLPrintParams({}).split('\n');
     ASSERT_GE(lines.size(), 3);
     EXPECT_TRUE(lines[1].trimmed().startsWith("Terminal block:"));
     EXPECT_EQ(lines[1].mid(50).trimmed(), "D 3-4");
@@ -88,9 +88,11 @@ TEST(ExternalTrigger, PrintoutAndTheStoreInterval)
 
     // The export of a channel measured on the trigger: no regular interval.
     XMLPrintMode = true;
-    XMLStoreInterval = 600;
-    QByteArray xml = f.XMLPrintParams();
-    xml += TSpeichernFunc().XMLPrintParams();
+    TPrintContext pc;
+    pc.StoreInterval = 600;
+    QByteArray xml = f.XMLPrintParams(pc);
+    f.PassPrintContext(pc);
+    xml += TSpeichernFunc().XMLPrintParams(pc);
     XMLPrintMode = false;
     EXPECT_TRUE(xml.contains("<INTERVAL>0</INTERVAL>")) << xml.constData();
 }
@@ -147,8 +149,8 @@ TEST(InternalConstant, TemplateAndPrintout)
     TemplateFuncObj = nullptr;
     ASSERT_TRUE(block);
     EXPECT_EQ(CaptureWriteParams(*block), CaptureWriteParams(f));
-    EXPECT_EQ(f.XMLPrintParams().count("\r\n"), 1);
-    EXPECT_TRUE(f.XMLPrintParams().contains("Internal constant"));
+    EXPECT_EQ(f.XMLPrintParams({}).count("\r\n"), 1);
+    EXPECT_TRUE(f.XMLPrintParams({}).contains("Internal constant"));
 }
 
 } // namespace

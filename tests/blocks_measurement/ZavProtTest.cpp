@@ -157,7 +157,7 @@ TEST(ZavProt, PageAndPrintout)
     t.leave();
     EXPECT_EQ(zavOf(n)->KomTiming, 3);
     EXPECT_EQ(zavOf(n)->Datenbits, 7);
-    const QByteArray print = zavOf(n)->XMLPrintParams();
+    const QByteArray print = zavOf(n)->XMLPrintParams({});
     for (const char* text : {"Smart sensor", "RS232C / V.24", "19200", "None", "0001", "x3"})
         EXPECT_TRUE(print.contains(text)) << text << "\n" << print.constData();
     EXPECT_FALSE(print.contains("0000"));

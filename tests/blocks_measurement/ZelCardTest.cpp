@@ -268,7 +268,7 @@ TEST(ZelCard, UnknownCardTypeIsKeptAsRead)
     t.showAndLeave(n);
     EXPECT_EQ(n->Text(), "I/O card");
     EXPECT_EQ(t.quickCaption(n), "I/O card");
-    EXPECT_FALSE(f->XMLPrintParams().isEmpty());
+    EXPECT_FALSE(f->XMLPrintParams({}).isEmpty());
     EXPECT_EQ(CaptureWriteParams(*f), stored);
     // So is an output of a sub-type it does not know.
     auto output = TZelCardFunc::CreateExt(0, 0);
@@ -361,7 +361,7 @@ TEST(ZelCard, CurrentOutputSeparatesEqualScalesAndPrintsFourMilliampsFirst)
     UnpackZelCardParams(s, back);
     EXPECT_EQ(back.SkalWert4mA, 5.0f);
     EXPECT_EQ(back.SkalWert20mA, 6.0f);
-    const QList<QByteArray> lines = n->Data()->XMLPrintParams().split('\n');
+    const QList<QByteArray> lines = n->Data()->XMLPrintParams({}).split('\n');
     ASSERT_GE(lines.size(), 5);
     EXPECT_TRUE(lines[1].trimmed().startsWith(LangBytes(5739))) << lines[1].constData();
     EXPECT_TRUE(lines[2].startsWith("     4mA:")) << lines[2].constData();
@@ -743,13 +743,13 @@ TEST_F(ZelBaroPage, PrintoutLinesByQuantity)
 {
     auto f = TZelCardFunc::CreateExt(8, 0);
     f->MessMode = 14;
-    QByteArray s = f->XMLPrintParams();
+    QByteArray s = f->XMLPrintParams({});
     EXPECT_TRUE(s.contains(LangBytes(6441))) << s.constData();
     EXPECT_TRUE(s.contains(LangBytes(6508)));
     EXPECT_FALSE(s.contains(LangBytes(5157) + ":"));
     EXPECT_TRUE(s.contains("Water level (calculated) (Serie 46 X) RS485"));
     f->MessMode = 1;
-    s = f->XMLPrintParams();
+    s = f->XMLPrintParams({});
     EXPECT_FALSE(s.contains(LangBytes(6441)));
     EXPECT_TRUE(s.contains(LangBytes(5157)));
 }

@@ -132,7 +132,7 @@ TEST_F(ChannelCommBlocks, IPForwardStoresNumberAndFormatAndCopiesTheName)
     EXPECT_EQ(c->TransmissionName, "Uplink");
     EXPECT_EQ(CaptureWriteParams(*c), w);
 
-    EXPECT_TRUE(f.XMLPrintParams().startsWith("  IP forward")) << f.XMLPrintParams().constData();
+    EXPECT_TRUE(f.XMLPrintParams({}).startsWith("  IP forward")) << f.XMLPrintParams({}).constData();
 }
 
 // A template carries the transmission's name, never its number: a block
@@ -312,7 +312,7 @@ TEST_F(ChannelCommBlocks, SignalStrengthStoresTheDeviceNumber)
     EXPECT_EQ(c->DeviceName, "Modem");
     EXPECT_EQ(c->Klemme, 9);
     EXPECT_EQ(CaptureWriteParams(*c), w);
-    EXPECT_TRUE(f.XMLPrintParams().startsWith("  " + f.TypText)) << f.XMLPrintParams().constData();
+    EXPECT_TRUE(f.XMLPrintParams({}).startsWith("  " + f.TypText)) << f.XMLPrintParams({}).constData();
 
     // The template names the block only: it comes back with its defaults.
     QByteArray s;

@@ -184,7 +184,7 @@ TEST_F(FrameSysKomTest, ZelvaneOffersItsOwnLists)
     page->CmbBoxSysKomBaudrate->setCurrentIndex(0);
     b->ReDispParams();
     EXPECT_EQ(b->SysBaudrate, 1);
-    EXPECT_TRUE(b->XMLPrintParams().contains("2400 (8N1)"));
+    EXPECT_TRUE(b->XMLPrintParams({}).contains("2400 (8N1)"));
 
     // A stored 115200 is lowered with a warning when the page is shown.
     TQueuedDialogService dialogs;
@@ -452,7 +452,7 @@ TEST_F(SysKomPrintTest, WithoutAModemThePortPrintsItsLineSettings)
 {
     SetFamilyFlagsFromSelDeviceNo("025");
     TSystemKomFunc f(1);
-    const QByteArrayList l = lines(f.XMLPrintParams());
+    const QByteArrayList l = lines(f.XMLPrintParams({}));
     ASSERT_EQ(l.size(), 11); // then the transmissions: mode, Inmarsat-C, ORBCOMM, SDI-12
     EXPECT_TRUE(l[0].startsWith("Communication interface COM1"));
     EXPECT_TRUE(l[1].startsWith("General"));
@@ -462,9 +462,9 @@ TEST_F(SysKomPrintTest, WithoutAModemThePortPrintsItsLineSettings)
     EXPECT_TRUE(l[5].startsWith("IrDA interface deactivated"));
     EXPECT_TRUE(l[6].startsWith("Modem / Terminal adapter connected to RS232C"));
     SetFamilyFlagsFromSelDeviceNo("027");
-    EXPECT_EQ(lines(f.XMLPrintParams()).size(), 10); // no IrDA line
+    EXPECT_EQ(lines(f.XMLPrintParams({})).size(), 10); // no IrDA line
     SetFamilyFlagsFromSelDeviceNo("02801");
-    EXPECT_EQ(f.XMLPrintParams(), "");
+    EXPECT_EQ(f.XMLPrintParams({}), "");
 }
 
 TEST_F(SysKomPrintTest, ThePasswordNeverShows)
@@ -472,7 +472,7 @@ TEST_F(SysKomPrintTest, ThePasswordNeverShows)
     SetFamilyFlagsFromSelDeviceNo("025");
     TSystemKomFunc f(1);
     f.BedienCode1 = "SECRET1";
-    const QByteArray s = f.XMLPrintParams();
+    const QByteArray s = f.XMLPrintParams({});
     EXPECT_FALSE(s.contains("SECRET1"));
     EXPECT_TRUE(lines(s)[4].endsWith("****"));
 }
@@ -487,7 +487,7 @@ TEST_F(SysKomPrintTest, AModemPrintsItsActivationAndGsmLines)
     f.MdmGSMLANAktiv = 1;
     f.MdmEigeneRufNr = "+49 171";
     f.MdmGsmFaxNo = "999";
-    const QByteArray s = f.XMLPrintParams();
+    const QByteArray s = f.XMLPrintParams({});
     EXPECT_TRUE(s.contains("V 3-4"));
     EXPECT_TRUE(s.contains("01:00 / 02:30 / 29:59 / 29:59"));
     EXPECT_TRUE(s.contains("60min"));
@@ -496,7 +496,7 @@ TEST_F(SysKomPrintTest, AModemPrintsItsActivationAndGsmLines)
     EXPECT_TRUE(s.contains("999"));
     EXPECT_TRUE(s.contains("PDU send string 2 ( PDU-PID / -DCS / -VP )  [3 octets]"));
     XMLPrintMode = true;
-    EXPECT_EQ(f.XMLPrintParams(), " <STATIONPHONENO1>+49 171</STATIONPHONENO1>\r\n");
+    EXPECT_EQ(f.XMLPrintParams({}), " <STATIONPHONENO1>+49 171</STATIONPHONENO1>\r\n");
     XMLPrintMode = false;
 }
 

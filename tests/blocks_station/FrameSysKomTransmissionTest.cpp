@@ -525,7 +525,7 @@ TEST_F(SysKomTransmissionPrint, DataTransmissionLines)
     f.STTDataRufNr = "0711 1";
     f.STTDataProtTyp = 2;
     f.STTDataChanToSend = "00010002";
-    const QByteArray s = f.XMLPrintParams();
+    const QByteArray s = f.XMLPrintParams({});
     EXPECT_TRUE(s.contains("Line  (Analog/ISDN/GSM)"));
     EXPECT_TRUE(s.contains(" 1h\r\n")) << s.data();
     EXPECT_TRUE(s.contains(" 01:30\r\n"));
@@ -544,12 +544,14 @@ TEST_F(SysKomTransmissionPrint, SatellitePlatformLinesAreExportOnly)
     f.QivonMessageID = "0000ABCD";
     f.QivonSendezeit = 3661;
     f.QivonSendezeitraum = 0;
-    EXPECT_FALSE(f.XMLPrintParams().contains("0000ABCD"));
-    EXPECT_FALSE(ExportSatelliteTransmission);
+    TPrintContext pc;
+    EXPECT_FALSE(f.XMLPrintParams(pc).contains("0000ABCD"));
+    f.PassPrintContext(pc);
+    EXPECT_FALSE(pc.SatelliteTransmission);
 
     XMLPrintMode = true;
     dialogs.MessageAnswers.append(QList<int>{mrOk});
-    const QByteArray x = f.XMLPrintParams();
+    const QByteArray x = f.XMLPrintParams({});
     EXPECT_TRUE(x.contains("<STATIONPLATFORMID>0000ABCD</STATIONPLATFORMID>"));
     EXPECT_TRUE(x.contains("<STATIONPLATFORMBAUDRATE>100</STATIONPLATFORMBAUDRATE>"));
     EXPECT_TRUE(x.contains("<STATIONPLATFORMTRANSMISSIONTIME>01:01:01</STATIONPLATFORMTRANSMISSIONTIME>"));
@@ -558,7 +560,8 @@ TEST_F(SysKomTransmissionPrint, SatellitePlatformLinesAreExportOnly)
     EXPECT_FALSE(x.contains("TRANSMISSIONCHANNELS")); // Brixomat proper has no satellite channel list
     ASSERT_EQ(dialogs.Messages.size(), 1);
     EXPECT_EQ(dialogs.Messages[0].Text, "Please check parameter  STATIONPLATFORMDATAPERIOD ! (is zero)");
-    EXPECT_TRUE(ExportSatelliteTransmission);
+    f.PassPrintContext(pc);
+    EXPECT_TRUE(pc.SatelliteTransmission);
 }
 
 } // namespace

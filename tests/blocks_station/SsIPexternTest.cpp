@@ -83,7 +83,7 @@ TEST_F(IPextern, TheValueStringsHoldTheUsedEntries)
     ASSERT_TRUE(back.CloneObj);
     EXPECT_EQ(CaptureWriteParams(*back.CloneObj), w);
 
-    const QByteArray s = back.XMLPrintParams();
+    const QByteArray s = back.XMLPrintParams({});
     EXPECT_TRUE(s.startsWith("  IP Sensor external")) << s.constData();
 }
 

@@ -52,7 +52,7 @@ TEST(SsUnigateParams, ListsAreWrittenCREnded)
     f.Clone();
     ASSERT_TRUE(f.CloneObj);
     EXPECT_EQ(CaptureWriteParams(*f.CloneObj), w);
-    EXPECT_TRUE(f.XMLPrintParams().startsWith("  UNIGATE: ")) << f.XMLPrintParams().constData();
+    EXPECT_TRUE(f.XMLPrintParams({}).startsWith("  UNIGATE: ")) << f.XMLPrintParams({}).constData();
 }
 
 TEST(SsUnigateParams, ReadingClearsTheListAndStopsAtItsLimits)

@@ -125,7 +125,7 @@ TEST_F(SysIPExternDevParams, RoundTripsAndTheTemplateCarriesNoPassword)
     EXPECT_EQ(CaptureWriteParams(dropped), expected);
     EXPECT_EQ(dropped.DeviceType, ExternDevKorvo);
 
-    const QByteArray s = f.XMLPrintParams();
+    const QByteArray s = f.XMLPrintParams({});
     EXPECT_TRUE(s.startsWith("External IP Device")) << s.constData();
     EXPECT_EQ(s.count('\n'), 1);
     EXPECT_FALSE(s.contains("secret"));

@@ -194,18 +194,18 @@ TEST(SysNIPSatCom, StationDescriptionHoldsThePlatformOfAChosenInterface)
     b.QivonBaudrate = 2;
     b.QivonSendezeit = 3661;
     b.SatChanToSend = "0001";
-    EXPECT_TRUE(b.XMLPrintParams().isEmpty()); // not in a printout
+    EXPECT_TRUE(b.XMLPrintParams({}).isEmpty()); // not in a printout
     XMLPrintMode = true;
-    const QByteArray s = b.XMLPrintParams();
+    const QByteArray s = b.XMLPrintParams({});
     EXPECT_TRUE(s.contains("0A0B0C0D"));
     EXPECT_TRUE(s.contains("STATIONPLATFORMBAUDRATE"));
     EXPECT_TRUE(s.contains("1200"));
     EXPECT_TRUE(s.contains("01:01:01"));
     EXPECT_TRUE(s.contains("STATIONPLATFORMTRANSMISSIONCHANNELS"));
     b.QivonProtocolTyp = 0;
-    EXPECT_FALSE(b.XMLPrintParams().contains("STATIONPLATFORMTRANSMISSIONCHANNELS"));
+    EXPECT_FALSE(b.XMLPrintParams({}).contains("STATIONPLATFORMTRANSMISSIONCHANNELS"));
     b.SatComNr = -1;
-    EXPECT_TRUE(b.XMLPrintParams().isEmpty());
+    EXPECT_TRUE(b.XMLPrintParams({}).isEmpty());
     XMLPrintMode = false;
 }
 

@@ -266,11 +266,11 @@ TEST(SysNIPSpsTrans, CaptionAndPrintout)
     EXPECT_EQ(b.Caption(), "[1]  PLC  (S7)  [LAN] [1min]");
 
     XMLPrintMode = false;
-    const QByteArray printed = b.XMLPrintParams();
+    const QByteArray printed = b.XMLPrintParams({});
     EXPECT_TRUE(printed.startsWith("PLC  (S7)")) << printed.data();
     EXPECT_EQ(printed.count('\n'), 1);
     XMLPrintMode = true;
-    EXPECT_EQ(b.XMLPrintParams(), "");
+    EXPECT_EQ(b.XMLPrintParams({}), "");
     XMLPrintMode = false;
 }
 

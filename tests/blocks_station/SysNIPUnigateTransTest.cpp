@@ -46,7 +46,7 @@ TEST(SysNIPUnigateTransParams, DefaultsAndRoundTrip)
     EXPECT_EQ(CaptureWriteParams(*f.CloneObj), w);
     // The index number is never changed: the caption shows 0.
     EXPECT_EQ(f.Caption(), "[0]  UNIGATE  [COM2] [1h]");
-    EXPECT_TRUE(f.XMLPrintParams().startsWith("UNIGATE")) << f.XMLPrintParams().constData();
+    EXPECT_TRUE(f.XMLPrintParams({}).startsWith("UNIGATE")) << f.XMLPrintParams({}).constData();
 }
 
 class FrameSysNIPUnigateTransTest : public ::testing::Test

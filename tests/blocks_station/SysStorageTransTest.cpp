@@ -102,7 +102,7 @@ TEST(SysStorageTransParams, FieldsRoundTripAndTextsAreTakenBackByTheirRules)
     ASSERT_TRUE(c);
     EXPECT_EQ(CaptureWriteParams(*c), w);
     EXPECT_EQ(f.Caption(), "[4]  Files  [USB  (external)] [1h]");
-    EXPECT_TRUE(f.XMLPrintParams().startsWith("Storage transmission")) << f.XMLPrintParams().constData();
+    EXPECT_TRUE(f.XMLPrintParams({}).startsWith("Storage transmission")) << f.XMLPrintParams({}).constData();
 }
 
 // The gateway blocks share the storage transmission's golden files.

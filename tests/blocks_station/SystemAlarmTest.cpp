@@ -314,14 +314,14 @@ TEST_F(SystemAlarm, PrintoutByFamily)
         line(3, "No. of diallings  /  Pause [min]", "2 / 4") + line(3, "Announcement sequence: Alarm", "7") +
         line(2, "Name", "GPRS") + line(1, "Addresses", "") + line(2, "Name", "All") +
         line(3, "Addresses", "Relay") + line(3, "", "Voice");
-    EXPECT_EQ(block.XMLPrintParams(), expected);
+    EXPECT_EQ(block.XMLPrintParams({}), expected);
 
     SetFamilyFlagsFromSelDeviceNo("02801");
-    EXPECT_EQ(block.XMLPrintParams(), line(0, "Alarm management", "") + line(1, "Action groups", "") +
+    EXPECT_EQ(block.XMLPrintParams({}), line(0, "Alarm management", "") + line(1, "Action groups", "") +
                                           line(2, "Name", "All") + line(3, "Actions", "Relay") +
                                           line(3, "", "Voice"));
     XMLPrintMode = true;
-    EXPECT_EQ(block.XMLPrintParams(), "");
+    EXPECT_EQ(block.XMLPrintParams({}), "");
 }
 
 // The block alone stores nothing: its records are the writer's functions 3 and 4.

@@ -170,7 +170,7 @@ TEST_F(SystemDisp, PrintoutFromTheFieldsAlone)
         d.ErweiterterBeob = 1;
         d.DtUzChange = 1;
         d.SetObserverTexts({{"7", "Staff gauge"}});
-        const QByteArray without = d.XMLPrintParams();
+        const QByteArray without = d.XMLPrintParams({});
         EXPECT_TRUE(without.contains("Only time"));
         EXPECT_TRUE(without.contains("Staff gauge"));
         const QByteArray password = QByteArray(family) == "025"
@@ -182,12 +182,12 @@ TEST_F(SystemDisp, PrintoutFromTheFieldsAlone)
         d.Frame = &page;
         d.DispParams();
         EXPECT_EQ(page.ChkBoxPasswForDisplay->text().toLatin1(), password);
-        EXPECT_EQ(d.XMLPrintParams(), without) << "the same lines with the page shown";
+        EXPECT_EQ(d.XMLPrintParams({}), without) << "the same lines with the page shown";
         d.Frame = nullptr;
 
         // Off, the texts are kept and stored but not printed.
         d.ErweiterterBeob = 0;
-        EXPECT_FALSE(d.XMLPrintParams().contains("Staff gauge"));
+        EXPECT_FALSE(d.XMLPrintParams({}).contains("Staff gauge"));
         EXPECT_EQ(FindCapturedParam(CaptureWriteParams(d), 7)->Value.toInt32(), 1);
     }
 }
@@ -198,7 +198,7 @@ TEST_F(SystemDisp, StationDescriptionCarriesTheObserverTexts)
     d.ErweiterterBeob = 1;
     d.SetObserverTexts({{"7", "Staff gauge"}, {"0000", "Free"}});
     XMLPrintMode = true;
-    const QByteArray xml = d.XMLPrintParams();
+    const QByteArray xml = d.XMLPrintParams({});
     XMLPrintMode = false;
     EXPECT_EQ(xml, " <STATIONOBSERVER>\r\n  <OBSERVERTEXT>7=Staff gauge</OBSERVERTEXT>\r\n"
                    "  <OBSERVERTEXT>0000=Free</OBSERVERTEXT>\r\n </STATIONOBSERVER>\r\n");

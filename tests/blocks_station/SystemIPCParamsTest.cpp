@@ -253,12 +253,12 @@ TEST_P(SystemIPCParams, CloneAndPrintout)
     EXPECT_EQ(CaptureWriteParams(*c), CaptureWriteParams(f));
     EXPECT_EQ(f.Caption(), "[2]  Uplink  [Modem]");
 
-    const QByteArray s = f.XMLPrintParams();
+    const QByteArray s = f.XMLPrintParams({});
     EXPECT_EQ(s.count('\n'), 1) << s.constData();
     EXPECT_TRUE(s.startsWith("Connection IP")) << s.constData();
     EXPECT_FALSE(s.contains("secret"));
     XMLPrintMode = true;
-    EXPECT_EQ(f.XMLPrintParams(), "");
+    EXPECT_EQ(f.XMLPrintParams({}), "");
     XMLPrintMode = false;
 }
 

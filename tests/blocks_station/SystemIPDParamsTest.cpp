@@ -211,18 +211,18 @@ TEST_P(SystemIPDParams, CloneCaptionAndPrintout)
     EXPECT_EQ(f.Caption(), "[3]  Modem Nord");
 
     // Without a dial number only the heading.
-    const QByteArray heading = f.XMLPrintParams();
+    const QByteArray heading = f.XMLPrintParams({});
     EXPECT_TRUE(heading.startsWith("Device")) << heading.constData();
     EXPECT_EQ(heading.count('\n'), 1) << heading.constData();
     f.MdmMyRufNr = " +49301 ";
     f.IndexNr = 1;
-    const QByteArray s = f.XMLPrintParams();
+    const QByteArray s = f.XMLPrintParams({});
     EXPECT_EQ(s.count('\n'), 3) << s.constData();
     EXPECT_TRUE(s.contains("Dial no.")) << s.constData();
     EXPECT_TRUE(s.contains("+49301")) << s.constData();
     EXPECT_FALSE(s.contains("0815")) << s.constData();
     XMLPrintMode = true;
-    EXPECT_EQ(f.XMLPrintParams(), " <STATIONPHONENO1>+49301</STATIONPHONENO1>\r\n");
+    EXPECT_EQ(f.XMLPrintParams({}), " <STATIONPHONENO1>+49301</STATIONPHONENO1>\r\n");
     XMLPrintMode = false;
 }
 

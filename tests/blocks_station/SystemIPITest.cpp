@@ -71,7 +71,7 @@ TEST_F(SystemIPI, DefaultsParametersAndPrintout)
                                      U16(7, 1),
                                      P{8, 20, ParamVariant::fromString("")}};
         EXPECT_EQ(CaptureWriteParams(*f), want);
-        EXPECT_EQ(f->XMLPrintParams().trimmed(), "Interface:");
+        EXPECT_EQ(f->XMLPrintParams({}).trimmed(), "Interface:");
     }
 }
 
@@ -109,9 +109,9 @@ TEST(IPBlockPrintouts, TypeLineAndRows)
     };
     for (size_t i = 0; i < std::size(blocks); ++i) {
         SCOPED_TRACE(blocks[i]->TypText.constData());
-        EXPECT_EQ(blocks[i]->XMLPrintParams(), want[i]);
+        EXPECT_EQ(blocks[i]->XMLPrintParams({}), want[i]);
     }
-    EXPECT_EQ(dialling.XMLPrintParams(),
+    EXPECT_EQ(dialling.XMLPrintParams({}),
               line(0, "Device") + line(1, "Modem") + line(2, "Dial no.", "+49301"));
 }
 

@@ -229,7 +229,7 @@ TEST_F(SystemIPMParams, CaptionAndPrintout)
         f.DeviceName = r.device;
         EXPECT_EQ(f.Caption(), r.caption);
     }
-    const QByteArray s = f.XMLPrintParams();
+    const QByteArray s = f.XMLPrintParams({});
     EXPECT_EQ(s.count('\n'), 1) << s.constData();
     EXPECT_TRUE(s.startsWith("Maintenance window")) << s.constData();
     EXPECT_FALSE(s.contains("s3cret"));

@@ -295,13 +295,13 @@ TEST_F(SystemIPSParams, CloneCopiesEveryField)
 TEST_F(SystemIPSParams, PrintoutHasTwoLines)
 {
     TSystemIPSFunc f;
-    const QByteArray s = f.XMLPrintParams();
+    const QByteArray s = f.XMLPrintParams({});
     const QList<QByteArray> lines = s.split('\n');
     ASSERT_EQ(s.count('\n'), 2) << s.constData();
     EXPECT_TRUE(lines[0].startsWith("Server")) << s.constData();
     EXPECT_TRUE(lines[1].startsWith("  General")) << s.constData();
     XMLPrintMode = true;
-    EXPECT_EQ(f.XMLPrintParams(), "");
+    EXPECT_EQ(f.XMLPrintParams({}), "");
     XMLPrintMode = false;
 }
 

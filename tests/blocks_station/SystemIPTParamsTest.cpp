@@ -229,7 +229,7 @@ TEST_P(SystemIPTParams, StationDescriptionOfTheSelectedTransmission)
     SelectedExportTransmission = "Transmission A";
     for (const auto& r : rows) {
         t.ServerName1 = r.server;
-        EXPECT_EQ(t.XMLPrintParams(),
+        EXPECT_EQ(t.XMLPrintParams({}),
                   QByteArray(" <IPTRANSMISSION>\r\n"
                              "  <TRANSMISSIONNAME>Transmission A</TRANSMISSIONNAME>\r\n"
                              "  <TRANSMISSIONSENSORS>0001</TRANSMISSIONSENSORS>\r\n"
@@ -238,11 +238,11 @@ TEST_P(SystemIPTParams, StationDescriptionOfTheSelectedTransmission)
                       r.address + "</TRANSMISSIONSERVERADDRESS>\r\n </IPTRANSMISSION>\r\n");
     }
     SelectedExportTransmission = "Other";
-    EXPECT_EQ(t.XMLPrintParams(), "");
+    EXPECT_EQ(t.XMLPrintParams({}), "");
     SelectedExportTransmission.clear();
-    EXPECT_EQ(t.XMLPrintParams(), "");
+    EXPECT_EQ(t.XMLPrintParams({}), "");
     XMLPrintMode = false;
-    const QByteArray s = t.XMLPrintParams();
+    const QByteArray s = t.XMLPrintParams({});
     EXPECT_TRUE(s.startsWith("Transmission")) << s.constData();
     EXPECT_TRUE(s.trimmed().endsWith("Transmission A")) << s.constData();
     FuncTreeItems = nullptr;

@@ -52,7 +52,7 @@ TEST_F(SystemTSync, NewBlockAndItsParameters)
                                   {4, 20, ParamVariant::fromString(NulPadded("", 50))},
                                   {5, 20, ParamVariant::fromString(NulPadded("", 50))}};
     EXPECT_EQ(CaptureWriteParams(*t), empty);
-    EXPECT_EQ(t->XMLPrintParams().trimmed(), "Time synchronisation:");
+    EXPECT_EQ(t->XMLPrintParams({}).trimmed(), "Time synchronisation:");
 }
 
 // An address read longer than the edit takes stays as read, also through

@@ -280,29 +280,32 @@ TEST_F(StationPageTest, PrintoutAndStationDescription)
                                QByteArray("    Name: ").leftJustified(50, ' ') + "Weir\r\n" +         //
                                QByteArray("    Timezone: ").leftJustified(50, ' ') + "UTC/GMT +01:00\r\n" +
                                QByteArray("    Activate European DST: ").leftJustified(50, ' ') + "Yes\r\n";
-    EXPECT_EQ(f.XMLPrintParams().toStdString(), printed.toStdString());
+    EXPECT_EQ(f.XMLPrintParams({}).toStdString(), printed.toStdString());
 
     XMLPrintMode = true;
-    XMLExchangeIDChannels = "left over";
-    EXPECT_EQ(f.XMLPrintParams(), " <DEVICETYPE>ZAV BRIXOMAT</DEVICETYPE>\r\n"
-                                  " <STATIONID>0000000012</STATIONID>\r\n"
-                                  " <STATIONNAME>Weir</STATIONNAME>\r\n"
-                                  " <STATIONUTC>+01:00</STATIONUTC>\r\n");
-    EXPECT_TRUE(XMLExchangeIDChannels.isEmpty());
+    TPrintContext pc;
+    pc.ExchangeIDChannels = "left over";
+    EXPECT_EQ(f.XMLPrintParams(pc), " <DEVICETYPE>ZAV BRIXOMAT</DEVICETYPE>\r\n"
+                                    " <STATIONID>0000000012</STATIONID>\r\n"
+                                    " <STATIONNAME>Weir</STATIONNAME>\r\n"
+                                    " <STATIONUTC>+01:00</STATIONUTC>\r\n");
+    f.PassPrintContext(pc);
+    EXPECT_TRUE(pc.ExchangeIDChannels.isEmpty());
 
     SetFamilyFlagsFromSelDeviceNo("02801");
     f.TypText = "Korvo 500";
-    EXPECT_EQ(f.XMLPrintParams(), " <DEVICETYPE>ZAV Korvo 500</DEVICETYPE>\r\n"
-                                  " <STATIONID>0000000012</STATIONID>\r\n"
-                                  " <STATIONNAME>Weir</STATIONNAME>\r\n"
-                                  " <STATIONUTC>+01:00</STATIONUTC>\r\n"
-                                  " <COORDINATEX>8.5</COORDINATEX>\r\n"
-                                  " <COORDINATEY>47.12346</COORDINATEY>\r\n"
-                                  " <STATIONEXCHANGEID>DEV</STATIONEXCHANGEID>\r\n");
-    EXPECT_EQ(XMLExchangeIDChannels, "0001\r0\rQ\r");
+    EXPECT_EQ(f.XMLPrintParams({}), " <DEVICETYPE>ZAV Korvo 500</DEVICETYPE>\r\n"
+                                    " <STATIONID>0000000012</STATIONID>\r\n"
+                                    " <STATIONNAME>Weir</STATIONNAME>\r\n"
+                                    " <STATIONUTC>+01:00</STATIONUTC>\r\n"
+                                    " <COORDINATEX>8.5</COORDINATEX>\r\n"
+                                    " <COORDINATEY>47.12346</COORDINATEY>\r\n"
+                                    " <STATIONEXCHANGEID>DEV</STATIONEXCHANGEID>\r\n");
+    f.PassPrintContext(pc);
+    EXPECT_EQ(pc.ExchangeIDChannels, "0001\r0\rQ\r");
     // One coordinate of zero writes neither.
     f.Latitude = 0;
-    EXPECT_FALSE(f.XMLPrintParams().contains("COORDINATE"));
+    EXPECT_FALSE(f.XMLPrintParams({}).contains("COORDINATE"));
 }
 
 class ChannelPageTest : public ::testing::Test
@@ -444,18 +447,19 @@ TEST_F(ChannelPageTest, StationDescription)
     f.Dimension = "m3/s";
     f.TreskonStr = "10$-1$FLOW$l/s$5";
     XMLPrintMode = true;
-    XMLExchangeIDChannels = "0001\r0\rX\r0002\r0\rS\r0002\r2\rO\r0002\r9\rZ\r0002\r1";
-    EXPECT_EQ(f.XMLPrintParams(), " <SENSORID>0002</SENSORID>\r\n"
-                                  " <SENSORNAME>Q</SENSORNAME>\r\n"
-                                  " <UNIT>m3/s</UNIT>\r\n"
-                                  " <RIGHTDIGITS>2</RIGHTDIGITS>\r\n"
-                                  " <AXISLABEL>Q</AXISLABEL>\r\n"
-                                  " <EXCHANGEID type=\"STORAGE\">S</EXCHANGEID>\r\n"
-                                  " <EXCHANGEID type=\"OBSERVER\">O</EXCHANGEID>\r\n"
-                                  " <YMAX>10</YMAX>\r\n"
-                                  " <YMIN>-1</YMIN>\r\n"
-                                  " <OUTPUTTYPE>FLOW</OUTPUTTYPE>\r\n"
-                                  " <OUTPUTUNITID>5</OUTPUTUNITID>\r\n");
+    TPrintContext ids;
+    ids.ExchangeIDChannels = "0001\r0\rX\r0002\r0\rS\r0002\r2\rO\r0002\r9\rZ\r0002\r1";
+    EXPECT_EQ(f.XMLPrintParams(ids), " <SENSORID>0002</SENSORID>\r\n"
+                                     " <SENSORNAME>Q</SENSORNAME>\r\n"
+                                     " <UNIT>m3/s</UNIT>\r\n"
+                                     " <RIGHTDIGITS>2</RIGHTDIGITS>\r\n"
+                                     " <AXISLABEL>Q</AXISLABEL>\r\n"
+                                     " <EXCHANGEID type=\"STORAGE\">S</EXCHANGEID>\r\n"
+                                     " <EXCHANGEID type=\"OBSERVER\">O</EXCHANGEID>\r\n"
+                                     " <YMAX>10</YMAX>\r\n"
+                                     " <YMIN>-1</YMIN>\r\n"
+                                     " <OUTPUTTYPE>FLOW</OUTPUTTYPE>\r\n"
+                                     " <OUTPUTUNITID>5</OUTPUTUNITID>\r\n");
     const struct
     {
         QByteArrayList transmitted;
@@ -463,12 +467,13 @@ TEST_F(ChannelPageTest, StationDescription)
     } cases[] = {{{}, 0}, {{"0000"}, -1}, {{"0001", "0002"}, -1}, {{"0001"}, 0}, {{"0000", "0001"}, 0}};
     for (const auto& c : cases) {
         XMLTransmittedChannels = c.transmitted;
-        XMLStoreInterval = 5;
-        f.XMLPrintParams();
-        EXPECT_EQ(XMLStoreInterval, c.interval) << c.transmitted.join(',').constData();
+        TPrintContext pc;
+        pc.StoreInterval = 5;
+        f.PassPrintContext(pc);
+        EXPECT_EQ(pc.StoreInterval, c.interval) << c.transmitted.join(',').constData();
     }
     XMLPrintMode = false;
-    EXPECT_EQ(f.XMLPrintParams().toStdString(),
+    EXPECT_EQ(f.XMLPrintParams({}).toStdString(),
               (QByteArray("Channel: ").leftJustified(50, ' ') + "\r\n" +
                QByteArray("    Number: ").leftJustified(50, ' ') + "0002\r\n" +
                QByteArray("    Name: ").leftJustified(50, ' ') + "Q\r\n" +

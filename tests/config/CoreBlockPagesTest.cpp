@@ -22,6 +22,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -308,7 +309,7 @@ TEST_F(CoreBlockPages, PulseInputTerminalsFollowTheFamily)
         // A second commit replaces the terminal tag instead of adding one.
         f->ReDispParams();
         EXPECT_EQ(caption().toStdString(), c.caption);
-        EXPECT_NE(f->XMLPrintParams().indexOf(QByteArray(c.item) + "\r\n"), -1);
+        EXPECT_NE(f->XMLPrintParams({}).indexOf(QByteArray(c.item) + "\r\n"), -1);
     }
 }
 
@@ -538,15 +539,15 @@ TEST_F(CoreBlockPages, NTCAndPt100CaptionsShowTheTerminalBeforeTheEdit)
     EXPECT_EQ(n->NTCTyp, 1);
     n->ReDispParams();
     EXPECT_EQ(caption(), "[J]  NTC");
-    EXPECT_NE(n->XMLPrintParams().indexOf("30k\r\n"), -1);
+    EXPECT_NE(n->XMLPrintParams({}).indexOf("30k\r\n"), -1);
 
     auto* p = show(std::make_unique<TSsPt100Func>());
     pages->CmbBoxSsPt100Klemme->setCurrentIndex(15);
     p->ReDispParams();
     p->ReDispParams();
     EXPECT_EQ(caption(), "[R]  Pt100");
-    EXPECT_EQ(p->XMLPrintParams(), QByteArray("  Pt100:").leftJustified(50, ' ') + "\r\n" +
-                                       QByteArray("    Terminal block: ").leftJustified(50, ' ') + "R\r\n");
+    EXPECT_EQ(p->XMLPrintParams({}), QByteArray("  Pt100:").leftJustified(50, ' ') + "\r\n" +
+                                         QByteArray("    Terminal block: ").leftJustified(50, ' ') + "R\r\n");
 }
 
 TEST_F(CoreBlockPages, StationDescriptionIntervalReachesTheStoringBlock)
@@ -571,16 +572,23 @@ TEST_F(CoreBlockPages, StationDescriptionIntervalReachesTheStoringBlock)
         SCOPED_TRACE(c.name);
         family(c.family);
         XMLPrintMode = true;
-        XMLStoreInterval = c.channelInterval;
+        TPrintContext pc;
+        pc.StoreInterval = c.channelInterval;
         QByteArray xml;
         auto cycle = TMesstaktFunc::CreateExt(0);
-        xml += cycle->XMLPrintParams();
-        if (c.manual)
-            xml += TSsManualInFunc().XMLPrintParams();
-        if (c.deltaFirst)
-            xml += TSpeicherDeltaFunc().XMLPrintParams();
+        TSsManualInFunc manual;
+        TSpeicherDeltaFunc delta;
         TSpeichernFunc store;
-        xml += store.XMLPrintParams();
+        std::vector<TFuncObj*> walk{cycle.get()};
+        if (c.manual)
+            walk.push_back(&manual);
+        if (c.deltaFirst)
+            walk.push_back(&delta);
+        walk.push_back(&store);
+        for (TFuncObj* b : walk) {
+            xml += b->XMLPrintParams(pc);
+            b->PassPrintContext(pc);
+        }
         const QByteArray expected =
             QByteArray(c.manual ? " <SENSORTYPE>MANUAL</SENSORTYPE>\r\n" : "") + c.line;
         EXPECT_EQ(xml.toStdString(), expected.toStdString());
@@ -597,33 +605,33 @@ TEST_F(CoreBlockPages, Printouts)
     p.SkalWertX2 = 20.5f;
     p.SkalWertY2 = 100;
     const char sep = DecimalSeparator;
-    EXPECT_EQ(p.XMLPrintParams(), pad("  2-Point scaling: ") + "X       =>  Y\r\n" + pad("    Point 1: ") +
-                                      "4           -20\r\n" + pad("    Point 2: ") + "20" + sep +
-                                      "5        100\r\n" + pad("    Range of values only positive: ") +
-                                      "No\r\n");
+    EXPECT_EQ(p.XMLPrintParams({}), pad("  2-Point scaling: ") + "X       =>  Y\r\n" + pad("    Point 1: ") +
+                                        "4           -20\r\n" + pad("    Point 2: ") + "20" + sep +
+                                        "5        100\r\n" + pad("    Range of values only positive: ") +
+                                        "No\r\n");
     // A longer X is kept whole: the column is padded, never cut.
     p.SkalWertX1 = -1.0e12f;
-    EXPECT_TRUE(p.XMLPrintParams().contains(pad("    Point 1: ") + "-999999995904-20\r\n"));
+    EXPECT_TRUE(p.XMLPrintParams({}).contains(pad("    Point 1: ") + "-999999995904-20\r\n"));
     TSkalierAXBFunc a;
     a.FaktorA = 1.5f;
     a.OffsetB = -2;
     a.SkalNurPositiv = 1;
-    EXPECT_EQ(a.XMLPrintParams(), pad("  Scaling y=ax+b: ") + "Y = 1" + sep + "5 * X + -2\r\n" +
-                                      pad("    Range of values only positive: ") + "Yes\r\n");
+    EXPECT_EQ(a.XMLPrintParams({}), pad("  Scaling y=ax+b: ") + "Y = 1" + sep + "5 * X + -2\r\n" +
+                                        pad("    Range of values only positive: ") + "Yes\r\n");
     auto cycle = TMesstaktFunc::CreateExt(0);
     cycle->Intervall = 86400;
-    EXPECT_EQ(cycle->XMLPrintParams(),
+    EXPECT_EQ(cycle->XMLPrintParams({}),
               pad("  Meas. cycle: ") + "\r\n" + pad("    Sample interval: ") + "24:00:00\r\n");
     TVirtKlemmeFunc v;
-    EXPECT_EQ(v.XMLPrintParams(), pad("  Virtual Terminal: ") + "\r\n" + pad("    Terminal ID: ") +
-                                      "---\r\n" + pad("    Initial value: ") + "-999999\r\n");
+    EXPECT_EQ(v.XMLPrintParams({}), pad("  Virtual Terminal: ") + "\r\n" + pad("    Terminal ID: ") +
+                                        "---\r\n" + pad("    Initial value: ") + "-999999\r\n");
     family("02800");
     auto supply = TSsUSupplyFunc::CreateExt(1);
-    EXPECT_EQ(supply->XMLPrintParams(),
+    EXPECT_EQ(supply->XMLPrintParams({}),
               pad("  Internal temperature: ") + "-\r\n" + pad("    Internal temperature: ") + "\r\n");
     // Printout lines are not part of the station description.
     XMLPrintMode = true;
-    EXPECT_EQ(supply->XMLPrintParams(), "");
+    EXPECT_EQ(supply->XMLPrintParams({}), "");
 }
 
 TEST_F(CoreBlockPages, CloneCopiesEveryField)

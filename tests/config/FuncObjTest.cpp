@@ -297,7 +297,7 @@ TEST_F(FuncObjTest, BaseOperations)
     EXPECT_EQ(f.CheckErrorListIdx, -1);
     EXPECT_EQ(f.Instanz, 1);
     EXPECT_EQ(f.TypNr, 0);
-    EXPECT_EQ(f.XMLPrintParams(), QByteArray());
+    EXPECT_EQ(f.XMLPrintParams({}), QByteArray());
 
     f.InputInfo[3] = "x";
     f.OutputInfo[8] = "y";

@@ -66,7 +66,7 @@ public:
         Params.append({2, ConfigBin::TagStringNul, ParamVariant::fromString(name)});
         Params.append({10, ConfigBin::TagStringNul, ParamVariant::fromString(channelNrs)});
     }
-    QByteArray XMLPrintParams() override
+    QByteArray XMLPrintParams(const TPrintContext&) override
     {
         if (!XMLPrintMode || SelectedExportTransmission != name_)
             return {};

@@ -135,11 +135,8 @@ class TSatellitePort : public TFuncObj
 {
 public:
     TSatellitePort() { TypNr = 250; }
-    QByteArray XMLPrintParams() override
-    {
-        ExportSatelliteTransmission = XMLPrintMode;
-        return {};
-    }
+    QByteArray XMLPrintParams(const TPrintContext&) override { return {}; }
+    void PassPrintContext(TPrintContext& pc) const override { pc.SatelliteTransmission = XMLPrintMode; }
 };
 
 TEST_F(KonfigExportTest, SatelliteIntervalLineOnlyWithASatelliteTransmission)
@@ -181,7 +178,7 @@ TEST_F(KonfigExportTest, TextListingOfEveryBlock)
     EXPECT_FALSE(XMLPrintMode);
     // Each channel starts after an empty line with its own listing.
     XMLPrintMode = false;
-    const QByteArray channelHead = channels["0001"]->Data()->XMLPrintParams().left(30);
+    const QByteArray channelHead = channels["0001"]->Data()->XMLPrintParams({}).left(30);
     EXPECT_EQ(text.count("\r\n\r\n" + channelHead), 4);
     EXPECT_TRUE(text.contains(dynamic_cast<TKanalFunc*>(channels["0002"]->Data())->Name));
     EXPECT_FALSE(text.contains("<"));
