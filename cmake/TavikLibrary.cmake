@@ -48,26 +48,34 @@ function(_tavik_precompile_list target list)
   endif()
 endfunction()
 
-# tavik_library(<target> <folder> <deps...>)
-# Every .cpp/.h directly in <folder> belongs to the library (no recursion:
-# sub-folders such as main/ hold executables or resources of their own).
+# tavik_library(<target> <folder> <deps...> [SUBFOLDERS <sub>...])
+# Every .cpp/.h directly in <folder>, and in each sub-folder named after
+# SUBFOLDERS, belongs to the library (no recursion: other sub-folders such as
+# main/ hold executables or resources of their own).
 # A .qrc file in the folder is compiled in as well.
 function(tavik_library target folder)
-  file(GLOB _src CONFIGURE_DEPENDS
-       ${PROJECT_SOURCE_DIR}/${folder}/*.cpp
-       ${PROJECT_SOURCE_DIR}/${folder}/*.h
-       ${PROJECT_SOURCE_DIR}/${folder}/*.qrc)
+  cmake_parse_arguments(PARSE_ARGV 2 _lib "" "" SUBFOLDERS)
+  set(_dirs ${folder})
+  foreach(_sub IN LISTS _lib_SUBFOLDERS)
+    list(APPEND _dirs ${folder}/${_sub})
+  endforeach()
+  set(_globs)
+  foreach(_dir IN LISTS _dirs)
+    list(APPEND _globs ${PROJECT_SOURCE_DIR}/${_dir}/*.cpp ${PROJECT_SOURCE_DIR}/${_dir}/*.h
+         ${PROJECT_SOURCE_DIR}/${_dir}/*.qrc)
+  endforeach()
+  file(GLOB _src CONFIGURE_DEPENDS ${_globs})
   set(_cpp ${_src})
   list(FILTER _cpp INCLUDE REGEX "\\.cpp$")
   if(_cpp)
     add_library(${target} STATIC ${_src})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${target} PUBLIC ${ARGN})
+    target_link_libraries(${target} PUBLIC ${_lib_UNPARSED_ARGUMENTS})
     tavik_precompile(${target})
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${target} INTERFACE ${ARGN})
+    target_link_libraries(${target} INTERFACE ${_lib_UNPARSED_ARGUMENTS})
   endif()
 endfunction()
 

@@ -3,8 +3,9 @@
 #include "app/ProgramStart.h"
 #include "app/Settings.h"
 #include "blocks/measurement/MeasurementFuncs.h"
-#include "blocks/station/SysKomSideFiles.h"
-#include "blocks/station/SystemKomFunc.h"
+#include "blocks/station/StationFuncs.h"
+#include "blocks/station/ports/SystemKomFunc.h"
+#include "blocks/station/shared/SysKomSideFiles.h"
 #include "data/DataWindows.h"
 #include "operations/OnlineOperations.h"
 

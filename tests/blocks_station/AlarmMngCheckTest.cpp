@@ -1,13 +1,13 @@
 // The Korvo action check before writing: one letter and one message, the
 // lines it adds on device blocks, and the instance numbers it sets, over
 // small trees whose fields are set directly.
-#include "blocks/station/AlarmMngCheck.h"
 #include "StationTestCreators.h"
-#include "blocks/station/SystemIPCFunc.h"
-#include "blocks/station/SystemIPDFunc.h"
-#include "blocks/station/SystemIPMFunc.h"
-#include "blocks/station/SystemIPSFunc.h"
-#include "blocks/station/SystemIPTFunc.h"
+#include "blocks/station/checks/AlarmMngCheck.h"
+#include "blocks/station/ip/SystemIPCFunc.h"
+#include "blocks/station/ip/SystemIPDFunc.h"
+#include "blocks/station/ip/SystemIPMFunc.h"
+#include "blocks/station/ip/SystemIPSFunc.h"
+#include "blocks/station/ip/SystemIPTFunc.h"
 #include "common/DeviceFamily.h"
 #include "config/ConfigCheck.h"
 #include "config/ConfigFileTestState.h"

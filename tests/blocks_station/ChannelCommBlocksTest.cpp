@@ -5,12 +5,12 @@
 // writing and checked before writing.
 #include "StationTemplateRoundTrip.h"
 #include "StationTestCreators.h"
-#include "blocks/station/FrameOutIPforward.h"
-#include "blocks/station/FrameSsGSMSQRSSI.h"
-#include "blocks/station/OutIPforwardFunc.h"
-#include "blocks/station/SsGSMSQRSSIFunc.h"
-#include "blocks/station/SystemIPDFunc.h"
-#include "blocks/station/SystemIPTFunc.h"
+#include "blocks/station/devices/FrameSsGSMSQRSSI.h"
+#include "blocks/station/devices/SsGSMSQRSSIFunc.h"
+#include "blocks/station/ip/FrameOutIPforward.h"
+#include "blocks/station/ip/OutIPforwardFunc.h"
+#include "blocks/station/ip/SystemIPDFunc.h"
+#include "blocks/station/ip/SystemIPTFunc.h"
 #include "common/LangText.h"
 #include "common/Win1252.h"
 #include "config/ConfigCheck.h"
@@ -18,8 +18,8 @@
 #include "config/StationServices.h"
 #include "config/TemplateFunc.h"
 #include "support/BlockRoundTrip.h"
-#include "support/ParamCapture.h"
 #include "support/PageChangeFlags.h"
+#include "support/ParamCapture.h"
 
 #include <QComboBox>
 #include <gtest/gtest.h>

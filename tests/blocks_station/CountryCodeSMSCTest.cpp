@@ -1,5 +1,5 @@
 // The lists of the GSM number pick window and what a pick does to a number.
-#include "blocks/station/CountryCodeSMSC.h"
+#include "blocks/station/ports/CountryCodeSMSC.h"
 
 #include <gtest/gtest.h>
 

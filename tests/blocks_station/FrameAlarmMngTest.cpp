@@ -1,11 +1,11 @@
 // The alarm management page offscreen: panels, new records, renaming,
 // deleting with the limit blocks' references, groups, the path and action
 // layouts, the index rule and the interval rule.
-#include "blocks/station/FrameAlarmMng.h"
 #include "StationTestCreators.h"
 #include "blocks/measurement/LimitStatusFunc.h"
 #include "blocks/measurement/LimitWertFunc.h"
 #include "blocks/measurement/MeasurementFuncs.h"
+#include "blocks/station/alarms/FrameAlarmMng.h"
 #include "common/MessageDlg.h"
 #include "config/FuncTypes.h"
 #include "config/KanalFunc.h"

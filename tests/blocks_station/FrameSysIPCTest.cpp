@@ -1,8 +1,8 @@
 // The IP connection page offscreen: the tab rules of the device types, the
 // index spin, the DNS shift, the check on leaving the PPP tab, the operator
 // presets and what the page takes back.
-#include "blocks/station/FrameSysIPC.h"
-#include "blocks/station/SystemIPDFunc.h"
+#include "blocks/station/ip/FrameSysIPC.h"
+#include "blocks/station/ip/SystemIPDFunc.h"
 #include "common/MessageDlg.h"
 #include "common/ProgramState.h"
 #include "config/FuncTree.h"

@@ -1,8 +1,8 @@
 // The maintenance window page offscreen: a new window, the activation-time
 // rule, the connect-mode rules, the devices offered, the dynamic-DNS URL and
 // the day bar.
-#include "blocks/station/FrameSysIPM.h"
-#include "blocks/station/SystemIPDFunc.h"
+#include "blocks/station/ip/FrameSysIPM.h"
+#include "blocks/station/ip/SystemIPDFunc.h"
 #include "common/ProgramState.h"
 #include "config/FuncTree.h"
 #include "config/StationServices.h"

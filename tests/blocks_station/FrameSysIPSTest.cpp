@@ -1,7 +1,7 @@
 // The IP server page offscreen: what it shows, what it takes back, the
 // kind switch, the index spin, the data-management mode, and the workspace
 // check against a simulated data-management server.
-#include "blocks/station/FrameSysIPS.h"
+#include "blocks/station/ip/FrameSysIPS.h"
 #include "comm/HttpClient.h"
 #include "comm/KomObj.h"
 #include "common/ControlUtils.h"

@@ -1,8 +1,8 @@
 // The IP transmission page offscreen: cycles snapped to the table, the
 // random-offset rule, the CSV format rows, the exchange-ID selection, the
 // data-format rules and the rename that keeps the actions' references.
-#include "blocks/station/FrameSysIPT.h"
-#include "blocks/station/SystemIPSFunc.h"
+#include "blocks/station/ip/FrameSysIPT.h"
+#include "blocks/station/ip/SystemIPSFunc.h"
 #include "common/MessageDlg.h"
 #include "config/FuncTree.h"
 #include "config/FuncTypes.h"

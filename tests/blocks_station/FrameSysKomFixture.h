@@ -2,8 +2,8 @@
 // The serial-port page offscreen on a block of its own tree: opening,
 // reopening as when the node is selected again, and channel blocks for the
 // channel lists.
-#include "blocks/station/FrameSysKom.h"
-#include "blocks/station/SystemKomFunc.h"
+#include "blocks/station/ports/FrameSysKom.h"
+#include "blocks/station/ports/SystemKomFunc.h"
 #include "common/DeviceFamily.h"
 #include "config/FuncTree.h"
 #include "config/KanalFunc.h"

@@ -1,9 +1,9 @@
 // The serial-port page offscreen: what the block shows and takes back, the
 // tab rules of the connected device, the modem, GSM and LAN rules, presets,
 // the activation times and the printout lines of the port.
-#include "blocks/station/FrameSysKom.h"
 #include "FrameSysKomFixture.h"
-#include "blocks/station/SystemKomFunc.h"
+#include "blocks/station/ports/FrameSysKom.h"
+#include "blocks/station/ports/SystemKomFunc.h"
 #include "common/DeviceFamily.h"
 #include "common/LangText.h"
 #include "common/MessageDlg.h"

@@ -2,7 +2,7 @@
 // transmission rules and checks, the X.31 numbers, the satellite rules, the
 // VRQ2000 grid, what the block takes back and the printout lines.
 #include "FrameSysKomFixture.h"
-#include "blocks/station/SysKomTransmission.h"
+#include "blocks/station/shared/SysKomTransmission.h"
 #include "common/MessageDlg.h"
 #include "common/ProgramState.h"
 #include "support/QueuedDialogService.h"

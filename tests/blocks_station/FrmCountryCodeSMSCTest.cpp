@@ -1,6 +1,6 @@
 // The GSM number pick window, driven as the user would: the pick it makes
 // and what it does to the caller's edit.
-#include "blocks/station/FrmCountryCodeSMSC.h"
+#include "blocks/station/ports/FrmCountryCodeSMSC.h"
 #include "common/ProgramState.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 // One finding of the communication check as the rule tables compare it.
-#include "blocks/station/IPCommCheck.h"
+#include "blocks/station/checks/IPCommCheck.h"
 #include "config/FuncTree.h"
 
 #include <QByteArray>

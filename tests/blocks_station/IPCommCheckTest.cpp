@@ -1,15 +1,15 @@
 // The communication check of the station, connections, servers and IP
 // transmissions: small trees whose fields are set directly, each row of a
 // table one finding (message, severity, control).
-#include "blocks/station/IPCommCheck.h"
 #include "IPCommCheckFinding.h"
 #include "StationTestCreators.h"
-#include "blocks/station/SystemIPCFunc.h"
-#include "blocks/station/SystemIPDFunc.h"
-#include "blocks/station/SystemIPIFunc.h"
-#include "blocks/station/SystemIPMFunc.h"
-#include "blocks/station/SystemIPSFunc.h"
-#include "blocks/station/SystemIPTFunc.h"
+#include "blocks/station/checks/IPCommCheck.h"
+#include "blocks/station/ip/SystemIPCFunc.h"
+#include "blocks/station/ip/SystemIPDFunc.h"
+#include "blocks/station/ip/SystemIPIFunc.h"
+#include "blocks/station/ip/SystemIPMFunc.h"
+#include "blocks/station/ip/SystemIPSFunc.h"
+#include "blocks/station/ip/SystemIPTFunc.h"
 #include "common/DeviceFamily.h"
 #include "config/ConfigCheck.h"
 #include "config/ConfigFileTestState.h"

@@ -2,11 +2,11 @@
 // transmission names read from the tree, the index pool, the references
 // that keep a named block from deletion and the registered kinds.
 #include "StationTestCreators.h"
-#include "blocks/station/IPLister.h"
-#include "blocks/station/SystemIPCFunc.h"
-#include "blocks/station/SystemIPIFunc.h"
-#include "blocks/station/SystemIPSFunc.h"
-#include "blocks/station/SystemIPTFunc.h"
+#include "blocks/station/ip/IPLister.h"
+#include "blocks/station/ip/SystemIPCFunc.h"
+#include "blocks/station/ip/SystemIPIFunc.h"
+#include "blocks/station/ip/SystemIPSFunc.h"
+#include "blocks/station/ip/SystemIPTFunc.h"
 #include "common/DeviceFamily.h"
 #include "config/CheckParams.h"
 #include "config/ConfigFileTestState.h"

@@ -1,7 +1,7 @@
 // Time tests of the maintenance windows: overlapping daily windows (also
 // across midnight) and the ten-minute buffer between Accept-IP windows.
-#include "blocks/station/IPMaintTimes.h"
-#include "blocks/station/SystemIPMFunc.h"
+#include "blocks/station/ip/IPMaintTimes.h"
+#include "blocks/station/ip/SystemIPMFunc.h"
 #include "common/DateUtils.h"
 
 #include <QLocale>

@@ -3,12 +3,12 @@
 // channel; channel blocks from the first channel on; a name matched exactly
 // before it is matched without regard to case), and the steps of the
 // station, the devices and the connections.
-#include "blocks/station/IPResolve.h"
 #include "StationTestCreators.h"
-#include "blocks/station/SystemIPCFunc.h"
-#include "blocks/station/SystemIPDFunc.h"
-#include "blocks/station/SystemIPIFunc.h"
-#include "blocks/station/SystemIPTFunc.h"
+#include "blocks/station/ip/IPResolve.h"
+#include "blocks/station/ip/SystemIPCFunc.h"
+#include "blocks/station/ip/SystemIPDFunc.h"
+#include "blocks/station/ip/SystemIPIFunc.h"
+#include "blocks/station/ip/SystemIPTFunc.h"
 #include "config/FuncFactory.h"
 #include "config/FuncTree.h"
 #include "config/FuncTypes.h"

@@ -3,8 +3,8 @@
 // value rows built after the page opened.
 #include "StationTemplateRoundTrip.h"
 #include "StationTestCreators.h"
-#include "blocks/station/FrameSsIPextern.h"
-#include "blocks/station/SsIPexternFunc.h"
+#include "blocks/station/devices/FrameSsIPextern.h"
+#include "blocks/station/devices/SsIPexternFunc.h"
 #include "config/FuncTypes.h"
 #include "config/StationServices.h"
 #include "config/TemplateFunc.h"

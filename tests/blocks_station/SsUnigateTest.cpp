@@ -2,8 +2,8 @@
 // limits), the template, and its page offscreen with the deferred rows
 // (the timer fired by the test), the terminal rule and the captions.
 #include "StationTestCreators.h"
-#include "blocks/station/FrameSsUNIGATE.h"
-#include "blocks/station/SsUnigateFunc.h"
+#include "blocks/station/devices/FrameSsUNIGATE.h"
+#include "blocks/station/devices/SsUnigateFunc.h"
 #include "common/DeviceFamily.h"
 #include "config/FuncTypes.h"
 #include "config/TemplateFunc.h"

@@ -1,6 +1,7 @@
 #pragma once
 // What the station-block tests register and the small byte helpers they share.
-#include "blocks/station/SystemKomFunc.h"
+#include "blocks/station/StationFuncs.h"
+#include "blocks/station/ports/SystemKomFunc.h"
 #include "config/CoreFuncFactory.h"
 #include "config/SystemFunc.h"
 

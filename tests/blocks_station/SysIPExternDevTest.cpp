@@ -3,11 +3,11 @@
 // address forms, the enabling rules, the presets of the device kinds, the
 // index spin, renaming and the tree caption.
 #include "StationTestCreators.h"
-#include "blocks/station/FrameSysIPExternDev.h"
-#include "blocks/station/IPLister.h"
-#include "blocks/station/SsIPexternFunc.h"
-#include "blocks/station/SysIPExternDevFunc.h"
-#include "blocks/station/SystemIPCFunc.h"
+#include "blocks/station/devices/FrameSysIPExternDev.h"
+#include "blocks/station/devices/SsIPexternFunc.h"
+#include "blocks/station/devices/SysIPExternDevFunc.h"
+#include "blocks/station/ip/IPLister.h"
+#include "blocks/station/ip/SystemIPCFunc.h"
 #include "common/DeviceFamily.h"
 #include "config/ConfigFileTestState.h"
 #include "config/FuncFactory.h"

@@ -1,5 +1,5 @@
 // The modem preset table and the reverse lookup of a stored init string.
-#include "blocks/station/SysKomPresets.h"
+#include "blocks/station/ports/SysKomPresets.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The side files on page controls: the operator list and its presets, and
 // Load and Save of the user's own FTP and SMTP settings.
-#include "blocks/station/SysKomSideFileEdits.h"
+#include "blocks/station/shared/SysKomSideFileEdits.h"
 #include "common/MessageDlg.h"
 #include "common/ProgramState.h"
 #include "support/FakeKeyring.h"

@@ -1,6 +1,6 @@
 // The side files of the communication pages: operator presets, modem
 // presets and operator codes, written by the tests.
-#include "blocks/station/SysKomSideFiles.h"
+#include "blocks/station/shared/SysKomSideFiles.h"
 
 #include "support/FakeKeyring.h"
 #include "support/TempDir.h"

@@ -2,8 +2,9 @@
 // Zelvane: which functions follow a port block and in what order, what they
 // store, the additional X.31 numbers, the second GPRS copy, the backup
 // mirroring, and every transmission field written and read back.
-#include "blocks/station/SysKomSubModules.h"
-#include "blocks/station/SystemKomFunc.h"
+#include "blocks/station/StationFuncs.h"
+#include "blocks/station/ports/SysKomSubModules.h"
+#include "blocks/station/ports/SystemKomFunc.h"
 #include "common/DeviceFamily.h"
 #include "common/ProgramState.h"
 #include "config/ConfigFileTestState.h"

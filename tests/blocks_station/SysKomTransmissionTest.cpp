@@ -2,8 +2,8 @@
 // tables and their fallbacks, the cycle-list index rule, the VRQ2000
 // address and channel-type conversions, the POST header with Basic
 // authentication, and the GPRS data-period estimate.
-#include "blocks/station/SysKomTransmission.h"
-#include "blocks/station/SystemKomFunc.h"
+#include "blocks/station/ports/SystemKomFunc.h"
+#include "blocks/station/shared/SysKomTransmission.h"
 #include "config/ConfigFileTestState.h"
 #include "config/CoreFuncFactory.h"
 #include "config/KanalFunc.h"

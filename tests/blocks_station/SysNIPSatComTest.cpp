@@ -3,10 +3,10 @@
 // without an encoding kept, the channel conversion, the station
 // description, and both pages offscreen with their rules.
 #include "StationTestCreators.h"
-#include "blocks/station/FrameSysNIPSTTrans.h"
-#include "blocks/station/FrameSysNIPSatCom.h"
-#include "blocks/station/IPResolve.h"
-#include "blocks/station/SystemIPDFunc.h"
+#include "blocks/station/ip/IPResolve.h"
+#include "blocks/station/ip/SystemIPDFunc.h"
+#include "blocks/station/ports/FrameSysNIPSTTrans.h"
+#include "blocks/station/ports/FrameSysNIPSatCom.h"
 #include "common/DeviceFamily.h"
 #include "common/ProgramState.h"
 #include "config/ConfigFileTestState.h"

@@ -2,8 +2,8 @@
 // back, the page offscreen (connection, identifications, cycle, channel list,
 // terminal rows), the caption and printout, and a round trip through a file.
 #include "StationTestCreators.h"
-#include "blocks/station/FrameSysNIPSpsTrans.h"
-#include "blocks/station/SystemKomFunc.h"
+#include "blocks/station/ports/FrameSysNIPSpsTrans.h"
+#include "blocks/station/ports/SystemKomFunc.h"
 #include "common/DeviceFamily.h"
 #include "common/ProgramState.h"
 #include "config/ConfigFileTestState.h"

@@ -2,7 +2,7 @@
 // tree of channels with and without storing blocks (the ordered channel
 // list, the cycle table and the Korvo 500 interface rule).
 #include "StationTestCreators.h"
-#include "blocks/station/FrameSysNIPUnigateTrans.h"
+#include "blocks/station/ports/FrameSysNIPUnigateTrans.h"
 #include "common/DeviceFamily.h"
 #include "config/ConfigFileTestState.h"
 #include "config/FuncFactory.h"

@@ -2,8 +2,8 @@
 // back), its page offscreen (name, cycle table, format rules, exchange IDs,
 // custom-built code) and its golden bytes.
 #include "StationTestCreators.h"
-#include "blocks/station/FrameSysStoreTrans.h"
-#include "blocks/station/SystemIPTFunc.h"
+#include "blocks/station/ip/SystemIPTFunc.h"
+#include "blocks/station/ports/FrameSysStoreTrans.h"
 #include "common/MessageDlg.h"
 #include "config/ConfigFileTestState.h"
 #include "config/FuncFactory.h"

@@ -2,8 +2,8 @@
 // through writing and reading on each family, the member bytes, the Korvo
 // reference names and caption, and the printout.
 #include "StationTestCreators.h"
-#include "blocks/station/SystemAlarmFunc.h"
-#include "blocks/station/SystemKomFunc.h"
+#include "blocks/station/alarms/SystemAlarmFunc.h"
+#include "blocks/station/ports/SystemKomFunc.h"
 #include "common/DeviceFamily.h"
 #include "common/ProgramState.h"
 #include "config/CoreFuncFactory.h"

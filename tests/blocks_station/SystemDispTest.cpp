@@ -4,7 +4,7 @@
 #include "StationTestCreators.h"
 #include "blocks/station/FrameSysDisp.h"
 #include "blocks/station/SystemDispFunc.h"
-#include "blocks/station/SystemKomFunc.h"
+#include "blocks/station/ports/SystemKomFunc.h"
 #include "common/DeviceFamily.h"
 #include "common/MessageDlg.h"
 #include "common/ProgramState.h"

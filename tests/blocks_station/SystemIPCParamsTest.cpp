@@ -1,8 +1,8 @@
 // The IP connection block's stored parameters: defaults, the parameters of
 // each connection type, reading back, the raw template and the printout.
 #include "StationTestCreators.h"
-#include "blocks/station/SystemIPCFunc.h"
-#include "blocks/station/SystemKomFunc.h"
+#include "blocks/station/ip/SystemIPCFunc.h"
+#include "blocks/station/ports/SystemKomFunc.h"
 #include "common/DeviceFamily.h"
 #include "common/StrUtils.h"
 #include "config/ConfigFileTestState.h"

@@ -3,7 +3,7 @@
 // the raw template (no SIM PIN), the template's internal-modem rule and the
 // printout.
 #include "StationTestCreators.h"
-#include "blocks/station/SystemIPDFunc.h"
+#include "blocks/station/ip/SystemIPDFunc.h"
 #include "common/DeviceFamily.h"
 #include "config/ConfigFileTestState.h"
 #include "config/FuncFactory.h"

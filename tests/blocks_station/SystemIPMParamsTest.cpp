@@ -2,7 +2,7 @@
 // authentication that follows the station password, reading back, the raw
 // template without secrets, and the printout.
 #include "StationTestCreators.h"
-#include "blocks/station/SystemIPMFunc.h"
+#include "blocks/station/ip/SystemIPMFunc.h"
 #include "common/Base64.h"
 #include "common/DeviceFamily.h"
 #include "config/ConfigFileTestState.h"

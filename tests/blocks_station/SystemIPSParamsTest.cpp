@@ -2,8 +2,8 @@
 // reading back (also in an unusual order), the raw template and the
 // helpers of its page.
 #include "StationTestCreators.h"
-#include "blocks/station/SystemIPSFunc.h"
-#include "blocks/station/SystemKomFunc.h"
+#include "blocks/station/ip/SystemIPSFunc.h"
+#include "blocks/station/ports/SystemKomFunc.h"
 #include "common/DeviceFamily.h"
 #include "common/StrUtils.h"
 #include "config/ConfigFileTestState.h"

@@ -2,9 +2,10 @@
 // (short arrays, separators, exchange-ID entries), the raw template, the
 // tables of its page and the printout with the station description.
 #include "StationTestCreators.h"
-#include "blocks/station/SystemIPSFunc.h"
-#include "blocks/station/SystemIPTFunc.h"
-#include "blocks/station/SystemKomFunc.h"
+#include "blocks/station/StationFuncs.h"
+#include "blocks/station/ip/SystemIPSFunc.h"
+#include "blocks/station/ip/SystemIPTFunc.h"
+#include "blocks/station/ports/SystemKomFunc.h"
 #include "common/DeviceFamily.h"
 #include "common/StrUtils.h"
 #include "config/ConfigFileTestState.h"

@@ -2,7 +2,7 @@
 // families: defaults, the family-dependent numbers, what reading takes back,
 // and whole configuration files written and read again.
 #include "StationTestCreators.h"
-#include "blocks/station/SystemKomFunc.h"
+#include "blocks/station/ports/SystemKomFunc.h"
 #include "common/DeviceFamily.h"
 #include "config/ConfigFileTestState.h"
 #include "config/ConfigReader.h"

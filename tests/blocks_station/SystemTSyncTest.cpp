@@ -3,8 +3,8 @@
 // rules and the time-server pick list.
 #include "StationTestCreators.h"
 #include "blocks/station/FrameSysTSync.h"
-#include "blocks/station/SystemKomFunc.h"
 #include "blocks/station/SystemTSyncFunc.h"
+#include "blocks/station/ports/SystemKomFunc.h"
 #include "common/DeviceFamily.h"
 #include "common/ProgramState.h"
 #include "config/ConfigFileTestState.h"

@@ -1,11 +1,11 @@
 // The IP set-up wizard's connection and device path offscreen: the pages,
 // their rules on both Korvo models, and the finish on the tree.
 #include "WizardIPComFixture.h"
-#include "blocks/station/IPLister.h"
-#include "blocks/station/SystemIPCFunc.h"
-#include "blocks/station/SystemIPDFunc.h"
-#include "blocks/station/SystemIPIFunc.h"
-#include "blocks/station/WizardIPComTree.h"
+#include "blocks/station/ip/IPLister.h"
+#include "blocks/station/ip/SystemIPCFunc.h"
+#include "blocks/station/ip/SystemIPDFunc.h"
+#include "blocks/station/ip/SystemIPIFunc.h"
+#include "blocks/station/wizard/WizardIPComTree.h"
 #include "common/ProgramState.h"
 #include "support/TempDir.h"
 

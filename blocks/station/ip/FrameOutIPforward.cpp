@@ -1,0 +1,81 @@
+#include "blocks/station/ip/FrameOutIPforward.h"
+
+#include "blocks/station/ip/IPResolve.h"
+#include "blocks/station/shared/IPListPage.h"
+#include "blocks/station/shared/IPListRows.h"
+#include "common/ControlUtils.h"
+#include "common/LangText.h"
+#include "common/StrUtils.h"
+#include "common/Win1252.h"
+#include "config/FuncTree.h"
+#include "config/StationServices.h"
+#include "config/SystemFunc.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QSignalBlocker>
+
+namespace {
+
+TFuncFrame* createFrameOutIPforward(QWidget* owner)
+{
+    return new TFrameOutIPforward(owner);
+}
+
+} // namespace
+
+const TFrameClassInfo FrameOutIPforwardClass = {"TFrameOutIPforward", &createFrameOutIPforward};
+
+TFrameOutIPforward::TFrameOutIPforward(QWidget* owner) : TFuncFrame(owner)
+{
+    setObjectName("FrameOutIPforward");
+    resize(560, 100);
+    GrpBoxOutIPforward = MakeControl<QGroupBox>(this, "GrpBoxOutIPforward", 0, 0, 560, 100);
+    QWidget* g = GrpBoxOutIPforward;
+    MakeLangLabel(g, "LblTransmission", 10, 27, 150, 6808, "Transmission");
+    CmbBoxTransmission = MakeItemCombo(g, "CmbBoxTransmission", 165, 25, 250);
+    MakeLangLabel(g, "LblDataformat", 10, 57, 150, 6723, "Data format")->hide();
+    MakeItemCombo(g, "CmbBoxDataformat", 165, 55, 150, {"ZAV-ML", "ZAV-QYS", "URL-ENCODED"})->hide();
+
+    LangTranslateForm(this);
+    if (SystemGroupBox)
+        setGeometry(SystemGroupBox->x(), SystemGroupBox->y(), SystemGroupBox->width(), height());
+    GrpBoxOutIPforward->resize(width(), GrpBoxOutIPforward->height());
+    if (CurrentFuncObj)
+        GrpBoxOutIPforward->setTitle(FromAnsi(" " + CurrentFuncObj->TypText + " "));
+}
+
+// ---- the IP forward output on this page ----
+
+void TOutIPforwardFunc::ShowMore(TFuncFrame& page)
+{
+    auto& f = static_cast<TFrameOutIPforward&>(page);
+    f.GrpBoxOutIPforward->setTitle(FromAnsi(" " + TypText + " "));
+    ShowIPListChoice(f.CmbBoxTransmission, IPTransmissionNames, TransmissionName, TransmissionInstanzNr);
+}
+
+void TOutIPforwardFunc::TakeMore(TFuncFrame& page)
+{
+    TakeIPListChoice(static_cast<TFrameOutIPforward&>(page).CmbBoxTransmission, TransmissionInstanzNr,
+                     TransmissionName);
+}
+
+void TOutIPforwardFunc::SetCaption()
+{
+    // Number 0 (none) gives an empty name.
+    if (TreeQuickReDisp)
+        TransmissionName = TransmissionInstanzNr > 0
+                               ? GetTextLine(IPTransmissionNames, TransmissionInstanzNr - 1)
+                               : QByteArray();
+    SetSelectedNodeCaption(this, Caption(TransmissionName));
+}
+
+QByteArray TOutIPforwardFunc::shownTransmissionName() const
+{
+    if (auto* f = PageOf<TFrameOutIPforward>(*this); f && f->CmbBoxTransmission->currentIndex() >= 0)
+        return ToAnsi(f->CmbBoxTransmission->currentText());
+    if (!TransmissionName.isEmpty())
+        return TransmissionName;
+    return GetTextLine(IPTransmissionNames, TransmissionInstanzNr - 1);
+}

@@ -1,0 +1,606 @@
+#include "blocks/station/ip/FrameSysIPD.h"
+
+#include "blocks/station/shared/IPListPage.h"
+#include "blocks/station/shared/IPListRows.h"
+#include "blocks/station/shared/SimPIN.h"
+#include "blocks/station/shared/SysKomSideFiles.h"
+#include "common/ControlUtils.h"
+#include "common/LangText.h"
+#include "common/MessageDlg.h"
+#include "common/ProgramState.h"
+#include "common/StrUtils.h"
+#include "common/Win1252.h"
+#include "config/FuncTree.h"
+#include "config/FuncTypes.h"
+#include "config/StationServices.h"
+#include "config/SystemFunc.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTabWidget>
+
+namespace {
+
+TFuncFrame* createFrameSysIPD(QWidget* owner)
+{
+    return new TFrameSysIPD(owner);
+}
+
+constexpr int MemoMaxLength = 255;
+constexpr int GsmIntItem = 3; // the activation item of the internal modem
+
+QByteArray trimmed(const QLineEdit* e)
+{
+    return TrimBytes(EditBytes(e));
+}
+
+QLabel* editRow(QWidget* parent, const char* lblName, int textId, const QString& caption, int y,
+                const char* editName, int maxLength, QLineEdit*& edit, int w = 300)
+{
+    QLabel* l = MakeLangLabel(parent, lblName, 10, y + 2, 185, textId, caption);
+    edit = MakeLineEdit(parent, editName, 200, y, w, maxLength);
+    return l;
+}
+
+QPlainTextEdit* makeMemo(QWidget* parent, const char* name, int x, int y)
+{
+    auto* m = MakeControl<QPlainTextEdit>(parent, name, x, y, 250, 60);
+    m->setLineWrapMode(QPlainTextEdit::NoWrap);
+    return m;
+}
+
+// The lines of a memo as typed; a line break at the end opens no line.
+QList<QByteArray> memoLines(const QPlainTextEdit* m)
+{
+    QList<QByteArray> lines = ToAnsi(m->toPlainText()).split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+void setMemoLines(QPlainTextEdit* m, const QList<QByteArray>& lines)
+{
+    m->setPlainText(FromAnsi(lines.join('\n')));
+}
+
+// "c1 CR r1 CR c2 CR ..." into the command and the response memo.
+void showPairs(const QByteArray& pairs, QPlainTextEdit* cmd, QPlainTextEdit* rsp)
+{
+    QList<QByteArray> lines = pairs.split('\r');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    QList<QByteArray> c, r;
+    for (int i = 0; i < lines.size(); ++i)
+        (i % 2 == 0 ? c : r).append(lines[i]);
+    setMemoLines(cmd, c);
+    setMemoLines(rsp, r);
+}
+
+// Each command with its response, each line ended by CR. A command without
+// response before the last gets an empty response line: the lines would
+// otherwise shift between the memos when shown again.
+QByteArray takePairs(const QPlainTextEdit* cmd, const QPlainTextEdit* rsp)
+{
+    const QList<QByteArray> c = memoLines(cmd);
+    const QList<QByteArray> r = memoLines(rsp);
+    QByteArray s;
+    for (int k = 0; k < c.size(); ++k) {
+        s += TrimBytes(c[k]) + '\r';
+        if (k < r.size())
+            s += TrimBytes(r[k]) + '\r';
+        else if (k + 1 < c.size())
+            s += '\r';
+    }
+    return s;
+}
+
+// s upper-cased, cut to n and padded with "0" to at least min characters.
+QByteArray pduString(const QLineEdit* e, int n, int min)
+{
+    QByteArray s = AnsiUpperCase(trimmed(e)).left(n);
+    if (s.size() < min)
+        s += QByteArray(min - s.size(), '0');
+    return s;
+}
+
+} // namespace
+
+const TFrameClassInfo FrameSysIPDClass = {"TFrameSysIPD", &createFrameSysIPD};
+
+TFrameSysIPD::TFrameSysIPD(QWidget* owner) : TFuncFrame(owner)
+{
+    setObjectName("FrameSysIPD");
+    resize(560, 400);
+    GrpBoxSysIPD = MakeControl<QGroupBox>(this, "GrpBoxSysIPD", 0, 0, 560, 400);
+    PageControlSysIPD = MakeControl<QTabWidget>(GrpBoxSysIPD, "PageControlSysIPD", 8, 20, 544, 372);
+
+    // General
+    TabSheetIPDGeneral = AddPageTab(PageControlSysIPD, "TabSheetIPDGeneral", LangText(362));
+    SetLangTag(TabSheetIPDGeneral, 362);
+    QWidget* g = TabSheetIPDGeneral;
+    editRow(g, "LblIPDName", 500, "Name", 10, "EditIPDName", 40, EditIPDName);
+    MakeLangLabel(g, "LblIPDIndexNr", 10, 42, 185, 2031, "Index");
+    SpinEditIPDIndexNr = MakeRangeSpin(g, "SpinEditIPDIndexNr", 200, 40, 1, 8);
+    MakeLangLabel(g, "LblDeviceTyp", 10, 72, 185, 6802, "Device");
+    CmbBoxDeviceTyp = MakeItemCombo(g, "CmbBoxDeviceTyp", 200, 70, 300);
+    LblInterface = MakeLangLabel(g, "LblInterface", 10, 102, 185, 6801, "Interface");
+    CmbBoxInterface = MakeItemCombo(g, "CmbBoxInterface", 200, 100, 300);
+    LblCtrlKlemme = MakeLangLabel(g, "LblCtrlKlemme", 10, 132, 185, 7342, "Activation");
+    CmbBoxCtrlKlemme = MakeItemCombo(g, "CmbBoxCtrlKlemme", 200, 130, 120, {"---", "N 1-2", "N 3-4"});
+    LblCtrlLagTime = MakeLangLabel(g, "LblCtrlLagTime", 10, 162, 185, 5955, "Lag time [s]");
+    SpinEditCtrlLagTime = MakeRangeSpin(g, "SpinEditCtrlLagTime", 200, 160, 0, 199);
+    LblMdmMyRufNr = editRow(g, "LblMdmMyRufNr", 0, "", 190, "EditMdmMyRufNr", 40, EditMdmMyRufNr);
+    ChkBoxMdmSettingsAktiv =
+        MakeLangCheckBox(g, "ChkBoxMdmSettingsAktiv", 10, 222, 400, 7362, "Modem settings");
+
+    // GSM - SMS
+    TabSheetIPDGsm = AddPageTab(PageControlSysIPD, "TabSheetIPDGsm", "GSM - SMS");
+    QWidget* m = TabSheetIPDGsm;
+    editRow(m, "LblMdmGsmEmailNo", 0, "E-mail number", 10, "EditMdmGsmEmailNo", 40, EditMdmGsmEmailNo);
+    editRow(m, "LblMdmGsmFaxNo", 0, "Fax prefix", 35, "EditMdmGsmFaxNo", 40, EditMdmGsmFaxNo);
+    editRow(m, "LblMdmGsmSimPIN", 0, "SIM PIN", 60, "EditMdmGsmSimPIN", 4, EditMdmGsmSimPIN, 60);
+    SimPINGuard = new TSimPINGuard(EditMdmGsmSimPIN);
+    MakeLangLabel(m, "LblMdmGsmRoaming", 10, 87, 185, 7373, "Roaming");
+    CmbBoxMdmGsmRoaming = MakeItemCombo(m, "CmbBoxMdmGsmRoaming", 200, 85, 120, {"ON", "OFF", "manually"});
+    LblMdmGsmOperatorCode = editRow(m, "LblMdmGsmOperatorCode", 0, "Operator code", 112,
+                                    "EditMdmGsmOperatorCode", 6, EditMdmGsmOperatorCode, 80);
+    ListBoxOperatorCodes = MakeControl<QListWidget>(m, "ListBoxOperatorCodes", 200, 137, 320, 110);
+    LblMdmGsmSmsPduStr1 = editRow(m, "LblMdmGsmSmsPduStr1", 0, "PDU string 1", 255, "EditMdmGsmSmsPduStr1",
+                                  20, EditMdmGsmSmsPduStr1, 160);
+    LblMdmGsmSmsPduStr2 = editRow(m, "LblMdmGsmSmsPduStr2", 0, "PDU string 2", 280, "EditMdmGsmSmsPduStr2", 6,
+                                  EditMdmGsmSmsPduStr2, 60);
+
+    // Modem settings
+    TabSheetIPDModem = AddPageTab(PageControlSysIPD, "TabSheetIPDModem", "Modem settings");
+    QWidget* d = TabSheetIPDModem;
+    LblMdmPreset = MakeLangLabel(d, "LblMdmPreset", 10, 12, 120, 7368, "Preset");
+    CmbBoxMdmPreset = MakeItemCombo(d, "CmbBoxMdmPreset", 135, 10, 250);
+    MakeLangLabel(d, "LblMdmRetries", 10, 42, 120, 6874, "Retries");
+    SpinEditMdmRetries = MakeRangeSpin(d, "SpinEditMdmRetries", 135, 40, 0, 5);
+    LblMdmCmdTimeout = MakeLangLabel(d, "LblMdmCmdTimeout", 210, 42, 150, 6823, "Command timeout  [s]");
+    SpinEditMdmCmdTimeout = MakeRangeSpin(d, "SpinEditMdmCmdTimeout", 365, 40, 1, 99);
+    ChkBoxMdmDTRCtrl = MakeLangCheckBox(d, "ChkBoxMdmDTRCtrl", 10, 70, 200, 0, "DTR");
+    ChkBoxMdmRTSCTSFlowCtrl = MakeLangCheckBox(d, "ChkBoxMdmRTSCTSFlowCtrl", 210, 70, 250, 0, "RTS/CTS");
+    LblMdmCommand = MakeLangLabel(d, "LblMdmCommand", 10, 95, 250, 2450, "Command");
+    MakeLangLabel(d, "LblMdmResponse", 270, 95, 250, 7372, "Response");
+    LblMdmInitConnect = MakeLangLabel(d, "LblMdmInitConnect", 10, 115, 500, 0, "Initialize && Connect");
+    MemoMdmInitConnectCmd = makeMemo(d, "MemoMdmInitConnectCmd", 10, 135);
+    MemoMdmInitConnectRsp = makeMemo(d, "MemoMdmInitConnectRsp", 270, 135);
+    MakeLangLabel(d, "LblMdmDisconnect", 10, 200, 500, 6692, "Disconnect");
+    MemoMdmDisconnectCmd = makeMemo(d, "MemoMdmDisconnectCmd", 10, 220);
+    MemoMdmDisconnectRsp = makeMemo(d, "MemoMdmDisconnectRsp", 270, 220);
+    MakeLangLabel(d, "LblMdmReset", 10, 285, 500, 5067, "Test / Reset");
+    MemoMdmResetCmd = makeMemo(d, "MemoMdmResetCmd", 10, 305);
+    MemoMdmResetRsp = makeMemo(d, "MemoMdmResetRsp", 270, 305);
+
+    MaskPasswordsOnEntry(this, {EditMdmGsmSimPIN});
+
+    LangTranslateForm(this);
+    // Composed captions, after the translation.
+    for (const QString& kind : {LangText(6845), LangText(6846), LangText(6847), LangText(6848),
+                                LangText(6849), QStringLiteral("Tetra Radio")})
+        CmbBoxDeviceTyp->addItem(kind);
+    LblMdmMyRufNr->setText(LangText(435) + " (" + LangText(131) + ")");
+    ChkBoxMdmSettingsAktiv->setText(ChkBoxMdmSettingsAktiv->text() + " (" + LangText(6450) + ")");
+    {
+        QString t = LangText(6823);
+        const qsizetype at = t.toUpper().indexOf(QLatin1String("HAYES "));
+        if (at >= 0)
+            t.remove(at, 6);
+        LblMdmCmdTimeout->setText(t);
+    }
+    ChkBoxMdmDTRCtrl->setText("DTR " + LangText(5062));
+    ChkBoxMdmRTSCTSFlowCtrl->setText("RTS/CTS " + LangText(5061));
+    LblMdmInitConnect->setText(LangText(5066) + " && " + LangText(6694));
+    LblMdmCommand->setText(LangText(5068).section(' ', 0, 0, QString::SectionSkipEmpty));
+
+    if (SystemGroupBox)
+        setGeometry(SystemGroupBox->x(), SystemGroupBox->y(), SystemGroupBox->width(), height());
+    GrpBoxSysIPD->resize(width(), GrpBoxSysIPD->height());
+    if (CurrentFuncObj)
+        GrpBoxSysIPD->setTitle(FromAnsi(" " + CurrentFuncObj->TypText + " "));
+    PageControlSysIPD->setCurrentWidget(TabSheetIPDGeneral);
+    shownTab_ = TabSheetIPDGeneral;
+    for (QWidget* w :
+         {static_cast<QWidget*>(LblMdmGsmSmsPduStr1), static_cast<QWidget*>(EditMdmGsmSmsPduStr1),
+          static_cast<QWidget*>(LblMdmGsmSmsPduStr2), static_cast<QWidget*>(EditMdmGsmSmsPduStr2)})
+        w->setVisible(ServiceMode);
+
+    connect(CmbBoxDeviceTyp, &QComboBox::currentIndexChanged, this,
+            [this] { CmbBoxDeviceTypChange(CmbBoxDeviceTyp); });
+    connect(CmbBoxInterface, &QComboBox::activated, this, [this] { CmbBoxInterfaceChange(CmbBoxInterface); });
+    connect(CmbBoxCtrlKlemme, &QComboBox::currentIndexChanged, this,
+            [this] { CmbBoxCtrlKlemmeChange(CmbBoxCtrlKlemme); });
+    connect(SpinEditIPDIndexNr, &QSpinBox::valueChanged, this,
+            [this] { SpinEditIPDIndexNrChange(SpinEditIPDIndexNr); });
+    connect(ChkBoxMdmSettingsAktiv, &QCheckBox::toggled, this,
+            [this] { ChkBoxMdmSettingsAktivClick(ChkBoxMdmSettingsAktiv); });
+    connect(CmbBoxMdmGsmRoaming, &QComboBox::currentIndexChanged, this,
+            [this] { CmbBoxMdmGsmRoamingChange(CmbBoxMdmGsmRoaming); });
+    connect(EditMdmGsmSimPIN, &QLineEdit::textEdited, this, [this] { EditMdmGsmSimPINChange(); });
+    connect(EditMdmGsmOperatorCode, &QLineEdit::editingFinished, this,
+            [this] { EditMdmGsmOperatorCodeExit(); });
+    connect(ListBoxOperatorCodes, &QListWidget::itemClicked, this, [this] { ListBoxOperatorCodesClick(); });
+    connect(CmbBoxMdmPreset, &QComboBox::activated, this, [this] { CmbBoxMdmPresetChange(); });
+    for (QPlainTextEdit* memo : ModemMemos())
+        connect(memo, &QPlainTextEdit::textChanged, this, [memo] {
+            // A memo holds at most MemoMaxLength characters.
+            if (memo->toPlainText().size() > MemoMaxLength) {
+                const QSignalBlocker quiet(memo);
+                memo->setPlainText(memo->toPlainText().left(MemoMaxLength));
+                memo->moveCursor(QTextCursor::End);
+            }
+        });
+    for (QWidget* w : ModemSettingControls())
+        w->installEventFilter(this);
+    connect(EditIPDName, &QLineEdit::editingFinished, this, [this] { PageGrpBoxExit(EditIPDName); });
+    connect(PageControlSysIPD, &QTabWidget::currentChanged, this, [this] {
+        if (!PageControlSysIPDChanging())
+            return;
+        shownTab_ = PageControlSysIPD->currentWidget();
+        if (shownTab_ == TabSheetIPDGsm)
+            TabSheetIPDGsmShow();
+        else if (shownTab_ == TabSheetIPDModem)
+            TabSheetIPDModemEnter();
+        PageControlSysIPDChange();
+    });
+}
+
+std::array<QPlainTextEdit*, 6> TFrameSysIPD::ModemMemos() const
+{
+    return {MemoMdmInitConnectCmd, MemoMdmInitConnectRsp, MemoMdmDisconnectCmd,
+            MemoMdmDisconnectRsp,  MemoMdmResetCmd,       MemoMdmResetRsp};
+}
+
+std::vector<QWidget*> TFrameSysIPD::ModemSettingControls() const
+{
+    std::vector<QWidget*> controls{SpinEditMdmRetries, SpinEditMdmCmdTimeout, ChkBoxMdmDTRCtrl,
+                                   ChkBoxMdmRTSCTSFlowCtrl};
+    for (QPlainTextEdit* m : ModemMemos())
+        controls.push_back(m);
+    return controls;
+}
+
+bool TFrameSysIPD::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn)
+        ModemSettingEnter(watched);
+    return TFuncFrame::eventFilter(watched, event);
+}
+
+bool TFrameSysIPD::tabVisible(QWidget* tab) const
+{
+    return PageControlSysIPD->isTabVisible(PageControlSysIPD->indexOf(tab));
+}
+
+void TFrameSysIPD::setTabVisible(QWidget* tab, bool visible)
+{
+    PageControlSysIPD->setTabVisible(PageControlSysIPD->indexOf(tab), visible);
+}
+
+int TFrameSysIPD::interfaceCOM3Item() const
+{
+    return CmbBoxInterface->findText(QString::fromLatin1(IPInterfaceCOM3Name));
+}
+
+// A LAN device belongs on the Ethernet interface (position 2), every other
+// kind on a serial one.
+void TFrameSysIPD::interfaceFollowsKind(int kind)
+{
+    const int pos = CmbBoxInterface->currentIndex();
+    const QSignalBlocker quiet(CmbBoxInterface);
+    if (kind == IPDeviceLAN && (pos == 0 || pos == 1) && CmbBoxInterface->count() > 2)
+        CmbBoxInterface->setCurrentIndex(2);
+    else if (kind != IPDeviceLAN && pos == 2)
+        CmbBoxInterface->setCurrentIndex(0);
+}
+
+void TFrameSysIPD::CmbBoxDeviceTypChange(QObject* sender)
+{
+    int kind = CmbBoxDeviceTyp->currentIndex();
+    // 1. The small model has no LAN device.
+    if (Subtype02801Flag && kind == IPDeviceLAN)
+        kind = IPDeviceModemExternal;
+    // 4. There is one internal modem.
+    if (kind == IPDeviceModemInternal && IPInterfaceNamesHoldCOM3() &&
+        !(Block && Block->DeviceTypOld == IPDeviceModemInternal))
+        kind = IPDeviceModemExternal;
+    if (kind != CmbBoxDeviceTyp->currentIndex()) {
+        const QSignalBlocker quiet(CmbBoxDeviceTyp);
+        CmbBoxDeviceTyp->setCurrentIndex(kind);
+    }
+    // 2.
+    if (!Subtype02801Flag)
+        interfaceFollowsKind(kind);
+    // 3.
+    setTabVisible(TabSheetIPDGsm, kind == IPDeviceModemExternal || kind == IPDeviceModemInternal);
+    const bool dialNr =
+        kind == IPDeviceModemExternal || kind == IPDeviceModemInternal || kind == IPDeviceHayes;
+    LblMdmMyRufNr->setVisible(dialNr);
+    EditMdmMyRufNr->setVisible(dialNr);
+    {
+        const QSignalBlocker quietInterface(CmbBoxInterface);
+        const QSignalBlocker quietKlemme(CmbBoxCtrlKlemme);
+        if (kind == IPDeviceModemInternal) {
+            // 5.
+            if (interfaceCOM3Item() < 0)
+                CmbBoxInterface->addItem(QString::fromLatin1(IPInterfaceCOM3Name));
+            CmbBoxInterface->setCurrentIndex(interfaceCOM3Item());
+            if (CmbBoxCtrlKlemme->count() <= GsmIntItem)
+                CmbBoxCtrlKlemme->addItem("GSM int.");
+            CmbBoxCtrlKlemme->setCurrentIndex(GsmIntItem);
+            if (SpinEditCtrlLagTime->value() < 10)
+                SpinEditCtrlLagTime->setValue(10);
+        } else {
+            // 6.
+            const int com3 = interfaceCOM3Item();
+            if (com3 >= 0) {
+                const int pos = CmbBoxInterface->currentIndex();
+                CmbBoxInterface->removeItem(com3);
+                CmbBoxInterface->setCurrentIndex(pos >= 0 && pos < com3 ? pos : 0);
+            }
+            if (CmbBoxCtrlKlemme->currentIndex() > 2)
+                CmbBoxCtrlKlemme->setCurrentIndex(0);
+            while (CmbBoxCtrlKlemme->count() > 3)
+                CmbBoxCtrlKlemme->removeItem(CmbBoxCtrlKlemme->count() - 1);
+        }
+    }
+    // 7.
+    const bool notInternal = kind != IPDeviceModemInternal;
+    for (QWidget* w : {static_cast<QWidget*>(LblInterface), static_cast<QWidget*>(CmbBoxInterface),
+                       static_cast<QWidget*>(LblCtrlKlemme), static_cast<QWidget*>(CmbBoxCtrlKlemme)})
+        w->setEnabled(notInternal);
+    CmbBoxCtrlKlemmeChange(nullptr);
+    // 8.
+    bool offered = kind == IPDeviceTetra;
+    if (kind == IPDeviceModemExternal || kind == IPDeviceHayes || kind == IPDeviceUnspecific)
+        offered = ServiceMode || PageCustomerMode() == 1;
+    ChkBoxMdmSettingsAktiv->setVisible(offered);
+    if (!offered)
+        ChkBoxMdmSettingsAktiv->setChecked(false);
+    ChkBoxMdmSettingsAktivClick(nullptr);
+    if (sender)
+        PageAnyParameterChange(sender);
+}
+
+void TFrameSysIPD::CmbBoxInterfaceChange(QObject* sender)
+{
+    interfaceFollowsKind(CmbBoxDeviceTyp->currentIndex());
+    if (sender)
+        PageAnyParameterChange(sender);
+}
+
+void TFrameSysIPD::CmbBoxCtrlKlemmeChange(QObject*)
+{
+    const bool lag = (CmbBoxCtrlKlemme->isEnabled() && CmbBoxCtrlKlemme->currentIndex() > 0) ||
+                     CmbBoxDeviceTyp->currentIndex() == IPDeviceModemInternal;
+    LblCtrlLagTime->setEnabled(lag);
+    SpinEditCtrlLagTime->setEnabled(lag);
+}
+
+void TFrameSysIPD::SpinEditIPDIndexNrChange(QObject*)
+{
+    IPListIndexRule(SpinEditIPDIndexNr, IndexNrOld2, Block ? Block->IndexNrOld : 0, IPDeviceIndexNrs, 8);
+}
+
+void TFrameSysIPD::ChkBoxMdmSettingsAktivClick(QObject*)
+{
+    setTabVisible(TabSheetIPDModem, ChkBoxMdmSettingsAktiv->isChecked());
+}
+
+void TFrameSysIPD::CmbBoxMdmGsmRoamingChange(QObject*)
+{
+    const bool manual = CmbBoxMdmGsmRoaming->currentIndex() == 2;
+    for (QWidget* w :
+         {static_cast<QWidget*>(LblMdmGsmOperatorCode), static_cast<QWidget*>(EditMdmGsmOperatorCode),
+          static_cast<QWidget*>(ListBoxOperatorCodes)})
+        w->setEnabled(manual);
+}
+
+void TFrameSysIPD::EditMdmGsmSimPINChange()
+{
+    SimPINGuard->TakeEntry();
+}
+
+void TFrameSysIPD::EditMdmGsmOperatorCodeExit()
+{
+    const QByteArray code = EditBytes(EditMdmGsmOperatorCode);
+    const QByteArray digits = DigitsOnly(code, 6);
+    if (digits == code)
+        return;
+    SetEditBytes(EditMdmGsmOperatorCode, digits);
+    PageAnyParameterChange(EditMdmGsmOperatorCode);
+}
+
+void TFrameSysIPD::ListBoxOperatorCodesClick()
+{
+    const QListWidgetItem* item = ListBoxOperatorCodes->currentItem();
+    if (!item)
+        return;
+    SetEditBytes(EditMdmGsmOperatorCode, OperatorCodeOfLine(ToAnsi(item->text())));
+    EditMdmGsmOperatorCodeExit();
+    PageAnyParameterChange(EditMdmGsmOperatorCode);
+    EditMdmGsmOperatorCode->setFocus();
+}
+
+void TFrameSysIPD::TabSheetIPDGsmShow()
+{
+    if (ListBoxOperatorCodes->count() == 0)
+        for (const QByteArray& line : OperatorCodeLines(ProgDir))
+            ListBoxOperatorCodes->addItem(FromAnsi(line));
+    const QByteArray code = TrimBytes(EditBytes(EditMdmGsmOperatorCode));
+    if (code.isEmpty())
+        return;
+    QByteArrayList lines;
+    for (int i = 0; i < ListBoxOperatorCodes->count(); ++i)
+        lines.append(ToAnsi(ListBoxOperatorCodes->item(i)->text()));
+    const int row = OperatorCodeLineIndex(lines, code);
+    if (row >= 0)
+        ListBoxOperatorCodes->setCurrentRow(row);
+}
+
+void TFrameSysIPD::TabSheetIPDModemEnter()
+{
+    const QSignalBlocker quiet(CmbBoxMdmPreset);
+    CmbBoxMdmPreset->clear();
+    const std::optional<QByteArrayList> names = ModemPresetNames(DataDir);
+    LblMdmPreset->setEnabled(names.has_value());
+    CmbBoxMdmPreset->setEnabled(names.has_value());
+    if (names)
+        for (const QByteArray& name : *names)
+            CmbBoxMdmPreset->addItem(FromAnsi(name));
+    CmbBoxMdmPreset->setCurrentIndex(-1);
+}
+
+void TFrameSysIPD::CmbBoxMdmPresetChange()
+{
+    if (CmbBoxMdmPreset->currentIndex() < 0)
+        return;
+    const TModemSettingsPreset p = ModemSettingsPreset(DataDir, ToAnsi(CmbBoxMdmPreset->currentText()));
+    SpinEditMdmRetries->setValue(p.Retries);
+    SpinEditMdmCmdTimeout->setValue(p.CommandTimeout);
+    ChkBoxMdmDTRCtrl->setChecked(p.DTRControl);
+    ChkBoxMdmRTSCTSFlowCtrl->setChecked(p.RTSCTSFlowControl);
+    const QByteArray* texts[6] = {&p.InitConnectCommand, &p.InitConnectResponse, &p.DisconnectCommand,
+                                  &p.DisconnectResponse, &p.ResetCommand,        &p.ResetResponse};
+    const auto memos = ModemMemos();
+    for (int i = 0; i < 6; ++i) {
+        QByteArray t = *texts[i];
+        memos[i]->setPlainText(FromAnsi(t.replace("\r\n", "\n")));
+    }
+}
+
+void TFrameSysIPD::ModemSettingEnter(QObject* sender)
+{
+    {
+        const QSignalBlocker quiet(CmbBoxMdmPreset);
+        CmbBoxMdmPreset->setCurrentIndex(-1);
+    }
+    PageAnyParameterChange(sender);
+}
+
+bool TFrameSysIPD::ModemMemosComplete()
+{
+    bool allEmpty = true;
+    bool anyShort = false;
+    for (QPlainTextEdit* memo : ModemMemos()) {
+        const QByteArray t = TrimBytes(ToAnsi(memo->toPlainText()));
+        if (t != ToAnsi(memo->toPlainText())) {
+            const QSignalBlocker quiet(memo);
+            memo->setPlainText(FromAnsi(t));
+        }
+        allEmpty = allEmpty && t.isEmpty();
+        anyShort = anyShort || t.size() < 2;
+    }
+    if (allEmpty) {
+        ChkBoxMdmSettingsAktiv->setChecked(false);
+        return true;
+    }
+    return !anyShort;
+}
+
+int TFrameSysIPD::TabHelpCtx() const
+{
+    return PageControlSysIPD->currentWidget() == TabSheetIPDGsm ? 212 : 211;
+}
+
+void TFrameSysIPD::PageControlSysIPDChange()
+{
+    PageSetHelpCtx(TabHelpCtx());
+}
+
+bool TFrameSysIPD::PageControlSysIPDChanging()
+{
+    if (shownTab_ != TabSheetIPDModem || PageControlSysIPD->currentWidget() == TabSheetIPDModem)
+        return true;
+    if (ModemMemosComplete())
+        return true;
+    {
+        const QSignalBlocker quiet(PageControlSysIPD);
+        PageControlSysIPD->setCurrentWidget(TabSheetIPDModem);
+    }
+    MessageDlgLang("At least one Modem settings field is empty!", mtError, mbOK, 0);
+    return false;
+}
+
+// ---- the device block on this page ----
+
+void TSystemIPDFunc::ShowMore(TFuncFrame& page)
+{
+    auto& f = static_cast<TFrameSysIPD&>(page);
+    ShowIPListRows(*this, f, f.EditIPDName, f.SpinEditIPDIndexNr);
+    DeviceTypOld = DeviceTyp;
+    {
+        const QSignalBlocker quietKind(f.CmbBoxDeviceTyp);
+        SelectListItem(f.CmbBoxDeviceTyp, DeviceTyp);
+    }
+    ShowIPListChoice(f.CmbBoxInterface, IPInterfaceNames, InterfaceName, InterfaceInstanz);
+    SetEditBytes(f.EditMdmMyRufNr, MdmMyRufNr);
+    SetEditBytes(f.EditMdmGsmEmailNo, MdmGsmEmailNo);
+    SetEditBytes(f.EditMdmGsmFaxNo, MdmGsmFaxNo);
+    f.SimPINGuard->Show(MdmGsmSimPIN);
+    EditPasswordMask(f.EditMdmGsmSimPIN);
+    SetEditBytes(f.EditMdmGsmSmsPduStr1, MdmGsmSmsPduStr1);
+    SetEditBytes(f.EditMdmGsmSmsPduStr2, MdmGsmSmsPduStr2);
+    ShowFlag(f.ChkBoxMdmSettingsAktiv, MdmSettingsAktiv);
+    const auto memos = f.ModemMemos();
+    showPairs(MdmInitConnect, memos[0], memos[1]);
+    showPairs(MdmDisconnect, memos[2], memos[3]);
+    showPairs(MdmReset, memos[4], memos[5]);
+
+    f.CmbBoxDeviceTypChange(nullptr);
+    f.CmbBoxMdmGsmRoamingChange(nullptr);
+}
+
+void TSystemIPDFunc::TakeMore(TFuncFrame& page)
+{
+    auto& f = static_cast<TFrameSysIPD&>(page);
+    // Shown on a page without the modem settings check box (outside service
+    // mode), the stored choice stays as long as the kind does.
+    const int kind = SelectedListItem(f.CmbBoxDeviceTyp, DeviceTyp);
+    const bool keepModemSettings =
+        !f.ChkBoxMdmSettingsAktiv->isVisibleTo(f.TabSheetIPDGeneral) && kind == DeviceTypOld &&
+        (kind == IPDeviceModemExternal || kind == IPDeviceHayes || kind == IPDeviceUnspecific);
+    f.ModemMemosComplete();
+    TakeIPListRows(*this, f, f.EditIPDName, f.SpinEditIPDIndexNr, IPDeviceNames, IPDeviceIndexNrs, true);
+
+    DeviceTyp = kind;
+    if (DeviceTypOld == IPDeviceModemInternal && DeviceTyp != IPDeviceModemInternal)
+        DeleteIPInterfaceCOM3();
+    if (DeviceTyp == IPDeviceModemInternal && DeviceTypOld != IPDeviceModemInternal &&
+        !IPInterfaceNamesHoldCOM3())
+        AddIPInterfaceCOM3();
+    NameIntern = ((DeviceTyp == IPDeviceLAN ? "eth" : "ppp") + QByteArray::number(IndexNr)).left(10);
+
+    TakeIPListChoice(f.CmbBoxInterface, InterfaceInstanz, InterfaceName);
+
+    MdmMyRufNr = AnsiUpperCase(trimmed(f.EditMdmMyRufNr).left(40));
+    MdmGsmSmsNo = AnsiUpperCase(TrimBytes(MdmGsmSmsNo));
+    MdmGsmEmailNo = AnsiUpperCase(trimmed(f.EditMdmGsmEmailNo));
+    MdmGsmFaxNo = AnsiUpperCase(trimmed(f.EditMdmGsmFaxNo));
+    SetEditBytes(f.EditMdmMyRufNr, MdmMyRufNr);
+
+    MdmGsmSimPIN = StoredSimPIN(EditBytes(f.EditMdmGsmSimPIN), MdmGsmSimPIN);
+    f.SimPINGuard->Show(MdmGsmSimPIN);
+    EditPasswordMask(f.EditMdmGsmSimPIN);
+
+    MdmGsmSmsPduStr1 = pduString(f.EditMdmGsmSmsPduStr1, 20, 6);
+    MdmGsmSmsPduStr2 = pduString(f.EditMdmGsmSmsPduStr2, 6, 6);
+    SetEditBytes(f.EditMdmGsmSmsPduStr1, MdmGsmSmsPduStr1);
+    SetEditBytes(f.EditMdmGsmSmsPduStr2, MdmGsmSmsPduStr2);
+
+    if (!keepModemSettings)
+        MdmSettingsAktiv = ShownFlag(f.ChkBoxMdmSettingsAktiv, MdmSettingsAktiv);
+    const auto memos = f.ModemMemos();
+    MdmInitConnect = takePairs(memos[0], memos[1]);
+    MdmDisconnect = takePairs(memos[2], memos[3]);
+    MdmReset = takePairs(memos[4], memos[5]);
+}

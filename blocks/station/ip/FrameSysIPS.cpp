@@ -1,0 +1,687 @@
+#include "blocks/station/ip/FrameSysIPS.h"
+
+#include "blocks/station/shared/IPListPage.h"
+#include "blocks/station/shared/IPListRows.h"
+#include "comm/HttpClient.h"
+#include "comm/KomObj.h"
+#include "common/ControlUtils.h"
+#include "common/LangText.h"
+#include "common/MessageDlg.h"
+#include "common/ProgramState.h"
+#include "common/StrUtils.h"
+#include "common/Win1252.h"
+#include "config/FuncTree.h"
+#include "config/StationServices.h"
+#include "config/SystemFunc.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QUrl>
+#include <algorithm>
+
+namespace {
+
+TFuncFrame* createFrameSysIPS(QWidget* owner)
+{
+    return new TFrameSysIPS(owner);
+}
+
+void setPort(QLineEdit* e, int port)
+{
+    e->setText(QString::number(port));
+}
+
+// A port edit that reads `from` or no number shows `to`.
+void switchPort(QLineEdit* e, int from, int to)
+{
+    bool ok = false;
+    const int n = e->text().trimmed().toInt(&ok);
+    if (!ok || n == from)
+        setPort(e, to);
+}
+
+int portOf(QLineEdit* e, int defaultNr)
+{
+    int n = 0;
+    EditPortNrCheck(e, n, defaultNr);
+    return n;
+}
+
+QComboBox* combo(QWidget* parent, const char* name, int x, int y, int w,
+                 std::initializer_list<const char*> items)
+{
+    auto* c = MakeControl<QComboBox>(parent, name, x, y, w, 22);
+    for (const char* i : items)
+        c->addItem(QString::fromLatin1(i));
+    return c;
+}
+
+// Server address and port in one row.
+void addressRow(QWidget* parent, const char* lblName, const QString& caption, int y, const char* adrName,
+                QLineEdit*& adr, const char* portName, QLineEdit*& port, int adrMax = 62, int x = 160)
+{
+    MakeLangLabel(parent, lblName, 10, y + 2, 145, 0, caption);
+    adr = MakeLineEdit(parent, adrName, x, y, 300, adrMax);
+    port = MakeLineEdit(parent, portName, x + 305, y, 55, 5);
+}
+
+// The hourglass for as long as a request runs.
+struct BusyCursor
+{
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+// "Alarm script" and its kin.
+QString script(int kindTextId)
+{
+    return LangTextSubst1(7396, LangText(kindTextId));
+}
+
+QString addressPortCaption()
+{
+    return LangText(6850) + " / " + LangText(5053);
+}
+
+} // namespace
+
+const TFrameClassInfo FrameSysIPSClass = {"TFrameSysIPS", &createFrameSysIPS};
+
+TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
+{
+    setObjectName("FrameSysIPS");
+    resize(560, 360);
+    GrpBoxSysIPS = MakeControl<QGroupBox>(this, "GrpBoxSysIPS", 0, 0, 560, 360);
+    PageControlSysIPS = MakeControl<QTabWidget>(GrpBoxSysIPS, "PageControlSysIPS", 8, 20, 544, 332);
+
+    // General
+    TabSheetIPSGeneral = AddPageTab(PageControlSysIPS, "TabSheetIPSGeneral", LangText(362));
+    SetLangTag(TabSheetIPSGeneral, 362);
+    QWidget* g = TabSheetIPSGeneral;
+    MakeLangLabel(g, "LblServerType", 10, 12, 145, 564, "Type");
+    CmbBoxServerType = combo(g, "CmbBoxServerType", 160, 10, 120, {});
+    for (const char* item : IPServerTypeItems)
+        CmbBoxServerType->addItem(QString::fromLatin1(item));
+    MakeLangLabel(g, "LblIPSName", 10, 42, 145, 177, "Name");
+    EditIPSName = MakeLineEdit(g, "EditIPSName", 160, 40, 300, 40);
+    MakeLangLabel(g, "LblIPSIndexNr", 10, 72, 145, 2031, "Index");
+    SpinEditIPSIndexNr = MakeRangeSpin(g, "SpinEditIPSIndexNr", 160, 70, 1, 8);
+    // Stepped only, never typed into.
+    if (auto* e = SpinEditIPSIndexNr->findChild<QLineEdit*>())
+        e->setReadOnly(true);
+    MakeLangLabel(g, "LblServerRetries", 10, 102, 145, 6874, "Retries")->hide();
+    SpinEditServerRetries = MakeRangeSpin(g, "SpinEditServerRetries", 160, 100, 0, 3);
+    SpinEditServerRetries->hide();
+
+    // HTTP(S)
+    TabSheetIPSHTTP = AddPageTab(PageControlSysIPS, "TabSheetIPSHTTP", QStringLiteral("HTTP"));
+    QWidget* h = TabSheetIPSHTTP;
+    MakeLangLabel(h, "LblHTTPServerAdr", 10, 12, 145, 0, addressPortCaption());
+    LblHTTPScheme = MakeLangLabel(h, "LblHTTPScheme", 160, 12, 50, 0, "http://");
+    EditHTTPServerAdr = MakeLineEdit(h, "EditHTTPServerAdr", 210, 10, 250, 62);
+    EditHTTPServerPort = MakeLineEdit(h, "EditHTTPServerPort", 465, 10, 55, 5);
+    ChkBoxHTTPBasicAuthentication =
+        MakeLangCheckBox(h, "ChkBoxHTTPBasicAuthentication", 10, 40, 300, 6824, "Basic Authentication");
+    LblHTTPUsername = MakeLangLabel(h, "LblHTTPUsername", 30, 67, 125, 6728, "User name");
+    EditHTTPUsername = MakeLineEdit(h, "EditHTTPUsername", 160, 65, 300, 64);
+    LblHTTPPassword = MakeLangLabel(h, "LblHTTPPassword", 30, 92, 125, 804, "Password");
+    EditHTTPPassword = MakeLineEdit(h, "EditHTTPPassword", 160, 90, 300, 50);
+    MakeLangLabel(h, "LblHTTPTimeout", 10, 122, 145, 5078, "Timeout  (sec.)");
+    SpinEditHTTPTimeout = MakeRangeSpin(h, "SpinEditHTTPTimeout", 160, 120, 5, 299);
+    LblHTTPSSLTLSMode = MakeLangLabel(h, "LblHTTPSSLTLSMode", 10, 152, 145, 0, "SSL / TLS");
+    CmbBoxHTTPSSLTLSMode =
+        combo(h, "CmbBoxHTTPSSLTLSMode", 160, 150, 120, {"SSL", "TLS 1.0", "TLS 1.1", "TLS 1.2"});
+    CmbBoxHTTPMode = combo(h, "CmbBoxHTTPMode", 160, 180, 120, {"GET", "POST"});
+    CmbBoxHTTPMode->hide();
+    ChkBoxHTTPIsProxySSL = MakeLangCheckBox(h, "ChkBoxHTTPIsProxySSL", 10, 210, 200, 0, "Proxy SSL");
+    ChkBoxHTTPIsProxySSL->hide();
+    ChkBoxHTTPPostWithURLParams =
+        MakeLangCheckBox(h, "ChkBoxHTTPPostWithURLParams", 10, 235, 250, 7365, "POST with URL parameters");
+    ChkBoxHTTPPostWithURLParams->hide();
+
+    // HTTP(S) scripts
+    TabSheetIPSHTTPScript = AddPageTab(PageControlSysIPS, "TabSheetIPSHTTPScript", "HTTP " + LangText(695));
+    QWidget* s = TabSheetIPSHTTPScript;
+    struct ScriptRow
+    {
+        const char* lbl;
+        const char* edit;
+        int textId;
+        QString caption;
+        int max;
+        QLineEdit** target;
+    };
+    const ScriptRow scripts[7] = {
+        {"LblHTTPDataScript", "EditHTTPDataScript", 6830, "Data script", 180, &EditHTTPDataScript},
+        {"LblHTTPAlarmScript", "EditHTTPAlarmScript", 0, script(5006), 100, &EditHTTPAlarmScript},
+        {"LblHTTPCommandScript", "EditHTTPCommandScript", 0, script(2450), 100, &EditHTTPCommandScript},
+        {"LblHTTPACKScript", "EditHTTPACKScript", 0, script(7397), 100, &EditHTTPACKScript},
+        {"LblHTTPConfigScript", "EditHTTPConfigScript", 0, script(126), 100, &EditHTTPConfigScript},
+        {"LblHTTPFirmwareScript", "EditHTTPFirmwareScript", 0, script(7384), 100, &EditHTTPFirmwareScript},
+        {"LblHTTPExtDataScript", "EditHTTPExtDataScript", 0, "", 180, &EditHTTPExtDataScript},
+    };
+    for (int i = 0; i < 7; ++i) {
+        const ScriptRow& r = scripts[i];
+        LblHTTPScript[i] = MakeLangLabel(s, r.lbl, 10, 12 + 25 * i, 145, r.textId, r.caption);
+        *r.target = MakeLineEdit(s, r.edit, 160, 10 + 25 * i, 360, r.max);
+    }
+    ChkBoxHTTPJx3net = MakeLangCheckBox(s, "ChkBoxHTTPJx3net", 10, 190, 400, 0, "");
+    ChkBoxHTTPJx3netData = MakeLangCheckBox(s, "ChkBoxHTTPJx3netData", 30, 15, 150, 6836, "Data");
+    ChkBoxHTTPJx3netAlarms = MakeLangCheckBox(s, "ChkBoxHTTPJx3netAlarms", 30, 40, 150, 7344, "Alarms");
+    ChkBoxHTTPJx3netCommands = MakeLangCheckBox(s, "ChkBoxHTTPJx3netCommands", 30, 65, 150, 7350, "Commands");
+    LblHTTPJx3netWorkspaceSel = MakeLangLabel(s, "LblHTTPJx3netWorkspaceSel", 10, 102, 145, 0, "");
+    CmbBoxHTTPJx3netWorkspaceSel =
+        combo(s, "CmbBoxHTTPJx3netWorkspaceSel", 160, 100, 100, {"  ---", "Number", " ID"});
+    LblHTTPJx3netWorkspace = MakeLangLabel(s, "LblHTTPJx3netWorkspace", 10, 132, 145, 0, "");
+    SpinEditHTTPJx3netWorkspace = MakeRangeSpin(s, "SpinEditHTTPJx3netWorkspace", 160, 130, 1, 99);
+    EditHTTPJx3netUid = MakeLineEdit(s, "EditHTTPJx3netUid", 160, 130, 250, 30);
+    ButHTTPJx3netWorkspaceCheck =
+        MakeControl<QPushButton>(s, "ButHTTPJx3netWorkspaceCheck", 160, 160, 250, 25);
+
+    // FTP(S)
+    TabSheetIPSFTP = AddPageTab(PageControlSysIPS, "TabSheetIPSFTP", QStringLiteral("FTP"));
+    QWidget* f = TabSheetIPSFTP;
+    addressRow(f, "LblFTPServerAdr", addressPortCaption(), 10, "EditFTPServerAdr", EditFTPServerAdr,
+               "EditFTPServerPort", EditFTPServerPort);
+    MakeLangLabel(f, "LblFTPUserName", 10, 42, 145, 6728, "User name");
+    MakeLineEdit(f, "EditFTPUserName", 160, 40, 300, 64);
+    MakeLangLabel(f, "LblFTPPassword", 10, 67, 145, 804, "Password");
+    EditFTPPassword = MakeLineEdit(f, "EditFTPPassword", 160, 65, 300, 50);
+    ChkBoxFTPActive = MakeLangCheckBox(f, "ChkBoxFTPActive", 10, 95, 200, 7343, "Active FTP");
+    MakeLangLabel(f, "LblFTPTimeout", 10, 122, 145, 5078, "Timeout  (sec.)");
+    MakeRangeSpin(f, "SpinEditFTPTimeout", 160, 120, 5, 60);
+    ChkBoxFTPSecure = MakeLangCheckBox(f, "ChkBoxFTPSecure", 10, 150, 250, 0, "FTPS  (FTP over SSL/TLS)");
+    ChkBoxFTPSecure->hide();
+
+    TabSheetIPSFTPPath = AddPageTab(PageControlSysIPS, "TabSheetIPSFTPPath", QStringLiteral("FTP Path"));
+    QWidget* fp = TabSheetIPSFTPPath;
+    MakeLangLabel(fp, "LblFTPDataPath", 10, 12, 145, 6829, "Data path");
+    MakeLineEdit(fp, "EditFTPDataPath", 160, 10, 360, 70);
+    EditFTPAlarmPath = MakeLineEdit(fp, "EditFTPAlarmPath", 160, 35, 360, 70);
+    EditFTPCommandPath = MakeLineEdit(fp, "EditFTPCommandPath", 160, 60, 360, 70);
+    EditFTPACKPath = MakeLineEdit(fp, "EditFTPACKPath", 160, 85, 360, 70);
+    EditFTPConfigPath = MakeLineEdit(fp, "EditFTPConfigPath", 160, 110, 360, 70);
+    EditFTPFirmwarePath = MakeLineEdit(fp, "EditFTPFirmwarePath", 160, 135, 360, 70);
+    for (QLineEdit* e :
+         {EditFTPAlarmPath, EditFTPCommandPath, EditFTPACKPath, EditFTPConfigPath, EditFTPFirmwarePath})
+        e->hide();
+
+    // SMTP
+    TabSheetIPSSMTP = AddPageTab(PageControlSysIPS, "TabSheetIPSSMTP", QStringLiteral("SMTP"));
+    QWidget* m = TabSheetIPSSMTP;
+    addressRow(m, "LblSMTPServerAdr", "SMTP " + addressPortCaption(), 10, "EditSMTPServerAdr",
+               EditSMTPServerAdr, "EditSMTPServerPort", EditSMTPServerPort);
+    addressRow(m, "LblPOP3ServerAdr", "POP3 " + addressPortCaption(), 35, "EditPOP3ServerAdr",
+               EditPOP3ServerAdr, "EditPOP3ServerPort", EditPOP3ServerPort, 50);
+    MakeLangLabel(m, "LblSMTPUserName", 10, 62, 145, 6728, "User name");
+    MakeLineEdit(m, "EditSMTPUserName", 160, 60, 300, 64);
+    MakeLangLabel(m, "LblSMTPPassword", 10, 87, 145, 804, "Password");
+    EditSMTPPassword = MakeLineEdit(m, "EditSMTPPassword", 160, 85, 300, 50);
+    MakeLangLabel(m, "LblSMTPDomainName", 10, 112, 145, 6735, "Domain name");
+    MakeLineEdit(m, "EditSMTPDomainName", 160, 110, 300, 50);
+    MakeLangLabel(m, "LblSMTPSenderName", 10, 137, 145, 6736, "Sender name");
+    MakeLineEdit(m, "EditSMTPSenderName", 160, 135, 300, 20);
+    MakeLangLabel(m, "LblSMTPSenderAdrEmail", 10, 162, 145, 7377, "Sender address (e-mail)");
+    MakeLineEdit(m, "EditSMTPSenderAdrEmail", 160, 160, 300, 50);
+    MakeLangLabel(m, "LblSMTPAuthentication", 10, 187, 145, 7363, "Needs authentication");
+    combo(m, "CmbBoxSMTPAuthentication", 160, 185, 120,
+          {" ---", "Standard", "SSL 3.0", "TLS 1.0", "TLS 1.1", "TLS 1.2"});
+    MakeLangCheckBox(m, "ChkBoxSMTPafterPOP", 10, 215, 200, 7374, "SMTP after POP");
+    MakeLangLabel(m, "LblSMTPMaxMessageSize", 10, 242, 145, 7361, "Max. message size [MByte]");
+    SpinEditSMTPMaxMessageSize = MakeRangeSpin(m, "SpinEditSMTPMaxMessageSize", 160, 240, 1, 2);
+    SpinEditSMTPMaxMessageSize->setEnabled(false);
+
+    // Socket
+    TabSheetIPSSocket = AddPageTab(PageControlSysIPS, "TabSheetIPSSocket", QStringLiteral("Socket"));
+    QWidget* k = TabSheetIPSSocket;
+    addressRow(k, "LblSocketIPAdr", addressPortCaption(), 10, "EditSocketIPAdr", EditSocketIPAdr,
+               "EditSocketIPPort", EditSocketIPPort);
+    MakeLangLabel(k, "LblSocketProtocol", 10, 42, 145, 439, "Protocol type");
+    combo(k, "CmbBoxSocketProtocol", 160, 40, 120, {"TCP"});
+    MakeLangLabel(k, "LblSocketTimeout", 10, 72, 145, 5078, "Timeout  (sec.)");
+    MakeRangeSpin(k, "SpinEditSocketTimeout", 160, 70, 5, 60);
+
+    // MQTT(S)
+    TabSheetIPSMQTT = AddPageTab(PageControlSysIPS, "TabSheetIPSMQTT", QStringLiteral("MQTT"));
+    QWidget* q = TabSheetIPSMQTT;
+    addressRow(q, "LblMQTTServerAdr", "MQTT(S) " + addressPortCaption(), 10, "EditMQTTServerAdr",
+               EditMQTTServerAdr, "EditMQTTServerPort", EditMQTTServerPort);
+    MakeLangLabel(q, "LblMQTTClientID", 10, 37, 145, 7349, "Client ID");
+    MakeLineEdit(q, "EditMQTTClientID", 160, 35, 300, 70);
+    MakeLangLabel(q, "LblMQTTTopicData", 10, 62, 145, 0, "Topic " + LangText(6836));
+    MakeLineEdit(q, "EditMQTTTopicData", 160, 60, 300, 70);
+    MakeLangLabel(q, "LblMQTTTopicCmd", 10, 87, 145, 0, "Topic " + LangText(2450));
+    MakeLineEdit(q, "EditMQTTTopicCmd", 160, 85, 300, 70);
+    const QString sas = LanguageOffset == 0 || LanguageOffset == 20000 ? QStringLiteral("SAS Ressource")
+                        : LanguageOffset == 30000                      ? QStringLiteral("SAS Recurso")
+                                                                       : QStringLiteral("SAS resource");
+    MakeLangLabel(q, "LblMQTTSASresource", 10, 112, 145, 0, sas);
+    MakeLineEdit(q, "EditMQTTSASresource", 160, 110, 360, 100);
+    EditMQTTSASexpiration = MakeLineEdit(q, "EditMQTTSASexpiration", 160, 135, 300, 70);
+    EditMQTTSASexpiration->hide();
+    ChkBoxMQTTBasicAuthentication =
+        MakeLangCheckBox(q, "ChkBoxMQTTBasicAuthentication", 10, 137, 300, 6824, "Basic Authentication");
+    ChkBoxMQTTBasicAuthentication->hide();
+    LblMQTTUsername = MakeLangLabel(q, "LblMQTTUsername", 10, 162, 145, 6728, "User name");
+    EditMQTTUsername = MakeLineEdit(q, "EditMQTTUsername", 160, 160, 300, 64);
+    LblMQTTPrivateKey = MakeLangLabel(q, "LblMQTTPrivateKey", 10, 187, 145, 7369, "Private key");
+    EditMQTTPrivateKey = MakeLineEdit(q, "EditMQTTPrivateKey", 160, 185, 300, 50);
+    EditMQTTPrivateKey->setEchoMode(QLineEdit::Password);
+    LblMQTTTimeout = MakeLangLabel(q, "LblMQTTTimeout", 10, 212, 145, 5078, "Timeout  (sec.)");
+    SpinEditMQTTTimeout = MakeRangeSpin(q, "SpinEditMQTTTimeout", 160, 210, 5, 299);
+    LblMQTTSTLSMode = MakeLangLabel(q, "LblMQTTSTLSMode", 10, 242, 145, 0, "SSL / TLS");
+    CmbBoxMQTTSTLSMode = combo(q, "CmbBoxMQTTSTLSMode", 160, 240, 120, {"TLS 1.2"});
+    CmbBoxMQTTSTLSMode->setEnabled(false);
+
+    LangTranslateForm(this);
+    // Captions made of several texts.
+    LblHTTPScript[6]->setText(LangText(6830) + "  " + LangText(6606));
+    ChkBoxHTTPJx3net->setText("ZAV Solvyn 3 net " + LangText(6806));
+    LblHTTPJx3netWorkspaceSel->setText("Solvyn 3  " + LangText(129));
+
+    MaskPasswordsOnEntry(this, {EditHTTPPassword, EditFTPPassword, EditSMTPPassword});
+
+    if (SystemGroupBox)
+        setGeometry(SystemGroupBox->x(), SystemGroupBox->y(), SystemGroupBox->width(), height());
+    GrpBoxSysIPS->resize(width(), GrpBoxSysIPS->height());
+    if (CurrentFuncObj)
+        GrpBoxSysIPS->setTitle(FromAnsi(" " + CurrentFuncObj->TypText + " "));
+    PageControlSysIPS->setCurrentWidget(TabSheetIPSGeneral);
+
+    // The main window connects the page protocol when it shows the page.
+    connect(CmbBoxServerType, &QComboBox::activated, this,
+            [this] { CmbBoxServerTypeChange(CmbBoxServerType); });
+    connect(ChkBoxHTTPBasicAuthentication, &QCheckBox::toggled, this,
+            [this] { ChkBoxHTTPBasicAuthenticationClick(); });
+    connect(ChkBoxMQTTBasicAuthentication, &QCheckBox::toggled, this,
+            [this] { ChkBoxMQTTBasicAuthenticationClick(); });
+    connect(SpinEditIPSIndexNr, &QSpinBox::valueChanged, this,
+            [this] { SpinEditIPSIndexNrChange(SpinEditIPSIndexNr); });
+    connect(ChkBoxHTTPJx3net, &QCheckBox::clicked, this, [this] { ChkBoxHTTPJx3netClick(ChkBoxHTTPJx3net); });
+    connect(ChkBoxHTTPJx3netData, &QCheckBox::clicked, this, [this] { ChkBoxHTTPJx3netDataClick(); });
+    connect(ChkBoxHTTPJx3netAlarms, &QCheckBox::clicked, this, [this] { ChkBoxHTTPJx3netAlarmsClick(); });
+    connect(ChkBoxHTTPJx3netCommands, &QCheckBox::clicked, this, [this] { ChkBoxHTTPJx3netCommandsClick(); });
+    connect(CmbBoxHTTPJx3netWorkspaceSel, &QComboBox::currentIndexChanged, this,
+            [this] { CmbBoxHTTPJx3netWorkspaceSelChange(); });
+    connect(EditHTTPJx3netUid, &QLineEdit::textChanged, this,
+            [this] { CmbBoxHTTPJx3netWorkspaceSelChange(); });
+    connect(ButHTTPJx3netWorkspaceCheck, &QPushButton::clicked, this, [this] { WorkspaceUidCheck(); });
+    connect(PageControlSysIPS, &QTabWidget::currentChanged, this, [this] { PageControlSysIPSChange(); });
+}
+
+void TFrameSysIPS::CmbBoxServerTypeChange(QObject*)
+{
+    const int idx = CmbBoxServerType->currentIndex();
+    QTabWidget* tabs = PageControlSysIPS;
+    const int httpTab = tabs->indexOf(TabSheetIPSHTTP);
+    const int scriptTab = tabs->indexOf(TabSheetIPSHTTPScript);
+    const bool http = idx == 0 || idx == 3;
+    tabs->setTabVisible(httpTab, http);
+    tabs->setTabVisible(scriptTab, http);
+    const bool https = idx == 3;
+    tabs->setTabText(httpTab, https ? "HTTPS" : "HTTP");
+    tabs->setTabText(scriptTab, (https ? "HTTPS " : "HTTP ") + LangText(695));
+    LblHTTPScheme->setText(https ? "https://" : "http://");
+    LblHTTPSSLTLSMode->setVisible(https);
+    CmbBoxHTTPSSLTLSMode->setVisible(https);
+    if (https) {
+        switchPort(EditHTTPServerPort, 80, 443);
+    } else {
+        CmbBoxHTTPSSLTLSMode->setCurrentIndex(1);
+        switchPort(EditHTTPServerPort, 443, 80);
+    }
+
+    const int ftpTab = tabs->indexOf(TabSheetIPSFTP);
+    const int pathTab = tabs->indexOf(TabSheetIPSFTPPath);
+    const bool ftps = idx == 7;
+    tabs->setTabVisible(ftpTab, idx == 1 || ftps);
+    tabs->setTabVisible(pathTab, idx == 1 || ftps);
+    tabs->setTabText(ftpTab, ftps ? "FTPS" : "FTP");
+    tabs->setTabText(pathTab, ftps ? "FTPS Path" : "FTP Path");
+    if (ftps) {
+        // The logger's FTPS runs passive only.
+        ChkBoxFTPActive->setChecked(false);
+        ChkBoxFTPActive->setEnabled(false);
+        switchPort(EditFTPServerPort, 21, 990);
+    } else {
+        ChkBoxFTPActive->setEnabled(true);
+        switchPort(EditFTPServerPort, 990, 21);
+    }
+
+    tabs->setTabVisible(tabs->indexOf(TabSheetIPSSMTP), idx == 2);
+    tabs->setTabVisible(tabs->indexOf(TabSheetIPSSocket), idx == 4);
+    const int mqttTab = tabs->indexOf(TabSheetIPSMQTT);
+    const bool mqtts = idx == 6;
+    tabs->setTabVisible(mqttTab, idx == 5 || mqtts);
+    tabs->setTabText(mqttTab, mqtts ? "MQTTS" : "MQTT");
+    LblMQTTSTLSMode->setVisible(mqtts);
+    CmbBoxMQTTSTLSMode->setVisible(mqtts);
+    if (mqtts)
+        switchPort(EditMQTTServerPort, 1883, 8883);
+    else
+        switchPort(EditMQTTServerPort, 8883, 1883);
+    PageControlSysIPSChange();
+}
+
+void TFrameSysIPS::ChkBoxHTTPBasicAuthenticationClick()
+{
+    const bool on = ChkBoxHTTPBasicAuthentication->isChecked();
+    for (QWidget* w : {static_cast<QWidget*>(LblHTTPUsername), static_cast<QWidget*>(EditHTTPUsername),
+                       static_cast<QWidget*>(LblHTTPPassword), static_cast<QWidget*>(EditHTTPPassword)})
+        w->setEnabled(on);
+}
+
+void TFrameSysIPS::ChkBoxMQTTBasicAuthenticationClick()
+{
+    const bool on = ChkBoxMQTTBasicAuthentication->isChecked();
+    for (QWidget* w : {static_cast<QWidget*>(LblMQTTUsername), static_cast<QWidget*>(EditMQTTUsername),
+                       static_cast<QWidget*>(LblMQTTPrivateKey), static_cast<QWidget*>(EditMQTTPrivateKey)})
+        w->setEnabled(on);
+}
+
+void TFrameSysIPS::SpinEditIPSIndexNrChange(QObject*)
+{
+    IPListIndexRule(SpinEditIPSIndexNr, IndexNrOld2, Block ? Block->IndexNrOld : 0, IPServerIndexNrs, 8);
+}
+
+void TFrameSysIPS::ChkBoxHTTPJx3netClick(QObject*)
+{
+    const bool on = ChkBoxHTTPJx3net->isChecked();
+    for (int i = 0; i < 7; ++i)
+        LblHTTPScript[i]->setVisible(!on);
+    for (QLineEdit* e : {EditHTTPDataScript, EditHTTPAlarmScript, EditHTTPCommandScript, EditHTTPACKScript,
+                         EditHTTPConfigScript, EditHTTPFirmwareScript, EditHTTPExtDataScript})
+        e->setVisible(!on);
+    for (QWidget* w :
+         {static_cast<QWidget*>(ChkBoxHTTPJx3netData), static_cast<QWidget*>(ChkBoxHTTPJx3netAlarms),
+          static_cast<QWidget*>(ChkBoxHTTPJx3netCommands), static_cast<QWidget*>(LblHTTPJx3netWorkspaceSel),
+          static_cast<QWidget*>(CmbBoxHTTPJx3netWorkspaceSel)})
+        w->setVisible(on);
+    if (on) {
+        ChkBoxHTTPJx3netData->setChecked(!TrimBytes(EditBytes(EditHTTPDataScript)).isEmpty());
+        ChkBoxHTTPJx3netAlarms->setChecked(!TrimBytes(EditBytes(EditHTTPAlarmScript)).isEmpty());
+        ChkBoxHTTPJx3netCommands->setChecked(!TrimBytes(EditBytes(EditHTTPCommandScript)).isEmpty());
+        if (!ChkBoxHTTPJx3netData->isChecked() && !ChkBoxHTTPJx3netAlarms->isChecked() &&
+            !ChkBoxHTTPJx3netCommands->isChecked()) {
+            for (QCheckBox* c : {ChkBoxHTTPJx3netData, ChkBoxHTTPJx3netAlarms, ChkBoxHTTPJx3netCommands})
+                c->setChecked(true);
+            ChkBoxHTTPJx3netDataClick();
+            ChkBoxHTTPJx3netAlarmsClick();
+            ChkBoxHTTPJx3netCommandsClick();
+        }
+    }
+    CmbBoxHTTPJx3netWorkspaceSelChange();
+}
+
+namespace {
+
+// A script box of the data-management mode: checked fills a blank edit,
+// unchecked empties it.
+void jx3netScriptBox(QCheckBox* box, QLineEdit* edit)
+{
+    if (box->isChecked()) {
+        if (TrimBytes(EditBytes(edit)).isEmpty())
+            SetEditBytes(edit, Jx3netScript);
+    } else {
+        edit->clear();
+    }
+}
+
+} // namespace
+
+void TFrameSysIPS::ChkBoxHTTPJx3netDataClick()
+{
+    jx3netScriptBox(ChkBoxHTTPJx3netData, EditHTTPDataScript);
+    // Data and commands are never both off.
+    if (!ChkBoxHTTPJx3netData->isChecked() && !ChkBoxHTTPJx3netCommands->isChecked()) {
+        ChkBoxHTTPJx3netCommands->setChecked(true);
+        jx3netScriptBox(ChkBoxHTTPJx3netCommands, EditHTTPCommandScript);
+    }
+}
+
+void TFrameSysIPS::ChkBoxHTTPJx3netAlarmsClick()
+{
+    jx3netScriptBox(ChkBoxHTTPJx3netAlarms, EditHTTPAlarmScript);
+}
+
+void TFrameSysIPS::ChkBoxHTTPJx3netCommandsClick()
+{
+    jx3netScriptBox(ChkBoxHTTPJx3netCommands, EditHTTPCommandScript);
+    if (!ChkBoxHTTPJx3netCommands->isChecked() && !ChkBoxHTTPJx3netData->isChecked()) {
+        ChkBoxHTTPJx3netData->setChecked(true);
+        jx3netScriptBox(ChkBoxHTTPJx3netData, EditHTTPDataScript);
+    }
+}
+
+void TFrameSysIPS::CmbBoxHTTPJx3netWorkspaceSelChange()
+{
+    const bool on = ChkBoxHTTPJx3net->isChecked();
+    const int sel = CmbBoxHTTPJx3netWorkspaceSel->currentIndex();
+    LblHTTPJx3netWorkspace->setText(LangText(129) + (sel == 2 ? " ID" : " Index"));
+    ButHTTPJx3netWorkspaceCheck->setText(LangText(828) + "  " + LblHTTPJx3netWorkspace->text());
+    LblHTTPJx3netWorkspace->setVisible(on && sel > 0);
+    SpinEditHTTPJx3netWorkspace->setVisible(on && sel == 1);
+    EditHTTPJx3netUid->setVisible(on && sel == 2);
+    ButHTTPJx3netWorkspaceCheck->setVisible(
+        on && (sel == 1 || (sel == 2 && !EditHTTPJx3netUid->text().trimmed().isEmpty())));
+}
+
+int TFrameSysIPS::TabHelpCtx() const
+{
+    const bool https = CmbBoxServerType->currentIndex() == 3;
+    const QWidget* t = PageControlSysIPS->currentWidget();
+    if (t == TabSheetIPSHTTP)
+        return https ? 262 : 232;
+    if (t == TabSheetIPSHTTPScript)
+        return https ? 263 : 233;
+    if (t == TabSheetIPSFTP)
+        return 234;
+    if (t == TabSheetIPSFTPPath)
+        return 235;
+    if (t == TabSheetIPSSMTP)
+        return 238;
+    if (t == TabSheetIPSSocket)
+        return 264;
+    return 231;
+}
+
+void TFrameSysIPS::PageControlSysIPSChange()
+{
+    PageSetHelpCtx(TabHelpCtx());
+}
+
+// ---- the workspace check ----
+
+TFrameSysIPS::Target TFrameSysIPS::CheckTarget()
+{
+    Target t;
+    t.Https = CmbBoxServerType->currentIndex() == 3;
+    t.Host = CleanServerAdr(EditBytes(EditHTTPServerAdr));
+    t.Port = portOf(EditHTTPServerPort, t.Https ? 443 : 80);
+    return t;
+}
+
+QByteArray TFrameSysIPS::CheckPrefix(const Target& t) const
+{
+    return "\"" + t.Host + ":" + QByteArray::number(t.Port) + "\" " +
+           ToAnsi(LblHTTPJx3netWorkspaceSel->text());
+}
+
+void TFrameSysIPS::WorkspaceUidRequest(const QByteArray& Action, QByteArray& ErrorText, QByteArray& Answer)
+{
+    ErrorText.clear();
+    Answer.clear();
+    const Target t = CheckTarget();
+    QByteArray user, password;
+    if (ChkBoxHTTPBasicAuthentication->isChecked()) {
+        user = TrimBytes(EditBytes(EditHTTPUsername));
+        password = TrimBytes(EditBytes(EditHTTPPassword));
+    }
+    const BusyCursor busy;
+    // Built from its parts, so the host text cannot reach the path or query.
+    QUrl url;
+    url.setScheme(t.Https ? "https" : "http");
+    url.setHost(QString::fromLatin1(t.Host), QUrl::StrictMode);
+    url.setPort(t.Port);
+    url.setPath("/zavml.htm");
+    url.setQuery("action=" + QString::fromLatin1(Action), QUrl::StrictMode);
+    if (t.Host.isEmpty() || !url.isValid() || url.host().isEmpty()) {
+        ErrorText = "Invalid server address: " + t.Host;
+        return;
+    }
+    THttpClient client(t.Https);
+    client.ContentType = "appplication/xml";
+    if (!user.isEmpty() && !password.isEmpty())
+        client.SetBasicAuth(user, password);
+    client.SocketTimeoutMs = SpinEditHTTPTimeout->value() * 1000;
+    if (t.Https)
+        client.OnCertificate = [&t](const QSslCertificate& certificate, const QList<QSslError>&) {
+            return TrustPeerCertificate(t.Host + ":" + QByteArray::number(t.Port), certificate,
+                                        QStringLiteral("server"));
+        };
+    const THttpResult result = client.Get(url);
+    if (result.Status == 0) {
+        ErrorText = ToAnsi(result.Error);
+    } else if (result.Status != 200) {
+        ErrorText = "HTTP Response Code: " + QByteArray::number(result.Status);
+    }
+    if (ErrorText.contains("403"))
+        ErrorText += " Access forbidden";
+    Answer = result.Body;
+}
+
+void TFrameSysIPS::WorkspaceUidCheck()
+{
+    const int sel = CmbBoxHTTPJx3netWorkspaceSel->currentIndex();
+    if (sel != 1 && sel != 2)
+        return;
+    QByteArray errorText, answer;
+    if (sel == 1) {
+        const QByteArray index = QByteArray::number(SpinEditHTTPJx3netWorkspace->value());
+        WorkspaceUidRequest("haswsuid&ws=" + index + "&checkmode=logger", errorText, answer);
+        const QByteArray prefix = CheckPrefix(CheckTarget());
+        if (answer == "NO") {
+            MessageDlgLang(FromAnsi(prefix + " " + index + "  ") + LangText(6537), mtInformation, mbOK, 0);
+            return;
+        }
+        QString msg;
+        if (answer == "YES")
+            msg = LangText(2626);
+        else if (answer == "UNUSED")
+            msg = LangText(2627);
+        else if (!errorText.isEmpty())
+            msg = FromAnsi(errorText);
+        else
+            msg = FromAnsi("Unknown error! (" + answer + ")");
+        MessageDlgLang(msg, mtError, mbOK, 0);
+        return;
+    }
+    const QByteArray uid = WorkspaceIdentifier(EditBytes(EditHTTPJx3netUid));
+    WorkspaceUidRequest("checkuid&tocheck=" + uid + "&checkmode=logger", errorText, answer);
+    const QString prefix = FromAnsi(CheckPrefix(CheckTarget()) + "  UID=" + uid + "  ");
+    if (answer == "OK") {
+        MessageDlgLang(prefix + LangText(6537), mtInformation, mbOK, 0);
+        return;
+    }
+    if (answer.isEmpty())
+        answer = errorText;
+    MessageDlgLang(prefix + LangText(6538) + FromAnsi(" (" + answer + ")"), mtError, mbOK, 0);
+}
+
+// ---- the IP server block on this page ----
+
+void TSystemIPSFunc::ShowMore(TFuncFrame& page)
+{
+    auto& f = static_cast<TFrameSysIPS&>(page);
+    for (TParamTable<TSystemIPSFunc> t : KindParamTables())
+        ShowParamTable(&page, *this, t);
+    f.GrpBoxSysIPS->setTitle(FromAnsi(" " + TypText + " "));
+    ShowIPListRows(*this, f, f.EditIPSName, f.SpinEditIPSIndexNr);
+    f.CmbBoxServerType->setCurrentIndex(IPServerComboIndexOfType(ServerType));
+
+    // The page shows the host; the kind gives the scheme.
+    if (const qsizetype p = HTTPServerAdr.indexOf("://"); p >= 0)
+        HTTPServerAdr = HTTPServerAdr.mid(p + 3);
+    const std::pair<QLineEdit*, QByteArray> addresses[] = {{f.EditHTTPServerAdr, HTTPServerAdr},
+                                                           {f.EditFTPServerAdr, FTPServerAdr},
+                                                           {f.EditSMTPServerAdr, SMTPServerAdr},
+                                                           {f.EditPOP3ServerAdr, POP3ServerAdr},
+                                                           {f.EditSocketIPAdr, SocketIPAdr},
+                                                           {f.EditMQTTServerAdr, MQTTServerAdr},
+                                                           {f.EditMQTTSASexpiration, MQTTSASexpiration}};
+    for (const auto& [edit, text] : addresses)
+        SetEditBytes(edit, text);
+    const std::pair<QLineEdit*, int> ports[] = {
+        {f.EditHTTPServerPort, HTTPServerPort}, {f.EditFTPServerPort, FTPServerPort},
+        {f.EditSMTPServerPort, SMTPServerPort}, {f.EditPOP3ServerPort, POP3ServerPort},
+        {f.EditSocketIPPort, SocketIPPort},     {f.EditMQTTServerPort, MQTTServerPort}};
+    for (const auto& [edit, port] : ports)
+        setPort(edit, port);
+    f.CmbBoxMQTTSTLSMode->setCurrentIndex(0);
+    if (ServiceMode)
+        f.LblMQTTTimeout->setText(LangText(5078) +
+                                  FromAnsi("  (SAS Expiration: " + TrimBytes(MQTTSASexpiration) + ")"));
+
+    const TJx3netWorkspace ws = Jx3netWorkspaceOf(*this);
+    f.ChkBoxHTTPJx3net->setChecked(ws.Active);
+    if (ws.Active) {
+        f.CmbBoxHTTPJx3netWorkspaceSel->setCurrentIndex(ws.Selector);
+        if (ws.Selector == 1)
+            f.SpinEditHTTPJx3netWorkspace->setValue(ws.Number);
+        else if (ws.Selector == 2)
+            SetEditBytes(f.EditHTTPJx3netUid, ws.Identifier);
+    }
+    for (QLineEdit* e : {f.EditHTTPPassword, f.EditFTPPassword, f.EditSMTPPassword})
+        EditPasswordMask(e);
+
+    f.CmbBoxServerTypeChange(nullptr);
+    f.ChkBoxHTTPBasicAuthenticationClick();
+    f.ChkBoxMQTTBasicAuthenticationClick();
+    f.ChkBoxHTTPJx3netClick(nullptr);
+}
+
+void TSystemIPSFunc::TakeMore(TFuncFrame& page)
+{
+    auto& f = static_cast<TFrameSysIPS&>(page);
+    for (TParamTable<TSystemIPSFunc> t : KindParamTables())
+        TakeParamTable(&page, *this, t);
+    TakeIPListRows(*this, f, f.EditIPSName, f.SpinEditIPSIndexNr, IPServerNames, IPServerIndexNrs);
+    ServerType = IPServerTypeOfComboIndex(f.CmbBoxServerType->currentIndex());
+
+    QByteArray host = CleanServerAdr(EditBytes(f.EditHTTPServerAdr));
+    if (const qsizetype p = host.indexOf("://"); p >= 0)
+        host = host.mid(p + 3);
+    HTTPServerAdr = (ServerType == IPServerHTTPS ? "https://" : "http://") + host;
+    HTTPServerPort = portOf(f.EditHTTPServerPort, ServerType == IPServerHTTPS ? 443 : 80);
+    if (f.ChkBoxHTTPJx3net->isChecked()) {
+        const QByteArray suffix =
+            Jx3netSuffix(f.CmbBoxHTTPJx3netWorkspaceSel->currentIndex(),
+                         f.SpinEditHTTPJx3netWorkspace->value(), EditBytes(f.EditHTTPJx3netUid));
+        const QByteArray script = Jx3netScript + suffix;
+        HTTPDataScript = f.ChkBoxHTTPJx3netData->isChecked() ? script : QByteArray();
+        HTTPAlarmScript = f.ChkBoxHTTPJx3netAlarms->isChecked() ? script : QByteArray();
+        HTTPCommandScript = f.ChkBoxHTTPJx3netCommands->isChecked() ? script : QByteArray();
+        HTTPACKScript = HTTPConfigScript = HTTPFirmwareScript = HTTPExtDataScript = script;
+    }
+    FTPServerAdr = CleanServerAdr(EditBytes(f.EditFTPServerAdr));
+    FTPServerPort = portOf(f.EditFTPServerPort, ServerType == IPServerFTPS ? 990 : 21);
+    SMTPServerAdr = CleanServerAdr(EditBytes(f.EditSMTPServerAdr));
+    POP3ServerAdr = CleanServerAdr(EditBytes(f.EditPOP3ServerAdr));
+    SMTPServerPort = portOf(f.EditSMTPServerPort, 25);
+    POP3ServerPort = portOf(f.EditPOP3ServerPort, 110);
+    SocketIPAdr = CleanServerAdr(EditBytes(f.EditSocketIPAdr));
+    SocketIPPort = portOf(f.EditSocketIPPort, 0);
+    MQTTServerAdr = CleanServerAdr(EditBytes(f.EditMQTTServerAdr));
+    MQTTServerPort = portOf(f.EditMQTTServerPort, ServerType == IPServerMQTTS ? 8883 : 1883);
+    MQTTSASexpiration = "se=" + QByteArray::number(std::max(300, 10 * MQTTTimeout));
+}

@@ -1,0 +1,881 @@
+// The "Data transmission" tab of the serial-port page: self-timed data by
+// SMS, X.31, line, GPRS or LAN adapter, the additional X.31 numbers and the
+// check that runs before the tab is left.
+#include "blocks/station/ports/FrameSysKom.h"
+#include "blocks/station/ports/FrameSysKomHelpers.h"
+#include "blocks/station/shared/CycleList.h"
+#include "blocks/station/shared/SysKomLists.h"
+#include "blocks/station/shared/SysKomSideFileEdits.h"
+#include "blocks/station/shared/SysKomTransmission.h"
+#include "common/DialogService.h"
+#include "common/MessageDlg.h"
+#include "common/ProgramState.h"
+#include "common/StrUtils.h"
+#include "config/CheckParams.h"
+#include "config/FuncTree.h"
+#include "config/FuncTypes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimeEdit>
+#include <algorithm>
+
+using namespace syskompage;
+
+namespace {
+
+constexpr int ModeSMS = 1;
+constexpr int ModeX31 = 2;
+constexpr int ModeLine = 3;
+constexpr int ModeGPRS = 4;
+constexpr int ModeLAN = 5;
+constexpr int CommFTP = 0;
+constexpr int CommSMTP = 1;
+constexpr int CommHTTPGet = 2;
+constexpr int CommHTTPPost = 3;
+constexpr int CommTCPSocket = 4;
+constexpr int GPRSCustomBuilt = 2;
+constexpr int MemoMaxTyped = 9999;
+constexpr int CustomCodeMax = 10000;
+
+QPlainTextEdit* memo(QWidget* parent, const char* name, int x, int y, int w, int h)
+{
+    auto* m = MakeControl<QPlainTextEdit>(parent, name, x, y, w, h);
+    // Typing stops at the limit; a loaded file may bring more.
+    QObject::connect(m, &QPlainTextEdit::textChanged, m, [m] {
+        if (m->hasFocus() && m->toPlainText().size() > MemoMaxTyped) {
+            const QSignalBlocker block(m);
+            m->setPlainText(m->toPlainText().left(MemoMaxTyped));
+        }
+    });
+    return m;
+}
+
+QLineEdit* labelledEdit(QWidget* parent, QLabel** label, const QByteArray& labelName,
+                        const QByteArray& editName, int y, int textId, const char* caption, int maxLength)
+{
+    QLabel* l = MakeLangLabel(parent, labelName.constData(), 10, y + 2, 200, textId, caption);
+    if (label)
+        *label = l;
+    return MakeLineEdit(parent, editName.constData(), 220, y, 300, maxLength);
+}
+
+bool trimmedEmpty(const QLineEdit* e)
+{
+    return e->text().trimmed().isEmpty();
+}
+
+} // namespace
+
+// ---- building ----
+
+void TFrameSysKom::buildSTTTabs()
+{
+    PageControlSysKomSTT =
+        MakeControl<QTabWidget>(TabSheetSysKomSTTData, "PageControlSysKomSTT", 4, 62, 570, 300);
+    QTabWidget* p = PageControlSysKomSTT;
+    QWidget* g = tabSheet(p, "TabSheetSysKomSTTGeneral", 362, "General");
+    QWidget* tc = tabSheet(p, "TabSheetSysKomSTTTimeSlotCtrl", 6055, "Timing control");
+    QWidget* x31 = tabSheet(p, "TabSheetSysKomSTTX31AddTrans", 6066, "X.31 transmission");
+    QWidget* crc = tabSheet(p, "TabSheetSysKomSTTProtCRC", 0, "ZAV protocol binary CRC");
+    QWidget* bu = tabSheet(p, "TabSheetSysKomSTTBackup", 6075, "In Backup Mode");
+    QWidget* gg = tabSheet(p, "TabSheetSysKomSTTGPRSGeneral", 362, "General");
+    QWidget* gg2 = tabSheet(p, "TabSheetSysKomSTTGPRSGeneral2", 0, "General 2");
+    QWidget* op = tabSheet(p, "TabSheetSysKomSTTGPRSProvider", 6725, "Operator");
+    QWidget* ftp = tabSheet(p, "TabSheetSysKomSTTGPRSFTP", 0, "FTP");
+    QWidget* ftp2 = tabSheet(p, "TabSheetSysKomSTTGPRSFTP2", 0, "FTP 2");
+    QWidget* smtp = tabSheet(p, "TabSheetSysKomSTTGPRSSMTP", 0, "SMTP");
+    QWidget* http = tabSheet(p, "TabSheetSysKomSTTGPRSHTTP", 0, "HTTP");
+    QWidget* tcp = tabSheet(p, "TabSheetSysKomSTTGPRSTCPSocket", 0, "TCP Socket");
+    QWidget* ts = tabSheet(p, "TabSheetSysKomSTTGPRSTSync", 6742, "Time sync.");
+    const QStringList cycles = SysKomTableCaptions(SysKomCycleTable);
+
+    // General (SMS, X.31, line)
+    LblSysKomSTTDataCycle = MakeLangLabel(g, "LblSysKomSTTDataCycle", 10, 8, 120, 5564, "Cycle Standard");
+    CmbBoxSysKomSTTDataCycle = dropDownList(g, "CmbBoxSysKomSTTDataCycle", 140, 6, 70, cycles);
+    LblSysKomSTTDataCycleLimit =
+        MakeLangLabel(g, "LblSysKomSTTDataCycleLimit", 10, 33, 120, 6053, "Cycle Limit");
+    static const char* const lvlLabels[5] = {
+        "LblSysKomSTTDataCycleLimitLvl1", "LblSysKomSTTDataCycleLimitLvl2", "LblSysKomSTTDataCycleLimitLvl3",
+        "LblSysKomSTTDataCycleLimitLvl4", "LblSysKomSTTDataCycleLimitLvl5"};
+    static const char* const lvlLists[5] = {
+        "CmbBoxSysKomSTTDataCycleLimitLvl1", "CmbBoxSysKomSTTDataCycleLimitLvl2",
+        "CmbBoxSysKomSTTDataCycleLimitLvl3", "CmbBoxSysKomSTTDataCycleLimitLvl4",
+        "CmbBoxSysKomSTTDataCycleLimitLvl5"};
+    static const char* const gprsLvlLists[5] = {
+        "CmbBoxSysKomSTTGPRSCycleLimitLvl1", "CmbBoxSysKomSTTGPRSCycleLimitLvl2",
+        "CmbBoxSysKomSTTGPRSCycleLimitLvl3", "CmbBoxSysKomSTTGPRSCycleLimitLvl4",
+        "CmbBoxSysKomSTTGPRSCycleLimitLvl5"};
+    for (int i = 0; i < 5; ++i) {
+        LblSysKomSTTDataCycleLimitLvl[i] =
+            MakeLangLabel(g, lvlLabels[i], 140 + 80 * i, 33, 10, 0, QString::number(i + 1));
+        CmbBoxSysKomSTTDataCycleLimitLvl[i] = dropDownList(g, lvlLists[i], 150 + 80 * i, 31, 68, cycles);
+    }
+    LblSysKomSTTDataRufNr = MakeLangLabel(g, "LblSysKomSTTDataRufNr", 10, 60, 120, 435, "Dial no.");
+    EditSysKomSTTDataRufNr = MakeLineEdit(g, "EditSysKomSTTDataRufNr", 140, 58, 200, 40);
+    LblSysKomSTTDataProtTyp = MakeLangLabel(g, "LblSysKomSTTDataProtTyp", 10, 85, 120, 6723, "Data format");
+    CmbBoxSysKomSTTDataProtTyp = dropDownList(g, "CmbBoxSysKomSTTDataProtTyp", 140, 83, 200, {});
+    LblSysKomSTTDataWahlVersPause = MakeLangLabel(g, "LblSysKomSTTDataWahlVersPause", 10, 110, 200, 6065,
+                                                  "No. of diallings  /  Pause [s]");
+    SpinEditSysKomSTTDataWahlversuche = spinEdit(g, "SpinEditSysKomSTTDataWahlversuche", 220, 108, 1, 99, 3);
+    LblSysKomSTTDataWahlSlash = MakeLangLabel(g, "LblSysKomSTTDataWahlSlash", 295, 110, 10, 0, "/");
+    SpinEditSysKomSTTDataWahlpause = spinEdit(g, "SpinEditSysKomSTTDataWahlpause", 310, 108, 1, 999, 5);
+    LblSysKomSTTDataMaxFolgeSMS = MakeLangLabel(g, "LblSysKomSTTDataMaxFolgeSMS", 10, 110, 365, 6061,
+                                                "Maximum number of additional SMS per transmission");
+    SpinEditSysKomSTTDataMaxFolgeSMS = spinEdit(g, "SpinEditSysKomSTTDataMaxFolgeSMS", 379, 108, 0, 9, 0);
+    LblSysKomSTTDataChanToSend =
+        MakeLangLabel(g, "LblSysKomSTTDataChanToSend", 10, 140, 200, 6062, "Channel(s) transmitted");
+    ChkLstBoxSysKomSTTDataChanToSend = checkList(g, "ChkLstBoxSysKomSTTDataChanToSend", 220, 138, 150, 110);
+    ButSysKomSTTDataChanToSendAll =
+        button(g, "ButSysKomSTTDataChanToSendAll", 380, 138, 100, 6054, "All channels");
+
+    // Timing control; the pre-activation is never shown: the block keeps it.
+    MakeLangLabel(tc, "LblSysKomSTTTCtrlSendezeit", 10, 10, 250, 6059, "Transmission start time offset");
+    DateTimePickerSysKomSTTTCtrlSendezeit = timePicker(tc, "DateTimePickerSysKomSTTTCtrlSendezeit", 270, 8);
+    LblSysKomSTTTCtrlMode =
+        MakeLangLabel(tc, "LblSysKomSTTTCtrlMode", 10, 35, 250, 6056, "Transmission control");
+    CmbBoxSysKomSTTTCtrlMode =
+        dropDownList(tc, "CmbBoxSysKomSTTTCtrlMode", 270, 33, 160, {" ---", "Start", "Start and duration"});
+    LblSysKomSTTTCtrlJitter = MakeLangLabel(tc, "LblSysKomSTTTCtrlJitter", 10, 60, 250, 6063,
+                                            "Transmission end security (stop before) [s]");
+    SpinEditSysKomSTTTCtrlJitter = spinEdit(tc, "SpinEditSysKomSTTTCtrlJitter", 270, 58, 0, 9, 1);
+    LblSysKomSTTTCtrlSlotLen =
+        MakeLangLabel(tc, "LblSysKomSTTTCtrlSlotLen", 10, 85, 250, 6060, "Transmission time slot length [s]");
+    SpinEditSysKomSTTTCtrlSlotLen = spinEdit(tc, "SpinEditSysKomSTTTCtrlSlotLen", 270, 83, 1, 999, 30);
+    ChkBoxSysKomSTTTCtrlOffOutofDuration =
+        MakeLangCheckBox(tc, "ChkBoxSysKomSTTTCtrlOffOutofDuration", 10, 110, 400, 6064,
+                         "Disable communication if out of time slot");
+
+    // X.31 transmission
+    ListBoxSysKomSTTX31AddRufNr =
+        MakeControl<QListWidget>(x31, "ListBoxSysKomSTTX31AddRufNr", 10, 8, 150, 200);
+    ButSysKomSTTX31AddRufNrNeu = button(x31, "ButSysKomSTTX31AddRufNrNeu", 10, 212, 80, 389, "New");
+    PanelX31AddAdresse = MakeControl<QWidget>(x31, "PanelX31AddAdresse", 170, 0, 390, 220);
+    QWidget* xp = PanelX31AddAdresse;
+    MakeLangLabel(xp, "LblSysKomSTTX31AddCycle", 0, 10, 200, 5564, "Cycle Standard");
+    CmbBoxSysKomSTTX31AddCycle = dropDownList(xp, "CmbBoxSysKomSTTX31AddCycle", 210, 8, 70, cycles);
+    MakeLangLabel(xp, "LblSysKomSTTX31AddSendezeit", 0, 35, 200, 6059, "Transmission start time offset");
+    DateTimePickerSysKomSTTX31AddSendezeit =
+        timePicker(xp, "DateTimePickerSysKomSTTX31AddSendezeit", 210, 33);
+    MakeLangLabel(xp, "LblSysKomSTTX31AddWahlVersPause", 0, 60, 200, 6065, "No. of diallings  /  Pause [s]");
+    SpinEditSysKomSTTX31AddWahlversuche =
+        spinEdit(xp, "SpinEditSysKomSTTX31AddWahlversuche", 210, 58, 1, 99, 3);
+    SpinEditSysKomSTTX31AddWahlpause = spinEdit(xp, "SpinEditSysKomSTTX31AddWahlpause", 290, 58, 1, 999, 5);
+    MakeLangLabel(xp, "LblSysKomSTTX31AddChanToSend", 0, 85, 200, 6062, "Channel(s) transmitted");
+    ChkListBoxSysKomSTTX31AddChanToSend =
+        checkList(xp, "ChkListBoxSysKomSTTX31AddChanToSend", 210, 83, 150, 100);
+    ButSysKomSTTX31AddChanToSendAll =
+        button(xp, "ButSysKomSTTX31AddChanToSendAll", 210, 188, 100, 6054, "All channels");
+    ChkBoxSysKomSTTBlockInfoX31 = MakeLangCheckBox(x31, "ChkBoxSysKomSTTBlockInfoX31", 10, 240, 400, 6067,
+                                                   "Transmit INFO data (Observer, ...)");
+
+    // CRC; container id and X-Modem are never shown: the block keeps them.
+    MakeLangLabel(crc, "LblSysKomSTTBlockTimeSyncKorr", 10, 10, 250, 6073,
+                  "Time synchronisation correction [s]");
+    SpinEditSysKomSTTBlockTimeSyncKorr = spinEdit(crc, "SpinEditSysKomSTTBlockTimeSyncKorr", 270, 8, 0, 9, 0);
+    ChkBoxSysKomSTTBlockACK =
+        MakeLangCheckBox(crc, "ChkBoxSysKomSTTBlockACK", 10, 35, 300, 6069, "Acknowledge transmission");
+    LblSysKomSTTBlockAckTimeout =
+        MakeLangLabel(crc, "LblSysKomSTTBlockAckTimeout", 30, 60, 230, 6070, "Acknowledge timeout [s]");
+    SpinEditSysKomSTTBlockAckTimeout = spinEdit(crc, "SpinEditSysKomSTTBlockAckTimeout", 270, 58, 0, 99, 1);
+    LblSysKomSTTBlockRepeats =
+        MakeLangLabel(crc, "LblSysKomSTTBlockRepeats", 30, 85, 230, 6071, "Transmission repetitions");
+    SpinEditSysKomSTTBlockRepeats = spinEdit(crc, "SpinEditSysKomSTTBlockRepeats", 270, 83, 0, 3, 0);
+    ChkBoxSysKomSTTBlockInfoCRC = MakeLangCheckBox(crc, "ChkBoxSysKomSTTBlockInfoCRC", 10, 110, 400, 6067,
+                                                   "Transmit INFO data (Observer, ...)");
+    ChkBoxSysKomSTTBlockRedundant = MakeLangCheckBox(crc, "ChkBoxSysKomSTTBlockRedundant", 10, 135, 400, 6072,
+                                                     "Redundant overlapping data");
+
+    // In Backup Mode; its X-Modem box is never shown.
+    MakeLangLabel(bu, "LblSysKomSTTDataRufNrBU", 10, 10, 200, 435, "Dial no.");
+    EditSysKomSTTDataRufNrBU = MakeLineEdit(bu, "EditSysKomSTTDataRufNrBU", 220, 8, 200, 40);
+    LblSysKomSTTDataWahlVersPauseBU = MakeLangLabel(bu, "LblSysKomSTTDataWahlVersPauseBU", 10, 35, 200, 6065,
+                                                    "No. of diallings  /  Pause [s]");
+    SpinEditSysKomSTTDataWahlversucheBU =
+        spinEdit(bu, "SpinEditSysKomSTTDataWahlversucheBU", 220, 33, 1, 99, 3);
+    SpinEditSysKomSTTDataWahlpauseBU = spinEdit(bu, "SpinEditSysKomSTTDataWahlpauseBU", 300, 33, 1, 999, 5);
+
+    // GPRS General
+    MakeLangLabel(gg, "LblSysKomSTTGPRSCycle", 10, 8, 120, 5564, "Cycle Standard");
+    CmbBoxSysKomSTTGPRSCycle = dropDownList(gg, "CmbBoxSysKomSTTGPRSCycle", 140, 6, 70, cycles);
+    MakeLangLabel(gg, "LblSysKomSTTGPRSCycleOffset", 220, 8, 200, 6059, "Transmission start time offset");
+    DTPickerSysKomSTTGPRSCycleOffset = timePicker(gg, "DTPickerSysKomSTTGPRSCycleOffset", 430, 6);
+    MakeLangLabel(gg, "LblSysKomSTTGPRSCycleLimit", 10, 33, 120, 6053, "Cycle Limit");
+    for (int i = 0; i < 5; ++i)
+        CmbBoxSysKomSTTGPRSCycleLimitLvl[i] = dropDownList(gg, gprsLvlLists[i], 150 + 80 * i, 31, 68, cycles);
+    LblSysKomSTTGPRSChanToSend =
+        MakeLangLabel(gg, "LblSysKomSTTGPRSChanToSend", 10, 60, 200, 6062, "Channel(s) transmitted");
+    ChkLstBoxSysKomSTTGPRSChanToSend = checkList(gg, "ChkLstBoxSysKomSTTGPRSChanToSend", 10, 78, 150, 150);
+    ButSysKomSTTGPRSChanToSendAll =
+        button(gg, "ButSysKomSTTGPRSChanToSendAll", 10, 232, 100, 6054, "All channels");
+    MakeLangLabel(gg, "LblSysKomSTTGPRSCommTyp", 180, 60, 120, 439, "Protocol type");
+    CmbBoxSysKomSTTGPRSCommTyp = dropDownList(gg, "CmbBoxSysKomSTTGPRSCommTyp", 310, 58, 150,
+                                              {"FTP", "SMTP", "HTTP GET", "HTTP POST", "TCP Socket"});
+    MakeLangLabel(gg, "LblSysKomSTTGPRSProtTyp", 180, 85, 120, 6723, "Data format");
+    CmbBoxSysKomSTTGPRSProtTyp = dropDownList(gg, "CmbBoxSysKomSTTGPRSProtTyp", 310, 83, 200, {});
+    ChkBoxSysKomSTTGPRSInfodata = MakeLangCheckBox(gg, "ChkBoxSysKomSTTGPRSInfodata", 180, 110, 350, 6067,
+                                                   "Transmit INFO data (Observer, ...)");
+    ChkBoxSysKomSTTGPRSDataRedundanz = MakeLangCheckBox(gg, "ChkBoxSysKomSTTGPRSDataRedundanz", 180, 135, 350,
+                                                        6750, "Redundant (overlapping) data transmission");
+
+    // General 2
+    ButSysKomSTTGPRSCustom =
+        button(gg2, "ButSysKomSTTGPRSCustom", 10, 8, 250, 6724, "Load custom-built code file");
+    MemoSysKomSTTGPRSCustom = memo(gg2, "MemoSysKomSTTGPRSCustom", 10, 38, 540, 220);
+
+    // Operator; the DNS servers are never shown: the block keeps them.
+    MakeLangLabel(op, "LblSysKomSTTGPRSProvName", 10, 10, 200, 6726, "Operator name");
+    CmbBoxSysKomSTTGPRSProvName = dropDownList(op, "CmbBoxSysKomSTTGPRSProvName", 220, 8, 250, {});
+    CmbBoxSysKomSTTGPRSProvName->setEditable(true);
+    EditSysKomSTTGPRSProvAccessPointName =
+        labelledEdit(op, &LblSysKomSTTGPRSProvAccessPointName, "LblSysKomSTTGPRSProvAccessPointName",
+                     "EditSysKomSTTGPRSProvAccessPointName", 35, 6727, "Access Point Name (APN)", 40);
+    EditSysKomSTTGPRSProvUserName = labelledEdit(op, nullptr, "LblSysKomSTTGPRSProvUserName",
+                                                 "EditSysKomSTTGPRSProvUserName", 60, 6728, "User name", 40);
+    EditSysKomSTTGPRSProvPassword = labelledEdit(op, nullptr, "LblSysKomSTTGPRSProvPassword",
+                                                 "EditSysKomSTTGPRSProvPassword", 85, 5712, "Password", 40);
+
+    // FTP and FTP 2: the same fields for each server.
+    auto ftpFields = [](QWidget* t, const QByteArray& key, QLabel*& lblUser, QLineEdit*& user,
+                        QLineEdit*& password, QLabel*& lblServer, QLineEdit*& server, QLineEdit*& path,
+                        QLineEdit*& port, QCheckBox*& passive, QPushButton*& load, QPushButton*& save) {
+        auto name = [&key](const char* kind, const char* field) {
+            return QByteArray(kind) + "SysKomSTTGPRS" + key + field;
+        };
+        user = labelledEdit(t, &lblUser, name("Lbl", "UserName"), name("Edit", "UserName"), 8, 6728,
+                            "User name", 40);
+        password = labelledEdit(t, nullptr, name("Lbl", "Password"), name("Edit", "Password"), 33, 5712,
+                                "Password", 40);
+        server = labelledEdit(t, &lblServer, name("Lbl", "ServerName"), name("Edit", "ServerName"), 58, 6731,
+                              "Server name", 100);
+        path = labelledEdit(t, nullptr, name("Lbl", "ServerPath"), name("Edit", "ServerPath"), 83, 6732,
+                            "Server path", 100);
+        port = labelledEdit(t, nullptr, name("Lbl", "Port"), name("Edit", "Port"), 108, 5053, "Port", 5);
+        passive = MakeLangCheckBox(t, name("ChkBox", "Passiv"), 10, 133, 200, 6733, "Passive FTP");
+        passive->setToolTip("Only WAVECOM / GenPro");
+        MakeLangLabel(t, name("Lbl", "Local"), 10, 165, 150, 6734, "Settings locally");
+        load = button(t, name("But", "Load"), 170, 162, 80, 390, "Load");
+        save = button(t, name("But", "Save"), 260, 162, 80, 178, "Save");
+    };
+    ftpFields(ftp, "FTP", LblSysKomSTTGPRSFTPUserName, EditSysKomSTTGPRSFTPUserName,
+              EditSysKomSTTGPRSFTPPassword, LblSysKomSTTGPRSFTPServerName, EditSysKomSTTGPRSFTPServerName,
+              EditSysKomSTTGPRSFTPServerPath, EditSysKomSTTGPRSFTPPort, ChkBoxSysKomSTTGPRSFTPPassiv,
+              ButSysKomSTTGPRSFTPLoad, ButSysKomSTTGPRSFTPSave);
+    ftpFields(ftp2, "FTP2", LblSysKomSTTGPRSFTP2UserName, EditSysKomSTTGPRSFTP2UserName,
+              EditSysKomSTTGPRSFTP2Password, LblSysKomSTTGPRSFTP2ServerName, EditSysKomSTTGPRSFTP2ServerName,
+              EditSysKomSTTGPRSFTP2ServerPath, EditSysKomSTTGPRSFTP2Port, ChkBoxSysKomSTTGPRSFTP2Passiv,
+              ButSysKomSTTGPRSFTP2Load, ButSysKomSTTGPRSFTP2Save);
+    ChkBoxSysKomSTTGPRSFTP2RedundantSrv = MakeLangCheckBox(ftp, "ChkBoxSysKomSTTGPRSFTP2RedundantSrv", 220,
+                                                           133, 250, 6747, "Redundant FTP Server");
+    MakeLangLabel(ftp2, "LblSysKomSTTGPRSFTP2RedundantSrv", 220, 135, 150, 6747, "Redundant FTP Server");
+    CmbBoxSysKomSTTGPRSFTP2RedundantSrv = dropDownList(ftp2, "CmbBoxSysKomSTTGPRSFTP2RedundantSrv", 380, 133,
+                                                       160, {"Mirror (always)", "Fail over (backup)"});
+
+    // SMTP
+    EditSysKomSTTGPRSSMTPUserName =
+        labelledEdit(smtp, &LblSysKomSTTGPRSSMTPUserName, "LblSysKomSTTGPRSSMTPUserName",
+                     "EditSysKomSTTGPRSSMTPUserName", 8, 6728, "User name", 40);
+    EditSysKomSTTGPRSSMTPPassword =
+        labelledEdit(smtp, &LblSysKomSTTGPRSSMTPPassword, "LblSysKomSTTGPRSSMTPPassword",
+                     "EditSysKomSTTGPRSSMTPPassword", 33, 5712, "Password", 40);
+    EditSysKomSTTGPRSSMTPServerName =
+        labelledEdit(smtp, &LblSysKomSTTGPRSSMTPServerName, "LblSysKomSTTGPRSSMTPServerName",
+                     "EditSysKomSTTGPRSSMTPServerName", 58, 6731, "Server name", 40);
+    QLabel* domain = nullptr;
+    EditSysKomSTTGPRSSMTPDomainName =
+        labelledEdit(smtp, &domain, "LblSysKomSTTGPRSSMTPDomainName", "EditSysKomSTTGPRSSMTPDomainName", 83,
+                     0, "Domain name", 40);
+    domain->setToolTip("POP3 only Motorola G24");
+    EditSysKomSTTGPRSSMTPSenderName =
+        labelledEdit(smtp, nullptr, "LblSysKomSTTGPRSSMTPSenderName", "EditSysKomSTTGPRSSMTPSenderName", 108,
+                     6736, "Sender name", 40);
+    EditSysKomSTTGPRSSMTPSenderAddress =
+        labelledEdit(smtp, &LblSysKomSTTGPRSSMTPSenderAddress, "LblSysKomSTTGPRSSMTPSenderAddress",
+                     "EditSysKomSTTGPRSSMTPSenderAddress", 133, 6737, "Sender address", 40);
+    EditSysKomSTTGPRSSMTPReceiverAddress =
+        labelledEdit(smtp, &LblSysKomSTTGPRSSMTPReceiverAddress, "LblSysKomSTTGPRSSMTPReceiverAddress",
+                     "EditSysKomSTTGPRSSMTPReceiverAddress", 158, 6738, "Receiver address", 40);
+    MakeLangLabel(smtp, "LblSysKomSTTGPRSSMTPLocal", 10, 190, 150, 6734, "Settings locally");
+    ButSysKomSTTGPRSSMTPLoad = button(smtp, "ButSysKomSTTGPRSSMTPLoad", 170, 187, 80, 390, "Load");
+    ButSysKomSTTGPRSSMTPSave = button(smtp, "ButSysKomSTTGPRSSMTPSave", 260, 187, 80, 178, "Save");
+
+    // HTTP
+    MakeLangLabel(http, "LblSysKomSTTGPRSHTTPNote", 10, 8, 500, 6739,
+                  "GET last stored value  /  POST time series (ZAV Qys)");
+    LblSysKomSTTGPRSHTTPScriptURL =
+        MakeLangLabel(http, "LblSysKomSTTGPRSHTTPScriptURL", 10, 35, 150, 6740, "Script URL");
+    MakeLangLabel(http, "LblSysKomSTTGPRSHTTPPrefix", 160, 35, 50, 0, "http://");
+    EditSysKomSTTGPRSHTTPScriptURL = MakeLineEdit(http, "EditSysKomSTTGPRSHTTPScriptURL", 220, 33, 320, 250);
+    EditSysKomSTTGPRSHTTPPort = labelledEdit(http, nullptr, "LblSysKomSTTGPRSHTTPPort",
+                                             "EditSysKomSTTGPRSHTTPPort", 58, 5053, "Port", 5);
+    ChkBoxSysKomSTTGPRSHTTPBasicAuthentication = MakeLangCheckBox(
+        http, "ChkBoxSysKomSTTGPRSHTTPBasicAuthentication", 10, 85, 300, 6824, "Basic Authentication");
+    EditSysKomSTTGPRSHTTPUsername =
+        labelledEdit(http, &LblSysKomSTTGPRSHTTPUsername, "LblSysKomSTTGPRSHTTPUsername",
+                     "EditSysKomSTTGPRSHTTPUsername", 110, 6728, "User name", 20);
+    EditSysKomSTTGPRSHTTPPassword =
+        labelledEdit(http, &LblSysKomSTTGPRSHTTPPassword, "LblSysKomSTTGPRSHTTPPassword",
+                     "EditSysKomSTTGPRSHTTPPassword", 135, 5712, "Password", 20);
+
+    // TCP Socket
+    EditSysKomSTTGPRSTCPSocketIPAdr =
+        labelledEdit(tcp, &LblSysKomSTTGPRSTCPSocketIPAdr, "LblSysKomSTTGPRSTCPSocketIPAdr",
+                     "EditSysKomSTTGPRSTCPSocketIPAdr", 8, 6741, "IP address", 250);
+    EditSysKomSTTGPRSTCPSocketIPPort = labelledEdit(tcp, nullptr, "LblSysKomSTTGPRSTCPSocketIPPort",
+                                                    "EditSysKomSTTGPRSTCPSocketIPPort", 33, 5053, "Port", 5);
+
+    // Time sync.
+    MakeLangLabel(ts, "LblSysKomSTTGPRSHTTPTsy", 10, 8, 400, 6743, "Time synchronisation  (UTC/GMT)");
+    MakeLangLabel(ts, "LblSysKomSTTGPRSHTTPTsyScriptURL", 10, 35, 150, 6740, "Script URL");
+    MakeLangLabel(ts, "LblSysKomSTTGPRSHTTPTsyPrefix", 160, 35, 50, 0, "http://");
+    EditSysKomSTTGPRSHTTPTsyScriptURL =
+        MakeLineEdit(ts, "EditSysKomSTTGPRSHTTPTsyScriptURL", 220, 33, 320, 250);
+    EditSysKomSTTGPRSHTTPTsyPort = labelledEdit(ts, nullptr, "LblSysKomSTTGPRSHTTPTsyPort",
+                                                "EditSysKomSTTGPRSHTTPTsyPort", 58, 5053, "Port", 5);
+    LblSysKomSTTGPRSHTTPTSyHint = MakeLangLabel(ts, "LblSysKomSTTGPRSHTTPTSyHint", 10, 90, 540, 0, "");
+
+    for (QLineEdit* secret :
+         {EditSysKomSTTGPRSProvPassword, EditSysKomSTTGPRSFTPPassword, EditSysKomSTTGPRSFTP2Password,
+          EditSysKomSTTGPRSSMTPPassword, EditSysKomSTTGPRSHTTPPassword})
+        secret->setEchoMode(QLineEdit::Password);
+}
+
+// ---- captions and lists that depend on the family and language (creation step 10) ----
+
+void TFrameSysKom::connectTransmissionHandlers()
+{
+    // Creation step 10: the lists and captions composed of language texts.
+    CmbBoxSysKomSTTDataProtTyp->addItems(SysKomDataFormatItems());
+    const QString binary = LangText(6013);
+    CmbBoxSysKomSTTGPRSProtTyp->addItems({binary, binary + " XL", "Custom-built", "ZRXP", "ZAV Qys"});
+    CmbBoxSysKomSTTTCtrlMode->setItemText(1, LangText(6057));
+    CmbBoxSysKomSTTTCtrlMode->setItemText(2, LangText(6058));
+    CmbBoxSysKomSTTGPRSFTP2RedundantSrv->setItemText(0, LangText(6748));
+    CmbBoxSysKomSTTGPRSFTP2RedundantSrv->setItemText(1, LangText(6749));
+    PageControlSysKomSTT->setTabText(STTProtCRC, binary + " CRC");
+    PageControlSysKomSTT->setTabText(STTGPRSGeneral2, LangText(362) + " 2");
+    findChild<QLabel*>("LblSysKomSTTGPRSSMTPDomainName")
+        ->setText(LangText(6735) + " / POP3 " + LangText(6731));
+    LblSysKomSTTGPRSHTTPTSyHint->setText(LangText(845) + " (" + LangText(131) + ")!  " + LangText(6612));
+    setSTTTabShown(STTBackup, false);
+    PageControlSysKomSTT->setCurrentIndex(STTGeneral);
+
+    // Rules of their own.
+    auto onChange = [this](QComboBox* c, void (TFrameSysKom::*h)(QObject*)) {
+        connect(c, &QComboBox::activated, this, [this, c, h] { (this->*h)(c); });
+    };
+    auto onClick = [this](QCheckBox* b, void (TFrameSysKom::*h)(QObject*)) {
+        connect(b, &QCheckBox::clicked, this, [this, b, h] { (this->*h)(b); });
+    };
+    onChange(CmbBoxSysKomSTTDataProtTyp, &TFrameSysKom::CmbBoxSysKomSTTDataProtTypChange);
+    onChange(CmbBoxSysKomSTTTCtrlMode, &TFrameSysKom::CmbBoxSysKomSTTTCtrlModeChange);
+    onChange(CmbBoxSysKomSTTGPRSProtTyp, &TFrameSysKom::CmbBoxSysKomSTTGPRSProtTypChange);
+    onChange(CmbBoxSysKomSTTGPRSCommTyp, &TFrameSysKom::CmbBoxSysKomSTTGPRSCommTypChange);
+    onClick(ChkBoxSysKomSTTBlockACK, &TFrameSysKom::ChkBoxSysKomSTTBlockACKClick);
+    onClick(ChkBoxSysKomSTTGPRSFTP2RedundantSrv, &TFrameSysKom::ChkBoxSysKomSTTGPRSFTP2RedundantSrvClick);
+    onClick(ChkBoxSysKomSTTGPRSHTTPBasicAuthentication,
+            &TFrameSysKom::ChkBoxSysKomSTTGPRSHTTPBasicAuthenticationClick);
+    connect(EditSysKomSTTDataRufNr, &QLineEdit::textChanged, this, [this] {
+        EditSysKomSTTDataRufNrChange(EditSysKomSTTDataRufNr->hasFocus() ? EditSysKomSTTDataRufNr : nullptr);
+    });
+    connect(EditSysKomSTTDataRufNrBU, &QLineEdit::textChanged, this, [this] {
+        EditSysKomSTTDataRufNrBUChange(EditSysKomSTTDataRufNrBU->hasFocus() ? EditSysKomSTTDataRufNrBU
+                                                                            : nullptr);
+    });
+    connect(EditSysKomSTTGPRSHTTPTsyScriptURL, &QLineEdit::textChanged, this,
+            [this] { EditSysKomSTTGPRSHTTPTsyScriptURLChange(); });
+    connect(ButSysKomSTTGPRSCustom, &QPushButton::clicked, this, [this] { ButSysKomSTTGPRSCustomClick(); });
+    const std::pair<QPushButton*, QListWidget*> allButtons[] = {
+        {ButSysKomSTTDataChanToSendAll, ChkLstBoxSysKomSTTDataChanToSend},
+        {ButSysKomSTTGPRSChanToSendAll, ChkLstBoxSysKomSTTGPRSChanToSend},
+        {ButSysKomSTTX31AddChanToSendAll, ChkListBoxSysKomSTTX31AddChanToSend},
+    };
+    for (const auto& [but, list] : allButtons)
+        connect(but, &QPushButton::clicked, this, [this, but, list] {
+            PageAnyParameterChange(but);
+            for (int i = 0; i < list->count(); ++i)
+                list->item(i)->setCheckState(Qt::Checked);
+            if (list == ChkListBoxSysKomSTTX31AddChanToSend)
+                StoreListBoxSysKomSTTX31AddRufNr();
+        });
+
+    // X.31 numbers: the details go into the record as they change.
+    connect(ButSysKomSTTX31AddRufNrNeu, &QPushButton::clicked, this,
+            [this] { ButSysKomSTTX31AddRufNrNeuClick(); });
+    connect(ListBoxSysKomSTTX31AddRufNr, &QListWidget::itemClicked, this,
+            [this] { ListBoxSysKomSTTX31AddRufNrClick(); });
+    ListBoxSysKomSTTX31AddRufNr->installEventFilter(this);
+    connect(CmbBoxSysKomSTTX31AddCycle, &QComboBox::activated, this,
+            [this] { StoreListBoxSysKomSTTX31AddRufNr(); });
+    connect(DateTimePickerSysKomSTTX31AddSendezeit, &QTimeEdit::timeChanged, this,
+            [this] { StoreListBoxSysKomSTTX31AddRufNr(); });
+    for (QSpinBox* s : {SpinEditSysKomSTTX31AddWahlversuche, SpinEditSysKomSTTX31AddWahlpause})
+        connect(s, &QSpinBox::valueChanged, this, [this] { StoreListBoxSysKomSTTX31AddRufNr(); });
+    connect(ChkListBoxSysKomSTTX31AddChanToSend, &QListWidget::itemChanged, this,
+            [this] { StoreListBoxSysKomSTTX31AddRufNr(); });
+
+    // Operator presets and the local FTP / SMTP settings.
+    connect(CmbBoxSysKomSTTGPRSProvName, &QComboBox::activated, this, [this] {
+        PageAnyParameterChange(CmbBoxSysKomSTTGPRSProvName);
+        ApplyGprsOperatorPreset(CmbBoxSysKomSTTGPRSProvName,
+                                {EditSysKomSTTGPRSProvAccessPointName, EditSysKomSTTGPRSProvUserName,
+                                 EditSysKomSTTGPRSProvPassword, nullptr, nullptr});
+    });
+    const QList<QLineEdit*> ftpEdits = {EditSysKomSTTGPRSFTPUserName, EditSysKomSTTGPRSFTPPassword,
+                                        EditSysKomSTTGPRSFTPServerName, EditSysKomSTTGPRSFTPServerPath,
+                                        EditSysKomSTTGPRSFTPPort};
+    const QList<QLineEdit*> ftp2Edits = {EditSysKomSTTGPRSFTP2UserName, EditSysKomSTTGPRSFTP2Password,
+                                         EditSysKomSTTGPRSFTP2ServerName, EditSysKomSTTGPRSFTP2ServerPath,
+                                         EditSysKomSTTGPRSFTP2Port};
+    const QList<QLineEdit*> smtpEdits = {
+        EditSysKomSTTGPRSSMTPUserName,       EditSysKomSTTGPRSSMTPPassword,
+        EditSysKomSTTGPRSSMTPServerName,     EditSysKomSTTGPRSSMTPDomainName,
+        EditSysKomSTTGPRSSMTPSenderName,     EditSysKomSTTGPRSSMTPSenderAddress,
+        EditSysKomSTTGPRSSMTPReceiverAddress};
+    const struct
+    {
+        QPushButton* Load;
+        QPushButton* Save;
+        TGprsLocalGroup Group;
+        QList<QLineEdit*> Edits;
+        QCheckBox* Passive;
+    } local[] = {
+        {ButSysKomSTTGPRSFTPLoad, ButSysKomSTTGPRSFTPSave, TGprsLocalGroup::FTP, ftpEdits,
+         ChkBoxSysKomSTTGPRSFTPPassiv},
+        {ButSysKomSTTGPRSFTP2Load, ButSysKomSTTGPRSFTP2Save, TGprsLocalGroup::FTP2, ftp2Edits,
+         ChkBoxSysKomSTTGPRSFTP2Passiv},
+        {ButSysKomSTTGPRSSMTPLoad, ButSysKomSTTGPRSSMTPSave, TGprsLocalGroup::SMTP, smtpEdits, nullptr},
+    };
+    for (const auto& l : local) {
+        connect(l.Load, &QPushButton::clicked, this, [this, l] {
+            PageAnyParameterChange(l.Load);
+            LoadGprsLocalEdits(l.Group, l.Edits, l.Passive);
+        });
+        connect(l.Save, &QPushButton::clicked, this,
+                [l] { SaveGprsLocalEdits(l.Group, l.Edits, l.Passive); });
+    }
+
+    // Inner tab changes: the custom code of "General 2" is checked when it is left.
+    connect(PageControlSysKomSTT, &QTabWidget::currentChanged, this, [this](int index) {
+        if (LastSTTTab == STTGPRSGeneral2 && index != STTGPRSGeneral2)
+            TabSheetSysKomSTTGPRSGeneral2Exit();
+        LastSTTTab = index;
+    });
+    FillGprsOperatorList(CmbBoxSysKomSTTGPRSProvName);
+}
+
+// ---- visibility ----
+
+bool TFrameSysKom::STTTabShown(TSTTTab tab) const
+{
+    return PageControlSysKomSTT->isTabVisible(tab);
+}
+
+void TFrameSysKom::setSTTTabShown(TSTTTab tab, bool shown)
+{
+    PageControlSysKomSTT->setTabVisible(tab, shown);
+}
+
+// ---- rules ----
+
+void TFrameSysKom::CmbBoxSysKomSTTDataModeChange(QObject* sender)
+{
+    if (sender)
+        PageAnyParameterChange(sender);
+    int m = CmbBoxSysKomSTTDataMode->currentIndex();
+    // 1.
+    ChkBoxSysKomSTTBackupMode->setEnabled(m == ModeLine);
+    if (m != ModeLine)
+        ChkBoxSysKomSTTBackupMode->setChecked(false);
+    // 2.
+    const bool gsm = ChkBoxSysKomMdmGSMAktiv->isChecked();
+    const bool lan = ChkBoxSysKomMdmLANAktiv->isChecked();
+    if ((DeviceType28Flag && m == ModeGPRS) || (m == ModeLAN && !lan) || (m == ModeGPRS && !gsm && !lan))
+        m = 0;
+    if (m != CmbBoxSysKomSTTDataMode->currentIndex() && m < CmbBoxSysKomSTTDataMode->count())
+        CmbBoxSysKomSTTDataMode->setCurrentIndex(m);
+    // 3.
+    const bool line = m >= ModeSMS && m <= ModeLine && !BackupRole;
+    setSTTTabShown(STTX31AddTrans, line);
+    setSTTTabShown(STTProtCRC, line);
+    // 4.
+    const bool p = (m == ModeGPRS || m == ModeLAN) && !BackupRole;
+    const bool redundant = ChkBoxSysKomSTTGPRSFTP2RedundantSrv->isChecked();
+    for (TSTTTab t : {STTGPRSGeneral, STTGPRSProvider, STTGPRSFTP, STTGPRSSMTP, STTGPRSHTTP, STTGPRSTCPSocket,
+                      STTGPRSTSync})
+        setSTTTabShown(t, p);
+    setSTTTabShown(STTGPRSFTP2, p && redundant);
+    // 5.
+    if (sender)
+        setSTTTabShown(STTGeneral, !p);
+    else if (p)
+        setSTTTabShown(STTGeneral, false);
+    if (STTTabShown(STTGeneral))
+        PageControlSysKomSTT->setCurrentIndex(STTGeneral);
+    else if (p)
+        PageControlSysKomSTT->setCurrentIndex(STTGPRSGeneral);
+    // 6.
+    if (STTTabShown(STTGPRSGeneral)) {
+        const bool a = gsm || lan;
+        PageControlSysKomSTT->setTabEnabled(STTGPRSGeneral, a);
+        for (TSTTTab t : {STTGPRSGeneral2, STTGPRSProvider, STTGPRSFTP, STTGPRSSMTP, STTGPRSHTTP,
+                          STTGPRSTCPSocket, STTGPRSTSync})
+            setSTTTabShown(t, a);
+        setSTTTabShown(STTGPRSFTP2, a && redundant);
+    }
+    // 7.
+    const bool s = m == ModeSMS && gsm;
+    const bool d = m == ModeX31 || m == ModeLine;
+    setSTTTabShown(STTTimeSlotCtrl, (s || d) && !BackupRole);
+    enable({LblSysKomSTTDataCycle, CmbBoxSysKomSTTDataCycle, LblSysKomSTTDataCycleLimit,
+            LblSysKomSTTDataRufNr, EditSysKomSTTDataRufNr, LblSysKomSTTDataProtTyp,
+            CmbBoxSysKomSTTDataProtTyp, LblSysKomSTTDataChanToSend, ChkLstBoxSysKomSTTDataChanToSend,
+            ButSysKomSTTDataChanToSendAll, LblSysKomSTTDataWahlVersPause, SpinEditSysKomSTTDataWahlversuche,
+            LblSysKomSTTDataWahlSlash, SpinEditSysKomSTTDataWahlpause},
+           s || d);
+    for (int i = 0; i < 5; ++i)
+        enable({LblSysKomSTTDataCycleLimitLvl[i], CmbBoxSysKomSTTDataCycleLimitLvl[i]}, s || d);
+    // 8.
+    setShown({LblSysKomSTTDataWahlVersPause, SpinEditSysKomSTTDataWahlversuche, LblSysKomSTTDataWahlSlash,
+              SpinEditSysKomSTTDataWahlpause},
+             !s);
+    setShown({LblSysKomSTTDataMaxFolgeSMS, SpinEditSysKomSTTDataMaxFolgeSMS}, s);
+    // 9.
+    EditSysKomSTTDataRufNrChange(nullptr);
+    EditSysKomSTTDataRufNrBUChange(nullptr);
+    CmbBoxSysKomSTTDataProtTypChange(nullptr);
+    CmbBoxSysKomSTTTCtrlModeChange(nullptr);
+    ChkBoxSysKomSTTBlockACKClick(nullptr);
+    CmbBoxSysKomSTTGPRSProtTypChange(nullptr);
+    CmbBoxSysKomSTTGPRSCommTypChange(nullptr);
+}
+
+void TFrameSysKom::CmbBoxSysKomSTTDataProtTypChange(QObject* sender)
+{
+    if (sender)
+        PageAnyParameterChange(sender);
+    const int m = CmbBoxSysKomSTTDataMode->currentIndex();
+    int f = CmbBoxSysKomSTTDataProtTyp->currentIndex();
+    // SMS never sends the CRC variant, X.31 only the plain binary format.
+    if ((m == ModeSMS && f >= SysKomCrcFormatItem()) || (m == ModeX31 && f != 0))
+        f = 0;
+    if (f != CmbBoxSysKomSTTDataProtTyp->currentIndex())
+        CmbBoxSysKomSTTDataProtTyp->setCurrentIndex(f);
+    const bool line = m >= ModeSMS && m <= ModeLine && !BackupRole;
+    setSTTTabShown(STTX31AddTrans, line && m == ModeX31 && f == 0);
+    setSTTTabShown(STTProtCRC, line && f == SysKomCrcFormatItem());
+}
+
+void TFrameSysKom::CmbBoxSysKomSTTTCtrlModeChange(QObject* sender)
+{
+    if (sender)
+        PageAnyParameterChange(sender);
+    const int m = CmbBoxSysKomSTTDataMode->currentIndex();
+    const bool fixed = m == ModeSMS || m == ModeX31;
+    if (fixed)
+        CmbBoxSysKomSTTTCtrlMode->setCurrentIndex(0);
+    setShown({LblSysKomSTTTCtrlMode, CmbBoxSysKomSTTTCtrlMode}, !fixed);
+    const bool duration = CmbBoxSysKomSTTTCtrlMode->currentIndex() == 2;
+    setShown({LblSysKomSTTTCtrlJitter, SpinEditSysKomSTTTCtrlJitter, LblSysKomSTTTCtrlSlotLen,
+              SpinEditSysKomSTTTCtrlSlotLen},
+             duration);
+    ChkBoxSysKomSTTTCtrlOffOutofDuration->setVisible(duration && Instanz == 2);
+    if (!duration)
+        ChkBoxSysKomSTTTCtrlOffOutofDuration->setChecked(false);
+}
+
+void TFrameSysKom::ChkBoxSysKomSTTBlockACKClick(QObject* sender)
+{
+    if (sender)
+        PageAnyParameterChange(sender);
+    enable({LblSysKomSTTBlockAckTimeout, SpinEditSysKomSTTBlockAckTimeout, LblSysKomSTTBlockRepeats,
+            SpinEditSysKomSTTBlockRepeats},
+           ChkBoxSysKomSTTBlockACK->isChecked());
+}
+
+void TFrameSysKom::EditSysKomSTTDataRufNrChange(QObject* sender)
+{
+    if (sender)
+        PageAnyParameterChange(sender);
+    const bool on = EditSysKomSTTDataRufNr->isEnabled() && !trimmedEmpty(EditSysKomSTTDataRufNr);
+    enable({LblSysKomSTTDataWahlVersPause, SpinEditSysKomSTTDataWahlversuche, SpinEditSysKomSTTDataWahlpause},
+           on);
+}
+
+void TFrameSysKom::EditSysKomSTTDataRufNrBUChange(QObject* sender)
+{
+    if (sender)
+        PageAnyParameterChange(sender);
+    enable({LblSysKomSTTDataWahlVersPauseBU, SpinEditSysKomSTTDataWahlversucheBU,
+            SpinEditSysKomSTTDataWahlpauseBU},
+           !trimmedEmpty(EditSysKomSTTDataRufNrBU));
+}
+
+void TFrameSysKom::CmbBoxSysKomSTTGPRSProtTypChange(QObject* sender)
+{
+    if (sender)
+        PageAnyParameterChange(sender);
+    const int f = CmbBoxSysKomSTTGPRSProtTyp->currentIndex();
+    ChkBoxSysKomSTTGPRSInfodata->setVisible(f == 0 || f == 1);
+    setShown({LblSysKomSTTGPRSChanToSend, ChkLstBoxSysKomSTTGPRSChanToSend, ButSysKomSTTGPRSChanToSendAll,
+              ChkBoxSysKomSTTGPRSDataRedundanz},
+             f != GPRSCustomBuilt);
+    setSTTTabShown(STTGPRSGeneral2, f == GPRSCustomBuilt && STTTabShown(STTGPRSGeneral));
+}
+
+void TFrameSysKom::CmbBoxSysKomSTTGPRSCommTypChange(QObject* sender)
+{
+    if (sender)
+        PageAnyParameterChange(sender);
+    const int t = CmbBoxSysKomSTTGPRSCommTyp->currentIndex();
+    const bool v = STTTabShown(STTGPRSGeneral);
+    setSTTTabShown(STTGPRSProvider, v && CmbBoxSysKomSTTDataMode->currentIndex() != ModeLAN);
+    setSTTTabShown(STTGPRSFTP, v && t == CommFTP);
+    setSTTTabShown(STTGPRSFTP2, STTTabShown(STTGPRSFTP) && ChkBoxSysKomSTTGPRSFTP2RedundantSrv->isChecked());
+    setSTTTabShown(STTGPRSSMTP, v && t == CommSMTP);
+    setSTTTabShown(STTGPRSHTTP, v && (t == CommHTTPGet || t == CommHTTPPost));
+    setSTTTabShown(STTGPRSTCPSocket, v && t == CommTCPSocket);
+    if (t != CommHTTPPost)
+        ChkBoxSysKomSTTGPRSHTTPBasicAuthentication->setChecked(false);
+    setShown({ChkBoxSysKomSTTGPRSHTTPBasicAuthentication, LblSysKomSTTGPRSHTTPUsername,
+              EditSysKomSTTGPRSHTTPUsername, LblSysKomSTTGPRSHTTPPassword, EditSysKomSTTGPRSHTTPPassword},
+             t == CommHTTPPost);
+    ChkBoxSysKomSTTGPRSHTTPBasicAuthenticationClick(nullptr);
+}
+
+void TFrameSysKom::ChkBoxSysKomSTTGPRSFTP2RedundantSrvClick(QObject* sender)
+{
+    if (sender)
+        PageAnyParameterChange(sender);
+    setSTTTabShown(STTGPRSFTP2, STTTabShown(STTGPRSFTP) && ChkBoxSysKomSTTGPRSFTP2RedundantSrv->isChecked());
+}
+
+void TFrameSysKom::ChkBoxSysKomSTTGPRSHTTPBasicAuthenticationClick(QObject* sender)
+{
+    if (sender)
+        PageAnyParameterChange(sender);
+    enable({LblSysKomSTTGPRSHTTPUsername, EditSysKomSTTGPRSHTTPUsername, LblSysKomSTTGPRSHTTPPassword,
+            EditSysKomSTTGPRSHTTPPassword},
+           ChkBoxSysKomSTTGPRSHTTPBasicAuthentication->isChecked());
+}
+
+void TFrameSysKom::EditSysKomSTTGPRSHTTPTsyScriptURLChange()
+{
+    LblSysKomSTTGPRSHTTPTSyHint->setVisible(!EditSysKomSTTGPRSHTTPTsyScriptURL->text().isEmpty());
+}
+
+void TFrameSysKom::TabSheetSysKomSTTGPRSGeneral2Exit()
+{
+    if (CmbBoxSysKomSTTGPRSProtTyp->currentIndex() == GPRSCustomBuilt &&
+        MemoSysKomSTTGPRSCustom->toPlainText().isEmpty())
+        MessageDlgLang("Custom-built code for GPRS is empty!", mtError, mbOK, 0);
+}
+
+// ---- custom-built code ----
+
+void TFrameSysKom::LoadCustomCode(QPlainTextEdit* target)
+{
+    const QString path = DialogService().OpenFileName("Load custom-built code file", QString(), QString());
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        // The memo keeps what it holds.
+        MessageDlgLang(QStringLiteral("The file \"%1\" cannot be read!").arg(path), mtError, mbOK, 0);
+        return;
+    }
+    target->setPlainText(FromAnsi(file.readAll()).left(CustomCodeMax));
+    PageAnyParameterChange(target);
+}
+
+void TFrameSysKom::ButSysKomSTTGPRSCustomClick()
+{
+    LoadCustomCode(MemoSysKomSTTGPRSCustom);
+}
+
+// ---- cycle and channel lists ----
+
+void TFrameSysKom::SysKomFillChannelList(QListWidget* list, const QByteArray& chanToSend)
+{
+    QByteArrayList ids;
+    for (qsizetype i = 0; i + 4 <= chanToSend.size(); i += 4)
+        ids << chanToSend.mid(i, 4);
+    const QSignalBlocker block(list);
+    list->clear();
+    if (!FuncTreeItems)
+        return;
+    for (TTreeNode* n = FuncTreeItems->GetFirstNode(); n; n = n->GetNext()) {
+        TFuncObj* f = n->Data();
+        if (!f || f->TypNr != TypChannel)
+            continue;
+        const QByteArray nr = TrimBytes(TBlockParams(f).Str(2));
+        auto* item = new QListWidgetItem(FromAnsi(nr), list);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(ids.contains(nr) ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+QByteArray TFrameSysKom::SysKomCheckedChannels(const QListWidget* list)
+{
+    QByteArray ids;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->checkState() == Qt::Checked)
+            ids += ToAnsi(list->item(i)->text());
+    return ids;
+}
+
+void TFrameSysKom::TabSheetSysKomInmarsatEnter(const QByteArray& chanToSend)
+{
+    SysKomFillChannelList(ChkLstBoxSysKomInmarsatChanToSend, chanToSend);
+}
+
+// ---- additional X.31 numbers ----
+
+QVector<STTX31AddRufNrRec>& TFrameSysKom::x31List() const
+{
+    return Instanz == 2 ? STTX31AddRufNrCom2 : STTX31AddRufNrCom1;
+}
+
+void TFrameSysKom::SysKomRefreshX31List(int index)
+{
+    QVector<STTX31AddRufNrRec>& records = x31List();
+    X31Filling = true;
+    ListBoxSysKomSTTX31AddRufNr->clear();
+    X31Selected = -1;
+    if (records.isEmpty()) {
+        PanelX31AddAdresse->hide();
+    } else {
+        for (const STTX31AddRufNrRec& r : records)
+            ListBoxSysKomSTTX31AddRufNr->addItem(FromAnsi(r.RufNr));
+        X31Selected = std::clamp(index, 0, int(records.size()) - 1);
+        ListBoxSysKomSTTX31AddRufNr->setCurrentRow(X31Selected);
+        STTX31AddRufNrRec& r = records[X31Selected];
+        SysKomFillCycleList(r.CycleStd, CmbBoxSysKomSTTX31AddCycle, 86400, 0);
+        DateTimePickerSysKomSTTX31AddSendezeit->setTime(QTime(0, 0).addSecs(r.Sendezeit));
+        ShowSpinValue(SpinEditSysKomSTTX31AddWahlversuche, r.Wahlversuche);
+        ShowSpinValue(SpinEditSysKomSTTX31AddWahlpause, r.Wahlpause);
+        SysKomFillChannelList(ChkListBoxSysKomSTTX31AddChanToSend, r.ChanToSend);
+        PanelX31AddAdresse->show();
+    }
+    ButSysKomSTTX31AddRufNrNeu->setEnabled(STTX31AddRufNrCom1.size() + STTX31AddRufNrCom2.size() < 10);
+    X31Filling = false;
+}
+
+void TFrameSysKom::ButSysKomSTTX31AddRufNrNeuClick()
+{
+    QString answer;
+    if (!DialogService().InputQuery(LangText(6068), QString(), answer))
+        return;
+    const QByteArray nr = TrimBytes(ToAnsi(answer));
+    if (nr.isEmpty() || STTX31AddRufNrCom1.size() + STTX31AddRufNrCom2.size() >= 10)
+        return;
+    STTX31AddRufNrRec r;
+    r.ComNr = Instanz;
+    r.RufNr = nr;
+    x31List().append(r);
+    SysKomRefreshX31List(int(x31List().size()) - 1);
+    PageAnyParameterChange(ButSysKomSTTX31AddRufNrNeu);
+}
+
+void TFrameSysKom::ListBoxSysKomSTTX31AddRufNrClick()
+{
+    SysKomRefreshX31List(ListBoxSysKomSTTX31AddRufNr->currentRow());
+}
+
+void TFrameSysKom::ListBoxSysKomSTTX31AddRufNrKeyUp(int key)
+{
+    const int row = ListBoxSysKomSTTX31AddRufNr->currentRow();
+    QVector<STTX31AddRufNrRec>& records = x31List();
+    if (key == Qt::Key_Delete && row >= 0 && row < records.size()) {
+        records.removeAt(row);
+        PageAnyParameterChange(ListBoxSysKomSTTX31AddRufNr);
+    }
+    SysKomRefreshX31List(row);
+}
+
+void TFrameSysKom::StoreListBoxSysKomSTTX31AddRufNr()
+{
+    QVector<STTX31AddRufNrRec>& records = x31List();
+    if (X31Filling || X31Selected < 0 || X31Selected >= records.size())
+        return;
+    STTX31AddRufNrRec& r = records[X31Selected];
+    r.ComNr = Instanz;
+    r.RufNr = ToAnsi(ListBoxSysKomSTTX31AddRufNr->item(X31Selected)->text());
+    if (const int i = CmbBoxSysKomSTTX31AddCycle->currentIndex(); i >= 0)
+        r.CycleStd = SysKomCycleTable[size_t(i)].Value;
+    r.Sendezeit = QTime(0, 0).secsTo(DateTimePickerSysKomSTTX31AddSendezeit->time());
+    r.Wahlversuche = ShownSpinValue(SpinEditSysKomSTTX31AddWahlversuche, r.Wahlversuche);
+    r.Wahlpause = ShownSpinValue(SpinEditSysKomSTTX31AddWahlpause, r.Wahlpause);
+    r.ChanToSend = SysKomCheckedChannels(ChkListBoxSysKomSTTX31AddChanToSend);
+}
+
+// ---- check before the tab is left ----
+
+bool TFrameSysKom::PageControlSysKomChanging()
+{
+    if (!ChkBoxSysKomMdmGSMAktiv->isChecked() || !ChkBoxSysKomModemAktiv->isChecked())
+        return true;
+    bool ok = true;
+    auto fail = [&](TSTTTab tab, const QString& name) {
+        PageControlSysKomSTT->setCurrentIndex(tab);
+        MessageDlgLang(LangTextSubst1(5871, name), mtError, mbOK, 0);
+        ok = false;
+    };
+    auto require = [&](const QLineEdit* e, TSTTTab tab, const QString& prefix, const QLabel* label) {
+        if (trimmedEmpty(e))
+            fail(tab, prefix + label->text());
+    };
+    auto requireAddress = [&](const QLineEdit* e, const QString& prefix, const QLabel* label) {
+        if (trimmedEmpty(e) || !e->text().contains('@'))
+            fail(STTGPRSSMTP, prefix + label->text());
+    };
+    const int mode = CmbBoxSysKomSTTDataMode->currentIndex();
+    if (mode == ModeGPRS) {
+        require(EditSysKomSTTGPRSProvAccessPointName, STTGPRSProvider, QString(),
+                LblSysKomSTTGPRSProvAccessPointName);
+        const int t = CmbBoxSysKomSTTGPRSCommTyp->currentIndex();
+        if (t == CommFTP) {
+            require(EditSysKomSTTGPRSFTPUserName, STTGPRSFTP, "FTP - ", LblSysKomSTTGPRSFTPUserName);
+            require(EditSysKomSTTGPRSFTPServerName, STTGPRSFTP, "FTP - ", LblSysKomSTTGPRSFTPServerName);
+            if (ChkBoxSysKomSTTGPRSFTP2RedundantSrv->isChecked()) {
+                require(EditSysKomSTTGPRSFTP2UserName, STTGPRSFTP2, "FTP 2 - ", LblSysKomSTTGPRSFTP2UserName);
+                require(EditSysKomSTTGPRSFTP2ServerName, STTGPRSFTP2, "FTP 2 - ",
+                        LblSysKomSTTGPRSFTP2ServerName);
+            }
+        } else if (t == CommSMTP) {
+            require(EditSysKomSTTGPRSSMTPUserName, STTGPRSSMTP, "SMTP - ", LblSysKomSTTGPRSSMTPUserName);
+            require(EditSysKomSTTGPRSSMTPPassword, STTGPRSSMTP, "SMTP - ", LblSysKomSTTGPRSSMTPPassword);
+            if (!ok)
+                return false;
+            require(EditSysKomSTTGPRSSMTPServerName, STTGPRSSMTP, "SMTP - ", LblSysKomSTTGPRSSMTPServerName);
+            requireAddress(EditSysKomSTTGPRSSMTPSenderAddress, "SMTP - ", LblSysKomSTTGPRSSMTPSenderAddress);
+            requireAddress(EditSysKomSTTGPRSSMTPReceiverAddress, "SMTP - ",
+                           LblSysKomSTTGPRSSMTPReceiverAddress);
+        } else if (t == CommHTTPGet || t == CommHTTPPost) {
+            require(EditSysKomSTTGPRSHTTPScriptURL, STTGPRSHTTP, "HTTP - ", LblSysKomSTTGPRSHTTPScriptURL);
+        } else if (t == CommTCPSocket) {
+            require(EditSysKomSTTGPRSTCPSocketIPAdr, STTGPRSTCPSocket, "TCP Socket - ",
+                    LblSysKomSTTGPRSTCPSocketIPAdr);
+        }
+        if (!ok)
+            return false;
+        if (CmbBoxSysKomSTTGPRSProtTyp->currentIndex() != GPRSCustomBuilt &&
+            SysKomCheckedChannels(ChkLstBoxSysKomSTTGPRSChanToSend).isEmpty())
+            fail(STTGPRSGeneral, "GPRS - " + LblSysKomSTTGPRSChanToSend->text());
+    } else if (mode >= ModeSMS && mode <= ModeLine) {
+        if (SysKomCheckedChannels(ChkLstBoxSysKomSTTDataChanToSend).isEmpty())
+            fail(STTGeneral, LblSysKomSTTDataChanToSend->text());
+    }
+    return ok;
+}

@@ -1,0 +1,74 @@
+#pragma once
+// Settings page of the storage transmission block: name and index, the
+// storage, the cycle, the data format with its options and the channels
+// written.
+#include "blocks/station/ports/SysStorageTransFunc.h"
+#include "config/FuncFrame.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTimeEdit;
+
+class TFrameSysStoreTrans : public TFuncFrame
+{
+    Q_OBJECT
+public:
+    explicit TFrameSysStoreTrans(QWidget* owner = nullptr);
+
+    // The block shown (set by DispParams); the last accepted index.
+    TSysStorageTransFunc* Block = nullptr;
+    int IndexNrOld2 = 0;
+
+    QGroupBox* GrpBoxSysStoreTrans = nullptr;
+    QTabWidget* PageControlSysStoreTrans = nullptr;
+    QWidget* TabSheetSTGeneral = nullptr;
+    QWidget* TabSheetSTData = nullptr;
+    QWidget* TabSheetSTDataCustom = nullptr;
+    QWidget* TabSheetSTDataXML = nullptr;
+
+    // General
+    QLineEdit* EditSTName = nullptr;
+    QSpinBox* SpinEditSTIndexNr = nullptr;
+    QComboBox* CmbBoxSTStorageTyp = nullptr;
+
+    // Data transmission
+    QComboBox* CmbBoxDataCycle = nullptr;
+    QTimeEdit* DTPickerDataCycleOffset = nullptr;
+    QComboBox* CmbBoxDataFormat = nullptr;
+    QLabel* LblDataCompression = nullptr;
+    QComboBox* CmbBoxDataCompression = nullptr;
+    QCheckBox* ChkBoxDataInfodata = nullptr;
+    QLabel* LblDataChanToSend = nullptr;
+    QListWidget* ChkLstBoxDataChanToSend = nullptr;
+    QListWidget* ChkLstBoxDataChanToSendZMLxchID = nullptr;
+    QPushButton* ButDataChanToSendAll = nullptr;
+
+    // Custom-built
+    QPushButton* ButDataCustomLoad = nullptr;
+    QPlainTextEdit* MemoSTDataCustom = nullptr;
+
+    // ZAV-ML
+    QCheckBox* ChkBoxDataXMLStationStatusInfo = nullptr;
+    QCheckBox* ChkBoxDataXMLStationEvErrors = nullptr;
+    QCheckBox* ChkBoxDataXMLChanEvErrors = nullptr;
+
+    // Handlers; sender nullptr: called while the block fills the page.
+    void SpinEditSTIndexNrChange(QObject* sender);
+    void CmbBoxDataFormatChange(QObject* sender);
+    void ButDataChanToSendAllClick();
+    void ButDataCustomLoadClick();
+    void TabSheetSTDataCustomExit();
+    void PageControlSysStoreTransChange();
+
+private:
+    void setTabVisible(QWidget* tab, bool visible);
+    QWidget* shownTab_ = nullptr;
+};

@@ -1,0 +1,44 @@
+#include "blocks/station/shared/CycleList.h"
+
+#include <QComboBox>
+#include <QTimeEdit>
+#include <cmath>
+
+namespace {
+
+constexpr const char* ShownProperty = "shownStoredValue";
+
+int32_t timeOfDay(const QTimeEdit* picker)
+{
+    return int32_t(std::lround(picker->time().msecsSinceStartOfDay() / 1000.0));
+}
+
+} // namespace
+
+void SysKomFillCycleList(int32_t& field, QComboBox* list, int32_t def, int32_t upperLevel, TSysKomTable table)
+{
+    if (list->count() != int(table.size())) {
+        list->clear();
+        list->addItems(SysKomTableCaptions(table));
+    }
+    list->setCurrentIndex(SysKomFillCycleIndex(field, def, upperLevel, table));
+}
+
+void SysKomTakeTableValue(const QComboBox* list, TSysKomTable table, int32_t& field)
+{
+    const int i = list->currentIndex();
+    if (i >= 0 && size_t(i) < table.size())
+        field = table[size_t(i)].Value;
+}
+
+void ShowTimeOfDay(QTimeEdit* picker, int32_t seconds)
+{
+    picker->setTime(QTime(0, 0).addSecs(seconds % 86400));
+    picker->setProperty(ShownProperty, QVariantList{timeOfDay(picker), seconds});
+}
+
+int32_t ShownTimeOfDay(const QTimeEdit* picker, int32_t keep)
+{
+    const int32_t shown = timeOfDay(picker);
+    return picker->property(ShownProperty).toList() == QVariantList{shown, keep} ? keep : shown;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// What the gateway and storage transmissions share with the other
+// transmission pages: table captions, the ordered channel list with its
+// sort buttons, and loading custom-built code into a memo.
+#include "blocks/station/shared/SysKomTransmission.h"
+
+#include <QByteArray>
+#include <QList>
+
+class QComboBox;
+class QListWidget;
+class QPlainTextEdit;
+class TTreeNodes;
+
+// Exchange-ID records as stored, trimmed; the trim takes the CR that
+// closes the last record, so it is put back.
+QByteArray TrimmedXchIDRecords(const QByteArray& stored);
+// The caption of value in the table; the number itself when absent.
+QByteArray TableCaptionOf(TSysKomTable table, int32_t value);
+
+// One line of the channel list: "0001 / Name" (only the id while no
+// channel of the tree matches it) and whether it is transferred.
+struct TSpsChannelItem
+{
+    QByteArray Text;
+    bool Checked = false;
+};
+// The stored channels first, checked and in their order, then every other
+// channel of the tree that reaches a storing block, unchecked. Stored ids
+// whose channel is gone or stores nothing are dropped.
+QList<TSpsChannelItem> SpsChannelItems(const TTreeNodes& tree, const QByteArray& stored);
+
+// The ordered channel list: the stored channels first, ticked, in their
+// order, then the other channels of the tree with a storing block,
+// unticked; stored numbers without such a channel are dropped. The first
+// entry is selected.
+void FillOrderedChannelList(QListWidget* list, const QByteArray& stored);
+// The 4-character numbers of the ticked entries, run together in list order.
+QByteArray CheckedChannelNumbers(const QListWidget* list);
+// Exchanges the selected entry with its neighbour step rows away; false
+// when there is none (nothing selected, or at the end).
+bool MoveSelectedListRow(QListWidget* list, int step);
+void CheckAllListItems(QListWidget* list);
+
+// Loads a custom-built code file chosen in the open dialog into the memo,
+// reading no more than the memo keeps. A file that cannot be read is
+// reported and leaves the memo as it was. False when nothing was loaded.
+bool LoadCustomCodeFile(QPlainTextEdit* memo);
+inline constexpr int CustomCodeMaxChars = 10000;
