@@ -17,6 +17,7 @@
 #include "comm/FrmTerminalMdm.h"
 #include "common/DeviceFamily.h"
 #include "common/ProgramState.h"
+#include "config/CheckParams.h"
 #include "config/ConfigFileTestState.h"
 #include "config/FuncFactory.h"
 #include "support/BlockRoundTrip.h"
@@ -138,6 +139,26 @@ TEST_F(SystemIPI, EveryParameterSurvivesTheFileAndTheReserveIsTrimmed)
     TSystemIPIFunc r;
     r.ReadParams(ReadParamOf(8, ParamVariant::fromString(QByteArray("  spare 2 ") + '\0')));
     EXPECT_EQ(r.IPIReserve, "spare 2");
+}
+
+// A copy (tree copy and paste) is an interface block with every field; the
+// type set by number names the interface, as a new configuration needs.
+TEST_F(SystemIPI, ACopyCarriesEveryFieldAndTheTypeSetByNumberNamesIt)
+{
+    blocktest::BlockTree t("02800", RegisterStationTestCreators);
+    auto f = TSystemIPIFunc::CreateKind(IPInterfaceCOM2, 2);
+    f->Baudrate = 3;
+    f->IPIReserve = "spare";
+    f->Clone();
+    auto* c = dynamic_cast<TSystemIPIFunc*>(f->CloneObj.get());
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(CaptureWriteParams(*c), CaptureWriteParams(*f));
+    EXPECT_EQ(c->Name, f->Name);
+
+    TSystemIPIFunc made;
+    ASSERT_TRUE(SetBlockParamInt(&made, 2, 3, IPInterfaceCOM2));
+    EXPECT_EQ(made.TypIdx, IPInterfaceCOM2);
+    EXPECT_EQ(made.Name, "COM2 (Q-R)");
 }
 
 TEST_F(SystemIPI, EthernetOnTheKorvo1000HasNoRateAndKeepsItsStoredOne)
