@@ -100,8 +100,8 @@ public:
     void WriteParams(TParamSink& out) override { WriteParamTable(out, self(), self().Params()); }
     void ReadParams(const TReadParam& p) override { ReadParamTable(p, self(), self().Params()); }
 
-    // Only what the family stores: a value the logger would never get is
-    // reported, not set.
+    // Only what the family stores, within the entry's range: a value the
+    // logger would never get, or should not, is reported, not set.
     bool SetParam(const TReadParam& rp) override
     {
         const TParamSpec<B>* entry = nullptr;
