@@ -65,6 +65,7 @@ void subTypIn(F& f, const ParamVariant& v)
 const TParamSpec<F> ZelCardParams[] = {
     {.Nr = 2, .Tag = TagUInt16, .Field = &F::Klemme},
     {.Nr = 3, .Tag = TagUInt16, .Field = &F::ModulTyp, .In = modulTypIn},
+    // Derived, never read back; the plausibility check sets it by number.
     {.Nr = 4, .Tag = TagUInt16, .Field = &F::CardKanal, .WriteOnly = true},
     {.Nr = 5, .Tag = TagString, .Field = &F::ParamStr, .In = paramStrIn},
     {.Nr = 6, .Tag = TagUInt16, .Field = &F::CardTypInOut,
@@ -539,15 +540,6 @@ bool ZelCardTerminalFields(TFuncObj& block, TTerminalBlockFields& f)
     f.ModulTyp = card->ModulTyp;
     f.ModulSubTyp = card->ModulTyp == 4 ? card->ModulSubTyp : 0;
     f.MessMode = card->ModulTyp == 1 || card->ModulTyp == 3 || card->ModulTyp == 8 ? card->MessMode : 0;
-    return true;
-}
-
-// The plausibility check hands the card channel over as parameter 4.
-bool TZelCardFunc::SetParam(const TReadParam& p)
-{
-    if (p.Nr != 4)
-        return false;
-    CardKanal = p.Value.toInt32();
     return true;
 }
 

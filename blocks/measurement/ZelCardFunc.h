@@ -37,7 +37,6 @@ public:
     void ReDispParams() override;
     // The packed string is kept as written.
     void WriteParams(TParamSink& out) override;
-    bool SetParam(const TReadParam& p) override;
     void PrintMore(QByteArray& s);
     void SetInterfaceInfo() override;
     void WriteTemplate() override;

@@ -11,6 +11,7 @@
 #include "common/DeviceFamily.h"
 #include "common/LangText.h"
 #include "common/ProgramState.h"
+#include "config/CheckParams.h"
 #include "config/ConfigCheck.h"
 #include "config/FuncTypes.h"
 #include "config/KanalFunc.h"
@@ -71,6 +72,15 @@ TZelCardFields serialFields()
     f.SyncTime = 1;
     f.StabilLagTime = 70;
     return f;
+}
+
+// The plausibility check sets the card channel by number; it is stored as set.
+TEST(ZelCard, TheCardChannelIsSetByNumber)
+{
+    MeasurementTree t("027");
+    auto card = TZelCardFunc::CreateExt(0, 0);
+    EXPECT_TRUE(SetBlockParamInt(card.get(), 4, 3, 3));
+    EXPECT_EQ(card->CardKanal, 3);
 }
 
 TEST(ZelCardParamStr, SerialLineWord)

@@ -9,6 +9,7 @@
 #include "blocks/station/ports/FrameSysNIPSatCom.h"
 #include "common/DeviceFamily.h"
 #include "common/ProgramState.h"
+#include "config/CheckParams.h"
 #include "config/ConfigFileTestState.h"
 #include "config/ConfigReader.h"
 #include "config/FuncFactory.h"
@@ -139,6 +140,20 @@ TEST(SysNIPSatCom, Type6ParametersAreWrittenAndReadBack)
     // A platform id longer than 8 characters is cut.
     read(back, 7, 10, ParamVariant::fromString("123456789A"));
     EXPECT_EQ(back.QivonPlatformID, "12345678");
+}
+
+// The family switch sets the port by number on every satellite type.
+TEST(SysNIPSatCom, ThePortIsSetByNumberOnEveryType)
+{
+    RegisterStationTestCreators();
+    for (int typ : {TypSatelliteTransmission, TypSatelliteTransmission10, TypSatelliteTransmission12}) {
+        auto f = CreateFuncObj(typ, false, 1);
+        auto* b = dynamic_cast<TSysNIPSatComFunc*>(f.get());
+        ASSERT_NE(b, nullptr) << typ;
+        b->SatComNr = 1;
+        EXPECT_TRUE(SetBlockParamInt(b, 2, 3, 0)) << typ;
+        EXPECT_EQ(b->SatComNr, 0) << typ;
+    }
 }
 
 TEST(SysNIPSatCom, Types10And12KeepTheirRecordsAsRead)

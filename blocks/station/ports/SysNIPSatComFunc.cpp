@@ -22,6 +22,8 @@ void platformIn(F& f, const ParamVariant& v)
 
 // clang-format off
 const TParamSpec<F> SatParams[] = {
+    // Set by number by the family switch (off COM2 on the Korvo 500), also
+    // where the block keeps its records as read.
     {.Nr = 2,  .Tag = TagUInt16,    .Field = &F::SatComNr},
     {.Nr = 3,  .Tag = TagUInt16,    .Field = &F::IndexNr},
     {.Nr = 4,  .Tag = TagUInt16,    .Field = &F::QivonSatellit},
@@ -143,16 +145,6 @@ void TSysNIPSatComFunc::ChannelToStore()
         QivonChannel = (QivonChannel + 1) / 2;
         QivonSatellit = SatInternational;
     }
-}
-
-// The family switch moves a transmission off COM2 on the Korvo 500, also
-// where the block keeps its records as read.
-bool TSysNIPSatComFunc::SetParam(const TReadParam& p)
-{
-    if (p.Nr != 2)
-        return false;
-    SatComNr = p.Value.toInt32();
-    return true;
 }
 
 void RegisterSysNIPSatComFunc()

@@ -54,7 +54,6 @@ public:
     void Clone() override;
     void WriteParams(TParamSink& out) override;
     void ReadParams(const TReadParam& p) override;
-    bool SetParam(const TReadParam& p) override;
     QByteArray XMLPrintParams(const TPrintContext& pc) override;
     void ShowMore(TFuncFrame& page);
     void TakeMore(TFuncFrame& page);
