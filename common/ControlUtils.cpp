@@ -6,16 +6,21 @@
 #include "common/Win1252.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTableView>
+#include <QTimeEdit>
 #include <QTreeView>
 
 namespace {
@@ -93,6 +98,60 @@ QCheckBox* MakeLangCheckBox(QWidget* parent, const char* name, int x, int y, int
     if (textId > 0)
         SetLangTag(c, textId);
     return c;
+}
+
+QComboBox* MakeDropDown(QWidget* parent, const char* name, int x, int y, int w, const QStringList& items)
+{
+    auto* c = MakeControl<QComboBox>(parent, name, x, y, w, 22);
+    c->addItems(items);
+    return c;
+}
+
+QSpinBox* MakeSpinBox(QWidget* parent, const char* name, int x, int y, int min, int max, int value)
+{
+    auto* s = MakeControl<QSpinBox>(parent, name, x, y, 70, 22);
+    s->setRange(min, max);
+    s->setValue(value);
+    return s;
+}
+
+QPushButton* MakeLangButton(QWidget* parent, const char* name, int x, int y, int w, int textId,
+                            const QString& caption)
+{
+    auto* b = MakeControl<QPushButton>(parent, name, x, y, w, 24);
+    b->setText(caption);
+    if (textId > 0)
+        SetLangTag(b, textId);
+    return b;
+}
+
+QTimeEdit* MakeTimePicker(QWidget* parent, const char* name, int x, int y)
+{
+    auto* t = MakeControl<QTimeEdit>(parent, name, x, y, 90, 22);
+    t->setDisplayFormat("HH:mm:ss");
+    return t;
+}
+
+QWidget* MakeTabSheet(QTabWidget* tabs, const char* name, int textId, const QString& caption)
+{
+    auto* page = new QWidget(tabs);
+    page->setObjectName(QString::fromLatin1(name));
+    if (textId > 0)
+        SetLangTag(page, textId);
+    tabs->addTab(page, LangCaption(textId, caption));
+    return page;
+}
+
+void SetEnabled(std::initializer_list<QWidget*> controls, bool on)
+{
+    for (QWidget* w : controls)
+        w->setEnabled(on);
+}
+
+void SetShown(std::initializer_list<QWidget*> controls, bool on)
+{
+    for (QWidget* w : controls)
+        w->setVisible(on);
 }
 
 namespace {

@@ -2,12 +2,20 @@
 // Small conveniences for edit boxes and list views, and for building pages
 // of fixed-position controls.
 #include <QByteArray>
+#include <QStringList>
+
+#include <initializer_list>
 
 class QAbstractItemView;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
+class QSpinBox;
 class QString;
+class QTabWidget;
+class QTimeEdit;
 class QWidget;
 
 // Masks a password edit while it holds text and shows it plain when empty,
@@ -50,3 +58,16 @@ QCheckBox* MakeLangCheckBox(QWidget* parent, const char* name, int x, int y, int
 void FitCaptions(QWidget* root);
 // A one-line edit 22 pixels high holding at most maxLength characters.
 QLineEdit* MakeLineEdit(QWidget* parent, const char* name, int x, int y, int w, int maxLength);
+// A drop-down list 22 pixels high holding items.
+QComboBox* MakeDropDown(QWidget* parent, const char* name, int x, int y, int w, const QStringList& items);
+// A spin box 70 by 22 pixels with its range and first value.
+QSpinBox* MakeSpinBox(QWidget* parent, const char* name, int x, int y, int min, int max, int value);
+// A button 24 pixels high, captioned as MakeLangLabel does.
+QPushButton* MakeLangButton(QWidget* parent, const char* name, int x, int y, int w, int textId,
+                            const QString& caption);
+// A time of day shown as "hh:mm:ss".
+QTimeEdit* MakeTimePicker(QWidget* parent, const char* name, int x, int y);
+// A new tab of tabs, captioned as MakeLangLabel does.
+QWidget* MakeTabSheet(QTabWidget* tabs, const char* name, int textId, const QString& caption);
+void SetEnabled(std::initializer_list<QWidget*> controls, bool on);
+void SetShown(std::initializer_list<QWidget*> controls, bool on);

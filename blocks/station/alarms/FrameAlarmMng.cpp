@@ -259,12 +259,6 @@ QListWidget* listBox(QWidget* parent, const char* name, int x, int y, int w, int
     return MakeControl<QListWidget>(parent, name, x, y, w, h);
 }
 
-void showAll(std::initializer_list<QWidget*> widgets, bool on)
-{
-    for (QWidget* w : widgets)
-        w->setVisible(on);
-}
-
 } // namespace
 
 const TFrameClassInfo FrameAlarmMngClass = {"TFrameAlarmMng", &createFrameAlarmMng};
@@ -761,12 +755,12 @@ void TFrameAlarmMng::CmbBoxAlmMngAdrComPfadChange(QObject* sender)
 {
     if (sender)
         PageAnyParameterChange(sender);
-    showAll({LblAlmMngAdrNr, EditAlmMngAdrNr, LblAlmMngAdrComTyp, CmbBoxAlmMngAdrComTyp,
-             LblAlmMngAdrComProtTyp, CmbBoxAlmMngAdrComProtTyp, SpinEditAlmMngAdrComRelayDelay,
-             EditAlmMngAdrVoiceQuit, LblAlmMngAdrWahlversSMSPrefix, SpinEditAlmMngAdrWahlversuche,
-             LblAlmMngAdrSlash, SpinEditAlmMngAdrWahlpause, EditAlmMngAdrSMSPrefix, LblAlmMngAdrVoiceAlarmNr,
-             SpinEditAlmMngAdrVoiceAlarmNr, CmbBoxAlmMngAdrOnlyBackupAlarm},
-            false);
+    SetShown({LblAlmMngAdrNr, EditAlmMngAdrNr, LblAlmMngAdrComTyp, CmbBoxAlmMngAdrComTyp,
+              LblAlmMngAdrComProtTyp, CmbBoxAlmMngAdrComProtTyp, SpinEditAlmMngAdrComRelayDelay,
+              EditAlmMngAdrVoiceQuit, LblAlmMngAdrWahlversSMSPrefix, SpinEditAlmMngAdrWahlversuche,
+              LblAlmMngAdrSlash, SpinEditAlmMngAdrWahlpause, EditAlmMngAdrSMSPrefix, LblAlmMngAdrVoiceAlarmNr,
+              SpinEditAlmMngAdrVoiceAlarmNr, CmbBoxAlmMngAdrOnlyBackupAlarm},
+             false);
     int path = CmbBoxAlmMngAdrComPfad->currentIndex();
     // Without the Brixomat 2 the COM2 paths do not exist.
     if (brixomat() && !Subtype0252Flag) {
@@ -782,18 +776,18 @@ void TFrameAlarmMng::CmbBoxAlmMngAdrComPfadChange(QObject* sender)
         setItems(CmbBoxAlmMngAdrComTyp,
                  DeviceType27Flag ? QStringList{"M 3-4", "M 1-2"} : QStringList{"V 1-2", "V 3-4"}, false);
         LblAlmMngAdrComProtTyp->setText(lt(6004));
-        showAll({LblAlmMngAdrComTyp, CmbBoxAlmMngAdrComTyp, LblAlmMngAdrComProtTyp,
-                 SpinEditAlmMngAdrComRelayDelay},
-                true);
+        SetShown({LblAlmMngAdrComTyp, CmbBoxAlmMngAdrComTyp, LblAlmMngAdrComProtTyp,
+                  SpinEditAlmMngAdrComRelayDelay},
+                 true);
     } else if (brixomat() && path == 6) {
         LblAlmMngAdrComTyp->setText(lt(6035));
         setItems(CmbBoxAlmMngAdrComTyp, backupItems(), true);
         LblAlmMngAdrComProtTyp->setText(lt(6038));
         LblAlmMngAdrVoiceAlarmNr->setText(lt(6307) + ": " + lt(5006));
-        showAll({LblAlmMngAdrNr, EditAlmMngAdrNr, LblAlmMngAdrComTyp, CmbBoxAlmMngAdrComTyp,
-                 LblAlmMngAdrComProtTyp, EditAlmMngAdrVoiceQuit, LblAlmMngAdrVoiceAlarmNr,
-                 SpinEditAlmMngAdrVoiceAlarmNr},
-                true);
+        SetShown({LblAlmMngAdrNr, EditAlmMngAdrNr, LblAlmMngAdrComTyp, CmbBoxAlmMngAdrComTyp,
+                  LblAlmMngAdrComProtTyp, EditAlmMngAdrVoiceQuit, LblAlmMngAdrVoiceAlarmNr,
+                  SpinEditAlmMngAdrVoiceAlarmNr},
+                 true);
     } else if (modemPath(path)) {
         LblAlmMngAdrComTyp->setText(lt(5052));
         setItems(CmbBoxAlmMngAdrComTyp, {"Modem passive", "Modem active", lt(6008), lt(6009), lt(6010)},
@@ -801,19 +795,19 @@ void TFrameAlarmMng::CmbBoxAlmMngAdrComPfadChange(QObject* sender)
         LblAlmMngAdrComProtTyp->setText(lt(439));
         setItems(CmbBoxAlmMngAdrComProtTyp, {"Text", lt(6012)}, true);
         LblAlmMngAdrVoiceAlarmNr->setText(lt(6035));
-        showAll({LblAlmMngAdrNr, EditAlmMngAdrNr, LblAlmMngAdrComTyp, CmbBoxAlmMngAdrComTyp,
-                 LblAlmMngAdrComProtTyp, CmbBoxAlmMngAdrComProtTyp, LblAlmMngAdrVoiceAlarmNr,
-                 CmbBoxAlmMngAdrOnlyBackupAlarm},
-                true);
+        SetShown({LblAlmMngAdrNr, EditAlmMngAdrNr, LblAlmMngAdrComTyp, CmbBoxAlmMngAdrComTyp,
+                  LblAlmMngAdrComProtTyp, CmbBoxAlmMngAdrComProtTyp, LblAlmMngAdrVoiceAlarmNr,
+                  CmbBoxAlmMngAdrOnlyBackupAlarm},
+                 true);
     } else if (transmissionPath(path)) {
         LblAlmMngAdrComTyp->setText(lt(6053) + " (" + lt(6041) + ")");
         setItems(CmbBoxAlmMngAdrComTyp, levelItems(), false);
-        showAll({LblAlmMngAdrComTyp, CmbBoxAlmMngAdrComTyp}, true);
+        SetShown({LblAlmMngAdrComTyp, CmbBoxAlmMngAdrComTyp}, true);
         // The GPRS paths have the level only.
         if (path == 3 || (brixomat() && path == 5)) {
             LblAlmMngAdrComProtTyp->setText(lt(6040));
             setItems(CmbBoxAlmMngAdrComProtTyp, {lt(6041), "Alarm message"}, false);
-            showAll({LblAlmMngAdrComProtTyp, CmbBoxAlmMngAdrComProtTyp}, true);
+            SetShown({LblAlmMngAdrComProtTyp, CmbBoxAlmMngAdrComProtTyp}, true);
         }
     }
     if (komTypLayout)
@@ -832,8 +826,8 @@ void TFrameAlarmMng::CmbBoxAlmMngAdrComTypChange(QObject* sender)
     const int typ = CmbBoxAlmMngAdrComTyp->currentIndex();
     const bool modem = typ <= 1;
     LblAlmMngAdrWahlversSMSPrefix->setText(lt(modem ? 5561 : 6018));
-    showAll({LblAlmMngAdrWahlversSMSPrefix}, true);
-    showAll({SpinEditAlmMngAdrWahlversuche, LblAlmMngAdrSlash, SpinEditAlmMngAdrWahlpause}, modem);
+    SetShown({LblAlmMngAdrWahlversSMSPrefix}, true);
+    SetShown({SpinEditAlmMngAdrWahlversuche, LblAlmMngAdrSlash, SpinEditAlmMngAdrWahlpause}, modem);
     EditAlmMngAdrSMSPrefix->setVisible(!modem);
     SpinEditAlmMngAdrVoiceAlarmNr->setVisible(modem && brixomat() && path == 6);
 }
@@ -849,36 +843,36 @@ void TFrameAlarmMng::CmbBoxAlmMngActKomWegChange(QObject* sender)
         PageAnyParameterChange(sender);
     LblAlmMngActNameIndex->setText(lt(500) + "  /  " + lt(2031));
     PanelAlmMngAction->setUpdatesEnabled(false);
-    showAll({LblAlmMngActKomArt, CmbBoxAlmMngActKomArt, LblAlmMngActComProtTypDauer,
-             CmbBoxAlmMngActComProtTyp, SpinEditAlmMngActComRelayDauer, LblAlmMngActAdresse,
-             EditAlmMngActAdresse, LblAlmMngActSMSPrefix, EditAlmMngActSMSPrefix, LblAlmMngActWahlversuche,
-             SpinEditAlmMngActWahlversuche, LblAlmMngActSlash, SpinEditAlmMngActWahlpause,
-             LblAlmMngActDeviceName, CmbBoxAlmMngActDeviceName, LblAlmMngActChanToIntXch,
-             ChkLstBoxAlmMngActChanToIntXch, ButAlmMngActChanToIntXchAll},
-            false);
+    SetShown({LblAlmMngActKomArt, CmbBoxAlmMngActKomArt, LblAlmMngActComProtTypDauer,
+              CmbBoxAlmMngActComProtTyp, SpinEditAlmMngActComRelayDauer, LblAlmMngActAdresse,
+              EditAlmMngActAdresse, LblAlmMngActSMSPrefix, EditAlmMngActSMSPrefix, LblAlmMngActWahlversuche,
+              SpinEditAlmMngActWahlversuche, LblAlmMngActSlash, SpinEditAlmMngActWahlpause,
+              LblAlmMngActDeviceName, CmbBoxAlmMngActDeviceName, LblAlmMngActChanToIntXch,
+              ChkLstBoxAlmMngActChanToIntXch, ButAlmMngActChanToIntXchAll},
+             false);
     // The second row of the kind and the interval lists' column move with the layout.
     CmbBoxAlmMngActKomArt->move(ControlX, 98);
     CmbBoxAlmMngActComProtTyp->move(ControlX, 128);
     const int k = CmbBoxAlmMngActKomWeg->currentIndex();
     const auto dialling = [this] {
-        showAll({LblAlmMngActWahlversuche, SpinEditAlmMngActWahlversuche, LblAlmMngActSlash,
-                 SpinEditAlmMngActWahlpause},
-                true);
+        SetShown({LblAlmMngActWahlversuche, SpinEditAlmMngActWahlversuche, LblAlmMngActSlash,
+                  SpinEditAlmMngActWahlpause},
+                 true);
     };
-    const auto address = [this] { showAll({LblAlmMngActAdresse, EditAlmMngActAdresse}, true); };
+    const auto address = [this] { SetShown({LblAlmMngActAdresse, EditAlmMngActAdresse}, true); };
     const auto device = [this](int textId, const QByteArray& lines) {
         LblAlmMngActDeviceName->setText(textId ? lt(textId) : lt(7312));
         setDeviceItems(lines);
-        showAll({LblAlmMngActDeviceName, CmbBoxAlmMngActDeviceName}, true);
+        SetShown({LblAlmMngActDeviceName, CmbBoxAlmMngActDeviceName}, true);
     };
     switch (k) {
     case 0:
         LblAlmMngActKomArt->setText(lt(6003));
         setItems(CmbBoxAlmMngActKomArt, korvoOutputs(), true);
         LblAlmMngActComProtTypDauer->setText(lt(6004));
-        showAll({LblAlmMngActKomArt, CmbBoxAlmMngActKomArt, LblAlmMngActComProtTypDauer,
-                 SpinEditAlmMngActComRelayDauer},
-                true);
+        SetShown({LblAlmMngActKomArt, CmbBoxAlmMngActKomArt, LblAlmMngActComProtTypDauer,
+                  SpinEditAlmMngActComRelayDauer},
+                 true);
         break;
     case 1:
     case 2:
@@ -887,9 +881,9 @@ void TFrameAlarmMng::CmbBoxAlmMngActKomWegChange(QObject* sender)
         LblAlmMngActComProtTypDauer->setText(lt(6723));
         setItems(CmbBoxAlmMngActComProtTyp, {"Text"}, false);
         LblAlmMngActSMSPrefix->setText(lt(6018));
-        showAll({LblAlmMngActComProtTypDauer, CmbBoxAlmMngActComProtTyp, LblAlmMngActSMSPrefix,
-                 EditAlmMngActSMSPrefix},
-                true);
+        SetShown({LblAlmMngActComProtTypDauer, CmbBoxAlmMngActComProtTyp, LblAlmMngActSMSPrefix,
+                  EditAlmMngActSMSPrefix},
+                 true);
         device(6802, IPDeviceNames);
         break;
     case 4:
@@ -907,7 +901,7 @@ void TFrameAlarmMng::CmbBoxAlmMngActKomWegChange(QObject* sender)
             setItems(CmbBoxAlmMngActComProtTyp, levelItems(), true);
             CmbBoxAlmMngActComProtTyp->move(ControlX, 98);
             LblAlmMngActComProtTypDauer->move(RowLabelX, 96);
-            showAll({LblAlmMngActComProtTypDauer, CmbBoxAlmMngActComProtTyp}, true);
+            SetShown({LblAlmMngActComProtTypDauer, CmbBoxAlmMngActComProtTyp}, true);
         }
         break;
     case 7:
@@ -918,10 +912,10 @@ void TFrameAlarmMng::CmbBoxAlmMngActKomWegChange(QObject* sender)
         CmbBoxAlmMngActKomArt->move(265, 240);
         CmbBoxAlmMngActComProtTyp->move(265, 290);
         ensureChannelsExisting();
-        showAll({LblAlmMngActKomArt, CmbBoxAlmMngActKomArt, LblAlmMngActComProtTypDauer,
-                 CmbBoxAlmMngActComProtTyp, LblAlmMngActChanToIntXch, ChkLstBoxAlmMngActChanToIntXch,
-                 ButAlmMngActChanToIntXchAll},
-                true);
+        SetShown({LblAlmMngActKomArt, CmbBoxAlmMngActKomArt, LblAlmMngActComProtTypDauer,
+                  CmbBoxAlmMngActComProtTyp, LblAlmMngActChanToIntXch, ChkLstBoxAlmMngActChanToIntXch,
+                  ButAlmMngActChanToIntXchAll},
+                 true);
         break;
     case 8:
         address();
@@ -936,15 +930,15 @@ void TFrameAlarmMng::CmbBoxAlmMngActKomWegChange(QObject* sender)
             setItems(CmbBoxAlmMngActComProtTyp, seq, false);
         }
         LblAlmMngActSMSPrefix->setText(lt(6038));
-        showAll({LblAlmMngActKomArt, CmbBoxAlmMngActKomArt, LblAlmMngActComProtTypDauer,
-                 CmbBoxAlmMngActComProtTyp, LblAlmMngActSMSPrefix, EditAlmMngActSMSPrefix},
-                true);
+        SetShown({LblAlmMngActKomArt, CmbBoxAlmMngActKomArt, LblAlmMngActComProtTypDauer,
+                  CmbBoxAlmMngActComProtTyp, LblAlmMngActSMSPrefix, EditAlmMngActSMSPrefix},
+                 true);
         break;
     case 9:
         device(0, IPExternDevNames);
         LblAlmMngActComProtTypDauer->setText(lt(6808));
         setItems(CmbBoxAlmMngActComProtTyp, linesOf(IPTransmissionNames), true);
-        showAll({LblAlmMngActComProtTypDauer, CmbBoxAlmMngActComProtTyp}, true);
+        SetShown({LblAlmMngActComProtTypDauer, CmbBoxAlmMngActComProtTyp}, true);
         break;
     default:
         break;

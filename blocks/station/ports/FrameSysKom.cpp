@@ -78,15 +78,16 @@ TFrameSysKom::TFrameSysKom(QWidget* owner) : TFuncFrame(owner)
     setObjectName("FrameSysKom");
     GrpBoxSysKom = MakeControl<QGroupBox>(this, "GrpBoxSysKom", 0, 0, 600, 420);
     PageControlSysKom = MakeControl<QTabWidget>(GrpBoxSysKom, "PageControlSysKom", 8, 20, 584, 392);
-    TabSheetSysKomAllgemein = tabSheet(PageControlSysKom, "TabSheetSysKomAllgemein", 362, "General");
-    TabSheetSysKomVRQ = tabSheet(PageControlSysKom, "TabSheetSysKomVRQ", 0, "VRQ2000");
-    TabSheetSysKomModem = tabSheet(PageControlSysKom, "TabSheetSysKomModem", 5065, "Modem / Adapter");
-    TabSheetSysKomSTTData = tabSheet(PageControlSysKom, "TabSheetSysKomSTTData", 6050, "Data transmission");
-    TabSheetSysKomQivonel = tabSheet(PageControlSysKom, "TabSheetSysKomQivonel", 0, "METEOSAT/GOES");
-    TabSheetSysKomInmarsat = tabSheet(PageControlSysKom, "TabSheetSysKomInmarsat", 0, "Inmarsat-C");
-    TabSheetSysKomOrbcom = tabSheet(PageControlSysKom, "TabSheetSysKomOrbcom", 0, "ORBCOMM");
+    TabSheetSysKomAllgemein = MakeTabSheet(PageControlSysKom, "TabSheetSysKomAllgemein", 362, "General");
+    TabSheetSysKomVRQ = MakeTabSheet(PageControlSysKom, "TabSheetSysKomVRQ", 0, "VRQ2000");
+    TabSheetSysKomModem = MakeTabSheet(PageControlSysKom, "TabSheetSysKomModem", 5065, "Modem / Adapter");
+    TabSheetSysKomSTTData =
+        MakeTabSheet(PageControlSysKom, "TabSheetSysKomSTTData", 6050, "Data transmission");
+    TabSheetSysKomQivonel = MakeTabSheet(PageControlSysKom, "TabSheetSysKomQivonel", 0, "METEOSAT/GOES");
+    TabSheetSysKomInmarsat = MakeTabSheet(PageControlSysKom, "TabSheetSysKomInmarsat", 0, "Inmarsat-C");
+    TabSheetSysKomOrbcom = MakeTabSheet(PageControlSysKom, "TabSheetSysKomOrbcom", 0, "ORBCOMM");
     TabSheetSysKomSDISlave =
-        tabSheet(PageControlSysKom, "TabSheetSysKomSDISlave", 0, "SDI-12 " + LangText(132));
+        MakeTabSheet(PageControlSysKom, "TabSheetSysKomSDISlave", 0, "SDI-12 " + LangText(132));
     buildGeneralTab();
     buildModemTab();
     buildDeviceTabs();
@@ -170,14 +171,14 @@ void TFrameSysKom::buildGeneralTab()
 {
     QWidget* t = TabSheetSysKomAllgemein;
     LblSysKomBaudrate = MakeLangLabel(t, "LblSysKomBaudrate", 10, 12, 250, 0, LangText(444) + "  (8N1)");
-    CmbBoxSysKomBaudrate = dropDownList(t, "CmbBoxSysKomBaudrate", 270, 10, 100, SysKomBaudItems());
+    CmbBoxSysKomBaudrate = MakeDropDown(t, "CmbBoxSysKomBaudrate", 270, 10, 100, SysKomBaudItems());
     // The line format is fixed at 8N1: these only carry the block's values.
     LblSysKomDatenbits = MakeLangLabel(t, "LblSysKomDatenbits", 380, 12, 60, 445, "Data bits");
-    CmbBoxSysKomDatenbits = dropDownList(t, "CmbBoxSysKomDatenbits", 440, 10, 50, {"7", "8"});
+    CmbBoxSysKomDatenbits = MakeDropDown(t, "CmbBoxSysKomDatenbits", 440, 10, 50, {"7", "8"});
     LblSysKomParity = MakeLangLabel(t, "LblSysKomParity", 380, 37, 60, 446, "Parity");
-    CmbBoxSysKomParity = dropDownList(t, "CmbBoxSysKomParity", 440, 35, 70, {"none", "even", "odd"});
+    CmbBoxSysKomParity = MakeDropDown(t, "CmbBoxSysKomParity", 440, 35, 70, {"none", "even", "odd"});
     LblSysKomStopbits = MakeLangLabel(t, "LblSysKomStopbits", 380, 62, 60, 447, "Stop bits");
-    CmbBoxSysKomStopbits = dropDownList(t, "CmbBoxSysKomStopbits", 440, 60, 50, {"1", "2"});
+    CmbBoxSysKomStopbits = MakeDropDown(t, "CmbBoxSysKomStopbits", 440, 60, 50, {"1", "2"});
     for (QWidget* w :
          {static_cast<QWidget*>(LblSysKomDatenbits), static_cast<QWidget*>(CmbBoxSysKomDatenbits),
           static_cast<QWidget*>(LblSysKomParity), static_cast<QWidget*>(CmbBoxSysKomParity),
@@ -200,7 +201,7 @@ void TFrameSysKom::buildGeneralTab()
     LblSysKomMdmCtrlKlemme = MakeLangLabel(t, "LblSysKomMdmCtrlKlemme", 10, 132, 400, 5718,
                                            "Activation control via switching output at terminal block");
     CmbBoxSysKomMdmCtrlKlemme =
-        dropDownList(t, "CmbBoxSysKomMdmCtrlKlemme", 410, 130, 80, SysKomRelayItems());
+        MakeDropDown(t, "CmbBoxSysKomMdmCtrlKlemme", 410, 130, 80, SysKomRelayItems());
     static const char* const timeNames[4] = {"MaskEditSysKomMdmCtrlActTime1", "MaskEditSysKomMdmCtrlActTime2",
                                              "MaskEditSysKomMdmCtrlActTime3",
                                              "MaskEditSysKomMdmCtrlActTime4"};
@@ -217,10 +218,10 @@ void TFrameSysKom::buildGeneralTab()
     }
     LblSysKomMdmCtrlActDauer = MakeLangLabel(t, "LblSysKomMdmCtrlActDauer", 30, 212, 230, 0,
                                              LangText(5174).section(u'(', 0, 0).trimmed() + "  [min]");
-    SpinEditSysKomMdmCtrlActDauer = spinEdit(t, "SpinEditSysKomMdmCtrlActDauer", 270, 210, 1, 1440, 60);
+    SpinEditSysKomMdmCtrlActDauer = MakeSpinBox(t, "SpinEditSysKomMdmCtrlActDauer", 270, 210, 1, 1440, 60);
     LblSysKomMdmCtrlActLagTime =
         MakeLangLabel(t, "LblSysKomMdmCtrlActLagTime", 30, 237, 230, 5955, "Lag time [s]");
-    SpinEditSysKomMdmCtrlActLagTime = spinEdit(t, "SpinEditSysKomMdmCtrlActLagTime", 270, 235, 0, 99, 10);
+    SpinEditSysKomMdmCtrlActLagTime = MakeSpinBox(t, "SpinEditSysKomMdmCtrlActLagTime", 270, 235, 0, 99, 10);
 }
 
 void TFrameSysKom::buildModemTab()
@@ -231,7 +232,7 @@ void TFrameSysKom::buildModemTab()
     LblSysKomMdmInit = MakeLangLabel(t, "LblSysKomMdmInit", 30, 37, 150, 5066, "Initializing");
     EditSysKomMdmInit = MakeLineEdit(t, "EditSysKomMdmInit", 190, 35, 300, 40);
     LblSysKomMdmPreset = MakeLangLabel(t, "LblSysKomMdmPreset", 30, 62, 150, 5717, "Preset for");
-    CmbBoxSysKomMdmPreset = dropDownList(t, "CmbBoxSysKomMdmPreset", 190, 60, 300, {});
+    CmbBoxSysKomMdmPreset = MakeDropDown(t, "CmbBoxSysKomMdmPreset", 190, 60, 300, {});
     LblSysKomMdmRufNr =
         MakeLangLabel(t, "LblSysKomMdmRufNr", 30, 87, 150, 0, LangText(435) + " (" + LangText(131) + ")");
     EditSysKomMdmRufNr = MakeLineEdit(t, "EditSysKomMdmRufNr", 190, 85, 300, 40);
@@ -281,7 +282,7 @@ void TFrameSysKom::buildDeviceTabs()
 {
     QWidget* d = TabSheetSysKomSTTData;
     MakeLangLabel(d, "LblSysKomSTTDataMode", 10, 12, 250, 6051, "Self timed data transmission mode");
-    CmbBoxSysKomSTTDataMode = dropDownList(d, "CmbBoxSysKomSTTDataMode", 270, 10, 220, SysKomModeItems());
+    CmbBoxSysKomSTTDataMode = MakeDropDown(d, "CmbBoxSysKomSTTDataMode", 270, 10, 220, SysKomModeItems());
     ChkBoxSysKomSTTBackupMode =
         MakeLangCheckBox(d, "ChkBoxSysKomSTTBackupMode", 10, 37, 500, 6052,
                          "Redundant transmission (Backup)  -  Use other COM as backup");
@@ -491,9 +492,9 @@ void TFrameSysKom::ChkBoxSysKomModemAktivClick(QObject* sender)
         PageAnyParameterChange(sender);
     const bool modem = ChkBoxSysKomModemAktiv->isChecked();
     const bool brixomat = !SysKomZelvaneRules();
-    enable({LblSysKomMdmInit, EditSysKomMdmInit, LblSysKomMdmPreset, CmbBoxSysKomMdmPreset, LblSysKomMdmRufNr,
-            EditSysKomMdmRufNr},
-           modem);
+    SetEnabled({LblSysKomMdmInit, EditSysKomMdmInit, LblSysKomMdmPreset, CmbBoxSysKomMdmPreset,
+                LblSysKomMdmRufNr, EditSysKomMdmRufNr},
+               modem);
     ChkBoxSysKomMdmManagerAktiv->setEnabled(modem && Instanz == 2);
     if (!modem) {
         ChkBoxSysKomMdmGSMAktiv->setChecked(false);
@@ -510,7 +511,7 @@ void TFrameSysKom::ChkBoxSysKomModemAktivClick(QObject* sender)
         CmbBoxSysKomSTTDataMode->setCurrentIndex(ModeNone);
     CmbBoxSysKomSTTDataModeChange(nullptr);
     setTabShown(TabSTTData, modem);
-    enable({LblSysKomMdmCtrlKlemme, CmbBoxSysKomMdmCtrlKlemme}, modem);
+    SetEnabled({LblSysKomMdmCtrlKlemme, CmbBoxSysKomMdmCtrlKlemme}, modem);
     CmbBoxSysKomMdmCtrlKlemmeChange(nullptr);
     setTabShown(TabQivonel, !modem && Instanz == 1);
     if (brixomat) {
@@ -566,9 +567,9 @@ void TFrameSysKom::ChkBoxSysKomMdmLANIPDHCPClick(QObject* sender)
 {
     if (sender)
         PageAnyParameterChange(sender);
-    enable({LblSysKomMdmLANIPAdr, EditSysKomMdmLANIPAdr, LblSysKomMdmLANIPSubnetMask,
-            EditSysKomMdmLANIPSubnetMask, LblSysKomMdmLANIPGateway, EditSysKomMdmLANIPGateway},
-           !ChkBoxSysKomMdmLANIPDHCP->isChecked());
+    SetEnabled({LblSysKomMdmLANIPAdr, EditSysKomMdmLANIPAdr, LblSysKomMdmLANIPSubnetMask,
+                EditSysKomMdmLANIPSubnetMask, LblSysKomMdmLANIPGateway, EditSysKomMdmLANIPGateway},
+               !ChkBoxSysKomMdmLANIPDHCP->isChecked());
 }
 
 void TFrameSysKom::applyDeviceRules(QCheckBox* box, TTab ownTab)
@@ -584,8 +585,8 @@ void TFrameSysKom::applyDeviceRules(QCheckBox* box, TTab ownTab)
             setTabShown(other, !on && (!com1Only || Instanz == 1));
         }
     }
-    enable({LblSysKomBaudrate, CmbBoxSysKomBaudrate, LblSysKomGeraetAdresse, MaskEditSysKomGeraetAdresse},
-           !on);
+    SetEnabled({LblSysKomBaudrate, CmbBoxSysKomBaudrate, LblSysKomGeraetAdresse, MaskEditSysKomGeraetAdresse},
+               !on);
 }
 
 void TFrameSysKom::CmbBoxSysKomMdmPresetChange(QObject* sender)
@@ -595,7 +596,7 @@ void TFrameSysKom::CmbBoxSysKomMdmPresetChange(QObject* sender)
     const int row = CmbBoxSysKomMdmPreset->currentIndex();
     EditSysKomMdmInit->setText(QString::fromLatin1(SysKomMdmPresetString(row, Instanz)));
     const bool pin = row != SysKomMdmPresetEDBox;
-    enable({LblSysKomMdmGSMSimPIN, LblSysKomMdmGSMSimPIN2, EditSysKomMdmGsmSimPIN}, pin);
+    SetEnabled({LblSysKomMdmGSMSimPIN, LblSysKomMdmGSMSimPIN2, EditSysKomMdmGsmSimPIN}, pin);
     if (!pin)
         EditSysKomMdmGsmSimPIN->clear();
 }
@@ -624,11 +625,12 @@ void TFrameSysKom::CmbBoxSysKomMdmCtrlKlemmeChange(QObject* sender)
     if (sender)
         PageAnyParameterChange(sender);
     const bool on = CmbBoxSysKomMdmCtrlKlemme->currentIndex() > 0 && ChkBoxSysKomModemAktiv->isChecked();
-    enable({LblSysKomMdmCtrlActTime12, LblSysKomMdmCtrlActTimeSlash1, LblSysKomMdmCtrlActTime34,
-            LblSysKomMdmCtrlActTimeSlash2, MaskEditSysKomMdmCtrlActTime[0], MaskEditSysKomMdmCtrlActTime[1],
-            MaskEditSysKomMdmCtrlActTime[2], MaskEditSysKomMdmCtrlActTime[3], LblSysKomMdmCtrlActDauer,
-            SpinEditSysKomMdmCtrlActDauer, LblSysKomMdmCtrlActLagTime, SpinEditSysKomMdmCtrlActLagTime},
-           on);
+    SetEnabled({LblSysKomMdmCtrlActTime12, LblSysKomMdmCtrlActTimeSlash1, LblSysKomMdmCtrlActTime34,
+                LblSysKomMdmCtrlActTimeSlash2, MaskEditSysKomMdmCtrlActTime[0],
+                MaskEditSysKomMdmCtrlActTime[1], MaskEditSysKomMdmCtrlActTime[2],
+                MaskEditSysKomMdmCtrlActTime[3], LblSysKomMdmCtrlActDauer, SpinEditSysKomMdmCtrlActDauer,
+                LblSysKomMdmCtrlActLagTime, SpinEditSysKomMdmCtrlActLagTime},
+               on);
     MskEdiSysKomMdmCtrlActTimeXExit(nullptr);
 }
 
@@ -640,7 +642,7 @@ void TFrameSysKom::MskEdiSysKomMdmCtrlActTimeXExit(QObject* sender)
     for (const QLineEdit* e : MaskEditSysKomMdmCtrlActTime)
         anyValid = anyValid || activationTimeValid(text(e));
     const bool on = anyValid && MaskEditSysKomMdmCtrlActTime[0]->isEnabled();
-    enable({LblSysKomMdmCtrlActDauer, SpinEditSysKomMdmCtrlActDauer}, on);
+    SetEnabled({LblSysKomMdmCtrlActDauer, SpinEditSysKomMdmCtrlActDauer}, on);
 }
 
 void TFrameSysKom::EditSysKomMdmLANIPAdrExit()

@@ -68,17 +68,17 @@ void TFrameSysKom::buildSatelliteTab()
 {
     QWidget* t = TabSheetSysKomQivonel;
     PageControlSysKomQivon = MakeControl<QTabWidget>(t, "PageControlSysKomQivon", 4, 35, 570, 325);
-    QWidget* g = tabSheet(PageControlSysKomQivon, "TabSheetSysKomQivonAllgemein", 362, "General");
+    QWidget* g = MakeTabSheet(PageControlSysKomQivon, "TabSheetSysKomQivonAllgemein", 362, "General");
     QWidget* st =
-        tabSheet(PageControlSysKomQivon, "TabSheetSysKomQivonSelfTimed", 7399, "Self-timed transmission");
+        MakeTabSheet(PageControlSysKomQivon, "TabSheetSysKomQivonSelfTimed", 7399, "Self-timed transmission");
     QWidget* al =
-        tabSheet(PageControlSysKomQivon, "TabSheetSysKomQivonAlarm", 7393, "Alarm transmission (random)");
+        MakeTabSheet(PageControlSysKomQivon, "TabSheetSysKomQivonAlarm", 7393, "Alarm transmission (random)");
 
     MakeLangLabel(g, "LblSysKomQivonSatellit", 10, 8, 150, 7375, "Satellite");
-    CmbBoxSysKomQivonSatellit = dropDownList(g, "CmbBoxSysKomQivonSatellit", 170, 6, 120,
+    CmbBoxSysKomQivonSatellit = MakeDropDown(g, "CmbBoxSysKomQivonSatellit", 170, 6, 120,
                                              {"METEOSAT", "GOES", "International", "MSG"});
     MakeLangLabel(g, "LblSysKomQivonDevice", 300, 8, 80, 6802, "Device");
-    CmbBoxSysKomQivonDevice = dropDownList(g, "CmbBoxSysKomQivonDevice", 390, 6, 150,
+    CmbBoxSysKomQivonDevice = MakeDropDown(g, "CmbBoxSysKomQivonDevice", 390, 6, 150,
                                            {"Qivonel", "ZAV Juv", "SAT Juv GOES", "ZAV Juv 1200"});
     MakeLangLabel(g, "LblSysKomQivonMessageID", 10, 33, 150, 7367, "Platform ID");
     MaskEditSysKomQivonMessageID =
@@ -92,29 +92,29 @@ void TFrameSysKom::buildSatelliteTab()
         "GOES 300bps :\r\nChannel 1 = 401.701000 MHz\r\nChannel 2 = 401.702500 "
         "MHz\r\nChannel 3 = 401.704000 MHz\r\n...\r\ne.g. Channel 5 = 401.699500MHz "
         "+ 5 * 1500Hz");
-    SpinEditSysKomQivonChannel = spinEdit(g, "SpinEditSysKomQivonChannel", 460, 31, 0, 999, 0);
+    SpinEditSysKomQivonChannel = MakeSpinBox(g, "SpinEditSysKomQivonChannel", 460, 31, 0, 999, 0);
     LblSysKomQivonBaudrate =
         MakeLangLabel(g, "LblSysKomQivonBaudrate", 10, 58, 150, 0, SatBaudrateCaption(7346));
     CmbBoxSysKomQivonBaudrate =
-        dropDownList(g, "CmbBoxSysKomQivonBaudrate", 170, 56, 80, SysKomQivonBaudItems());
+        MakeDropDown(g, "CmbBoxSysKomQivonBaudrate", 170, 56, 80, SysKomQivonBaudItems());
     MakeLangLabel(g, "LblSysKomQivonProtocolTyp", 300, 58, 80, 439, "Protocol type");
-    CmbBoxSysKomQivonProtocolTyp = dropDownList(g, "CmbBoxSysKomQivonProtocolTyp", 390, 56, 150,
+    CmbBoxSysKomQivonProtocolTyp = MakeDropDown(g, "CmbBoxSysKomQivonProtocolTyp", 390, 56, 150,
                                                 {"Custom-built", "ZAV protocol DCP", "ZAV protocol S"});
     MakeLangLabel(g, "LblSysKomQivonSendezeit", 10, 83, 150, 7385, "Transm. start time (UTC)");
-    DateTimePickerSysKomQivonSendezeit = timePicker(g, "DateTimePickerSysKomQivonSendezeit", 170, 81);
+    DateTimePickerSysKomQivonSendezeit = MakeTimePicker(g, "DateTimePickerSysKomQivonSendezeit", 170, 81);
     MakeLangLabel(g, "LblSysKomQivonSendeintervall", 10, 108, 150, 6041, "Transmission interval");
-    CmbBoxSysKomQivonSendeintervall = dropDownList(g, "CmbBoxSysKomQivonSendeintervall", 170, 106, 80,
+    CmbBoxSysKomQivonSendeintervall = MakeDropDown(g, "CmbBoxSysKomQivonSendeintervall", 170, 106, 80,
                                                    SysKomTableCaptions(QivonIntervalTable));
     LblSysKomQivonSendezeitraum =
         MakeLangLabel(g, "LblSysKomQivonSendezeitraum", 300, 108, 150, 7386, "Transmission data period");
-    CmbBoxSysKomQivonSendezeitraum = dropDownList(g, "CmbBoxSysKomQivonSendezeitraum", 460, 106, 80,
+    CmbBoxSysKomQivonSendezeitraum = MakeDropDown(g, "CmbBoxSysKomQivonSendezeitraum", 460, 106, 80,
                                                   SysKomTableCaptions(QivonDataPeriodTable));
     MakeLangLabel(g, "LblSysKomQivonTimeSlotLen", 10, 133, 250, 6060, "Transmission time slot length [s]");
-    SpinEditSysKomQivonTimeSlotLen = spinEdit(g, "SpinEditSysKomQivonTimeSlotLen", 270, 131, 1, 270, 1);
+    SpinEditSysKomQivonTimeSlotLen = MakeSpinBox(g, "SpinEditSysKomQivonTimeSlotLen", 270, 131, 1, 270, 1);
     LblSysKomQivonRelayReset =
         MakeLangLabel(g, "LblSysKomQivonRelayReset", 10, 158, 250, 7371, "Reset via relay at terminal");
     CmbBoxSysKomQivonRelayReset =
-        dropDownList(g, "CmbBoxSysKomQivonRelayReset", 270, 156, 80, {"---", "V 1-2", "V 3-4"});
+        MakeDropDown(g, "CmbBoxSysKomQivonRelayReset", 270, 156, 80, {"---", "V 1-2", "V 3-4"});
     ChkBoxSysKomQivonZavJuvParity = MakeLangCheckBox(g, "ChkBoxSysKomQivonZavJuvParity", 10, 183, 350, 7390,
                                                      "ZAV Juv transmission with odd parity");
     ChkBoxSysKomQivonZavJuvBuild2min =
@@ -122,28 +122,29 @@ void TFrameSysKom::buildSatelliteTab()
                          "Build data about 2 minutes before transmission time");
     LblSysKomQivonChanToSend =
         MakeLangLabel(g, "LblSysKomQivonChanToSend", 400, 133, 150, 6062, "Channel(s) transmitted");
-    ChkLstBoxSysKomQivonChanToSend = checkList(g, "ChkLstBoxSysKomQivonChanToSend", 400, 150, 150, 100);
+    ChkLstBoxSysKomQivonChanToSend =
+        MakeControl<QListWidget>(g, "ChkLstBoxSysKomQivonChanToSend", 400, 150, 150, 100);
     ButSysKomQivonChanToSendAll =
-        button(g, "ButSysKomQivonChanToSendAll", 400, 254, 100, 6054, "All channels");
+        MakeLangButton(g, "ButSysKomQivonChanToSendAll", 400, 254, 100, 6054, "All channels");
 
     ButSysKomQivonLoadCustomFile =
-        button(st, "ButSysKomQivonLoadCustomFile", 10, 8, 250, 6724, "Load custom-built code file");
+        MakeLangButton(st, "ButSysKomQivonLoadCustomFile", 10, 8, 250, 6724, "Load custom-built code file");
     MemoSysKomQivonCustom = MakeControl<QPlainTextEdit>(st, "MemoSysKomQivonCustom", 10, 38, 540, 240);
 
     MakeLangLabel(al, "LblSysKomQivonAlarmChannel", 10, 10, 200, 0, SatRandomChannelCaption());
-    SpinEditSysKomQivonAlarmChannel = spinEdit(al, "SpinEditSysKomQivonAlarmChannel", 220, 8, 0, 300, 0);
+    SpinEditSysKomQivonAlarmChannel = MakeSpinBox(al, "SpinEditSysKomQivonAlarmChannel", 220, 8, 0, 300, 0);
     MakeLangLabel(al, "LblSysKomQivonAlarmSendeintervall", 10, 35, 200, 0, LangText(6041) + " [min]");
     SpinEditSysKomQivonAlarmSendeintervall =
-        spinEdit(al, "SpinEditSysKomQivonAlarmSendeintervall", 220, 33, 10, 20, 15);
+        MakeSpinBox(al, "SpinEditSysKomQivonAlarmSendeintervall", 220, 33, 10, 20, 15);
     MakeLangLabel(al, "LblSysKomQivonAlarmSendeRepeats", 10, 60, 200, 7364, "Number of transmissions");
     SpinEditSysKomQivonAlarmSendeRepeats =
-        spinEdit(al, "SpinEditSysKomQivonAlarmSendeRepeats", 220, 58, 2, 4, 3);
+        MakeSpinBox(al, "SpinEditSysKomQivonAlarmSendeRepeats", 220, 58, 2, 4, 3);
     LblSysKomQivonAlarmBaudrate =
         MakeLangLabel(al, "LblSysKomQivonAlarmBaudrate", 10, 85, 200, 0, SatBaudrateCaption(7347));
     CmbBoxSysKomQivonAlarmBaudrate =
-        dropDownList(al, "CmbBoxSysKomQivonAlarmBaudrate", 220, 83, 80, SysKomQivonBaudItems());
-    ButSysKomQivonAlarmLoadCustomFile =
-        button(al, "ButSysKomQivonAlarmLoadCustomFile", 10, 112, 250, 6724, "Load custom-built code file");
+        MakeDropDown(al, "CmbBoxSysKomQivonAlarmBaudrate", 220, 83, 80, SysKomQivonBaudItems());
+    ButSysKomQivonAlarmLoadCustomFile = MakeLangButton(al, "ButSysKomQivonAlarmLoadCustomFile", 10, 112, 250,
+                                                       6724, "Load custom-built code file");
     MemoSysKomQivonAlarmCustom =
         MakeControl<QPlainTextEdit>(al, "MemoSysKomQivonAlarmCustom", 10, 140, 540, 140);
 }
@@ -153,28 +154,28 @@ void TFrameSysKom::buildOtherDeviceTabs()
     QWidget* im = TabSheetSysKomInmarsat;
     LblSysKomInmarsatIntervall =
         MakeLangLabel(im, "LblSysKomInmarsatIntervall", 30, 40, 150, 306, "Interval");
-    CmbBoxSysKomInmarsatIntervall = dropDownList(im, "CmbBoxSysKomInmarsatIntervall", 190, 38, 80,
+    CmbBoxSysKomInmarsatIntervall = MakeDropDown(im, "CmbBoxSysKomInmarsatIntervall", 190, 38, 80,
                                                  SysKomTableCaptions(InmarsatIntervalTable));
     ChkBoxSysKomInmarsatPermaPower =
         MakeLangCheckBox(im, "ChkBoxSysKomInmarsatPermaPower", 30, 65, 300, 7366, "Permanent power supply");
     LblSysKomInmarsatDataNetworks =
         MakeLangLabel(im, "LblSysKomInmarsatDataNetworks", 30, 92, 150, 7351, "Data Networks entry (DNID)");
     SpinEditSysKomInmarsatDataNetworks =
-        spinEdit(im, "SpinEditSysKomInmarsatDataNetworks", 190, 90, 0, 63, 0);
+        MakeSpinBox(im, "SpinEditSysKomInmarsatDataNetworks", 190, 90, 0, 63, 0);
     LblSysKomInmarsatChanToSend =
         MakeLangLabel(im, "LblSysKomInmarsatChanToSend", 30, 120, 150, 6062, "Channel(s) transmitted");
     ChkLstBoxSysKomInmarsatChanToSend =
-        checkList(im, "ChkLstBoxSysKomInmarsatChanToSend", 190, 118, 150, 110);
+        MakeControl<QListWidget>(im, "ChkLstBoxSysKomInmarsatChanToSend", 190, 118, 150, 110);
 
     QWidget* ob = TabSheetSysKomOrbcom;
     LblSysKomOrbcomGatewayID = MakeLangLabel(ob, "LblSysKomOrbcomGatewayID", 30, 40, 200, 7357, "Gateway ID");
-    SpinEditSysKomOrbcomGatewayID = spinEdit(ob, "SpinEditSysKomOrbcomGatewayID", 240, 38, 1, 255, 1);
+    SpinEditSysKomOrbcomGatewayID = MakeSpinBox(ob, "SpinEditSysKomOrbcomGatewayID", 240, 38, 1, 255, 1);
     LblSysKomOrbcomSpeedDial =
         MakeLangLabel(ob, "LblSysKomOrbcomSpeedDial", 30, 65, 200, 7379, "Speed dial (Internet e-mail)");
-    SpinEditSysKomOrbcomSpeedDial = spinEdit(ob, "SpinEditSysKomOrbcomSpeedDial", 240, 63, 1, 8, 1);
+    SpinEditSysKomOrbcomSpeedDial = MakeSpinBox(ob, "SpinEditSysKomOrbcomSpeedDial", 240, 63, 1, 8, 1);
     LblSysKomOrbcomSendeintervall =
         MakeLangLabel(ob, "LblSysKomOrbcomSendeintervall", 30, 90, 200, 6041, "Transmission interval");
-    CmbBoxSysKomOrbcomSendeintervall = dropDownList(ob, "CmbBoxSysKomOrbcomSendeintervall", 240, 88, 80,
+    CmbBoxSysKomOrbcomSendeintervall = MakeDropDown(ob, "CmbBoxSysKomOrbcomSendeintervall", 240, 88, 80,
                                                     SysKomTableCaptions(OrbcomIntervalTable));
     ChkBoxSysKomOrbcomErrorCode =
         MakeLangCheckBox(ob, "ChkBoxSysKomOrbcomErrorCode", 30, 115, 300, 7355, "Error code if value error");
@@ -191,18 +192,18 @@ void TFrameSysKom::buildOtherDeviceTabs()
     for (char c = 'a'; c <= 'z'; ++c)
         addresses << QString(QChar(c));
     LblSysKomSDISlaveAdr = MakeLangLabel(sd, "LblSysKomSDISlaveAdr", 30, 40, 150, 5780, "Sensor address");
-    CmbBoxSysKomSDISlaveAdr = dropDownList(sd, "CmbBoxSysKomSDISlaveAdr", 190, 38, 60, addresses);
+    CmbBoxSysKomSDISlaveAdr = MakeDropDown(sd, "CmbBoxSysKomSDISlaveAdr", 190, 38, 60, addresses);
     LblSysKomSDISlaveMode = MakeLangLabel(sd, "LblSysKomSDISlaveMode", 30, 65, 150, 5009, "Mode");
-    CmbBoxSysKomSDISlaveMode = dropDownList(sd, "CmbBoxSysKomSDISlaveMode", 190, 63, 200, {});
+    CmbBoxSysKomSDISlaveMode = MakeDropDown(sd, "CmbBoxSysKomSDISlaveMode", 190, 63, 200, {});
 }
 
 void TFrameSysKom::buildVRQTab()
 {
     PageControlSysKomVRQ =
         MakeControl<QTabWidget>(TabSheetSysKomVRQ, "PageControlSysKomVRQ", 4, 35, 570, 325);
-    QWidget* ad = tabSheet(PageControlSysKomVRQ, "TabSheetSysKomVRQAdr", 0, "Adresse / Voie");
-    QWidget* co = tabSheet(PageControlSysKomVRQ, "TabSheetSysKomVRQCom", 0, "Communication");
-    QWidget* cl = tabSheet(PageControlSysKomVRQ, "TabSheetSysKomVRQCol", 0, "Fichier de collecte");
+    QWidget* ad = MakeTabSheet(PageControlSysKomVRQ, "TabSheetSysKomVRQAdr", 0, "Adresse / Voie");
+    QWidget* co = MakeTabSheet(PageControlSysKomVRQ, "TabSheetSysKomVRQCom", 0, "Communication");
+    QWidget* cl = MakeTabSheet(PageControlSysKomVRQ, "TabSheetSysKomVRQCol", 0, "Fichier de collecte");
 
     MakeLangLabel(ad, "LblSysKomVRQAdr1", 10, 10, 200, 0, "Code adresse station");
     MakeLangLabel(ad, "LblSysKomVRQAdr5", 10, 35, 250, 0, "5 adresses autorisees (postes distants)");
@@ -224,7 +225,7 @@ void TFrameSysKom::buildVRQTab()
     StrGridSysKomVRQ->viewport()->installEventFilter(this);
 
     MakeLangLabel(co, "LblSysKomVRQRep", 10, 10, 380, 0, "Nombre maximal de repetitions (station VRQ2000)");
-    SpinEditSysKomVRQRep = spinEdit(co, "SpinEditSysKomVRQRep", 400, 8, 0, 9, 3);
+    SpinEditSysKomVRQRep = MakeSpinBox(co, "SpinEditSysKomVRQRep", 400, 8, 0, 9, 3);
     ChkBoxSysKomVRQCRC =
         MakeLangCheckBox(co, "ChkBoxSysKomVRQCRC", 10, 35, 540, 0,
                          "CRC genere en interne par la station (sinon CRC genere par modem)");
@@ -232,23 +233,24 @@ void TFrameSysKom::buildVRQTab()
         MakeLangCheckBox(co, "ChkBoxSysKomVRQQuit", 10, 60, 540, 0,
                          "Acquittement positif dans le cas des collectes (sauf pour modem radio)");
     MakeLangLabel(co, "LblSysKomVRQQuitTime", 10, 87, 380, 0, "Temps d'acquittement (TAC)  [ms]");
-    SpinEditSysKomVRQQuitTime = spinEdit(co, "SpinEditSysKomVRQQuitTime", 400, 85, 100, 10000, 500);
+    SpinEditSysKomVRQQuitTime = MakeSpinBox(co, "SpinEditSysKomVRQQuitTime", 400, 85, 100, 10000, 500);
     SpinEditSysKomVRQQuitTime->setSingleStep(50);
     MakeLangLabel(co, "LblSysKomVRQMaxTime", 10, 112, 380, 0, "Temps maximal d'emission (TT)  [ms]");
-    SpinEditSysKomVRQMaxTime = spinEdit(co, "SpinEditSysKomVRQMaxTime", 400, 110, 1000, 60000, 60000);
+    SpinEditSysKomVRQMaxTime = MakeSpinBox(co, "SpinEditSysKomVRQMaxTime", 400, 110, 1000, 60000, 60000);
     SpinEditSysKomVRQMaxTime->setSingleStep(100);
     MakeLangLabel(co, "LblSysKomVRQRTSTime", 10, 137, 380, 0, "Temps TALT (RTS=1) [ms]");
-    SpinEditSysKomVRQRTSTime = spinEdit(co, "SpinEditSysKomVRQRTSTime", 400, 135, 0, 65500, 1000);
+    SpinEditSysKomVRQRTSTime = MakeSpinBox(co, "SpinEditSysKomVRQRTSTime", 400, 135, 0, 65500, 1000);
     SpinEditSysKomVRQRTSTime->setSingleStep(100);
     MakeLangLabel(co, "LblSysKomVRQQuitMldg", 10, 162, 380, 0, "Nombre des messages par acquis");
-    SpinEditSysKomVRQQuitMldg = spinEdit(co, "SpinEditSysKomVRQQuitMldg", 400, 160, 1, 20, 1);
+    SpinEditSysKomVRQQuitMldg = MakeSpinBox(co, "SpinEditSysKomVRQQuitMldg", 400, 160, 1, 20, 1);
 
     MakeLangLabel(cl, "LblSysKomVRQMom", 10, 10, 380, 0, "Type de mesures collectees (fichier de collecte)");
-    CmbBoxSysKomVRQMom = dropDownList(cl, "CmbBoxSysKomVRQMom", 400, 8, 160,
+    CmbBoxSysKomVRQMom = MakeDropDown(cl, "CmbBoxSysKomVRQMom", 400, 8, 160,
                                       {"Mesure instantanee", "Derniere mesure enregistree"});
     MakeLangLabel(cl, "LblSysKomVRQTiefeSammeldatei", 10, 35, 380, 0,
                   "Nombre de mesures dans le fichier de collecte");
-    SpinEditSysKomVRQTiefeSammeldatei = spinEdit(cl, "SpinEditSysKomVRQTiefeSammeldatei", 400, 33, 0, 20, 5);
+    SpinEditSysKomVRQTiefeSammeldatei =
+        MakeSpinBox(cl, "SpinEditSysKomVRQTiefeSammeldatei", 400, 33, 0, 20, 5);
 
     PopupMenuSysKomVRQ = new QMenu(this);
     PopupMenuSysKomVRQ->setObjectName("PopupMenuSysKomVRQ");
@@ -272,10 +274,10 @@ void TFrameSysKom::ChkBoxSysKomInmarsatAktivClick(QObject* sender)
 {
     if (sender)
         PageAnyParameterChange(sender);
-    enable({LblSysKomInmarsatIntervall, CmbBoxSysKomInmarsatIntervall, ChkBoxSysKomInmarsatPermaPower,
-            LblSysKomInmarsatChanToSend, ChkLstBoxSysKomInmarsatChanToSend, LblSysKomInmarsatDataNetworks,
-            SpinEditSysKomInmarsatDataNetworks},
-           ChkBoxSysKomInmarsatAktiv->isChecked());
+    SetEnabled({LblSysKomInmarsatIntervall, CmbBoxSysKomInmarsatIntervall, ChkBoxSysKomInmarsatPermaPower,
+                LblSysKomInmarsatChanToSend, ChkLstBoxSysKomInmarsatChanToSend, LblSysKomInmarsatDataNetworks,
+                SpinEditSysKomInmarsatDataNetworks},
+               ChkBoxSysKomInmarsatAktiv->isChecked());
     applyDeviceRules(ChkBoxSysKomInmarsatAktiv, TabInmarsat);
 }
 
@@ -283,10 +285,11 @@ void TFrameSysKom::ChkBoxSysKomOrbcomAktivClick(QObject* sender)
 {
     if (sender)
         PageAnyParameterChange(sender);
-    enable({LblSysKomOrbcomGatewayID, SpinEditSysKomOrbcomGatewayID, LblSysKomOrbcomSpeedDial,
-            SpinEditSysKomOrbcomSpeedDial, LblSysKomOrbcomSendeintervall, CmbBoxSysKomOrbcomSendeintervall,
-            ChkBoxSysKomOrbcomErrorCode, LblSysKomOrbcomTransmitterID, EditSysKomOrbcomTransmitterID},
-           ChkBoxSysKomOrbcomAktiv->isChecked());
+    SetEnabled({LblSysKomOrbcomGatewayID, SpinEditSysKomOrbcomGatewayID, LblSysKomOrbcomSpeedDial,
+                SpinEditSysKomOrbcomSpeedDial, LblSysKomOrbcomSendeintervall,
+                CmbBoxSysKomOrbcomSendeintervall, ChkBoxSysKomOrbcomErrorCode, LblSysKomOrbcomTransmitterID,
+                EditSysKomOrbcomTransmitterID},
+               ChkBoxSysKomOrbcomAktiv->isChecked());
     applyDeviceRules(ChkBoxSysKomOrbcomAktiv, TabOrbcom);
 }
 
@@ -294,8 +297,9 @@ void TFrameSysKom::ChkBoxSysKomSDISlaveAktivClick(QObject* sender)
 {
     if (sender)
         PageAnyParameterChange(sender);
-    enable({LblSysKomSDISlaveAdr, CmbBoxSysKomSDISlaveAdr, LblSysKomSDISlaveMode, CmbBoxSysKomSDISlaveMode},
-           ChkBoxSysKomSDISlaveAktiv->isChecked());
+    SetEnabled(
+        {LblSysKomSDISlaveAdr, CmbBoxSysKomSDISlaveAdr, LblSysKomSDISlaveMode, CmbBoxSysKomSDISlaveMode},
+        ChkBoxSysKomSDISlaveAktiv->isChecked());
     applyDeviceRules(ChkBoxSysKomSDISlaveAktiv, TabSDISlave);
 }
 
@@ -333,7 +337,7 @@ void TFrameSysKom::CmbBoxSysKomQivonDeviceChange(QObject* sender)
     MaskEditSysKomQivonFrequenz->setVisible(d == DevQivonel);
     SpinEditSysKomQivonChannel->setVisible(d > 0);
     PageControlSysKomQivon->setTabVisible(QivonAlarm, d > 0 && sat != SatInternational);
-    enable({LblSysKomQivonRelayReset, CmbBoxSysKomQivonRelayReset}, d == DevSatJuvGoes);
+    SetEnabled({LblSysKomQivonRelayReset, CmbBoxSysKomQivonRelayReset}, d == DevSatJuvGoes);
     CmbBoxSysKomQivonProtocolTypChange(nullptr);
     CmbBoxSysKomQivonSendeintervallChange(nullptr);
 }
@@ -353,9 +357,9 @@ void TFrameSysKom::CmbBoxSysKomQivonSatellitChange(QObject* sender)
     const int s = CmbBoxSysKomQivonSatellit->currentIndex();
     const bool active = ChkBoxSysKomQivonelAktiv->isChecked();
     // 1.
-    enable({LblSysKomQivonBaudrate, CmbBoxSysKomQivonBaudrate, LblSysKomQivonAlarmBaudrate,
-            CmbBoxSysKomQivonAlarmBaudrate},
-           active && s == SatGoes && d > 0);
+    SetEnabled({LblSysKomQivonBaudrate, CmbBoxSysKomQivonBaudrate, LblSysKomQivonAlarmBaudrate,
+                CmbBoxSysKomQivonAlarmBaudrate},
+               active && s == SatGoes && d > 0);
     // 2.
     const bool parity = active && juv(d);
     ChkBoxSysKomQivonZavJuvParity->setVisible(parity);
@@ -373,7 +377,7 @@ void TFrameSysKom::CmbBoxSysKomQivonSatellitChange(QObject* sender)
             d = DevZavJuv;
             CmbBoxSysKomQivonDevice->setCurrentIndex(d);
         }
-        enable({LblSysKomQivonRelayReset, CmbBoxSysKomQivonRelayReset}, false);
+        SetEnabled({LblSysKomQivonRelayReset, CmbBoxSysKomQivonRelayReset}, false);
     }
     if (s == SatInternational && ChkBoxSysKomQivonZavJuvParity->isEnabled()) {
         ChkBoxSysKomQivonZavJuvParity->setEnabled(false);
@@ -396,10 +400,10 @@ void TFrameSysKom::CmbBoxSysKomQivonProtocolTypChange(QObject* sender)
         CmbBoxSysKomQivonProtocolTyp->setCurrentIndex(1);
     const bool custom =
         ChkBoxSysKomQivonelAktiv->isChecked() && CmbBoxSysKomQivonProtocolTyp->currentIndex() == ProtCustom;
-    enable({LblSysKomQivonSendezeitraum, CmbBoxSysKomQivonSendezeitraum}, !custom);
-    enable({ButSysKomQivonLoadCustomFile, MemoSysKomQivonCustom}, custom);
-    enable({ButSysKomQivonAlarmLoadCustomFile, MemoSysKomQivonAlarmCustom},
-           custom && SpinEditSysKomQivonAlarmChannel->isEnabled());
+    SetEnabled({LblSysKomQivonSendezeitraum, CmbBoxSysKomQivonSendezeitraum}, !custom);
+    SetEnabled({ButSysKomQivonLoadCustomFile, MemoSysKomQivonCustom}, custom);
+    SetEnabled({ButSysKomQivonAlarmLoadCustomFile, MemoSysKomQivonAlarmCustom},
+               custom && SpinEditSysKomQivonAlarmChannel->isEnabled());
     CmbBoxSysKomQivonProtocolTyp->setItemText(1, s == SatInternational ? "ZAV prot. DCP Ascii"
                                                                        : "ZAV protocol DCP");
 }

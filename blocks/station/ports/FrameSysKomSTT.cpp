@@ -85,25 +85,25 @@ void TFrameSysKom::buildSTTTabs()
     PageControlSysKomSTT =
         MakeControl<QTabWidget>(TabSheetSysKomSTTData, "PageControlSysKomSTT", 4, 62, 570, 300);
     QTabWidget* p = PageControlSysKomSTT;
-    QWidget* g = tabSheet(p, "TabSheetSysKomSTTGeneral", 362, "General");
-    QWidget* tc = tabSheet(p, "TabSheetSysKomSTTTimeSlotCtrl", 6055, "Timing control");
-    QWidget* x31 = tabSheet(p, "TabSheetSysKomSTTX31AddTrans", 6066, "X.31 transmission");
-    QWidget* crc = tabSheet(p, "TabSheetSysKomSTTProtCRC", 0, "ZAV protocol binary CRC");
-    QWidget* bu = tabSheet(p, "TabSheetSysKomSTTBackup", 6075, "In Backup Mode");
-    QWidget* gg = tabSheet(p, "TabSheetSysKomSTTGPRSGeneral", 362, "General");
-    QWidget* gg2 = tabSheet(p, "TabSheetSysKomSTTGPRSGeneral2", 0, "General 2");
-    QWidget* op = tabSheet(p, "TabSheetSysKomSTTGPRSProvider", 6725, "Operator");
-    QWidget* ftp = tabSheet(p, "TabSheetSysKomSTTGPRSFTP", 0, "FTP");
-    QWidget* ftp2 = tabSheet(p, "TabSheetSysKomSTTGPRSFTP2", 0, "FTP 2");
-    QWidget* smtp = tabSheet(p, "TabSheetSysKomSTTGPRSSMTP", 0, "SMTP");
-    QWidget* http = tabSheet(p, "TabSheetSysKomSTTGPRSHTTP", 0, "HTTP");
-    QWidget* tcp = tabSheet(p, "TabSheetSysKomSTTGPRSTCPSocket", 0, "TCP Socket");
-    QWidget* ts = tabSheet(p, "TabSheetSysKomSTTGPRSTSync", 6742, "Time sync.");
+    QWidget* g = MakeTabSheet(p, "TabSheetSysKomSTTGeneral", 362, "General");
+    QWidget* tc = MakeTabSheet(p, "TabSheetSysKomSTTTimeSlotCtrl", 6055, "Timing control");
+    QWidget* x31 = MakeTabSheet(p, "TabSheetSysKomSTTX31AddTrans", 6066, "X.31 transmission");
+    QWidget* crc = MakeTabSheet(p, "TabSheetSysKomSTTProtCRC", 0, "ZAV protocol binary CRC");
+    QWidget* bu = MakeTabSheet(p, "TabSheetSysKomSTTBackup", 6075, "In Backup Mode");
+    QWidget* gg = MakeTabSheet(p, "TabSheetSysKomSTTGPRSGeneral", 362, "General");
+    QWidget* gg2 = MakeTabSheet(p, "TabSheetSysKomSTTGPRSGeneral2", 0, "General 2");
+    QWidget* op = MakeTabSheet(p, "TabSheetSysKomSTTGPRSProvider", 6725, "Operator");
+    QWidget* ftp = MakeTabSheet(p, "TabSheetSysKomSTTGPRSFTP", 0, "FTP");
+    QWidget* ftp2 = MakeTabSheet(p, "TabSheetSysKomSTTGPRSFTP2", 0, "FTP 2");
+    QWidget* smtp = MakeTabSheet(p, "TabSheetSysKomSTTGPRSSMTP", 0, "SMTP");
+    QWidget* http = MakeTabSheet(p, "TabSheetSysKomSTTGPRSHTTP", 0, "HTTP");
+    QWidget* tcp = MakeTabSheet(p, "TabSheetSysKomSTTGPRSTCPSocket", 0, "TCP Socket");
+    QWidget* ts = MakeTabSheet(p, "TabSheetSysKomSTTGPRSTSync", 6742, "Time sync.");
     const QStringList cycles = SysKomTableCaptions(SysKomCycleTable);
 
     // General (SMS, X.31, line)
     LblSysKomSTTDataCycle = MakeLangLabel(g, "LblSysKomSTTDataCycle", 10, 8, 120, 5564, "Cycle Standard");
-    CmbBoxSysKomSTTDataCycle = dropDownList(g, "CmbBoxSysKomSTTDataCycle", 140, 6, 70, cycles);
+    CmbBoxSysKomSTTDataCycle = MakeDropDown(g, "CmbBoxSysKomSTTDataCycle", 140, 6, 70, cycles);
     LblSysKomSTTDataCycleLimit =
         MakeLangLabel(g, "LblSysKomSTTDataCycleLimit", 10, 33, 120, 6053, "Cycle Limit");
     static const char* const lvlLabels[5] = {
@@ -120,39 +120,42 @@ void TFrameSysKom::buildSTTTabs()
     for (int i = 0; i < 5; ++i) {
         LblSysKomSTTDataCycleLimitLvl[i] =
             MakeLangLabel(g, lvlLabels[i], 140 + 80 * i, 33, 10, 0, QString::number(i + 1));
-        CmbBoxSysKomSTTDataCycleLimitLvl[i] = dropDownList(g, lvlLists[i], 150 + 80 * i, 31, 68, cycles);
+        CmbBoxSysKomSTTDataCycleLimitLvl[i] = MakeDropDown(g, lvlLists[i], 150 + 80 * i, 31, 68, cycles);
     }
     LblSysKomSTTDataRufNr = MakeLangLabel(g, "LblSysKomSTTDataRufNr", 10, 60, 120, 435, "Dial no.");
     EditSysKomSTTDataRufNr = MakeLineEdit(g, "EditSysKomSTTDataRufNr", 140, 58, 200, 40);
     LblSysKomSTTDataProtTyp = MakeLangLabel(g, "LblSysKomSTTDataProtTyp", 10, 85, 120, 6723, "Data format");
-    CmbBoxSysKomSTTDataProtTyp = dropDownList(g, "CmbBoxSysKomSTTDataProtTyp", 140, 83, 200, {});
+    CmbBoxSysKomSTTDataProtTyp = MakeDropDown(g, "CmbBoxSysKomSTTDataProtTyp", 140, 83, 200, {});
     LblSysKomSTTDataWahlVersPause = MakeLangLabel(g, "LblSysKomSTTDataWahlVersPause", 10, 110, 200, 6065,
                                                   "No. of diallings  /  Pause [s]");
-    SpinEditSysKomSTTDataWahlversuche = spinEdit(g, "SpinEditSysKomSTTDataWahlversuche", 220, 108, 1, 99, 3);
+    SpinEditSysKomSTTDataWahlversuche =
+        MakeSpinBox(g, "SpinEditSysKomSTTDataWahlversuche", 220, 108, 1, 99, 3);
     LblSysKomSTTDataWahlSlash = MakeLangLabel(g, "LblSysKomSTTDataWahlSlash", 295, 110, 10, 0, "/");
-    SpinEditSysKomSTTDataWahlpause = spinEdit(g, "SpinEditSysKomSTTDataWahlpause", 310, 108, 1, 999, 5);
+    SpinEditSysKomSTTDataWahlpause = MakeSpinBox(g, "SpinEditSysKomSTTDataWahlpause", 310, 108, 1, 999, 5);
     LblSysKomSTTDataMaxFolgeSMS = MakeLangLabel(g, "LblSysKomSTTDataMaxFolgeSMS", 10, 110, 365, 6061,
                                                 "Maximum number of additional SMS per transmission");
-    SpinEditSysKomSTTDataMaxFolgeSMS = spinEdit(g, "SpinEditSysKomSTTDataMaxFolgeSMS", 379, 108, 0, 9, 0);
+    SpinEditSysKomSTTDataMaxFolgeSMS = MakeSpinBox(g, "SpinEditSysKomSTTDataMaxFolgeSMS", 379, 108, 0, 9, 0);
     LblSysKomSTTDataChanToSend =
         MakeLangLabel(g, "LblSysKomSTTDataChanToSend", 10, 140, 200, 6062, "Channel(s) transmitted");
-    ChkLstBoxSysKomSTTDataChanToSend = checkList(g, "ChkLstBoxSysKomSTTDataChanToSend", 220, 138, 150, 110);
+    ChkLstBoxSysKomSTTDataChanToSend =
+        MakeControl<QListWidget>(g, "ChkLstBoxSysKomSTTDataChanToSend", 220, 138, 150, 110);
     ButSysKomSTTDataChanToSendAll =
-        button(g, "ButSysKomSTTDataChanToSendAll", 380, 138, 100, 6054, "All channels");
+        MakeLangButton(g, "ButSysKomSTTDataChanToSendAll", 380, 138, 100, 6054, "All channels");
 
     // Timing control; the pre-activation is never shown: the block keeps it.
     MakeLangLabel(tc, "LblSysKomSTTTCtrlSendezeit", 10, 10, 250, 6059, "Transmission start time offset");
-    DateTimePickerSysKomSTTTCtrlSendezeit = timePicker(tc, "DateTimePickerSysKomSTTTCtrlSendezeit", 270, 8);
+    DateTimePickerSysKomSTTTCtrlSendezeit =
+        MakeTimePicker(tc, "DateTimePickerSysKomSTTTCtrlSendezeit", 270, 8);
     LblSysKomSTTTCtrlMode =
         MakeLangLabel(tc, "LblSysKomSTTTCtrlMode", 10, 35, 250, 6056, "Transmission control");
     CmbBoxSysKomSTTTCtrlMode =
-        dropDownList(tc, "CmbBoxSysKomSTTTCtrlMode", 270, 33, 160, {" ---", "Start", "Start and duration"});
+        MakeDropDown(tc, "CmbBoxSysKomSTTTCtrlMode", 270, 33, 160, {" ---", "Start", "Start and duration"});
     LblSysKomSTTTCtrlJitter = MakeLangLabel(tc, "LblSysKomSTTTCtrlJitter", 10, 60, 250, 6063,
                                             "Transmission end security (stop before) [s]");
-    SpinEditSysKomSTTTCtrlJitter = spinEdit(tc, "SpinEditSysKomSTTTCtrlJitter", 270, 58, 0, 9, 1);
+    SpinEditSysKomSTTTCtrlJitter = MakeSpinBox(tc, "SpinEditSysKomSTTTCtrlJitter", 270, 58, 0, 9, 1);
     LblSysKomSTTTCtrlSlotLen =
         MakeLangLabel(tc, "LblSysKomSTTTCtrlSlotLen", 10, 85, 250, 6060, "Transmission time slot length [s]");
-    SpinEditSysKomSTTTCtrlSlotLen = spinEdit(tc, "SpinEditSysKomSTTTCtrlSlotLen", 270, 83, 1, 999, 30);
+    SpinEditSysKomSTTTCtrlSlotLen = MakeSpinBox(tc, "SpinEditSysKomSTTTCtrlSlotLen", 270, 83, 1, 999, 30);
     ChkBoxSysKomSTTTCtrlOffOutofDuration =
         MakeLangCheckBox(tc, "ChkBoxSysKomSTTTCtrlOffOutofDuration", 10, 110, 400, 6064,
                          "Disable communication if out of time slot");
@@ -160,38 +163,41 @@ void TFrameSysKom::buildSTTTabs()
     // X.31 transmission
     ListBoxSysKomSTTX31AddRufNr =
         MakeControl<QListWidget>(x31, "ListBoxSysKomSTTX31AddRufNr", 10, 8, 150, 200);
-    ButSysKomSTTX31AddRufNrNeu = button(x31, "ButSysKomSTTX31AddRufNrNeu", 10, 212, 80, 389, "New");
+    ButSysKomSTTX31AddRufNrNeu = MakeLangButton(x31, "ButSysKomSTTX31AddRufNrNeu", 10, 212, 80, 389, "New");
     PanelX31AddAdresse = MakeControl<QWidget>(x31, "PanelX31AddAdresse", 170, 0, 390, 220);
     QWidget* xp = PanelX31AddAdresse;
     MakeLangLabel(xp, "LblSysKomSTTX31AddCycle", 0, 10, 200, 5564, "Cycle Standard");
-    CmbBoxSysKomSTTX31AddCycle = dropDownList(xp, "CmbBoxSysKomSTTX31AddCycle", 210, 8, 70, cycles);
+    CmbBoxSysKomSTTX31AddCycle = MakeDropDown(xp, "CmbBoxSysKomSTTX31AddCycle", 210, 8, 70, cycles);
     MakeLangLabel(xp, "LblSysKomSTTX31AddSendezeit", 0, 35, 200, 6059, "Transmission start time offset");
     DateTimePickerSysKomSTTX31AddSendezeit =
-        timePicker(xp, "DateTimePickerSysKomSTTX31AddSendezeit", 210, 33);
+        MakeTimePicker(xp, "DateTimePickerSysKomSTTX31AddSendezeit", 210, 33);
     MakeLangLabel(xp, "LblSysKomSTTX31AddWahlVersPause", 0, 60, 200, 6065, "No. of diallings  /  Pause [s]");
     SpinEditSysKomSTTX31AddWahlversuche =
-        spinEdit(xp, "SpinEditSysKomSTTX31AddWahlversuche", 210, 58, 1, 99, 3);
-    SpinEditSysKomSTTX31AddWahlpause = spinEdit(xp, "SpinEditSysKomSTTX31AddWahlpause", 290, 58, 1, 999, 5);
+        MakeSpinBox(xp, "SpinEditSysKomSTTX31AddWahlversuche", 210, 58, 1, 99, 3);
+    SpinEditSysKomSTTX31AddWahlpause =
+        MakeSpinBox(xp, "SpinEditSysKomSTTX31AddWahlpause", 290, 58, 1, 999, 5);
     MakeLangLabel(xp, "LblSysKomSTTX31AddChanToSend", 0, 85, 200, 6062, "Channel(s) transmitted");
     ChkListBoxSysKomSTTX31AddChanToSend =
-        checkList(xp, "ChkListBoxSysKomSTTX31AddChanToSend", 210, 83, 150, 100);
+        MakeControl<QListWidget>(xp, "ChkListBoxSysKomSTTX31AddChanToSend", 210, 83, 150, 100);
     ButSysKomSTTX31AddChanToSendAll =
-        button(xp, "ButSysKomSTTX31AddChanToSendAll", 210, 188, 100, 6054, "All channels");
+        MakeLangButton(xp, "ButSysKomSTTX31AddChanToSendAll", 210, 188, 100, 6054, "All channels");
     ChkBoxSysKomSTTBlockInfoX31 = MakeLangCheckBox(x31, "ChkBoxSysKomSTTBlockInfoX31", 10, 240, 400, 6067,
                                                    "Transmit INFO data (Observer, ...)");
 
     // CRC; container id and X-Modem are never shown: the block keeps them.
     MakeLangLabel(crc, "LblSysKomSTTBlockTimeSyncKorr", 10, 10, 250, 6073,
                   "Time synchronisation correction [s]");
-    SpinEditSysKomSTTBlockTimeSyncKorr = spinEdit(crc, "SpinEditSysKomSTTBlockTimeSyncKorr", 270, 8, 0, 9, 0);
+    SpinEditSysKomSTTBlockTimeSyncKorr =
+        MakeSpinBox(crc, "SpinEditSysKomSTTBlockTimeSyncKorr", 270, 8, 0, 9, 0);
     ChkBoxSysKomSTTBlockACK =
         MakeLangCheckBox(crc, "ChkBoxSysKomSTTBlockACK", 10, 35, 300, 6069, "Acknowledge transmission");
     LblSysKomSTTBlockAckTimeout =
         MakeLangLabel(crc, "LblSysKomSTTBlockAckTimeout", 30, 60, 230, 6070, "Acknowledge timeout [s]");
-    SpinEditSysKomSTTBlockAckTimeout = spinEdit(crc, "SpinEditSysKomSTTBlockAckTimeout", 270, 58, 0, 99, 1);
+    SpinEditSysKomSTTBlockAckTimeout =
+        MakeSpinBox(crc, "SpinEditSysKomSTTBlockAckTimeout", 270, 58, 0, 99, 1);
     LblSysKomSTTBlockRepeats =
         MakeLangLabel(crc, "LblSysKomSTTBlockRepeats", 30, 85, 230, 6071, "Transmission repetitions");
-    SpinEditSysKomSTTBlockRepeats = spinEdit(crc, "SpinEditSysKomSTTBlockRepeats", 270, 83, 0, 3, 0);
+    SpinEditSysKomSTTBlockRepeats = MakeSpinBox(crc, "SpinEditSysKomSTTBlockRepeats", 270, 83, 0, 3, 0);
     ChkBoxSysKomSTTBlockInfoCRC = MakeLangCheckBox(crc, "ChkBoxSysKomSTTBlockInfoCRC", 10, 110, 400, 6067,
                                                    "Transmit INFO data (Observer, ...)");
     ChkBoxSysKomSTTBlockRedundant = MakeLangCheckBox(crc, "ChkBoxSysKomSTTBlockRedundant", 10, 135, 400, 6072,
@@ -203,27 +209,29 @@ void TFrameSysKom::buildSTTTabs()
     LblSysKomSTTDataWahlVersPauseBU = MakeLangLabel(bu, "LblSysKomSTTDataWahlVersPauseBU", 10, 35, 200, 6065,
                                                     "No. of diallings  /  Pause [s]");
     SpinEditSysKomSTTDataWahlversucheBU =
-        spinEdit(bu, "SpinEditSysKomSTTDataWahlversucheBU", 220, 33, 1, 99, 3);
-    SpinEditSysKomSTTDataWahlpauseBU = spinEdit(bu, "SpinEditSysKomSTTDataWahlpauseBU", 300, 33, 1, 999, 5);
+        MakeSpinBox(bu, "SpinEditSysKomSTTDataWahlversucheBU", 220, 33, 1, 99, 3);
+    SpinEditSysKomSTTDataWahlpauseBU =
+        MakeSpinBox(bu, "SpinEditSysKomSTTDataWahlpauseBU", 300, 33, 1, 999, 5);
 
     // GPRS General
     MakeLangLabel(gg, "LblSysKomSTTGPRSCycle", 10, 8, 120, 5564, "Cycle Standard");
-    CmbBoxSysKomSTTGPRSCycle = dropDownList(gg, "CmbBoxSysKomSTTGPRSCycle", 140, 6, 70, cycles);
+    CmbBoxSysKomSTTGPRSCycle = MakeDropDown(gg, "CmbBoxSysKomSTTGPRSCycle", 140, 6, 70, cycles);
     MakeLangLabel(gg, "LblSysKomSTTGPRSCycleOffset", 220, 8, 200, 6059, "Transmission start time offset");
-    DTPickerSysKomSTTGPRSCycleOffset = timePicker(gg, "DTPickerSysKomSTTGPRSCycleOffset", 430, 6);
+    DTPickerSysKomSTTGPRSCycleOffset = MakeTimePicker(gg, "DTPickerSysKomSTTGPRSCycleOffset", 430, 6);
     MakeLangLabel(gg, "LblSysKomSTTGPRSCycleLimit", 10, 33, 120, 6053, "Cycle Limit");
     for (int i = 0; i < 5; ++i)
-        CmbBoxSysKomSTTGPRSCycleLimitLvl[i] = dropDownList(gg, gprsLvlLists[i], 150 + 80 * i, 31, 68, cycles);
+        CmbBoxSysKomSTTGPRSCycleLimitLvl[i] = MakeDropDown(gg, gprsLvlLists[i], 150 + 80 * i, 31, 68, cycles);
     LblSysKomSTTGPRSChanToSend =
         MakeLangLabel(gg, "LblSysKomSTTGPRSChanToSend", 10, 60, 200, 6062, "Channel(s) transmitted");
-    ChkLstBoxSysKomSTTGPRSChanToSend = checkList(gg, "ChkLstBoxSysKomSTTGPRSChanToSend", 10, 78, 150, 150);
+    ChkLstBoxSysKomSTTGPRSChanToSend =
+        MakeControl<QListWidget>(gg, "ChkLstBoxSysKomSTTGPRSChanToSend", 10, 78, 150, 150);
     ButSysKomSTTGPRSChanToSendAll =
-        button(gg, "ButSysKomSTTGPRSChanToSendAll", 10, 232, 100, 6054, "All channels");
+        MakeLangButton(gg, "ButSysKomSTTGPRSChanToSendAll", 10, 232, 100, 6054, "All channels");
     MakeLangLabel(gg, "LblSysKomSTTGPRSCommTyp", 180, 60, 120, 439, "Protocol type");
-    CmbBoxSysKomSTTGPRSCommTyp = dropDownList(gg, "CmbBoxSysKomSTTGPRSCommTyp", 310, 58, 150,
+    CmbBoxSysKomSTTGPRSCommTyp = MakeDropDown(gg, "CmbBoxSysKomSTTGPRSCommTyp", 310, 58, 150,
                                               {"FTP", "SMTP", "HTTP GET", "HTTP POST", "TCP Socket"});
     MakeLangLabel(gg, "LblSysKomSTTGPRSProtTyp", 180, 85, 120, 6723, "Data format");
-    CmbBoxSysKomSTTGPRSProtTyp = dropDownList(gg, "CmbBoxSysKomSTTGPRSProtTyp", 310, 83, 200, {});
+    CmbBoxSysKomSTTGPRSProtTyp = MakeDropDown(gg, "CmbBoxSysKomSTTGPRSProtTyp", 310, 83, 200, {});
     ChkBoxSysKomSTTGPRSInfodata = MakeLangCheckBox(gg, "ChkBoxSysKomSTTGPRSInfodata", 180, 110, 350, 6067,
                                                    "Transmit INFO data (Observer, ...)");
     ChkBoxSysKomSTTGPRSDataRedundanz = MakeLangCheckBox(gg, "ChkBoxSysKomSTTGPRSDataRedundanz", 180, 135, 350,
@@ -231,12 +239,12 @@ void TFrameSysKom::buildSTTTabs()
 
     // General 2
     ButSysKomSTTGPRSCustom =
-        button(gg2, "ButSysKomSTTGPRSCustom", 10, 8, 250, 6724, "Load custom-built code file");
+        MakeLangButton(gg2, "ButSysKomSTTGPRSCustom", 10, 8, 250, 6724, "Load custom-built code file");
     MemoSysKomSTTGPRSCustom = memo(gg2, "MemoSysKomSTTGPRSCustom", 10, 38, 540, 220);
 
     // Operator; the DNS servers are never shown: the block keeps them.
     MakeLangLabel(op, "LblSysKomSTTGPRSProvName", 10, 10, 200, 6726, "Operator name");
-    CmbBoxSysKomSTTGPRSProvName = dropDownList(op, "CmbBoxSysKomSTTGPRSProvName", 220, 8, 250, {});
+    CmbBoxSysKomSTTGPRSProvName = MakeDropDown(op, "CmbBoxSysKomSTTGPRSProvName", 220, 8, 250, {});
     CmbBoxSysKomSTTGPRSProvName->setEditable(true);
     EditSysKomSTTGPRSProvAccessPointName =
         labelledEdit(op, &LblSysKomSTTGPRSProvAccessPointName, "LblSysKomSTTGPRSProvAccessPointName",
@@ -265,8 +273,8 @@ void TFrameSysKom::buildSTTTabs()
         passive = MakeLangCheckBox(t, name("ChkBox", "Passiv"), 10, 133, 200, 6733, "Passive FTP");
         passive->setToolTip("Only WAVECOM / GenPro");
         MakeLangLabel(t, name("Lbl", "Local"), 10, 165, 150, 6734, "Settings locally");
-        load = button(t, name("But", "Load"), 170, 162, 80, 390, "Load");
-        save = button(t, name("But", "Save"), 260, 162, 80, 178, "Save");
+        load = MakeLangButton(t, name("But", "Load"), 170, 162, 80, 390, "Load");
+        save = MakeLangButton(t, name("But", "Save"), 260, 162, 80, 178, "Save");
     };
     ftpFields(ftp, "FTP", LblSysKomSTTGPRSFTPUserName, EditSysKomSTTGPRSFTPUserName,
               EditSysKomSTTGPRSFTPPassword, LblSysKomSTTGPRSFTPServerName, EditSysKomSTTGPRSFTPServerName,
@@ -279,7 +287,7 @@ void TFrameSysKom::buildSTTTabs()
     ChkBoxSysKomSTTGPRSFTP2RedundantSrv = MakeLangCheckBox(ftp, "ChkBoxSysKomSTTGPRSFTP2RedundantSrv", 220,
                                                            133, 250, 6747, "Redundant FTP Server");
     MakeLangLabel(ftp2, "LblSysKomSTTGPRSFTP2RedundantSrv", 220, 135, 150, 6747, "Redundant FTP Server");
-    CmbBoxSysKomSTTGPRSFTP2RedundantSrv = dropDownList(ftp2, "CmbBoxSysKomSTTGPRSFTP2RedundantSrv", 380, 133,
+    CmbBoxSysKomSTTGPRSFTP2RedundantSrv = MakeDropDown(ftp2, "CmbBoxSysKomSTTGPRSFTP2RedundantSrv", 380, 133,
                                                        160, {"Mirror (always)", "Fail over (backup)"});
 
     // SMTP
@@ -307,8 +315,8 @@ void TFrameSysKom::buildSTTTabs()
         labelledEdit(smtp, &LblSysKomSTTGPRSSMTPReceiverAddress, "LblSysKomSTTGPRSSMTPReceiverAddress",
                      "EditSysKomSTTGPRSSMTPReceiverAddress", 158, 6738, "Receiver address", 40);
     MakeLangLabel(smtp, "LblSysKomSTTGPRSSMTPLocal", 10, 190, 150, 6734, "Settings locally");
-    ButSysKomSTTGPRSSMTPLoad = button(smtp, "ButSysKomSTTGPRSSMTPLoad", 170, 187, 80, 390, "Load");
-    ButSysKomSTTGPRSSMTPSave = button(smtp, "ButSysKomSTTGPRSSMTPSave", 260, 187, 80, 178, "Save");
+    ButSysKomSTTGPRSSMTPLoad = MakeLangButton(smtp, "ButSysKomSTTGPRSSMTPLoad", 170, 187, 80, 390, "Load");
+    ButSysKomSTTGPRSSMTPSave = MakeLangButton(smtp, "ButSysKomSTTGPRSSMTPSave", 260, 187, 80, 178, "Save");
 
     // HTTP
     MakeLangLabel(http, "LblSysKomSTTGPRSHTTPNote", 10, 8, 500, 6739,
@@ -538,19 +546,19 @@ void TFrameSysKom::CmbBoxSysKomSTTDataModeChange(QObject* sender)
     const bool s = m == ModeSMS && gsm;
     const bool d = m == ModeX31 || m == ModeLine;
     setSTTTabShown(STTTimeSlotCtrl, (s || d) && !BackupRole);
-    enable({LblSysKomSTTDataCycle, CmbBoxSysKomSTTDataCycle, LblSysKomSTTDataCycleLimit,
-            LblSysKomSTTDataRufNr, EditSysKomSTTDataRufNr, LblSysKomSTTDataProtTyp,
-            CmbBoxSysKomSTTDataProtTyp, LblSysKomSTTDataChanToSend, ChkLstBoxSysKomSTTDataChanToSend,
-            ButSysKomSTTDataChanToSendAll, LblSysKomSTTDataWahlVersPause, SpinEditSysKomSTTDataWahlversuche,
-            LblSysKomSTTDataWahlSlash, SpinEditSysKomSTTDataWahlpause},
-           s || d);
+    SetEnabled({LblSysKomSTTDataCycle, CmbBoxSysKomSTTDataCycle, LblSysKomSTTDataCycleLimit,
+                LblSysKomSTTDataRufNr, EditSysKomSTTDataRufNr, LblSysKomSTTDataProtTyp,
+                CmbBoxSysKomSTTDataProtTyp, LblSysKomSTTDataChanToSend, ChkLstBoxSysKomSTTDataChanToSend,
+                ButSysKomSTTDataChanToSendAll, LblSysKomSTTDataWahlVersPause,
+                SpinEditSysKomSTTDataWahlversuche, LblSysKomSTTDataWahlSlash, SpinEditSysKomSTTDataWahlpause},
+               s || d);
     for (int i = 0; i < 5; ++i)
-        enable({LblSysKomSTTDataCycleLimitLvl[i], CmbBoxSysKomSTTDataCycleLimitLvl[i]}, s || d);
+        SetEnabled({LblSysKomSTTDataCycleLimitLvl[i], CmbBoxSysKomSTTDataCycleLimitLvl[i]}, s || d);
     // 8.
-    setShown({LblSysKomSTTDataWahlVersPause, SpinEditSysKomSTTDataWahlversuche, LblSysKomSTTDataWahlSlash,
+    SetShown({LblSysKomSTTDataWahlVersPause, SpinEditSysKomSTTDataWahlversuche, LblSysKomSTTDataWahlSlash,
               SpinEditSysKomSTTDataWahlpause},
              !s);
-    setShown({LblSysKomSTTDataMaxFolgeSMS, SpinEditSysKomSTTDataMaxFolgeSMS}, s);
+    SetShown({LblSysKomSTTDataMaxFolgeSMS, SpinEditSysKomSTTDataMaxFolgeSMS}, s);
     // 9.
     EditSysKomSTTDataRufNrChange(nullptr);
     EditSysKomSTTDataRufNrBUChange(nullptr);
@@ -585,9 +593,9 @@ void TFrameSysKom::CmbBoxSysKomSTTTCtrlModeChange(QObject* sender)
     const bool fixed = m == ModeSMS || m == ModeX31;
     if (fixed)
         CmbBoxSysKomSTTTCtrlMode->setCurrentIndex(0);
-    setShown({LblSysKomSTTTCtrlMode, CmbBoxSysKomSTTTCtrlMode}, !fixed);
+    SetShown({LblSysKomSTTTCtrlMode, CmbBoxSysKomSTTTCtrlMode}, !fixed);
     const bool duration = CmbBoxSysKomSTTTCtrlMode->currentIndex() == 2;
-    setShown({LblSysKomSTTTCtrlJitter, SpinEditSysKomSTTTCtrlJitter, LblSysKomSTTTCtrlSlotLen,
+    SetShown({LblSysKomSTTTCtrlJitter, SpinEditSysKomSTTTCtrlJitter, LblSysKomSTTTCtrlSlotLen,
               SpinEditSysKomSTTTCtrlSlotLen},
              duration);
     ChkBoxSysKomSTTTCtrlOffOutofDuration->setVisible(duration && Instanz == 2);
@@ -599,9 +607,9 @@ void TFrameSysKom::ChkBoxSysKomSTTBlockACKClick(QObject* sender)
 {
     if (sender)
         PageAnyParameterChange(sender);
-    enable({LblSysKomSTTBlockAckTimeout, SpinEditSysKomSTTBlockAckTimeout, LblSysKomSTTBlockRepeats,
-            SpinEditSysKomSTTBlockRepeats},
-           ChkBoxSysKomSTTBlockACK->isChecked());
+    SetEnabled({LblSysKomSTTBlockAckTimeout, SpinEditSysKomSTTBlockAckTimeout, LblSysKomSTTBlockRepeats,
+                SpinEditSysKomSTTBlockRepeats},
+               ChkBoxSysKomSTTBlockACK->isChecked());
 }
 
 void TFrameSysKom::EditSysKomSTTDataRufNrChange(QObject* sender)
@@ -609,17 +617,18 @@ void TFrameSysKom::EditSysKomSTTDataRufNrChange(QObject* sender)
     if (sender)
         PageAnyParameterChange(sender);
     const bool on = EditSysKomSTTDataRufNr->isEnabled() && !trimmedEmpty(EditSysKomSTTDataRufNr);
-    enable({LblSysKomSTTDataWahlVersPause, SpinEditSysKomSTTDataWahlversuche, SpinEditSysKomSTTDataWahlpause},
-           on);
+    SetEnabled(
+        {LblSysKomSTTDataWahlVersPause, SpinEditSysKomSTTDataWahlversuche, SpinEditSysKomSTTDataWahlpause},
+        on);
 }
 
 void TFrameSysKom::EditSysKomSTTDataRufNrBUChange(QObject* sender)
 {
     if (sender)
         PageAnyParameterChange(sender);
-    enable({LblSysKomSTTDataWahlVersPauseBU, SpinEditSysKomSTTDataWahlversucheBU,
-            SpinEditSysKomSTTDataWahlpauseBU},
-           !trimmedEmpty(EditSysKomSTTDataRufNrBU));
+    SetEnabled({LblSysKomSTTDataWahlVersPauseBU, SpinEditSysKomSTTDataWahlversucheBU,
+                SpinEditSysKomSTTDataWahlpauseBU},
+               !trimmedEmpty(EditSysKomSTTDataRufNrBU));
 }
 
 void TFrameSysKom::CmbBoxSysKomSTTGPRSProtTypChange(QObject* sender)
@@ -628,7 +637,7 @@ void TFrameSysKom::CmbBoxSysKomSTTGPRSProtTypChange(QObject* sender)
         PageAnyParameterChange(sender);
     const int f = CmbBoxSysKomSTTGPRSProtTyp->currentIndex();
     ChkBoxSysKomSTTGPRSInfodata->setVisible(f == 0 || f == 1);
-    setShown({LblSysKomSTTGPRSChanToSend, ChkLstBoxSysKomSTTGPRSChanToSend, ButSysKomSTTGPRSChanToSendAll,
+    SetShown({LblSysKomSTTGPRSChanToSend, ChkLstBoxSysKomSTTGPRSChanToSend, ButSysKomSTTGPRSChanToSendAll,
               ChkBoxSysKomSTTGPRSDataRedundanz},
              f != GPRSCustomBuilt);
     setSTTTabShown(STTGPRSGeneral2, f == GPRSCustomBuilt && STTTabShown(STTGPRSGeneral));
@@ -648,7 +657,7 @@ void TFrameSysKom::CmbBoxSysKomSTTGPRSCommTypChange(QObject* sender)
     setSTTTabShown(STTGPRSTCPSocket, v && t == CommTCPSocket);
     if (t != CommHTTPPost)
         ChkBoxSysKomSTTGPRSHTTPBasicAuthentication->setChecked(false);
-    setShown({ChkBoxSysKomSTTGPRSHTTPBasicAuthentication, LblSysKomSTTGPRSHTTPUsername,
+    SetShown({ChkBoxSysKomSTTGPRSHTTPBasicAuthentication, LblSysKomSTTGPRSHTTPUsername,
               EditSysKomSTTGPRSHTTPUsername, LblSysKomSTTGPRSHTTPPassword, EditSysKomSTTGPRSHTTPPassword},
              t == CommHTTPPost);
     ChkBoxSysKomSTTGPRSHTTPBasicAuthenticationClick(nullptr);
@@ -665,9 +674,9 @@ void TFrameSysKom::ChkBoxSysKomSTTGPRSHTTPBasicAuthenticationClick(QObject* send
 {
     if (sender)
         PageAnyParameterChange(sender);
-    enable({LblSysKomSTTGPRSHTTPUsername, EditSysKomSTTGPRSHTTPUsername, LblSysKomSTTGPRSHTTPPassword,
-            EditSysKomSTTGPRSHTTPPassword},
-           ChkBoxSysKomSTTGPRSHTTPBasicAuthentication->isChecked());
+    SetEnabled({LblSysKomSTTGPRSHTTPUsername, EditSysKomSTTGPRSHTTPUsername, LblSysKomSTTGPRSHTTPPassword,
+                EditSysKomSTTGPRSHTTPPassword},
+               ChkBoxSysKomSTTGPRSHTTPBasicAuthentication->isChecked());
 }
 
 void TFrameSysKom::EditSysKomSTTGPRSHTTPTsyScriptURLChange()
