@@ -94,7 +94,7 @@ TEST_F(SysKomTransmissionPage, LeavingGprsChecksTheServerSettings)
     TQueuedDialogService dialogs;
     channel("0001");
     withModem("025", 1, 4);
-    page->EditSysKomSTTGPRSProvAccessPointName->setText("internet");
+    FindControl<QLineEdit>(page.get(), "EditSysKomSTTGPRSProvAccessPointName")->setText("internet");
     choose(page->CmbBoxSysKomSTTGPRSCommTyp, 1, &TFrameSysKom::CmbBoxSysKomSTTGPRSCommTypChange);
     check(page->ChkLstBoxSysKomSTTGPRSChanToSend, 0);
     page->PageControlSysKom->setCurrentIndex(Tab::TabSTTData);
@@ -107,11 +107,11 @@ TEST_F(SysKomTransmissionPage, LeavingGprsChecksTheServerSettings)
     EXPECT_EQ(page->PageControlSysKom->currentIndex(), Tab::TabSTTData);
     EXPECT_EQ(page->PageControlSysKomSTT->currentIndex(), STT::STTGPRSSMTP);
 
-    page->EditSysKomSTTGPRSSMTPUserName->setText("user");
-    page->EditSysKomSTTGPRSSMTPPassword->setText("secret");
-    page->EditSysKomSTTGPRSSMTPServerName->setText("mail.example.org");
-    page->EditSysKomSTTGPRSSMTPSenderAddress->setText("station.example.org");
-    page->EditSysKomSTTGPRSSMTPReceiverAddress->setText("office@example.org");
+    FindControl<QLineEdit>(page.get(), "EditSysKomSTTGPRSSMTPUserName")->setText("user");
+    FindControl<QLineEdit>(page.get(), "EditSysKomSTTGPRSSMTPPassword")->setText("secret");
+    FindControl<QLineEdit>(page.get(), "EditSysKomSTTGPRSSMTPServerName")->setText("mail.example.org");
+    FindControl<QLineEdit>(page.get(), "EditSysKomSTTGPRSSMTPSenderAddress")->setText("station.example.org");
+    FindControl<QLineEdit>(page.get(), "EditSysKomSTTGPRSSMTPReceiverAddress")->setText("office@example.org");
     dialogs.Messages.clear();
     dialogs.MessageAnswers.append(QList<int>{mrOk});
     page->PageControlSysKom->setCurrentIndex(Tab::TabAllgemein);
@@ -119,7 +119,7 @@ TEST_F(SysKomTransmissionPage, LeavingGprsChecksTheServerSettings)
     EXPECT_EQ(dialogs.Messages[0].Text, "SMTP - Sender address  is not correct!");
     EXPECT_EQ(page->PageControlSysKom->currentIndex(), Tab::TabSTTData);
 
-    page->EditSysKomSTTGPRSSMTPSenderAddress->setText("station@example.org");
+    FindControl<QLineEdit>(page.get(), "EditSysKomSTTGPRSSMTPSenderAddress")->setText("station@example.org");
     page->PageControlSysKom->setCurrentIndex(Tab::TabAllgemein);
     EXPECT_EQ(page->PageControlSysKom->currentIndex(), Tab::TabAllgemein);
 
@@ -435,14 +435,14 @@ TEST_F(SysKomTransmissionPage, WhatThePageTakesIsShownAgain)
     page->CmbBoxSysKomSTTGPRSCycleLimitLvl[0]->setCurrentIndex(11);
     page->DTPickerSysKomSTTGPRSCycleOffset->setTime(QTime(1, 2, 3));
     check(page->ChkLstBoxSysKomSTTGPRSChanToSend, 1);
-    page->EditSysKomSTTGPRSProvAccessPointName->setText("apn");
-    page->EditSysKomSTTGPRSFTPServerName->setText("ftp.example.org");
+    FindControl<QLineEdit>(page.get(), "EditSysKomSTTGPRSProvAccessPointName")->setText("apn");
+    FindControl<QLineEdit>(page.get(), "EditSysKomSTTGPRSFTPServerName")->setText("ftp.example.org");
     page->EditSysKomSTTGPRSFTPPort->setText("99999");
     page->ChkBoxSysKomSTTGPRSFTP2RedundantSrv->setChecked(true);
     page->CmbBoxSysKomSTTGPRSFTP2RedundantSrv->setCurrentIndex(1);
     page->EditSysKomSTTGPRSHTTPTsyScriptURL->setText("time.example.org/t.php");
     page->MemoSysKomSTTGPRSCustom->setPlainText("a\nb");
-    page->SpinEditSysKomOrbcomGatewayID->setValue(7);
+    FindControl<QSpinBox>(page.get(), "SpinEditSysKomOrbcomGatewayID")->setValue(7);
     page->EditSysKomOrbcomTransmitterID->setText(" id@example.org ");
     page->CmbBoxSysKomSDISlaveAdr->setCurrentText("z");
     page->CmbBoxSysKomInmarsatIntervall->setCurrentIndex(13);
@@ -487,7 +487,7 @@ TEST_F(SysKomTransmissionPage, StoredValuesOutsideTheTablesAreReplaced)
     b->DispParams();
     EXPECT_EQ(page->CmbBoxSysKomQivonSendezeitraum->currentText(), "  2h");
     EXPECT_EQ(page->CmbBoxSysKomSTTDataCycleLimitLvl[0]->currentText(), " 1h  ");
-    EXPECT_EQ(page->SpinEditSysKomQivonAlarmSendeintervall->value(), 15);
+    EXPECT_EQ(FindControl<QSpinBox>(page.get(), "SpinEditSysKomQivonAlarmSendeintervall")->value(), 15);
     b->ReDispParams();
     EXPECT_EQ(b->QivonSendezeitraumSec, 7200);
     EXPECT_EQ(b->STTDataCycleLimitLvl1, 3600);

@@ -78,16 +78,14 @@ TFrameSysKom::TFrameSysKom(QWidget* owner) : TFuncFrame(owner)
     setObjectName("FrameSysKom");
     GrpBoxSysKom = MakeControl<QGroupBox>(this, "GrpBoxSysKom", 0, 0, 600, 420);
     PageControlSysKom = MakeControl<QTabWidget>(GrpBoxSysKom, "PageControlSysKom", 8, 20, 584, 392);
-    TabSheetSysKomAllgemein = MakeTabSheet(PageControlSysKom, "TabSheetSysKomAllgemein", 362, "General");
-    TabSheetSysKomVRQ = MakeTabSheet(PageControlSysKom, "TabSheetSysKomVRQ", 0, "VRQ2000");
-    TabSheetSysKomModem = MakeTabSheet(PageControlSysKom, "TabSheetSysKomModem", 5065, "Modem / Adapter");
-    TabSheetSysKomSTTData =
-        MakeTabSheet(PageControlSysKom, "TabSheetSysKomSTTData", 6050, "Data transmission");
-    TabSheetSysKomQivonel = MakeTabSheet(PageControlSysKom, "TabSheetSysKomQivonel", 0, "METEOSAT/GOES");
-    TabSheetSysKomInmarsat = MakeTabSheet(PageControlSysKom, "TabSheetSysKomInmarsat", 0, "Inmarsat-C");
-    TabSheetSysKomOrbcom = MakeTabSheet(PageControlSysKom, "TabSheetSysKomOrbcom", 0, "ORBCOMM");
-    TabSheetSysKomSDISlave =
-        MakeTabSheet(PageControlSysKom, "TabSheetSysKomSDISlave", 0, "SDI-12 " + LangText(132));
+    MakeTabSheet(PageControlSysKom, "TabSheetSysKomAllgemein", 362, "General");
+    MakeTabSheet(PageControlSysKom, "TabSheetSysKomVRQ", 0, "VRQ2000");
+    MakeTabSheet(PageControlSysKom, "TabSheetSysKomModem", 5065, "Modem / Adapter");
+    MakeTabSheet(PageControlSysKom, "TabSheetSysKomSTTData", 6050, "Data transmission");
+    MakeTabSheet(PageControlSysKom, "TabSheetSysKomQivonel", 0, "METEOSAT/GOES");
+    MakeTabSheet(PageControlSysKom, "TabSheetSysKomInmarsat", 0, "Inmarsat-C");
+    MakeTabSheet(PageControlSysKom, "TabSheetSysKomOrbcom", 0, "ORBCOMM");
+    MakeTabSheet(PageControlSysKom, "TabSheetSysKomSDISlave", 0, "SDI-12 " + LangText(132));
     buildGeneralTab();
     buildModemTab();
     buildDeviceTabs();
@@ -102,15 +100,7 @@ TFrameSysKom::TFrameSysKom(QWidget* owner) : TFuncFrame(owner)
         Instanz = block->Instanz == 2 ? 2 : 1;
         GrpBoxSysKom->setTitle(FromAnsi(" " + block->TypText + " "));
     }
-    // 3. Captions composed of several texts.
-    LblSysKomBaudrate->setText(LangText(444) + "  (8N1)");
-    const QString duration = LangText(5174);
-    LblSysKomMdmCtrlActDauer->setText(duration.left(duration.indexOf('(')).trimmed() + "  [min]");
-    LblSysKomGeraetAdresse->setText(LangText(436) + " / PIN");
-    LblSysKomMdmCtrlActTime12->setText(LangText(5719) + " 1 / 2");
-    LblSysKomMdmCtrlActTime34->setText(LangText(5719) + " 3 / 4");
-    LblSysKomMdmRufNr->setText(LangText(435) + " (" + LangText(131) + ")");
-    // 4. What the Zelvane and IP families lack.
+    // 3. What the Zelvane and IP families lack.
     const bool zelvaneRules = SysKomZelvaneRules();
     if (zelvaneRules) {
         ChkBoxSysKomIrDAdisable->hide();
@@ -119,33 +109,28 @@ TFrameSysKom::TFrameSysKom(QWidget* owner) : TFuncFrame(owner)
         ChkBoxSysKomSTTBackupMode->hide();
         CmbBoxSysKomQivonProtocolTyp->removeItem(2);
     }
-    // 5.
-    for (QWidget* w : {static_cast<QWidget*>(LblSysKomQivonChanToSend),
-                       static_cast<QWidget*>(ChkLstBoxSysKomQivonChanToSend),
-                       static_cast<QWidget*>(ButSysKomQivonChanToSendAll)})
-        w->setVisible(DeviceType27Flag || (!zelvaneRules && Subtype0252Flag));
-    // 6. Address and password belong to COM1; IrDA to Brixomat's COM1.
+    // 4.
+    SetShown({LblSysKomQivonChanToSend, ChkLstBoxSysKomQivonChanToSend, ButSysKomQivonChanToSendAll},
+             DeviceType27Flag || (!zelvaneRules && Subtype0252Flag));
+    // 5. Address and password belong to COM1; IrDA to Brixomat's COM1.
     if (Instanz == 2)
-        for (QWidget* w :
-             {static_cast<QWidget*>(LblSysKomGeraetAdresse),
-              static_cast<QWidget*>(MaskEditSysKomGeraetAdresse), static_cast<QWidget*>(LblSysKomBedienCode1),
-              static_cast<QWidget*>(MaskEditSysKomBedienCode1)})
-            w->hide();
+        SetShown({LblSysKomGeraetAdresse, MaskEditSysKomGeraetAdresse, LblSysKomBedienCode1,
+                  MaskEditSysKomBedienCode1},
+                 false);
     ChkBoxSysKomIrDAdisable->setVisible(!zelvaneRules && Instanz == 1);
-    // 7. The modem presets of the port.
+    // 6. The modem presets of the port.
     for (int row = 0; row < SysKomMdmPresetCount(Instanz); ++row)
         CmbBoxSysKomMdmPreset->addItem(QString::fromLatin1(SysKomMdmPresetTable[row].Item));
-    // 8. The PDU strings are for service only.
-    for (QWidget* w :
-         {static_cast<QWidget*>(LblSysKomMdmGSMPDUStr1), static_cast<QWidget*>(EditSysKomMdmGSMPDUStr1),
-          static_cast<QWidget*>(LblSysKomMdmGSMPDUStr2), static_cast<QWidget*>(EditSysKomMdmGSMPDUStr2)})
-        w->setVisible(ServiceMode);
-    // 9.
+    // 7. The PDU strings are for service only.
+    SetShown(
+        {LblSysKomMdmGSMPDUStr1, EditSysKomMdmGSMPDUStr1, LblSysKomMdmGSMPDUStr2, EditSysKomMdmGSMPDUStr2},
+        ServiceMode);
+    // 8.
     ChkBoxSysKomModemAktivClick(nullptr);
-    // 10.
+    // 9.
     CmbBoxSysKomSDISlaveMode->addItems({LangText(5572), LangText(5571)});
     connectTransmissionHandlers();
-    // 11. Devices the family or the port cannot have.
+    // 10. Devices the family or the port cannot have.
     if (zelvaneRules) {
         setTabShown(TabInmarsat, false);
         setTabShown(TabOrbcom, false);
@@ -154,11 +139,11 @@ TFrameSysKom::TFrameSysKom(QWidget* owner) : TFuncFrame(owner)
         setTabShown(TabQivonel, false);
         setTabShown(TabSDISlave, false);
     }
-    // 12. VRQ2000 is a French Brixomat's COM1 only.
+    // 11. VRQ2000 is a French Brixomat's COM1 only.
     const bool vrq = LanguageOffset == 20000 && !zelvaneRules;
     PageShowNewConfigVRQItem(vrq);
     setTabShown(TabVRQ, vrq && Instanz == 1);
-    // 13. Back on the tab shown last for this port.
+    // 12. Back on the tab shown last for this port.
     PageControlSysKom->setCurrentIndex(SysKomLastPage[Instanz - 1]);
     LastTopTab = PageControlSysKom->currentIndex();
     PageControlSysKomQivon->setCurrentIndex(QivonAllgemein);
@@ -169,20 +154,17 @@ TFrameSysKom::TFrameSysKom(QWidget* owner) : TFuncFrame(owner)
 
 void TFrameSysKom::buildGeneralTab()
 {
-    QWidget* t = TabSheetSysKomAllgemein;
+    QWidget* t = tabSheet(TabAllgemein);
     LblSysKomBaudrate = MakeLangLabel(t, "LblSysKomBaudrate", 10, 12, 250, 0, LangText(444) + "  (8N1)");
     CmbBoxSysKomBaudrate = MakeDropDown(t, "CmbBoxSysKomBaudrate", 270, 10, 100, SysKomBaudItems());
     // The line format is fixed at 8N1: these only carry the block's values.
-    LblSysKomDatenbits = MakeLangLabel(t, "LblSysKomDatenbits", 380, 12, 60, 445, "Data bits");
-    CmbBoxSysKomDatenbits = MakeDropDown(t, "CmbBoxSysKomDatenbits", 440, 10, 50, {"7", "8"});
-    LblSysKomParity = MakeLangLabel(t, "LblSysKomParity", 380, 37, 60, 446, "Parity");
-    CmbBoxSysKomParity = MakeDropDown(t, "CmbBoxSysKomParity", 440, 35, 70, {"none", "even", "odd"});
-    LblSysKomStopbits = MakeLangLabel(t, "LblSysKomStopbits", 380, 62, 60, 447, "Stop bits");
-    CmbBoxSysKomStopbits = MakeDropDown(t, "CmbBoxSysKomStopbits", 440, 60, 50, {"1", "2"});
-    for (QWidget* w :
-         {static_cast<QWidget*>(LblSysKomDatenbits), static_cast<QWidget*>(CmbBoxSysKomDatenbits),
-          static_cast<QWidget*>(LblSysKomParity), static_cast<QWidget*>(CmbBoxSysKomParity),
-          static_cast<QWidget*>(LblSysKomStopbits), static_cast<QWidget*>(CmbBoxSysKomStopbits)}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             MakeLangLabel(t, "LblSysKomDatenbits", 380, 12, 60, 445, "Data bits"),
+             MakeDropDown(t, "CmbBoxSysKomDatenbits", 440, 10, 50, {"7", "8"}),
+             MakeLangLabel(t, "LblSysKomParity", 380, 37, 60, 446, "Parity"),
+             MakeDropDown(t, "CmbBoxSysKomParity", 440, 35, 70, {"none", "even", "odd"}),
+             MakeLangLabel(t, "LblSysKomStopbits", 380, 62, 60, 447, "Stop bits"),
+             MakeDropDown(t, "CmbBoxSysKomStopbits", 440, 60, 50, {"1", "2"})}) {
         w->hide();
         w->setEnabled(false);
     }
@@ -202,9 +184,6 @@ void TFrameSysKom::buildGeneralTab()
                                            "Activation control via switching output at terminal block");
     CmbBoxSysKomMdmCtrlKlemme =
         MakeDropDown(t, "CmbBoxSysKomMdmCtrlKlemme", 410, 130, 80, SysKomRelayItems());
-    static const char* const timeNames[4] = {"MaskEditSysKomMdmCtrlActTime1", "MaskEditSysKomMdmCtrlActTime2",
-                                             "MaskEditSysKomMdmCtrlActTime3",
-                                             "MaskEditSysKomMdmCtrlActTime4"};
     LblSysKomMdmCtrlActTime12 =
         MakeLangLabel(t, "LblSysKomMdmCtrlActTime12", 30, 162, 230, 0, LangText(5719) + " 1 / 2");
     LblSysKomMdmCtrlActTimeSlash1 = MakeLangLabel(t, "LblSysKomMdmCtrlActTimeSlash1", 335, 162, 10, 0, "/");
@@ -213,7 +192,8 @@ void TFrameSysKom::buildGeneralTab()
     LblSysKomMdmCtrlActTimeSlash2 = MakeLangLabel(t, "LblSysKomMdmCtrlActTimeSlash2", 335, 187, 10, 0, "/");
     for (int i = 0; i < 4; ++i) {
         MaskEditSysKomMdmCtrlActTime[i] =
-            MakeControl<QLineEdit>(t, timeNames[i], i % 2 == 0 ? 270 : 350, 160 + 25 * (i / 2), 55, 22);
+            MakeControl<QLineEdit>(t, numbered("MaskEditSysKomMdmCtrlActTime", i + 1), i % 2 == 0 ? 270 : 350,
+                                   160 + 25 * (i / 2), 55, 22);
         MaskEditSysKomMdmCtrlActTime[i]->setInputMask("99:99;_");
     }
     LblSysKomMdmCtrlActDauer = MakeLangLabel(t, "LblSysKomMdmCtrlActDauer", 30, 212, 230, 0,
@@ -226,7 +206,7 @@ void TFrameSysKom::buildGeneralTab()
 
 void TFrameSysKom::buildModemTab()
 {
-    QWidget* t = TabSheetSysKomModem;
+    QWidget* t = tabSheet(TabModem);
     ChkBoxSysKomModemAktiv = MakeLangCheckBox(t, "ChkBoxSysKomModemAktiv", 10, 10, 450, 5716,
                                               "Modem / Terminal adapter connected to RS232C");
     LblSysKomMdmInit = MakeLangLabel(t, "LblSysKomMdmInit", 30, 37, 150, 5066, "Initializing");
@@ -251,9 +231,9 @@ void TFrameSysKom::buildModemTab()
     ButCountryCodeHelp = MakeControl<QPushButton>(g, "ButCountryCodeHelp", 475, 0, 22, 22);
     ButCountryCodeHelp->setText("?");
     MakeLangLabel(g, "LblSysKomMdmGSMEmailNo", 0, 27, 260, 5726, "GSM service center - e-mail phone no.");
-    EditSysKomMdmGSMEmailNo = MakeLineEdit(g, "EditSysKomMdmGSMEmailNo", 270, 25, 200, 40);
+    MakeLineEdit(g, "EditSysKomMdmGSMEmailNo", 270, 25, 200, 40);
     MakeLangLabel(g, "LblSysKomMdmGSMFAXNo", 0, 52, 260, 5727, "GSM service center - FAX no. prefix");
-    EditSysKomMdmGSMFAXNo = MakeLineEdit(g, "EditSysKomMdmGSMFAXNo", 270, 50, 200, 40);
+    MakeLineEdit(g, "EditSysKomMdmGSMFAXNo", 270, 50, 200, 40);
     LblSysKomMdmGSMSimPIN = MakeLangLabel(g, "LblSysKomMdmGSMSimPIN", 0, 77, 260, 0, "SIM PIN");
     EditSysKomMdmGsmSimPIN = MakeLineEdit(g, "EditSysKomMdmGsmSimPIN", 270, 75, 60, 4);
     SimPINGuard = new TSimPINGuard(EditSysKomMdmGsmSimPIN);
@@ -268,19 +248,17 @@ void TFrameSysKom::buildModemTab()
     QWidget* l = PanelSysKomMdmLANAktiv;
     ChkBoxSysKomMdmLANIPDHCP = MakeLangCheckBox(l, "ChkBoxSysKomMdmLANIPDHCP", 0, 0, 400, 6744,
                                                 "Obtain an IP address automatically");
-    LblSysKomMdmLANIPAdr = MakeLangLabel(l, "LblSysKomMdmLANIPAdr", 0, 27, 200, 6741, "IP address");
+    MakeLangLabel(l, "LblSysKomMdmLANIPAdr", 0, 27, 200, 6741, "IP address");
     EditSysKomMdmLANIPAdr = MakeLineEdit(l, "EditSysKomMdmLANIPAdr", 210, 25, 120, 15);
-    LblSysKomMdmLANIPSubnetMask =
-        MakeLangLabel(l, "LblSysKomMdmLANIPSubnetMask", 0, 52, 200, 6745, "Subnet mask");
+    MakeLangLabel(l, "LblSysKomMdmLANIPSubnetMask", 0, 52, 200, 6745, "Subnet mask");
     EditSysKomMdmLANIPSubnetMask = MakeLineEdit(l, "EditSysKomMdmLANIPSubnetMask", 210, 50, 120, 15);
-    LblSysKomMdmLANIPGateway =
-        MakeLangLabel(l, "LblSysKomMdmLANIPGateway", 0, 77, 200, 6746, "Default gateway");
+    MakeLangLabel(l, "LblSysKomMdmLANIPGateway", 0, 77, 200, 6746, "Default gateway");
     EditSysKomMdmLANIPGateway = MakeLineEdit(l, "EditSysKomMdmLANIPGateway", 210, 75, 120, 15);
 }
 
 void TFrameSysKom::buildDeviceTabs()
 {
-    QWidget* d = TabSheetSysKomSTTData;
+    QWidget* d = tabSheet(TabSTTData);
     MakeLangLabel(d, "LblSysKomSTTDataMode", 10, 12, 250, 6051, "Self timed data transmission mode");
     CmbBoxSysKomSTTDataMode = MakeDropDown(d, "CmbBoxSysKomSTTDataMode", 270, 10, 220, SysKomModeItems());
     ChkBoxSysKomSTTBackupMode =
@@ -288,42 +266,42 @@ void TFrameSysKom::buildDeviceTabs()
                          "Redundant transmission (Backup)  -  Use other COM as backup");
     buildSTTTabs();
 
-    ChkBoxSysKomQivonelAktiv = MakeLangCheckBox(TabSheetSysKomQivonel, "ChkBoxSysKomQivonelAktiv", 10, 10,
-                                                450, 0, LangTextSubst1(7391, "METEOSAT/GOES"));
-    ChkBoxSysKomInmarsatAktiv = MakeLangCheckBox(TabSheetSysKomInmarsat, "ChkBoxSysKomInmarsatAktiv", 10, 10,
+    ChkBoxSysKomQivonelAktiv = MakeLangCheckBox(tabSheet(TabQivonel), "ChkBoxSysKomQivonelAktiv", 10, 10, 450,
+                                                0, LangTextSubst1(7391, "METEOSAT/GOES"));
+    ChkBoxSysKomInmarsatAktiv = MakeLangCheckBox(tabSheet(TabInmarsat), "ChkBoxSysKomInmarsatAktiv", 10, 10,
                                                  450, 0, LangTextSubst1(7392, "Inmarsat-C"));
-    ChkBoxSysKomOrbcomAktiv = MakeLangCheckBox(TabSheetSysKomOrbcom, "ChkBoxSysKomOrbcomAktiv", 10, 10, 450,
-                                               0, LangTextSubst1(7391, "ORBCOMM"));
-    ChkBoxSysKomSDISlaveAktiv = MakeLangCheckBox(TabSheetSysKomSDISlave, "ChkBoxSysKomSDISlaveAktiv", 10, 10,
+    ChkBoxSysKomOrbcomAktiv = MakeLangCheckBox(tabSheet(TabOrbcom), "ChkBoxSysKomOrbcomAktiv", 10, 10, 450, 0,
+                                               LangTextSubst1(7391, "ORBCOMM"));
+    ChkBoxSysKomSDISlaveAktiv = MakeLangCheckBox(tabSheet(TabSDISlave), "ChkBoxSysKomSDISlaveAktiv", 10, 10,
                                                  450, 5724, "SDI-12 connected (RS232 disabled)");
     ChkBoxSysKomVRQAktiv =
-        MakeLangCheckBox(TabSheetSysKomVRQ, "ChkBoxSysKomVRQAktiv", 10, 10, 450, 7376, "VRQ2000 active");
+        MakeLangCheckBox(tabSheet(TabVRQ), "ChkBoxSysKomVRQAktiv", 10, 10, 450, 7376, "VRQ2000 active");
     buildSatelliteTab();
     buildOtherDeviceTabs();
     buildVRQTab();
 }
 
+void TFrameSysKom::onClick(QCheckBox* box, void (TFrameSysKom::*handler)(QObject*))
+{
+    connect(box, &QCheckBox::clicked, this, [this, box, handler] { (this->*handler)(box); });
+}
+
+void TFrameSysKom::onChange(QComboBox* list, void (TFrameSysKom::*handler)(QObject*))
+{
+    connect(list, &QComboBox::activated, this, [this, list, handler] { (this->*handler)(list); });
+}
+
 void TFrameSysKom::connectHandlers()
 {
-    auto onClick = [this](QCheckBox* box, void (TFrameSysKom::*handler)(QObject*)) {
-        connect(box, &QCheckBox::clicked, this, [this, box, handler] { (this->*handler)(box); });
-    };
-    onClick(ChkBoxSysKomModemAktiv, &TFrameSysKom::ChkBoxSysKomModemAktivClick);
+    for (const auto& [box, rule] : deviceBoxes())
+        onClick(box, rule);
     onClick(ChkBoxSysKomMdmManagerAktiv, &TFrameSysKom::ChkBoxSysKomModemAktivClick);
     onClick(ChkBoxSysKomMdmGSMAktiv, &TFrameSysKom::ChkBoxSysKomMdmGSMAktivClick);
     onClick(ChkBoxSysKomMdmLANAktiv, &TFrameSysKom::ChkBoxSysKomMdmLANAktivClick);
     onClick(ChkBoxSysKomMdmLANIPDHCP, &TFrameSysKom::ChkBoxSysKomMdmLANIPDHCPClick);
-    onClick(ChkBoxSysKomQivonelAktiv, &TFrameSysKom::ChkBoxSysKomQivonelAktivClick);
-    onClick(ChkBoxSysKomInmarsatAktiv, &TFrameSysKom::ChkBoxSysKomInmarsatAktivClick);
-    onClick(ChkBoxSysKomOrbcomAktiv, &TFrameSysKom::ChkBoxSysKomOrbcomAktivClick);
-    onClick(ChkBoxSysKomSDISlaveAktiv, &TFrameSysKom::ChkBoxSysKomSDISlaveAktivClick);
-    onClick(ChkBoxSysKomVRQAktiv, &TFrameSysKom::ChkBoxSysKomVRQAktivClick);
-    connect(CmbBoxSysKomSTTDataMode, &QComboBox::activated, this,
-            [this] { CmbBoxSysKomSTTDataModeChange(CmbBoxSysKomSTTDataMode); });
-    connect(CmbBoxSysKomMdmPreset, &QComboBox::activated, this,
-            [this] { CmbBoxSysKomMdmPresetChange(CmbBoxSysKomMdmPreset); });
-    connect(CmbBoxSysKomMdmCtrlKlemme, &QComboBox::activated, this,
-            [this] { CmbBoxSysKomMdmCtrlKlemmeChange(CmbBoxSysKomMdmCtrlKlemme); });
+    onChange(CmbBoxSysKomSTTDataMode, &TFrameSysKom::CmbBoxSysKomSTTDataModeChange);
+    onChange(CmbBoxSysKomMdmPreset, &TFrameSysKom::CmbBoxSysKomMdmPresetChange);
+    onChange(CmbBoxSysKomMdmCtrlKlemme, &TFrameSysKom::CmbBoxSysKomMdmCtrlKlemmeChange);
     connect(EditSysKomMdmInit, &QLineEdit::textChanged, this, [this] { EditSysKomMdmInitChange(); });
     connect(EditSysKomMdmGsmSimPIN, &QLineEdit::textEdited, this,
             [this] { EditSysKomMdmGsmSimPINChange(EditSysKomMdmGsmSimPIN); });
@@ -334,15 +312,16 @@ void TFrameSysKom::connectHandlers()
         connect(secret, &QLineEdit::textChanged, secret, [secret] { EditPasswordMask(secret); });
     }
     // Leaving these commits the page; leaving a time or address edit checks it.
-    for (QWidget* w :
-         {static_cast<QWidget*>(ChkBoxSysKomModemAktiv), static_cast<QWidget*>(ChkBoxSysKomMdmGSMAktiv),
-          static_cast<QWidget*>(ChkBoxSysKomQivonelAktiv), static_cast<QWidget*>(ChkBoxSysKomInmarsatAktiv),
-          static_cast<QWidget*>(ChkBoxSysKomOrbcomAktiv), static_cast<QWidget*>(ChkBoxSysKomSDISlaveAktiv),
-          static_cast<QWidget*>(ChkBoxSysKomVRQAktiv), static_cast<QWidget*>(EditSysKomMdmLANIPAdr),
-          static_cast<QWidget*>(EditSysKomMdmLANIPSubnetMask),
-          static_cast<QWidget*>(EditSysKomMdmLANIPGateway)})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             ChkBoxSysKomModemAktiv, ChkBoxSysKomMdmGSMAktiv, ChkBoxSysKomQivonelAktiv,
+             ChkBoxSysKomInmarsatAktiv, ChkBoxSysKomOrbcomAktiv, ChkBoxSysKomSDISlaveAktiv,
+             ChkBoxSysKomVRQAktiv, EditSysKomMdmLANIPAdr, EditSysKomMdmLANIPSubnetMask,
+             EditSysKomMdmLANIPGateway, SpinEditSysKomQivonChannel, SpinEditSysKomQivonAlarmChannel,
+             MaskEditSysKomQivonMessageID})
         w->installEventFilter(this);
     for (QLineEdit* e : MaskEditSysKomMdmCtrlActTime)
+        e->installEventFilter(this);
+    for (QLineEdit* e : MaskEditSysKomVRQAdr)
         e->installEventFilter(this);
     // The data transmission tab checks itself before the tab changes away.
     connect(PageControlSysKom, &QTabWidget::currentChanged, this, [this](int index) {
@@ -356,9 +335,6 @@ void TFrameSysKom::connectHandlers()
     });
 
     // The device tabs.
-    auto onChange = [this](QComboBox* c, void (TFrameSysKom::*h)(QObject*)) {
-        connect(c, &QComboBox::activated, this, [this, c, h] { (this->*h)(c); });
-    };
     onChange(CmbBoxSysKomQivonSatellit, &TFrameSysKom::CmbBoxSysKomQivonSatellitChange);
     onChange(CmbBoxSysKomQivonDevice, &TFrameSysKom::CmbBoxSysKomQivonDeviceChange);
     onChange(CmbBoxSysKomQivonProtocolTyp, &TFrameSysKom::CmbBoxSysKomQivonProtocolTypChange);
@@ -380,34 +356,13 @@ void TFrameSysKom::connectHandlers()
             [this] { LoadCustomCode(MemoSysKomQivonCustom); });
     connect(ButSysKomQivonAlarmLoadCustomFile, &QPushButton::clicked, this,
             [this] { LoadCustomCode(MemoSysKomQivonAlarmCustom); });
-    connect(ButSysKomQivonChanToSendAll, &QPushButton::clicked, this, [this] {
-        PageAnyParameterChange(ButSysKomQivonChanToSendAll);
-        for (int i = 0; i < ChkLstBoxSysKomQivonChanToSend->count(); ++i)
-            ChkLstBoxSysKomQivonChanToSend->item(i)->setCheckState(Qt::Checked);
-    });
-    for (QWidget* w : {static_cast<QWidget*>(SpinEditSysKomQivonChannel),
-                       static_cast<QWidget*>(SpinEditSysKomQivonAlarmChannel),
-                       static_cast<QWidget*>(MaskEditSysKomQivonMessageID)})
-        w->installEventFilter(this);
-    for (QLineEdit* e : MaskEditSysKomVRQAdr)
-        e->installEventFilter(this);
     reportPlainChanges();
 }
 
 void TFrameSysKom::reportPlainChanges()
 {
-    // Controls without rules of their own report every user change.
-    for (QLineEdit* e : findChildren<QLineEdit*>())
-        connect(e, &QLineEdit::textEdited, this, [e] { PageAnyParameterChange(e); });
-    for (QSpinBox* sp : findChildren<QSpinBox*>())
-        connect(sp, &QSpinBox::editingFinished, this, [sp] { PageAnyParameterChange(sp); });
-    for (QTimeEdit* t : findChildren<QTimeEdit*>())
-        connect(t, &QTimeEdit::editingFinished, this, [t] { PageAnyParameterChange(t); });
-    for (QPlainTextEdit* m : findChildren<QPlainTextEdit*>())
-        connect(m, &QPlainTextEdit::textChanged, this, [m] {
-            if (m->hasFocus())
-                PageAnyParameterChange(m);
-        });
+    // The main window reports the edits, boxes and lists of every page; the
+    // checked channels and the channel types are the user's edits too.
     for (QListWidget* l : findChildren<QListWidget*>())
         connect(l, &QListWidget::itemChanged, this, [l] {
             if (l->hasFocus())
@@ -418,23 +373,6 @@ void TFrameSysKom::reportPlainChanges()
             if (g->hasFocus())
                 PageAnyParameterChange(g);
         });
-    for (QComboBox* c : {CmbBoxSysKomBaudrate, CmbBoxSysKomSTTTCtrlMode, CmbBoxSysKomSTTDataCycle,
-                         CmbBoxSysKomSTTGPRSCycle, CmbBoxSysKomSTTGPRSFTP2RedundantSrv,
-                         CmbBoxSysKomInmarsatIntervall, CmbBoxSysKomOrbcomSendeintervall,
-                         CmbBoxSysKomSDISlaveAdr, CmbBoxSysKomSDISlaveMode, CmbBoxSysKomVRQMom})
-        connect(c, &QComboBox::activated, this, [c] { PageAnyParameterChange(c); });
-    for (QComboBox* c : CmbBoxSysKomSTTDataCycleLimitLvl)
-        connect(c, &QComboBox::activated, this, [c] { PageAnyParameterChange(c); });
-    for (QComboBox* c : CmbBoxSysKomSTTGPRSCycleLimitLvl)
-        connect(c, &QComboBox::activated, this, [c] { PageAnyParameterChange(c); });
-    for (QCheckBox* b :
-         {ChkBoxSysKomIrDAdisable, ChkBoxSysKomSTTBackupMode, ChkBoxSysKomSTTTCtrlOffOutofDuration,
-          ChkBoxSysKomSTTBlockInfoX31, ChkBoxSysKomSTTBlockInfoCRC, ChkBoxSysKomSTTBlockRedundant,
-          ChkBoxSysKomSTTGPRSInfodata, ChkBoxSysKomSTTGPRSDataRedundanz, ChkBoxSysKomSTTGPRSFTPPassiv,
-          ChkBoxSysKomSTTGPRSFTP2Passiv, ChkBoxSysKomQivonZavJuvParity, ChkBoxSysKomQivonZavJuvBuild2min,
-          ChkBoxSysKomInmarsatPermaPower, ChkBoxSysKomOrbcomErrorCode, ChkBoxSysKomVRQCRC,
-          ChkBoxSysKomVRQQuit})
-        connect(b, &QCheckBox::clicked, this, [b] { PageAnyParameterChange(b); });
 }
 
 bool TFrameSysKom::eventFilter(QObject* watched, QEvent* event)
@@ -465,15 +403,17 @@ bool TFrameSysKom::eventFilter(QObject* watched, QEvent* event)
         MaskEditSysKomVRQAdr1Exit(static_cast<QLineEdit*>(watched));
     else if (qobject_cast<QCheckBox*>(watched))
         PageGrpBoxExit(watched);
-    else if (watched == EditSysKomMdmLANIPAdr)
-        EditSysKomMdmLANIPAdrExit();
-    else if (watched == EditSysKomMdmLANIPSubnetMask)
-        EditSysKomMdmLANIPSubnetMaskExit();
-    else if (watched == EditSysKomMdmLANIPGateway)
-        EditSysKomMdmLANIPGatewayExit();
+    else if (watched == EditSysKomMdmLANIPAdr || watched == EditSysKomMdmLANIPSubnetMask ||
+             watched == EditSysKomMdmLANIPGateway)
+        EditSysKomMdmLANIPExit(static_cast<QLineEdit*>(watched));
     else
         MskEdiSysKomMdmCtrlActTimeXExit(watched);
     return false;
+}
+
+QWidget* TFrameSysKom::tabSheet(TTab tab) const
+{
+    return PageControlSysKom->widget(tab);
 }
 
 bool TFrameSysKom::TabShown(TTab tab) const
@@ -567,9 +507,26 @@ void TFrameSysKom::ChkBoxSysKomMdmLANIPDHCPClick(QObject* sender)
 {
     if (sender)
         PageAnyParameterChange(sender);
-    SetEnabled({LblSysKomMdmLANIPAdr, EditSysKomMdmLANIPAdr, LblSysKomMdmLANIPSubnetMask,
-                EditSysKomMdmLANIPSubnetMask, LblSysKomMdmLANIPGateway, EditSysKomMdmLANIPGateway},
-               !ChkBoxSysKomMdmLANIPDHCP->isChecked());
+    setTabEnabled(PanelSysKomMdmLANAktiv, !ChkBoxSysKomMdmLANIPDHCP->isChecked(), {ChkBoxSysKomMdmLANIPDHCP});
+}
+
+std::array<TFrameSysKom::TBoxRule, 6> TFrameSysKom::deviceBoxes() const
+{
+    return {{{ChkBoxSysKomModemAktiv, &TFrameSysKom::ChkBoxSysKomModemAktivClick},
+             {ChkBoxSysKomQivonelAktiv, &TFrameSysKom::ChkBoxSysKomQivonelAktivClick},
+             {ChkBoxSysKomInmarsatAktiv, &TFrameSysKom::ChkBoxSysKomInmarsatAktivClick},
+             {ChkBoxSysKomOrbcomAktiv, &TFrameSysKom::ChkBoxSysKomOrbcomAktivClick},
+             {ChkBoxSysKomSDISlaveAktiv, &TFrameSysKom::ChkBoxSysKomSDISlaveAktivClick},
+             {ChkBoxSysKomVRQAktiv, &TFrameSysKom::ChkBoxSysKomVRQAktivClick}}};
+}
+
+void TFrameSysKom::ApplyAllDeviceRules()
+{
+    for (const auto& [box, rule] : deviceBoxes())
+        (this->*rule)(nullptr);
+    for (const auto& [box, rule] : deviceBoxes())
+        if (box->isChecked())
+            (this->*rule)(nullptr);
 }
 
 void TFrameSysKom::applyDeviceRules(QCheckBox* box, TTab ownTab)
@@ -645,22 +602,11 @@ void TFrameSysKom::MskEdiSysKomMdmCtrlActTimeXExit(QObject* sender)
     SetEnabled({LblSysKomMdmCtrlActDauer, SpinEditSysKomMdmCtrlActDauer}, on);
 }
 
-void TFrameSysKom::EditSysKomMdmLANIPAdrExit()
+void TFrameSysKom::EditSysKomMdmLANIPExit(QLineEdit* edit)
 {
+    // Only the gateway may stay empty.
     QByteArray out;
-    NormalizeIPAdrEdit(EditSysKomMdmLANIPAdr, out, false);
-}
-
-void TFrameSysKom::EditSysKomMdmLANIPSubnetMaskExit()
-{
-    QByteArray out;
-    NormalizeIPAdrEdit(EditSysKomMdmLANIPSubnetMask, out, false);
-}
-
-void TFrameSysKom::EditSysKomMdmLANIPGatewayExit()
-{
-    QByteArray out;
-    NormalizeIPAdrEdit(EditSysKomMdmLANIPGateway, out, true);
+    NormalizeIPAdrEdit(edit, out, edit == EditSysKomMdmLANIPGateway);
 }
 
 // ---- the serial-port block on this page ----
@@ -668,27 +614,16 @@ void TFrameSysKom::EditSysKomMdmLANIPGatewayExit()
 void TSystemKomFunc::ShowMore(TFuncFrame& page)
 {
     auto* f = static_cast<TFrameSysKom*>(&page);
-    setText(f->MaskEditSysKomGeraetAdresse, GeraetAdresse);
     setText(f->MaskEditSysKomBedienCode1, BedienCode1);
     if (SysKomZelvaneRules() && SysBaudrate > 6) {
         SysBaudrate = 6;
         MessageDlgLang("Baudrate COM1 changed (115200 => 57600)!", mtWarning, mbOK, 0);
     }
     setIndex(f->CmbBoxSysKomBaudrate, SysKomBaudListIndex(SysBaudrate));
-    setIndex(f->CmbBoxSysKomDatenbits, Datenbits - 7);
-    setIndex(f->CmbBoxSysKomParity, Parity);
-    setIndex(f->CmbBoxSysKomStopbits, Stopbits - 1);
-    setIndex(f->CmbBoxSysKomMdmCtrlKlemme, MdmKlemmeCtrl);
     for (int i = 0; i < 4; ++i)
         setText(f->MaskEditSysKomMdmCtrlActTime[i],
                 SecToMinSecStr(MdmSchaltzeit.value(i, SysKomUnusedTime) / 60));
-    setText(f->EditSysKomMdmInit, ModemInitStr);
-    f->EditSysKomMdmInitChange();
-    setText(f->EditSysKomMdmRufNr, MdmEigeneRufNr);
     f->CmbBoxSysKomMdmPreset->setCurrentIndex(-1);
-    setText(f->EditSysKomMdmGSMSmsNo, MdmGsmSmsNo);
-    setText(f->EditSysKomMdmGSMEmailNo, MdmGsmEmailNo);
-    setText(f->EditSysKomMdmGSMFAXNo, MdmGsmFaxNo);
     setText(f->EditSysKomMdmGsmSimPIN, MdmGsmSimPIN);
     setText(f->EditSysKomMdmGSMPDUStr1, MdmGsmSmsPduStr1);
     setText(f->EditSysKomMdmGSMPDUStr2, MdmGsmSmsPduStr2);
@@ -699,30 +634,12 @@ void TSystemKomFunc::ShowMore(TFuncFrame& page)
 
     dispTransmission(*f);
 
-    // Every device's rules once, then those of the checked devices again,
-    // so the rules of the connected device decide the tabs.
-    f->ChkBoxSysKomModemAktivClick(nullptr);
-    f->ChkBoxSysKomQivonelAktivClick(nullptr);
-    f->ChkBoxSysKomInmarsatAktivClick(nullptr);
-    f->ChkBoxSysKomOrbcomAktivClick(nullptr);
-    f->ChkBoxSysKomSDISlaveAktivClick(nullptr);
-    f->ChkBoxSysKomVRQAktivClick(nullptr);
-    const std::pair<QCheckBox*, void (TFrameSysKom::*)(QObject*)> devices[] = {
-        {f->ChkBoxSysKomModemAktiv, &TFrameSysKom::ChkBoxSysKomModemAktivClick},
-        {f->ChkBoxSysKomQivonelAktiv, &TFrameSysKom::ChkBoxSysKomQivonelAktivClick},
-        {f->ChkBoxSysKomInmarsatAktiv, &TFrameSysKom::ChkBoxSysKomInmarsatAktivClick},
-        {f->ChkBoxSysKomOrbcomAktiv, &TFrameSysKom::ChkBoxSysKomOrbcomAktivClick},
-        {f->ChkBoxSysKomSDISlaveAktiv, &TFrameSysKom::ChkBoxSysKomSDISlaveAktivClick},
-    };
-    for (const auto& [box, handler] : devices)
-        if (box->isChecked())
-            (f->*handler)(nullptr);
+    f->ApplyAllDeviceRules();
 }
 
 void TSystemKomFunc::TakeMore(TFuncFrame& page)
 {
     auto* f = static_cast<TFrameSysKom*>(&page);
-    GeraetAdresse = SanitizeStationID(text(f->MaskEditSysKomGeraetAdresse), 4);
     setText(f->MaskEditSysKomGeraetAdresse, GeraetAdresse);
     const QByteArray code = TrimBytes(text(f->MaskEditSysKomBedienCode1));
     BedienCode1 = code.isEmpty() ? QByteArray() : AnsiUpperCase(SanitizeStationID(code, int(code.size())));
@@ -730,24 +647,11 @@ void TSystemKomFunc::TakeMore(TFuncFrame& page)
     // A list without a selection keeps its field.
     if (const int i = f->CmbBoxSysKomBaudrate->currentIndex(); i >= 0)
         SysBaudrate = SysKomBaudFromListIndex(i);
-    if (const int i = f->CmbBoxSysKomDatenbits->currentIndex(); i >= 0)
-        Datenbits = i + 7;
-    if (const int i = f->CmbBoxSysKomParity->currentIndex(); i >= 0)
-        Parity = i;
-    if (const int i = f->CmbBoxSysKomStopbits->currentIndex(); i >= 0)
-        Stopbits = i + 1;
-    if (const int i = f->CmbBoxSysKomMdmCtrlKlemme->currentIndex(); i >= 0)
-        MdmKlemmeCtrl = i;
     MdmSchaltzeit.resize(4);
     for (int i = 0; i < 4; ++i)
         MdmSchaltzeit[i] = int32_t(HourMinStrToMinutes(text(f->MaskEditSysKomMdmCtrlActTime[i]))) * 60;
-    ModemInitStr = TrimBytes(text(f->EditSysKomMdmInit)).left(40);
     setText(f->EditSysKomMdmInit, ModemInitStr);
-    MdmEigeneRufNr = TrimBytes(text(f->EditSysKomMdmRufNr)).left(40);
     setText(f->EditSysKomMdmRufNr, MdmEigeneRufNr);
-    MdmGsmSmsNo = TrimBytes(text(f->EditSysKomMdmGSMSmsNo));
-    MdmGsmEmailNo = TrimBytes(text(f->EditSysKomMdmGSMEmailNo));
-    MdmGsmFaxNo = TrimBytes(text(f->EditSysKomMdmGSMFAXNo));
     MdmGsmSimPIN = StoredSimPIN(text(f->EditSysKomMdmGsmSimPIN), MdmGsmSimPIN);
     setText(f->EditSysKomMdmGsmSimPIN, MdmGsmSimPIN);
     MdmGsmSmsPduStr1 = TrimBytes(text(f->EditSysKomMdmGSMPDUStr1)).left(20);

@@ -5,6 +5,9 @@
 #include "config/FuncFrame.h"
 #include "config/StationServices.h"
 
+#include <array>
+#include <utility>
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -40,24 +43,10 @@ public:
 
     QGroupBox* GrpBoxSysKom = nullptr;
     QTabWidget* PageControlSysKom = nullptr;
-    QWidget* TabSheetSysKomAllgemein = nullptr;
-    QWidget* TabSheetSysKomVRQ = nullptr;
-    QWidget* TabSheetSysKomModem = nullptr;
-    QWidget* TabSheetSysKomSTTData = nullptr;
-    QWidget* TabSheetSysKomQivonel = nullptr;
-    QWidget* TabSheetSysKomInmarsat = nullptr;
-    QWidget* TabSheetSysKomOrbcom = nullptr;
-    QWidget* TabSheetSysKomSDISlave = nullptr;
 
     // "General"
     QLabel* LblSysKomBaudrate = nullptr;
     QComboBox* CmbBoxSysKomBaudrate = nullptr;
-    QLabel* LblSysKomDatenbits = nullptr;
-    QComboBox* CmbBoxSysKomDatenbits = nullptr;
-    QLabel* LblSysKomParity = nullptr;
-    QComboBox* CmbBoxSysKomParity = nullptr;
-    QLabel* LblSysKomStopbits = nullptr;
-    QComboBox* CmbBoxSysKomStopbits = nullptr;
     QLabel* LblSysKomGeraetAdresse = nullptr;
     QLineEdit* MaskEditSysKomGeraetAdresse = nullptr;
     QLabel* LblSysKomBedienCode1 = nullptr;
@@ -89,8 +78,6 @@ public:
     QWidget* PanelSysKomMdmGSMAktiv = nullptr;
     QLineEdit* EditSysKomMdmGSMSmsNo = nullptr;
     QPushButton* ButCountryCodeHelp = nullptr;
-    QLineEdit* EditSysKomMdmGSMEmailNo = nullptr;
-    QLineEdit* EditSysKomMdmGSMFAXNo = nullptr;
     QLabel* LblSysKomMdmGSMSimPIN = nullptr;
     QLineEdit* EditSysKomMdmGsmSimPIN = nullptr;
     TSimPINGuard* SimPINGuard = nullptr;
@@ -101,11 +88,8 @@ public:
     QLineEdit* EditSysKomMdmGSMPDUStr2 = nullptr;
     QWidget* PanelSysKomMdmLANAktiv = nullptr;
     QCheckBox* ChkBoxSysKomMdmLANIPDHCP = nullptr;
-    QLabel* LblSysKomMdmLANIPAdr = nullptr;
     QLineEdit* EditSysKomMdmLANIPAdr = nullptr;
-    QLabel* LblSysKomMdmLANIPSubnetMask = nullptr;
     QLineEdit* EditSysKomMdmLANIPSubnetMask = nullptr;
-    QLabel* LblSysKomMdmLANIPGateway = nullptr;
     QLineEdit* EditSysKomMdmLANIPGateway = nullptr;
 
     // "Data transmission"
@@ -130,20 +114,13 @@ public:
         STTGPRSTCPSocket,
         STTGPRSTSync
     };
-    QLabel* LblSysKomSTTDataCycle = nullptr;
     QComboBox* CmbBoxSysKomSTTDataCycle = nullptr;
-    QLabel* LblSysKomSTTDataCycleLimit = nullptr;
-    QLabel* LblSysKomSTTDataCycleLimitLvl[5] = {};
     QComboBox* CmbBoxSysKomSTTDataCycleLimitLvl[5] = {};
-    QLabel* LblSysKomSTTDataRufNr = nullptr;
     QLineEdit* EditSysKomSTTDataRufNr = nullptr;
-    QLabel* LblSysKomSTTDataProtTyp = nullptr;
     QComboBox* CmbBoxSysKomSTTDataProtTyp = nullptr;
     QLabel* LblSysKomSTTDataMaxFolgeSMS = nullptr;
     QSpinBox* SpinEditSysKomSTTDataMaxFolgeSMS = nullptr;
-    QLabel* LblSysKomSTTDataChanToSend = nullptr;
     QListWidget* ChkLstBoxSysKomSTTDataChanToSend = nullptr;
-    QPushButton* ButSysKomSTTDataChanToSendAll = nullptr;
     QLabel* LblSysKomSTTDataWahlVersPause = nullptr;
     QLabel* LblSysKomSTTDataWahlSlash = nullptr;
     QSpinBox* SpinEditSysKomSTTDataWahlversuche = nullptr;
@@ -164,16 +141,13 @@ public:
     QSpinBox* SpinEditSysKomSTTX31AddWahlversuche = nullptr;
     QSpinBox* SpinEditSysKomSTTX31AddWahlpause = nullptr;
     QListWidget* ChkListBoxSysKomSTTX31AddChanToSend = nullptr;
-    QPushButton* ButSysKomSTTX31AddChanToSendAll = nullptr;
     QCheckBox* ChkBoxSysKomSTTBlockInfoX31 = nullptr;
-    QSpinBox* SpinEditSysKomSTTBlockTimeSyncKorr = nullptr;
     QLabel* LblSysKomSTTBlockRepeats = nullptr;
     QSpinBox* SpinEditSysKomSTTBlockRepeats = nullptr;
     QLabel* LblSysKomSTTBlockAckTimeout = nullptr;
     QSpinBox* SpinEditSysKomSTTBlockAckTimeout = nullptr;
     QCheckBox* ChkBoxSysKomSTTBlockACK = nullptr;
     QCheckBox* ChkBoxSysKomSTTBlockInfoCRC = nullptr;
-    QCheckBox* ChkBoxSysKomSTTBlockRedundant = nullptr;
     QLineEdit* EditSysKomSTTDataRufNrBU = nullptr;
     QLabel* LblSysKomSTTDataWahlVersPauseBU = nullptr;
     QSpinBox* SpinEditSysKomSTTDataWahlversucheBU = nullptr;
@@ -191,48 +165,10 @@ public:
     QPushButton* ButSysKomSTTGPRSCustom = nullptr;
     QPlainTextEdit* MemoSysKomSTTGPRSCustom = nullptr;
     QComboBox* CmbBoxSysKomSTTGPRSProvName = nullptr;
-    QLabel* LblSysKomSTTGPRSProvAccessPointName = nullptr;
-    QLineEdit* EditSysKomSTTGPRSProvAccessPointName = nullptr;
-    QLineEdit* EditSysKomSTTGPRSProvUserName = nullptr;
-    QLineEdit* EditSysKomSTTGPRSProvPassword = nullptr;
-    // FTP, FTP 2 and SMTP: the edits in the order of GprsLocalKeys.
-    QLabel* LblSysKomSTTGPRSFTPUserName = nullptr;
-    QLineEdit* EditSysKomSTTGPRSFTPUserName = nullptr;
-    QLineEdit* EditSysKomSTTGPRSFTPPassword = nullptr;
-    QLabel* LblSysKomSTTGPRSFTPServerName = nullptr;
-    QLineEdit* EditSysKomSTTGPRSFTPServerName = nullptr;
-    QLineEdit* EditSysKomSTTGPRSFTPServerPath = nullptr;
     QLineEdit* EditSysKomSTTGPRSFTPPort = nullptr;
-    QCheckBox* ChkBoxSysKomSTTGPRSFTPPassiv = nullptr;
     QCheckBox* ChkBoxSysKomSTTGPRSFTP2RedundantSrv = nullptr;
-    QPushButton* ButSysKomSTTGPRSFTPLoad = nullptr;
-    QPushButton* ButSysKomSTTGPRSFTPSave = nullptr;
-    QLabel* LblSysKomSTTGPRSFTP2UserName = nullptr;
-    QLineEdit* EditSysKomSTTGPRSFTP2UserName = nullptr;
-    QLineEdit* EditSysKomSTTGPRSFTP2Password = nullptr;
-    QLabel* LblSysKomSTTGPRSFTP2ServerName = nullptr;
-    QLineEdit* EditSysKomSTTGPRSFTP2ServerName = nullptr;
-    QLineEdit* EditSysKomSTTGPRSFTP2ServerPath = nullptr;
     QLineEdit* EditSysKomSTTGPRSFTP2Port = nullptr;
-    QCheckBox* ChkBoxSysKomSTTGPRSFTP2Passiv = nullptr;
     QComboBox* CmbBoxSysKomSTTGPRSFTP2RedundantSrv = nullptr;
-    QPushButton* ButSysKomSTTGPRSFTP2Load = nullptr;
-    QPushButton* ButSysKomSTTGPRSFTP2Save = nullptr;
-    QLabel* LblSysKomSTTGPRSSMTPUserName = nullptr;
-    QLineEdit* EditSysKomSTTGPRSSMTPUserName = nullptr;
-    QLabel* LblSysKomSTTGPRSSMTPPassword = nullptr;
-    QLineEdit* EditSysKomSTTGPRSSMTPPassword = nullptr;
-    QLabel* LblSysKomSTTGPRSSMTPServerName = nullptr;
-    QLineEdit* EditSysKomSTTGPRSSMTPServerName = nullptr;
-    QLineEdit* EditSysKomSTTGPRSSMTPDomainName = nullptr;
-    QLineEdit* EditSysKomSTTGPRSSMTPSenderName = nullptr;
-    QLabel* LblSysKomSTTGPRSSMTPSenderAddress = nullptr;
-    QLineEdit* EditSysKomSTTGPRSSMTPSenderAddress = nullptr;
-    QLabel* LblSysKomSTTGPRSSMTPReceiverAddress = nullptr;
-    QLineEdit* EditSysKomSTTGPRSSMTPReceiverAddress = nullptr;
-    QPushButton* ButSysKomSTTGPRSSMTPLoad = nullptr;
-    QPushButton* ButSysKomSTTGPRSSMTPSave = nullptr;
-    QLabel* LblSysKomSTTGPRSHTTPScriptURL = nullptr;
     QLineEdit* EditSysKomSTTGPRSHTTPScriptURL = nullptr;
     QLineEdit* EditSysKomSTTGPRSHTTPPort = nullptr;
     QCheckBox* ChkBoxSysKomSTTGPRSHTTPBasicAuthentication = nullptr;
@@ -240,7 +176,6 @@ public:
     QLineEdit* EditSysKomSTTGPRSHTTPUsername = nullptr;
     QLabel* LblSysKomSTTGPRSHTTPPassword = nullptr;
     QLineEdit* EditSysKomSTTGPRSHTTPPassword = nullptr;
-    QLabel* LblSysKomSTTGPRSTCPSocketIPAdr = nullptr;
     QLineEdit* EditSysKomSTTGPRSTCPSocketIPAdr = nullptr;
     QLineEdit* EditSysKomSTTGPRSTCPSocketIPPort = nullptr;
     QLineEdit* EditSysKomSTTGPRSHTTPTsyScriptURL = nullptr;
@@ -265,7 +200,6 @@ public:
     QComboBox* CmbBoxSysKomQivonSendeintervall = nullptr;
     QLabel* LblSysKomQivonSendezeitraum = nullptr;
     QComboBox* CmbBoxSysKomQivonSendezeitraum = nullptr;
-    QSpinBox* SpinEditSysKomQivonTimeSlotLen = nullptr;
     QLabel* LblSysKomQivonRelayReset = nullptr;
     QComboBox* CmbBoxSysKomQivonRelayReset = nullptr;
     QCheckBox* ChkBoxSysKomQivonZavJuvParity = nullptr;
@@ -276,8 +210,6 @@ public:
     QPushButton* ButSysKomQivonLoadCustomFile = nullptr;
     QPlainTextEdit* MemoSysKomQivonCustom = nullptr;
     QSpinBox* SpinEditSysKomQivonAlarmChannel = nullptr;
-    QSpinBox* SpinEditSysKomQivonAlarmSendeintervall = nullptr;
-    QSpinBox* SpinEditSysKomQivonAlarmSendeRepeats = nullptr;
     QLabel* LblSysKomQivonAlarmBaudrate = nullptr;
     QComboBox* CmbBoxSysKomQivonAlarmBaudrate = nullptr;
     QPushButton* ButSysKomQivonAlarmLoadCustomFile = nullptr;
@@ -285,27 +217,14 @@ public:
 
     // "Inmarsat-C" (its single mode is never shown), "ORBCOMM", "SDI-12 Sensor".
     QCheckBox* ChkBoxSysKomInmarsatAktiv = nullptr;
-    QLabel* LblSysKomInmarsatIntervall = nullptr;
     QComboBox* CmbBoxSysKomInmarsatIntervall = nullptr;
     QCheckBox* ChkBoxSysKomInmarsatPermaPower = nullptr;
-    QLabel* LblSysKomInmarsatDataNetworks = nullptr;
-    QSpinBox* SpinEditSysKomInmarsatDataNetworks = nullptr;
-    QLabel* LblSysKomInmarsatChanToSend = nullptr;
     QListWidget* ChkLstBoxSysKomInmarsatChanToSend = nullptr;
     QCheckBox* ChkBoxSysKomOrbcomAktiv = nullptr;
-    QLabel* LblSysKomOrbcomGatewayID = nullptr;
-    QSpinBox* SpinEditSysKomOrbcomGatewayID = nullptr;
-    QLabel* LblSysKomOrbcomSpeedDial = nullptr;
-    QSpinBox* SpinEditSysKomOrbcomSpeedDial = nullptr;
-    QLabel* LblSysKomOrbcomSendeintervall = nullptr;
     QComboBox* CmbBoxSysKomOrbcomSendeintervall = nullptr;
-    QCheckBox* ChkBoxSysKomOrbcomErrorCode = nullptr;
-    QLabel* LblSysKomOrbcomTransmitterID = nullptr;
     QLineEdit* EditSysKomOrbcomTransmitterID = nullptr;
     QCheckBox* ChkBoxSysKomSDISlaveAktiv = nullptr;
-    QLabel* LblSysKomSDISlaveAdr = nullptr;
     QComboBox* CmbBoxSysKomSDISlaveAdr = nullptr;
-    QLabel* LblSysKomSDISlaveMode = nullptr;
     QComboBox* CmbBoxSysKomSDISlaveMode = nullptr;
 
     // "VRQ2000"
@@ -315,15 +234,6 @@ public:
     QLineEdit* MaskEditSysKomVRQAdr[6] = {};
     QCheckBox* ChkBoxSysKomVRQAdrHex = nullptr;
     QTableWidget* StrGridSysKomVRQ = nullptr;
-    QSpinBox* SpinEditSysKomVRQRep = nullptr;
-    QCheckBox* ChkBoxSysKomVRQCRC = nullptr;
-    QCheckBox* ChkBoxSysKomVRQQuit = nullptr;
-    QSpinBox* SpinEditSysKomVRQQuitTime = nullptr;
-    QSpinBox* SpinEditSysKomVRQMaxTime = nullptr;
-    QSpinBox* SpinEditSysKomVRQRTSTime = nullptr;
-    QSpinBox* SpinEditSysKomVRQQuitMldg = nullptr;
-    QComboBox* CmbBoxSysKomVRQMom = nullptr;
-    QSpinBox* SpinEditSysKomVRQTiefeSammeldatei = nullptr;
     QMenu* PopupMenuSysKomVRQ = nullptr;
 
     // Handlers. With a sender (a user action) they report the change
@@ -344,9 +254,7 @@ public:
     void ButCountryCodeHelpClick();
     void CmbBoxSysKomMdmCtrlKlemmeChange(QObject* sender);
     void MskEdiSysKomMdmCtrlActTimeXExit(QObject* sender);
-    void EditSysKomMdmLANIPAdrExit();
-    void EditSysKomMdmLANIPSubnetMaskExit();
-    void EditSysKomMdmLANIPGatewayExit();
+    void EditSysKomMdmLANIPExit(QLineEdit* edit);
 
     // "Data transmission"
     void CmbBoxSysKomSTTDataProtTypChange(QObject* sender);
@@ -402,6 +310,10 @@ public:
     void LoadCustomCode(QPlainTextEdit* memo);
 
     bool TabShown(TTab tab) const;
+    // Every device's rules once, then those of the checked devices again,
+    // so the rules of the connected device decide the tabs.
+    void ApplyAllDeviceRules();
+    QWidget* tabSheet(TTab tab) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -414,6 +326,9 @@ private:
     void buildSatelliteTab();
     void buildOtherDeviceTabs();
     void buildVRQTab();
+    // The control's clicks or picks run its handler, the control as sender.
+    void onClick(QCheckBox* box, void (TFrameSysKom::*handler)(QObject*));
+    void onChange(QComboBox* list, void (TFrameSysKom::*handler)(QObject*));
     void connectHandlers();
     void connectTransmissionHandlers();
     void reportPlainChanges();
@@ -429,4 +344,8 @@ private:
     void setTabShown(TTab tab, bool shown);
     // The tab and port rules a device box applies after its own controls.
     void applyDeviceRules(QCheckBox* box, TTab ownTab);
+    // The device boxes with their rules, the modem first.
+    using TBoxRule = std::pair<QCheckBox*, void (TFrameSysKom::*)(QObject*)>;
+    std::array<TBoxRule, 6> deviceBoxes() const;
+    void deviceBoxClick(QObject* sender, QCheckBox* box, TTab ownTab);
 };

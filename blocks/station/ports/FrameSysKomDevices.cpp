@@ -66,7 +66,7 @@ QString vrqTypeText(uint8_t b)
 
 void TFrameSysKom::buildSatelliteTab()
 {
-    QWidget* t = TabSheetSysKomQivonel;
+    QWidget* t = tabSheet(TabQivonel);
     PageControlSysKomQivon = MakeControl<QTabWidget>(t, "PageControlSysKomQivon", 4, 35, 570, 325);
     QWidget* g = MakeTabSheet(PageControlSysKomQivon, "TabSheetSysKomQivonAllgemein", 362, "General");
     QWidget* st =
@@ -110,7 +110,7 @@ void TFrameSysKom::buildSatelliteTab()
     CmbBoxSysKomQivonSendezeitraum = MakeDropDown(g, "CmbBoxSysKomQivonSendezeitraum", 460, 106, 80,
                                                   SysKomTableCaptions(QivonDataPeriodTable));
     MakeLangLabel(g, "LblSysKomQivonTimeSlotLen", 10, 133, 250, 6060, "Transmission time slot length [s]");
-    SpinEditSysKomQivonTimeSlotLen = MakeSpinBox(g, "SpinEditSysKomQivonTimeSlotLen", 270, 131, 1, 270, 1);
+    MakeSpinBox(g, "SpinEditSysKomQivonTimeSlotLen", 270, 131, 1, 270, 1);
     LblSysKomQivonRelayReset =
         MakeLangLabel(g, "LblSysKomQivonRelayReset", 10, 158, 250, 7371, "Reset via relay at terminal");
     CmbBoxSysKomQivonRelayReset =
@@ -134,11 +134,9 @@ void TFrameSysKom::buildSatelliteTab()
     MakeLangLabel(al, "LblSysKomQivonAlarmChannel", 10, 10, 200, 0, SatRandomChannelCaption());
     SpinEditSysKomQivonAlarmChannel = MakeSpinBox(al, "SpinEditSysKomQivonAlarmChannel", 220, 8, 0, 300, 0);
     MakeLangLabel(al, "LblSysKomQivonAlarmSendeintervall", 10, 35, 200, 0, LangText(6041) + " [min]");
-    SpinEditSysKomQivonAlarmSendeintervall =
-        MakeSpinBox(al, "SpinEditSysKomQivonAlarmSendeintervall", 220, 33, 10, 20, 15);
+    MakeSpinBox(al, "SpinEditSysKomQivonAlarmSendeintervall", 220, 33, 10, 20, 15);
     MakeLangLabel(al, "LblSysKomQivonAlarmSendeRepeats", 10, 60, 200, 7364, "Number of transmissions");
-    SpinEditSysKomQivonAlarmSendeRepeats =
-        MakeSpinBox(al, "SpinEditSysKomQivonAlarmSendeRepeats", 220, 58, 2, 4, 3);
+    MakeSpinBox(al, "SpinEditSysKomQivonAlarmSendeRepeats", 220, 58, 2, 4, 3);
     LblSysKomQivonAlarmBaudrate =
         MakeLangLabel(al, "LblSysKomQivonAlarmBaudrate", 10, 85, 200, 0, SatBaudrateCaption(7347));
     CmbBoxSysKomQivonAlarmBaudrate =
@@ -151,56 +149,42 @@ void TFrameSysKom::buildSatelliteTab()
 
 void TFrameSysKom::buildOtherDeviceTabs()
 {
-    QWidget* im = TabSheetSysKomInmarsat;
-    LblSysKomInmarsatIntervall =
-        MakeLangLabel(im, "LblSysKomInmarsatIntervall", 30, 40, 150, 306, "Interval");
+    QWidget* im = tabSheet(TabInmarsat);
+    MakeLangLabel(im, "LblSysKomInmarsatIntervall", 30, 40, 150, 306, "Interval");
     CmbBoxSysKomInmarsatIntervall = MakeDropDown(im, "CmbBoxSysKomInmarsatIntervall", 190, 38, 80,
                                                  SysKomTableCaptions(InmarsatIntervalTable));
     ChkBoxSysKomInmarsatPermaPower =
         MakeLangCheckBox(im, "ChkBoxSysKomInmarsatPermaPower", 30, 65, 300, 7366, "Permanent power supply");
-    LblSysKomInmarsatDataNetworks =
-        MakeLangLabel(im, "LblSysKomInmarsatDataNetworks", 30, 92, 150, 7351, "Data Networks entry (DNID)");
-    SpinEditSysKomInmarsatDataNetworks =
-        MakeSpinBox(im, "SpinEditSysKomInmarsatDataNetworks", 190, 90, 0, 63, 0);
-    LblSysKomInmarsatChanToSend =
-        MakeLangLabel(im, "LblSysKomInmarsatChanToSend", 30, 120, 150, 6062, "Channel(s) transmitted");
+    MakeLangLabel(im, "LblSysKomInmarsatDataNetworks", 30, 92, 150, 7351, "Data Networks entry (DNID)");
+    MakeSpinBox(im, "SpinEditSysKomInmarsatDataNetworks", 190, 90, 0, 63, 0);
+    MakeLangLabel(im, "LblSysKomInmarsatChanToSend", 30, 120, 150, 6062, "Channel(s) transmitted");
     ChkLstBoxSysKomInmarsatChanToSend =
         MakeControl<QListWidget>(im, "ChkLstBoxSysKomInmarsatChanToSend", 190, 118, 150, 110);
 
-    QWidget* ob = TabSheetSysKomOrbcom;
-    LblSysKomOrbcomGatewayID = MakeLangLabel(ob, "LblSysKomOrbcomGatewayID", 30, 40, 200, 7357, "Gateway ID");
-    SpinEditSysKomOrbcomGatewayID = MakeSpinBox(ob, "SpinEditSysKomOrbcomGatewayID", 240, 38, 1, 255, 1);
-    LblSysKomOrbcomSpeedDial =
-        MakeLangLabel(ob, "LblSysKomOrbcomSpeedDial", 30, 65, 200, 7379, "Speed dial (Internet e-mail)");
-    SpinEditSysKomOrbcomSpeedDial = MakeSpinBox(ob, "SpinEditSysKomOrbcomSpeedDial", 240, 63, 1, 8, 1);
-    LblSysKomOrbcomSendeintervall =
-        MakeLangLabel(ob, "LblSysKomOrbcomSendeintervall", 30, 90, 200, 6041, "Transmission interval");
+    QWidget* ob = tabSheet(TabOrbcom);
+    MakeLangLabel(ob, "LblSysKomOrbcomGatewayID", 30, 40, 200, 7357, "Gateway ID");
+    MakeSpinBox(ob, "SpinEditSysKomOrbcomGatewayID", 240, 38, 1, 255, 1);
+    MakeLangLabel(ob, "LblSysKomOrbcomSpeedDial", 30, 65, 200, 7379, "Speed dial (Internet e-mail)");
+    MakeSpinBox(ob, "SpinEditSysKomOrbcomSpeedDial", 240, 63, 1, 8, 1);
+    MakeLangLabel(ob, "LblSysKomOrbcomSendeintervall", 30, 90, 200, 6041, "Transmission interval");
     CmbBoxSysKomOrbcomSendeintervall = MakeDropDown(ob, "CmbBoxSysKomOrbcomSendeintervall", 240, 88, 80,
                                                     SysKomTableCaptions(OrbcomIntervalTable));
-    ChkBoxSysKomOrbcomErrorCode =
-        MakeLangCheckBox(ob, "ChkBoxSysKomOrbcomErrorCode", 30, 115, 300, 7355, "Error code if value error");
-    LblSysKomOrbcomTransmitterID = MakeLangLabel(ob, "LblSysKomOrbcomTransmitterID", 30, 142, 200, 7387,
-                                                 "Transmitter ID (e-mail address)");
+    MakeLangCheckBox(ob, "ChkBoxSysKomOrbcomErrorCode", 30, 115, 300, 7355, "Error code if value error");
+    MakeLangLabel(ob, "LblSysKomOrbcomTransmitterID", 30, 142, 200, 7387, "Transmitter ID (e-mail address)");
     EditSysKomOrbcomTransmitterID = MakeLineEdit(ob, "EditSysKomOrbcomTransmitterID", 240, 140, 300, 50);
 
-    QWidget* sd = TabSheetSysKomSDISlave;
-    QStringList addresses;
-    for (char c = '0'; c <= '9'; ++c)
-        addresses << QString(QChar(c));
-    for (char c = 'A'; c <= 'Z'; ++c)
-        addresses << QString(QChar(c));
-    for (char c = 'a'; c <= 'z'; ++c)
-        addresses << QString(QChar(c));
-    LblSysKomSDISlaveAdr = MakeLangLabel(sd, "LblSysKomSDISlaveAdr", 30, 40, 150, 5780, "Sensor address");
+    QWidget* sd = tabSheet(TabSDISlave);
+    const QStringList addresses = QString("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")
+                                      .split(QString(), Qt::SkipEmptyParts);
+    MakeLangLabel(sd, "LblSysKomSDISlaveAdr", 30, 40, 150, 5780, "Sensor address");
     CmbBoxSysKomSDISlaveAdr = MakeDropDown(sd, "CmbBoxSysKomSDISlaveAdr", 190, 38, 60, addresses);
-    LblSysKomSDISlaveMode = MakeLangLabel(sd, "LblSysKomSDISlaveMode", 30, 65, 150, 5009, "Mode");
+    MakeLangLabel(sd, "LblSysKomSDISlaveMode", 30, 65, 150, 5009, "Mode");
     CmbBoxSysKomSDISlaveMode = MakeDropDown(sd, "CmbBoxSysKomSDISlaveMode", 190, 63, 200, {});
 }
 
 void TFrameSysKom::buildVRQTab()
 {
-    PageControlSysKomVRQ =
-        MakeControl<QTabWidget>(TabSheetSysKomVRQ, "PageControlSysKomVRQ", 4, 35, 570, 325);
+    PageControlSysKomVRQ = MakeControl<QTabWidget>(tabSheet(TabVRQ), "PageControlSysKomVRQ", 4, 35, 570, 325);
     QWidget* ad = MakeTabSheet(PageControlSysKomVRQ, "TabSheetSysKomVRQAdr", 0, "Adresse / Voie");
     QWidget* co = MakeTabSheet(PageControlSysKomVRQ, "TabSheetSysKomVRQCom", 0, "Communication");
     QWidget* cl = MakeTabSheet(PageControlSysKomVRQ, "TabSheetSysKomVRQCol", 0, "Fichier de collecte");
@@ -208,13 +192,11 @@ void TFrameSysKom::buildVRQTab()
     MakeLangLabel(ad, "LblSysKomVRQAdr1", 10, 10, 200, 0, "Code adresse station");
     MakeLangLabel(ad, "LblSysKomVRQAdr5", 10, 35, 250, 0, "5 adresses autorisees (postes distants)");
     MakeLangLabel(ad, "LblSysKomVRQAdrNote", 10, 185, 200, 0, "CC -COM- TX");
-    static const char* const names[6] = {"MaskEditSysKomVRQAdr1",  "MaskEditSysKomVRQAdr51",
-                                         "MaskEditSysKomVRQAdr52", "MaskEditSysKomVRQAdr53",
-                                         "MaskEditSysKomVRQAdr54", "MaskEditSysKomVRQAdr55"};
-    for (int i = 0; i < 6; ++i)
+    // The station address beside its caption, the five authorised ones below.
+    MaskEditSysKomVRQAdr[0] = MakeControl<QLineEdit>(ad, "MaskEditSysKomVRQAdr1", 170, 8, 110, 22);
+    for (int i = 1; i < 6; ++i)
         MaskEditSysKomVRQAdr[i] =
-            MakeControl<QLineEdit>(ad, names[i], 10, i == 0 ? 8 + 0 : 30 + 25 * i, 110, 22);
-    MaskEditSysKomVRQAdr[0]->move(170, 8);
+            MakeControl<QLineEdit>(ad, numbered("MaskEditSysKomVRQAdr5", i), 10, 30 + 25 * i, 110, 22);
     ChkBoxSysKomVRQAdrHex = MakeLangCheckBox(ad, "ChkBoxSysKomVRQAdrHex", 10, 210, 120, 0, "Code HEX");
     StrGridSysKomVRQ = MakeControl<QTableWidget>(ad, "StrGridSysKomVRQ", 290, 8, 270, 280);
     StrGridSysKomVRQ->setColumnCount(4);
@@ -225,32 +207,26 @@ void TFrameSysKom::buildVRQTab()
     StrGridSysKomVRQ->viewport()->installEventFilter(this);
 
     MakeLangLabel(co, "LblSysKomVRQRep", 10, 10, 380, 0, "Nombre maximal de repetitions (station VRQ2000)");
-    SpinEditSysKomVRQRep = MakeSpinBox(co, "SpinEditSysKomVRQRep", 400, 8, 0, 9, 3);
-    ChkBoxSysKomVRQCRC =
-        MakeLangCheckBox(co, "ChkBoxSysKomVRQCRC", 10, 35, 540, 0,
-                         "CRC genere en interne par la station (sinon CRC genere par modem)");
-    ChkBoxSysKomVRQQuit =
-        MakeLangCheckBox(co, "ChkBoxSysKomVRQQuit", 10, 60, 540, 0,
-                         "Acquittement positif dans le cas des collectes (sauf pour modem radio)");
+    MakeSpinBox(co, "SpinEditSysKomVRQRep", 400, 8, 0, 9, 3);
+    MakeLangCheckBox(co, "ChkBoxSysKomVRQCRC", 10, 35, 540, 0,
+                     "CRC genere en interne par la station (sinon CRC genere par modem)");
+    MakeLangCheckBox(co, "ChkBoxSysKomVRQQuit", 10, 60, 540, 0,
+                     "Acquittement positif dans le cas des collectes (sauf pour modem radio)");
     MakeLangLabel(co, "LblSysKomVRQQuitTime", 10, 87, 380, 0, "Temps d'acquittement (TAC)  [ms]");
-    SpinEditSysKomVRQQuitTime = MakeSpinBox(co, "SpinEditSysKomVRQQuitTime", 400, 85, 100, 10000, 500);
-    SpinEditSysKomVRQQuitTime->setSingleStep(50);
+    MakeSpinBox(co, "SpinEditSysKomVRQQuitTime", 400, 85, 100, 10000, 500)->setSingleStep(50);
     MakeLangLabel(co, "LblSysKomVRQMaxTime", 10, 112, 380, 0, "Temps maximal d'emission (TT)  [ms]");
-    SpinEditSysKomVRQMaxTime = MakeSpinBox(co, "SpinEditSysKomVRQMaxTime", 400, 110, 1000, 60000, 60000);
-    SpinEditSysKomVRQMaxTime->setSingleStep(100);
+    MakeSpinBox(co, "SpinEditSysKomVRQMaxTime", 400, 110, 1000, 60000, 60000)->setSingleStep(100);
     MakeLangLabel(co, "LblSysKomVRQRTSTime", 10, 137, 380, 0, "Temps TALT (RTS=1) [ms]");
-    SpinEditSysKomVRQRTSTime = MakeSpinBox(co, "SpinEditSysKomVRQRTSTime", 400, 135, 0, 65500, 1000);
-    SpinEditSysKomVRQRTSTime->setSingleStep(100);
+    MakeSpinBox(co, "SpinEditSysKomVRQRTSTime", 400, 135, 0, 65500, 1000)->setSingleStep(100);
     MakeLangLabel(co, "LblSysKomVRQQuitMldg", 10, 162, 380, 0, "Nombre des messages par acquis");
-    SpinEditSysKomVRQQuitMldg = MakeSpinBox(co, "SpinEditSysKomVRQQuitMldg", 400, 160, 1, 20, 1);
+    MakeSpinBox(co, "SpinEditSysKomVRQQuitMldg", 400, 160, 1, 20, 1);
 
     MakeLangLabel(cl, "LblSysKomVRQMom", 10, 10, 380, 0, "Type de mesures collectees (fichier de collecte)");
-    CmbBoxSysKomVRQMom = MakeDropDown(cl, "CmbBoxSysKomVRQMom", 400, 8, 160,
-                                      {"Mesure instantanee", "Derniere mesure enregistree"});
+    MakeDropDown(cl, "CmbBoxSysKomVRQMom", 400, 8, 160,
+                 {"Mesure instantanee", "Derniere mesure enregistree"});
     MakeLangLabel(cl, "LblSysKomVRQTiefeSammeldatei", 10, 35, 380, 0,
                   "Nombre de mesures dans le fichier de collecte");
-    SpinEditSysKomVRQTiefeSammeldatei =
-        MakeSpinBox(cl, "SpinEditSysKomVRQTiefeSammeldatei", 400, 33, 0, 20, 5);
+    MakeSpinBox(cl, "SpinEditSysKomVRQTiefeSammeldatei", 400, 33, 0, 20, 5);
 
     PopupMenuSysKomVRQ = new QMenu(this);
     PopupMenuSysKomVRQ->setObjectName("PopupMenuSysKomVRQ");
@@ -272,35 +248,26 @@ void TFrameSysKom::ChkBoxSysKomQivonelAktivClick(QObject* sender)
 
 void TFrameSysKom::ChkBoxSysKomInmarsatAktivClick(QObject* sender)
 {
-    if (sender)
-        PageAnyParameterChange(sender);
-    SetEnabled({LblSysKomInmarsatIntervall, CmbBoxSysKomInmarsatIntervall, ChkBoxSysKomInmarsatPermaPower,
-                LblSysKomInmarsatChanToSend, ChkLstBoxSysKomInmarsatChanToSend, LblSysKomInmarsatDataNetworks,
-                SpinEditSysKomInmarsatDataNetworks},
-               ChkBoxSysKomInmarsatAktiv->isChecked());
-    applyDeviceRules(ChkBoxSysKomInmarsatAktiv, TabInmarsat);
+    deviceBoxClick(sender, ChkBoxSysKomInmarsatAktiv, TabInmarsat);
 }
 
 void TFrameSysKom::ChkBoxSysKomOrbcomAktivClick(QObject* sender)
 {
-    if (sender)
-        PageAnyParameterChange(sender);
-    SetEnabled({LblSysKomOrbcomGatewayID, SpinEditSysKomOrbcomGatewayID, LblSysKomOrbcomSpeedDial,
-                SpinEditSysKomOrbcomSpeedDial, LblSysKomOrbcomSendeintervall,
-                CmbBoxSysKomOrbcomSendeintervall, ChkBoxSysKomOrbcomErrorCode, LblSysKomOrbcomTransmitterID,
-                EditSysKomOrbcomTransmitterID},
-               ChkBoxSysKomOrbcomAktiv->isChecked());
-    applyDeviceRules(ChkBoxSysKomOrbcomAktiv, TabOrbcom);
+    deviceBoxClick(sender, ChkBoxSysKomOrbcomAktiv, TabOrbcom);
 }
 
 void TFrameSysKom::ChkBoxSysKomSDISlaveAktivClick(QObject* sender)
 {
+    deviceBoxClick(sender, ChkBoxSysKomSDISlaveAktiv, TabSDISlave);
+}
+
+// The controls of the device's tab follow its box.
+void TFrameSysKom::deviceBoxClick(QObject* sender, QCheckBox* box, TTab ownTab)
+{
     if (sender)
         PageAnyParameterChange(sender);
-    SetEnabled(
-        {LblSysKomSDISlaveAdr, CmbBoxSysKomSDISlaveAdr, LblSysKomSDISlaveMode, CmbBoxSysKomSDISlaveMode},
-        ChkBoxSysKomSDISlaveAktiv->isChecked());
-    applyDeviceRules(ChkBoxSysKomSDISlaveAktiv, TabSDISlave);
+    setTabEnabled(box->parentWidget(), box->isChecked(), {box});
+    applyDeviceRules(box, ownTab);
 }
 
 void TFrameSysKom::ChkBoxSysKomVRQAktivClick(QObject* sender)

@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimeEdit>
+#include <algorithm>
 #include <initializer_list>
 
 namespace syskompage {
@@ -28,6 +29,20 @@ inline void setText(QLineEdit* e, const QByteArray& s)
 inline void setIndex(QComboBox* c, int index)
 {
     c->setCurrentIndex(index >= 0 && index < c->count() ? index : -1);
+}
+
+// The name of the n-th of a numbered set of controls.
+inline QByteArray numbered(const char* name, int n)
+{
+    return name + QByteArray::number(n);
+}
+
+// Every control of a tab but those excepted is enabled or disabled.
+inline void setTabEnabled(QWidget* tab, bool on, std::initializer_list<const QWidget*> except)
+{
+    for (QWidget* w : tab->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (std::find(except.begin(), except.end(), w) == except.end())
+            w->setEnabled(on);
 }
 
 } // namespace syskompage

@@ -25,11 +25,13 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <algorithm>
+#include <span>
 
 using namespace syskompage;
 
@@ -62,14 +64,21 @@ QPlainTextEdit* memo(QWidget* parent, const char* name, int x, int y, int w, int
     return m;
 }
 
-QLineEdit* labelledEdit(QWidget* parent, QLabel** label, const QByteArray& labelName,
-                        const QByteArray& editName, int y, int textId, const char* caption, int maxLength)
+// A caption at the tab's left and the GPRS edit beside it, named by the
+// field's key ("FTPUserName": "LblSysKomSTTGPRSFTPUserName", "EditSysKomSTTGPRSFTPUserName").
+QLineEdit* gprsEdit(QWidget* tab, const QByteArray& key, int y, int textId, const char* caption,
+                    int maxLength, QLabel** label = nullptr)
 {
-    QLabel* l = MakeLangLabel(parent, labelName.constData(), 10, y + 2, 200, textId, caption);
+    QLabel* l = MakeLangLabel(tab, "LblSysKomSTTGPRS" + key, 10, y + 2, 200, textId, caption);
     if (label)
         *label = l;
-    return MakeLineEdit(parent, editName.constData(), 220, y, 300, maxLength);
+    return MakeLineEdit(tab, "EditSysKomSTTGPRS" + key, 220, y, 300, maxLength);
 }
+
+// The edits of the locally kept FTP and SMTP settings, in the order of GprsLocalKeys.
+const char* const FtpLocalFields[] = {"UserName", "Password", "ServerName", "ServerPath", "Port"};
+const char* const SmtpLocalFields[] = {"UserName",   "Password",      "ServerName",     "DomainName",
+                                       "SenderName", "SenderAddress", "ReceiverAddress"};
 
 bool trimmedEmpty(const QLineEdit* e)
 {
@@ -83,7 +92,7 @@ bool trimmedEmpty(const QLineEdit* e)
 void TFrameSysKom::buildSTTTabs()
 {
     PageControlSysKomSTT =
-        MakeControl<QTabWidget>(TabSheetSysKomSTTData, "PageControlSysKomSTT", 4, 62, 570, 300);
+        MakeControl<QTabWidget>(tabSheet(TabSTTData), "PageControlSysKomSTT", 4, 62, 570, 300);
     QTabWidget* p = PageControlSysKomSTT;
     QWidget* g = MakeTabSheet(p, "TabSheetSysKomSTTGeneral", 362, "General");
     QWidget* tc = MakeTabSheet(p, "TabSheetSysKomSTTTimeSlotCtrl", 6055, "Timing control");
@@ -102,29 +111,18 @@ void TFrameSysKom::buildSTTTabs()
     const QStringList cycles = SysKomTableCaptions(SysKomCycleTable);
 
     // General (SMS, X.31, line)
-    LblSysKomSTTDataCycle = MakeLangLabel(g, "LblSysKomSTTDataCycle", 10, 8, 120, 5564, "Cycle Standard");
+    MakeLangLabel(g, "LblSysKomSTTDataCycle", 10, 8, 120, 5564, "Cycle Standard");
     CmbBoxSysKomSTTDataCycle = MakeDropDown(g, "CmbBoxSysKomSTTDataCycle", 140, 6, 70, cycles);
-    LblSysKomSTTDataCycleLimit =
-        MakeLangLabel(g, "LblSysKomSTTDataCycleLimit", 10, 33, 120, 6053, "Cycle Limit");
-    static const char* const lvlLabels[5] = {
-        "LblSysKomSTTDataCycleLimitLvl1", "LblSysKomSTTDataCycleLimitLvl2", "LblSysKomSTTDataCycleLimitLvl3",
-        "LblSysKomSTTDataCycleLimitLvl4", "LblSysKomSTTDataCycleLimitLvl5"};
-    static const char* const lvlLists[5] = {
-        "CmbBoxSysKomSTTDataCycleLimitLvl1", "CmbBoxSysKomSTTDataCycleLimitLvl2",
-        "CmbBoxSysKomSTTDataCycleLimitLvl3", "CmbBoxSysKomSTTDataCycleLimitLvl4",
-        "CmbBoxSysKomSTTDataCycleLimitLvl5"};
-    static const char* const gprsLvlLists[5] = {
-        "CmbBoxSysKomSTTGPRSCycleLimitLvl1", "CmbBoxSysKomSTTGPRSCycleLimitLvl2",
-        "CmbBoxSysKomSTTGPRSCycleLimitLvl3", "CmbBoxSysKomSTTGPRSCycleLimitLvl4",
-        "CmbBoxSysKomSTTGPRSCycleLimitLvl5"};
+    MakeLangLabel(g, "LblSysKomSTTDataCycleLimit", 10, 33, 120, 6053, "Cycle Limit");
     for (int i = 0; i < 5; ++i) {
-        LblSysKomSTTDataCycleLimitLvl[i] =
-            MakeLangLabel(g, lvlLabels[i], 140 + 80 * i, 33, 10, 0, QString::number(i + 1));
-        CmbBoxSysKomSTTDataCycleLimitLvl[i] = MakeDropDown(g, lvlLists[i], 150 + 80 * i, 31, 68, cycles);
+        MakeLangLabel(g, numbered("LblSysKomSTTDataCycleLimitLvl", i + 1), 140 + 80 * i, 33, 10, 0,
+                      QString::number(i + 1));
+        CmbBoxSysKomSTTDataCycleLimitLvl[i] = MakeDropDown(
+            g, numbered("CmbBoxSysKomSTTDataCycleLimitLvl", i + 1), 150 + 80 * i, 31, 68, cycles);
     }
-    LblSysKomSTTDataRufNr = MakeLangLabel(g, "LblSysKomSTTDataRufNr", 10, 60, 120, 435, "Dial no.");
+    MakeLangLabel(g, "LblSysKomSTTDataRufNr", 10, 60, 120, 435, "Dial no.");
     EditSysKomSTTDataRufNr = MakeLineEdit(g, "EditSysKomSTTDataRufNr", 140, 58, 200, 40);
-    LblSysKomSTTDataProtTyp = MakeLangLabel(g, "LblSysKomSTTDataProtTyp", 10, 85, 120, 6723, "Data format");
+    MakeLangLabel(g, "LblSysKomSTTDataProtTyp", 10, 85, 120, 6723, "Data format");
     CmbBoxSysKomSTTDataProtTyp = MakeDropDown(g, "CmbBoxSysKomSTTDataProtTyp", 140, 83, 200, {});
     LblSysKomSTTDataWahlVersPause = MakeLangLabel(g, "LblSysKomSTTDataWahlVersPause", 10, 110, 200, 6065,
                                                   "No. of diallings  /  Pause [s]");
@@ -135,12 +133,10 @@ void TFrameSysKom::buildSTTTabs()
     LblSysKomSTTDataMaxFolgeSMS = MakeLangLabel(g, "LblSysKomSTTDataMaxFolgeSMS", 10, 110, 365, 6061,
                                                 "Maximum number of additional SMS per transmission");
     SpinEditSysKomSTTDataMaxFolgeSMS = MakeSpinBox(g, "SpinEditSysKomSTTDataMaxFolgeSMS", 379, 108, 0, 9, 0);
-    LblSysKomSTTDataChanToSend =
-        MakeLangLabel(g, "LblSysKomSTTDataChanToSend", 10, 140, 200, 6062, "Channel(s) transmitted");
+    MakeLangLabel(g, "LblSysKomSTTDataChanToSend", 10, 140, 200, 6062, "Channel(s) transmitted");
     ChkLstBoxSysKomSTTDataChanToSend =
         MakeControl<QListWidget>(g, "ChkLstBoxSysKomSTTDataChanToSend", 220, 138, 150, 110);
-    ButSysKomSTTDataChanToSendAll =
-        MakeLangButton(g, "ButSysKomSTTDataChanToSendAll", 380, 138, 100, 6054, "All channels");
+    MakeLangButton(g, "ButSysKomSTTDataChanToSendAll", 380, 138, 100, 6054, "All channels");
 
     // Timing control; the pre-activation is never shown: the block keeps it.
     MakeLangLabel(tc, "LblSysKomSTTTCtrlSendezeit", 10, 10, 250, 6059, "Transmission start time offset");
@@ -179,16 +175,14 @@ void TFrameSysKom::buildSTTTabs()
     MakeLangLabel(xp, "LblSysKomSTTX31AddChanToSend", 0, 85, 200, 6062, "Channel(s) transmitted");
     ChkListBoxSysKomSTTX31AddChanToSend =
         MakeControl<QListWidget>(xp, "ChkListBoxSysKomSTTX31AddChanToSend", 210, 83, 150, 100);
-    ButSysKomSTTX31AddChanToSendAll =
-        MakeLangButton(xp, "ButSysKomSTTX31AddChanToSendAll", 210, 188, 100, 6054, "All channels");
+    MakeLangButton(xp, "ButSysKomSTTX31AddChanToSendAll", 210, 188, 100, 6054, "All channels");
     ChkBoxSysKomSTTBlockInfoX31 = MakeLangCheckBox(x31, "ChkBoxSysKomSTTBlockInfoX31", 10, 240, 400, 6067,
                                                    "Transmit INFO data (Observer, ...)");
 
     // CRC; container id and X-Modem are never shown: the block keeps them.
     MakeLangLabel(crc, "LblSysKomSTTBlockTimeSyncKorr", 10, 10, 250, 6073,
                   "Time synchronisation correction [s]");
-    SpinEditSysKomSTTBlockTimeSyncKorr =
-        MakeSpinBox(crc, "SpinEditSysKomSTTBlockTimeSyncKorr", 270, 8, 0, 9, 0);
+    MakeSpinBox(crc, "SpinEditSysKomSTTBlockTimeSyncKorr", 270, 8, 0, 9, 0);
     ChkBoxSysKomSTTBlockACK =
         MakeLangCheckBox(crc, "ChkBoxSysKomSTTBlockACK", 10, 35, 300, 6069, "Acknowledge transmission");
     LblSysKomSTTBlockAckTimeout =
@@ -200,8 +194,7 @@ void TFrameSysKom::buildSTTTabs()
     SpinEditSysKomSTTBlockRepeats = MakeSpinBox(crc, "SpinEditSysKomSTTBlockRepeats", 270, 83, 0, 3, 0);
     ChkBoxSysKomSTTBlockInfoCRC = MakeLangCheckBox(crc, "ChkBoxSysKomSTTBlockInfoCRC", 10, 110, 400, 6067,
                                                    "Transmit INFO data (Observer, ...)");
-    ChkBoxSysKomSTTBlockRedundant = MakeLangCheckBox(crc, "ChkBoxSysKomSTTBlockRedundant", 10, 135, 400, 6072,
-                                                     "Redundant overlapping data");
+    MakeLangCheckBox(crc, "ChkBoxSysKomSTTBlockRedundant", 10, 135, 400, 6072, "Redundant overlapping data");
 
     // In Backup Mode; its X-Modem box is never shown.
     MakeLangLabel(bu, "LblSysKomSTTDataRufNrBU", 10, 10, 200, 435, "Dial no.");
@@ -220,7 +213,8 @@ void TFrameSysKom::buildSTTTabs()
     DTPickerSysKomSTTGPRSCycleOffset = MakeTimePicker(gg, "DTPickerSysKomSTTGPRSCycleOffset", 430, 6);
     MakeLangLabel(gg, "LblSysKomSTTGPRSCycleLimit", 10, 33, 120, 6053, "Cycle Limit");
     for (int i = 0; i < 5; ++i)
-        CmbBoxSysKomSTTGPRSCycleLimitLvl[i] = MakeDropDown(gg, gprsLvlLists[i], 150 + 80 * i, 31, 68, cycles);
+        CmbBoxSysKomSTTGPRSCycleLimitLvl[i] = MakeDropDown(
+            gg, numbered("CmbBoxSysKomSTTGPRSCycleLimitLvl", i + 1), 150 + 80 * i, 31, 68, cycles);
     LblSysKomSTTGPRSChanToSend =
         MakeLangLabel(gg, "LblSysKomSTTGPRSChanToSend", 10, 60, 200, 6062, "Channel(s) transmitted");
     ChkLstBoxSysKomSTTGPRSChanToSend =
@@ -246,44 +240,28 @@ void TFrameSysKom::buildSTTTabs()
     MakeLangLabel(op, "LblSysKomSTTGPRSProvName", 10, 10, 200, 6726, "Operator name");
     CmbBoxSysKomSTTGPRSProvName = MakeDropDown(op, "CmbBoxSysKomSTTGPRSProvName", 220, 8, 250, {});
     CmbBoxSysKomSTTGPRSProvName->setEditable(true);
-    EditSysKomSTTGPRSProvAccessPointName =
-        labelledEdit(op, &LblSysKomSTTGPRSProvAccessPointName, "LblSysKomSTTGPRSProvAccessPointName",
-                     "EditSysKomSTTGPRSProvAccessPointName", 35, 6727, "Access Point Name (APN)", 40);
-    EditSysKomSTTGPRSProvUserName = labelledEdit(op, nullptr, "LblSysKomSTTGPRSProvUserName",
-                                                 "EditSysKomSTTGPRSProvUserName", 60, 6728, "User name", 40);
-    EditSysKomSTTGPRSProvPassword = labelledEdit(op, nullptr, "LblSysKomSTTGPRSProvPassword",
-                                                 "EditSysKomSTTGPRSProvPassword", 85, 5712, "Password", 40);
+    gprsEdit(op, "ProvAccessPointName", 35, 6727, "Access Point Name (APN)", 40);
+    gprsEdit(op, "ProvUserName", 60, 6728, "User name", 40);
+    gprsEdit(op, "ProvPassword", 85, 5712, "Password", 40)->setEchoMode(QLineEdit::Password);
 
     // FTP and FTP 2: the same fields for each server.
-    auto ftpFields = [](QWidget* t, const QByteArray& key, QLabel*& lblUser, QLineEdit*& user,
-                        QLineEdit*& password, QLabel*& lblServer, QLineEdit*& server, QLineEdit*& path,
-                        QLineEdit*& port, QCheckBox*& passive, QPushButton*& load, QPushButton*& save) {
+    for (QWidget* t : {ftp, ftp2}) {
+        const QByteArray key = t == ftp ? "FTP" : "FTP2";
         auto name = [&key](const char* kind, const char* field) {
             return QByteArray(kind) + "SysKomSTTGPRS" + key + field;
         };
-        user = labelledEdit(t, &lblUser, name("Lbl", "UserName"), name("Edit", "UserName"), 8, 6728,
-                            "User name", 40);
-        password = labelledEdit(t, nullptr, name("Lbl", "Password"), name("Edit", "Password"), 33, 5712,
-                                "Password", 40);
-        server = labelledEdit(t, &lblServer, name("Lbl", "ServerName"), name("Edit", "ServerName"), 58, 6731,
-                              "Server name", 100);
-        path = labelledEdit(t, nullptr, name("Lbl", "ServerPath"), name("Edit", "ServerPath"), 83, 6732,
-                            "Server path", 100);
-        port = labelledEdit(t, nullptr, name("Lbl", "Port"), name("Edit", "Port"), 108, 5053, "Port", 5);
-        passive = MakeLangCheckBox(t, name("ChkBox", "Passiv"), 10, 133, 200, 6733, "Passive FTP");
-        passive->setToolTip("Only WAVECOM / GenPro");
+        gprsEdit(t, key + "UserName", 8, 6728, "User name", 40);
+        gprsEdit(t, key + "Password", 33, 5712, "Password", 40)->setEchoMode(QLineEdit::Password);
+        gprsEdit(t, key + "ServerName", 58, 6731, "Server name", 100);
+        gprsEdit(t, key + "ServerPath", 83, 6732, "Server path", 100);
+        QLineEdit* port = gprsEdit(t, key + "Port", 108, 5053, "Port", 5);
+        (t == ftp ? EditSysKomSTTGPRSFTPPort : EditSysKomSTTGPRSFTP2Port) = port;
+        MakeLangCheckBox(t, name("ChkBox", "Passiv"), 10, 133, 200, 6733, "Passive FTP")
+            ->setToolTip("Only WAVECOM / GenPro");
         MakeLangLabel(t, name("Lbl", "Local"), 10, 165, 150, 6734, "Settings locally");
-        load = MakeLangButton(t, name("But", "Load"), 170, 162, 80, 390, "Load");
-        save = MakeLangButton(t, name("But", "Save"), 260, 162, 80, 178, "Save");
-    };
-    ftpFields(ftp, "FTP", LblSysKomSTTGPRSFTPUserName, EditSysKomSTTGPRSFTPUserName,
-              EditSysKomSTTGPRSFTPPassword, LblSysKomSTTGPRSFTPServerName, EditSysKomSTTGPRSFTPServerName,
-              EditSysKomSTTGPRSFTPServerPath, EditSysKomSTTGPRSFTPPort, ChkBoxSysKomSTTGPRSFTPPassiv,
-              ButSysKomSTTGPRSFTPLoad, ButSysKomSTTGPRSFTPSave);
-    ftpFields(ftp2, "FTP2", LblSysKomSTTGPRSFTP2UserName, EditSysKomSTTGPRSFTP2UserName,
-              EditSysKomSTTGPRSFTP2Password, LblSysKomSTTGPRSFTP2ServerName, EditSysKomSTTGPRSFTP2ServerName,
-              EditSysKomSTTGPRSFTP2ServerPath, EditSysKomSTTGPRSFTP2Port, ChkBoxSysKomSTTGPRSFTP2Passiv,
-              ButSysKomSTTGPRSFTP2Load, ButSysKomSTTGPRSFTP2Save);
+        MakeLangButton(t, name("But", "Load"), 170, 162, 80, 390, "Load");
+        MakeLangButton(t, name("But", "Save"), 260, 162, 80, 178, "Save");
+    }
     ChkBoxSysKomSTTGPRSFTP2RedundantSrv = MakeLangCheckBox(ftp, "ChkBoxSysKomSTTGPRSFTP2RedundantSrv", 220,
                                                            133, 250, 6747, "Redundant FTP Server");
     MakeLangLabel(ftp2, "LblSysKomSTTGPRSFTP2RedundantSrv", 220, 135, 150, 6747, "Redundant FTP Server");
@@ -291,57 +269,37 @@ void TFrameSysKom::buildSTTTabs()
                                                        160, {"Mirror (always)", "Fail over (backup)"});
 
     // SMTP
-    EditSysKomSTTGPRSSMTPUserName =
-        labelledEdit(smtp, &LblSysKomSTTGPRSSMTPUserName, "LblSysKomSTTGPRSSMTPUserName",
-                     "EditSysKomSTTGPRSSMTPUserName", 8, 6728, "User name", 40);
-    EditSysKomSTTGPRSSMTPPassword =
-        labelledEdit(smtp, &LblSysKomSTTGPRSSMTPPassword, "LblSysKomSTTGPRSSMTPPassword",
-                     "EditSysKomSTTGPRSSMTPPassword", 33, 5712, "Password", 40);
-    EditSysKomSTTGPRSSMTPServerName =
-        labelledEdit(smtp, &LblSysKomSTTGPRSSMTPServerName, "LblSysKomSTTGPRSSMTPServerName",
-                     "EditSysKomSTTGPRSSMTPServerName", 58, 6731, "Server name", 40);
+    gprsEdit(smtp, "SMTPUserName", 8, 6728, "User name", 40);
+    gprsEdit(smtp, "SMTPPassword", 33, 5712, "Password", 40)->setEchoMode(QLineEdit::Password);
+    gprsEdit(smtp, "SMTPServerName", 58, 6731, "Server name", 40);
     QLabel* domain = nullptr;
-    EditSysKomSTTGPRSSMTPDomainName =
-        labelledEdit(smtp, &domain, "LblSysKomSTTGPRSSMTPDomainName", "EditSysKomSTTGPRSSMTPDomainName", 83,
-                     0, "Domain name", 40);
+    gprsEdit(smtp, "SMTPDomainName", 83, 0, "Domain name", 40, &domain);
     domain->setToolTip("POP3 only Motorola G24");
-    EditSysKomSTTGPRSSMTPSenderName =
-        labelledEdit(smtp, nullptr, "LblSysKomSTTGPRSSMTPSenderName", "EditSysKomSTTGPRSSMTPSenderName", 108,
-                     6736, "Sender name", 40);
-    EditSysKomSTTGPRSSMTPSenderAddress =
-        labelledEdit(smtp, &LblSysKomSTTGPRSSMTPSenderAddress, "LblSysKomSTTGPRSSMTPSenderAddress",
-                     "EditSysKomSTTGPRSSMTPSenderAddress", 133, 6737, "Sender address", 40);
-    EditSysKomSTTGPRSSMTPReceiverAddress =
-        labelledEdit(smtp, &LblSysKomSTTGPRSSMTPReceiverAddress, "LblSysKomSTTGPRSSMTPReceiverAddress",
-                     "EditSysKomSTTGPRSSMTPReceiverAddress", 158, 6738, "Receiver address", 40);
+    gprsEdit(smtp, "SMTPSenderName", 108, 6736, "Sender name", 40);
+    gprsEdit(smtp, "SMTPSenderAddress", 133, 6737, "Sender address", 40);
+    gprsEdit(smtp, "SMTPReceiverAddress", 158, 6738, "Receiver address", 40);
     MakeLangLabel(smtp, "LblSysKomSTTGPRSSMTPLocal", 10, 190, 150, 6734, "Settings locally");
-    ButSysKomSTTGPRSSMTPLoad = MakeLangButton(smtp, "ButSysKomSTTGPRSSMTPLoad", 170, 187, 80, 390, "Load");
-    ButSysKomSTTGPRSSMTPSave = MakeLangButton(smtp, "ButSysKomSTTGPRSSMTPSave", 260, 187, 80, 178, "Save");
+    MakeLangButton(smtp, "ButSysKomSTTGPRSSMTPLoad", 170, 187, 80, 390, "Load");
+    MakeLangButton(smtp, "ButSysKomSTTGPRSSMTPSave", 260, 187, 80, 178, "Save");
 
     // HTTP
     MakeLangLabel(http, "LblSysKomSTTGPRSHTTPNote", 10, 8, 500, 6739,
                   "GET last stored value  /  POST time series (ZAV Qys)");
-    LblSysKomSTTGPRSHTTPScriptURL =
-        MakeLangLabel(http, "LblSysKomSTTGPRSHTTPScriptURL", 10, 35, 150, 6740, "Script URL");
+    MakeLangLabel(http, "LblSysKomSTTGPRSHTTPScriptURL", 10, 35, 150, 6740, "Script URL");
     MakeLangLabel(http, "LblSysKomSTTGPRSHTTPPrefix", 160, 35, 50, 0, "http://");
     EditSysKomSTTGPRSHTTPScriptURL = MakeLineEdit(http, "EditSysKomSTTGPRSHTTPScriptURL", 220, 33, 320, 250);
-    EditSysKomSTTGPRSHTTPPort = labelledEdit(http, nullptr, "LblSysKomSTTGPRSHTTPPort",
-                                             "EditSysKomSTTGPRSHTTPPort", 58, 5053, "Port", 5);
+    EditSysKomSTTGPRSHTTPPort = gprsEdit(http, "HTTPPort", 58, 5053, "Port", 5);
     ChkBoxSysKomSTTGPRSHTTPBasicAuthentication = MakeLangCheckBox(
         http, "ChkBoxSysKomSTTGPRSHTTPBasicAuthentication", 10, 85, 300, 6824, "Basic Authentication");
     EditSysKomSTTGPRSHTTPUsername =
-        labelledEdit(http, &LblSysKomSTTGPRSHTTPUsername, "LblSysKomSTTGPRSHTTPUsername",
-                     "EditSysKomSTTGPRSHTTPUsername", 110, 6728, "User name", 20);
+        gprsEdit(http, "HTTPUsername", 110, 6728, "User name", 20, &LblSysKomSTTGPRSHTTPUsername);
     EditSysKomSTTGPRSHTTPPassword =
-        labelledEdit(http, &LblSysKomSTTGPRSHTTPPassword, "LblSysKomSTTGPRSHTTPPassword",
-                     "EditSysKomSTTGPRSHTTPPassword", 135, 5712, "Password", 20);
+        gprsEdit(http, "HTTPPassword", 135, 5712, "Password", 20, &LblSysKomSTTGPRSHTTPPassword);
+    EditSysKomSTTGPRSHTTPPassword->setEchoMode(QLineEdit::Password);
 
     // TCP Socket
-    EditSysKomSTTGPRSTCPSocketIPAdr =
-        labelledEdit(tcp, &LblSysKomSTTGPRSTCPSocketIPAdr, "LblSysKomSTTGPRSTCPSocketIPAdr",
-                     "EditSysKomSTTGPRSTCPSocketIPAdr", 8, 6741, "IP address", 250);
-    EditSysKomSTTGPRSTCPSocketIPPort = labelledEdit(tcp, nullptr, "LblSysKomSTTGPRSTCPSocketIPPort",
-                                                    "EditSysKomSTTGPRSTCPSocketIPPort", 33, 5053, "Port", 5);
+    EditSysKomSTTGPRSTCPSocketIPAdr = gprsEdit(tcp, "TCPSocketIPAdr", 8, 6741, "IP address", 250);
+    EditSysKomSTTGPRSTCPSocketIPPort = gprsEdit(tcp, "TCPSocketIPPort", 33, 5053, "Port", 5);
 
     // Time sync.
     MakeLangLabel(ts, "LblSysKomSTTGPRSHTTPTsy", 10, 8, 400, 6743, "Time synchronisation  (UTC/GMT)");
@@ -349,14 +307,8 @@ void TFrameSysKom::buildSTTTabs()
     MakeLangLabel(ts, "LblSysKomSTTGPRSHTTPTsyPrefix", 160, 35, 50, 0, "http://");
     EditSysKomSTTGPRSHTTPTsyScriptURL =
         MakeLineEdit(ts, "EditSysKomSTTGPRSHTTPTsyScriptURL", 220, 33, 320, 250);
-    EditSysKomSTTGPRSHTTPTsyPort = labelledEdit(ts, nullptr, "LblSysKomSTTGPRSHTTPTsyPort",
-                                                "EditSysKomSTTGPRSHTTPTsyPort", 58, 5053, "Port", 5);
+    EditSysKomSTTGPRSHTTPTsyPort = gprsEdit(ts, "HTTPTsyPort", 58, 5053, "Port", 5);
     LblSysKomSTTGPRSHTTPTSyHint = MakeLangLabel(ts, "LblSysKomSTTGPRSHTTPTSyHint", 10, 90, 540, 0, "");
-
-    for (QLineEdit* secret :
-         {EditSysKomSTTGPRSProvPassword, EditSysKomSTTGPRSFTPPassword, EditSysKomSTTGPRSFTP2Password,
-          EditSysKomSTTGPRSSMTPPassword, EditSysKomSTTGPRSHTTPPassword})
-        secret->setEchoMode(QLineEdit::Password);
 }
 
 // ---- captions and lists that depend on the family and language (creation step 10) ----
@@ -380,12 +332,6 @@ void TFrameSysKom::connectTransmissionHandlers()
     PageControlSysKomSTT->setCurrentIndex(STTGeneral);
 
     // Rules of their own.
-    auto onChange = [this](QComboBox* c, void (TFrameSysKom::*h)(QObject*)) {
-        connect(c, &QComboBox::activated, this, [this, c, h] { (this->*h)(c); });
-    };
-    auto onClick = [this](QCheckBox* b, void (TFrameSysKom::*h)(QObject*)) {
-        connect(b, &QCheckBox::clicked, this, [this, b, h] { (this->*h)(b); });
-    };
     onChange(CmbBoxSysKomSTTDataProtTyp, &TFrameSysKom::CmbBoxSysKomSTTDataProtTypChange);
     onChange(CmbBoxSysKomSTTTCtrlMode, &TFrameSysKom::CmbBoxSysKomSTTTCtrlModeChange);
     onChange(CmbBoxSysKomSTTGPRSProtTyp, &TFrameSysKom::CmbBoxSysKomSTTGPRSProtTypChange);
@@ -404,14 +350,11 @@ void TFrameSysKom::connectTransmissionHandlers()
     connect(EditSysKomSTTGPRSHTTPTsyScriptURL, &QLineEdit::textChanged, this,
             [this] { EditSysKomSTTGPRSHTTPTsyScriptURLChange(); });
     connect(ButSysKomSTTGPRSCustom, &QPushButton::clicked, this, [this] { ButSysKomSTTGPRSCustomClick(); });
-    const std::pair<QPushButton*, QListWidget*> allButtons[] = {
-        {ButSysKomSTTDataChanToSendAll, ChkLstBoxSysKomSTTDataChanToSend},
-        {ButSysKomSTTGPRSChanToSendAll, ChkLstBoxSysKomSTTGPRSChanToSend},
-        {ButSysKomSTTX31AddChanToSendAll, ChkListBoxSysKomSTTX31AddChanToSend},
-    };
-    for (const auto& [but, list] : allButtons)
-        connect(but, &QPushButton::clicked, this, [this, but, list] {
-            PageAnyParameterChange(but);
+    // "All channels" checks every channel of the list beside it.
+    for (QPushButton* all : findChildren<QPushButton*>(QRegularExpression("ChanToSendAll$")))
+        connect(all, &QPushButton::clicked, this, [this, all] {
+            auto* list = all->parentWidget()->findChild<QListWidget*>(QString(), Qt::FindDirectChildrenOnly);
+            PageAnyParameterChange(all);
             for (int i = 0; i < list->count(); ++i)
                 list->item(i)->setCheckState(Qt::Checked);
             if (list == ChkListBoxSysKomSTTX31AddChanToSend)
@@ -434,44 +377,29 @@ void TFrameSysKom::connectTransmissionHandlers()
             [this] { StoreListBoxSysKomSTTX31AddRufNr(); });
 
     // Operator presets and the local FTP / SMTP settings.
-    connect(CmbBoxSysKomSTTGPRSProvName, &QComboBox::activated, this, [this] {
+    auto edit = [this](const QByteArray& key) { return findChild<QLineEdit*>("EditSysKomSTTGPRS" + key); };
+    connect(CmbBoxSysKomSTTGPRSProvName, &QComboBox::activated, this, [this, edit] {
         PageAnyParameterChange(CmbBoxSysKomSTTGPRSProvName);
-        ApplyGprsOperatorPreset(CmbBoxSysKomSTTGPRSProvName,
-                                {EditSysKomSTTGPRSProvAccessPointName, EditSysKomSTTGPRSProvUserName,
-                                 EditSysKomSTTGPRSProvPassword, nullptr, nullptr});
+        ApplyGprsOperatorPreset(
+            CmbBoxSysKomSTTGPRSProvName,
+            {edit("ProvAccessPointName"), edit("ProvUserName"), edit("ProvPassword"), nullptr, nullptr});
     });
-    const QList<QLineEdit*> ftpEdits = {EditSysKomSTTGPRSFTPUserName, EditSysKomSTTGPRSFTPPassword,
-                                        EditSysKomSTTGPRSFTPServerName, EditSysKomSTTGPRSFTPServerPath,
-                                        EditSysKomSTTGPRSFTPPort};
-    const QList<QLineEdit*> ftp2Edits = {EditSysKomSTTGPRSFTP2UserName, EditSysKomSTTGPRSFTP2Password,
-                                         EditSysKomSTTGPRSFTP2ServerName, EditSysKomSTTGPRSFTP2ServerPath,
-                                         EditSysKomSTTGPRSFTP2Port};
-    const QList<QLineEdit*> smtpEdits = {
-        EditSysKomSTTGPRSSMTPUserName,       EditSysKomSTTGPRSSMTPPassword,
-        EditSysKomSTTGPRSSMTPServerName,     EditSysKomSTTGPRSSMTPDomainName,
-        EditSysKomSTTGPRSSMTPSenderName,     EditSysKomSTTGPRSSMTPSenderAddress,
-        EditSysKomSTTGPRSSMTPReceiverAddress};
-    const struct
-    {
-        QPushButton* Load;
-        QPushButton* Save;
-        TGprsLocalGroup Group;
-        QList<QLineEdit*> Edits;
-        QCheckBox* Passive;
-    } local[] = {
-        {ButSysKomSTTGPRSFTPLoad, ButSysKomSTTGPRSFTPSave, TGprsLocalGroup::FTP, ftpEdits,
-         ChkBoxSysKomSTTGPRSFTPPassiv},
-        {ButSysKomSTTGPRSFTP2Load, ButSysKomSTTGPRSFTP2Save, TGprsLocalGroup::FTP2, ftp2Edits,
-         ChkBoxSysKomSTTGPRSFTP2Passiv},
-        {ButSysKomSTTGPRSSMTPLoad, ButSysKomSTTGPRSSMTPSave, TGprsLocalGroup::SMTP, smtpEdits, nullptr},
-    };
-    for (const auto& l : local) {
-        connect(l.Load, &QPushButton::clicked, this, [this, l] {
-            PageAnyParameterChange(l.Load);
-            LoadGprsLocalEdits(l.Group, l.Edits, l.Passive);
+    const std::pair<QByteArray, TGprsLocalGroup> local[] = {
+        {"FTP", TGprsLocalGroup::FTP}, {"FTP2", TGprsLocalGroup::FTP2}, {"SMTP", TGprsLocalGroup::SMTP}};
+    for (const auto& [key, group] : local) {
+        QList<QLineEdit*> edits;
+        for (const char* field : group == TGprsLocalGroup::SMTP
+                                     ? std::span<const char* const>(SmtpLocalFields)
+                                     : std::span<const char* const>(FtpLocalFields))
+            edits << edit(key + field);
+        auto* passive = findChild<QCheckBox*>("ChkBoxSysKomSTTGPRS" + key + "Passiv"); // none for SMTP
+        auto* load = findChild<QPushButton*>("ButSysKomSTTGPRS" + key + "Load");
+        connect(load, &QPushButton::clicked, this, [load, group, edits, passive] {
+            PageAnyParameterChange(load);
+            LoadGprsLocalEdits(group, edits, passive);
         });
-        connect(l.Save, &QPushButton::clicked, this,
-                [l] { SaveGprsLocalEdits(l.Group, l.Edits, l.Passive); });
+        connect(findChild<QPushButton*>("ButSysKomSTTGPRS" + key + "Save"), &QPushButton::clicked, this,
+                [group, edits, passive] { SaveGprsLocalEdits(group, edits, passive); });
     }
 
     // Inner tab changes: the custom code of "General 2" is checked when it is left.
@@ -546,14 +474,8 @@ void TFrameSysKom::CmbBoxSysKomSTTDataModeChange(QObject* sender)
     const bool s = m == ModeSMS && gsm;
     const bool d = m == ModeX31 || m == ModeLine;
     setSTTTabShown(STTTimeSlotCtrl, (s || d) && !BackupRole);
-    SetEnabled({LblSysKomSTTDataCycle, CmbBoxSysKomSTTDataCycle, LblSysKomSTTDataCycleLimit,
-                LblSysKomSTTDataRufNr, EditSysKomSTTDataRufNr, LblSysKomSTTDataProtTyp,
-                CmbBoxSysKomSTTDataProtTyp, LblSysKomSTTDataChanToSend, ChkLstBoxSysKomSTTDataChanToSend,
-                ButSysKomSTTDataChanToSendAll, LblSysKomSTTDataWahlVersPause,
-                SpinEditSysKomSTTDataWahlversuche, LblSysKomSTTDataWahlSlash, SpinEditSysKomSTTDataWahlpause},
-               s || d);
-    for (int i = 0; i < 5; ++i)
-        SetEnabled({LblSysKomSTTDataCycleLimitLvl[i], CmbBoxSysKomSTTDataCycleLimitLvl[i]}, s || d);
+    setTabEnabled(PageControlSysKomSTT->widget(STTGeneral), s || d,
+                  {LblSysKomSTTDataMaxFolgeSMS, SpinEditSysKomSTTDataMaxFolgeSMS});
     // 8.
     SetShown({LblSysKomSTTDataWahlVersPause, SpinEditSysKomSTTDataWahlversuche, LblSysKomSTTDataWahlSlash,
               SpinEditSysKomSTTDataWahlpause},
@@ -841,41 +763,35 @@ bool TFrameSysKom::PageControlSysKomChanging()
         MessageDlgLang(LangTextSubst1(5871, name), mtError, mbOK, 0);
         ok = false;
     };
-    auto require = [&](const QLineEdit* e, TSTTTab tab, const QString& prefix, const QLabel* label) {
-        if (trimmedEmpty(e))
-            fail(tab, prefix + label->text());
-    };
-    auto requireAddress = [&](const QLineEdit* e, const QString& prefix, const QLabel* label) {
-        if (trimmedEmpty(e) || !e->text().contains('@'))
-            fail(STTGPRSSMTP, prefix + label->text());
+    // A GPRS field by its key; an address holds an '@'.
+    auto require = [&](TSTTTab tab, const QString& prefix, const QByteArray& key, bool address = false) {
+        const auto* e = findChild<QLineEdit*>("EditSysKomSTTGPRS" + key);
+        if (trimmedEmpty(e) || (address && !e->text().contains('@')))
+            fail(tab, prefix + findChild<QLabel*>("LblSysKomSTTGPRS" + key)->text());
     };
     const int mode = CmbBoxSysKomSTTDataMode->currentIndex();
     if (mode == ModeGPRS) {
-        require(EditSysKomSTTGPRSProvAccessPointName, STTGPRSProvider, QString(),
-                LblSysKomSTTGPRSProvAccessPointName);
+        require(STTGPRSProvider, QString(), "ProvAccessPointName");
         const int t = CmbBoxSysKomSTTGPRSCommTyp->currentIndex();
         if (t == CommFTP) {
-            require(EditSysKomSTTGPRSFTPUserName, STTGPRSFTP, "FTP - ", LblSysKomSTTGPRSFTPUserName);
-            require(EditSysKomSTTGPRSFTPServerName, STTGPRSFTP, "FTP - ", LblSysKomSTTGPRSFTPServerName);
+            require(STTGPRSFTP, "FTP - ", "FTPUserName");
+            require(STTGPRSFTP, "FTP - ", "FTPServerName");
             if (ChkBoxSysKomSTTGPRSFTP2RedundantSrv->isChecked()) {
-                require(EditSysKomSTTGPRSFTP2UserName, STTGPRSFTP2, "FTP 2 - ", LblSysKomSTTGPRSFTP2UserName);
-                require(EditSysKomSTTGPRSFTP2ServerName, STTGPRSFTP2, "FTP 2 - ",
-                        LblSysKomSTTGPRSFTP2ServerName);
+                require(STTGPRSFTP2, "FTP 2 - ", "FTP2UserName");
+                require(STTGPRSFTP2, "FTP 2 - ", "FTP2ServerName");
             }
         } else if (t == CommSMTP) {
-            require(EditSysKomSTTGPRSSMTPUserName, STTGPRSSMTP, "SMTP - ", LblSysKomSTTGPRSSMTPUserName);
-            require(EditSysKomSTTGPRSSMTPPassword, STTGPRSSMTP, "SMTP - ", LblSysKomSTTGPRSSMTPPassword);
+            require(STTGPRSSMTP, "SMTP - ", "SMTPUserName");
+            require(STTGPRSSMTP, "SMTP - ", "SMTPPassword");
             if (!ok)
                 return false;
-            require(EditSysKomSTTGPRSSMTPServerName, STTGPRSSMTP, "SMTP - ", LblSysKomSTTGPRSSMTPServerName);
-            requireAddress(EditSysKomSTTGPRSSMTPSenderAddress, "SMTP - ", LblSysKomSTTGPRSSMTPSenderAddress);
-            requireAddress(EditSysKomSTTGPRSSMTPReceiverAddress, "SMTP - ",
-                           LblSysKomSTTGPRSSMTPReceiverAddress);
+            require(STTGPRSSMTP, "SMTP - ", "SMTPServerName");
+            require(STTGPRSSMTP, "SMTP - ", "SMTPSenderAddress", true);
+            require(STTGPRSSMTP, "SMTP - ", "SMTPReceiverAddress", true);
         } else if (t == CommHTTPGet || t == CommHTTPPost) {
-            require(EditSysKomSTTGPRSHTTPScriptURL, STTGPRSHTTP, "HTTP - ", LblSysKomSTTGPRSHTTPScriptURL);
+            require(STTGPRSHTTP, "HTTP - ", "HTTPScriptURL");
         } else if (t == CommTCPSocket) {
-            require(EditSysKomSTTGPRSTCPSocketIPAdr, STTGPRSTCPSocket, "TCP Socket - ",
-                    LblSysKomSTTGPRSTCPSocketIPAdr);
+            require(STTGPRSTCPSocket, "TCP Socket - ", "TCPSocketIPAdr");
         }
         if (!ok)
             return false;
@@ -884,7 +800,7 @@ bool TFrameSysKom::PageControlSysKomChanging()
             fail(STTGPRSGeneral, "GPRS - " + LblSysKomSTTGPRSChanToSend->text());
     } else if (mode >= ModeSMS && mode <= ModeLine) {
         if (SysKomCheckedChannels(ChkLstBoxSysKomSTTDataChanToSend).isEmpty())
-            fail(STTGeneral, LblSysKomSTTDataChanToSend->text());
+            fail(STTGeneral, findChild<QLabel*>("LblSysKomSTTDataChanToSend")->text());
     }
     return ok;
 }

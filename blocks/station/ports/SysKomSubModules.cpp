@@ -25,33 +25,34 @@ template <QByteArray TSysKomTransmission::*F, int W> void shortStringIn(K& k, co
     k.*F = v.toString().left(W);
 }
 
+// clang-format off
 const Spec QivonParams[] = {
-    {.Nr = 2, .Tag = U16, .Field = &K::QivonSatellit},
+    {.Nr = 2, .Tag = U16, .Field = &K::QivonSatellit, .Control = "CmbBoxSysKomQivonSatellit"},
     {.Nr = 3, .Tag = U32, .Field = &K::QivonSendezeit},
     {.Nr = 4, .Tag = U32, .Field = &K::QivonSendeIntervall},
-    {.Nr = 5, .Tag = Str, .Field = &K::QivonMessageID, .In = shortStringIn<&K::QivonMessageID, 8>},
+    {.Nr = 5, .Tag = Str, .Field = &K::QivonMessageID, .In = shortStringIn<&K::QivonMessageID, 8>, .Control = "MaskEditSysKomQivonMessageID"},
     {.Nr = 6, .Tag = Str, .Field = &K::QivonFrequenz, .In = shortStringIn<&K::QivonFrequenz, 6>},
     {.Nr = 7, .Tag = U16, .Field = &K::QivonUTCVersatz},
     {.Nr = 8, .Tag = U16, .Field = &K::QivonStartPretrigger},
     {.Nr = 9, .Tag = Nul, .Field = &K::QivonCustomString, .TextIn = Trim},
-    {.Nr = 10, .Tag = U16, .Field = &K::QivonDevice},
-    {.Nr = 11, .Tag = U16, .Field = &K::QivonProtTyp},
-    {.Nr = 12, .Tag = U16, .Field = &K::QivonBaudrate},
-    {.Nr = 13, .Tag = U16, .Field = &K::QivonChannel},
+    {.Nr = 10, .Tag = U16, .Field = &K::QivonDevice, .Control = "CmbBoxSysKomQivonDevice"},
+    {.Nr = 11, .Tag = U16, .Field = &K::QivonProtTyp, .Control = "CmbBoxSysKomQivonProtocolTyp"},
+    {.Nr = 12, .Tag = U16, .Field = &K::QivonBaudrate, .Control = "CmbBoxSysKomQivonBaudrate"},
+    {.Nr = 13, .Tag = U16, .Field = &K::QivonChannel, .Control = "SpinEditSysKomQivonChannel"},
     {.Nr = 14, .Tag = U16, .Field = &K::QivonInterleaver},
     {.Nr = 15, .Tag = U16, .Field = &K::QivonPreambel},
-    {.Nr = 16, .Tag = U16, .Field = &K::QivonAlarmChannel},
-    {.Nr = 17, .Tag = U16, .Field = &K::QivonAlarmSendeIntervall},
-    {.Nr = 18, .Tag = U16, .Field = &K::QivonAlarmSendeRepeats},
+    {.Nr = 16, .Tag = U16, .Field = &K::QivonAlarmChannel, .Control = "SpinEditSysKomQivonAlarmChannel"},
+    {.Nr = 17, .Tag = U16, .Field = &K::QivonAlarmSendeIntervall, .Control = "SpinEditSysKomQivonAlarmSendeintervall"},
+    {.Nr = 18, .Tag = U16, .Field = &K::QivonAlarmSendeRepeats, .Control = "SpinEditSysKomQivonAlarmSendeRepeats"},
     {.Nr = 19, .Tag = Nul, .Field = &K::QivonAlarmCustomString, .TextIn = Trim},
     {.Nr = 20, .Tag = U16, .Field = &K::QivonSendezeitraum},
     {.Nr = 21, .Tag = U16, .Field = &K::QivonGroupID},
     {.Nr = 22, .Tag = U16, .Field = &K::QivonErrorcode},
-    {.Nr = 23, .Tag = U16, .Field = &K::QivonTimeSlotLen},
-    {.Nr = 24, .Tag = U16, .Field = &K::QivonAlarmBaudrate},
-    {.Nr = 25, .Tag = U16, .Field = &K::QivonRelayReset},
-    {.Nr = 26, .Tag = U16, .Field = &K::QivonZavJuvParity},
-    {.Nr = 27, .Tag = U16, .Field = &K::QivonZavJuvBuild2min},
+    {.Nr = 23, .Tag = U16, .Field = &K::QivonTimeSlotLen, .Control = "SpinEditSysKomQivonTimeSlotLen"},
+    {.Nr = 24, .Tag = U16, .Field = &K::QivonAlarmBaudrate, .Control = "CmbBoxSysKomQivonAlarmBaudrate"},
+    {.Nr = 25, .Tag = U16, .Field = &K::QivonRelayReset, .Control = "CmbBoxSysKomQivonRelayReset"},
+    {.Nr = 26, .Tag = U16, .Field = &K::QivonZavJuvParity, .Control = "ChkBoxSysKomQivonZavJuvParity"},
+    {.Nr = 27, .Tag = U16, .Field = &K::QivonZavJuvBuild2min, .Control = "ChkBoxSysKomQivonZavJuvBuild2min"},
     {.Nr = 28, .Tag = Nul, .Field = &K::QivonChanToSend, .TextIn = Trim},
     {.Nr = 29, .Tag = U32, .Field = &K::QivonSendezeitraumSec},
 };
@@ -61,14 +62,14 @@ const Spec InmarsatParams[] = {
     {.Nr = 3, .Tag = U32, .Field = &K::InmarsatIntervall},
     {.Nr = 4, .Tag = U16, .Field = &K::InmarsatPermaPower},
     {.Nr = 5, .Tag = Nul, .Field = &K::InmarsatChanToSend, .TextIn = Trim},
-    {.Nr = 6, .Tag = U16, .Field = &K::InmarsatDataNetworks},
+    {.Nr = 6, .Tag = U16, .Field = &K::InmarsatDataNetworks, .Control = "SpinEditSysKomInmarsatDataNetworks"},
 };
 
 const Spec OrbcomParams[] = {
-    {.Nr = 2, .Tag = U16, .Field = &K::OrbcomGatewayID},
-    {.Nr = 3, .Tag = U16, .Field = &K::OrbcomSpeedDial},
+    {.Nr = 2, .Tag = U16, .Field = &K::OrbcomGatewayID, .Control = "SpinEditSysKomOrbcomGatewayID"},
+    {.Nr = 3, .Tag = U16, .Field = &K::OrbcomSpeedDial, .Control = "SpinEditSysKomOrbcomSpeedDial"},
     {.Nr = 4, .Tag = U32, .Field = &K::OrbcomSendeIntervall},
-    {.Nr = 5, .Tag = U16, .Field = &K::OrbcomErrorcode},
+    {.Nr = 5, .Tag = U16, .Field = &K::OrbcomErrorcode, .Control = "ChkBoxSysKomOrbcomErrorCode"},
     {.Nr = 6, .Tag = Nul, .Field = &K::OrbcomTransmitterID, .TextIn = AsStored},
 };
 
@@ -86,9 +87,9 @@ const Spec SDISlaveParams[] = {
 const Spec STTDataParams[] = {
     {.Nr = 2, .Tag = U32, .Field = &K::STTDataCycle},
     {.Nr = 3, .Tag = U32, .Field = &K::STTDataCycleLimitLvl1},
-    {.Nr = 4, .Tag = Nul, .Field = &K::STTDataRufNr, .TextIn = Trim},
-    {.Nr = 5, .Tag = U16, .Field = &K::STTDataMaxFolgeSMS},
-    {.Nr = 6, .Tag = U16, .Field = &K::STTDataProtTyp},
+    {.Nr = 4, .Tag = Nul, .Field = &K::STTDataRufNr, .TextIn = Trim, .Control = "EditSysKomSTTDataRufNr"},
+    {.Nr = 5, .Tag = U16, .Field = &K::STTDataMaxFolgeSMS, .Control = "SpinEditSysKomSTTDataMaxFolgeSMS"},
+    {.Nr = 6, .Tag = U16, .Field = &K::STTDataProtTyp, .Control = "CmbBoxSysKomSTTDataProtTyp"},
     {.Nr = 7, .Tag = Nul, .Field = &K::STTDataChanToSend, .TextIn = Trim},
     // Stored 0..4 for SMS, X.31, line, GPRS, LAN adapter.
     {.Nr = 8,
@@ -99,25 +100,25 @@ const Spec STTDataParams[] = {
     {.Nr = 10, .Tag = U32, .Field = &K::STTDataCycleLimitLvl3},
     {.Nr = 11, .Tag = U32, .Field = &K::STTDataCycleLimitLvl4},
     {.Nr = 12, .Tag = U32, .Field = &K::STTDataCycleLimitLvl5},
-    {.Nr = 13, .Tag = U16, .Field = &K::STTDataWahlversuche},
-    {.Nr = 14, .Tag = U16, .Field = &K::STTDataWahlpause},
-    {.Nr = 15, .Tag = U16, .Field = &K::STTTimeCtrlMode},
+    {.Nr = 13, .Tag = U16, .Field = &K::STTDataWahlversuche, .Control = "SpinEditSysKomSTTDataWahlversuche"},
+    {.Nr = 14, .Tag = U16, .Field = &K::STTDataWahlpause, .Control = "SpinEditSysKomSTTDataWahlpause"},
+    {.Nr = 15, .Tag = U16, .Field = &K::STTTimeCtrlMode, .Control = "CmbBoxSysKomSTTTCtrlMode"},
     {.Nr = 16, .Tag = U32, .Field = &K::STTTimeCtrlSendezeit},
     {.Nr = 17, .Tag = U16, .Field = &K::STTTimeCtrlPreTrig},
-    {.Nr = 18, .Tag = U16, .Field = &K::STTTimeCtrlJitter},
-    {.Nr = 19, .Tag = U16, .Field = &K::STTTimeCtrlSlotLen},
+    {.Nr = 18, .Tag = U16, .Field = &K::STTTimeCtrlJitter, .Control = "SpinEditSysKomSTTTCtrlJitter"},
+    {.Nr = 19, .Tag = U16, .Field = &K::STTTimeCtrlSlotLen, .Control = "SpinEditSysKomSTTTCtrlSlotLen"},
     {.Nr = 20, .Tag = Str, .Field = &K::STTBlockID},
-    {.Nr = 21, .Tag = U16, .Field = &K::STTBlockACK},
-    {.Nr = 22, .Tag = U16, .Field = &K::STTBlockAckTimeout},
-    {.Nr = 23, .Tag = U16, .Field = &K::STTBlockRepeats},
+    {.Nr = 21, .Tag = U16, .Field = &K::STTBlockACK, .Control = "ChkBoxSysKomSTTBlockACK"},
+    {.Nr = 22, .Tag = U16, .Field = &K::STTBlockAckTimeout, .Control = "SpinEditSysKomSTTBlockAckTimeout"},
+    {.Nr = 23, .Tag = U16, .Field = &K::STTBlockRepeats, .Control = "SpinEditSysKomSTTBlockRepeats"},
     {.Nr = 24, .Tag = U16, .Field = &K::STTBlockInfo},
-    {.Nr = 25, .Tag = U16, .Field = &K::STTBlockTimeSyncKorr},
-    {.Nr = 26, .Tag = U16, .Field = &K::STTBlockRedundant},
+    {.Nr = 25, .Tag = U16, .Field = &K::STTBlockTimeSyncKorr, .Control = "SpinEditSysKomSTTBlockTimeSyncKorr"},
+    {.Nr = 26, .Tag = U16, .Field = &K::STTBlockRedundant, .Control = "ChkBoxSysKomSTTBlockRedundant"},
     {.Nr = 27, .Tag = U16, .Field = &K::STTBlockNachholMode},
     {.Nr = 28, .Tag = U16, .Field = &K::STTBlockNachholMaxAnz},
-    {.Nr = 29, .Tag = U16, .Field = &K::STTBackupMode},
+    {.Nr = 29, .Tag = U16, .Field = &K::STTBackupMode, .Control = "ChkBoxSysKomSTTBackupMode"},
     {.Nr = 30, .Tag = U16, .Field = &K::STTBackupXModem, .When = OnFamily25},
-    {.Nr = 31, .Tag = U16, .Field = &K::STTTimeCtrlOffOutofDuration, .When = OnFamily25},
+    {.Nr = 31, .Tag = U16, .Field = &K::STTTimeCtrlOffOutofDuration, .When = OnFamily25, .Control = "ChkBoxSysKomSTTTCtrlOffOutofDuration"},
     {.Nr = 30, .Tag = U16, .Field = &K::STTTimeCtrlOffOutofDuration, .When = OnFamily27},
 };
 
@@ -126,9 +127,9 @@ const Spec STTDataParams[] = {
 const Spec GPRSParams[] = {
     {.Nr = 2, .Tag = U32, .Field = &K::STTGPRSCycle},
     {.Nr = 3, .Tag = Nul, .Field = &K::STTGPRSChanToSend, .TextIn = Trim},
-    {.Nr = 4, .Tag = U16, .Field = &K::STTGPRSProtTyp},
-    {.Nr = 5, .Tag = U16, .Field = &K::STTGPRSTransferTyp},
-    {.Nr = 6, .Tag = U16, .Field = &K::STTGPRSInfodata},
+    {.Nr = 4, .Tag = U16, .Field = &K::STTGPRSProtTyp, .Control = "CmbBoxSysKomSTTGPRSProtTyp"},
+    {.Nr = 5, .Tag = U16, .Field = &K::STTGPRSTransferTyp, .Control = "CmbBoxSysKomSTTGPRSCommTyp"},
+    {.Nr = 6, .Tag = U16, .Field = &K::STTGPRSInfodata, .Control = "ChkBoxSysKomSTTGPRSInfodata"},
     {.Nr = 7, .Tag = Nul, .Field = &K::STTGPRSCustomString, .TextIn = AsStored},
     {.Nr = 8, .Tag = Nul, .Field = &K::STTGPRSProvName, .TextIn = Trim},
     {.Nr = 9, .Tag = Nul, .Field = &K::STTGPRSProvAccessPointName, .TextIn = Trim},
@@ -148,7 +149,7 @@ const Spec GPRSParams[] = {
     {.Nr = 23, .Tag = Nul, .Field = &K::STTGPRSSMTPSenderAddress, .TextIn = Trim},
     {.Nr = 24, .Tag = Nul, .Field = &K::STTGPRSSMTPReceiverAddress, .TextIn = Trim},
     {.Nr = 25, .Tag = U16, .Field = &K::STTGPRSFTPPort},
-    {.Nr = 26, .Tag = U16, .Field = &K::STTGPRSFTPPassiv},
+    {.Nr = 26, .Tag = U16, .Field = &K::STTGPRSFTPPassiv, .Control = "ChkBoxSysKomSTTGPRSFTPPassiv"},
     {.Nr = 27, .Tag = U32, .Field = &K::STTGPRSCycleOffset},
     {.Nr = 28, .Tag = U32, .Field = &K::STTGPRSCycleLimitLvl1},
     {.Nr = 29, .Tag = U32, .Field = &K::STTGPRSCycleLimitLvl2},
@@ -168,7 +169,7 @@ const Spec GPRSParams[] = {
          [](K& k, const ParamVariant& v) {
              DecodeSTTGPRSHTTPPostString(k, paramtable::textIn(v, TTextIn::NoTerminator, 0));
          }},
-    {.Nr = 40, .Tag = U16, .Field = &K::STTGPRSDataRedundanz},
+    {.Nr = 40, .Tag = U16, .Field = &K::STTGPRSDataRedundanz, .Control = "ChkBoxSysKomSTTGPRSDataRedundanz"},
     {.Nr = 41, .Tag = U16, .Field = &K::STTGPRSFTP2RedundantSrv},
     // Recomputed by the port from the tree; never taken back.
     {.Nr = 42, .Tag = U32, .Field = &K::STTGPRSDataPeriod20KB, .WriteOnly = true},
@@ -186,6 +187,7 @@ const Spec GPRSCopyParams[] = {
      .Out = [](const K&) { return ParamVariant::fromString(QByteArray()); },
      .WriteOnly = true},
 };
+// clang-format on
 
 // VRQ2000 addresses: three decimal digit groups of 2, 4 and 4 digits.
 constexpr int VRQGroupStart[3] = {0, 2, 6};
@@ -213,8 +215,9 @@ template <int G> Spec vrqAdr1Group()
             .In = [](K& k, const ParamVariant& v) { setVrqGroup(k.VRQAdr1, G, v.toInt32()); }};
 }
 
+// clang-format off
 const Spec VRQParams[] = {
-    {.Nr = 2, .Tag = U16, .Field = &K::VRQAktiv},
+    {.Nr = 2, .Tag = U16, .Field = &K::VRQAktiv, .Control = "ChkBoxSysKomVRQAktiv"},
     vrqAdr1Group<0>(),
     vrqAdr1Group<1>(),
     vrqAdr1Group<2>(),
@@ -235,13 +238,13 @@ const Spec VRQParams[] = {
              for (int i = 0; i < items.size() && i < 15; ++i)
                  setVrqGroup(k.VRQAdr5[size_t(i / 3)], i % 3, items[i]);
          }},
-    {.Nr = 7, .Tag = U16, .Field = &K::VRQMom},
-    {.Nr = 8, .Tag = U16, .Field = &K::VRQCRC},
-    {.Nr = 9, .Tag = U16, .Field = &K::VRQQuit},
-    {.Nr = 10, .Tag = U16, .Field = &K::VRQRep},
-    {.Nr = 11, .Tag = U16, .Field = &K::VRQQuitTime},
-    {.Nr = 12, .Tag = U16, .Field = &K::VRQMaxTime},
-    {.Nr = 13, .Tag = U16, .Field = &K::VRQRTSTime},
+    {.Nr = 7, .Tag = U16, .Field = &K::VRQMom, .Control = "CmbBoxSysKomVRQMom"},
+    {.Nr = 8, .Tag = U16, .Field = &K::VRQCRC, .Control = "ChkBoxSysKomVRQCRC"},
+    {.Nr = 9, .Tag = U16, .Field = &K::VRQQuit, .Control = "ChkBoxSysKomVRQQuit"},
+    {.Nr = 10, .Tag = U16, .Field = &K::VRQRep, .Control = "SpinEditSysKomVRQRep"},
+    {.Nr = 11, .Tag = U16, .Field = &K::VRQQuitTime, .Control = "SpinEditSysKomVRQQuitTime"},
+    {.Nr = 12, .Tag = U16, .Field = &K::VRQMaxTime, .Control = "SpinEditSysKomVRQMaxTime"},
+    {.Nr = 13, .Tag = U16, .Field = &K::VRQRTSTime, .Control = "SpinEditSysKomVRQRTSTime"},
     {.Nr = 14,
      .Tag = Str,
      .Out =
@@ -250,11 +253,19 @@ const Spec VRQParams[] = {
          },
      .In = [](K& k,
               const ParamVariant& v) { k.VRQKanalTypNo = v.toString().left(150).leftJustified(150, '\0'); }},
-    {.Nr = 15, .Tag = U16, .Field = &K::VRQQuitMldg},
-    {.Nr = 16, .Tag = U16, .Field = &K::VRQTiefeSammeldatei},
+    {.Nr = 15, .Tag = U16, .Field = &K::VRQQuitMldg, .Control = "SpinEditSysKomVRQQuitMldg"},
+    {.Nr = 16, .Tag = U16, .Field = &K::VRQTiefeSammeldatei, .Control = "SpinEditSysKomVRQTiefeSammeldatei"},
 };
+// clang-format on
 
 } // namespace
+
+TSysKomParamTable SysKomSubModuleParams(int kind)
+{
+    static const TSysKomParamTable tables[SysKomSubKindCount] = {
+        QivonParams, InmarsatParams, OrbcomParams, SDISlaveParams, STTDataParams, VRQParams, GPRSParams};
+    return kind >= 0 && kind < SysKomSubKindCount ? tables[kind] : TSysKomParamTable();
+}
 
 TSysKomSubFunc::TSysKomSubFunc(int32_t typNr, int32_t taskID, TSysKomParamTable params) : Params(params)
 {
@@ -403,32 +414,13 @@ void TSystemKomFunc::MirrorBackupSettings()
         return;
     if (STTBackupMode == 1) {
         // The backup port keeps its own mode, dial number, attempts, pause and X-Modem choice.
-        TSysKomTransmission& o = *other;
-        o.STTDataCycle = STTDataCycle;
-        o.STTDataCycleLimitLvl1 = STTDataCycleLimitLvl1;
-        o.STTDataCycleLimitLvl2 = STTDataCycleLimitLvl2;
-        o.STTDataCycleLimitLvl3 = STTDataCycleLimitLvl3;
-        o.STTDataCycleLimitLvl4 = STTDataCycleLimitLvl4;
-        o.STTDataCycleLimitLvl5 = STTDataCycleLimitLvl5;
-        o.STTDataProtTyp = STTDataProtTyp;
-        o.STTDataMaxFolgeSMS = STTDataMaxFolgeSMS;
-        o.STTDataChanToSend = STTDataChanToSend;
-        o.STTTimeCtrlSendezeit = STTTimeCtrlSendezeit;
-        o.STTTimeCtrlPreTrig = STTTimeCtrlPreTrig;
-        o.STTTimeCtrlMode = STTTimeCtrlMode;
-        o.STTTimeCtrlJitter = STTTimeCtrlJitter;
-        o.STTTimeCtrlSlotLen = STTTimeCtrlSlotLen;
-        o.STTTimeCtrlOffOutofDuration = STTTimeCtrlOffOutofDuration;
-        o.STTBlockTimeSyncKorr = STTBlockTimeSyncKorr;
-        o.STTBlockRepeats = STTBlockRepeats;
-        o.STTBlockID = STTBlockID;
-        o.STTBlockAckTimeout = STTBlockAckTimeout;
-        o.STTBlockACK = STTBlockACK;
-        o.STTBlockInfo = STTBlockInfo;
-        o.STTBlockRedundant = STTBlockRedundant;
-        o.STTBlockNachholMode = STTBlockNachholMode;
-        o.STTBlockNachholMaxAnz = STTBlockNachholMaxAnz;
-        o.STTBackupMode = 2;
+        const TSysKomTransmission own = *other;
+        CopyParamFields<K>(*this, *other, STTDataParams);
+        other->STTDataRufNr = own.STTDataRufNr;
+        other->STTDataWahlversuche = own.STTDataWahlversuche;
+        other->STTDataWahlpause = own.STTDataWahlpause;
+        other->STTBackupXModem = own.STTBackupXModem;
+        other->STTBackupMode = 2;
     } else if (STTBackupMode == 0 && other->STTBackupMode == 2) {
         other->STTBackupMode = 0;
     }

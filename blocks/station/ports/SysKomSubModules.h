@@ -74,6 +74,10 @@ public:
     void ReadParamsGPRS34(const TReadParam& p) override;
 };
 
+// The port's parameters a sub-module kind (TSysKomSubKind) stores; their
+// entries name the port page's controls that show them.
+TSysKomParamTable SysKomSubModuleParams(int kind);
+
 // A sub-module of the kind (TSysKomSubKind) for port `instanz`.
 std::unique_ptr<TFuncObj> CreateSysKomSubModule(int kind, int instanz);
 void RegisterSysKomSubModuleCreators();

@@ -47,6 +47,12 @@ QByteArray channelIds(const QByteArray& chanToSend)
     return ids.join(" / ");
 }
 
+// A printout row of the port: the value and its label (a text id or a text).
+void row(QByteArray& s, int level, const ParamVariant& value, const ParamVariant& label)
+{
+    ParamPrintLine(s, 1, "", level, value, ParamVariant(), label);
+}
+
 } // namespace
 
 QByteArray TSystemKomFunc::XMLPrintParams(const TPrintContext&)
@@ -55,40 +61,39 @@ QByteArray TSystemKomFunc::XMLPrintParams(const TPrintContext&)
     if (DeviceType28Flag)
         return s;
     const bool brixomat = !DeviceType27Flag;
-    ParamPrintLine(s, 1, "", 0, QByteArray(), ParamVariant(), TypText);
-    ParamPrintLine(s, 1, "", 1, QByteArray(), ParamVariant(), 362);
-    ParamPrintLine(s, 1, "", 2, SysKomBaudText(SysBaudrate) + " (8N1)", ParamVariant(), 444);
-    ParamPrintLine(s, 1, "", 2, GeraetAdresse, ParamVariant(), 436);
+    row(s, 0, QByteArray(), TypText);
+    row(s, 1, QByteArray(), 362);
+    row(s, 2, SysKomBaudText(SysBaudrate) + " (8N1)", 444);
+    row(s, 2, GeraetAdresse, 436);
     // The password itself stays out of printouts and exports.
-    ParamPrintLine(s, 1, "", 2, TrimBytes(BedienCode1).isEmpty() ? QByteArray("-") : QByteArray("****"),
-                   ParamVariant(), 5712);
+    row(s, 2, TrimBytes(BedienCode1).isEmpty() ? QByteArray("-") : QByteArray("****"), 5712);
     if (brixomat)
-        ParamPrintLine(s, 1, "", 2, flag(IrDAdisable), ParamVariant(), 6049);
+        row(s, 2, flag(IrDAdisable), 6049);
     const bool modem = ModemAktiv == 1;
     if (modem && MdmKlemmeCtrl > 0) {
         const QStringList relays = SysKomRelayItems();
         const QByteArray relay =
             MdmKlemmeCtrl < relays.size() ? relays[MdmKlemmeCtrl].toLatin1() : QByteArray();
-        ParamPrintLine(s, 1, "", 2, relay, ParamVariant(), 5718);
+        row(s, 2, relay, 5718);
         QByteArrayList times;
         for (int32_t t : MdmSchaltzeit)
             times << SecToMinSecStr(t / 60);
-        ParamPrintLine(s, 1, "", 3, times.join(" / "), ParamVariant(), lang(5719) + " 1 - 4");
-        ParamPrintLine(s, 1, "", 3, QByteArray::number(MdmSchaltDauer) + "min", ParamVariant(), 5720);
-        ParamPrintLine(s, 1, "", 3, QByteArray::number(MdmLagTime) + " s", ParamVariant(), 5955);
+        row(s, 3, times.join(" / "), lang(5719) + " 1 - 4");
+        row(s, 3, QByteArray::number(MdmSchaltDauer) + "min", 5720);
+        row(s, 3, QByteArray::number(MdmLagTime) + " s", 5955);
     }
-    ParamPrintLine(s, 1, "", 1, flag(ModemAktiv), ParamVariant(), 5716);
+    row(s, 1, flag(ModemAktiv), 5716);
     if (modem) {
-        ParamPrintLine(s, 1, "", 2, ModemInitStr, ParamVariant(), 5066);
+        row(s, 2, ModemInitStr, 5066);
         ParamPrintLine(s, 0, "STATIONPHONENO1", 2, MdmEigeneRufNr, MdmEigeneRufNr, 435);
         if (brixomat)
-            ParamPrintLine(s, 1, "", 2, flag(MdmManagerAktiv), ParamVariant(), 5729);
-        ParamPrintLine(s, 1, "", 2, flag(MdmGSMLANAktiv), ParamVariant(), 5725);
+            row(s, 2, flag(MdmManagerAktiv), 5729);
+        row(s, 2, flag(MdmGSMLANAktiv), 5725);
         if (MdmGSMLANAktiv == 1) {
-            ParamPrintLine(s, 1, "", 2, MdmGsmEmailNo, ParamVariant(), 5726);
-            ParamPrintLine(s, 1, "", 2, MdmGsmFaxNo, ParamVariant(), 5727);
-            ParamPrintLine(s, 1, "", 2, MdmGsmSmsPduStr1, ParamVariant(), QByteArray(SysKomPduStr1Caption));
-            ParamPrintLine(s, 1, "", 2, MdmGsmSmsPduStr2, ParamVariant(), QByteArray(SysKomPduStr2Caption));
+            row(s, 2, MdmGsmEmailNo, 5726);
+            row(s, 2, MdmGsmFaxNo, 5727);
+            row(s, 2, MdmGsmSmsPduStr1, QByteArray(SysKomPduStr1Caption));
+            row(s, 2, MdmGsmSmsPduStr2, QByteArray(SysKomPduStr2Caption));
         }
     }
     printTransmission(s);
@@ -105,23 +110,21 @@ void TSystemKomFunc::PassPrintContext(TPrintContext& pc) const
 void TSystemKomFunc::printTransmission(QByteArray& s)
 {
     const int mode = STTDataModeAktiv;
-    ParamPrintLine(s, 1, "", 1, listItem(SysKomModeItems(), mode), ParamVariant(), 6051);
+    row(s, 1, listItem(SysKomModeItems(), mode), 6051);
     if (mode >= 1 && mode <= 3) {
-        ParamPrintLine(s, 1, "", 2, cycleCaption(STTDataCycle), ParamVariant(), 5564);
-        ParamPrintLine(s, 1, "", 2, SecToMinSecStr(STTTimeCtrlSendezeit / 60), ParamVariant(), 6059);
+        row(s, 2, cycleCaption(STTDataCycle), 5564);
+        row(s, 2, SecToMinSecStr(STTTimeCtrlSendezeit / 60), 6059);
         for (int32_t level : {STTDataCycleLimitLvl1, STTDataCycleLimitLvl2, STTDataCycleLimitLvl3,
                               STTDataCycleLimitLvl4, STTDataCycleLimitLvl5})
-            ParamPrintLine(s, 1, "", 2, cycleCaption(level), ParamVariant(), 5565);
-        ParamPrintLine(s, 1, "", 2, STTDataRufNr, ParamVariant(), 435);
-        ParamPrintLine(s, 1, "", 2, listItem(SysKomDataFormatItems(), STTDataProtTyp), ParamVariant(), 6723);
+            row(s, 2, cycleCaption(level), 5565);
+        row(s, 2, STTDataRufNr, 435);
+        row(s, 2, listItem(SysKomDataFormatItems(), STTDataProtTyp), 6723);
         if (mode == 2 || mode == 3)
-            ParamPrintLine(s, 1, "", 2,
-                           QByteArray::number(STTDataWahlversuche) + " / " +
-                               QByteArray::number(STTDataWahlpause),
-                           ParamVariant(), 6065);
+            row(s, 2, QByteArray::number(STTDataWahlversuche) + " / " + QByteArray::number(STTDataWahlpause),
+                6065);
         if (mode == 1)
-            ParamPrintLine(s, 1, "", 2, QByteArray::number(STTDataMaxFolgeSMS), ParamVariant(), 6061);
-        ParamPrintLine(s, 1, "", 2, channelIds(STTDataChanToSend), ParamVariant(), 6062);
+            row(s, 2, QByteArray::number(STTDataMaxFolgeSMS), 6061);
+        row(s, 2, channelIds(STTDataChanToSend), 6062);
     }
     if (QivonelAktiv) {
         const QByteArray baud = TrimBytes(listItem(SysKomQivonBaudItems(), QivonBaudrate));
@@ -142,36 +145,27 @@ void TSystemKomFunc::printTransmission(QByteArray& s)
             MessageDlgLang("Please check parameter  STATIONPLATFORMDATAPERIOD ! (is zero)", mtWarning, mbOK,
                            0);
     }
-    ParamPrintLine(s, 1, "", 1, ParamVariant::fromBool(InmarsatAktiv), ParamVariant(),
-                   QByteArray("Inmarsat-C transceiver connected to RS232"));
+    row(s, 1, ParamVariant::fromBool(InmarsatAktiv), QByteArray("Inmarsat-C transceiver connected to RS232"));
     if (InmarsatAktiv) {
-        ParamPrintLine(s, 1, "", 2,
-                       tableCaption(InmarsatIntervalTable, InmarsatIntervalIndex(InmarsatIntervall)),
-                       ParamVariant(), QByteArray("Interval"));
-        ParamPrintLine(s, 1, "", 2, ParamVariant::fromBool(InmarsatPermaPower == 0), ParamVariant(),
-                       QByteArray("Permanent power supply"));
-        ParamPrintLine(s, 1, "", 2, QByteArray::number(InmarsatDataNetworks), ParamVariant(),
-                       QByteArray("Data Networks entry (DNID)"));
-        ParamPrintLine(s, 1, "", 2, channelIds(InmarsatChanToSend), ParamVariant(), 6062);
+        row(s, 2, tableCaption(InmarsatIntervalTable, InmarsatIntervalIndex(InmarsatIntervall)),
+            QByteArray("Interval"));
+        row(s, 2, ParamVariant::fromBool(InmarsatPermaPower == 0), QByteArray("Permanent power supply"));
+        row(s, 2, QByteArray::number(InmarsatDataNetworks), QByteArray("Data Networks entry (DNID)"));
+        row(s, 2, channelIds(InmarsatChanToSend), 6062);
     }
-    ParamPrintLine(s, 1, "", 1, ParamVariant::fromBool(OrbcomAktiv), ParamVariant(),
-                   QByteArray("ORBCOMM transmitter connected to RS232"));
+    row(s, 1, ParamVariant::fromBool(OrbcomAktiv), QByteArray("ORBCOMM transmitter connected to RS232"));
     if (OrbcomAktiv) {
-        ParamPrintLine(s, 1, "", 2, QByteArray::number(OrbcomGatewayID), ParamVariant(),
-                       QByteArray("Gateway ID"));
-        ParamPrintLine(s, 1, "", 2, QByteArray::number(OrbcomSpeedDial), ParamVariant(),
-                       QByteArray("Speed dial (Internet e-mail)"));
-        ParamPrintLine(s, 1, "", 2,
-                       tableCaption(OrbcomIntervalTable, OrbcomIntervalIndex(OrbcomSendeIntervall)),
-                       ParamVariant(), QByteArray("Transmission interval"));
-        ParamPrintLine(s, 1, "", 2, flag(OrbcomErrorcode), ParamVariant(),
-                       QByteArray("Error code if value error"));
+        row(s, 2, QByteArray::number(OrbcomGatewayID), QByteArray("Gateway ID"));
+        row(s, 2, QByteArray::number(OrbcomSpeedDial), QByteArray("Speed dial (Internet e-mail)"));
+        row(s, 2, tableCaption(OrbcomIntervalTable, OrbcomIntervalIndex(OrbcomSendeIntervall)),
+            QByteArray("Transmission interval"));
+        row(s, 2, flag(OrbcomErrorcode), QByteArray("Error code if value error"));
         ParamPrintLine(s, 0, "ORBCOMMTRANSMITTERID", 2, OrbcomTransmitterID, OrbcomTransmitterID,
                        QByteArray("Transmitter ID (e-mail address)"));
     }
-    ParamPrintLine(s, 1, "", 1, ParamVariant::fromBool(SDISlaveAktiv), ParamVariant(), 5724);
+    row(s, 1, ParamVariant::fromBool(SDISlaveAktiv), 5724);
     if (SDISlaveAktiv) {
-        ParamPrintLine(s, 1, "", 2, QByteArray(1, SDISlaveAdr), ParamVariant(), 5780);
-        ParamPrintLine(s, 1, "", 2, lang(SDISlaveMode == 0 ? 5572 : 5571), ParamVariant(), 5009);
+        row(s, 2, QByteArray(1, SDISlaveAdr), 5780);
+        row(s, 2, lang(SDISlaveMode == 0 ? 5572 : 5571), 5009);
     }
 }
