@@ -76,6 +76,11 @@ protected:
     void TearDown() override { close(); }
 
     bool shown(Tab t) const { return page->TabShown(t); }
+    // A control the page builds without a member, by its name.
+    template <class W = QWidget> W* control(const char* name) const
+    {
+        return FindControl<W>(page.get(), name);
+    }
     QStringList modeItems() const
     {
         QStringList items;

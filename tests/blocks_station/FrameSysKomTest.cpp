@@ -1,8 +1,8 @@
 // The serial-port page offscreen: what the block shows and takes back, the
 // tab rules of the connected device, the modem, GSM and LAN rules, presets,
 // the activation times and the printout lines of the port.
-#include "FrameSysKomFixture.h"
 #include "blocks/station/ports/FrameSysKom.h"
+#include "FrameSysKomFixture.h"
 #include "blocks/station/ports/SystemKomFunc.h"
 #include "common/DeviceFamily.h"
 #include "common/LangText.h"
@@ -102,16 +102,17 @@ TEST_F(FrameSysKomTest, SwitchingOutputGovernsTheActivationControls)
     EXPECT_EQ(page->MaskEditSysKomMdmCtrlActTime[0]->text(), "06:00");
     EXPECT_EQ(page->MaskEditSysKomMdmCtrlActTime[1]->text(), "29:59");
     EXPECT_TRUE(page->MaskEditSysKomMdmCtrlActTime[0]->isEnabled());
-    EXPECT_TRUE(page->SpinEditSysKomMdmCtrlActDauer->isEnabled());
+    EXPECT_TRUE(control<QSpinBox>("SpinEditSysKomMdmCtrlActDauer")->isEnabled());
 
     // "---" disables everything, whatever the modem box says.
     page->CmbBoxSysKomMdmCtrlKlemme->setCurrentIndex(0);
     page->CmbBoxSysKomMdmCtrlKlemmeChange(page->CmbBoxSysKomMdmCtrlKlemme);
     for (QWidget* w : std::initializer_list<QWidget*>{
              page->MaskEditSysKomMdmCtrlActTime[0], page->MaskEditSysKomMdmCtrlActTime[3],
-             page->LblSysKomMdmCtrlActTime12, page->LblSysKomMdmCtrlActTimeSlash2,
-             page->SpinEditSysKomMdmCtrlActDauer, page->LblSysKomMdmCtrlActDauer,
-             page->SpinEditSysKomMdmCtrlActLagTime, page->LblSysKomMdmCtrlActLagTime})
+             control<QLabel>("LblSysKomMdmCtrlActTime12"), control<QLabel>("LblSysKomMdmCtrlActTimeSlash2"),
+             control<QSpinBox>("SpinEditSysKomMdmCtrlActDauer"), control<QLabel>("LblSysKomMdmCtrlActDauer"),
+             control<QSpinBox>("SpinEditSysKomMdmCtrlActLagTime"),
+             control<QLabel>("LblSysKomMdmCtrlActLagTime")})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
 
     // A time past the day becomes the switched-off time; with none left
@@ -121,10 +122,10 @@ TEST_F(FrameSysKomTest, SwitchingOutputGovernsTheActivationControls)
     page->MaskEditSysKomMdmCtrlActTime[0]->setText("25:10");
     page->MskEdiSysKomMdmCtrlActTimeXExit(page->MaskEditSysKomMdmCtrlActTime[0]);
     EXPECT_EQ(page->MaskEditSysKomMdmCtrlActTime[0]->text(), "29:59");
-    EXPECT_FALSE(page->SpinEditSysKomMdmCtrlActDauer->isEnabled());
+    EXPECT_FALSE(control<QSpinBox>("SpinEditSysKomMdmCtrlActDauer")->isEnabled());
     page->MaskEditSysKomMdmCtrlActTime[2]->setText("23:59");
     page->MskEdiSysKomMdmCtrlActTimeXExit(page->MaskEditSysKomMdmCtrlActTime[2]);
-    EXPECT_TRUE(page->SpinEditSysKomMdmCtrlActDauer->isEnabled());
+    EXPECT_TRUE(control<QSpinBox>("SpinEditSysKomMdmCtrlActDauer")->isEnabled());
     page->MaskEditSysKomMdmCtrlActTime[3]->clear();
     b->ReDispParams();
     EXPECT_EQ(b->MdmKlemmeCtrl, 2);
@@ -144,7 +145,7 @@ TEST_F(FrameSysKomTest, Com2LacksSatelliteSdiAddressAndPassword)
     }
     EXPECT_FALSE(page->MaskEditSysKomGeraetAdresse->isVisibleTo(page.get()));
     EXPECT_FALSE(page->MaskEditSysKomBedienCode1->isVisibleTo(page.get()));
-    EXPECT_FALSE(page->LblSysKomGeraetAdresse->isVisibleTo(page.get()));
+    EXPECT_FALSE(control<QLabel>("LblSysKomGeraetAdresse")->isVisibleTo(page.get()));
     EXPECT_FALSE(page->ChkBoxSysKomIrDAdisable->isVisibleTo(page.get()));
     ASSERT_EQ(page->CmbBoxSysKomMdmPreset->count(), 10);
     EXPECT_EQ(page->CmbBoxSysKomMdmPreset->itemText(9), "MicroLink 56k i Voice");
@@ -315,7 +316,7 @@ TEST_F(FrameSysKomTest, PresetsFillTheInitStringAndFindItAgain)
     EXPECT_EQ(page->EditSysKomMdmInit->text(), "AT&FQ0E0X0&D0S0=5");
     EXPECT_EQ(page->EditSysKomMdmGsmSimPIN->text(), "");
     EXPECT_FALSE(page->EditSysKomMdmGsmSimPIN->isEnabled());
-    EXPECT_FALSE(page->LblSysKomMdmGSMSimPIN2->isEnabled());
+    EXPECT_FALSE(control<QLabel>("LblSysKomMdmGSMSimPIN2")->isEnabled());
     page->CmbBoxSysKomMdmPreset->setCurrentIndex(8);
     page->CmbBoxSysKomMdmPresetChange(page->CmbBoxSysKomMdmPreset);
     EXPECT_EQ(page->EditSysKomMdmInit->text(), "AT&FE0X3\\T12&D0S0=5+IFC=0,0");
@@ -349,9 +350,9 @@ TEST_F(FrameSysKomTest, TheCaptionsNameThePort)
     LanguageOffset = 10000;
     open("025", 2);
     EXPECT_EQ(page->GrpBoxSysKom->title(), " Communication interface COM2 ");
-    EXPECT_EQ(page->LblSysKomBaudrate->text(), "Baudrate  (8N1)");
-    EXPECT_EQ(page->LblSysKomMdmCtrlActDauer->text(), "Duration  [min]");
-    EXPECT_EQ(page->LblSysKomMdmRufNr->text(), "Dial no. (Station)");
+    EXPECT_EQ(control<QLabel>("LblSysKomBaudrate")->text(), "Baudrate  (8N1)");
+    EXPECT_EQ(control<QLabel>("LblSysKomMdmCtrlActDauer")->text(), "Duration  [min]");
+    EXPECT_EQ(control<QLabel>("LblSysKomMdmRufNr")->text(), "Dial no. (Station)");
     EXPECT_EQ(page->PageControlSysKom->tabText(Tab::TabSTTData), "Data transmission");
     SetFamilyFlagsFromSelDeviceNo("02800");
     EXPECT_EQ(TSystemKomFunc(1).TypText, "");
@@ -363,7 +364,7 @@ TEST_F(FrameSysKomTest, PduStringsAreForServiceOnly)
         ServiceMode = service;
         open("025", 1);
         EXPECT_EQ(page->EditSysKomMdmGSMPDUStr1->isHidden(), !service);
-        EXPECT_EQ(page->LblSysKomMdmGSMPDUStr2->isHidden(), !service);
+        EXPECT_EQ(control<QLabel>("LblSysKomMdmGSMPDUStr2")->isHidden(), !service);
     }
 }
 
@@ -403,8 +404,8 @@ TEST_F(FrameSysKomTest, WhatThePageTakesIsShownAgainAfterWritingAndReading)
         page->CmbBoxSysKomMdmCtrlKlemme->setCurrentIndex(1);
         page->CmbBoxSysKomMdmCtrlKlemmeChange(page->CmbBoxSysKomMdmCtrlKlemme);
         page->MaskEditSysKomMdmCtrlActTime[1]->setText("06:30");
-        page->SpinEditSysKomMdmCtrlActDauer->setValue(30);
-        page->SpinEditSysKomMdmCtrlActLagTime->setValue(20);
+        control<QSpinBox>("SpinEditSysKomMdmCtrlActDauer")->setValue(30);
+        control<QSpinBox>("SpinEditSysKomMdmCtrlActLagTime")->setValue(20);
         page->EditSysKomMdmGSMSmsNo->setText("+49 172");
         page->EditSysKomMdmGsmSimPIN->setText("4321");
         page->ChkBoxSysKomMdmLANIPDHCP->setChecked(false);

@@ -110,21 +110,17 @@ TFrameSysKom::TFrameSysKom(QWidget* owner) : TFuncFrame(owner)
         CmbBoxSysKomQivonProtocolTyp->removeItem(2);
     }
     // 4.
-    SetShown({LblSysKomQivonChanToSend, ChkLstBoxSysKomQivonChanToSend, ButSysKomQivonChanToSendAll},
-             DeviceType27Flag || (!zelvaneRules && Subtype0252Flag));
+    setRowsShown(this, {"SysKomQivonChanToSend", "SysKomQivonChanToSendAll"},
+                 DeviceType27Flag || (!zelvaneRules && Subtype0252Flag));
     // 5. Address and password belong to COM1; IrDA to Brixomat's COM1.
     if (Instanz == 2)
-        SetShown({LblSysKomGeraetAdresse, MaskEditSysKomGeraetAdresse, LblSysKomBedienCode1,
-                  MaskEditSysKomBedienCode1},
-                 false);
+        setRowsShown(this, {"SysKomGeraetAdresse", "SysKomBedienCode1"}, false);
     ChkBoxSysKomIrDAdisable->setVisible(!zelvaneRules && Instanz == 1);
     // 6. The modem presets of the port.
     for (int row = 0; row < SysKomMdmPresetCount(Instanz); ++row)
         CmbBoxSysKomMdmPreset->addItem(QString::fromLatin1(SysKomMdmPresetTable[row].Item));
     // 7. The PDU strings are for service only.
-    SetShown(
-        {LblSysKomMdmGSMPDUStr1, EditSysKomMdmGSMPDUStr1, LblSysKomMdmGSMPDUStr2, EditSysKomMdmGSMPDUStr2},
-        ServiceMode);
+    setRowsShown(this, {"SysKomMdmGSMPDUStr1", "SysKomMdmGSMPDUStr2"}, ServiceMode);
     // 8.
     ChkBoxSysKomModemAktivClick(nullptr);
     // 9.
@@ -155,7 +151,7 @@ TFrameSysKom::TFrameSysKom(QWidget* owner) : TFuncFrame(owner)
 void TFrameSysKom::buildGeneralTab()
 {
     QWidget* t = tabSheet(TabAllgemein);
-    LblSysKomBaudrate = MakeLangLabel(t, "LblSysKomBaudrate", 10, 12, 250, 0, LangText(444) + "  (8N1)");
+    MakeLangLabel(t, "LblSysKomBaudrate", 10, 12, 250, 0, LangText(444) + "  (8N1)");
     CmbBoxSysKomBaudrate = MakeDropDown(t, "CmbBoxSysKomBaudrate", 270, 10, 100, SysKomBaudItems());
     // The line format is fixed at 8N1: these only carry the block's values.
     for (QWidget* w : std::initializer_list<QWidget*>{
@@ -168,40 +164,36 @@ void TFrameSysKom::buildGeneralTab()
         w->hide();
         w->setEnabled(false);
     }
-    LblSysKomGeraetAdresse =
-        MakeLangLabel(t, "LblSysKomGeraetAdresse", 10, 37, 250, 0, LangText(436) + " / PIN");
+    MakeLangLabel(t, "LblSysKomGeraetAdresse", 10, 37, 250, 0, LangText(436) + " / PIN");
     MaskEditSysKomGeraetAdresse = MakeLineEdit(t, "MaskEditSysKomGeraetAdresse", 270, 35, 60, 4);
     MaskEditSysKomGeraetAdresse->setValidator(
         new QRegularExpressionValidator(QRegularExpression("[0-9]{0,4}"), MaskEditSysKomGeraetAdresse));
-    LblSysKomBedienCode1 = MakeLangLabel(t, "LblSysKomBedienCode1", 10, 62, 250, 5712, "Password");
+    MakeLangLabel(t, "LblSysKomBedienCode1", 10, 62, 250, 5712, "Password");
     MaskEditSysKomBedienCode1 = MakeLineEdit(t, "MaskEditSysKomBedienCode1", 270, 60, 100, 8);
     MaskEditSysKomBedienCode1->setValidator(
         new QRegularExpressionValidator(QRegularExpression("[A-Za-z0-9]{0,8}"), MaskEditSysKomBedienCode1));
     ChkBoxSysKomIrDAdisable =
         MakeLangCheckBox(t, "ChkBoxSysKomIrDAdisable", 10, 90, 400, 6049, "IrDA interface deactivated");
 
-    LblSysKomMdmCtrlKlemme = MakeLangLabel(t, "LblSysKomMdmCtrlKlemme", 10, 132, 400, 5718,
-                                           "Activation control via switching output at terminal block");
+    MakeLangLabel(t, "LblSysKomMdmCtrlKlemme", 10, 132, 400, 5718,
+                  "Activation control via switching output at terminal block");
     CmbBoxSysKomMdmCtrlKlemme =
         MakeDropDown(t, "CmbBoxSysKomMdmCtrlKlemme", 410, 130, 80, SysKomRelayItems());
-    LblSysKomMdmCtrlActTime12 =
-        MakeLangLabel(t, "LblSysKomMdmCtrlActTime12", 30, 162, 230, 0, LangText(5719) + " 1 / 2");
-    LblSysKomMdmCtrlActTimeSlash1 = MakeLangLabel(t, "LblSysKomMdmCtrlActTimeSlash1", 335, 162, 10, 0, "/");
-    LblSysKomMdmCtrlActTime34 =
-        MakeLangLabel(t, "LblSysKomMdmCtrlActTime34", 30, 187, 230, 0, LangText(5719) + " 3 / 4");
-    LblSysKomMdmCtrlActTimeSlash2 = MakeLangLabel(t, "LblSysKomMdmCtrlActTimeSlash2", 335, 187, 10, 0, "/");
+    MakeLangLabel(t, "LblSysKomMdmCtrlActTime12", 30, 162, 230, 0, LangText(5719) + " 1 / 2");
+    MakeLangLabel(t, "LblSysKomMdmCtrlActTimeSlash1", 335, 162, 10, 0, "/");
+    MakeLangLabel(t, "LblSysKomMdmCtrlActTime34", 30, 187, 230, 0, LangText(5719) + " 3 / 4");
+    MakeLangLabel(t, "LblSysKomMdmCtrlActTimeSlash2", 335, 187, 10, 0, "/");
     for (int i = 0; i < 4; ++i) {
         MaskEditSysKomMdmCtrlActTime[i] =
             MakeControl<QLineEdit>(t, numbered("MaskEditSysKomMdmCtrlActTime", i + 1), i % 2 == 0 ? 270 : 350,
                                    160 + 25 * (i / 2), 55, 22);
         MaskEditSysKomMdmCtrlActTime[i]->setInputMask("99:99;_");
     }
-    LblSysKomMdmCtrlActDauer = MakeLangLabel(t, "LblSysKomMdmCtrlActDauer", 30, 212, 230, 0,
-                                             LangText(5174).section(u'(', 0, 0).trimmed() + "  [min]");
-    SpinEditSysKomMdmCtrlActDauer = MakeSpinBox(t, "SpinEditSysKomMdmCtrlActDauer", 270, 210, 1, 1440, 60);
-    LblSysKomMdmCtrlActLagTime =
-        MakeLangLabel(t, "LblSysKomMdmCtrlActLagTime", 30, 237, 230, 5955, "Lag time [s]");
-    SpinEditSysKomMdmCtrlActLagTime = MakeSpinBox(t, "SpinEditSysKomMdmCtrlActLagTime", 270, 235, 0, 99, 10);
+    MakeLangLabel(t, "LblSysKomMdmCtrlActDauer", 30, 212, 230, 0,
+                  LangText(5174).section(u'(', 0, 0).trimmed() + "  [min]");
+    MakeSpinBox(t, "SpinEditSysKomMdmCtrlActDauer", 270, 210, 1, 1440, 60);
+    MakeLangLabel(t, "LblSysKomMdmCtrlActLagTime", 30, 237, 230, 5955, "Lag time [s]");
+    MakeSpinBox(t, "SpinEditSysKomMdmCtrlActLagTime", 270, 235, 0, 99, 10);
 }
 
 void TFrameSysKom::buildModemTab()
@@ -209,12 +201,11 @@ void TFrameSysKom::buildModemTab()
     QWidget* t = tabSheet(TabModem);
     ChkBoxSysKomModemAktiv = MakeLangCheckBox(t, "ChkBoxSysKomModemAktiv", 10, 10, 450, 5716,
                                               "Modem / Terminal adapter connected to RS232C");
-    LblSysKomMdmInit = MakeLangLabel(t, "LblSysKomMdmInit", 30, 37, 150, 5066, "Initializing");
+    MakeLangLabel(t, "LblSysKomMdmInit", 30, 37, 150, 5066, "Initializing");
     EditSysKomMdmInit = MakeLineEdit(t, "EditSysKomMdmInit", 190, 35, 300, 40);
-    LblSysKomMdmPreset = MakeLangLabel(t, "LblSysKomMdmPreset", 30, 62, 150, 5717, "Preset for");
+    MakeLangLabel(t, "LblSysKomMdmPreset", 30, 62, 150, 5717, "Preset for");
     CmbBoxSysKomMdmPreset = MakeDropDown(t, "CmbBoxSysKomMdmPreset", 190, 60, 300, {});
-    LblSysKomMdmRufNr =
-        MakeLangLabel(t, "LblSysKomMdmRufNr", 30, 87, 150, 0, LangText(435) + " (" + LangText(131) + ")");
+    MakeLangLabel(t, "LblSysKomMdmRufNr", 30, 87, 150, 0, LangText(435) + " (" + LangText(131) + ")");
     EditSysKomMdmRufNr = MakeLineEdit(t, "EditSysKomMdmRufNr", 190, 85, 300, 40);
     ChkBoxSysKomMdmManagerAktiv = MakeLangCheckBox(t, "ChkBoxSysKomMdmManagerAktiv", 30, 112, 400, 5729,
                                                    "Modem manager (for Voice announcer)");
@@ -234,14 +225,13 @@ void TFrameSysKom::buildModemTab()
     MakeLineEdit(g, "EditSysKomMdmGSMEmailNo", 270, 25, 200, 40);
     MakeLangLabel(g, "LblSysKomMdmGSMFAXNo", 0, 52, 260, 5727, "GSM service center - FAX no. prefix");
     MakeLineEdit(g, "EditSysKomMdmGSMFAXNo", 270, 50, 200, 40);
-    LblSysKomMdmGSMSimPIN = MakeLangLabel(g, "LblSysKomMdmGSMSimPIN", 0, 77, 260, 0, "SIM PIN");
+    MakeLangLabel(g, "LblSysKomMdmGSMSimPIN", 0, 77, 260, 0, "SIM PIN");
     EditSysKomMdmGsmSimPIN = MakeLineEdit(g, "EditSysKomMdmGsmSimPIN", 270, 75, 60, 4);
     SimPINGuard = new TSimPINGuard(EditSysKomMdmGsmSimPIN);
-    LblSysKomMdmGSMSimPIN2 =
-        MakeLangLabel(g, "LblSysKomMdmGSMSimPIN2", 340, 77, 200, 6611, "Respect the correct PIN!");
-    LblSysKomMdmGSMPDUStr1 = MakeLangLabel(g, "LblSysKomMdmGSMPDUStr1", 0, 102, 260, 0, SysKomPduStr1Caption);
+    MakeLangLabel(g, "LblSysKomMdmGSMSimPIN2", 340, 77, 200, 6611, "Respect the correct PIN!");
+    MakeLangLabel(g, "LblSysKomMdmGSMPDUStr1", 0, 102, 260, 0, SysKomPduStr1Caption);
     EditSysKomMdmGSMPDUStr1 = MakeLineEdit(g, "EditSysKomMdmGSMPDUStr1", 270, 100, 200, 40);
-    LblSysKomMdmGSMPDUStr2 = MakeLangLabel(g, "LblSysKomMdmGSMPDUStr2", 0, 127, 260, 0, SysKomPduStr2Caption);
+    MakeLangLabel(g, "LblSysKomMdmGSMPDUStr2", 0, 127, 260, 0, SysKomPduStr2Caption);
     EditSysKomMdmGSMPDUStr2 = MakeLineEdit(g, "EditSysKomMdmGSMPDUStr2", 270, 125, 200, 40);
 
     PanelSysKomMdmLANAktiv = MakeControl<QWidget>(t, "PanelSysKomMdmLANAktiv", 30, 135, 540, 110);
@@ -432,9 +422,7 @@ void TFrameSysKom::ChkBoxSysKomModemAktivClick(QObject* sender)
         PageAnyParameterChange(sender);
     const bool modem = ChkBoxSysKomModemAktiv->isChecked();
     const bool brixomat = !SysKomZelvaneRules();
-    SetEnabled({LblSysKomMdmInit, EditSysKomMdmInit, LblSysKomMdmPreset, CmbBoxSysKomMdmPreset,
-                LblSysKomMdmRufNr, EditSysKomMdmRufNr},
-               modem);
+    setRowsEnabled(this, {"SysKomMdmInit", "SysKomMdmPreset", "SysKomMdmRufNr"}, modem);
     ChkBoxSysKomMdmManagerAktiv->setEnabled(modem && Instanz == 2);
     if (!modem) {
         ChkBoxSysKomMdmGSMAktiv->setChecked(false);
@@ -451,7 +439,7 @@ void TFrameSysKom::ChkBoxSysKomModemAktivClick(QObject* sender)
         CmbBoxSysKomSTTDataMode->setCurrentIndex(ModeNone);
     CmbBoxSysKomSTTDataModeChange(nullptr);
     setTabShown(TabSTTData, modem);
-    SetEnabled({LblSysKomMdmCtrlKlemme, CmbBoxSysKomMdmCtrlKlemme}, modem);
+    setRowsEnabled(this, {"SysKomMdmCtrlKlemme"}, modem);
     CmbBoxSysKomMdmCtrlKlemmeChange(nullptr);
     setTabShown(TabQivonel, !modem && Instanz == 1);
     if (brixomat) {
@@ -542,8 +530,7 @@ void TFrameSysKom::applyDeviceRules(QCheckBox* box, TTab ownTab)
             setTabShown(other, !on && (!com1Only || Instanz == 1));
         }
     }
-    SetEnabled({LblSysKomBaudrate, CmbBoxSysKomBaudrate, LblSysKomGeraetAdresse, MaskEditSysKomGeraetAdresse},
-               !on);
+    setRowsEnabled(this, {"SysKomBaudrate", "SysKomGeraetAdresse"}, !on);
 }
 
 void TFrameSysKom::CmbBoxSysKomMdmPresetChange(QObject* sender)
@@ -553,7 +540,7 @@ void TFrameSysKom::CmbBoxSysKomMdmPresetChange(QObject* sender)
     const int row = CmbBoxSysKomMdmPreset->currentIndex();
     EditSysKomMdmInit->setText(QString::fromLatin1(SysKomMdmPresetString(row, Instanz)));
     const bool pin = row != SysKomMdmPresetEDBox;
-    SetEnabled({LblSysKomMdmGSMSimPIN, LblSysKomMdmGSMSimPIN2, EditSysKomMdmGsmSimPIN}, pin);
+    setRowsEnabled(this, {"SysKomMdmGSMSimPIN", "SysKomMdmGSMSimPIN2", "SysKomMdmGsmSimPIN"}, pin);
     if (!pin)
         EditSysKomMdmGsmSimPIN->clear();
 }
@@ -582,12 +569,12 @@ void TFrameSysKom::CmbBoxSysKomMdmCtrlKlemmeChange(QObject* sender)
     if (sender)
         PageAnyParameterChange(sender);
     const bool on = CmbBoxSysKomMdmCtrlKlemme->currentIndex() > 0 && ChkBoxSysKomModemAktiv->isChecked();
-    SetEnabled({LblSysKomMdmCtrlActTime12, LblSysKomMdmCtrlActTimeSlash1, LblSysKomMdmCtrlActTime34,
-                LblSysKomMdmCtrlActTimeSlash2, MaskEditSysKomMdmCtrlActTime[0],
-                MaskEditSysKomMdmCtrlActTime[1], MaskEditSysKomMdmCtrlActTime[2],
-                MaskEditSysKomMdmCtrlActTime[3], LblSysKomMdmCtrlActDauer, SpinEditSysKomMdmCtrlActDauer,
-                LblSysKomMdmCtrlActLagTime, SpinEditSysKomMdmCtrlActLagTime},
-               on);
+    // The activation times, duration and lag time.
+    setRowsEnabled(this,
+                   {"MdmCtrlActTime12", "MdmCtrlActTimeSlash1", "MdmCtrlActTime34", "MdmCtrlActTimeSlash2",
+                    "MdmCtrlActTime1", "MdmCtrlActTime2", "MdmCtrlActTime3", "MdmCtrlActTime4",
+                    "MdmCtrlActDauer", "MdmCtrlActLagTime"},
+                   on);
     MskEdiSysKomMdmCtrlActTimeXExit(nullptr);
 }
 
@@ -599,7 +586,7 @@ void TFrameSysKom::MskEdiSysKomMdmCtrlActTimeXExit(QObject* sender)
     for (const QLineEdit* e : MaskEditSysKomMdmCtrlActTime)
         anyValid = anyValid || activationTimeValid(text(e));
     const bool on = anyValid && MaskEditSysKomMdmCtrlActTime[0]->isEnabled();
-    SetEnabled({LblSysKomMdmCtrlActDauer, SpinEditSysKomMdmCtrlActDauer}, on);
+    setRowsEnabled(this, {"SysKomMdmCtrlActDauer"}, on);
 }
 
 void TFrameSysKom::EditSysKomMdmLANIPExit(QLineEdit* edit)

@@ -93,8 +93,7 @@ void TFrameSysKom::buildSatelliteTab()
         "MHz\r\nChannel 3 = 401.704000 MHz\r\n...\r\ne.g. Channel 5 = 401.699500MHz "
         "+ 5 * 1500Hz");
     SpinEditSysKomQivonChannel = MakeSpinBox(g, "SpinEditSysKomQivonChannel", 460, 31, 0, 999, 0);
-    LblSysKomQivonBaudrate =
-        MakeLangLabel(g, "LblSysKomQivonBaudrate", 10, 58, 150, 0, SatBaudrateCaption(7346));
+    MakeLangLabel(g, "LblSysKomQivonBaudrate", 10, 58, 150, 0, SatBaudrateCaption(7346));
     CmbBoxSysKomQivonBaudrate =
         MakeDropDown(g, "CmbBoxSysKomQivonBaudrate", 170, 56, 80, SysKomQivonBaudItems());
     MakeLangLabel(g, "LblSysKomQivonProtocolTyp", 300, 58, 80, 439, "Protocol type");
@@ -105,14 +104,12 @@ void TFrameSysKom::buildSatelliteTab()
     MakeLangLabel(g, "LblSysKomQivonSendeintervall", 10, 108, 150, 6041, "Transmission interval");
     CmbBoxSysKomQivonSendeintervall = MakeDropDown(g, "CmbBoxSysKomQivonSendeintervall", 170, 106, 80,
                                                    SysKomTableCaptions(QivonIntervalTable));
-    LblSysKomQivonSendezeitraum =
-        MakeLangLabel(g, "LblSysKomQivonSendezeitraum", 300, 108, 150, 7386, "Transmission data period");
+    MakeLangLabel(g, "LblSysKomQivonSendezeitraum", 300, 108, 150, 7386, "Transmission data period");
     CmbBoxSysKomQivonSendezeitraum = MakeDropDown(g, "CmbBoxSysKomQivonSendezeitraum", 460, 106, 80,
                                                   SysKomTableCaptions(QivonDataPeriodTable));
     MakeLangLabel(g, "LblSysKomQivonTimeSlotLen", 10, 133, 250, 6060, "Transmission time slot length [s]");
     MakeSpinBox(g, "SpinEditSysKomQivonTimeSlotLen", 270, 131, 1, 270, 1);
-    LblSysKomQivonRelayReset =
-        MakeLangLabel(g, "LblSysKomQivonRelayReset", 10, 158, 250, 7371, "Reset via relay at terminal");
+    MakeLangLabel(g, "LblSysKomQivonRelayReset", 10, 158, 250, 7371, "Reset via relay at terminal");
     CmbBoxSysKomQivonRelayReset =
         MakeDropDown(g, "CmbBoxSysKomQivonRelayReset", 270, 156, 80, {"---", "V 1-2", "V 3-4"});
     ChkBoxSysKomQivonZavJuvParity = MakeLangCheckBox(g, "ChkBoxSysKomQivonZavJuvParity", 10, 183, 350, 7390,
@@ -120,12 +117,10 @@ void TFrameSysKom::buildSatelliteTab()
     ChkBoxSysKomQivonZavJuvBuild2min =
         MakeLangCheckBox(g, "ChkBoxSysKomQivonZavJuvBuild2min", 10, 205, 380, 7348,
                          "Build data about 2 minutes before transmission time");
-    LblSysKomQivonChanToSend =
-        MakeLangLabel(g, "LblSysKomQivonChanToSend", 400, 133, 150, 6062, "Channel(s) transmitted");
+    MakeLangLabel(g, "LblSysKomQivonChanToSend", 400, 133, 150, 6062, "Channel(s) transmitted");
     ChkLstBoxSysKomQivonChanToSend =
         MakeControl<QListWidget>(g, "ChkLstBoxSysKomQivonChanToSend", 400, 150, 150, 100);
-    ButSysKomQivonChanToSendAll =
-        MakeLangButton(g, "ButSysKomQivonChanToSendAll", 400, 254, 100, 6054, "All channels");
+    MakeLangButton(g, "ButSysKomQivonChanToSendAll", 400, 254, 100, 6054, "All channels");
 
     ButSysKomQivonLoadCustomFile =
         MakeLangButton(st, "ButSysKomQivonLoadCustomFile", 10, 8, 250, 6724, "Load custom-built code file");
@@ -137,8 +132,7 @@ void TFrameSysKom::buildSatelliteTab()
     MakeSpinBox(al, "SpinEditSysKomQivonAlarmSendeintervall", 220, 33, 10, 20, 15);
     MakeLangLabel(al, "LblSysKomQivonAlarmSendeRepeats", 10, 60, 200, 7364, "Number of transmissions");
     MakeSpinBox(al, "SpinEditSysKomQivonAlarmSendeRepeats", 220, 58, 2, 4, 3);
-    LblSysKomQivonAlarmBaudrate =
-        MakeLangLabel(al, "LblSysKomQivonAlarmBaudrate", 10, 85, 200, 0, SatBaudrateCaption(7347));
+    MakeLangLabel(al, "LblSysKomQivonAlarmBaudrate", 10, 85, 200, 0, SatBaudrateCaption(7347));
     CmbBoxSysKomQivonAlarmBaudrate =
         MakeDropDown(al, "CmbBoxSysKomQivonAlarmBaudrate", 220, 83, 80, SysKomQivonBaudItems());
     ButSysKomQivonAlarmLoadCustomFile = MakeLangButton(al, "ButSysKomQivonAlarmLoadCustomFile", 10, 112, 250,
@@ -304,7 +298,7 @@ void TFrameSysKom::CmbBoxSysKomQivonDeviceChange(QObject* sender)
     MaskEditSysKomQivonFrequenz->setVisible(d == DevQivonel);
     SpinEditSysKomQivonChannel->setVisible(d > 0);
     PageControlSysKomQivon->setTabVisible(QivonAlarm, d > 0 && sat != SatInternational);
-    SetEnabled({LblSysKomQivonRelayReset, CmbBoxSysKomQivonRelayReset}, d == DevSatJuvGoes);
+    setRowsEnabled(this, {"SysKomQivonRelayReset"}, d == DevSatJuvGoes);
     CmbBoxSysKomQivonProtocolTypChange(nullptr);
     CmbBoxSysKomQivonSendeintervallChange(nullptr);
 }
@@ -324,9 +318,8 @@ void TFrameSysKom::CmbBoxSysKomQivonSatellitChange(QObject* sender)
     const int s = CmbBoxSysKomQivonSatellit->currentIndex();
     const bool active = ChkBoxSysKomQivonelAktiv->isChecked();
     // 1.
-    SetEnabled({LblSysKomQivonBaudrate, CmbBoxSysKomQivonBaudrate, LblSysKomQivonAlarmBaudrate,
-                CmbBoxSysKomQivonAlarmBaudrate},
-               active && s == SatGoes && d > 0);
+    setRowsEnabled(this, {"SysKomQivonBaudrate", "SysKomQivonAlarmBaudrate"},
+                   active && s == SatGoes && d > 0);
     // 2.
     const bool parity = active && juv(d);
     ChkBoxSysKomQivonZavJuvParity->setVisible(parity);
@@ -344,7 +337,7 @@ void TFrameSysKom::CmbBoxSysKomQivonSatellitChange(QObject* sender)
             d = DevZavJuv;
             CmbBoxSysKomQivonDevice->setCurrentIndex(d);
         }
-        SetEnabled({LblSysKomQivonRelayReset, CmbBoxSysKomQivonRelayReset}, false);
+        setRowsEnabled(this, {"SysKomQivonRelayReset"}, false);
     }
     if (s == SatInternational && ChkBoxSysKomQivonZavJuvParity->isEnabled()) {
         ChkBoxSysKomQivonZavJuvParity->setEnabled(false);
@@ -367,7 +360,7 @@ void TFrameSysKom::CmbBoxSysKomQivonProtocolTypChange(QObject* sender)
         CmbBoxSysKomQivonProtocolTyp->setCurrentIndex(1);
     const bool custom =
         ChkBoxSysKomQivonelAktiv->isChecked() && CmbBoxSysKomQivonProtocolTyp->currentIndex() == ProtCustom;
-    SetEnabled({LblSysKomQivonSendezeitraum, CmbBoxSysKomQivonSendezeitraum}, !custom);
+    setRowsEnabled(this, {"SysKomQivonSendezeitraum"}, !custom);
     SetEnabled({ButSysKomQivonLoadCustomFile, MemoSysKomQivonCustom}, custom);
     SetEnabled({ButSysKomQivonAlarmLoadCustomFile, MemoSysKomQivonAlarmCustom},
                custom && SpinEditSysKomQivonAlarmChannel->isEnabled());

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimeEdit>
@@ -43,6 +44,28 @@ inline void setTabEnabled(QWidget* tab, bool on, std::initializer_list<const QWi
     for (QWidget* w : tab->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (std::find(except.begin(), except.end(), w) == except.end())
             w->setEnabled(on);
+}
+
+// The controls of rows by their keys: every control whose name ends with a
+// key ("SysKomQivonBaudrate": LblSysKomQivonBaudrate and CmbBoxSysKomQivonBaudrate).
+inline QList<QWidget*> rowControls(const QWidget* root, std::initializer_list<const char*> keys)
+{
+    QStringList alternatives;
+    for (const char* key : keys)
+        alternatives << QString::fromLatin1(key);
+    return root->findChildren<QWidget*>(QRegularExpression("(" + alternatives.join('|') + ")$"));
+}
+
+inline void setRowsEnabled(const QWidget* root, std::initializer_list<const char*> keys, bool on)
+{
+    for (QWidget* w : rowControls(root, keys))
+        w->setEnabled(on);
+}
+
+inline void setRowsShown(const QWidget* root, std::initializer_list<const char*> keys, bool on)
+{
+    for (QWidget* w : rowControls(root, keys))
+        w->setVisible(on);
 }
 
 } // namespace syskompage

@@ -142,16 +142,14 @@ void TFrameSysKom::buildSTTTabs()
     MakeLangLabel(tc, "LblSysKomSTTTCtrlSendezeit", 10, 10, 250, 6059, "Transmission start time offset");
     DateTimePickerSysKomSTTTCtrlSendezeit =
         MakeTimePicker(tc, "DateTimePickerSysKomSTTTCtrlSendezeit", 270, 8);
-    LblSysKomSTTTCtrlMode =
-        MakeLangLabel(tc, "LblSysKomSTTTCtrlMode", 10, 35, 250, 6056, "Transmission control");
+    MakeLangLabel(tc, "LblSysKomSTTTCtrlMode", 10, 35, 250, 6056, "Transmission control");
     CmbBoxSysKomSTTTCtrlMode =
         MakeDropDown(tc, "CmbBoxSysKomSTTTCtrlMode", 270, 33, 160, {" ---", "Start", "Start and duration"});
-    LblSysKomSTTTCtrlJitter = MakeLangLabel(tc, "LblSysKomSTTTCtrlJitter", 10, 60, 250, 6063,
-                                            "Transmission end security (stop before) [s]");
-    SpinEditSysKomSTTTCtrlJitter = MakeSpinBox(tc, "SpinEditSysKomSTTTCtrlJitter", 270, 58, 0, 9, 1);
-    LblSysKomSTTTCtrlSlotLen =
-        MakeLangLabel(tc, "LblSysKomSTTTCtrlSlotLen", 10, 85, 250, 6060, "Transmission time slot length [s]");
-    SpinEditSysKomSTTTCtrlSlotLen = MakeSpinBox(tc, "SpinEditSysKomSTTTCtrlSlotLen", 270, 83, 1, 999, 30);
+    MakeLangLabel(tc, "LblSysKomSTTTCtrlJitter", 10, 60, 250, 6063,
+                  "Transmission end security (stop before) [s]");
+    MakeSpinBox(tc, "SpinEditSysKomSTTTCtrlJitter", 270, 58, 0, 9, 1);
+    MakeLangLabel(tc, "LblSysKomSTTTCtrlSlotLen", 10, 85, 250, 6060, "Transmission time slot length [s]");
+    MakeSpinBox(tc, "SpinEditSysKomSTTTCtrlSlotLen", 270, 83, 1, 999, 30);
     ChkBoxSysKomSTTTCtrlOffOutofDuration =
         MakeLangCheckBox(tc, "ChkBoxSysKomSTTTCtrlOffOutofDuration", 10, 110, 400, 6064,
                          "Disable communication if out of time slot");
@@ -185,13 +183,10 @@ void TFrameSysKom::buildSTTTabs()
     MakeSpinBox(crc, "SpinEditSysKomSTTBlockTimeSyncKorr", 270, 8, 0, 9, 0);
     ChkBoxSysKomSTTBlockACK =
         MakeLangCheckBox(crc, "ChkBoxSysKomSTTBlockACK", 10, 35, 300, 6069, "Acknowledge transmission");
-    LblSysKomSTTBlockAckTimeout =
-        MakeLangLabel(crc, "LblSysKomSTTBlockAckTimeout", 30, 60, 230, 6070, "Acknowledge timeout [s]");
-    SpinEditSysKomSTTBlockAckTimeout =
-        MakeSpinBox(crc, "SpinEditSysKomSTTBlockAckTimeout", 270, 58, 0, 99, 1);
-    LblSysKomSTTBlockRepeats =
-        MakeLangLabel(crc, "LblSysKomSTTBlockRepeats", 30, 85, 230, 6071, "Transmission repetitions");
-    SpinEditSysKomSTTBlockRepeats = MakeSpinBox(crc, "SpinEditSysKomSTTBlockRepeats", 270, 83, 0, 3, 0);
+    MakeLangLabel(crc, "LblSysKomSTTBlockAckTimeout", 30, 60, 230, 6070, "Acknowledge timeout [s]");
+    MakeSpinBox(crc, "SpinEditSysKomSTTBlockAckTimeout", 270, 58, 0, 99, 1);
+    MakeLangLabel(crc, "LblSysKomSTTBlockRepeats", 30, 85, 230, 6071, "Transmission repetitions");
+    MakeSpinBox(crc, "SpinEditSysKomSTTBlockRepeats", 270, 83, 0, 3, 0);
     ChkBoxSysKomSTTBlockInfoCRC = MakeLangCheckBox(crc, "ChkBoxSysKomSTTBlockInfoCRC", 10, 110, 400, 6067,
                                                    "Transmit INFO data (Observer, ...)");
     MakeLangCheckBox(crc, "ChkBoxSysKomSTTBlockRedundant", 10, 135, 400, 6072, "Redundant overlapping data");
@@ -215,12 +210,10 @@ void TFrameSysKom::buildSTTTabs()
     for (int i = 0; i < 5; ++i)
         CmbBoxSysKomSTTGPRSCycleLimitLvl[i] = MakeDropDown(
             gg, numbered("CmbBoxSysKomSTTGPRSCycleLimitLvl", i + 1), 150 + 80 * i, 31, 68, cycles);
-    LblSysKomSTTGPRSChanToSend =
-        MakeLangLabel(gg, "LblSysKomSTTGPRSChanToSend", 10, 60, 200, 6062, "Channel(s) transmitted");
+    MakeLangLabel(gg, "LblSysKomSTTGPRSChanToSend", 10, 60, 200, 6062, "Channel(s) transmitted");
     ChkLstBoxSysKomSTTGPRSChanToSend =
         MakeControl<QListWidget>(gg, "ChkLstBoxSysKomSTTGPRSChanToSend", 10, 78, 150, 150);
-    ButSysKomSTTGPRSChanToSendAll =
-        MakeLangButton(gg, "ButSysKomSTTGPRSChanToSendAll", 10, 232, 100, 6054, "All channels");
+    MakeLangButton(gg, "ButSysKomSTTGPRSChanToSendAll", 10, 232, 100, 6054, "All channels");
     MakeLangLabel(gg, "LblSysKomSTTGPRSCommTyp", 180, 60, 120, 439, "Protocol type");
     CmbBoxSysKomSTTGPRSCommTyp = MakeDropDown(gg, "CmbBoxSysKomSTTGPRSCommTyp", 310, 58, 150,
                                               {"FTP", "SMTP", "HTTP GET", "HTTP POST", "TCP Socket"});
@@ -228,8 +221,8 @@ void TFrameSysKom::buildSTTTabs()
     CmbBoxSysKomSTTGPRSProtTyp = MakeDropDown(gg, "CmbBoxSysKomSTTGPRSProtTyp", 310, 83, 200, {});
     ChkBoxSysKomSTTGPRSInfodata = MakeLangCheckBox(gg, "ChkBoxSysKomSTTGPRSInfodata", 180, 110, 350, 6067,
                                                    "Transmit INFO data (Observer, ...)");
-    ChkBoxSysKomSTTGPRSDataRedundanz = MakeLangCheckBox(gg, "ChkBoxSysKomSTTGPRSDataRedundanz", 180, 135, 350,
-                                                        6750, "Redundant (overlapping) data transmission");
+    MakeLangCheckBox(gg, "ChkBoxSysKomSTTGPRSDataRedundanz", 180, 135, 350, 6750,
+                     "Redundant (overlapping) data transmission");
 
     // General 2
     ButSysKomSTTGPRSCustom =
@@ -291,10 +284,8 @@ void TFrameSysKom::buildSTTTabs()
     EditSysKomSTTGPRSHTTPPort = gprsEdit(http, "HTTPPort", 58, 5053, "Port", 5);
     ChkBoxSysKomSTTGPRSHTTPBasicAuthentication = MakeLangCheckBox(
         http, "ChkBoxSysKomSTTGPRSHTTPBasicAuthentication", 10, 85, 300, 6824, "Basic Authentication");
-    EditSysKomSTTGPRSHTTPUsername =
-        gprsEdit(http, "HTTPUsername", 110, 6728, "User name", 20, &LblSysKomSTTGPRSHTTPUsername);
-    EditSysKomSTTGPRSHTTPPassword =
-        gprsEdit(http, "HTTPPassword", 135, 5712, "Password", 20, &LblSysKomSTTGPRSHTTPPassword);
+    EditSysKomSTTGPRSHTTPUsername = gprsEdit(http, "HTTPUsername", 110, 6728, "User name", 20);
+    EditSysKomSTTGPRSHTTPPassword = gprsEdit(http, "HTTPPassword", 135, 5712, "Password", 20);
     EditSysKomSTTGPRSHTTPPassword->setEchoMode(QLineEdit::Password);
 
     // TCP Socket
@@ -515,11 +506,9 @@ void TFrameSysKom::CmbBoxSysKomSTTTCtrlModeChange(QObject* sender)
     const bool fixed = m == ModeSMS || m == ModeX31;
     if (fixed)
         CmbBoxSysKomSTTTCtrlMode->setCurrentIndex(0);
-    SetShown({LblSysKomSTTTCtrlMode, CmbBoxSysKomSTTTCtrlMode}, !fixed);
+    setRowsShown(this, {"SysKomSTTTCtrlMode"}, !fixed);
     const bool duration = CmbBoxSysKomSTTTCtrlMode->currentIndex() == 2;
-    SetShown({LblSysKomSTTTCtrlJitter, SpinEditSysKomSTTTCtrlJitter, LblSysKomSTTTCtrlSlotLen,
-              SpinEditSysKomSTTTCtrlSlotLen},
-             duration);
+    setRowsShown(this, {"SysKomSTTTCtrlJitter", "SysKomSTTTCtrlSlotLen"}, duration);
     ChkBoxSysKomSTTTCtrlOffOutofDuration->setVisible(duration && Instanz == 2);
     if (!duration)
         ChkBoxSysKomSTTTCtrlOffOutofDuration->setChecked(false);
@@ -529,9 +518,8 @@ void TFrameSysKom::ChkBoxSysKomSTTBlockACKClick(QObject* sender)
 {
     if (sender)
         PageAnyParameterChange(sender);
-    SetEnabled({LblSysKomSTTBlockAckTimeout, SpinEditSysKomSTTBlockAckTimeout, LblSysKomSTTBlockRepeats,
-                SpinEditSysKomSTTBlockRepeats},
-               ChkBoxSysKomSTTBlockACK->isChecked());
+    setRowsEnabled(this, {"SysKomSTTBlockAckTimeout", "SysKomSTTBlockRepeats"},
+                   ChkBoxSysKomSTTBlockACK->isChecked());
 }
 
 void TFrameSysKom::EditSysKomSTTDataRufNrChange(QObject* sender)
@@ -559,9 +547,9 @@ void TFrameSysKom::CmbBoxSysKomSTTGPRSProtTypChange(QObject* sender)
         PageAnyParameterChange(sender);
     const int f = CmbBoxSysKomSTTGPRSProtTyp->currentIndex();
     ChkBoxSysKomSTTGPRSInfodata->setVisible(f == 0 || f == 1);
-    SetShown({LblSysKomSTTGPRSChanToSend, ChkLstBoxSysKomSTTGPRSChanToSend, ButSysKomSTTGPRSChanToSendAll,
-              ChkBoxSysKomSTTGPRSDataRedundanz},
-             f != GPRSCustomBuilt);
+    setRowsShown(this,
+                 {"SysKomSTTGPRSChanToSend", "SysKomSTTGPRSChanToSendAll", "SysKomSTTGPRSDataRedundanz"},
+                 f != GPRSCustomBuilt);
     setSTTTabShown(STTGPRSGeneral2, f == GPRSCustomBuilt && STTTabShown(STTGPRSGeneral));
 }
 
@@ -579,9 +567,10 @@ void TFrameSysKom::CmbBoxSysKomSTTGPRSCommTypChange(QObject* sender)
     setSTTTabShown(STTGPRSTCPSocket, v && t == CommTCPSocket);
     if (t != CommHTTPPost)
         ChkBoxSysKomSTTGPRSHTTPBasicAuthentication->setChecked(false);
-    SetShown({ChkBoxSysKomSTTGPRSHTTPBasicAuthentication, LblSysKomSTTGPRSHTTPUsername,
-              EditSysKomSTTGPRSHTTPUsername, LblSysKomSTTGPRSHTTPPassword, EditSysKomSTTGPRSHTTPPassword},
-             t == CommHTTPPost);
+    setRowsShown(
+        this,
+        {"SysKomSTTGPRSHTTPBasicAuthentication", "SysKomSTTGPRSHTTPUsername", "SysKomSTTGPRSHTTPPassword"},
+        t == CommHTTPPost);
     ChkBoxSysKomSTTGPRSHTTPBasicAuthenticationClick(nullptr);
 }
 
@@ -596,9 +585,8 @@ void TFrameSysKom::ChkBoxSysKomSTTGPRSHTTPBasicAuthenticationClick(QObject* send
 {
     if (sender)
         PageAnyParameterChange(sender);
-    SetEnabled({LblSysKomSTTGPRSHTTPUsername, EditSysKomSTTGPRSHTTPUsername, LblSysKomSTTGPRSHTTPPassword,
-                EditSysKomSTTGPRSHTTPPassword},
-               ChkBoxSysKomSTTGPRSHTTPBasicAuthentication->isChecked());
+    setRowsEnabled(this, {"SysKomSTTGPRSHTTPUsername", "SysKomSTTGPRSHTTPPassword"},
+                   ChkBoxSysKomSTTGPRSHTTPBasicAuthentication->isChecked());
 }
 
 void TFrameSysKom::EditSysKomSTTGPRSHTTPTsyScriptURLChange()
@@ -797,7 +785,7 @@ bool TFrameSysKom::PageControlSysKomChanging()
             return false;
         if (CmbBoxSysKomSTTGPRSProtTyp->currentIndex() != GPRSCustomBuilt &&
             SysKomCheckedChannels(ChkLstBoxSysKomSTTGPRSChanToSend).isEmpty())
-            fail(STTGPRSGeneral, "GPRS - " + LblSysKomSTTGPRSChanToSend->text());
+            fail(STTGPRSGeneral, "GPRS - " + findChild<QLabel*>("LblSysKomSTTGPRSChanToSend")->text());
     } else if (mode >= ModeSMS && mode <= ModeLine) {
         if (SysKomCheckedChannels(ChkLstBoxSysKomSTTDataChanToSend).isEmpty())
             fail(STTGeneral, findChild<QLabel*>("LblSysKomSTTDataChanToSend")->text());
