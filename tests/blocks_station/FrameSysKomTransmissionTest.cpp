@@ -51,9 +51,9 @@ TEST_F(SysKomTransmissionPage, ModesShowTheirTabsAndFormats)
 {
     withModem("025", 1, 0);
     choose(page->CmbBoxSysKomSTTDataMode, 1, &TFrameSysKom::CmbBoxSysKomSTTDataModeChange);
-    EXPECT_TRUE(page->SpinEditSysKomSTTDataWahlversuche->isHidden());
-    EXPECT_TRUE(page->SpinEditSysKomSTTDataWahlpause->isHidden());
-    EXPECT_FALSE(page->SpinEditSysKomSTTDataMaxFolgeSMS->isHidden());
+    EXPECT_TRUE(control<QSpinBox>("SpinEditSysKomSTTDataWahlversuche")->isHidden());
+    EXPECT_TRUE(control<QSpinBox>("SpinEditSysKomSTTDataWahlpause")->isHidden());
+    EXPECT_FALSE(control<QSpinBox>("SpinEditSysKomSTTDataMaxFolgeSMS")->isHidden());
     EXPECT_TRUE(stt(STT::STTTimeSlotCtrl));
     EXPECT_TRUE(page->CmbBoxSysKomSTTTCtrlMode->isHidden());
     EXPECT_EQ(page->CmbBoxSysKomSTTTCtrlMode->currentText(), " ---");
@@ -74,7 +74,7 @@ TEST_F(SysKomTransmissionPage, ModesShowTheirTabsAndFormats)
     choose(page->CmbBoxSysKomSTTDataProtTyp, 2, &TFrameSysKom::CmbBoxSysKomSTTDataProtTypChange);
     EXPECT_TRUE(stt(STT::STTProtCRC));
     EXPECT_FALSE(stt(STT::STTX31AddTrans));
-    EXPECT_FALSE(page->SpinEditSysKomSTTDataWahlversuche->isHidden());
+    EXPECT_FALSE(control<QSpinBox>("SpinEditSysKomSTTDataWahlversuche")->isHidden());
 
     choose(page->CmbBoxSysKomSTTDataMode, 4, &TFrameSysKom::CmbBoxSysKomSTTDataModeChange);
     EXPECT_FALSE(stt(STT::STTGeneral));

@@ -3,6 +3,7 @@
 #include "common/StrUtils.h"
 
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -285,20 +286,16 @@ int CountryCodeDefaultIndex(int languageOffset)
                 return i;
         return 0;
     };
-    switch (languageOffset) {
-    case 0:
-        return indexOf("Germany");
-    case 20000:
-        return indexOf("France");
-    case 30000:
-        return indexOf("Spain");
-    case 40000:
-        return indexOf("Russia, Kazakhstan.");
-    case 50000:
-        return indexOf("People's Republic of China");
-    default:
-        return indexOf("United Kingdom");
-    }
+    // The country of a language's texts; the United Kingdom for any other.
+    const std::pair<int, const char*> countries[] = {{0, "Germany"},
+                                                     {20000, "France"},
+                                                     {30000, "Spain"},
+                                                     {40000, "Russia, Kazakhstan."},
+                                                     {50000, "People's Republic of China"}};
+    for (const auto& [offset, name] : countries)
+        if (offset == languageOffset)
+            return indexOf(name);
+    return indexOf("United Kingdom");
 }
 
 QByteArray CountryCodePickResult(const QString& countryItem)

@@ -99,13 +99,7 @@ public:
     QComboBox* CmbBoxSysKomSTTDataCycleLimitLvl[5] = {};
     QLineEdit* EditSysKomSTTDataRufNr = nullptr;
     QComboBox* CmbBoxSysKomSTTDataProtTyp = nullptr;
-    QLabel* LblSysKomSTTDataMaxFolgeSMS = nullptr;
-    QSpinBox* SpinEditSysKomSTTDataMaxFolgeSMS = nullptr;
     QListWidget* ChkLstBoxSysKomSTTDataChanToSend = nullptr;
-    QLabel* LblSysKomSTTDataWahlVersPause = nullptr;
-    QLabel* LblSysKomSTTDataWahlSlash = nullptr;
-    QSpinBox* SpinEditSysKomSTTDataWahlversuche = nullptr;
-    QSpinBox* SpinEditSysKomSTTDataWahlpause = nullptr;
     QTimeEdit* DateTimePickerSysKomSTTTCtrlSendezeit = nullptr;
     QComboBox* CmbBoxSysKomSTTTCtrlMode = nullptr;
     QCheckBox* ChkBoxSysKomSTTTCtrlOffOutofDuration = nullptr;
@@ -121,7 +115,6 @@ public:
     QCheckBox* ChkBoxSysKomSTTBlockACK = nullptr;
     QCheckBox* ChkBoxSysKomSTTBlockInfoCRC = nullptr;
     QLineEdit* EditSysKomSTTDataRufNrBU = nullptr;
-    QLabel* LblSysKomSTTDataWahlVersPauseBU = nullptr;
     QSpinBox* SpinEditSysKomSTTDataWahlversucheBU = nullptr;
     QSpinBox* SpinEditSysKomSTTDataWahlpauseBU = nullptr;
     QComboBox* CmbBoxSysKomSTTGPRSCycle = nullptr;

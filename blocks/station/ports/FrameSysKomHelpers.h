@@ -38,14 +38,6 @@ inline QByteArray numbered(const char* name, int n)
     return name + QByteArray::number(n);
 }
 
-// Every control of a tab but those excepted is enabled or disabled.
-inline void setTabEnabled(QWidget* tab, bool on, std::initializer_list<const QWidget*> except)
-{
-    for (QWidget* w : tab->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (std::find(except.begin(), except.end(), w) == except.end())
-            w->setEnabled(on);
-}
-
 // The controls of rows by their keys: every control whose name ends with a
 // key ("SysKomQivonBaudrate": LblSysKomQivonBaudrate and CmbBoxSysKomQivonBaudrate).
 inline QList<QWidget*> rowControls(const QWidget* root, std::initializer_list<const char*> keys)
@@ -60,6 +52,14 @@ inline void setRowsEnabled(const QWidget* root, std::initializer_list<const char
 {
     for (QWidget* w : rowControls(root, keys))
         w->setEnabled(on);
+}
+
+// Every control of a tab but those excepted is enabled or disabled.
+inline void setTabEnabled(QWidget* tab, bool on, const QList<QWidget*>& except)
+{
+    for (QWidget* w : tab->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!except.contains(w))
+            w->setEnabled(on);
 }
 
 inline void setRowsShown(const QWidget* root, std::initializer_list<const char*> keys, bool on)

@@ -124,15 +124,13 @@ void TFrameSysKom::buildSTTTabs()
     EditSysKomSTTDataRufNr = MakeLineEdit(g, "EditSysKomSTTDataRufNr", 140, 58, 200, 40);
     MakeLangLabel(g, "LblSysKomSTTDataProtTyp", 10, 85, 120, 6723, "Data format");
     CmbBoxSysKomSTTDataProtTyp = MakeDropDown(g, "CmbBoxSysKomSTTDataProtTyp", 140, 83, 200, {});
-    LblSysKomSTTDataWahlVersPause = MakeLangLabel(g, "LblSysKomSTTDataWahlVersPause", 10, 110, 200, 6065,
-                                                  "No. of diallings  /  Pause [s]");
-    SpinEditSysKomSTTDataWahlversuche =
-        MakeSpinBox(g, "SpinEditSysKomSTTDataWahlversuche", 220, 108, 1, 99, 3);
-    LblSysKomSTTDataWahlSlash = MakeLangLabel(g, "LblSysKomSTTDataWahlSlash", 295, 110, 10, 0, "/");
-    SpinEditSysKomSTTDataWahlpause = MakeSpinBox(g, "SpinEditSysKomSTTDataWahlpause", 310, 108, 1, 999, 5);
-    LblSysKomSTTDataMaxFolgeSMS = MakeLangLabel(g, "LblSysKomSTTDataMaxFolgeSMS", 10, 110, 365, 6061,
-                                                "Maximum number of additional SMS per transmission");
-    SpinEditSysKomSTTDataMaxFolgeSMS = MakeSpinBox(g, "SpinEditSysKomSTTDataMaxFolgeSMS", 379, 108, 0, 9, 0);
+    MakeLangLabel(g, "LblSysKomSTTDataWahlVersPause", 10, 110, 200, 6065, "No. of diallings  /  Pause [s]");
+    MakeSpinBox(g, "SpinEditSysKomSTTDataWahlversuche", 220, 108, 1, 99, 3);
+    MakeLangLabel(g, "LblSysKomSTTDataWahlSlash", 295, 110, 10, 0, "/");
+    MakeSpinBox(g, "SpinEditSysKomSTTDataWahlpause", 310, 108, 1, 999, 5);
+    MakeLangLabel(g, "LblSysKomSTTDataMaxFolgeSMS", 10, 110, 365, 6061,
+                  "Maximum number of additional SMS per transmission");
+    MakeSpinBox(g, "SpinEditSysKomSTTDataMaxFolgeSMS", 379, 108, 0, 9, 0);
     MakeLangLabel(g, "LblSysKomSTTDataChanToSend", 10, 140, 200, 6062, "Channel(s) transmitted");
     ChkLstBoxSysKomSTTDataChanToSend =
         MakeControl<QListWidget>(g, "ChkLstBoxSysKomSTTDataChanToSend", 220, 138, 150, 110);
@@ -194,8 +192,7 @@ void TFrameSysKom::buildSTTTabs()
     // In Backup Mode; its X-Modem box is never shown.
     MakeLangLabel(bu, "LblSysKomSTTDataRufNrBU", 10, 10, 200, 435, "Dial no.");
     EditSysKomSTTDataRufNrBU = MakeLineEdit(bu, "EditSysKomSTTDataRufNrBU", 220, 8, 200, 40);
-    LblSysKomSTTDataWahlVersPauseBU = MakeLangLabel(bu, "LblSysKomSTTDataWahlVersPauseBU", 10, 35, 200, 6065,
-                                                    "No. of diallings  /  Pause [s]");
+    MakeLangLabel(bu, "LblSysKomSTTDataWahlVersPauseBU", 10, 35, 200, 6065, "No. of diallings  /  Pause [s]");
     SpinEditSysKomSTTDataWahlversucheBU =
         MakeSpinBox(bu, "SpinEditSysKomSTTDataWahlversucheBU", 220, 33, 1, 99, 3);
     SpinEditSysKomSTTDataWahlpauseBU =
@@ -466,12 +463,13 @@ void TFrameSysKom::CmbBoxSysKomSTTDataModeChange(QObject* sender)
     const bool d = m == ModeX31 || m == ModeLine;
     setSTTTabShown(STTTimeSlotCtrl, (s || d) && !BackupRole);
     setTabEnabled(PageControlSysKomSTT->widget(STTGeneral), s || d,
-                  {LblSysKomSTTDataMaxFolgeSMS, SpinEditSysKomSTTDataMaxFolgeSMS});
+                  rowControls(this, {"SysKomSTTDataMaxFolgeSMS"}));
     // 8.
-    SetShown({LblSysKomSTTDataWahlVersPause, SpinEditSysKomSTTDataWahlversuche, LblSysKomSTTDataWahlSlash,
-              SpinEditSysKomSTTDataWahlpause},
-             !s);
-    SetShown({LblSysKomSTTDataMaxFolgeSMS, SpinEditSysKomSTTDataMaxFolgeSMS}, s);
+    setRowsShown(this,
+                 {"SysKomSTTDataWahlVersPause", "SysKomSTTDataWahlversuche", "SysKomSTTDataWahlSlash",
+                  "SysKomSTTDataWahlpause"},
+                 !s);
+    setRowsShown(this, {"SysKomSTTDataMaxFolgeSMS"}, s);
     // 9.
     EditSysKomSTTDataRufNrChange(nullptr);
     EditSysKomSTTDataRufNrBUChange(nullptr);
@@ -527,18 +525,17 @@ void TFrameSysKom::EditSysKomSTTDataRufNrChange(QObject* sender)
     if (sender)
         PageAnyParameterChange(sender);
     const bool on = EditSysKomSTTDataRufNr->isEnabled() && !trimmedEmpty(EditSysKomSTTDataRufNr);
-    SetEnabled(
-        {LblSysKomSTTDataWahlVersPause, SpinEditSysKomSTTDataWahlversuche, SpinEditSysKomSTTDataWahlpause},
-        on);
+    setRowsEnabled(this,
+                   {"SysKomSTTDataWahlVersPause", "SysKomSTTDataWahlversuche", "SysKomSTTDataWahlpause"}, on);
 }
 
 void TFrameSysKom::EditSysKomSTTDataRufNrBUChange(QObject* sender)
 {
     if (sender)
         PageAnyParameterChange(sender);
-    SetEnabled({LblSysKomSTTDataWahlVersPauseBU, SpinEditSysKomSTTDataWahlversucheBU,
-                SpinEditSysKomSTTDataWahlpauseBU},
-               !trimmedEmpty(EditSysKomSTTDataRufNrBU));
+    setRowsEnabled(
+        this, {"SysKomSTTDataWahlVersPauseBU", "SysKomSTTDataWahlversucheBU", "SysKomSTTDataWahlpauseBU"},
+        !trimmedEmpty(EditSysKomSTTDataRufNrBU));
 }
 
 void TFrameSysKom::CmbBoxSysKomSTTGPRSProtTypChange(QObject* sender)

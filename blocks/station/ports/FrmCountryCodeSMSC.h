@@ -21,7 +21,6 @@ public:
     QGroupBox* GroupBoxCountryCode = nullptr;
     QComboBox* CmbBoxCountryCode = nullptr;
     QPushButton* ButInsert = nullptr;
-    QGroupBox* GroupBoxOperator = nullptr;
     QComboBox* CmbBoxSMSOperator = nullptr;
     QPushButton* ButOperatorOK = nullptr;
     QPushButton* ButBreak = nullptr;
