@@ -124,7 +124,6 @@ TFrameSysKom::TFrameSysKom(QWidget* owner) : TFuncFrame(owner)
     // 8.
     ChkBoxSysKomModemAktivClick(nullptr);
     // 9.
-    CmbBoxSysKomSDISlaveMode->addItems({LangText(5572), LangText(5571)});
     connectTransmissionHandlers();
     // 10. Devices the family or the port cannot have.
     if (zelvaneRules) {
@@ -601,7 +600,6 @@ void TFrameSysKom::EditSysKomMdmLANIPExit(QLineEdit* edit)
 void TSystemKomFunc::ShowMore(TFuncFrame& page)
 {
     auto* f = static_cast<TFrameSysKom*>(&page);
-    setText(f->MaskEditSysKomBedienCode1, BedienCode1);
     if (SysKomZelvaneRules() && SysBaudrate > 6) {
         SysBaudrate = 6;
         MessageDlgLang("Baudrate COM1 changed (115200 => 57600)!", mtWarning, mbOK, 0);
@@ -612,12 +610,7 @@ void TSystemKomFunc::ShowMore(TFuncFrame& page)
                 SecToMinSecStr(MdmSchaltzeit.value(i, SysKomUnusedTime) / 60));
     f->CmbBoxSysKomMdmPreset->setCurrentIndex(-1);
     setText(f->EditSysKomMdmGsmSimPIN, MdmGsmSimPIN);
-    setText(f->EditSysKomMdmGSMPDUStr1, MdmGsmSmsPduStr1);
-    setText(f->EditSysKomMdmGSMPDUStr2, MdmGsmSmsPduStr2);
     f->ChkBoxSysKomMdmLANAktiv->setChecked(MdmGSMLANAktiv == 2);
-    setText(f->EditSysKomMdmLANIPAdr, MdmLANIPAdr);
-    setText(f->EditSysKomMdmLANIPSubnetMask, MdmLANIPSubnetMask);
-    setText(f->EditSysKomMdmLANIPGateway, MdmLANIPGateway);
 
     dispTransmission(*f);
 

@@ -123,7 +123,6 @@ public:
     QListWidget* ChkLstBoxSysKomSTTGPRSChanToSend = nullptr;
     QComboBox* CmbBoxSysKomSTTGPRSCommTyp = nullptr;
     QComboBox* CmbBoxSysKomSTTGPRSProtTyp = nullptr;
-    QCheckBox* ChkBoxSysKomSTTGPRSInfodata = nullptr;
     QPushButton* ButSysKomSTTGPRSCustom = nullptr;
     QPlainTextEdit* MemoSysKomSTTGPRSCustom = nullptr;
     QComboBox* CmbBoxSysKomSTTGPRSProvName = nullptr;
@@ -179,7 +178,6 @@ public:
     QLineEdit* EditSysKomOrbcomTransmitterID = nullptr;
     QCheckBox* ChkBoxSysKomSDISlaveAktiv = nullptr;
     QComboBox* CmbBoxSysKomSDISlaveAdr = nullptr;
-    QComboBox* CmbBoxSysKomSDISlaveMode = nullptr;
 
     // "VRQ2000"
     QCheckBox* ChkBoxSysKomVRQAktiv = nullptr;

@@ -173,7 +173,7 @@ void TFrameSysKom::buildOtherDeviceTabs()
     MakeLangLabel(sd, "LblSysKomSDISlaveAdr", 30, 40, 150, 5780, "Sensor address");
     CmbBoxSysKomSDISlaveAdr = MakeDropDown(sd, "CmbBoxSysKomSDISlaveAdr", 190, 38, 60, addresses);
     MakeLangLabel(sd, "LblSysKomSDISlaveMode", 30, 65, 150, 5009, "Mode");
-    CmbBoxSysKomSDISlaveMode = MakeDropDown(sd, "CmbBoxSysKomSDISlaveMode", 190, 63, 200, {});
+    MakeDropDown(sd, "CmbBoxSysKomSDISlaveMode", 190, 63, 200, {LangText(5572), LangText(5571)});
 }
 
 void TFrameSysKom::buildVRQTab()

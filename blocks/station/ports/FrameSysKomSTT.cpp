@@ -216,8 +216,8 @@ void TFrameSysKom::buildSTTTabs()
                                               {"FTP", "SMTP", "HTTP GET", "HTTP POST", "TCP Socket"});
     MakeLangLabel(gg, "LblSysKomSTTGPRSProtTyp", 180, 85, 120, 6723, "Data format");
     CmbBoxSysKomSTTGPRSProtTyp = MakeDropDown(gg, "CmbBoxSysKomSTTGPRSProtTyp", 310, 83, 200, {});
-    ChkBoxSysKomSTTGPRSInfodata = MakeLangCheckBox(gg, "ChkBoxSysKomSTTGPRSInfodata", 180, 110, 350, 6067,
-                                                   "Transmit INFO data (Observer, ...)");
+    MakeLangCheckBox(gg, "ChkBoxSysKomSTTGPRSInfodata", 180, 110, 350, 6067,
+                     "Transmit INFO data (Observer, ...)");
     MakeLangCheckBox(gg, "ChkBoxSysKomSTTGPRSDataRedundanz", 180, 135, 350, 6750,
                      "Redundant (overlapping) data transmission");
 
@@ -543,7 +543,7 @@ void TFrameSysKom::CmbBoxSysKomSTTGPRSProtTypChange(QObject* sender)
     if (sender)
         PageAnyParameterChange(sender);
     const int f = CmbBoxSysKomSTTGPRSProtTyp->currentIndex();
-    ChkBoxSysKomSTTGPRSInfodata->setVisible(f == 0 || f == 1);
+    setRowsShown(this, {"SysKomSTTGPRSInfodata"}, f == 0 || f == 1);
     setRowsShown(this,
                  {"SysKomSTTGPRSChanToSend", "SysKomSTTGPRSChanToSendAll", "SysKomSTTGPRSDataRedundanz"},
                  f != GPRSCustomBuilt);

@@ -70,7 +70,7 @@ const Spec OrbcomParams[] = {
     {.Nr = 3, .Tag = U16, .Field = &K::OrbcomSpeedDial, .Control = "SpinEditSysKomOrbcomSpeedDial"},
     {.Nr = 4, .Tag = U32, .Field = &K::OrbcomSendeIntervall},
     {.Nr = 5, .Tag = U16, .Field = &K::OrbcomErrorcode, .Control = "ChkBoxSysKomOrbcomErrorCode"},
-    {.Nr = 6, .Tag = Nul, .Field = &K::OrbcomTransmitterID, .TextIn = AsStored},
+    {.Nr = 6, .Tag = Nul, .Field = &K::OrbcomTransmitterID, .TextIn = AsStored, .Control = "EditSysKomOrbcomTransmitterID"},
 };
 
 const Spec SDISlaveParams[] = {

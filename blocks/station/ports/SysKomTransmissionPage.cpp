@@ -218,7 +218,6 @@ void TSystemKomFunc::dispTransmission(TFrameSysKom& f)
     f.TabSheetSysKomInmarsatEnter(InmarsatChanToSend);
 
     setIndex(f.CmbBoxSysKomOrbcomSendeintervall, OrbcomIntervalIndex(OrbcomSendeIntervall));
-    setText(f.EditSysKomOrbcomTransmitterID, OrbcomTransmitterID);
 
     if (const int i = f.CmbBoxSysKomSDISlaveAdr->findText(QString(QChar::fromLatin1(SDISlaveAdr)),
                                                           Qt::MatchExactly | Qt::MatchCaseSensitive);
