@@ -27,7 +27,6 @@ class TFrameSysNIPSatCom : public TFuncFrame
 public:
     explicit TFrameSysNIPSatCom(QWidget* owner = nullptr);
 
-    QGroupBox* GrpBoxSysNIPSatCom = nullptr;
     QComboBox* CmbBoxSysNIPSatAktivSatComNr = nullptr;
     QSpinBox* SpinEditSysNIPSatIndexNr = nullptr;
     QTabWidget* PageControlSysKomQivon = nullptr;
@@ -48,7 +47,6 @@ public:
     QComboBox* CmbBoxSysKomQivonSendeintervall = nullptr;
     QLabel* LblSysKomQivonSendezeitraum = nullptr;
     QComboBox* CmbBoxSysKomQivonSendezeitraum = nullptr;
-    QSpinBox* SpinEditSysKomQivonTimeSlotLen = nullptr;
     QLabel* LblSysKomQivonChanToSend = nullptr;
     QListWidget* ChkLstBoxSysKomQivonChanToSend = nullptr;
     QPushButton* ButSysKomQivonChanToSendAll = nullptr;
@@ -58,9 +56,7 @@ public:
     std::array<QCheckBox*, 9> ChkBoxSysKomQivonTV3XMTROpt{}; // Opt0 .. Opt8
     QCheckBox* ChkBoxSysKomQivonKorvoOptSN = nullptr;
     QCheckBox* ChkBoxSysKomQivonKorvoOptUUID = nullptr;
-    // Never shown; they carry their values through.
-    QComboBox* CmbBoxSysKomQivonUTClag = nullptr;
-    QSpinBox* SpinEditSysKomQivonPreStart = nullptr;
+    // Never shown; it carries its value through.
     QLineEdit* MaskEditSysKomQivonWMOGTSHeader = nullptr;
 
     QPushButton* ButSysKomQivonLoadCustomFile = nullptr;
@@ -101,6 +97,9 @@ public:
     static QString ChannelRangeError(int satellite, int baudIndex, int channel, int lo, int hi);
 
 private:
+    // Both baud lists take the items, each keeping its line where it still
+    // has one, and at least lowest.
+    void setBaudItems(const QStringList& bauds, int lowest);
     int lastTab_ = 0;
 };
 
@@ -117,3 +116,5 @@ QByteArray SatStoredChannelNumbers();
 // the 4-character pieces of chanToSend; and the ticked numbers run together.
 void FillStoredChannelList(QListWidget* list, const QByteArray& chanToSend);
 QByteArray TakeStoredChannelList(const QListWidget* list);
+// The list reports its changes; "all" ticks every entry.
+void ConnectStoredChannelList(QListWidget* list, QPushButton* all);

@@ -4,6 +4,7 @@
 // writing them and their flags at fixed offsets of a data block, together
 // with a list of virtual terminals at their own offsets. Its page is
 // TFrameSysNIPSpsTrans (blocks/station/ports/FrameSysNIPSpsTrans.h).
+#include "blocks/station/shared/TransmissionLists.h"
 #include "config/TableBlock.h"
 
 #include <QByteArray>
@@ -84,7 +85,7 @@ public:
 
     void ShowMore(TFuncFrame& page);
     void TakeMore(TFuncFrame& page);
-    void SetCaption();
+    void SetCaption() { SetShownNodeCaption(*this, Caption()); }
 
     // Tree caption from the fields: "[1]  PLC  (S7)  [LAN] [1min]".
     QByteArray Caption() const;

@@ -1,5 +1,6 @@
 #include "blocks/station/shared/TransmissionLists.h"
 
+#include "common/ControlUtils.h"
 #include "common/DialogService.h"
 #include "common/MessageDlg.h"
 #include "common/StrUtils.h"
@@ -7,9 +8,11 @@
 #include "config/FuncTree.h"
 #include "config/FuncTypes.h"
 #include "config/KanalFunc.h"
+#include "config/SystemFunc.h"
 
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
@@ -25,6 +28,24 @@ int tableIndex(TSysKomTable table, int32_t value)
 }
 
 } // namespace
+
+QGroupBox* MakeTransmissionGroupBox(QWidget* page, const char* name, int w, int h)
+{
+    page->resize(w, h);
+    auto* group = MakeControl<QGroupBox>(page, name, 0, 0, w, h);
+    if (SystemGroupBox)
+        page->setGeometry(SystemGroupBox->x(), SystemGroupBox->y(), SystemGroupBox->width(), h);
+    group->resize(page->width(), h);
+    if (CurrentFuncObj)
+        group->setTitle(FromAnsi(" " + CurrentFuncObj->TypText + " "));
+    return group;
+}
+
+void SetShownNodeCaption(const TFuncObj& block, const QByteArray& caption)
+{
+    if (CurrentFuncNode && CurrentFuncNode->Data() == &block)
+        CurrentFuncNode->SetText(caption);
+}
 
 QList<TSpsChannelItem> SpsChannelItems(const TTreeNodes& tree, const QByteArray& stored)
 {

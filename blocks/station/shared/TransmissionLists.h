@@ -8,9 +8,20 @@
 #include <QList>
 
 class QComboBox;
+class QGroupBox;
 class QListWidget;
 class QPlainTextEdit;
+class QWidget;
+class TFuncObj;
 class TTreeNodes;
+
+// The tree node of the block shown takes the caption (the node of another
+// block keeps its own).
+void SetShownNodeCaption(const TFuncObj& block, const QByteArray& caption);
+
+// The group box of a transmission page (w by h), the page in the place and
+// width of the station's group box, titled with the type of the block shown.
+QGroupBox* MakeTransmissionGroupBox(QWidget* page, const char* name, int w, int h);
 
 // Exchange-ID records as stored, trimmed; the trim takes the CR that
 // closes the last record, so it is put back.
