@@ -3,6 +3,7 @@
 #include "blocks/station/ports/FrameSysNIPSatCom.h"
 #include "blocks/station/shared/CycleList.h"
 #include "blocks/station/shared/IPListPage.h"
+#include "blocks/station/shared/TransmissionLists.h"
 #include "common/ControlUtils.h"
 #include "common/LangText.h"
 #include "common/StrUtils.h"
@@ -251,7 +252,7 @@ void TSysNIPSTTransFunc::TakeMore(TFuncFrame& page)
     for (int i = 0; i < 5; ++i)
         SysKomTakeTableValue(f.CmbBoxSysKomSTTDataCycleLimitLvl[size_t(i)], SysKomCycleTable,
                              *DataCycleLevels()[i]);
-    STTDataChanToSend = TakeStoredChannelList(f.ChkLstBoxSysKomSTTDataChanToSend);
+    STTDataChanToSend = CheckedChannelNumbers(f.ChkLstBoxSysKomSTTDataChanToSend);
     STTTimeCtrlSendezeit = ShownTimeOfDay(f.DateTimePickerSysKomSTTTCtrlSendezeit, STTTimeCtrlSendezeit);
     STTBlockID = SanitizeStationID(ToAnsi(f.EditSysKomSTTBlockID->text()).toUpper(), 4);
     const QCheckBox* info =

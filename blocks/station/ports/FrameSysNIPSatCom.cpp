@@ -68,19 +68,8 @@ QPlainTextEdit* codeMemo(QWidget* parent, const char* name, int y, int h)
     return m;
 }
 
-} // namespace
-
-const TFrameClassInfo FrameSysNIPSatComClass = {"TFrameSysNIPSatCom", &NewStationPage<TFrameSysNIPSatCom>};
-
-QByteArray SatPlatformID(const QByteArray& typed)
-{
-    QByteArray id = typed.toUpper().leftJustified(8, ' ', true);
-    for (char& c : id)
-        if (!QByteArray("0123456789ABCDEF").contains(c))
-            c = '0';
-    return id;
-}
-
+// The numbers of the channels that have a storing block, run together in
+// tree order.
 QByteArray SatStoredChannelNumbers()
 {
     QByteArray numbers;
@@ -100,6 +89,19 @@ QByteArray SatStoredChannelNumbers()
         }
     }
     return numbers;
+}
+
+} // namespace
+
+const TFrameClassInfo FrameSysNIPSatComClass = {"TFrameSysNIPSatCom", &NewStationPage<TFrameSysNIPSatCom>};
+
+QByteArray SatPlatformID(const QByteArray& typed)
+{
+    QByteArray id = typed.toUpper().leftJustified(8, ' ', true);
+    for (char& c : id)
+        if (!QByteArray("0123456789ABCDEF").contains(c))
+            c = '0';
+    return id;
 }
 
 void FillStoredChannelList(QListWidget* list, const QByteArray& chanToSend)
@@ -125,15 +127,6 @@ void ConnectStoredChannelList(QListWidget* list, QPushButton* all)
         CheckAllListItems(list);
     });
     QObject::connect(list, &QListWidget::itemChanged, list, [list] { PageAnyParameterChange(list); });
-}
-
-QByteArray TakeStoredChannelList(const QListWidget* list)
-{
-    QByteArray s;
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->checkState() == Qt::Checked)
-            s += ToAnsi(list->item(i)->text());
-    return s;
 }
 
 TFrameSysNIPSatCom::TFrameSysNIPSatCom(QWidget* owner) : TFuncFrame(owner)
@@ -238,8 +231,6 @@ TFrameSysNIPSatCom::TFrameSysNIPSatCom(QWidget* owner) : TFuncFrame(owner)
     MemoSysKomQivonAlarmCustom = codeMemo(a, "MemoSysKomQivonAlarmCustom", 140, 135);
     SetEnabled({ButSysKomQivonLoadCustomFile, ButSysKomQivonAlarmLoadCustomFile}, false);
 
-    if (TFuncObj* f = CurrentFuncObj)
-        Instanz = f->Instanz;
     PageRule(false);
     // With two satellite transmissions each keeps its interface.
     const QList<QByteArray> satNames = GetSatTransNames().split('\n');
@@ -568,7 +559,7 @@ void TFrameSysNIPSatCom::LoadCustomCode(QPlainTextEdit* memo)
         return;
     }
     // One byte is one character here; nothing beyond what the memo keeps is read.
-    memo->setPlainText(FromAnsi(file.read(SatCustomCodeMax)));
+    memo->setPlainText(FromAnsi(file.read(CustomCodeMaxChars)));
 }
 
 void TFrameSysNIPSatCom::CustomTabExit(int leftTab)
@@ -655,7 +646,7 @@ void TSysNIPSatComFunc::TakeMore(TFuncFrame& page)
     SysKomTakeTableValue(f->CmbBoxSysKomQivonSendezeitraum, QivonDataPeriodTable, QivonSendezeitraum);
     if (QivonSendezeitraum < QivonSendeIntervall)
         QivonSendezeitraum = QivonSendeIntervall;
-    SatChanToSend = TakeStoredChannelList(f->ChkLstBoxSysKomQivonChanToSend);
+    SatChanToSend = CheckedChannelNumbers(f->ChkLstBoxSysKomQivonChanToSend);
     QivonCustomString = ToAnsi(f->MemoSysKomQivonCustom->toPlainText());
     auto baudStored = [this](const QComboBox* list) {
         const int i = list->currentIndex();

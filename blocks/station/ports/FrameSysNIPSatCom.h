@@ -69,7 +69,6 @@ public:
     QPushButton* ButSysKomQivonAlarmLoadCustomFile = nullptr;
     QPlainTextEdit* MemoSysKomQivonAlarmCustom = nullptr;
 
-    int32_t Instanz = 1;
     int IndexNrOld2 = 0;
     int32_t QivonDeviceIndex = 0;
     // The stored number of the block shown, where the index rule stops.
@@ -103,18 +102,13 @@ private:
     int lastTab_ = 0;
 };
 
-// Custom-built code the memos keep at most.
-inline constexpr int SatCustomCodeMax = 10000;
-
 // The platform id with every character but 0-9 and A-F replaced by "0".
 QByteArray SatPlatformID(const QByteArray& typed);
 
-// The numbers of the channels that have a storing block, run together in
-// tree order; the satellite and the SMS / X.31 / line pages list them.
-QByteArray SatStoredChannelNumbers();
-// One checkable entry per such channel, ticked when its number is one of
-// the 4-character pieces of chanToSend; and the ticked numbers run together.
+// One checkable entry per channel that has a storing block, in tree order
+// (the satellite and the SMS / X.31 / line pages list them), ticked when its
+// number is one of the 4-character pieces of chanToSend (CheckedChannelNumbers
+// takes them back).
 void FillStoredChannelList(QListWidget* list, const QByteArray& chanToSend);
-QByteArray TakeStoredChannelList(const QListWidget* list);
 // The list reports its changes; "all" ticks every entry.
 void ConnectStoredChannelList(QListWidget* list, QPushButton* all);

@@ -85,9 +85,7 @@ TFrameSysNIPSpsTrans::TFrameSysNIPSpsTrans(QWidget* owner) : TFuncFrame(owner)
     MakeLangLabel(g, "LblIPTimeout", 10, 72, 200, 0, LangText(6377) + " [ms]");
     spin(g, "SpinEditIPTimeout", 220, 70, 5000, 60000);
     MakeLangLabel(g, "LblDataCycle", 10, 102, 200, 5564, "Cycle Standard");
-    CmbBoxDataCycle = MakeDropDown(g, "CmbBoxDataCycle", 220, 100, 80, {});
-    for (const TSpsCycle& c : SpsCycleTable)
-        CmbBoxDataCycle->addItem(QString::fromLatin1(c.Caption));
+    CmbBoxDataCycle = MakeDropDown(g, "CmbBoxDataCycle", 220, 100, 80, SysKomTableCaptions(SysKomCycleTable));
     MakeLangLabel(g, "LblDataCycleOffset", 10, 132, 200, 6059, "Transmission start time offset");
     DTPickerDataCycleOffset = MakeTimeOfDayPicker(g, "DTPickerDataCycleOffset", 220, 130);
     MakeLangLabel(g, "LblDataChanToSend", 10, 162, 200, 6062, "Channel(s) transmitted");
@@ -325,7 +323,7 @@ int32_t TFrameSysNIPSpsTrans::SpsFillCycleList(int32_t seconds)
     const int i = SpsCycleIndex(seconds);
     const QSignalBlocker quiet(CmbBoxDataCycle);
     CmbBoxDataCycle->setCurrentIndex(i);
-    return SpsCycleTable[i].Seconds;
+    return SysKomCycleTable[size_t(i)].Value;
 }
 
 void TFrameSysNIPSpsTrans::ButDataChanToSendAllClick()
@@ -413,7 +411,7 @@ void TSysNIPSpsTransFunc::TakeMore(TFuncFrame& page)
     TakeIPListChoice(f->CmbBoxIPConnection, IPConnectionInstanz, IPConnectionName);
     NormalizeIPAdrEdit(f->EditIPAdr, IPAdr, false);
 
-    DataCycle = SpsCycleTable[std::max(0, f->CmbBoxDataCycle->currentIndex())].Seconds;
+    DataCycle = SysKomCycleTable[size_t(std::max(0, f->CmbBoxDataCycle->currentIndex()))].Value;
     DataCycleOffset = ShownTimeOfDay(f->DTPickerDataCycleOffset, DataCycleOffset);
     DataChanToSend = f->CheckedChannels();
 

@@ -29,18 +29,6 @@ QByteArray TrimmedXchIDRecords(const QByteArray& stored);
 // The caption of value in the table; the number itself when absent.
 QByteArray TableCaptionOf(TSysKomTable table, int32_t value);
 
-// One line of the channel list: "0001 / Name" (only the id while no
-// channel of the tree matches it) and whether it is transferred.
-struct TSpsChannelItem
-{
-    QByteArray Text;
-    bool Checked = false;
-};
-// The stored channels first, checked and in their order, then every other
-// channel of the tree that reaches a storing block, unchecked. Stored ids
-// whose channel is gone or stores nothing are dropped.
-QList<TSpsChannelItem> SpsChannelItems(const TTreeNodes& tree, const QByteArray& stored);
-
 // The ordered channel list: the stored channels first, ticked, in their
 // order, then the other channels of the tree with a storing block,
 // unticked; stored numbers without such a channel are dropped. The first
