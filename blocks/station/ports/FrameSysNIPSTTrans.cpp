@@ -2,7 +2,7 @@
 
 #include "blocks/station/ports/FrameSysNIPSatCom.h"
 #include "blocks/station/shared/CycleList.h"
-#include "blocks/station/shared/IPListPage.h"
+#include "blocks/station/shared/IPListRows.h"
 #include "blocks/station/shared/TransmissionLists.h"
 #include "common/ControlUtils.h"
 #include "common/LangText.h"
@@ -214,15 +214,7 @@ void TFrameSysNIPSTTrans::PageRule()
 void TSysNIPSTTransFunc::ShowMore(TFuncFrame& page)
 {
     auto& f = static_cast<TFrameSysNIPSTTrans&>(page);
-    QComboBox* devices = f.CmbBoxSysNIPSTTransDevice;
-    devices->clear();
-    for (const QByteArray& name : IPDeviceNames.split('\n'))
-        if (!TrimBytes(name).isEmpty())
-            devices->addItem(FromAnsi(TrimBytes(name)));
-    if (!STTDeviceName.isEmpty())
-        devices->setCurrentIndex(devices->findText(FromAnsi(STTDeviceName), Qt::MatchFixedString));
-    else
-        devices->setCurrentIndex(STTDeviceInstanz - 1 < devices->count() ? STTDeviceInstanz - 1 : -1);
+    ShowIPListChoice(f.CmbBoxSysNIPSTTransDevice, IPDeviceNames, STTDeviceName, STTDeviceInstanz);
     f.IndexNrOld2 = IndexNr;
     IndexNrOld = IndexNr;
     f.OwnIndexNr = IndexNr;
@@ -245,8 +237,7 @@ void TSysNIPSTTransFunc::ShowMore(TFuncFrame& page)
 void TSysNIPSTTransFunc::TakeMore(TFuncFrame& page)
 {
     auto& f = static_cast<TFrameSysNIPSTTrans&>(page);
-    STTDeviceInstanz = f.CmbBoxSysNIPSTTransDevice->currentIndex() + 1;
-    STTDeviceName = ToAnsi(f.CmbBoxSysNIPSTTransDevice->currentText());
+    TakeIPListChoice(f.CmbBoxSysNIPSTTransDevice, STTDeviceInstanz, STTDeviceName);
     TakeIPListIndex(f.SpinEditSysNIPSTTransIndexNr, IndexNr, IndexNrOld, IPTransmissionIndexNrs);
     SysKomTakeTableValue(f.CmbBoxSysKomSTTDataCycle, SysKomCycleTable, STTDataCycle);
     for (int i = 0; i < 5; ++i)
