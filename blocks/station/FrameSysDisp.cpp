@@ -1,5 +1,6 @@
 #include "blocks/station/FrameSysDisp.h"
 
+#include "blocks/station/shared/IPListPage.h"
 #include "common/ControlUtils.h"
 #include "common/DialogService.h"
 #include "common/LangText.h"
@@ -9,23 +10,16 @@
 #include "common/Win1252.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
 
 namespace {
-
-TFuncFrame* createFrameSysDisp(QWidget* owner)
-{
-    return new TFrameSysDisp(owner);
-}
 
 constexpr int ColNr = 0;
 constexpr int ColCode = 1;
@@ -52,21 +46,18 @@ QString importExportFolder()
 
 } // namespace
 
-const TFrameClassInfo FrameSysDispClass = {"TFrameSysDisp", &createFrameSysDisp};
+const TFrameClassInfo FrameSysDispClass = {"TFrameSysDisp", &NewStationPage<TFrameSysDisp>};
 
 TFrameSysDisp::TFrameSysDisp(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameSysDisp");
     resize(620, 360);
     const bool ip = DeviceType28Flag;
-    GrpBoxSysDisp = MakeControl<QGroupBox>(this, "GrpBoxSysDisp", 0, 0, 620, 360);
-    GrpBoxSysDisp->setTitle(u' ' + LangText(6250) + u' ');
-    PageControlSysDisp = MakeControl<QTabWidget>(GrpBoxSysDisp, "PageControlSysDisp", 8, 20, 604, 332);
+    auto* group = MakeControl<QGroupBox>(this, "GrpBoxSysDisp", 0, 0, 620, 360);
+    group->setTitle(u' ' + LangText(6250) + u' ');
+    PageControlSysDisp = MakeControl<QTabWidget>(group, "PageControlSysDisp", 8, 20, 604, 332);
 
-    TabSheetSysDispGeneral = new QWidget(PageControlSysDisp);
-    TabSheetSysDispGeneral->setObjectName("TabSheetSysDispGeneral");
-    PageControlSysDisp->addTab(TabSheetSysDispGeneral, LangText(362));
-    QWidget* g = TabSheetSysDispGeneral;
+    QWidget* g = MakeTabSheet(PageControlSysDisp, "TabSheetSysDispGeneral", 0, LangText(362));
     // On the Korvo loggers the manual input follows the channels' own
     // instantaneous-value blocks, so its captions say where it is set.
     ChkBoxHandwert = MakeLangCheckBox(g, "ChkBoxHandwert", 10, 12, 560, ip ? 0 : 6251,
@@ -79,21 +70,15 @@ TFrameSysDisp::TFrameSysDisp(QWidget* owner) : TFuncFrame(owner)
     ChkBoxErweiterterBeob = MakeLangCheckBox(g, "ChkBoxErweiterterBeob", 10, 97, 560, 6254, LangText(6254));
     ChkBoxErwBeobVolltextTrans =
         MakeLangCheckBox(g, "ChkBoxErwBeobVolltextTrans", 30, 122, 540, 6255, LangText(6255));
-    ChkBoxPasswForDisplay =
-        MakeLangCheckBox(g, "ChkBoxPasswForDisplay", 10, 157, 560, ip ? 0 : 6263, DisplayPasswordCaption());
+    MakeLangCheckBox(g, "ChkBoxPasswForDisplay", 10, 157, 560, ip ? 0 : 6263, DisplayPasswordCaption());
     MakeLangLabel(g, "LblDtUzChange", 10, 194, 200, 6264, LangText(6264));
-    CmbBoxDtUzChange = MakeControl<QComboBox>(g, "CmbBoxDtUzChange", 215, 192, 180, 22);
-    for (int i = 0; i < 3; ++i)
-        CmbBoxDtUzChange->addItem(DtUzChangeItemText(i));
+    MakeDropDown(g, "CmbBoxDtUzChange", 215, 192, 180,
+                 {DtUzChangeItemText(0), DtUzChangeItemText(1), DtUzChangeItemText(2)});
     if (ip)
-        for (QCheckBox* c : {ChkBoxHandwert, ChkBoxHandwertCalc, ChkBoxHandMomNichtAnzeigen})
-            c->setEnabled(false);
+        SetEnabled({ChkBoxHandwert, ChkBoxHandwertCalc, ChkBoxHandMomNichtAnzeigen}, false);
 
-    TabSheetSysDispTexte = new QWidget(PageControlSysDisp);
-    TabSheetSysDispTexte->setObjectName("TabSheetSysDispTexte");
-    PageControlSysDisp->addTab(TabSheetSysDispTexte, LangText(6256));
-    SetLangTag(TabSheetSysDispTexte, 6256);
-    QWidget* t = TabSheetSysDispTexte;
+    QWidget* t = TabSheetSysDispTexte =
+        MakeTabSheet(PageControlSysDisp, "TabSheetSysDispTexte", 6256, LangText(6256));
     MakeLangLabel(t, "LblBeobTexte", 10, 8, 480, 6257, LangText(6257));
     GridBeobTexte = MakeControl<QTableWidget>(t, "GridBeobTexte", 10, 32, 480, 264);
     GridBeobTexte->setColumnCount(3);
@@ -120,7 +105,7 @@ TFrameSysDisp::TFrameSysDisp(QWidget* owner) : TFuncFrame(owner)
     for (QCheckBox* c : {ChkBoxHandwert, ChkBoxErweiterterBeob})
         connect(c, &QCheckBox::toggled, this, [this] { ApplyEnablingRules(); });
     connect(PageControlSysDisp, &QTabWidget::currentChanged, this, [this] { tabChanged(); });
-    PageControlSysDisp->setCurrentWidget(TabSheetSysDispGeneral);
+    PageControlSysDisp->setCurrentWidget(g);
     ConnectPageProtocol();
 }
 
@@ -260,8 +245,7 @@ void TFrameSysDisp::ButBeobSaveClick()
 void TFrameSysDisp::ApplyEnablingRules()
 {
     if (!DeviceType28Flag) {
-        ChkBoxHandwertCalc->setEnabled(ChkBoxHandwert->isChecked());
-        ChkBoxHandMomNichtAnzeigen->setEnabled(ChkBoxHandwert->isChecked());
+        SetEnabled({ChkBoxHandwertCalc, ChkBoxHandMomNichtAnzeigen}, ChkBoxHandwert->isChecked());
     }
     const bool extended = ChkBoxErweiterterBeob->isChecked();
     ChkBoxErwBeobVolltextTrans->setEnabled(extended);

@@ -6,8 +6,6 @@
 #include "config/FuncFrame.h"
 
 class QCheckBox;
-class QComboBox;
-class QGroupBox;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -22,9 +20,7 @@ public:
     // The block shown (set by DispParams).
     TSystemDispFunc* Block = nullptr;
 
-    QGroupBox* GrpBoxSysDisp = nullptr;
     QTabWidget* PageControlSysDisp = nullptr;
-    QWidget* TabSheetSysDispGeneral = nullptr;
     QWidget* TabSheetSysDispTexte = nullptr;
 
     QCheckBox* ChkBoxHandwert = nullptr;
@@ -32,8 +28,6 @@ public:
     QCheckBox* ChkBoxHandMomNichtAnzeigen = nullptr;
     QCheckBox* ChkBoxErweiterterBeob = nullptr;
     QCheckBox* ChkBoxErwBeobVolltextTrans = nullptr;
-    QCheckBox* ChkBoxPasswForDisplay = nullptr;
-    QComboBox* CmbBoxDtUzChange = nullptr;
 
     // Column 0 the running number, 1 the code, 2 the text; the last row is
     // an empty placeholder (the grid's header row is the view's header).

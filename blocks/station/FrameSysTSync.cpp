@@ -1,5 +1,6 @@
 #include "blocks/station/FrameSysTSync.h"
 
+#include "blocks/station/shared/IPListPage.h"
 #include "common/ControlUtils.h"
 #include "common/LangText.h"
 #include "common/StrUtils.h"
@@ -16,11 +17,6 @@
 
 namespace {
 
-TFuncFrame* createFrameSysTSync(QWidget* owner)
-{
-    return new TFrameSysTSync(owner);
-}
-
 constexpr int Width = 560;
 constexpr int ListTop = 190;
 constexpr int ListHeight = 200;
@@ -35,7 +31,7 @@ bool isServerLine(const QString& line)
 
 } // namespace
 
-const TFrameClassInfo FrameSysTSyncClass = {"TFrameSysTSync", &createFrameSysTSync};
+const TFrameClassInfo FrameSysTSyncClass = {"TFrameSysTSync", &NewStationPage<TFrameSysTSync>};
 
 TFrameSysTSync::TFrameSysTSync(QWidget* owner) : TFuncFrame(owner)
 {
@@ -88,8 +84,7 @@ bool TFrameSysTSync::PickListShown() const
 
 void TFrameSysTSync::ClosePickList()
 {
-    ListBoxNTPServers->hide();
-    LblNTPPoolLink->hide();
+    SetShown({ListBoxNTPServers, LblNTPPoolLink}, false);
     resize(Width, shortHeight_);
     GrpBoxSysTSync->resize(Width, shortHeight_);
 }
@@ -101,8 +96,7 @@ void TFrameSysTSync::ButNTPServerClick(int index)
         ClosePickList();
         return;
     }
-    ListBoxNTPServers->show();
-    LblNTPPoolLink->show();
+    SetShown({ListBoxNTPServers, LblNTPPoolLink}, true);
     const int h = ListTop + ListHeight + 10 + LblNTPPoolLink->height();
     GrpBoxSysTSync->resize(Width, h);
     resize(Width, h);
@@ -126,9 +120,7 @@ void TFrameSysTSync::ApplyNTPRule()
 {
     const bool on = ChkBoxNTPAktiv->isChecked();
     for (int i = 0; i < 3; ++i) {
-        LblNTPServer[i]->setEnabled(on);
-        EditNTPServerAdr[i]->setEnabled(on);
-        LblNTPPort[i]->setEnabled(on);
+        SetEnabled({LblNTPServer[i], EditNTPServerAdr[i], LblNTPPort[i]}, on);
         ButNTPServer[i]->setVisible(on);
     }
     if (!on) {

@@ -16,6 +16,27 @@ namespace {
 using F = TSystemDispFunc;
 using namespace ConfigBin;
 
+// One stored entry: the code padded on the left to 4 (or cut), the trimmed
+// text cut to 60, NUL.
+QByteArray ObserverTextEntry(const QByteArray& code, const QByteArray& text)
+{
+    return PadLeftCut(code, ObserverCodeWidth, ' ') + StrLeft(TrimBytes(text), ObserverTextWidth) + '\0';
+}
+
+// Entries that end in their NUL.
+int CompleteObserverTextEntries(const QByteArray& beobTexte)
+{
+    return int(beobTexte.count('\0'));
+}
+
+QByteArray ObserverTextsFileText(const QList<TObserverText>& entries)
+{
+    QByteArray s;
+    for (const TObserverText& e : entries)
+        s += e.Code + '\t' + e.Text + "\r\n";
+    return s;
+}
+
 void countIn(F& f, const ParamVariant& v)
 {
     f.BeobTexteAnz2 = v.toInt32();
@@ -178,16 +199,6 @@ void TSystemDispFunc::SetObserverTexts(const QList<TObserverText>& rows)
     }
 }
 
-QByteArray ObserverTextEntry(const QByteArray& code, const QByteArray& text)
-{
-    return PadLeftCut(code, ObserverCodeWidth, ' ') + StrLeft(TrimBytes(text), ObserverTextWidth) + '\0';
-}
-
-int CompleteObserverTextEntries(const QByteArray& beobTexte)
-{
-    return int(beobTexte.count('\0'));
-}
-
 QString DisplayPasswordCaption()
 {
     const QString text = LangText(6263);
@@ -202,14 +213,6 @@ QString DisplayPasswordCaption()
 QString DtUzChangeItemText(int index)
 {
     return index >= 0 && index <= 2 ? LangText(6265 + index) : QString();
-}
-
-QByteArray ObserverTextsFileText(const QList<TObserverText>& entries)
-{
-    QByteArray s;
-    for (const TObserverText& e : entries)
-        s += e.Code + '\t' + e.Text + "\r\n";
-    return s;
 }
 
 bool ReadObserverTextsFile(const QString& path, QList<TObserverText>& entries, QString& error)

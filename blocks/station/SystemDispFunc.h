@@ -60,12 +60,6 @@ public:
     void SetObserverTexts(const QList<TObserverText>& rows);
 };
 
-// One stored entry: the code padded on the left to 4 (or cut), the trimmed
-// text cut to 60, NUL.
-QByteArray ObserverTextEntry(const QByteArray& code, const QByteArray& text);
-// Entries that end in their NUL.
-int CompleteObserverTextEntries(const QByteArray& beobTexte);
-
 // Captions the page and the printout share: the display password box (the
 // Korvo loggers have no COM1 / COM2 password) and the date/time items.
 QString DisplayPasswordCaption();
@@ -73,7 +67,6 @@ QString DtUzChangeItemText(int index);
 
 // The observer texts file: one line per entry, the 4-character code, TAB,
 // the text, CR LF, 8-bit.
-QByteArray ObserverTextsFileText(const QList<TObserverText>& entries);
 // Lines of a file taken as entries (code trimmed and cut to 4, text trimmed
 // and cut to 60); lines without a TAB, with a TAB first or of at most two
 // characters are skipped; at most 200 entries; each line is read to at most

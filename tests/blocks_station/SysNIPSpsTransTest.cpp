@@ -250,7 +250,7 @@ TEST(SysNIPSpsTrans, IdentificationTextsAndCycles)
     EXPECT_EQ(SpsCycleIndex(0), 0);
     EXPECT_EQ(SpsCycleIndex(86400), 19);
     EXPECT_EQ(SpsCycleIndex(61), SpsCycleIndex(60));
-    EXPECT_EQ(SpsCycleTable[SpsCycleIndex(60)].Seconds, 60);
+    EXPECT_EQ(SysKomCycleTable[size_t(SpsCycleIndex(60))].Value, 60);
 }
 
 TEST(SysNIPSpsTrans, CaptionAndPrintout)

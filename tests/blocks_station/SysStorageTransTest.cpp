@@ -170,7 +170,9 @@ TEST_F(FrameSysStoreTransTest, ANewBlockShowsItsDefaultsAndKeepsItsNameWhenClear
     EXPECT_EQ(page->CmbBoxDataCycle->count(), 16);
     EXPECT_TRUE(tabShown(page->TabSheetSTDataXML));
     EXPECT_FALSE(tabShown(page->TabSheetSTDataCustom));
-    EXPECT_FALSE(page->CmbBoxSTStorageTyp->isEnabled());
+    const auto* storageType = FindControl<QComboBox>(page.get(), "CmbBoxSTStorageTyp");
+    ASSERT_NE(storageType, nullptr);
+    EXPECT_FALSE(storageType->isEnabled());
 
     page->EditSTName->setText("   ");
     block.ReDispParams();

@@ -181,7 +181,9 @@ TEST_F(SystemDisp, PrintoutFromTheFieldsAlone)
         TFrameSysDisp page;
         d.Frame = &page;
         d.DispParams();
-        EXPECT_EQ(page.ChkBoxPasswForDisplay->text().toLatin1(), password);
+        const auto* passwordBox = FindControl<QCheckBox>(&page, "ChkBoxPasswForDisplay");
+        ASSERT_NE(passwordBox, nullptr);
+        EXPECT_EQ(passwordBox->text().toLatin1(), password);
         EXPECT_EQ(d.XMLPrintParams({}), without) << "the same lines with the page shown";
         d.Frame = nullptr;
 
@@ -354,7 +356,9 @@ TEST_F(FrameSysDispTest, NewBlockShowsManualInputOnAndNoTexts)
     EXPECT_TRUE(page->ChkBoxHandwertCalc->isEnabled());
     EXPECT_FALSE(page->ChkBoxErwBeobVolltextTrans->isEnabled());
     EXPECT_FALSE(textsTabShown());
-    EXPECT_EQ(page->CmbBoxDtUzChange->currentText(), "Date and time");
+    const auto* dateTime = FindControl<QComboBox>(page.get(), "CmbBoxDtUzChange");
+    ASSERT_NE(dateTime, nullptr);
+    EXPECT_EQ(dateTime->currentText(), "Date and time");
     EXPECT_EQ(page->EntryCount(), 0);
     EXPECT_EQ(page->GridBeobTexte->rowCount(), 1);
 

@@ -9,11 +9,9 @@
 
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QTimeEdit;
@@ -24,7 +22,6 @@ class TFrameSysNIPSTTrans : public TFuncFrame
 public:
     explicit TFrameSysNIPSTTrans(QWidget* owner = nullptr);
 
-    QGroupBox* GrpBoxSysNIPSTTrans = nullptr;
     QComboBox* CmbBoxSysNIPSTTransMode = nullptr;
     QComboBox* CmbBoxSysNIPSTTransDevice = nullptr;
     QSpinBox* SpinEditSysNIPSTTransIndexNr = nullptr;
@@ -44,7 +41,6 @@ public:
     QSpinBox* SpinEditSysKomSTTDataWahlversuche = nullptr;
     QSpinBox* SpinEditSysKomSTTDataWahlpause = nullptr;
     QListWidget* ChkLstBoxSysKomSTTDataChanToSend = nullptr;
-    QPushButton* ButSysKomSTTDataChanToSendAll = nullptr;
 
     QTimeEdit* DateTimePickerSysKomSTTTCtrlSendezeit = nullptr;
     QLabel* LblSysKomSTTTCtrlMode = nullptr;
@@ -54,7 +50,6 @@ public:
     QLabel* LblSysKomSTTTCtrlJitter = nullptr;
     QSpinBox* SpinEditSysKomSTTTCtrlJitter = nullptr;
     QCheckBox* ChkBoxSysKomSTTTCtrlOffOutofDuration = nullptr;
-    QSpinBox* SpinEditSysKomSTTTCtrlPreTrig = nullptr; // never shown
 
     QCheckBox* ChkBoxSysKomSTTBlockInfoX31 = nullptr;
 
@@ -64,10 +59,7 @@ public:
     QLabel* LblSysKomSTTBlockRepeats = nullptr;
     QSpinBox* SpinEditSysKomSTTBlockRepeats = nullptr;
     QCheckBox* ChkBoxSysKomSTTBlockInfoCRC = nullptr;
-    QCheckBox* ChkBoxSysKomSTTBlockRedundant = nullptr;
-    QSpinBox* SpinEditSysKomSTTBlockTimeSyncKorr = nullptr;
-    QLineEdit* EditSysKomSTTBlockID = nullptr;        // never shown
-    QCheckBox* ChkBoxSysKomSTTBackupXModem = nullptr; // never shown
+    QLineEdit* EditSysKomSTTBlockID = nullptr; // never shown
 
     int32_t Instanz = 1;
     int IndexNrOld2 = 0;

@@ -3,6 +3,7 @@
 #include "blocks/station/shared/CycleList.h"
 #include "blocks/station/shared/IPListPage.h"
 #include "blocks/station/shared/SysKomLists.h"
+#include "blocks/station/shared/TransmissionLists.h"
 #include "common/ControlUtils.h"
 #include "common/DialogService.h"
 #include "common/LangText.h"
@@ -28,16 +29,9 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTime>
 #include <QTimeEdit>
-#include <cmath>
 
 namespace {
-
-TFuncFrame* createFrameSysNIPSatCom(QWidget* owner)
-{
-    return new TFrameSysNIPSatCom(owner);
-}
 
 enum : int { SatMeteosat, SatGoes, SatInternational, SatMSG, SatGoesDcprs, SatTD16 };
 enum : int { DevJuv1200, DevJuv, DevAstrevo2, DevJuvG3, DevJuvM3, DevOrvanta3 };
@@ -47,31 +41,9 @@ const QStringList SatelliteItems{"METEOSAT",           "GOES",          "Interna
 // The tree caption's name; transmission lists find satellite entries by it.
 const char* const GroupCaption = " Satellite - METEOSAT / GOES ";
 
-QComboBox* combo(QWidget* parent, const char* name, int x, int y, int w, const QStringList& items = {})
-{
-    auto* c = MakeControl<QComboBox>(parent, name, x, y, w, 22);
-    c->addItems(items);
-    return c;
-}
-
-QSpinBox* spin(QWidget* parent, const char* name, int x, int y, int lo, int hi, int value)
-{
-    auto* s = MakeControl<QSpinBox>(parent, name, x, y, 70, 22);
-    s->setRange(lo, hi);
-    s->setValue(value);
-    return s;
-}
-
 QLabel* label(QWidget* parent, const char* name, int x, int y, const QString& caption)
 {
     return MakeLangLabel(parent, name, x, y, 200, 0, caption);
-}
-
-QCheckBox* box(QWidget* parent, const char* name, int x, int y, const QString& caption)
-{
-    auto* b = MakeControl<QCheckBox>(parent, name, x, y, 200, 20);
-    b->setText(caption);
-    return b;
 }
 
 void setItems(QComboBox* c, const QStringList& items)
@@ -87,19 +59,17 @@ int baudOf(const QComboBox* c)
     return c->currentText().trimmed().toInt();
 }
 
-} // namespace
-
-const TFrameClassInfo FrameSysNIPSatComClass = {"TFrameSysNIPSatCom", &createFrameSysNIPSatCom};
-
-QByteArray SatPlatformID(const QByteArray& typed)
+// Enabled by the data format rule.
+QPlainTextEdit* codeMemo(QWidget* parent, const char* name, int y, int h)
 {
-    QByteArray id = typed.toUpper().leftJustified(8, ' ', true);
-    for (char& c : id)
-        if (!QByteArray("0123456789ABCDEF").contains(c))
-            c = '0';
-    return id;
+    auto* m = MakeControl<QPlainTextEdit>(parent, name, 5, y, 570, h);
+    m->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m->setEnabled(false);
+    return m;
 }
 
+// The numbers of the channels that have a storing block, run together in
+// tree order.
 QByteArray SatStoredChannelNumbers()
 {
     QByteArray numbers;
@@ -121,6 +91,19 @@ QByteArray SatStoredChannelNumbers()
     return numbers;
 }
 
+} // namespace
+
+const TFrameClassInfo FrameSysNIPSatComClass = {"TFrameSysNIPSatCom", &NewStationPage<TFrameSysNIPSatCom>};
+
+QByteArray SatPlatformID(const QByteArray& typed)
+{
+    QByteArray id = typed.toUpper().leftJustified(8, ' ', true);
+    for (char& c : id)
+        if (!QByteArray("0123456789ABCDEF").contains(c))
+            c = '0';
+    return id;
+}
+
 void FillStoredChannelList(QListWidget* list, const QByteArray& chanToSend)
 {
     QByteArrayList ids;
@@ -137,66 +120,61 @@ void FillStoredChannelList(QListWidget* list, const QByteArray& chanToSend)
     }
 }
 
-QByteArray TakeStoredChannelList(const QListWidget* list)
+void ConnectStoredChannelList(QListWidget* list, QPushButton* all)
 {
-    QByteArray s;
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->checkState() == Qt::Checked)
-            s += ToAnsi(list->item(i)->text());
-    return s;
+    QObject::connect(all, &QPushButton::clicked, list, [list, all] {
+        PageAnyParameterChange(all);
+        CheckAllListItems(list);
+    });
+    QObject::connect(list, &QListWidget::itemChanged, list, [list] { PageAnyParameterChange(list); });
 }
 
 TFrameSysNIPSatCom::TFrameSysNIPSatCom(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameSysNIPSatCom");
     resize(600, 360);
-    GrpBoxSysNIPSatCom = MakeControl<QGroupBox>(this, "GrpBoxSysNIPSatCom", 0, 0, 600, 360);
-    GrpBoxSysNIPSatCom->setTitle(" " + LangText(7375) + " - METEOSAT / GOES ");
-    QWidget* g0 = GrpBoxSysNIPSatCom;
+    auto* g0 = MakeControl<QGroupBox>(this, "GrpBoxSysNIPSatCom", 0, 0, 600, 360);
+    g0->setTitle(" " + LangText(7375) + " - METEOSAT / GOES ");
     MakeLangLabel(g0, "LblSysNIPSatAktivSatCOMNr", 10, 20, 200, 0, LangText(6800) + "  /  " + LangText(2031));
-    CmbBoxSysNIPSatAktivSatComNr = combo(g0, "CmbBoxSysNIPSatAktivSatComNr", 220, 18, 80);
-    SpinEditSysNIPSatIndexNr = spin(g0, "SpinEditSysNIPSatIndexNr", 310, 18, 1, 8, 1);
+    CmbBoxSysNIPSatAktivSatComNr = MakeDropDown(g0, "CmbBoxSysNIPSatAktivSatComNr", 220, 18, 80, {});
+    SpinEditSysNIPSatIndexNr = MakeSpinBox(g0, "SpinEditSysNIPSatIndexNr", 310, 18, 1, 8, 1);
     PageControlSysKomQivon = MakeControl<QTabWidget>(g0, "PageControlSysKomQivon", 5, 45, 590, 310);
 
-    auto* g = new QWidget(PageControlSysKomQivon);
-    g->setObjectName("TabSheetSysKomQivonAllgemein");
-    PageControlSysKomQivon->addTab(g, LangText(362));
+    QWidget* g = MakeTabSheet(PageControlSysKomQivon, "TabSheetSysKomQivonAllgemein", 0, LangText(362));
     label(g, "LblSysKomQivonSatellit", 5, 8, LangText(7375));
-    CmbBoxSysKomQivonSatellit = combo(g, "CmbBoxSysKomQivonSatellit", 110, 5, 160, SatelliteItems);
+    CmbBoxSysKomQivonSatellit = MakeDropDown(g, "CmbBoxSysKomQivonSatellit", 110, 5, 160, SatelliteItems);
     label(g, "LblSysKomQivonDevice", 5, 33, LangText(6802));
-    CmbBoxSysKomQivonDevice = combo(g, "CmbBoxSysKomQivonDevice", 110, 30, 160);
+    CmbBoxSysKomQivonDevice = MakeDropDown(g, "CmbBoxSysKomQivonDevice", 110, 30, 160, {});
     label(g, "LblSysKomQivonPlatformID", 5, 58, LangText(7367));
     MaskEditSysKomQivonPlatformID = MakeLineEdit(g, "MaskEditSysKomQivonPlatformID", 110, 55, 90, 8);
     label(g, "LblSysKomQivonChannel", 5, 83, LangText(5721));
-    SpinEditSysKomQivonChannel = spin(g, "SpinEditSysKomQivonChannel", 110, 80, 0, 999, 1);
+    SpinEditSysKomQivonChannel = MakeSpinBox(g, "SpinEditSysKomQivonChannel", 110, 80, 0, 999, 1);
     label(g, "LblSysKomQivonBaudrate", 5, 108, SatBaudrateCaption(7346));
-    CmbBoxSysKomQivonBaudrate = combo(g, "CmbBoxSysKomQivonBaudrate", 110, 105, 70);
+    CmbBoxSysKomQivonBaudrate = MakeDropDown(g, "CmbBoxSysKomQivonBaudrate", 110, 105, 70, {});
     LblSysKomQivonProtocolTyp = label(g, "LblSysKomQivonProtocolTyp", 5, 133, LangText(6723));
-    CmbBoxSysKomQivonProtocolTyp =
-        combo(g, "CmbBoxSysKomQivonProtocolTyp", 110, 130, 160, {"Custom-built", "ZAV protocol DCP", "SHEF"});
-    LblSysKomQivonOrvantaAntennaType =
-        label(g, "LblSysKomQivonOrvantaAntennaType", 5, 158, QStringLiteral("Antenna type"));
+    CmbBoxSysKomQivonProtocolTyp = MakeDropDown(g, "CmbBoxSysKomQivonProtocolTyp", 110, 130, 160,
+                                                {"Custom-built", "ZAV protocol DCP", "SHEF"});
+    LblSysKomQivonOrvantaAntennaType = label(g, "LblSysKomQivonOrvantaAntennaType", 5, 158, "Antenna type");
     CmbBoxSysKomQivonOrvantaAntennaType =
-        combo(g, "CmbBoxSysKomQivonOrvantaAntennaType", 110, 155, 90, {"YAGI", "DOME", "OMNI"});
-    ChkBoxSysKomQivonZavJuvBuild2min = box(g, "ChkBoxSysKomQivonZavJuvBuild2min", 5, 255, LangText(7348));
-    ChkBoxSysKomQivonZavJuvBuild2min->resize(320, 20);
+        MakeDropDown(g, "CmbBoxSysKomQivonOrvantaAntennaType", 110, 155, 90, {"YAGI", "DOME", "OMNI"});
+    ChkBoxSysKomQivonZavJuvBuild2min =
+        MakeLangCheckBox(g, "ChkBoxSysKomQivonZavJuvBuild2min", 5, 255, 320, 0, LangText(7348));
     label(g, "LblSysKomQivonSendezeit", 290, 8, LangText(7385));
-    DateTimePickerSysKomQivonSendezeit =
-        MakeControl<QTimeEdit>(g, "DateTimePickerSysKomQivonSendezeit", 490, 5, 80, 22);
-    DateTimePickerSysKomQivonSendezeit->setDisplayFormat("HH:mm:ss");
+    DateTimePickerSysKomQivonSendezeit = MakeTimeOfDayPicker(g, "DateTimePickerSysKomQivonSendezeit", 490, 5);
     DateTimePickerSysKomQivonSendezeit->setToolTip("hh:mm:ss");
     label(g, "LblSysKomQivonSendeintervall", 290, 33, LangText(6041));
-    CmbBoxSysKomQivonSendeintervall = combo(g, "CmbBoxSysKomQivonSendeintervall", 490, 30, 80);
+    CmbBoxSysKomQivonSendeintervall = MakeDropDown(g, "CmbBoxSysKomQivonSendeintervall", 490, 30, 80,
+                                                   SysKomTableCaptions(QivonIntervalTable));
     LblSysKomQivonSendezeitraum = label(g, "LblSysKomQivonSendezeitraum", 290, 58, LangText(7386));
-    CmbBoxSysKomQivonSendezeitraum = combo(g, "CmbBoxSysKomQivonSendezeitraum", 490, 55, 80);
+    CmbBoxSysKomQivonSendezeitraum = MakeDropDown(g, "CmbBoxSysKomQivonSendezeitraum", 490, 55, 80,
+                                                  SysKomTableCaptions(QivonDataPeriodTable));
     label(g, "LblSysKomQivonTimeSlotLen", 290, 83, LangText(6060));
-    SpinEditSysKomQivonTimeSlotLen = spin(g, "SpinEditSysKomQivonTimeSlotLen", 490, 80, 1, 270, 1);
+    MakeSpinBox(g, "SpinEditSysKomQivonTimeSlotLen", 490, 80, 1, 270, 1);
     LblSysKomQivonChanToSend = label(g, "LblSysKomQivonChanToSend", 290, 108, LangText(6062));
     ChkLstBoxSysKomQivonChanToSend =
         MakeControl<QListWidget>(g, "ChkLstBoxSysKomQivonChanToSend", 290, 128, 170, 120);
     ButSysKomQivonChanToSendAll =
-        MakeControl<QPushButton>(g, "ButSysKomQivonChanToSendAll", 470, 128, 100, 24);
-    ButSysKomQivonChanToSendAll->setText(LangText(6054));
+        MakeLangButton(g, "ButSysKomQivonChanToSendAll", 470, 128, 100, 0, LangText(6054));
 
     GrpBoxSysKomQivonTV3Options = MakeControl<QGroupBox>(g, "GrpBoxSysKomQivonTV3Options", 5, 180, 280, 90);
     GrpBoxSysKomQivonTV3Options->setTitle(" Append Options ");
@@ -213,58 +191,46 @@ TFrameSysNIPSatCom::TFrameSysNIPSatCom(QWidget* owner) : TFuncFrame(owner)
     for (int i = 0; i < 9; ++i) {
         const QByteArray name = "ChkBoxSysKomQivonTV3XMTROpt" + QByteArray::number(i);
         ChkBoxSysKomQivonTV3XMTROpt[size_t(i)] =
-            box(o, name.constData(), 100 + (i / 5) * 90, 10 + (i % 5) * 15, optCaptions[i]);
-        ChkBoxSysKomQivonTV3XMTROpt[size_t(i)]->resize(88, 16);
+            MakeControl<QCheckBox>(o, name.constData(), 100 + (i / 5) * 90, 10 + (i % 5) * 15, 88, 16);
+        ChkBoxSysKomQivonTV3XMTROpt[size_t(i)]->setText(optCaptions[i]);
     }
-    ChkBoxSysKomQivonKorvoOptSN = box(o, "ChkBoxSysKomQivonKorvoOptSN", 100, 15, "Serial no");
-    ChkBoxSysKomQivonKorvoOptUUID = box(o, "ChkBoxSysKomQivonKorvoOptUUID", 100, 35, "UUID 1");
+    ChkBoxSysKomQivonKorvoOptSN =
+        MakeLangCheckBox(o, "ChkBoxSysKomQivonKorvoOptSN", 100, 15, 200, 0, "Serial no");
+    ChkBoxSysKomQivonKorvoOptUUID =
+        MakeLangCheckBox(o, "ChkBoxSysKomQivonKorvoOptUUID", 100, 35, 200, 0, "UUID 1");
 
-    CmbBoxSysKomQivonUTClag = combo(g, "CmbBoxSysKomQivonUTClag", 0, 0, 60);
+    // Never shown; they carry their values through.
+    auto* utcLag = MakeDropDown(g, "CmbBoxSysKomQivonUTClag", 0, 0, 60, {});
     for (int h = 0; h < 48; ++h)
-        CmbBoxSysKomQivonUTClag->addItem(QString::asprintf("%4.1fh", h / 2.0));
-    SpinEditSysKomQivonPreStart = spin(g, "SpinEditSysKomQivonPreStart", 0, 0, 5, 12, 10);
+        utcLag->addItem(QString::asprintf("%4.1fh", h / 2.0));
     MaskEditSysKomQivonWMOGTSHeader = MakeLineEdit(g, "MaskEditSysKomQivonWMOGTSHeader", 0, 0, 200, 40);
-    for (QWidget* w :
-         {static_cast<QWidget*>(CmbBoxSysKomQivonUTClag), static_cast<QWidget*>(SpinEditSysKomQivonPreStart),
-          static_cast<QWidget*>(MaskEditSysKomQivonWMOGTSHeader)})
-        w->hide();
+    SetShown({utcLag, MakeSpinBox(g, "SpinEditSysKomQivonPreStart", 0, 0, 5, 12, 10),
+              MaskEditSysKomQivonWMOGTSHeader},
+             false);
 
-    auto* c = new QWidget(PageControlSysKomQivon);
-    c->setObjectName("TabSheetSysKomQivonCustom");
-    PageControlSysKomQivon->addTab(c, LangText(7394));
-    TabSheetSysKomQivonCustom = c;
-    ButSysKomQivonLoadCustomFile = MakeControl<QPushButton>(c, "ButSysKomQivonLoadCustomFile", 5, 5, 200, 24);
-    ButSysKomQivonLoadCustomFile->setText(LangText(6724));
-    MemoSysKomQivonCustom = MakeControl<QPlainTextEdit>(c, "MemoSysKomQivonCustom", 5, 35, 570, 240);
-    MemoSysKomQivonCustom->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QWidget* c = TabSheetSysKomQivonCustom =
+        MakeTabSheet(PageControlSysKomQivon, "TabSheetSysKomQivonCustom", 0, LangText(7394));
+    ButSysKomQivonLoadCustomFile =
+        MakeLangButton(c, "ButSysKomQivonLoadCustomFile", 5, 5, 200, 0, LangText(6724));
+    MemoSysKomQivonCustom = codeMemo(c, "MemoSysKomQivonCustom", 35, 240);
 
-    auto* a = new QWidget(PageControlSysKomQivon);
-    a->setObjectName("TabSheetSysKomQivonAlarm");
-    PageControlSysKomQivon->addTab(a, LangText(7393));
-    TabSheetSysKomQivonAlarm = a;
+    QWidget* a = TabSheetSysKomQivonAlarm =
+        MakeTabSheet(PageControlSysKomQivon, "TabSheetSysKomQivonAlarm", 0, LangText(7393));
     label(a, "LblSysKomQivonChannelAlarm", 5, 8, SatRandomChannelCaption());
-    SpinEditSysKomQivonChannelAlarm = spin(a, "SpinEditSysKomQivonChannelAlarm", 210, 5, 1, 999, 1);
+    SpinEditSysKomQivonChannelAlarm = MakeSpinBox(a, "SpinEditSysKomQivonChannelAlarm", 210, 5, 1, 999, 1);
     label(a, "LblSysKomQivonBaudrateAlarm", 5, 33, SatBaudrateCaption(7347));
-    CmbBoxSysKomQivonBaudrateAlarm = combo(a, "CmbBoxSysKomQivonBaudrateAlarm", 210, 30, 70);
+    CmbBoxSysKomQivonBaudrateAlarm = MakeDropDown(a, "CmbBoxSysKomQivonBaudrateAlarm", 210, 30, 70, {});
     label(a, "LblSysKomQivonAlarmSendeintervall", 5, 58, LangText(6041) + " [min]");
     SpinEditSysKomQivonAlarmSendeintervall =
-        spin(a, "SpinEditSysKomQivonAlarmSendeintervall", 210, 55, 10, 20, 15);
+        MakeSpinBox(a, "SpinEditSysKomQivonAlarmSendeintervall", 210, 55, 10, 20, 15);
     label(a, "LblSysKomQivonAlarmSendeRepeats", 5, 83, LangText(7364));
-    SpinEditSysKomQivonAlarmSendeRepeats = spin(a, "SpinEditSysKomQivonAlarmSendeRepeats", 210, 80, 2, 4, 3);
+    SpinEditSysKomQivonAlarmSendeRepeats =
+        MakeSpinBox(a, "SpinEditSysKomQivonAlarmSendeRepeats", 210, 80, 2, 4, 3);
     ButSysKomQivonAlarmLoadCustomFile =
-        MakeControl<QPushButton>(a, "ButSysKomQivonAlarmLoadCustomFile", 5, 110, 200, 24);
-    ButSysKomQivonAlarmLoadCustomFile->setText(LangText(6724));
-    MemoSysKomQivonAlarmCustom =
-        MakeControl<QPlainTextEdit>(a, "MemoSysKomQivonAlarmCustom", 5, 140, 570, 135);
-    MemoSysKomQivonAlarmCustom->setLineWrapMode(QPlainTextEdit::NoWrap);
-    for (QWidget* w :
-         {static_cast<QWidget*>(ButSysKomQivonLoadCustomFile), static_cast<QWidget*>(MemoSysKomQivonCustom),
-          static_cast<QWidget*>(ButSysKomQivonAlarmLoadCustomFile),
-          static_cast<QWidget*>(MemoSysKomQivonAlarmCustom)})
-        w->setEnabled(false);
+        MakeLangButton(a, "ButSysKomQivonAlarmLoadCustomFile", 5, 110, 200, 0, LangText(6724));
+    MemoSysKomQivonAlarmCustom = codeMemo(a, "MemoSysKomQivonAlarmCustom", 140, 135);
+    SetEnabled({ButSysKomQivonLoadCustomFile, ButSysKomQivonAlarmLoadCustomFile}, false);
 
-    if (TFuncObj* f = CurrentFuncObj)
-        Instanz = f->Instanz;
     PageRule(false);
     // With two satellite transmissions each keeps its interface.
     const QList<QByteArray> satNames = GetSatTransNames().split('\n');
@@ -280,51 +246,24 @@ TFrameSysNIPSatCom::TFrameSysNIPSatCom(QWidget* owner) : TFuncFrame(owner)
         lastTab_ = tab;
         PageRule(true);
     });
-    connect(CmbBoxSysKomQivonSatellit, &QComboBox::activated, this, [this] {
-        PageAnyParameterChange(CmbBoxSysKomQivonSatellit);
-        SatelliteRule();
-    });
-    connect(CmbBoxSysKomQivonDevice, &QComboBox::activated, this, [this] {
-        PageAnyParameterChange(CmbBoxSysKomQivonDevice);
-        DeviceRule(true);
-    });
-    connect(CmbBoxSysKomQivonBaudrate, &QComboBox::activated, this, [this] {
-        PageAnyParameterChange(CmbBoxSysKomQivonBaudrate);
-        BaudRule();
-    });
-    connect(CmbBoxSysKomQivonBaudrateAlarm, &QComboBox::activated, this, [this] {
-        PageAnyParameterChange(CmbBoxSysKomQivonBaudrateAlarm);
-        AlarmBaudRule();
-    });
-    connect(CmbBoxSysKomQivonProtocolTyp, &QComboBox::activated, this, [this] {
-        PageAnyParameterChange(CmbBoxSysKomQivonProtocolTyp);
-        DataFormatRule();
-    });
+    ConnectRule(CmbBoxSysKomQivonSatellit, &QComboBox::activated, [this] { SatelliteRule(); });
+    ConnectRule(CmbBoxSysKomQivonDevice, &QComboBox::activated, [this] { DeviceRule(true); });
+    ConnectRule(CmbBoxSysKomQivonBaudrate, &QComboBox::activated, [this] { BaudRule(); });
+    ConnectRule(CmbBoxSysKomQivonBaudrateAlarm, &QComboBox::activated, [this] { AlarmBaudRule(); });
+    ConnectRule(CmbBoxSysKomQivonProtocolTyp, &QComboBox::activated, [this] { DataFormatRule(); });
     for (QComboBox* list : {CmbBoxSysKomQivonSendeintervall, CmbBoxSysKomQivonSendezeitraum})
-        connect(list, &QComboBox::activated, this, [this, list] {
-            PageAnyParameterChange(list);
-            IntervalRule();
-        });
+        ConnectRule(list, &QComboBox::activated, [this] { IntervalRule(); });
     connect(SpinEditSysKomQivonChannel, &QSpinBox::editingFinished, this, [this] { ChannelCheck(); });
     connect(SpinEditSysKomQivonChannelAlarm, &QSpinBox::editingFinished, this,
             [this] { AlarmChannelCheck(); });
-    connect(MaskEditSysKomQivonPlatformID, &QLineEdit::editingFinished, this, [this] {
-        PageAnyParameterChange(MaskEditSysKomQivonPlatformID);
-        PlatformIDRule();
-    });
+    ConnectRule(MaskEditSysKomQivonPlatformID, &QLineEdit::editingFinished, [this] { PlatformIDRule(); });
     connect(ButSysKomQivonLoadCustomFile, &QPushButton::clicked, this,
             [this] { LoadCustomCode(MemoSysKomQivonCustom); });
     connect(ButSysKomQivonAlarmLoadCustomFile, &QPushButton::clicked, this,
             [this] { LoadCustomCode(MemoSysKomQivonAlarmCustom); });
     for (QRadioButton* r : {RadioButtonSysKomQivonOptTV3, RadioButtonSysKomQivonOptKorvo})
         connect(r, &QRadioButton::clicked, this, [this] { OptionRadioRule(); });
-    connect(ButSysKomQivonChanToSendAll, &QPushButton::clicked, this, [this] {
-        PageAnyParameterChange(ButSysKomQivonChanToSendAll);
-        for (int i = 0; i < ChkLstBoxSysKomQivonChanToSend->count(); ++i)
-            ChkLstBoxSysKomQivonChanToSend->item(i)->setCheckState(Qt::Checked);
-    });
-    connect(ChkLstBoxSysKomQivonChanToSend, &QListWidget::itemChanged, this,
-            [this] { PageAnyParameterChange(ChkLstBoxSysKomQivonChanToSend); });
+    ConnectStoredChannelList(ChkLstBoxSysKomQivonChanToSend, ButSysKomQivonChanToSendAll);
     for (QPlainTextEdit* m : {MemoSysKomQivonCustom, MemoSysKomQivonAlarmCustom})
         connect(m, &QPlainTextEdit::textChanged, this, [m] { PageAnyParameterChange(m); });
 }
@@ -411,13 +350,7 @@ void TFrameSysNIPSatCom::DeviceRule(bool byUser)
         case SatMSG:
             QivonDeviceIndex = d;
             if (sat == SatGoes) {
-                const QStringList bauds =
-                    d == 0 ? QStringList{" 100", " 300", "1200"} : QStringList{" 100", " 300"};
-                for (QComboBox* list : {CmbBoxSysKomQivonBaudrate, CmbBoxSysKomQivonBaudrateAlarm}) {
-                    const int keep = std::min(list->currentIndex(), int(bauds.size()) - 1);
-                    setItems(list, bauds);
-                    list->setCurrentIndex(keep);
-                }
+                setBaudItems(d == 0 ? QStringList{" 100", " 300", "1200"} : QStringList{" 100", " 300"}, -1);
             }
             break;
         case SatInternational:
@@ -428,13 +361,8 @@ void TFrameSysNIPSatCom::DeviceRule(bool byUser)
             break;
         case SatTD16: {
             QivonDeviceIndex = d + 4;
-            const bool orvanta = QivonDeviceIndex == DevOrvanta3;
-            const QStringList bauds = orvanta ? QStringList{" 100", "1200"} : QStringList{" 100"};
-            for (QComboBox* list : {CmbBoxSysKomQivonBaudrate, CmbBoxSysKomQivonBaudrateAlarm}) {
-                const int keep = orvanta ? std::max(0, list->currentIndex()) : 0;
-                setItems(list, bauds);
-                list->setCurrentIndex(keep);
-            }
+            setBaudItems(QivonDeviceIndex == DevOrvanta3 ? QStringList{" 100", "1200"} : QStringList{" 100"},
+                         0);
             break;
         }
         default:
@@ -445,11 +373,19 @@ void TFrameSysNIPSatCom::DeviceRule(bool byUser)
     IntervalRule();
 }
 
+void TFrameSysNIPSatCom::setBaudItems(const QStringList& bauds, int lowest)
+{
+    for (QComboBox* list : {CmbBoxSysKomQivonBaudrate, CmbBoxSysKomQivonBaudrateAlarm}) {
+        const int keep = std::max(lowest, std::min(list->currentIndex(), int(bauds.size()) - 1));
+        setItems(list, bauds);
+        list->setCurrentIndex(keep);
+    }
+}
+
 void TFrameSysNIPSatCom::OptionLayoutRule()
 {
     const bool orvanta = QivonDeviceIndex == DevOrvanta3;
-    LblSysKomQivonOrvantaAntennaType->setVisible(orvanta);
-    CmbBoxSysKomQivonOrvantaAntennaType->setVisible(orvanta);
+    SetShown({LblSysKomQivonOrvantaAntennaType, CmbBoxSysKomQivonOrvantaAntennaType}, orvanta);
     if (orvanta) {
         LblSysKomQivonOrvantaAntennaType->move(LblSysKomQivonOrvantaAntennaType->x(),
                                                LblSysKomQivonProtocolTyp->y() + 25);
@@ -475,8 +411,7 @@ void TFrameSysNIPSatCom::OptionLayoutRule()
     GrpBoxSysKomQivonTV3Options->setVisible(withOptions);
     if (withOptions) {
         if (orvanta) {
-            RadioButtonSysKomQivonOptTV3->setEnabled(true);
-            RadioButtonSysKomQivonOptKorvo->setEnabled(true);
+            SetEnabled({RadioButtonSysKomQivonOptTV3, RadioButtonSysKomQivonOptKorvo}, true);
         } else {
             RadioButtonSysKomQivonOptTV3->setEnabled(false);
             RadioButtonSysKomQivonOptKorvo->setChecked(true);
@@ -495,8 +430,7 @@ void TFrameSysNIPSatCom::OptionRadioRule()
     const bool tv3 = RadioButtonSysKomQivonOptTV3->isChecked();
     for (QCheckBox* b : ChkBoxSysKomQivonTV3XMTROpt)
         b->setVisible(tv3);
-    ChkBoxSysKomQivonKorvoOptSN->setVisible(!tv3);
-    ChkBoxSysKomQivonKorvoOptUUID->setVisible(!tv3);
+    SetShown({ChkBoxSysKomQivonKorvoOptSN, ChkBoxSysKomQivonKorvoOptUUID}, !tv3);
     if (!tv3) {
         const int top = ChkBoxSysKomQivonTV3XMTROpt[0]->y();
         ChkBoxSysKomQivonKorvoOptSN->move(ChkBoxSysKomQivonKorvoOptSN->x(), top + 5);
@@ -508,17 +442,12 @@ void TFrameSysNIPSatCom::DataFormatRule()
 {
     const bool custom = CmbBoxSysNIPSatAktivSatComNr->currentIndex() >= 0 &&
                         CmbBoxSysKomQivonProtocolTyp->currentIndex() == 0;
-    for (QWidget* w : {static_cast<QWidget*>(LblSysKomQivonSendezeitraum),
-                       static_cast<QWidget*>(CmbBoxSysKomQivonSendezeitraum),
-                       static_cast<QWidget*>(LblSysKomQivonChanToSend),
-                       static_cast<QWidget*>(ChkLstBoxSysKomQivonChanToSend),
-                       static_cast<QWidget*>(ButSysKomQivonChanToSendAll)})
-        w->setEnabled(!custom);
-    for (QWidget* w :
-         {static_cast<QWidget*>(ButSysKomQivonLoadCustomFile), static_cast<QWidget*>(MemoSysKomQivonCustom),
-          static_cast<QWidget*>(ButSysKomQivonAlarmLoadCustomFile),
-          static_cast<QWidget*>(MemoSysKomQivonAlarmCustom)})
-        w->setEnabled(custom);
+    SetEnabled({LblSysKomQivonSendezeitraum, CmbBoxSysKomQivonSendezeitraum, LblSysKomQivonChanToSend,
+                ChkLstBoxSysKomQivonChanToSend, ButSysKomQivonChanToSendAll},
+               !custom);
+    SetEnabled({ButSysKomQivonLoadCustomFile, MemoSysKomQivonCustom, ButSysKomQivonAlarmLoadCustomFile,
+                MemoSysKomQivonAlarmCustom},
+               custom);
     {
         const QSignalBlocker block(CmbBoxSysKomQivonProtocolTyp);
         CmbBoxSysKomQivonProtocolTyp->setItemText(
@@ -630,7 +559,7 @@ void TFrameSysNIPSatCom::LoadCustomCode(QPlainTextEdit* memo)
         return;
     }
     // One byte is one character here; nothing beyond what the memo keeps is read.
-    memo->setPlainText(FromAnsi(file.read(SatCustomCodeMax)));
+    memo->setPlainText(FromAnsi(file.read(CustomCodeMaxChars)));
 }
 
 void TFrameSysNIPSatCom::CustomTabExit(int leftTab)
@@ -664,11 +593,8 @@ void TSysNIPSatComFunc::ShowMore(TFuncFrame& page)
     SelectListItem(f->CmbBoxSysKomQivonSatellit, QivonSatellit);
     f->QivonDeviceIndex = QivonDevice;
     ShowTimeOfDay(f->DateTimePickerSysKomQivonSendezeit, QivonSendezeit);
-    setItems(f->CmbBoxSysKomQivonSendeintervall, SysKomTableCaptions(QivonIntervalTable));
     f->CmbBoxSysKomQivonSendeintervall->setCurrentIndex(QivonIntervalIndex(QivonSendeIntervall));
-    setItems(f->CmbBoxSysKomQivonSendezeitraum, SysKomTableCaptions(QivonDataPeriodTable));
     f->CmbBoxSysKomQivonSendezeitraum->setCurrentIndex(SatDataPeriodIndex(QivonSendezeitraum));
-    f->MaskEditSysKomQivonPlatformID->setText(FromAnsi(QivonPlatformID));
     QivonUTCVersatz = StationUTCLag < 0 ? StationUTCLag + 1440 : StationUTCLag;
     FillStoredChannelList(f->ChkLstBoxSysKomQivonChanToSend, SatChanToSend);
     f->MemoSysKomQivonCustom->setPlainText(FromAnsi(QivonCustomString));
@@ -720,8 +646,7 @@ void TSysNIPSatComFunc::TakeMore(TFuncFrame& page)
     SysKomTakeTableValue(f->CmbBoxSysKomQivonSendezeitraum, QivonDataPeriodTable, QivonSendezeitraum);
     if (QivonSendezeitraum < QivonSendeIntervall)
         QivonSendezeitraum = QivonSendeIntervall;
-    QivonPlatformID = ToAnsi(f->MaskEditSysKomQivonPlatformID->text()).left(8);
-    SatChanToSend = TakeStoredChannelList(f->ChkLstBoxSysKomQivonChanToSend);
+    SatChanToSend = CheckedChannelNumbers(f->ChkLstBoxSysKomQivonChanToSend);
     QivonCustomString = ToAnsi(f->MemoSysKomQivonCustom->toPlainText());
     auto baudStored = [this](const QComboBox* list) {
         const int i = list->currentIndex();

@@ -27,7 +27,6 @@ class TFrameSysNIPSatCom : public TFuncFrame
 public:
     explicit TFrameSysNIPSatCom(QWidget* owner = nullptr);
 
-    QGroupBox* GrpBoxSysNIPSatCom = nullptr;
     QComboBox* CmbBoxSysNIPSatAktivSatComNr = nullptr;
     QSpinBox* SpinEditSysNIPSatIndexNr = nullptr;
     QTabWidget* PageControlSysKomQivon = nullptr;
@@ -48,7 +47,6 @@ public:
     QComboBox* CmbBoxSysKomQivonSendeintervall = nullptr;
     QLabel* LblSysKomQivonSendezeitraum = nullptr;
     QComboBox* CmbBoxSysKomQivonSendezeitraum = nullptr;
-    QSpinBox* SpinEditSysKomQivonTimeSlotLen = nullptr;
     QLabel* LblSysKomQivonChanToSend = nullptr;
     QListWidget* ChkLstBoxSysKomQivonChanToSend = nullptr;
     QPushButton* ButSysKomQivonChanToSendAll = nullptr;
@@ -58,9 +56,7 @@ public:
     std::array<QCheckBox*, 9> ChkBoxSysKomQivonTV3XMTROpt{}; // Opt0 .. Opt8
     QCheckBox* ChkBoxSysKomQivonKorvoOptSN = nullptr;
     QCheckBox* ChkBoxSysKomQivonKorvoOptUUID = nullptr;
-    // Never shown; they carry their values through.
-    QComboBox* CmbBoxSysKomQivonUTClag = nullptr;
-    QSpinBox* SpinEditSysKomQivonPreStart = nullptr;
+    // Never shown; it carries its value through.
     QLineEdit* MaskEditSysKomQivonWMOGTSHeader = nullptr;
 
     QPushButton* ButSysKomQivonLoadCustomFile = nullptr;
@@ -73,7 +69,6 @@ public:
     QPushButton* ButSysKomQivonAlarmLoadCustomFile = nullptr;
     QPlainTextEdit* MemoSysKomQivonAlarmCustom = nullptr;
 
-    int32_t Instanz = 1;
     int IndexNrOld2 = 0;
     int32_t QivonDeviceIndex = 0;
     // The stored number of the block shown, where the index rule stops.
@@ -101,19 +96,19 @@ public:
     static QString ChannelRangeError(int satellite, int baudIndex, int channel, int lo, int hi);
 
 private:
+    // Both baud lists take the items, each keeping its line where it still
+    // has one, and at least lowest.
+    void setBaudItems(const QStringList& bauds, int lowest);
     int lastTab_ = 0;
 };
-
-// Custom-built code the memos keep at most.
-inline constexpr int SatCustomCodeMax = 10000;
 
 // The platform id with every character but 0-9 and A-F replaced by "0".
 QByteArray SatPlatformID(const QByteArray& typed);
 
-// The numbers of the channels that have a storing block, run together in
-// tree order; the satellite and the SMS / X.31 / line pages list them.
-QByteArray SatStoredChannelNumbers();
-// One checkable entry per such channel, ticked when its number is one of
-// the 4-character pieces of chanToSend; and the ticked numbers run together.
+// One checkable entry per channel that has a storing block, in tree order
+// (the satellite and the SMS / X.31 / line pages list them), ticked when its
+// number is one of the 4-character pieces of chanToSend (CheckedChannelNumbers
+// takes them back).
 void FillStoredChannelList(QListWidget* list, const QByteArray& chanToSend);
-QByteArray TakeStoredChannelList(const QListWidget* list);
+// The list reports its changes; "all" ticks every entry.
+void ConnectStoredChannelList(QListWidget* list, QPushButton* all);

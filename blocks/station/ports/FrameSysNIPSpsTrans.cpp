@@ -1,15 +1,15 @@
 #include "blocks/station/ports/FrameSysNIPSpsTrans.h"
 
 #include "blocks/station/shared/CycleList.h"
+#include "blocks/station/shared/IPListPage.h"
+#include "blocks/station/shared/IPListRows.h"
 #include "blocks/station/shared/TransmissionLists.h"
 #include "common/ControlUtils.h"
 #include "common/DeviceFamily.h"
 #include "common/LangText.h"
 #include "common/StrUtils.h"
 #include "common/Win1252.h"
-#include "config/FuncTree.h"
 #include "config/StationServices.h"
-#include "config/SystemFunc.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,15 +22,10 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTimeEdit>
 #include <algorithm>
+#include <vector>
 
 namespace {
-
-TFuncFrame* createFrameSysNIPSpsTrans(QWidget* owner)
-{
-    return new TFrameSysNIPSpsTrans(owner);
-}
 
 constexpr int RowTop = 30;
 constexpr int RowStep = 25;
@@ -42,16 +37,6 @@ QSpinBox* spin(QWidget* parent, const char* name, int x, int y, int lo, int hi)
     auto* s = MakeControl<QSpinBox>(parent, name, x, y, 80, 22);
     s->setRange(lo, hi);
     return s;
-}
-
-QWidget* tab(QTabWidget* tabs, const char* name, int textId, const char* caption)
-{
-    auto* w = new QWidget(tabs);
-    w->setObjectName(QString::fromLatin1(name));
-    tabs->addTab(w, QString::fromLatin1(caption));
-    if (textId > 0)
-        SetLangTag(w, textId);
-    return w;
 }
 
 QString plc()
@@ -69,11 +54,6 @@ QString channelOneText()
     return "  (" + LangText(5721) + " 1)";
 }
 
-void setText(QLineEdit* e, const QByteArray& s)
-{
-    e->setText(FromAnsi(s));
-}
-
 // A row's control may be the sender of the signal being handled: hidden and
 // unnamed now, freed once the event loop is back.
 void freeRowControl(QWidget* w)
@@ -85,45 +65,38 @@ void freeRowControl(QWidget* w)
 
 } // namespace
 
-const TFrameClassInfo FrameSysNIPSpsTransClass = {"TFrameSysNIPSpsTrans", &createFrameSysNIPSpsTrans};
+const TFrameClassInfo FrameSysNIPSpsTransClass = {"TFrameSysNIPSpsTrans",
+                                                  &NewStationPage<TFrameSysNIPSpsTrans>};
 
 TFrameSysNIPSpsTrans::TFrameSysNIPSpsTrans(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameSysNIPSpsTrans");
-    resize(620, 400);
-    GrpBoxSysNIPSpsTrans = MakeControl<QGroupBox>(this, "GrpBoxSysNIPSpsTrans", 0, 0, 620, 400);
+    GrpBoxSysNIPSpsTrans = MakeTransmissionGroupBox(this, "GrpBoxSysNIPSpsTrans", 620, 400);
     PageControlSysSpsTrans =
         MakeControl<QTabWidget>(GrpBoxSysNIPSpsTrans, "PageControlSysSpsTrans", 8, 20, 604, 372);
 
     // General
-    TabSheetNIPSpsGeneral = tab(PageControlSysSpsTrans, "TabSheetNIPSpsGeneral", 362, "General");
+    TabSheetNIPSpsGeneral = MakeTabSheet(PageControlSysSpsTrans, "TabSheetNIPSpsGeneral", 362, "General");
     QWidget* g = TabSheetNIPSpsGeneral;
     MakeLangLabel(g, "LblIPConnection", 10, 12, 200, 0, LangText(6804) + " IP");
-    CmbBoxIPConnection = MakeControl<QComboBox>(g, "CmbBoxIPConnection", 220, 10, 200, 22);
+    CmbBoxIPConnection = MakeDropDown(g, "CmbBoxIPConnection", 220, 10, 200, {});
     MakeLangLabel(g, "LblIPAdr", 10, 42, 200, 6741, "IP address");
     EditIPAdr = MakeLineEdit(g, "EditIPAdr", 220, 40, 120, 15);
     MakeLangLabel(g, "LblIPTimeout", 10, 72, 200, 0, LangText(6377) + " [ms]");
     spin(g, "SpinEditIPTimeout", 220, 70, 5000, 60000);
     MakeLangLabel(g, "LblDataCycle", 10, 102, 200, 5564, "Cycle Standard");
-    CmbBoxDataCycle = MakeControl<QComboBox>(g, "CmbBoxDataCycle", 220, 100, 80, 22);
-    for (const TSpsCycle& c : SpsCycleTable)
-        CmbBoxDataCycle->addItem(QString::fromLatin1(c.Caption));
+    CmbBoxDataCycle = MakeDropDown(g, "CmbBoxDataCycle", 220, 100, 80, SysKomTableCaptions(SysKomCycleTable));
     MakeLangLabel(g, "LblDataCycleOffset", 10, 132, 200, 6059, "Transmission start time offset");
-    DTPickerDataCycleOffset = MakeControl<QTimeEdit>(g, "DTPickerDataCycleOffset", 220, 130, 80, 22);
-    DTPickerDataCycleOffset->setDisplayFormat("HH:mm:ss");
+    DTPickerDataCycleOffset = MakeTimeOfDayPicker(g, "DTPickerDataCycleOffset", 220, 130);
     MakeLangLabel(g, "LblDataChanToSend", 10, 162, 200, 6062, "Channel(s) transmitted");
     ChkLstBoxDataChanToSend = MakeControl<QListWidget>(g, "ChkLstBoxDataChanToSend", 220, 160, 250, 170);
-    ButDataChanToSendAll = MakeControl<QPushButton>(g, "ButDataChanToSendAll", 480, 160, 110, 24);
-    ButDataChanToSendAll->setText("All channels");
-    SetLangTag(ButDataChanToSendAll, 6054);
-    SetLangTag(ButDataChanToSendAll, 6054);
-    BitBtnDataChanSortUp = MakeControl<QPushButton>(g, "BitBtnDataChanSortUp", 480, 200, 30, 24);
-    BitBtnDataChanSortUp->setText(QStringLiteral("\u25B2"));
-    BitBtnDataChanSortDown = MakeControl<QPushButton>(g, "BitBtnDataChanSortDown", 480, 230, 30, 24);
-    BitBtnDataChanSortDown->setText(QStringLiteral("\u25BC"));
+    auto* all = MakeLangButton(g, "ButDataChanToSendAll", 480, 160, 110, 6054, "All channels");
+    auto* up = MakeLangButton(g, "BitBtnDataChanSortUp", 480, 200, 30, 0, QStringLiteral("\u25B2"));
+    auto* down = MakeLangButton(g, "BitBtnDataChanSortDown", 480, 230, 30, 0, QStringLiteral("\u25BC"));
 
     // Advanced settings
-    TabSheetNIPSpsAdvanced = tab(PageControlSysSpsTrans, "TabSheetNIPSpsAdvanced", 6450, "Advanced settings");
+    TabSheetNIPSpsAdvanced =
+        MakeTabSheet(PageControlSysSpsTrans, "TabSheetNIPSpsAdvanced", 6450, "Advanced settings");
     QWidget* a = TabSheetNIPSpsAdvanced;
     const QString loggerId = LangText(6371) + "  " + LangText(6370);
     const QString plcId = plc() + LangText(6370);
@@ -145,7 +118,7 @@ TFrameSysNIPSpsTrans::TFrameSysNIPSpsTrans(QWidget* owner) : TFuncFrame(owner)
     spin(a, "SpinEditSPSDatenbausteinNr", FieldX, 220, 0, 64000);
 
     // Addresses: one offset per row, some with the bit beside it.
-    TabSheetNIPSpsAdr = tab(PageControlSysSpsTrans, "TabSheetNIPSpsAdr", 6000, "Addresses");
+    TabSheetNIPSpsAdr = MakeTabSheet(PageControlSysSpsTrans, "TabSheetNIPSpsAdr", 6000, "Addresses");
     QWidget* d = TabSheetNIPSpsAdr;
     struct AdrRow
     {
@@ -193,16 +166,15 @@ TFrameSysNIPSpsTrans::TFrameSysNIPSpsTrans(QWidget* owner) : TFuncFrame(owner)
     }
 
     // Addresses 2: the virtual-terminal rows in a scroll box.
-    TabSheetNIPSpsAdr2 = tab(PageControlSysSpsTrans, "TabSheetNIPSpsAdr2", 0, "Addresses 2");
+    TabSheetNIPSpsAdr2 = MakeTabSheet(PageControlSysSpsTrans, "TabSheetNIPSpsAdr2", 0, "Addresses 2");
     QWidget* v = TabSheetNIPSpsAdr2;
     MakeLangLabel(v, "LblVKlNoX", 10, 8, 140, 5794, "Virtual Terminal ID");
     MakeLangLabel(v, "LblSpsAdrX", 160, 8, 300, 0, plc() + LangText(6379) + offsetText());
-    ScrollBoxVKlemmen = MakeControl<QScrollArea>(v, "ScrollBoxVKlemmen", 5, RowTop, 400, 300);
+    auto* scroll = MakeControl<QScrollArea>(v, "ScrollBoxVKlemmen", 5, RowTop, 400, 300);
     rowsBox_ = new QWidget;
     rowsBox_->setObjectName("ScrollBoxVKlemmenRows");
-    ScrollBoxVKlemmen->setWidget(rowsBox_);
-    ButPlus = MakeControl<QPushButton>(v, "ButPlus", 415, RowTop, 30, 24);
-    ButPlus->setText("+");
+    scroll->setWidget(rowsBox_);
+    ButPlus = MakeLangButton(v, "ButPlus", 415, RowTop, 30, 0, "+");
     AddVKlemmeRow();
     VKlNoRows[0]->setObjectName("CmbBoxVKlNoX");
     SpsAdrRows[0]->setObjectName("SpinEditSpsAdrX");
@@ -212,20 +184,15 @@ TFrameSysNIPSpsTrans::TFrameSysNIPSpsTrans(QWidget* owner) : TFuncFrame(owner)
     PageControlSysSpsTrans->setTabText(PageControlSysSpsTrans->indexOf(TabSheetNIPSpsAdr2),
                                        LangText(6000) + " 2");
 
-    if (SystemGroupBox)
-        setGeometry(SystemGroupBox->x(), SystemGroupBox->y(), SystemGroupBox->width(), height());
-    GrpBoxSysNIPSpsTrans->resize(width(), GrpBoxSysNIPSpsTrans->height());
-    if (CurrentFuncObj)
-        GrpBoxSysNIPSpsTrans->setTitle(FromAnsi(" " + CurrentFuncObj->TypText + " "));
     PageControlSysSpsTrans->setCurrentWidget(TabSheetNIPSpsGeneral);
 
     // The main window connects the page protocol of the controls made here;
     // the list and the buttons report their changes themselves.
     connect(ChkLstBoxDataChanToSend, &QListWidget::itemChanged, this,
             [this] { PageAnyParameterChange(ChkLstBoxDataChanToSend); });
-    connect(ButDataChanToSendAll, &QPushButton::clicked, this, [this] { ButDataChanToSendAllClick(); });
-    connect(BitBtnDataChanSortUp, &QPushButton::clicked, this, [this] { MoveSelectedChannel(-1); });
-    connect(BitBtnDataChanSortDown, &QPushButton::clicked, this, [this] { MoveSelectedChannel(1); });
+    connect(all, &QPushButton::clicked, this, [this] { ButDataChanToSendAllClick(); });
+    connect(up, &QPushButton::clicked, this, [this] { MoveSelectedChannel(-1); });
+    connect(down, &QPushButton::clicked, this, [this] { MoveSelectedChannel(1); });
     connect(ChkBoxSPSTimeSync, &QCheckBox::toggled, this, [this] { ChkBoxSPSTimeSyncClick(); });
     connect(EditIPAdr, &QLineEdit::editingFinished, this, [this] { EditIPAdrExit(); });
     connect(ButPlus, &QPushButton::clicked, this, [this] { ButPlusClick(); });
@@ -282,22 +249,11 @@ void TFrameSysNIPSpsTrans::ClearVKlemmeRows()
 
 int TFrameSysNIPSpsTrans::FreeTerminal(int wanted, int row) const
 {
-    const int highest = VKlNoRows[row]->count() - 1;
-    auto used = [&](int t) {
-        for (int i = 0; i < VKlNoRows.size(); ++i)
-            if (i != row && VKlNoRows[i]->currentIndex() == t)
-                return true;
-        return false;
-    };
-    if (!used(wanted))
-        return wanted;
-    for (int t = wanted + 1; t <= highest; ++t)
-        if (!used(t))
-            return t;
-    for (int t = wanted - 1; t >= 1; --t)
-        if (!used(t))
-            return t;
-    return wanted;
+    std::vector<bool> used(size_t(VKlNoRows[row]->count()), false);
+    for (int i = 0; i < VKlNoRows.size(); ++i)
+        if (const int t = VKlNoRows[i]->currentIndex(); i != row && t >= 0 && t < int(used.size()))
+            used[size_t(t)] = true;
+    return FirstFreeTerminal(wanted, used);
 }
 
 void TFrameSysNIPSpsTrans::ButPlusClick()
@@ -367,7 +323,7 @@ int32_t TFrameSysNIPSpsTrans::SpsFillCycleList(int32_t seconds)
     const int i = SpsCycleIndex(seconds);
     const QSignalBlocker quiet(CmbBoxDataCycle);
     CmbBoxDataCycle->setCurrentIndex(i);
-    return SpsCycleTable[i].Seconds;
+    return SysKomCycleTable[size_t(i)].Value;
 }
 
 void TFrameSysNIPSpsTrans::ButDataChanToSendAllClick()
@@ -385,9 +341,7 @@ void TFrameSysNIPSpsTrans::MoveSelectedChannel(int step)
 
 void TFrameSysNIPSpsTrans::ChkBoxSPSTimeSyncClick()
 {
-    const bool on = ChkBoxSPSTimeSync->isChecked();
-    LblSPSTimeSyncAdr->setEnabled(on);
-    SpinEditSPSTimeSyncAdr->setEnabled(on);
+    SetEnabled({LblSPSTimeSyncAdr, SpinEditSPSTimeSyncAdr}, ChkBoxSPSTimeSync->isChecked());
 }
 
 void TFrameSysNIPSpsTrans::EditIPAdrExit()
@@ -430,23 +384,8 @@ void TSysNIPSpsTransFunc::ShowMore(TFuncFrame& page)
     auto* f = static_cast<TFrameSysNIPSpsTrans*>(&page);
     f->GrpBoxSysNIPSpsTrans->setTitle(FromAnsi(" " + TypText + " "));
 
-    f->CmbBoxIPConnection->clear();
-    QList<QByteArray> connections = SplitTextLines(IPConnectionNames);
-    for (const QByteArray& c : connections)
-        f->CmbBoxIPConnection->addItem(FromAnsi(c));
-    int connection = IPConnectionInstanz - 1;
-    if (!IPConnectionName.isEmpty()) {
-        // A name no longer listed selects nothing; the check reports it.
-        connection = -1;
-        for (int i = 0; i < connections.size(); ++i)
-            if (connections[i].compare(IPConnectionName, Qt::CaseInsensitive) == 0) {
-                connection = i;
-                break;
-            }
-    }
-    SelectListItem(f->CmbBoxIPConnection, connection);
-
-    setText(f->EditIPAdr, IPAdr);
+    ShowIPListChoice(f->CmbBoxIPConnection, IPConnectionNames, IPConnectionName, IPConnectionInstanz);
+    f->EditIPAdr->setText(FromAnsi(IPAdr));
     f->EditLoggerID->setText(QString::number(LoggerID));
     f->EditSPSID->setText(QString::number(SPSID));
     f->ChkBoxSPSTimeSyncClick();
@@ -469,12 +408,10 @@ void TSysNIPSpsTransFunc::ShowMore(TFuncFrame& page)
 void TSysNIPSpsTransFunc::TakeMore(TFuncFrame& page)
 {
     auto* f = static_cast<TFrameSysNIPSpsTrans*>(&page);
-    const int connection = f->CmbBoxIPConnection->currentIndex();
-    IPConnectionInstanz = connection + 1;
-    IPConnectionName = connection >= 0 ? ToAnsi(f->CmbBoxIPConnection->currentText()) : QByteArray();
+    TakeIPListChoice(f->CmbBoxIPConnection, IPConnectionInstanz, IPConnectionName);
     NormalizeIPAdrEdit(f->EditIPAdr, IPAdr, false);
 
-    DataCycle = SpsCycleTable[std::max(0, f->CmbBoxDataCycle->currentIndex())].Seconds;
+    DataCycle = SysKomCycleTable[size_t(std::max(0, f->CmbBoxDataCycle->currentIndex()))].Value;
     DataCycleOffset = ShownTimeOfDay(f->DTPickerDataCycleOffset, DataCycleOffset);
     DataChanToSend = f->CheckedChannels();
 
@@ -493,10 +430,4 @@ void TSysNIPSpsTransFunc::TakeMore(TFuncFrame& page)
             SpsAdrX[n] = f->SpsAdrRows[i]->value();
             ++n;
         }
-}
-
-void TSysNIPSpsTransFunc::SetCaption()
-{
-    if (CurrentFuncNode && CurrentFuncNode->Data() == this)
-        CurrentFuncNode->SetText(Caption());
 }

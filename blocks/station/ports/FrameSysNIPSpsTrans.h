@@ -14,7 +14,6 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QScrollArea;
 class QSpinBox;
 class QTabWidget;
 class QTimeEdit;
@@ -38,9 +37,6 @@ public:
     QComboBox* CmbBoxDataCycle = nullptr;
     QTimeEdit* DTPickerDataCycleOffset = nullptr;
     QListWidget* ChkLstBoxDataChanToSend = nullptr;
-    QPushButton* ButDataChanToSendAll = nullptr;
-    QPushButton* BitBtnDataChanSortUp = nullptr;
-    QPushButton* BitBtnDataChanSortDown = nullptr;
 
     // Advanced settings
     QLineEdit* EditLoggerID = nullptr;
@@ -52,7 +48,6 @@ public:
     QSpinBox* SpinEditSPSTimeSyncAdr = nullptr;
 
     // Addresses 2: the terminal rows; row 0 is CmbBoxVKlNoX / SpinEditSpsAdrX.
-    QScrollArea* ScrollBoxVKlemmen = nullptr;
     QPushButton* ButPlus = nullptr;
     QVector<QComboBox*> VKlNoRows;
     QVector<QSpinBox*> SpsAdrRows;

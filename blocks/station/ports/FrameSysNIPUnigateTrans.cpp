@@ -5,61 +5,36 @@
 #include "blocks/station/shared/TransmissionLists.h"
 #include "common/ControlUtils.h"
 #include "common/LangText.h"
-#include "common/ProgramState.h"
 #include "common/StrUtils.h"
-#include "common/Win1252.h"
-#include "config/FuncTree.h"
-#include "config/FuncTypes.h"
 #include "config/StationServices.h"
-#include "config/SystemFunc.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimeEdit>
-
-namespace {
-
-TFuncFrame* createFrameSysNIPUnigateTrans(QWidget* owner)
-{
-    return new TFrameSysNIPUnigateTrans(owner);
-}
-
-} // namespace
 
 const TFrameClassInfo FrameSysNIPUnigateTransClass = {"TFrameSysNIPUnigateTrans",
-                                                      &createFrameSysNIPUnigateTrans};
+                                                      &NewStationPage<TFrameSysNIPUnigateTrans>};
 
 TFrameSysNIPUnigateTrans::TFrameSysNIPUnigateTrans(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameSysNIPUnigateTrans");
-    resize(600, 255);
-    GrpBoxSysNIPUnigateTrans = MakeControl<QGroupBox>(this, "GrpBoxSysNIPUnigateTrans", 0, 0, 600, 255);
-    QWidget* g = GrpBoxSysNIPUnigateTrans;
+    QWidget* g = MakeTransmissionGroupBox(this, "GrpBoxSysNIPUnigateTrans", 600, 255);
     MakeLangLabel(g, "LblInterface", 10, 22, 200, 6800, "Interface");
     CmbBoxInterface = MakeItemCombo(g, "CmbBoxInterface", 220, 20, 80, UnigateInterfaceItems());
     MakeLangLabel(g, "LblDataCycle", 10, 50, 200, 5564, "Cycle Standard");
     CmbBoxDataCycle = MakeItemCombo(g, "CmbBoxDataCycle", 220, 48, 80);
     MakeLangLabel(g, "LblDataCycleOffset", 10, 78, 200, 6059, "Transmission start time offset");
-    DTPickerDataCycleOffset = MakeControl<QTimeEdit>(g, "DTPickerDataCycleOffset", 220, 76, 80, 22);
-    DTPickerDataCycleOffset->setDisplayFormat("HH:mm:ss");
+    DTPickerDataCycleOffset = MakeTimeOfDayPicker(g, "DTPickerDataCycleOffset", 220, 76);
     MakeLangLabel(g, "LblDataChanToSend", 10, 106, 200, 6062, "Channel(s) transmitted");
     ChkLstBoxDataChanToSend = MakeControl<QListWidget>(g, "ChkLstBoxDataChanToSend", 220, 104, 250, 140);
-    ButDataChanToSendAll = MakeControl<QPushButton>(g, "ButDataChanToSendAll", 480, 104, 110, 24);
-    ButDataChanToSendAll->setText("All channels");
-    SetLangTag(ButDataChanToSendAll, 6054);
-    BitBtnDataChanSortUp = MakeControl<QPushButton>(g, "BitBtnDataChanSortUp", 480, 150, 30, 24);
-    BitBtnDataChanSortUp->setText(QStringLiteral("\u25B2"));
-    BitBtnDataChanSortDown = MakeControl<QPushButton>(g, "BitBtnDataChanSortDown", 480, 180, 30, 24);
-    BitBtnDataChanSortDown->setText(QStringLiteral("\u25BC"));
+    ButDataChanToSendAll = MakeLangButton(g, "ButDataChanToSendAll", 480, 104, 110, 6054, "All channels");
+    BitBtnDataChanSortUp =
+        MakeLangButton(g, "BitBtnDataChanSortUp", 480, 150, 30, 0, QStringLiteral("\u25B2"));
+    BitBtnDataChanSortDown =
+        MakeLangButton(g, "BitBtnDataChanSortDown", 480, 180, 30, 0, QStringLiteral("\u25BC"));
 
     LangTranslateForm(this);
-    if (SystemGroupBox)
-        setGeometry(SystemGroupBox->x(), SystemGroupBox->y(), SystemGroupBox->width(), height());
-    GrpBoxSysNIPUnigateTrans->resize(width(), GrpBoxSysNIPUnigateTrans->height());
-    if (CurrentFuncObj)
-        GrpBoxSysNIPUnigateTrans->setTitle(FromAnsi(" " + CurrentFuncObj->TypText + " "));
     // One interface only on the Korvo 500; with a second gateway
     // transmission the interfaces are taken.
     CmbBoxInterface->setEnabled(CmbBoxInterface->count() > 1 &&
@@ -114,10 +89,4 @@ void TSysNIPUnigateTransFunc::TakeMore(TFuncFrame& page)
     DataChanToSend = CheckedChannelNumbers(f.ChkLstBoxDataChanToSend);
     // Ticked channels move to the top.
     FillOrderedChannelList(f.ChkLstBoxDataChanToSend, DataChanToSend);
-}
-
-void TSysNIPUnigateTransFunc::SetCaption()
-{
-    if (CurrentFuncNode && CurrentFuncNode->Data() == this)
-        CurrentFuncNode->SetText(Caption());
 }

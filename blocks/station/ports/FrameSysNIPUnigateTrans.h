@@ -5,7 +5,6 @@
 #include "config/FuncFrame.h"
 
 class QComboBox;
-class QGroupBox;
 class QListWidget;
 class QPushButton;
 class QTimeEdit;
@@ -16,7 +15,6 @@ class TFrameSysNIPUnigateTrans : public TFuncFrame
 public:
     explicit TFrameSysNIPUnigateTrans(QWidget* owner = nullptr);
 
-    QGroupBox* GrpBoxSysNIPUnigateTrans = nullptr;
     QComboBox* CmbBoxInterface = nullptr;
     QComboBox* CmbBoxDataCycle = nullptr;
     QTimeEdit* DTPickerDataCycleOffset = nullptr;

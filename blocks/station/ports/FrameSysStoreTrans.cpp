@@ -9,7 +9,6 @@
 #include "common/MessageDlg.h"
 #include "common/StrUtils.h"
 #include "common/Win1252.h"
-#include "config/FuncTree.h"
 #include "config/StationServices.h"
 #include "config/SystemFunc.h"
 
@@ -24,32 +23,23 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTimeEdit>
 
 namespace {
-
-TFuncFrame* createFrameSysStoreTrans(QWidget* owner)
-{
-    return new TFrameSysStoreTrans(owner);
-}
 
 constexpr int HelpCtxStoreTrans = 241;
 
 } // namespace
 
-const TFrameClassInfo FrameSysStoreTransClass = {"TFrameSysStoreTrans", &createFrameSysStoreTrans};
+const TFrameClassInfo FrameSysStoreTransClass = {"TFrameSysStoreTrans", &NewStationPage<TFrameSysStoreTrans>};
 
 TFrameSysStoreTrans::TFrameSysStoreTrans(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameSysStoreTrans");
-    resize(600, 350);
-    GrpBoxSysStoreTrans = MakeControl<QGroupBox>(this, "GrpBoxSysStoreTrans", 0, 0, 600, 350);
-    PageControlSysStoreTrans =
-        MakeControl<QTabWidget>(GrpBoxSysStoreTrans, "PageControlSysStoreTrans", 8, 20, 584, 322);
+    auto* grp = MakeTransmissionGroupBox(this, "GrpBoxSysStoreTrans", 600, 350);
+    PageControlSysStoreTrans = MakeControl<QTabWidget>(grp, "PageControlSysStoreTrans", 8, 20, 584, 322);
 
     // General
-    TabSheetSTGeneral = AddPageTab(PageControlSysStoreTrans, "TabSheetSTGeneral", LangText(362));
-    SetLangTag(TabSheetSTGeneral, 362);
+    TabSheetSTGeneral = MakeTabSheet(PageControlSysStoreTrans, "TabSheetSTGeneral", 362, LangText(362));
     QWidget* g = TabSheetSTGeneral;
     MakeLangLabel(g, "LblSTName", 10, 12, 240, 500, "Name");
     EditSTName = MakeLineEdit(g, "EditSTName", 260, 10, 300, 40);
@@ -59,20 +49,16 @@ TFrameSysStoreTrans::TFrameSysStoreTrans(QWidget* owner) : TFuncFrame(owner)
     if (auto* e = SpinEditSTIndexNr->findChild<QLineEdit*>())
         e->setReadOnly(true);
     MakeLangLabel(g, "LblSTStorageTyp", 10, 72, 240, 7382, "Storage type");
-    CmbBoxSTStorageTyp = MakeItemCombo(g, "CmbBoxSTStorageTyp", 260, 70, 160, StorageTypeItems());
-    CmbBoxSTStorageTyp->setEnabled(false);
+    MakeItemCombo(g, "CmbBoxSTStorageTyp", 260, 70, 160, StorageTypeItems())->setEnabled(false);
     MakeLangLabel(g, "LblSTStorageDepth", 10, 102, 240, 7381, "Storage depth  [d]  ( 0 = full depth )");
     MakeRangeSpin(g, "SpinEditSTStorageDepth", 260, 100, 0, 365);
 
     // Data transmission
-    TabSheetSTData = AddPageTab(PageControlSysStoreTrans, "TabSheetSTData", "Data transmission");
-    SetLangTag(TabSheetSTData, 6050);
-    QWidget* d = TabSheetSTData;
+    QWidget* d = MakeTabSheet(PageControlSysStoreTrans, "TabSheetSTData", 6050, "Data transmission");
     MakeLangLabel(d, "LblDataCycle", 10, 12, 280, 5564, "Cycle Standard");
     CmbBoxDataCycle = MakeItemCombo(d, "CmbBoxDataCycle", 295, 10, 80);
     MakeLangLabel(d, "LblDataCycleOffset", 10, 40, 280, 6059, "Transmission start time offset");
-    DTPickerDataCycleOffset = MakeControl<QTimeEdit>(d, "DTPickerDataCycleOffset", 295, 38, 80, 22);
-    DTPickerDataCycleOffset->setDisplayFormat("HH:mm:ss");
+    DTPickerDataCycleOffset = MakeTimeOfDayPicker(d, "DTPickerDataCycleOffset", 295, 38);
     MakeLangLabel(d, "LblDataFormat", 10, 68, 280, 6723, "Data format");
     CmbBoxDataFormat = MakeItemCombo(d, "CmbBoxDataFormat", 295, 66, 140);
     // The compression stands beside the cycle lists, where the rows have room.
@@ -84,36 +70,29 @@ TFrameSysStoreTrans::TFrameSysStoreTrans(QWidget* owner) : TFuncFrame(owner)
     ChkLstBoxDataChanToSend = MakeControl<QListWidget>(d, "ChkLstBoxDataChanToSend", 10, 140, 330, 145);
     ChkLstBoxDataChanToSendZMLxchID =
         MakeControl<QListWidget>(d, "ChkLstBoxDataChanToSendZMLxchID", 10, 140, 330, 145);
-    ButDataChanToSendAll = MakeControl<QPushButton>(d, "ButDataChanToSendAll", 350, 140, 120, 24);
-    ButDataChanToSendAll->setText("All channels");
-    SetLangTag(ButDataChanToSendAll, 6054);
+    ButDataChanToSendAll = MakeLangButton(d, "ButDataChanToSendAll", 350, 140, 120, 6054, "All channels");
 
     // Custom-built
     TabSheetSTDataCustom =
         AddPageTab(PageControlSysStoreTrans, "TabSheetSTDataCustom", LangText(6050) + " 2");
-    ButDataCustomLoad = MakeControl<QPushButton>(TabSheetSTDataCustom, "ButDataCustomLoad", 10, 10, 220, 24);
-    ButDataCustomLoad->setText("Load custom-built code file");
-    SetLangTag(ButDataCustomLoad, 6724);
+    auto* load = MakeLangButton(TabSheetSTDataCustom, "ButDataCustomLoad", 10, 10, 220, 6724,
+                                "Load custom-built code file");
     MemoSTDataCustom =
         MakeControl<QPlainTextEdit>(TabSheetSTDataCustom, "MemoSTDataCustom", 10, 40, 560, 250);
     MemoSTDataCustom->setLineWrapMode(QPlainTextEdit::NoWrap);
 
     // ZAV-ML
-    TabSheetSTDataXML = AddPageTab(PageControlSysStoreTrans, "TabSheetSTDataXML", "ZAV-ML format");
-    SetLangTag(TabSheetSTDataXML, 6873);
+    TabSheetSTDataXML = MakeTabSheet(PageControlSysStoreTrans, "TabSheetSTDataXML", 6873, "ZAV-ML format");
     QWidget* x = TabSheetSTDataXML;
     auto* grpStation = MakeControl<QGroupBox>(x, "GrpBoxDataXMLStation", 8, 10, 276, 80);
     grpStation->setTitle("Station");
     SetLangTag(grpStation, 131);
-    ChkBoxDataXMLStationStatusInfo =
-        MakeLangCheckBox(grpStation, "ChkBoxDataXMLStationStatusInfo", 8, 20, 260, 6880, "Status infos");
-    ChkBoxDataXMLStationEvErrors =
-        MakeLangCheckBox(grpStation, "ChkBoxDataXMLStationEvErrors", 8, 45, 260, 6885, "Event log messages");
+    MakeLangCheckBox(grpStation, "ChkBoxDataXMLStationStatusInfo", 8, 20, 260, 6880, "Status infos");
+    MakeLangCheckBox(grpStation, "ChkBoxDataXMLStationEvErrors", 8, 45, 260, 6885, "Event log messages");
     auto* grpChan = MakeControl<QGroupBox>(x, "GrpBoxDataXMLChan", 292, 10, 276, 80);
     grpChan->setTitle("Channel");
     SetLangTag(grpChan, 5721);
-    ChkBoxDataXMLChanEvErrors =
-        MakeLangCheckBox(grpChan, "ChkBoxDataXMLChanEvErrors", 8, 20, 260, 6885, "Event log messages");
+    MakeLangCheckBox(grpChan, "ChkBoxDataXMLChanEvErrors", 8, 20, 260, 6885, "Event log messages");
 
     LangTranslateForm(this);
     // The custom tab's caption is composed, after the translation.
@@ -121,11 +100,6 @@ TFrameSysStoreTrans::TFrameSysStoreTrans(QWidget* owner) : TFuncFrame(owner)
                                          LangText(6050) + " 2");
     CmbBoxDataFormat->addItems(IPTDataFormatItems().mid(0, StorageFormatCount));
 
-    if (SystemGroupBox)
-        setGeometry(SystemGroupBox->x(), SystemGroupBox->y(), SystemGroupBox->width(), height());
-    GrpBoxSysStoreTrans->resize(width(), GrpBoxSysStoreTrans->height());
-    if (CurrentFuncObj)
-        GrpBoxSysStoreTrans->setTitle(FromAnsi(" " + CurrentFuncObj->TypText + " "));
     PageControlSysStoreTrans->setCurrentWidget(TabSheetSTGeneral);
     shownTab_ = TabSheetSTGeneral;
 
@@ -136,7 +110,7 @@ TFrameSysStoreTrans::TFrameSysStoreTrans(QWidget* owner) : TFuncFrame(owner)
     connect(CmbBoxDataFormat, &QComboBox::activated, this,
             [this] { CmbBoxDataFormatChange(CmbBoxDataFormat); });
     connect(ButDataChanToSendAll, &QPushButton::clicked, this, [this] { ButDataChanToSendAllClick(); });
-    connect(ButDataCustomLoad, &QPushButton::clicked, this, [this] { ButDataCustomLoadClick(); });
+    connect(load, &QPushButton::clicked, this, [this] { ButDataCustomLoadClick(); });
     connect(ChkLstBoxDataChanToSend, &QListWidget::itemChanged, this,
             [this] { PageAnyParameterChange(ChkLstBoxDataChanToSend); });
     connect(ChkLstBoxDataChanToSendZMLxchID, &QListWidget::itemChanged, this,
@@ -241,10 +215,4 @@ void TSysStorageTransFunc::TakeMore(TFuncFrame& page)
     TakeTransmissionChannels(f.ChkLstBoxDataChanToSendZMLxchID, f.ChkLstBoxDataChanToSend, DataFormat,
                              DataChanToSend, DataChanToSendZMLxchID);
     DataCustomString = TrimBytes(ToAnsi(f.MemoSTDataCustom->toPlainText()));
-}
-
-void TSysStorageTransFunc::SetCaption()
-{
-    if (CurrentFuncNode && CurrentFuncNode->Data() == this)
-        CurrentFuncNode->SetText(Caption());
 }

@@ -7,7 +7,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -27,17 +26,14 @@ public:
     TSysStorageTransFunc* Block = nullptr;
     int IndexNrOld2 = 0;
 
-    QGroupBox* GrpBoxSysStoreTrans = nullptr;
     QTabWidget* PageControlSysStoreTrans = nullptr;
     QWidget* TabSheetSTGeneral = nullptr;
-    QWidget* TabSheetSTData = nullptr;
     QWidget* TabSheetSTDataCustom = nullptr;
     QWidget* TabSheetSTDataXML = nullptr;
 
     // General
     QLineEdit* EditSTName = nullptr;
     QSpinBox* SpinEditSTIndexNr = nullptr;
-    QComboBox* CmbBoxSTStorageTyp = nullptr;
 
     // Data transmission
     QComboBox* CmbBoxDataCycle = nullptr;
@@ -52,13 +48,7 @@ public:
     QPushButton* ButDataChanToSendAll = nullptr;
 
     // Custom-built
-    QPushButton* ButDataCustomLoad = nullptr;
     QPlainTextEdit* MemoSTDataCustom = nullptr;
-
-    // ZAV-ML
-    QCheckBox* ChkBoxDataXMLStationStatusInfo = nullptr;
-    QCheckBox* ChkBoxDataXMLStationEvErrors = nullptr;
-    QCheckBox* ChkBoxDataXMLChanEvErrors = nullptr;
 
     // Handlers; sender nullptr: called while the block fills the page.
     void SpinEditSTIndexNrChange(QObject* sender);

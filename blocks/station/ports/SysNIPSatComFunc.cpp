@@ -29,7 +29,7 @@ const TParamSpec<F> SatParams[] = {
     {.Nr = 4,  .Tag = TagUInt16,    .Field = &F::QivonSatellit},
     {.Nr = 5,  .Tag = TagUInt32,    .Field = &F::QivonSendezeit},
     {.Nr = 6,  .Tag = TagUInt32,    .Field = &F::QivonSendeIntervall},
-    {.Nr = 7,  .Tag = TagString,    .Field = &F::QivonPlatformID,          .In = platformIn},
+    {.Nr = 7,  .Tag = TagString,    .Field = &F::QivonPlatformID,          .In = platformIn, .Control = "MaskEditSysKomQivonPlatformID"},
     {.Nr = 8,  .Tag = TagUInt16,    .Field = &F::QivonUTCVersatz},
     {.Nr = 9,  .Tag = TagUInt16,    .Field = &F::QivonStartPretrigger,     .Control = "SpinEditSysKomQivonPreStart"},
     {.Nr = 10, .Tag = TagStringNul, .Field = &F::QivonCustomString,        .TextIn = Trimmed},

@@ -114,14 +114,8 @@ const TParamSpec<F> SpsParams[] = {
 
 int SpsCycleIndex(int32_t seconds)
 {
-    int fallback = 0;
-    for (int i = 0; i < int(SpsCycleTable.size()); ++i) {
-        if (SpsCycleTable[i].Seconds == seconds)
-            return i;
-        if (SpsCycleTable[i].Seconds == SpsDefaultCycle)
-            fallback = i;
-    }
-    return fallback;
+    const int i = SysKomCycleIndex(seconds);
+    return i >= 0 ? i : SysKomCycleIndex(SpsDefaultCycle);
 }
 
 uint32_t SpsIdOfText(const QByteArray& text)
@@ -150,8 +144,8 @@ QByteArray TSysNIPSpsTransFunc::Caption() const
 {
     QByteArray s = "[" + QByteArray::number(IndexNr) + "]  " + GetSpsLangWord() + "(S7)";
     if (!IPConnectionName.isEmpty())
-        s += "  [" + IPConnectionName + "] [" + TrimBytes(SpsCycleTable[SpsCycleIndex(DataCycle)].Caption) +
-             "]";
+        s += "  [" + IPConnectionName + "] [" +
+             TrimBytes(SysKomCycleTable[size_t(SpsCycleIndex(DataCycle))].Caption) + "]";
     return s;
 }
 

@@ -4,34 +4,19 @@
 // writing them and their flags at fixed offsets of a data block, together
 // with a list of virtual terminals at their own offsets. Its page is
 // TFrameSysNIPSpsTrans (blocks/station/ports/FrameSysNIPSpsTrans.h).
+#include "blocks/station/shared/TransmissionLists.h"
 #include "config/TableBlock.h"
 
 #include <QByteArray>
-#include <QList>
 #include <QVector>
-#include <array>
 
-class TTreeNodes;
-
-// The data cycles the page offers, in seconds, with their list captions.
-struct TSpsCycle
-{
-    int32_t Seconds;
-    const char* Caption;
-};
-inline constexpr std::array<TSpsCycle, 20> SpsCycleTable = {{
-    {0, "  ---"},     {60, " 1min"},    {120, " 2min"},   {180, " 3min"},   {240, " 4min"},
-    {300, " 5min"},   {360, " 6min"},   {600, "10min"},   {720, "12min"},   {900, "15min"},
-    {1200, "20min"},  {1800, "30min"},  {3600, " 1h  "},  {7200, " 2h  "},  {10800, " 3h  "},
-    {14400, " 4h  "}, {21600, " 6h  "}, {28800, " 8h  "}, {43200, "12h  "}, {86400, "24h  "},
-}};
+// The data cycles the page offers are the transmissions' (SysKomCycleTable).
 inline constexpr int32_t SpsDefaultCycle = 60;
-// Index of the cycle in the table; a value the table lacks gives the default's.
+// Index of the cycle in that table; a value the table lacks gives the default's.
 int SpsCycleIndex(int32_t seconds);
 
-// Rows of the virtual-terminal list, and the highest terminal number.
+// Rows of the virtual-terminal list.
 inline constexpr int SpsTerminalRows = 30;
-inline constexpr int SpsHighestTerminal = 255;
 
 // An identification as entered: not a number gives 0; a number outside the
 // unsigned 32-bit range is held at its nearer end, never wrapped.
@@ -84,7 +69,7 @@ public:
 
     void ShowMore(TFuncFrame& page);
     void TakeMore(TFuncFrame& page);
-    void SetCaption();
+    void SetCaption() { SetShownNodeCaption(*this, Caption()); }
 
     // Tree caption from the fields: "[1]  PLC  (S7)  [LAN] [1min]".
     QByteArray Caption() const;

@@ -3,6 +3,7 @@
 // data of chosen channels cyclically, in their order, to a UNIGATE gateway
 // on one of its serial interfaces. Its page is TFrameSysNIPUnigateTrans
 // (blocks/station/ports/FrameSysNIPUnigateTrans.h).
+#include "blocks/station/shared/TransmissionLists.h"
 #include "config/TableBlock.h"
 
 #include <QByteArray>
@@ -27,7 +28,7 @@ public:
 
     void ShowMore(TFuncFrame& page);
     void TakeMore(TFuncFrame& page);
-    void SetCaption();
+    void SetCaption() { SetShownNodeCaption(*this, Caption()); }
 
     // Tree caption from the fields: "[0]  UNIGATE  [COM1] [5min]".
     QByteArray Caption() const;

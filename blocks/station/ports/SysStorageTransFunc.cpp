@@ -15,6 +15,7 @@
 #include "config/SystemFunc.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -55,24 +56,12 @@ const TParamSpec<F> StorageParams[] = {
 
 } // namespace
 
-const std::array<TSysKomTableEntry, 16> StorageCycleTable = {{
-    {0, "  ---"},
-    {300, " 5min"},
-    {360, " 6min"},
-    {600, "10min"},
-    {720, "12min"},
-    {900, "15min"},
-    {1200, "20min"},
-    {1800, "30min"},
-    {3600, " 1h  "},
-    {7200, " 2h  "},
-    {10800, " 3h  "},
-    {14400, " 4h  "},
-    {21600, " 6h  "},
-    {28800, " 8h  "},
-    {43200, "12h  "},
-    {86400, "24h  "},
-}};
+// The storage's cycles are the transmissions' from five minutes on.
+const std::array<TSysKomTableEntry, 16> StorageCycleTable = [] {
+    std::array<TSysKomTableEntry, 16> cycles{SysKomCycleTable[0]};
+    std::copy(SysKomCycleTable.begin() + 5, SysKomCycleTable.end(), cycles.begin() + 1);
+    return cycles;
+}();
 
 QStringList StorageTypeItems()
 {

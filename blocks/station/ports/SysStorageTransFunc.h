@@ -5,6 +5,7 @@
 // compressed. Its page is TFrameSysStoreTrans
 // (blocks/station/ports/FrameSysStoreTrans.h).
 #include "blocks/station/shared/SysKomTransmission.h"
+#include "blocks/station/shared/TransmissionLists.h"
 #include "config/TableBlock.h"
 
 #include <QByteArray>
@@ -44,7 +45,7 @@ public:
 
     void ShowMore(TFuncFrame& page);
     void TakeMore(TFuncFrame& page);
-    void SetCaption();
+    void SetCaption() { SetShownNodeCaption(*this, Caption()); }
 
     // Tree caption from the fields: "[1]  Storage transmission 1  [NAND (internal)] [12h]".
     QByteArray Caption() const;

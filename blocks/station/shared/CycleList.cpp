@@ -1,5 +1,7 @@
 #include "blocks/station/shared/CycleList.h"
 
+#include "common/ControlUtils.h"
+
 #include <QComboBox>
 #include <QTimeEdit>
 #include <cmath>
@@ -29,6 +31,13 @@ void SysKomTakeTableValue(const QComboBox* list, TSysKomTable table, int32_t& fi
     const int i = list->currentIndex();
     if (i >= 0 && size_t(i) < table.size())
         field = table[size_t(i)].Value;
+}
+
+QTimeEdit* MakeTimeOfDayPicker(QWidget* parent, const char* name, int x, int y)
+{
+    auto* t = MakeControl<QTimeEdit>(parent, name, x, y, 80, 22);
+    t->setDisplayFormat("HH:mm:ss");
+    return t;
 }
 
 void ShowTimeOfDay(QTimeEdit* picker, int32_t seconds)

@@ -5,6 +5,7 @@
 
 class QComboBox;
 class QTimeEdit;
+class QWidget;
 
 // Fills the list with the table's captions (once) and selects the field's
 // entry: the default's when the value is none of the table's, never beyond
@@ -15,6 +16,8 @@ void SysKomFillCycleList(int32_t& field, QComboBox* list, int32_t def, int32_t u
 // The table value at the list's selection; a list without one keeps the field.
 void SysKomTakeTableValue(const QComboBox* list, TSysKomTable table, int32_t& field);
 
+// A time picker of the pages' cycle rows, 80 pixels wide, "HH:mm:ss".
+QTimeEdit* MakeTimeOfDayPicker(QWidget* parent, const char* name, int x, int y);
 // Seconds after midnight in a time picker (whole seconds, one day); a
 // stored value the picker cannot show stays while it shows what was put in.
 void ShowTimeOfDay(QTimeEdit* picker, int32_t seconds);

@@ -96,17 +96,12 @@ QSpinBox* MakeRangeSpin(QWidget* parent, const char* name, int x, int y, int lo,
 
 QComboBox* MakeItemCombo(QWidget* parent, const char* name, int x, int y, int w, const QStringList& items)
 {
-    auto* c = MakeControl<QComboBox>(parent, name, x, y, w, 22);
-    c->addItems(items);
-    return c;
+    return MakeDropDown(parent, name, x, y, w, items);
 }
 
 QWidget* AddPageTab(QTabWidget* tabs, const char* name, const QString& caption)
 {
-    auto* w = new QWidget(tabs);
-    w->setObjectName(QString::fromLatin1(name));
-    tabs->addTab(w, caption);
-    return w;
+    return MakeTabSheet(tabs, name, 0, caption);
 }
 
 void MaskPasswordsOnEntry(QObject* owner, std::initializer_list<QLineEdit*> edits)

@@ -2,6 +2,8 @@
 // What the pages of the blocks listed under the IP list nodes share: the
 // name and index rows kept in step with the lists' name and index lines,
 // and the small control helpers of their layouts.
+#include "config/FuncFrame.h"
+
 #include <QByteArray>
 #include <QStringList>
 #include <initializer_list>
@@ -43,3 +45,20 @@ void MaskPasswordsOnEntry(QObject* owner, std::initializer_list<QLineEdit*> edit
 // The first terminal from chosen up to the last of used that used does not
 // hold, else the first one from chosen down to 1; chosen when all are held.
 int FirstFreeTerminal(int chosen, const std::vector<bool>& used);
+
+// A control's signal reports the change to the page protocol, then runs the
+// page rule that follows it.
+template <class W, class Signal, class Rule> void ConnectRule(W* control, Signal signal, Rule rule)
+{
+    QObject::connect(control, signal, control, [control, rule] {
+        PageAnyParameterChange(control);
+        rule();
+    });
+}
+
+// The creator of a station page class, for its TFrameClassInfo:
+//   const TFrameClassInfo FrameXyzClass = {"TFrameXyz", &NewStationPage<TFrameXyz>};
+template <class P> TFuncFrame* NewStationPage(QWidget* owner)
+{
+    return new P(owner);
+}

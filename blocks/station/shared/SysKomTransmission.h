@@ -14,13 +14,11 @@
 
 class TTreeNodes;
 
-// Transmission fields of the serial-port block, with the defaults of a new
-// port. The activity flags, the VRQ2000 channel types, the mode and the GPRS
-// transfer kind sit in TSysKomPort, where the configuration model reads them.
-struct TSysKomTransmission
+// The self-timed data transmission (SMS, X.31, line) as the serial port and
+// the IP family's transmission block both hold it, with the defaults of a
+// new one.
+struct TSTTSettings
 {
-    // Self-timed data transmission.
-    int32_t STTBackupMode = 0; // 0 none, 1 uses the other port as backup, 2 is the other port's backup
     int32_t STTDataCycle = 28800;
     int32_t STTDataCycleLimitLvl1 = 7200;
     int32_t STTDataCycleLimitLvl2 = 7200;
@@ -28,7 +26,7 @@ struct TSysKomTransmission
     int32_t STTDataCycleLimitLvl4 = 7200;
     int32_t STTDataCycleLimitLvl5 = 7200;
     QByteArray STTDataRufNr;
-    int32_t STTDataProtTyp = 0;
+    int32_t STTDataProtTyp = 0; // 1 = with CRC
     int32_t STTDataWahlversuche = 3;
     int32_t STTDataWahlpause = 5;
     int32_t STTDataMaxFolgeSMS = 0;
@@ -36,7 +34,7 @@ struct TSysKomTransmission
     int32_t STTBackupXModem = 0;
     int32_t STTTimeCtrlSendezeit = 0;
     int32_t STTTimeCtrlPreTrig = 1;
-    int32_t STTTimeCtrlMode = 2;
+    int32_t STTTimeCtrlMode = 2; // 0 none, 1 start, 2 start and duration
     int32_t STTTimeCtrlJitter = 1;
     int32_t STTTimeCtrlSlotLen = 30;
     int32_t STTTimeCtrlOffOutofDuration = 0;
@@ -49,6 +47,21 @@ struct TSysKomTransmission
     int32_t STTBlockRedundant = 0;
     int32_t STTBlockNachholMode = 0;
     int32_t STTBlockNachholMaxAnz = 0;
+
+    // The five limit-level cycles in level order.
+    std::array<int32_t*, 5> DataCycleLevels()
+    {
+        return {&STTDataCycleLimitLvl1, &STTDataCycleLimitLvl2, &STTDataCycleLimitLvl3,
+                &STTDataCycleLimitLvl4, &STTDataCycleLimitLvl5};
+    }
+};
+
+// Transmission fields of the serial-port block, with the defaults of a new
+// port. The activity flags, the VRQ2000 channel types, the mode and the GPRS
+// transfer kind sit in TSysKomPort, where the configuration model reads them.
+struct TSysKomTransmission : TSTTSettings
+{
+    int32_t STTBackupMode = 0; // 0 none, 1 uses the other port as backup, 2 is the other port's backup
 
     // GPRS.
     int32_t STTGPRSCycle = 28800;

@@ -1,5 +1,6 @@
 #include "blocks/station/shared/TransmissionLists.h"
 
+#include "common/ControlUtils.h"
 #include "common/DialogService.h"
 #include "common/MessageDlg.h"
 #include "common/StrUtils.h"
@@ -7,9 +8,11 @@
 #include "config/FuncTree.h"
 #include "config/FuncTypes.h"
 #include "config/KanalFunc.h"
+#include "config/SystemFunc.h"
 
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
@@ -24,8 +27,15 @@ int tableIndex(TSysKomTable table, int32_t value)
     return -1;
 }
 
-} // namespace
+// One line of the channel list: "0001 / Name" (only the id while no
+// channel of the tree matches it) and whether it is transferred.
+struct TSpsChannelItem
+{
+    QByteArray Text;
+    bool Checked = false;
+};
 
+// Stored ids whose channel is gone or stores nothing are dropped.
 QList<TSpsChannelItem> SpsChannelItems(const TTreeNodes& tree, const QByteArray& stored)
 {
     QList<TSpsChannelItem> items;
@@ -61,6 +71,26 @@ QList<TSpsChannelItem> SpsChannelItems(const TTreeNodes& tree, const QByteArray&
 
     items.removeIf([](const TSpsChannelItem& item) { return item.Text.size() <= 4; });
     return items;
+}
+
+} // namespace
+
+QGroupBox* MakeTransmissionGroupBox(QWidget* page, const char* name, int w, int h)
+{
+    page->resize(w, h);
+    auto* group = MakeControl<QGroupBox>(page, name, 0, 0, w, h);
+    if (SystemGroupBox)
+        page->setGeometry(SystemGroupBox->x(), SystemGroupBox->y(), SystemGroupBox->width(), h);
+    group->resize(page->width(), h);
+    if (CurrentFuncObj)
+        group->setTitle(FromAnsi(" " + CurrentFuncObj->TypText + " "));
+    return group;
+}
+
+void SetShownNodeCaption(const TFuncObj& block, const QByteArray& caption)
+{
+    if (CurrentFuncNode && CurrentFuncNode->Data() == &block)
+        CurrentFuncNode->SetText(caption);
 }
 
 QByteArray TrimmedXchIDRecords(const QByteArray& stored)

@@ -8,27 +8,26 @@
 #include <QList>
 
 class QComboBox;
+class QGroupBox;
 class QListWidget;
 class QPlainTextEdit;
+class QWidget;
+class TFuncObj;
 class TTreeNodes;
+
+// The tree node of the block shown takes the caption (the node of another
+// block keeps its own).
+void SetShownNodeCaption(const TFuncObj& block, const QByteArray& caption);
+
+// The group box of a transmission page (w by h), the page in the place and
+// width of the station's group box, titled with the type of the block shown.
+QGroupBox* MakeTransmissionGroupBox(QWidget* page, const char* name, int w, int h);
 
 // Exchange-ID records as stored, trimmed; the trim takes the CR that
 // closes the last record, so it is put back.
 QByteArray TrimmedXchIDRecords(const QByteArray& stored);
 // The caption of value in the table; the number itself when absent.
 QByteArray TableCaptionOf(TSysKomTable table, int32_t value);
-
-// One line of the channel list: "0001 / Name" (only the id while no
-// channel of the tree matches it) and whether it is transferred.
-struct TSpsChannelItem
-{
-    QByteArray Text;
-    bool Checked = false;
-};
-// The stored channels first, checked and in their order, then every other
-// channel of the tree that reaches a storing block, unchecked. Stored ids
-// whose channel is gone or stores nothing are dropped.
-QList<TSpsChannelItem> SpsChannelItems(const TTreeNodes& tree, const QByteArray& stored);
 
 // The ordered channel list: the stored channels first, ticked, in their
 // order, then the other channels of the tree with a storing block,
