@@ -188,7 +188,7 @@ QByteArray TSystemIPMFunc::Caption() const
         reference = DeviceName;
     else if (!DeviceName.isEmpty())
         reference = DeviceName + " , " + reference;
-    return "[" + QByteArray::number(IndexNr) + "]  " + Name + "  [" + reference + "]";
+    return IPListCaption(IndexNr, Name) + "  [" + reference + "]";
 }
 
 TParamTable<TSystemIPMFunc> TSystemIPMFunc::Params()

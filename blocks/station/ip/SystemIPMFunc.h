@@ -28,11 +28,8 @@ inline constexpr const char* IPMDefaultDynDNSHost = "members.dyndns.org";
 QByteArray IPMDefaultDynDNSUrl();
 
 // The settings proper, apart from the block base, so a clone copies them whole.
-struct TSystemIPMFields
+struct TSystemIPMFields : TIPListedFields
 {
-    QByteArray Name; // at most 40 characters; empty until the page names it
-    QByteArray NameOld;
-    int32_t IndexNrOld = 0;
     int32_t DeviceInstanz = 1;
     QByteArray DeviceName;
     int32_t ConnectMode = IPMAcceptPhoneCalls;
