@@ -10,6 +10,7 @@
 #include "config/TableBlock.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <array>
 
 // Values of ConnectMode.
@@ -70,6 +71,13 @@ public:
 
     // Tree caption from the fields: "[1]  Maintenance window A  [Device A , Transmission A]".
     QByteArray Caption() const;
+    // The connect modes that reach a server through an IP transmission.
+    bool ViaTransmission() const
+    {
+        return ConnectMode == IPMConnectOnRing || ConnectMode == IPMConnectOnRingSMS;
+    }
+    // The names of the blocks of typ the window uses (device, connection or transmission).
+    QByteArrayList ReferencedNames(int typ) const;
 };
 
 extern const TFrameClassInfo FrameSysIPMClass;
