@@ -131,10 +131,10 @@ TEST_F(FrameSysIPCTest, LeavingThePageTakesTheFieldsBack)
     IPConnectionNames = "Connection A\r\n";
     chooseDevice("GSM");
     page->EditIPCName->setText("  Mobile ");
-    page->EditPPPPriDNSServer->setText(" ");
-    page->EditPPPSekDNSServer->setText(" 8.8.4.4 ");
-    page->EditLANPriDNSServer->setText("");
-    page->EditLANSekDNSServer->setText("9.9.9.9");
+    page->Addresses[0].PriDNSServer->setText(" ");
+    page->Addresses[0].SekDNSServer->setText(" 8.8.4.4 ");
+    page->Addresses[2].PriDNSServer->setText("");
+    page->Addresses[2].SekDNSServer->setText("9.9.9.9");
     page->EditPxyPort[0]->setText("web");
     page->EditPxyPort[3]->setText("1080");
     page->EditPxyProxyExceptions->setText(" *.local ");
@@ -210,8 +210,8 @@ TEST_F(FrameSysIPCTest, AnOperatorPresetFillsTheLogIn)
     EXPECT_EQ(page->EditPPPUserName->text(), "cu");
     EXPECT_EQ(page->EditPPPPassword->text(), "cpw");
     EXPECT_EQ(page->EditPPPPassword->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(page->EditPPPPriDNSServer->text(), "10.1.1.1");
-    EXPECT_EQ(page->EditPPPSekDNSServer->text(), "10.1.1.2");
+    EXPECT_EQ(page->Addresses[0].PriDNSServer->text(), "10.1.1.1");
+    EXPECT_EQ(page->Addresses[0].SekDNSServer->text(), "10.1.1.2");
     block.ReDispParams();
     EXPECT_EQ(block.PPPProviderName, "Carrier");
     EXPECT_EQ(block.PPPAccessPointName, "web.carrier");

@@ -318,7 +318,7 @@ TEST(FrameSysIPD, ModemPresetsAndCommandPairs)
     EXPECT_EQ(p->CmbBoxMdmPreset->itemText(1), "GSM");
     p->CmbBoxMdmPreset->setCurrentIndex(1);
     p->CmbBoxMdmPresetChange();
-    EXPECT_EQ(p->MemoMdmInitConnectCmd->toPlainText(), "AT+CPIN?\nATD*99#");
+    EXPECT_EQ(p->ModemMemos[0]->toPlainText(), "AT+CPIN?\nATD*99#");
     EXPECT_EQ(p->SpinEditMdmRetries->value(), 3);
     EXPECT_EQ(p->SpinEditMdmCmdTimeout->value(), 20);
     EXPECT_TRUE(p->ChkBoxMdmDTRCtrl->isChecked());
@@ -328,18 +328,18 @@ TEST(FrameSysIPD, ModemPresetsAndCommandPairs)
 
     // A field of one character keeps the tab.
     TQueuedDialogService dialogs;
-    p->MemoMdmResetRsp->setPlainText("K");
+    p->ModemMemos[5]->setPlainText("K");
     dialogs.MessageAnswers.enqueue(mrOk);
     p->PageControlSysIPD->setCurrentWidget(p->TabSheetIPDGeneral);
     EXPECT_EQ(p->PageControlSysIPD->currentWidget(), p->TabSheetIPDModem);
     ASSERT_EQ(dialogs.Messages.size(), 1);
     EXPECT_EQ(dialogs.Messages[0].Text, "At least one Modem settings field is empty!");
     EXPECT_EQ(dialogs.Messages[0].Kind, mtError);
-    p->MemoMdmResetRsp->setPlainText("OK");
+    p->ModemMemos[5]->setPlainText("OK");
 
     // Commands without responses show again as typed.
-    p->MemoMdmDisconnectCmd->setPlainText("c1\nc2\nc3\nc4");
-    p->MemoMdmDisconnectRsp->setPlainText("r1\nr2\n");
+    p->ModemMemos[2]->setPlainText("c1\nc2\nc3\nc4");
+    p->ModemMemos[3]->setPlainText("r1\nr2\n");
     t.leave();
     const TSystemIPDFunc& d = *t.device(a);
     EXPECT_EQ(d.MdmSettingsAktiv, 1);
@@ -348,10 +348,10 @@ TEST(FrameSysIPD, ModemPresetsAndCommandPairs)
     EXPECT_EQ(d.MdmRetries, 3);
     EXPECT_EQ(d.MdmDTRCtrl, 1);
     p = t.show(a);
-    EXPECT_EQ(p->MemoMdmDisconnectCmd->toPlainText(), "c1\nc2\nc3\nc4");
-    EXPECT_EQ(p->MemoMdmDisconnectRsp->toPlainText(), "r1\nr2\n");
+    EXPECT_EQ(p->ModemMemos[2]->toPlainText(), "c1\nc2\nc3\nc4");
+    EXPECT_EQ(p->ModemMemos[3]->toPlainText(), "r1\nr2\n");
     // A single trailing command keeps the stored form.
-    p->MemoMdmDisconnectCmd->setPlainText("c1\nc2\nc3");
+    p->ModemMemos[2]->setPlainText("c1\nc2\nc3");
     t.leave();
     EXPECT_EQ(t.device(a)->MdmDisconnect, "c1\rr1\rc2\rr2\rc3\r");
 }

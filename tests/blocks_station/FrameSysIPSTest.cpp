@@ -199,7 +199,7 @@ TEST_F(FrameSysIPSTest, RenameUpdatesTheNameListAndCaption)
 TEST_F(FrameSysIPSTest, MQTTExpirationFollowsTheTimeout)
 {
     for (const auto& [timeout, expiration] : {std::pair{20, "se=300"}, std::pair{45, "se=450"}}) {
-        page->SpinEditMQTTTimeout->setValue(timeout);
+        FindControl<QSpinBox>(page.get(), "SpinEditMQTTTimeout")->setValue(timeout);
         block.ReDispParams();
         EXPECT_EQ(block.MQTTSASexpiration, expiration);
     }

@@ -130,7 +130,7 @@ TEST_F(FrameSysIPTTest, RandomOffsetStaysBelowTheCycle)
         block.DataCycle = r.cycle;
         show();
         page->DTPickerDataCycleOffset->setTime(QTime(0, 15, 0));
-        page->ChkBoxDataCycleRandomOffset->setChecked(r.random);
+        FindControl<QCheckBox>(page.get(), "ChkBoxDataCycleRandomOffset")->setChecked(r.random);
         block.ReDispParams();
         EXPECT_EQ(block.DataCycleOffset, r.stored) << r.cycle;
     }

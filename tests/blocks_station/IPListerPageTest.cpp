@@ -138,7 +138,7 @@ TEST_F(IPListerPage, NewConfigurationHasTheSevenListsAndItsInterfaces)
     EXPECT_TRUE(page->ButIPListerNeu->isHidden());
     EXPECT_TRUE(page->ButIPListerDel->isHidden());
     EXPECT_TRUE(page->ButIPListerEdit->isEnabled());
-    EXPECT_TRUE(page->ButIPListerLoad->isHidden());
+    EXPECT_TRUE(FindControl<QPushButton>(page, "ButIPListerLoad")->isHidden());
 
     newConfiguration(false);
     EXPECT_EQ(listNode(TypIPInterface)->Text(), "Interfaces  (1)");

@@ -1,5 +1,7 @@
 #include "blocks/station/ip/FrameIPLister.h"
 
+#include "blocks/station/ip/IPResolve.h"
+
 #include "common/ControlUtils.h"
 #include "common/DialogService.h"
 #include "common/FrmMultiSelector.h"
@@ -66,11 +68,6 @@ QByteArray typeName(int typ)
     }
 }
 
-QByteArray itemText(int indexNr, const QByteArray& name)
-{
-    return "[" + QByteArray::number(indexNr) + "]  " + name;
-}
-
 bool sameKind(const TIPListerNewKind& kind, int typNr)
 {
     return kind.SameKindTyps.isEmpty() ? typNr == kind.FuncNr : kind.SameKindTyps.contains(typNr);
@@ -96,14 +93,13 @@ TFrameIPLister::TFrameIPLister(QWidget* owner) : TFuncFrame(owner)
     ButIPListerNeu = button("ButIPListerNeu", 22, 389);
     ButIPListerEdit = button("ButIPListerEdit", 55, 62);
     ButIPListerDel = button("ButIPListerDel", 88, 37);
-    ButIPListerLoad = MakeControl<QPushButton>(g, "ButIPListerLoad", 410, 160, 130, 25);
-    ButIPListerSave = MakeControl<QPushButton>(g, "ButIPListerSave", 410, 193, 130, 25);
-    LblIPListerSettings = MakeLangLabel(g, "LblIPListerSettings", 410, 138, 130, 6734, LangText(6734));
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{ButIPListerLoad, ButIPListerSave, LblIPListerSettings}) {
-        w->hide();
-        w->setEnabled(false);
-    }
+    // Kept hidden and disabled: they do nothing.
+    const std::initializer_list<QWidget*> idle = {
+        MakeControl<QPushButton>(g, "ButIPListerLoad", 410, 160, 130, 25),
+        MakeControl<QPushButton>(g, "ButIPListerSave", 410, 193, 130, 25),
+        MakeLangLabel(g, "LblIPListerSettings", 410, 138, 130, 6734, LangText(6734))};
+    SetShown(idle, false);
+    SetEnabled(idle, false);
     connect(ButIPListerNeu, &QPushButton::clicked, this, [this] { ButIPListerNeuClick(); });
     connect(ButIPListerEdit, &QPushButton::clicked, this, [this] { ButIPListerEditClick(); });
     connect(ButIPListerDel, &QPushButton::clicked, this, [this] { ButIPListerDelClick(); });
@@ -220,7 +216,7 @@ TTreeNode* TFrameIPLister::newCaptioned(const TIPListerNewKind& kind)
         return nullptr;
     PageAnyParameterChange(this);
     block->IndexNr = indexNr;
-    const QByteArray caption = itemText(indexNr, kindText);
+    const QByteArray caption = IPListCaption(indexNr, kindText);
     TTreeNode* node = FuncTreeItems->AddChildObject(List, caption, std::move(block));
     appendItem(caption);
     ButIPListerEditClick();
@@ -281,7 +277,7 @@ TTreeNode* TFrameIPLister::newNamed(const TIPListerNewKind& kind, const QByteArr
                 break;
             }
     TTreeNode* node = FuncTreeItems->InsertAt(List, at, name, std::move(block));
-    appendItem(itemText(indexNr, name));
+    appendItem(IPListCaption(indexNr, name));
     ButIPListerEditClick();
     return node;
 }
@@ -339,19 +335,16 @@ void TFrameIPLister::ButIPListerDelClick()
     SetButtons();
 }
 
-void TSystemIPListerFunc::DispParams()
+void TSystemIPListerFunc::ShowMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameIPLister>(*this);
-    if (!f)
-        return;
-    PageSaveParamsChanged();
+    auto* f = static_cast<TFrameIPLister*>(&page);
     f->GrpBoxIPLister->setTitle(u' ' + FromAnsi(TypText) + u' ');
     f->List = OwnNode();
     f->ftTyp = ftTyp;
     f->ListBoxIPLister->clear();
     TTreeNode* n = f->List ? f->List->getFirstChild() : nullptr;
     for (; n && n->Data() && n->Data()->TypNr == ftTyp; n = n->getNextSibling())
-        f->ListBoxIPLister->addItem(FromAnsi(itemText(n->Data()->IndexNr, IPBlockNameOf(n->Data()))));
+        f->ListBoxIPLister->addItem(FromAnsi(IPListCaption(n->Data()->IndexNr, IPBlockNameOf(n->Data()))));
     if (ftTyp == TypIPTransmission)
         for (; n && n->Data() && n->Data()->TypNr != TypChannel; n = n->getNextSibling())
             if (isCaptionedTransmission(n->Data()->TypNr))
@@ -359,10 +352,9 @@ void TSystemIPListerFunc::DispParams()
     f->SetButtons();
     if (IPListerLastIndex >= 0 && IPListerLastIndex < f->ListBoxIPLister->count())
         f->ListBoxIPLister->setCurrentRow(IPListerLastIndex);
-    PageRestoreParamsChanged(false);
 }
 
-void TSystemIPListerFunc::ReDispParams()
+void TSystemIPListerFunc::SetCaption()
 {
     auto* f = PageOf<TFrameIPLister>(*this);
     if (!f || TreeOnlyShow)
@@ -419,6 +411,7 @@ TStationIPListerHooks StationIPListerHooks;
 
 void RegisterSystemIPListerFunc()
 {
-    RegisterFuncCreator(TypLister, false, [](int kind) { return TSystemIPListerFunc::CreateExt(kind); });
+    RegisterFuncCreator(TypLister, false,
+                        [](int kind) { return std::make_unique<TSystemIPListerFunc>(kind); });
     IPListerHooks = &StationIPListerHooks;
 }

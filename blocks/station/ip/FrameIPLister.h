@@ -2,15 +2,11 @@
 // Page of the list nodes: the blocks of one type as "[IndexNr]  Name" (the
 // other transmission kinds by their caption), with New, Edit and Delete.
 #include "blocks/station/ip/IPLister.h"
+#include "blocks/station/ip/IPPageParts.h"
 #include "blocks/station/ip/SystemIPListerFunc.h"
-#include "config/FuncFrame.h"
 
 #include <QByteArray>
 
-class QGroupBox;
-class QLabel;
-class QListWidget;
-class QPushButton;
 class TTreeNode;
 
 class TFrameIPLister : public TFuncFrame
@@ -24,10 +20,6 @@ public:
     QPushButton* ButIPListerNeu = nullptr;
     QPushButton* ButIPListerEdit = nullptr;
     QPushButton* ButIPListerDel = nullptr;
-    // Kept hidden and disabled: they do nothing.
-    QPushButton* ButIPListerLoad = nullptr;
-    QPushButton* ButIPListerSave = nullptr;
-    QLabel* LblIPListerSettings = nullptr;
 
     int32_t ftTyp = 0;
     // Set by the main window for a dropped single-block template: New then

@@ -1,7 +1,7 @@
 #include "blocks/station/ip/FrameOutIPforward.h"
 
+#include "blocks/station/ip/IPPageParts.h"
 #include "blocks/station/ip/IPResolve.h"
-#include "blocks/station/shared/IPListPage.h"
 #include "blocks/station/shared/IPListRows.h"
 #include "common/ControlUtils.h"
 #include "common/LangText.h"
@@ -9,7 +9,6 @@
 #include "common/Win1252.h"
 #include "config/FuncTree.h"
 #include "config/StationServices.h"
-#include "config/SystemFunc.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -29,9 +28,7 @@ const TFrameClassInfo FrameOutIPforwardClass = {"TFrameOutIPforward", &createFra
 
 TFrameOutIPforward::TFrameOutIPforward(QWidget* owner) : TFuncFrame(owner)
 {
-    setObjectName("FrameOutIPforward");
-    resize(560, 100);
-    GrpBoxOutIPforward = MakeControl<QGroupBox>(this, "GrpBoxOutIPforward", 0, 0, 560, 100);
+    GrpBoxOutIPforward = MakeIPPageBox(this, "FrameOutIPforward", "GrpBoxOutIPforward", 560, 100);
     QWidget* g = GrpBoxOutIPforward;
     MakeLangLabel(g, "LblTransmission", 10, 27, 150, 6808, "Transmission");
     CmbBoxTransmission = MakeItemCombo(g, "CmbBoxTransmission", 165, 25, 250);
@@ -39,11 +36,7 @@ TFrameOutIPforward::TFrameOutIPforward(QWidget* owner) : TFuncFrame(owner)
     MakeItemCombo(g, "CmbBoxDataformat", 165, 55, 150, {"ZAV-ML", "ZAV-QYS", "URL-ENCODED"})->hide();
 
     LangTranslateForm(this);
-    if (SystemGroupBox)
-        setGeometry(SystemGroupBox->x(), SystemGroupBox->y(), SystemGroupBox->width(), height());
-    GrpBoxOutIPforward->resize(width(), GrpBoxOutIPforward->height());
-    if (CurrentFuncObj)
-        GrpBoxOutIPforward->setTitle(FromAnsi(" " + CurrentFuncObj->TypText + " "));
+    FitIPPage(this, GrpBoxOutIPforward);
 }
 
 // ---- the IP forward output on this page ----

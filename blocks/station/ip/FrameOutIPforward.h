@@ -2,11 +2,8 @@
 // The page of the IP forward output (blocks/station/ip/OutIPforwardFunc.h): the
 // transmission chosen from the IP transmissions' names; the data format
 // stays hidden.
+#include "blocks/station/ip/IPPageParts.h"
 #include "blocks/station/ip/OutIPforwardFunc.h"
-#include "config/FuncFrame.h"
-
-class QComboBox;
-class QGroupBox;
 
 class TFrameOutIPforward : public TFuncFrame
 {

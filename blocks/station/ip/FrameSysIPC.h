@@ -1,16 +1,21 @@
 #pragma once
 // Settings page of the IP connection block. Which tabs it shows follows the
 // type of the IP device the connection uses.
+#include "blocks/station/ip/IPPageParts.h"
 #include "blocks/station/ip/SystemIPCFunc.h"
-#include "config/FuncFrame.h"
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QSpinBox;
-class QTabWidget;
+#include <array>
+
+// The address edits of a connection type, disabled by its dynamic address.
+struct TIPCAddressEdits
+{
+    QCheckBox* Dynamic = nullptr;
+    QLineEdit* IPAdr = nullptr;
+    QLineEdit* SubNetMask = nullptr;
+    QLineEdit* StdGateway = nullptr;
+    QLineEdit* PriDNSServer = nullptr;
+    QLineEdit* SekDNSServer = nullptr;
+};
 
 class TFrameSysIPC : public TFuncFrame
 {
@@ -20,7 +25,6 @@ public:
 
     // The block shown (set by DispParams); the last accepted index.
     TSystemIPCFunc* Block = nullptr;
-    int Instanz = 0;
     int IndexNrOld2 = 0;
 
     QGroupBox* GrpBoxSysIPC = nullptr;
@@ -34,8 +38,6 @@ public:
     // General
     QLineEdit* EditIPCName = nullptr;
     QComboBox* CmbBoxDeviceName = nullptr;
-    QLabel* LblConnectionType = nullptr;
-    QComboBox* CmbBoxConnectionType = nullptr;
     QCheckBox* ChkBoxStayConnected = nullptr;
     QSpinBox* SpinEditIPCIndexNr = nullptr;
 
@@ -53,66 +55,34 @@ public:
     QCheckBox* ChkBoxPPPProxyUsed = nullptr;
     QLabel* LblPPPPapChap = nullptr;
     QComboBox* CmbBoxPPPPapChap = nullptr;
-    QLineEdit* EditPPPMdmInit = nullptr;
-    QCheckBox* ChkBoxPPPIPAdrDyn = nullptr;
-    QLineEdit* EditPPPIPAdr = nullptr;
-    QLineEdit* EditPPPSubNetMask = nullptr;
-    QLineEdit* EditPPPStdGateway = nullptr;
-    QLineEdit* EditPPPPriDNSServer = nullptr;
-    QLineEdit* EditPPPSekDNSServer = nullptr;
-    QSpinBox* SpinEditPPPRetries = nullptr;
 
     // PPPoE (never shown; carries the block's values)
-    QLineEdit* EditPoEProviderName = nullptr;
-    QLineEdit* EditPoEUserName = nullptr;
     QLineEdit* EditPoEPassword = nullptr;
-    QLineEdit* EditPoEDialNr = nullptr;
-    QLineEdit* EditPoEPriDNSServer = nullptr;
-    QLineEdit* EditPoESekDNSServer = nullptr;
-    QCheckBox* ChkBoxPoEIPAdrDyn = nullptr;
-    QLineEdit* EditPoEIPAdr = nullptr;
-    QLineEdit* EditPoESubNetMask = nullptr;
-    QLineEdit* EditPoEStdGateway = nullptr;
 
     // LAN
-    QCheckBox* ChkBoxLANIPAdrDynDHCP = nullptr;
-    QLineEdit* EditLANIPAdr = nullptr;
-    QLineEdit* EditLANSubNetMask = nullptr;
-    QLineEdit* EditLANStdGateway = nullptr;
-    QLineEdit* EditLANPriDNSServer = nullptr;
-    QLineEdit* EditLANSekDNSServer = nullptr;
     QCheckBox* ChkBoxLANProxyUsed = nullptr;
-    QCheckBox* ChkBoxLANSkipPhysLayerTest = nullptr;
-    QSpinBox* SpinEditLANRetries = nullptr;
-    QSpinBox* SpinEditLANTimeout = nullptr;
+
+    // PPP, PPPoE and LAN in this order.
+    std::array<TIPCAddressEdits, 3> Addresses;
 
     // Proxy: HTTP, SSL, FTP, SOCKS in this order.
-    QLineEdit* EditPxyAdr[4] = {};
     QLineEdit* EditPxyPort[4] = {};
-    QLineEdit* EditPxyUsername[4] = {};
     QLineEdit* EditPxyPassword[4] = {};
     QLineEdit* EditPxyProxyExceptions = nullptr;
-    QCheckBox* ChkBoxPxySameProxy = nullptr;
-    QComboBox* CmbBoxPxySOCKSVersion = nullptr;
 
     // Handlers; sender nullptr: called while the block fills the page.
     void CmbBoxDeviceNameChange(QObject* sender);
-    void SpinEditIPCIndexNrChange(QObject* sender);
-    void ChkBoxPPPIPAdrDynClick(QObject* sender);
-    void ChkBoxPoEIPAdrDynClick(QObject* sender);
-    void ChkBoxLANIPAdrDynDHCPClick(QObject* sender);
+    // A dynamic address of Addresses[k] disables its edits.
+    void AddressDynamicClick(int k);
     void ChkBoxLANProxyUsedClick(QObject* sender);
     void ChkBoxPPPProxyUsedClick(QObject* sender);
     void TabSheetIPCPPPEnter();
     void CmbBoxPPPProviderNameChange();
-    void PageControlSysIPCChange();
     // False (with the message shown) when the tab shown may not be left.
     bool PageControlSysIPCChanging();
     // The help context of the tab shown.
     int TabHelpCtx() const;
 
 private:
-    bool tabVisible(QWidget* tab) const;
-    void setTabVisible(QWidget* tab, bool visible);
     QWidget* shownTab_ = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "blocks/station/ip/FrameSysIPD.h"
 
-#include "blocks/station/shared/IPListPage.h"
+#include "blocks/station/ip/IPPageParts.h"
 #include "blocks/station/shared/IPListRows.h"
 #include "blocks/station/shared/SimPIN.h"
 #include "blocks/station/shared/SysKomSideFiles.h"
@@ -40,14 +40,6 @@ constexpr int GsmIntItem = 3; // the activation item of the internal modem
 QByteArray trimmed(const QLineEdit* e)
 {
     return TrimBytes(EditBytes(e));
-}
-
-QLabel* editRow(QWidget* parent, const char* lblName, int textId, const QString& caption, int y,
-                const char* editName, int maxLength, QLineEdit*& edit, int w = 300)
-{
-    QLabel* l = MakeLangLabel(parent, lblName, 10, y + 2, 185, textId, caption);
-    edit = MakeLineEdit(parent, editName, 200, y, w, maxLength);
-    return l;
 }
 
 QPlainTextEdit* makeMemo(QWidget* parent, const char* name, int x, int y)
@@ -117,69 +109,72 @@ const TFrameClassInfo FrameSysIPDClass = {"TFrameSysIPD", &createFrameSysIPD};
 
 TFrameSysIPD::TFrameSysIPD(QWidget* owner) : TFuncFrame(owner)
 {
-    setObjectName("FrameSysIPD");
-    resize(560, 400);
-    GrpBoxSysIPD = MakeControl<QGroupBox>(this, "GrpBoxSysIPD", 0, 0, 560, 400);
-    PageControlSysIPD = MakeControl<QTabWidget>(GrpBoxSysIPD, "PageControlSysIPD", 8, 20, 544, 372);
+    GrpBoxSysIPD = MakeIPPageBox(this, "FrameSysIPD", "GrpBoxSysIPD", 560, 400);
+    PageControlSysIPD = MakeIPPageTabs(GrpBoxSysIPD, "PageControlSysIPD");
 
     // General
-    TabSheetIPDGeneral = AddPageTab(PageControlSysIPD, "TabSheetIPDGeneral", LangText(362));
-    SetLangTag(TabSheetIPDGeneral, 362);
+    TabSheetIPDGeneral = MakeTabSheet(PageControlSysIPD, "TabSheetIPDGeneral", 362, LangText(362));
     QWidget* g = TabSheetIPDGeneral;
-    editRow(g, "LblIPDName", 500, "Name", 10, "EditIPDName", 40, EditIPDName);
+    MakeEditRow(g, "LblIPDName", 500, "Name", 10, "EditIPDName", 40, EditIPDName);
     MakeLangLabel(g, "LblIPDIndexNr", 10, 42, 185, 2031, "Index");
     SpinEditIPDIndexNr = MakeRangeSpin(g, "SpinEditIPDIndexNr", 200, 40, 1, 8);
     MakeLangLabel(g, "LblDeviceTyp", 10, 72, 185, 6802, "Device");
     CmbBoxDeviceTyp = MakeItemCombo(g, "CmbBoxDeviceTyp", 200, 70, 300);
-    LblInterface = MakeLangLabel(g, "LblInterface", 10, 102, 185, 6801, "Interface");
+    MakeLangLabel(g, "LblInterface", 10, 102, 185, 6801, "Interface");
     CmbBoxInterface = MakeItemCombo(g, "CmbBoxInterface", 200, 100, 300);
-    LblCtrlKlemme = MakeLangLabel(g, "LblCtrlKlemme", 10, 132, 185, 7342, "Activation");
+    MakeLangLabel(g, "LblCtrlKlemme", 10, 132, 185, 7342, "Activation");
     CmbBoxCtrlKlemme = MakeItemCombo(g, "CmbBoxCtrlKlemme", 200, 130, 120, {"---", "N 1-2", "N 3-4"});
-    LblCtrlLagTime = MakeLangLabel(g, "LblCtrlLagTime", 10, 162, 185, 5955, "Lag time [s]");
+    MakeLangLabel(g, "LblCtrlLagTime", 10, 162, 185, 5955, "Lag time [s]");
     SpinEditCtrlLagTime = MakeRangeSpin(g, "SpinEditCtrlLagTime", 200, 160, 0, 199);
-    LblMdmMyRufNr = editRow(g, "LblMdmMyRufNr", 0, "", 190, "EditMdmMyRufNr", 40, EditMdmMyRufNr);
+    QLabel* lblMyRufNr = MakeEditRow(g, "LblMdmMyRufNr", 0, "", 190, "EditMdmMyRufNr", 40, EditMdmMyRufNr);
     ChkBoxMdmSettingsAktiv =
         MakeLangCheckBox(g, "ChkBoxMdmSettingsAktiv", 10, 222, 400, 7362, "Modem settings");
 
     // GSM - SMS
     TabSheetIPDGsm = AddPageTab(PageControlSysIPD, "TabSheetIPDGsm", "GSM - SMS");
     QWidget* m = TabSheetIPDGsm;
-    editRow(m, "LblMdmGsmEmailNo", 0, "E-mail number", 10, "EditMdmGsmEmailNo", 40, EditMdmGsmEmailNo);
-    editRow(m, "LblMdmGsmFaxNo", 0, "Fax prefix", 35, "EditMdmGsmFaxNo", 40, EditMdmGsmFaxNo);
-    editRow(m, "LblMdmGsmSimPIN", 0, "SIM PIN", 60, "EditMdmGsmSimPIN", 4, EditMdmGsmSimPIN, 60);
+    MakeEditRow(m, "LblMdmGsmEmailNo", 0, "E-mail number", 10, "EditMdmGsmEmailNo", 40, EditMdmGsmEmailNo);
+    MakeEditRow(m, "LblMdmGsmFaxNo", 0, "Fax prefix", 35, "EditMdmGsmFaxNo", 40, EditMdmGsmFaxNo);
+    MakeEditRow(m, "LblMdmGsmSimPIN", 0, "SIM PIN", 60, "EditMdmGsmSimPIN", 4, EditMdmGsmSimPIN, 200, 60);
     SimPINGuard = new TSimPINGuard(EditMdmGsmSimPIN);
     MakeLangLabel(m, "LblMdmGsmRoaming", 10, 87, 185, 7373, "Roaming");
     CmbBoxMdmGsmRoaming = MakeItemCombo(m, "CmbBoxMdmGsmRoaming", 200, 85, 120, {"ON", "OFF", "manually"});
-    LblMdmGsmOperatorCode = editRow(m, "LblMdmGsmOperatorCode", 0, "Operator code", 112,
-                                    "EditMdmGsmOperatorCode", 6, EditMdmGsmOperatorCode, 80);
+    MakeEditRow(m, "LblMdmGsmOperatorCode", 0, "Operator code", 112, "EditMdmGsmOperatorCode", 6,
+                EditMdmGsmOperatorCode, 200, 80);
     ListBoxOperatorCodes = MakeControl<QListWidget>(m, "ListBoxOperatorCodes", 200, 137, 320, 110);
-    LblMdmGsmSmsPduStr1 = editRow(m, "LblMdmGsmSmsPduStr1", 0, "PDU string 1", 255, "EditMdmGsmSmsPduStr1",
-                                  20, EditMdmGsmSmsPduStr1, 160);
-    LblMdmGsmSmsPduStr2 = editRow(m, "LblMdmGsmSmsPduStr2", 0, "PDU string 2", 280, "EditMdmGsmSmsPduStr2", 6,
-                                  EditMdmGsmSmsPduStr2, 60);
+    MakeEditRow(m, "LblMdmGsmSmsPduStr1", 0, "PDU string 1", 255, "EditMdmGsmSmsPduStr1", 20,
+                EditMdmGsmSmsPduStr1, 200, 160);
+    MakeEditRow(m, "LblMdmGsmSmsPduStr2", 0, "PDU string 2", 280, "EditMdmGsmSmsPduStr2", 6,
+                EditMdmGsmSmsPduStr2, 200, 60);
 
     // Modem settings
     TabSheetIPDModem = AddPageTab(PageControlSysIPD, "TabSheetIPDModem", "Modem settings");
     QWidget* d = TabSheetIPDModem;
-    LblMdmPreset = MakeLangLabel(d, "LblMdmPreset", 10, 12, 120, 7368, "Preset");
+    MakeLangLabel(d, "LblMdmPreset", 10, 12, 120, 7368, "Preset");
     CmbBoxMdmPreset = MakeItemCombo(d, "CmbBoxMdmPreset", 135, 10, 250);
     MakeLangLabel(d, "LblMdmRetries", 10, 42, 120, 6874, "Retries");
     SpinEditMdmRetries = MakeRangeSpin(d, "SpinEditMdmRetries", 135, 40, 0, 5);
-    LblMdmCmdTimeout = MakeLangLabel(d, "LblMdmCmdTimeout", 210, 42, 150, 6823, "Command timeout  [s]");
+    QLabel* lblCmdTimeout = MakeLangLabel(d, "LblMdmCmdTimeout", 210, 42, 150, 6823, "Command timeout  [s]");
     SpinEditMdmCmdTimeout = MakeRangeSpin(d, "SpinEditMdmCmdTimeout", 365, 40, 1, 99);
     ChkBoxMdmDTRCtrl = MakeLangCheckBox(d, "ChkBoxMdmDTRCtrl", 10, 70, 200, 0, "DTR");
     ChkBoxMdmRTSCTSFlowCtrl = MakeLangCheckBox(d, "ChkBoxMdmRTSCTSFlowCtrl", 210, 70, 250, 0, "RTS/CTS");
-    LblMdmCommand = MakeLangLabel(d, "LblMdmCommand", 10, 95, 250, 2450, "Command");
+    QLabel* lblCommand = MakeLangLabel(d, "LblMdmCommand", 10, 95, 250, 2450, "Command");
     MakeLangLabel(d, "LblMdmResponse", 270, 95, 250, 7372, "Response");
-    LblMdmInitConnect = MakeLangLabel(d, "LblMdmInitConnect", 10, 115, 500, 0, "Initialize && Connect");
-    MemoMdmInitConnectCmd = makeMemo(d, "MemoMdmInitConnectCmd", 10, 135);
-    MemoMdmInitConnectRsp = makeMemo(d, "MemoMdmInitConnectRsp", 270, 135);
-    MakeLangLabel(d, "LblMdmDisconnect", 10, 200, 500, 6692, "Disconnect");
-    MemoMdmDisconnectCmd = makeMemo(d, "MemoMdmDisconnectCmd", 10, 220);
-    MemoMdmDisconnectRsp = makeMemo(d, "MemoMdmDisconnectRsp", 270, 220);
-    MakeLangLabel(d, "LblMdmReset", 10, 285, 500, 5067, "Test / Reset");
-    MemoMdmResetCmd = makeMemo(d, "MemoMdmResetCmd", 10, 305);
-    MemoMdmResetRsp = makeMemo(d, "MemoMdmResetRsp", 270, 305);
+    const struct
+    {
+        const char* Kind;
+        int TextId;
+        const char* Caption;
+    } memoRows[] = {{"InitConnect", 0, "Initialize && Connect"},
+                    {"Disconnect", 6692, "Disconnect"},
+                    {"Reset", 5067, "Test / Reset"}};
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray kind = memoRows[i].Kind;
+        const int y = 115 + 85 * i;
+        MakeLangLabel(d, ("LblMdm" + kind).constData(), 10, y, 500, memoRows[i].TextId, memoRows[i].Caption);
+        ModemMemos[size_t(2 * i)] = makeMemo(d, ("MemoMdm" + kind + "Cmd").constData(), 10, y + 20);
+        ModemMemos[size_t(2 * i + 1)] = makeMemo(d, ("MemoMdm" + kind + "Rsp").constData(), 270, y + 20);
+    }
 
     MaskPasswordsOnEntry(this, {EditMdmGsmSimPIN});
 
@@ -188,39 +183,31 @@ TFrameSysIPD::TFrameSysIPD(QWidget* owner) : TFuncFrame(owner)
     for (const QString& kind : {LangText(6845), LangText(6846), LangText(6847), LangText(6848),
                                 LangText(6849), QStringLiteral("Tetra Radio")})
         CmbBoxDeviceTyp->addItem(kind);
-    LblMdmMyRufNr->setText(LangText(435) + " (" + LangText(131) + ")");
+    lblMyRufNr->setText(LangText(435) + " (" + LangText(131) + ")");
     ChkBoxMdmSettingsAktiv->setText(ChkBoxMdmSettingsAktiv->text() + " (" + LangText(6450) + ")");
     {
         QString t = LangText(6823);
         const qsizetype at = t.toUpper().indexOf(QLatin1String("HAYES "));
         if (at >= 0)
             t.remove(at, 6);
-        LblMdmCmdTimeout->setText(t);
+        lblCmdTimeout->setText(t);
     }
     ChkBoxMdmDTRCtrl->setText("DTR " + LangText(5062));
     ChkBoxMdmRTSCTSFlowCtrl->setText("RTS/CTS " + LangText(5061));
-    LblMdmInitConnect->setText(LangText(5066) + " && " + LangText(6694));
-    LblMdmCommand->setText(LangText(5068).section(' ', 0, 0, QString::SectionSkipEmpty));
+    FindControl<QLabel>(d, "LblMdmInitConnect")->setText(LangText(5066) + " && " + LangText(6694));
+    lblCommand->setText(LangText(5068).section(' ', 0, 0, QString::SectionSkipEmpty));
 
-    if (SystemGroupBox)
-        setGeometry(SystemGroupBox->x(), SystemGroupBox->y(), SystemGroupBox->width(), height());
-    GrpBoxSysIPD->resize(width(), GrpBoxSysIPD->height());
-    if (CurrentFuncObj)
-        GrpBoxSysIPD->setTitle(FromAnsi(" " + CurrentFuncObj->TypText + " "));
+    FitIPPage(this, GrpBoxSysIPD);
     PageControlSysIPD->setCurrentWidget(TabSheetIPDGeneral);
     shownTab_ = TabSheetIPDGeneral;
-    for (QWidget* w :
-         {static_cast<QWidget*>(LblMdmGsmSmsPduStr1), static_cast<QWidget*>(EditMdmGsmSmsPduStr1),
-          static_cast<QWidget*>(LblMdmGsmSmsPduStr2), static_cast<QWidget*>(EditMdmGsmSmsPduStr2)})
-        w->setVisible(ServiceMode);
+    SetShownWithCaptions({EditMdmGsmSmsPduStr1, EditMdmGsmSmsPduStr2}, ServiceMode);
 
     connect(CmbBoxDeviceTyp, &QComboBox::currentIndexChanged, this,
             [this] { CmbBoxDeviceTypChange(CmbBoxDeviceTyp); });
     connect(CmbBoxInterface, &QComboBox::activated, this, [this] { CmbBoxInterfaceChange(CmbBoxInterface); });
     connect(CmbBoxCtrlKlemme, &QComboBox::currentIndexChanged, this,
             [this] { CmbBoxCtrlKlemmeChange(CmbBoxCtrlKlemme); });
-    connect(SpinEditIPDIndexNr, &QSpinBox::valueChanged, this,
-            [this] { SpinEditIPDIndexNrChange(SpinEditIPDIndexNr); });
+    ConnectIPIndexRule(this, SpinEditIPDIndexNr, IPDeviceIndexNrs, 8);
     connect(ChkBoxMdmSettingsAktiv, &QCheckBox::toggled, this,
             [this] { ChkBoxMdmSettingsAktivClick(ChkBoxMdmSettingsAktiv); });
     connect(CmbBoxMdmGsmRoaming, &QComboBox::currentIndexChanged, this,
@@ -230,7 +217,7 @@ TFrameSysIPD::TFrameSysIPD(QWidget* owner) : TFuncFrame(owner)
             [this] { EditMdmGsmOperatorCodeExit(); });
     connect(ListBoxOperatorCodes, &QListWidget::itemClicked, this, [this] { ListBoxOperatorCodesClick(); });
     connect(CmbBoxMdmPreset, &QComboBox::activated, this, [this] { CmbBoxMdmPresetChange(); });
-    for (QPlainTextEdit* memo : ModemMemos())
+    for (QPlainTextEdit* memo : ModemMemos)
         connect(memo, &QPlainTextEdit::textChanged, this, [memo] {
             // A memo holds at most MemoMaxLength characters.
             if (memo->toPlainText().size() > MemoMaxLength) {
@@ -239,8 +226,12 @@ TFrameSysIPD::TFrameSysIPD(QWidget* owner) : TFuncFrame(owner)
                 memo->moveCursor(QTextCursor::End);
             }
         });
-    for (QWidget* w : ModemSettingControls())
+    // Entering a modem setting clears the preset choice.
+    for (QWidget* w : std::initializer_list<QWidget*>{SpinEditMdmRetries, SpinEditMdmCmdTimeout,
+                                                      ChkBoxMdmDTRCtrl, ChkBoxMdmRTSCTSFlowCtrl})
         w->installEventFilter(this);
+    for (QPlainTextEdit* m : ModemMemos)
+        m->installEventFilter(this);
     connect(EditIPDName, &QLineEdit::editingFinished, this, [this] { PageGrpBoxExit(EditIPDName); });
     connect(PageControlSysIPD, &QTabWidget::currentChanged, this, [this] {
         if (!PageControlSysIPDChanging())
@@ -250,23 +241,8 @@ TFrameSysIPD::TFrameSysIPD(QWidget* owner) : TFuncFrame(owner)
             TabSheetIPDGsmShow();
         else if (shownTab_ == TabSheetIPDModem)
             TabSheetIPDModemEnter();
-        PageControlSysIPDChange();
+        PageSetHelpCtx(TabHelpCtx());
     });
-}
-
-std::array<QPlainTextEdit*, 6> TFrameSysIPD::ModemMemos() const
-{
-    return {MemoMdmInitConnectCmd, MemoMdmInitConnectRsp, MemoMdmDisconnectCmd,
-            MemoMdmDisconnectRsp,  MemoMdmResetCmd,       MemoMdmResetRsp};
-}
-
-std::vector<QWidget*> TFrameSysIPD::ModemSettingControls() const
-{
-    std::vector<QWidget*> controls{SpinEditMdmRetries, SpinEditMdmCmdTimeout, ChkBoxMdmDTRCtrl,
-                                   ChkBoxMdmRTSCTSFlowCtrl};
-    for (QPlainTextEdit* m : ModemMemos())
-        controls.push_back(m);
-    return controls;
 }
 
 bool TFrameSysIPD::eventFilter(QObject* watched, QEvent* event)
@@ -274,16 +250,6 @@ bool TFrameSysIPD::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusIn)
         ModemSettingEnter(watched);
     return TFuncFrame::eventFilter(watched, event);
-}
-
-bool TFrameSysIPD::tabVisible(QWidget* tab) const
-{
-    return PageControlSysIPD->isTabVisible(PageControlSysIPD->indexOf(tab));
-}
-
-void TFrameSysIPD::setTabVisible(QWidget* tab, bool visible)
-{
-    PageControlSysIPD->setTabVisible(PageControlSysIPD->indexOf(tab), visible);
 }
 
 int TFrameSysIPD::interfaceCOM3Item() const
@@ -321,11 +287,10 @@ void TFrameSysIPD::CmbBoxDeviceTypChange(QObject* sender)
     if (!Subtype02801Flag)
         interfaceFollowsKind(kind);
     // 3.
-    setTabVisible(TabSheetIPDGsm, kind == IPDeviceModemExternal || kind == IPDeviceModemInternal);
+    SetTabShown(TabSheetIPDGsm, kind == IPDeviceModemExternal || kind == IPDeviceModemInternal);
     const bool dialNr =
         kind == IPDeviceModemExternal || kind == IPDeviceModemInternal || kind == IPDeviceHayes;
-    LblMdmMyRufNr->setVisible(dialNr);
-    EditMdmMyRufNr->setVisible(dialNr);
+    SetShownWithCaptions({EditMdmMyRufNr}, dialNr);
     {
         const QSignalBlocker quietInterface(CmbBoxInterface);
         const QSignalBlocker quietKlemme(CmbBoxCtrlKlemme);
@@ -354,10 +319,7 @@ void TFrameSysIPD::CmbBoxDeviceTypChange(QObject* sender)
         }
     }
     // 7.
-    const bool notInternal = kind != IPDeviceModemInternal;
-    for (QWidget* w : {static_cast<QWidget*>(LblInterface), static_cast<QWidget*>(CmbBoxInterface),
-                       static_cast<QWidget*>(LblCtrlKlemme), static_cast<QWidget*>(CmbBoxCtrlKlemme)})
-        w->setEnabled(notInternal);
+    SetEnabledWithCaptions({CmbBoxInterface, CmbBoxCtrlKlemme}, kind != IPDeviceModemInternal);
     CmbBoxCtrlKlemmeChange(nullptr);
     // 8.
     bool offered = kind == IPDeviceTetra;
@@ -382,27 +344,18 @@ void TFrameSysIPD::CmbBoxCtrlKlemmeChange(QObject*)
 {
     const bool lag = (CmbBoxCtrlKlemme->isEnabled() && CmbBoxCtrlKlemme->currentIndex() > 0) ||
                      CmbBoxDeviceTyp->currentIndex() == IPDeviceModemInternal;
-    LblCtrlLagTime->setEnabled(lag);
-    SpinEditCtrlLagTime->setEnabled(lag);
-}
-
-void TFrameSysIPD::SpinEditIPDIndexNrChange(QObject*)
-{
-    IPListIndexRule(SpinEditIPDIndexNr, IndexNrOld2, Block ? Block->IndexNrOld : 0, IPDeviceIndexNrs, 8);
+    SetEnabledWithCaptions({SpinEditCtrlLagTime}, lag);
 }
 
 void TFrameSysIPD::ChkBoxMdmSettingsAktivClick(QObject*)
 {
-    setTabVisible(TabSheetIPDModem, ChkBoxMdmSettingsAktiv->isChecked());
+    SetTabShown(TabSheetIPDModem, ChkBoxMdmSettingsAktiv->isChecked());
 }
 
 void TFrameSysIPD::CmbBoxMdmGsmRoamingChange(QObject*)
 {
-    const bool manual = CmbBoxMdmGsmRoaming->currentIndex() == 2;
-    for (QWidget* w :
-         {static_cast<QWidget*>(LblMdmGsmOperatorCode), static_cast<QWidget*>(EditMdmGsmOperatorCode),
-          static_cast<QWidget*>(ListBoxOperatorCodes)})
-        w->setEnabled(manual);
+    SetEnabledWithCaptions({EditMdmGsmOperatorCode, ListBoxOperatorCodes},
+                           CmbBoxMdmGsmRoaming->currentIndex() == 2);
 }
 
 void TFrameSysIPD::EditMdmGsmSimPINChange()
@@ -452,8 +405,7 @@ void TFrameSysIPD::TabSheetIPDModemEnter()
     const QSignalBlocker quiet(CmbBoxMdmPreset);
     CmbBoxMdmPreset->clear();
     const std::optional<QByteArrayList> names = ModemPresetNames(DataDir);
-    LblMdmPreset->setEnabled(names.has_value());
-    CmbBoxMdmPreset->setEnabled(names.has_value());
+    SetEnabledWithCaptions({CmbBoxMdmPreset}, names.has_value());
     if (names)
         for (const QByteArray& name : *names)
             CmbBoxMdmPreset->addItem(FromAnsi(name));
@@ -471,7 +423,7 @@ void TFrameSysIPD::CmbBoxMdmPresetChange()
     ChkBoxMdmRTSCTSFlowCtrl->setChecked(p.RTSCTSFlowControl);
     const QByteArray* texts[6] = {&p.InitConnectCommand, &p.InitConnectResponse, &p.DisconnectCommand,
                                   &p.DisconnectResponse, &p.ResetCommand,        &p.ResetResponse};
-    const auto memos = ModemMemos();
+    const auto memos = ModemMemos;
     for (int i = 0; i < 6; ++i) {
         QByteArray t = *texts[i];
         memos[i]->setPlainText(FromAnsi(t.replace("\r\n", "\n")));
@@ -491,7 +443,7 @@ bool TFrameSysIPD::ModemMemosComplete()
 {
     bool allEmpty = true;
     bool anyShort = false;
-    for (QPlainTextEdit* memo : ModemMemos()) {
+    for (QPlainTextEdit* memo : ModemMemos) {
         const QByteArray t = TrimBytes(ToAnsi(memo->toPlainText()));
         if (t != ToAnsi(memo->toPlainText())) {
             const QSignalBlocker quiet(memo);
@@ -510,11 +462,6 @@ bool TFrameSysIPD::ModemMemosComplete()
 int TFrameSysIPD::TabHelpCtx() const
 {
     return PageControlSysIPD->currentWidget() == TabSheetIPDGsm ? 212 : 211;
-}
-
-void TFrameSysIPD::PageControlSysIPDChange()
-{
-    PageSetHelpCtx(TabHelpCtx());
 }
 
 bool TFrameSysIPD::PageControlSysIPDChanging()
@@ -551,7 +498,7 @@ void TSystemIPDFunc::ShowMore(TFuncFrame& page)
     SetEditBytes(f.EditMdmGsmSmsPduStr1, MdmGsmSmsPduStr1);
     SetEditBytes(f.EditMdmGsmSmsPduStr2, MdmGsmSmsPduStr2);
     ShowFlag(f.ChkBoxMdmSettingsAktiv, MdmSettingsAktiv);
-    const auto memos = f.ModemMemos();
+    const auto memos = f.ModemMemos;
     showPairs(MdmInitConnect, memos[0], memos[1]);
     showPairs(MdmDisconnect, memos[2], memos[3]);
     showPairs(MdmReset, memos[4], memos[5]);
@@ -599,7 +546,7 @@ void TSystemIPDFunc::TakeMore(TFuncFrame& page)
 
     if (!keepModemSettings)
         MdmSettingsAktiv = ShownFlag(f.ChkBoxMdmSettingsAktiv, MdmSettingsAktiv);
-    const auto memos = f.ModemMemos();
+    const auto memos = f.ModemMemos;
     MdmInitConnect = takePairs(memos[0], memos[1]);
     MdmDisconnect = takePairs(memos[2], memos[3]);
     MdmReset = takePairs(memos[4], memos[5]);

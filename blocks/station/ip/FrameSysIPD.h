@@ -2,21 +2,11 @@
 // Settings page of the communication device block: the general settings,
 // the GSM settings of a modem and the advanced modem settings (command and
 // response strings, presets from the data folder).
+#include "blocks/station/ip/IPPageParts.h"
 #include "blocks/station/ip/SystemIPDFunc.h"
-#include "config/FuncFrame.h"
 
 #include <array>
-#include <vector>
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
-class QSpinBox;
-class QTabWidget;
 class TSimPINGuard;
 
 class TFrameSysIPD : public TFuncFrame
@@ -39,13 +29,9 @@ public:
     QLineEdit* EditIPDName = nullptr;
     QSpinBox* SpinEditIPDIndexNr = nullptr;
     QComboBox* CmbBoxDeviceTyp = nullptr;
-    QLabel* LblInterface = nullptr;
     QComboBox* CmbBoxInterface = nullptr;
-    QLabel* LblCtrlKlemme = nullptr;
     QComboBox* CmbBoxCtrlKlemme = nullptr;
-    QLabel* LblCtrlLagTime = nullptr;
     QSpinBox* SpinEditCtrlLagTime = nullptr;
-    QLabel* LblMdmMyRufNr = nullptr;
     QLineEdit* EditMdmMyRufNr = nullptr;
     QCheckBox* ChkBoxMdmSettingsAktiv = nullptr;
 
@@ -55,37 +41,25 @@ public:
     QLineEdit* EditMdmGsmSimPIN = nullptr;
     TSimPINGuard* SimPINGuard = nullptr;
     QComboBox* CmbBoxMdmGsmRoaming = nullptr;
-    QLabel* LblMdmGsmOperatorCode = nullptr;
     QLineEdit* EditMdmGsmOperatorCode = nullptr;
     QListWidget* ListBoxOperatorCodes = nullptr;
-    QLabel* LblMdmGsmSmsPduStr1 = nullptr;
     QLineEdit* EditMdmGsmSmsPduStr1 = nullptr;
-    QLabel* LblMdmGsmSmsPduStr2 = nullptr;
     QLineEdit* EditMdmGsmSmsPduStr2 = nullptr;
 
     // Modem settings
-    QLabel* LblMdmPreset = nullptr;
     QComboBox* CmbBoxMdmPreset = nullptr;
     QSpinBox* SpinEditMdmRetries = nullptr;
-    QLabel* LblMdmCmdTimeout = nullptr;
     QSpinBox* SpinEditMdmCmdTimeout = nullptr;
     QCheckBox* ChkBoxMdmDTRCtrl = nullptr;
     QCheckBox* ChkBoxMdmRTSCTSFlowCtrl = nullptr;
-    QLabel* LblMdmInitConnect = nullptr;
-    QLabel* LblMdmCommand = nullptr;
-    // Commands left, responses right: initialise and connect, disconnect, test/reset.
-    QPlainTextEdit* MemoMdmInitConnectCmd = nullptr;
-    QPlainTextEdit* MemoMdmInitConnectRsp = nullptr;
-    QPlainTextEdit* MemoMdmDisconnectCmd = nullptr;
-    QPlainTextEdit* MemoMdmDisconnectRsp = nullptr;
-    QPlainTextEdit* MemoMdmResetCmd = nullptr;
-    QPlainTextEdit* MemoMdmResetRsp = nullptr;
+    // The memos of the modem settings: command and response of initialise
+    // and connect, of disconnect, of test/reset.
+    std::array<QPlainTextEdit*, 6> ModemMemos{};
 
     // Handlers; sender nullptr: called while the block fills the page.
     void CmbBoxDeviceTypChange(QObject* sender);
     void CmbBoxInterfaceChange(QObject* sender);
     void CmbBoxCtrlKlemmeChange(QObject* sender);
-    void SpinEditIPDIndexNrChange(QObject* sender);
     void ChkBoxMdmSettingsAktivClick(QObject* sender);
     void CmbBoxMdmGsmRoamingChange(QObject* sender);
     void EditMdmGsmSimPINChange();
@@ -95,7 +69,6 @@ public:
     void TabSheetIPDModemEnter();
     void CmbBoxMdmPresetChange();
     void ModemSettingEnter(QObject* sender);
-    void PageControlSysIPDChange();
     // False (with the message shown) when the tab shown may not be left.
     bool PageControlSysIPDChanging();
     // The empty-memo rule of the modem settings tab: the memos trimmed, and
@@ -103,11 +76,6 @@ public:
     // all are shorter than 2 characters.
     bool ModemMemosComplete();
     int TabHelpCtx() const;
-    // The memos of the modem settings: command and response of initialise
-    // and connect, of disconnect, of test/reset.
-    std::array<QPlainTextEdit*, 6> ModemMemos() const;
-    // The controls whose entry clears the preset choice.
-    std::vector<QWidget*> ModemSettingControls() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -115,7 +83,5 @@ protected:
 private:
     int interfaceCOM3Item() const;
     void interfaceFollowsKind(int kind);
-    bool tabVisible(QWidget* tab) const;
-    void setTabVisible(QWidget* tab, bool visible);
     QWidget* shownTab_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "blocks/station/ip/FrameSysIPI.h"
 
-#include "blocks/station/shared/IPListPage.h"
+#include "blocks/station/ip/IPPageParts.h"
+#include "blocks/station/ip/IPResolve.h"
 #include "comm/FrmTerminalMdm.h"
 #include "common/ControlUtils.h"
 #include "common/LangText.h"
@@ -44,15 +45,13 @@ TFrameSysIPI::TFrameSysIPI(QWidget* owner) : TFuncFrame(owner)
     for (int r : IPInterfaceBaudRates)
         rates << QString::number(r);
     CmbBoxBaudrate = MakeItemCombo(g, "CmbBoxBaudrate", 170, BaudTop, 100, rates);
-    LblDatenbits = MakeLangLabel(g, "LblDatenbits", 10, BaudTop + 32, 150, 445, QStringLiteral("Data bits"));
+    MakeLangLabel(g, "LblDatenbits", 10, BaudTop + 32, 150, 445, QStringLiteral("Data bits"));
     CmbBoxDatenbits = MakeItemCombo(g, "CmbBoxDatenbits", 170, BaudTop + 30, 100, {"7", "8"});
-    LblParity = MakeLangLabel(g, "LblParity", 290, BaudTop + 2, 80, 446, QStringLiteral("Parity"));
+    MakeLangLabel(g, "LblParity", 290, BaudTop + 2, 80, 446, QStringLiteral("Parity"));
     CmbBoxParity = MakeItemCombo(g, "CmbBoxParity", 380, BaudTop, 100, {"none", "even", "odd"});
-    LblStopbits = MakeLangLabel(g, "LblStopbits", 290, BaudTop + 32, 80, 447, QStringLiteral("Stop bits"));
+    MakeLangLabel(g, "LblStopbits", 290, BaudTop + 32, 80, 447, QStringLiteral("Stop bits"));
     CmbBoxStopbits = MakeItemCombo(g, "CmbBoxStopbits", 380, BaudTop + 30, 100, {"1", "2"});
-    for (QWidget* w : std::initializer_list<QWidget*>{LblDatenbits, CmbBoxDatenbits, LblParity, CmbBoxParity,
-                                                      LblStopbits, CmbBoxStopbits})
-        w->hide();
+    SetShownWithCaptions({CmbBoxDatenbits, CmbBoxParity, CmbBoxStopbits}, false);
     ButTerminalMdm = MakeControl<QPushButton>(g, "ButTerminalMdm", 170, BaudTop + 40, 220, 25);
     ButTerminalMdm->setText(QStringLiteral("Terminal mode  Modem ..."));
     connect(ButTerminalMdm, &QPushButton::clicked, this, [this] { ButTerminalMdmClick(); });
@@ -80,16 +79,10 @@ void TSystemIPIFunc::ShowMore(TFuncFrame& page)
     Name = IPInterfaceTypeName(TypIdx);
     f.TypIdx = TypIdx;
     f.Baudrate = Baudrate;
-    const bool com3 = TypIdx == IPInterfaceCOM3;
-    f.CmbBoxBaudrate->setEnabled(!com3);
-    if (!com3) {
-        SelectListItem(f.CmbBoxDatenbits, Datenbits - 7);
-        SelectListItem(f.CmbBoxParity, Parity);
-        SelectListItem(f.CmbBoxStopbits, Stopbits - 1);
-    }
+    f.CmbBoxBaudrate->setEnabled(TypIdx != IPInterfaceCOM3);
+    SelectListItem(f.CmbBoxBaudrate, Baudrate);
     f.LblInterfaceTypText->setText(FromAnsi(Name));
     f.LblIPIIndexNrText->setText(QString::number(IndexNr));
-    SelectListItem(f.CmbBoxBaudrate, Baudrate);
     // The Ethernet port of the Korvo 1000 has no baud rate.
     const bool noBaud = !Subtype02801Flag && TypIdx <= IPInterfaceETH;
     f.LblBaudrate->setVisible(!noBaud);
@@ -100,18 +93,13 @@ void TSystemIPIFunc::ShowMore(TFuncFrame& page)
 
 void TSystemIPIFunc::TakeMore(TFuncFrame& page)
 {
-    auto& f = static_cast<TFrameSysIPI&>(page);
-    // COM3 runs at the rate the device block set: its combos show, not choose.
-    if (TypIdx != IPInterfaceCOM3) {
-        Baudrate = SelectedListItem(f.CmbBoxBaudrate, Baudrate);
-        Datenbits = SelectedListItem(f.CmbBoxDatenbits, Datenbits - 7) + 7;
-        Parity = SelectedListItem(f.CmbBoxParity, Parity);
-        Stopbits = SelectedListItem(f.CmbBoxStopbits, Stopbits - 1) + 1;
-    }
+    // COM3 runs at the rate the device block set: its combo shows, not chooses.
+    if (TypIdx != IPInterfaceCOM3)
+        Baudrate = SelectedListItem(static_cast<TFrameSysIPI&>(page).CmbBoxBaudrate, Baudrate);
 }
 
 void TSystemIPIFunc::SetCaption()
 {
     if (Frame && CurrentFuncNode && CurrentFuncNode->Data() == this)
-        CurrentFuncNode->SetText("[" + QByteArray::number(IndexNr) + "]  " + Name);
+        CurrentFuncNode->SetText(IPListCaption(IndexNr, Name));
 }

@@ -3,13 +3,8 @@
 // its baud rate. The logger fixes the frame to 8N1, so the data-bit, parity
 // and stop-bit choices stay hidden; the internal port COM3 runs at the rate
 // the device block sets, and the Ethernet port of the Korvo 1000 has none.
+#include "blocks/station/ip/IPPageParts.h"
 #include "blocks/station/ip/SystemIPIFunc.h"
-#include "config/FuncFrame.h"
-
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QPushButton;
 
 extern const TFrameClassInfo FrameSysIPIClass;
 
@@ -24,11 +19,8 @@ public:
     QLabel* LblIPIIndexNrText = nullptr;
     QLabel* LblBaudrate = nullptr;
     QComboBox* CmbBoxBaudrate = nullptr;
-    QLabel* LblParity = nullptr;
     QComboBox* CmbBoxParity = nullptr;
-    QLabel* LblDatenbits = nullptr;
     QComboBox* CmbBoxDatenbits = nullptr;
-    QLabel* LblStopbits = nullptr;
     QComboBox* CmbBoxStopbits = nullptr;
     QPushButton* ButTerminalMdm = nullptr;
     int HeightMerk = 0; // the page's height as made

@@ -1,7 +1,7 @@
 #include "blocks/station/ip/FrameSysIPM.h"
 
+#include "blocks/station/ip/IPPageParts.h"
 #include "blocks/station/ip/SystemIPDFunc.h"
-#include "blocks/station/shared/IPListPage.h"
 #include "blocks/station/shared/IPListRows.h"
 #include "comm/WaitPeriod.h"
 #include "common/Base64.h"
@@ -109,22 +109,17 @@ QString SchaltzeitenBarHint(int x)
 
 TFrameSysIPM::TFrameSysIPM(QWidget* owner) : TFuncFrame(owner)
 {
-    setObjectName("FrameSysIPM");
-    resize(620, 420);
-    GrpBoxSysIPM = MakeControl<QGroupBox>(this, "GrpBoxSysIPM", 0, 0, 620, 420);
-    PageControlSysIPM = MakeControl<QTabWidget>(GrpBoxSysIPM, "PageControlSysIPM", 8, 20, 604, 392);
+    GrpBoxSysIPM = MakeIPPageBox(this, "FrameSysIPM", "GrpBoxSysIPM", 620, 420);
+    PageControlSysIPM = MakeIPPageTabs(GrpBoxSysIPM, "PageControlSysIPM");
 
-    TabSheetIPMGeneral = AddPageTab(PageControlSysIPM, "TabSheetIPMGeneral", LangText(362));
-    SetLangTag(TabSheetIPMGeneral, 362);
+    TabSheetIPMGeneral = MakeTabSheet(PageControlSysIPM, "TabSheetIPMGeneral", 362, LangText(362));
     QWidget* g = TabSheetIPMGeneral;
     MakeLangLabel(g, "LblIPMName", 10, 12, 150, 500, "Name");
     EditIPMName = MakeLineEdit(g, "EditIPMName", 165, 10, 300, 40);
     MakeLangLabel(g, "LblIPMIndexNr", 475, 12, 50, 2031, "Index");
     SpinEditIPMIndexNr = MakeRangeSpin(g, "SpinEditIPMIndexNr", 530, 10, 1, 8);
-    // Stepped only, never typed into.
-    if (auto* e = SpinEditIPMIndexNr->findChild<QLineEdit*>())
-        e->setReadOnly(true);
-    LblDeviceName = MakeLangLabel(g, "LblDeviceName", 10, 42, 150, 6802, "Device");
+    SetSteppedOnly(SpinEditIPMIndexNr);
+    MakeLangLabel(g, "LblDeviceName", 10, 42, 150, 6802, "Device");
     CmbBoxDeviceName = MakeItemCombo(g, "CmbBoxDeviceName", 165, 40, 300);
     MakeLangLabel(g, "LblConnectMode", 10, 72, 150, 5009, "Mode");
     CmbBoxConnectMode = MakeItemCombo(g, "CmbBoxConnectMode", 165, 70, 300);
@@ -136,7 +131,7 @@ TFrameSysIPM::TFrameSysIPM(QWidget* owner) : TFuncFrame(owner)
     PanelConnection = MakeControl<QWidget>(g, "PanelConnection", 0, 98, 590, 30);
     MakeLangLabel(PanelConnection, "LblConnectionName", 10, 4, 150, 6804, "Connection");
     CmbBoxConnectionName = MakeItemCombo(PanelConnection, "CmbBoxConnectionName", 165, 2, 200);
-    LblServerport = MakeLangLabel(PanelConnection, "LblServerport", 375, 4, 120, 5053, "Port");
+    QLabel* lblServerport = MakeLangLabel(PanelConnection, "LblServerport", 375, 4, 120, 5053, "Port");
     EditServerport = MakeLineEdit(PanelConnection, "EditServerport", 500, 2, 60, 5);
 
     ChkBoxAcceptUnkonwnCaller =
@@ -174,8 +169,8 @@ TFrameSysIPM::TFrameSysIPM(QWidget* owner) : TFuncFrame(owner)
     CmbBoxSSLTLSMode = MakeItemCombo(g, "CmbBoxSSLTLSMode", 165, 322, 120,
                                      {"  ---", "SSL 3.0", "TLS 1.0", "TLS 1.1", "TLS 1.2"});
 
-    TabSheetIPMBasicAuth = AddPageTab(PageControlSysIPM, "TabSheetIPMBasicAuth", "Basic Authentication");
-    SetLangTag(TabSheetIPMBasicAuth, 6824);
+    TabSheetIPMBasicAuth =
+        MakeTabSheet(PageControlSysIPM, "TabSheetIPMBasicAuth", 6824, "Basic Authentication");
     QWidget* b = TabSheetIPMBasicAuth;
     ChkBoxBasicAuthentication =
         MakeLangCheckBox(b, "ChkBoxBasicAuthentication", 10, 10, 300, 6824, "Basic Authentication");
@@ -184,8 +179,7 @@ TFrameSysIPM::TFrameSysIPM(QWidget* owner) : TFuncFrame(owner)
     MakeLangLabel(b, "LblBasicAuthPassword", 10, 72, 150, 5712, "Password");
     EditBasicAuthPassword = MakeLineEdit(b, "EditBasicAuthPassword", 165, 70, 200, 20);
 
-    TabSheetIPMDynDNS = AddPageTab(PageControlSysIPM, "TabSheetIPMDynDNS", "Dynamic DNS");
-    SetLangTag(TabSheetIPMDynDNS, 6827);
+    TabSheetIPMDynDNS = MakeTabSheet(PageControlSysIPM, "TabSheetIPMDynDNS", 6827, "Dynamic DNS");
     QWidget* d = TabSheetIPMDynDNS;
     ChkBoxDynDNS = MakeLangCheckBox(d, "ChkBoxDynDNS", 10, 10, 300, 6827, "Dynamic DNS");
     MakeLangLabel(d, "LblDynDNSServerPath", 10, 42, 150, 6732, "Server path");
@@ -205,7 +199,7 @@ TFrameSysIPM::TFrameSysIPM(QWidget* owner) : TFuncFrame(owner)
         {LangText(6891), LangTextSubst1(6892, "RING"), LangTextSubst1(6892, "RING/SMS"), LangText(6893)});
     LblRufNrIPAdrAccept[0]->setText(LangText(6896) + "  1 / 2");
     LblRufNrIPAdrAccept[1]->setText(LangText(6896) + "  3 / 4");
-    LblServerport->setText(LangText(5053) + " (" + LangText(6806) + ")");
+    lblServerport->setText(LangText(5053) + " (" + LangText(6806) + ")");
     QString duration = LangText(5174);
     if (const int paren = duration.indexOf('('); paren >= 0)
         duration = duration.left(paren);
@@ -213,20 +207,13 @@ TFrameSysIPM::TFrameSysIPM(QWidget* owner) : TFuncFrame(owner)
     LblSchaltzeit[0]->setText(activation + "  1 / 2");
     LblSchaltzeit[1]->setText(activation + "  3 / 4");
 
-    if (SystemGroupBox)
-        setGeometry(SystemGroupBox->x(), SystemGroupBox->y(), SystemGroupBox->width(), height());
-    GrpBoxSysIPM->resize(width(), GrpBoxSysIPM->height());
-    if (CurrentFuncObj)
-        GrpBoxSysIPM->setTitle(FromAnsi(" " + CurrentFuncObj->TypText + " "));
+    FitIPPage(this, GrpBoxSysIPM);
     PageControlSysIPM->setCurrentWidget(TabSheetIPMGeneral);
-    PageControlSysIPM->setTabVisible(PageControlSysIPM->indexOf(TabSheetIPMBasicAuth), false);
+    SetTabShown(TabSheetIPMBasicAuth, false);
 
     connect(CmbBoxConnectMode, &QComboBox::currentIndexChanged, this, [this] { CmbBoxConnectModeChange(); });
     connect(CmbBoxSSLTLSMode, &QComboBox::currentIndexChanged, this, [this] { CmbBoxSSLTLSModeChange(); });
-    connect(SpinEditIPMIndexNr, &QSpinBox::valueChanged, this, [this] {
-        IPListIndexRule(SpinEditIPMIndexNr, IndexNrOld2, Block ? Block->IndexNrOld : 0, IPMaintenanceIndexNrs,
-                        8);
-    });
+    ConnectIPIndexRule(this, SpinEditIPMIndexNr, IPMaintenanceIndexNrs, 8);
     for (int k = 0; k < 4; ++k) {
         connect(MaskEditSchaltzeit[size_t(k)], &QLineEdit::textChanged, this,
                 [this, k] { MaskEditSchaltzeitChange(k); });
@@ -276,11 +263,9 @@ void TFrameSysIPM::CmbBoxConnectModeChange()
     ChkBoxAcceptUnkonwnCaller->setVisible(viaTransmission);
     PanelTransmission->setVisible(viaTransmission);
     PanelConnection->setVisible(acceptIP);
-    PageControlSysIPM->setTabVisible(PageControlSysIPM->indexOf(TabSheetIPMDynDNS), acceptIP);
-    LblSSLTLSMode->setVisible(acceptIP);
-    CmbBoxSSLTLSMode->setVisible(acceptIP);
-    LblDeviceName->setEnabled(!acceptIP);
-    CmbBoxDeviceName->setEnabled(!acceptIP);
+    SetTabShown(TabSheetIPMDynDNS, acceptIP);
+    SetShown({LblSSLTLSMode, CmbBoxSSLTLSMode}, acceptIP);
+    SetEnabledWithCaptions({CmbBoxDeviceName}, !acceptIP);
     if (acceptIP) {
         CmbBoxDeviceName->clear();
     } else if (CmbBoxDeviceName->count() == 0) {

@@ -4,19 +4,11 @@
 // daily activation windows drawn as a bar over the day, the TLS mode and the
 // dynamic-DNS update. The basic-authentication tab is never shown: its entry
 // follows the station password.
+#include "blocks/station/ip/IPPageParts.h"
 #include "blocks/station/ip/SystemIPMFunc.h"
-#include "config/FuncFrame.h"
 
 #include <QImage>
 #include <array>
-
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QSpinBox;
-class QTabWidget;
 
 // One activation window as the bar draws it; only enabled windows are drawn.
 struct TIPMBarWindow
@@ -51,14 +43,12 @@ public:
 
     QLineEdit* EditIPMName = nullptr;
     QSpinBox* SpinEditIPMIndexNr = nullptr;
-    QLabel* LblDeviceName = nullptr;
     QComboBox* CmbBoxDeviceName = nullptr;
     QComboBox* CmbBoxConnectMode = nullptr;
     QWidget* PanelTransmission = nullptr;
     QComboBox* CmbBoxTransmissionName = nullptr;
     QWidget* PanelConnection = nullptr;
     QComboBox* CmbBoxConnectionName = nullptr;
-    QLabel* LblServerport = nullptr;
     QLineEdit* EditServerport = nullptr;
     QCheckBox* ChkBoxAcceptUnkonwnCaller = nullptr;
     std::array<QLabel*, 2> LblRufNrIPAdrAccept{};

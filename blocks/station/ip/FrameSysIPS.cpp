@@ -1,6 +1,6 @@
 #include "blocks/station/ip/FrameSysIPS.h"
 
-#include "blocks/station/shared/IPListPage.h"
+#include "blocks/station/ip/IPPageParts.h"
 #include "blocks/station/shared/IPListRows.h"
 #include "comm/HttpClient.h"
 #include "comm/KomObj.h"
@@ -26,6 +26,7 @@
 #include <QTabWidget>
 #include <QUrl>
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -34,18 +35,13 @@ TFuncFrame* createFrameSysIPS(QWidget* owner)
     return new TFrameSysIPS(owner);
 }
 
-void setPort(QLineEdit* e, int port)
-{
-    e->setText(QString::number(port));
-}
-
 // A port edit that reads `from` or no number shows `to`.
 void switchPort(QLineEdit* e, int from, int to)
 {
     bool ok = false;
     const int n = e->text().trimmed().toInt(&ok);
     if (!ok || n == from)
-        setPort(e, to);
+        e->setText(QString::number(to));
 }
 
 int portOf(QLineEdit* e, int defaultNr)
@@ -55,22 +51,58 @@ int portOf(QLineEdit* e, int defaultNr)
     return n;
 }
 
-QComboBox* combo(QWidget* parent, const char* name, int x, int y, int w,
-                 std::initializer_list<const char*> items)
+// A row of the script tab.
+struct TScriptRow
 {
-    auto* c = MakeControl<QComboBox>(parent, name, x, y, w, 22);
-    for (const char* i : items)
-        c->addItem(QString::fromLatin1(i));
-    return c;
-}
+    const char* Lbl;
+    const char* Edit;
+    int TextId;
+    int KindTextId; // "Alarm script" and its kin; 0: Caption
+    const char* Caption;
+    int Max;
+};
+// clang-format off
+const TScriptRow ScriptRows[] = {
+    {"LblHTTPDataScript",     "EditHTTPDataScript",     6830, 0,    "Data script", 180},
+    {"LblHTTPAlarmScript",    "EditHTTPAlarmScript",    0,    5006, "",            100},
+    {"LblHTTPCommandScript",  "EditHTTPCommandScript",  0,    2450, "",            100},
+    {"LblHTTPACKScript",      "EditHTTPACKScript",      0,    7397, "",            100},
+    {"LblHTTPConfigScript",   "EditHTTPConfigScript",   0,    126,  "",            100},
+    {"LblHTTPFirmwareScript", "EditHTTPFirmwareScript", 0,    7384, "",            100},
+    {"LblHTTPExtDataScript",  "EditHTTPExtDataScript",  0,    0,    "",            180},
+};
+// clang-format on
 
-// Server address and port in one row.
-void addressRow(QWidget* parent, const char* lblName, const QString& caption, int y, const char* adrName,
-                QLineEdit*& adr, const char* portName, QLineEdit*& port, int adrMax = 62, int x = 160)
+// A server's address and port edits (the address shown by the table), the
+// port's field and its default: SecurePort for the server type SecureType.
+struct TAddressRow
 {
-    MakeLangLabel(parent, lblName, 10, y + 2, 145, 0, caption);
-    adr = MakeLineEdit(parent, adrName, x, y, 300, adrMax);
-    port = MakeLineEdit(parent, portName, x + 305, y, 55, 5);
+    const char* Adr;
+    const char* Port;
+    QByteArray TSystemIPSFields::*Host;
+    int32_t TSystemIPSFields::*PortNr;
+    int DefaultPort;
+    int SecureType = -1;
+    int SecurePort = 0;
+};
+using S = TSystemIPSFields;
+// clang-format off
+const TAddressRow AddressRows[] = {
+    {"EditFTPServerAdr",  "EditFTPServerPort",  &S::FTPServerAdr,  &S::FTPServerPort,  21,   IPServerFTPS,  990},
+    {"EditSMTPServerAdr", "EditSMTPServerPort", &S::SMTPServerAdr, &S::SMTPServerPort, 25},
+    {"EditPOP3ServerAdr", "EditPOP3ServerPort", &S::POP3ServerAdr, &S::POP3ServerPort, 110},
+    {"EditSocketIPAdr",   "EditSocketIPPort",   &S::SocketIPAdr,   &S::SocketIPPort,   0},
+    {"EditMQTTServerAdr", "EditMQTTServerPort", &S::MQTTServerAdr, &S::MQTTServerPort, 1883, IPServerMQTTS, 8883},
+};
+// clang-format on
+
+// Server address and port in one row; the port edit is returned.
+QLineEdit* addressRow(QWidget* parent, const char* lblName, const QString& caption, int y,
+                      const TAddressRow& r, int adrMax = 62)
+{
+    QLineEdit* adr = nullptr;
+    MakeEditRow(parent, lblName, 0, caption, y, r.Adr, adrMax, adr, 160);
+    return MakeLineEdit(parent, r.Port, 465, y, 55, 5);
 }
 
 // The hourglass for as long as a request runs.
@@ -99,29 +131,22 @@ const TFrameClassInfo FrameSysIPSClass = {"TFrameSysIPS", &createFrameSysIPS};
 
 TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
 {
-    setObjectName("FrameSysIPS");
-    resize(560, 360);
-    GrpBoxSysIPS = MakeControl<QGroupBox>(this, "GrpBoxSysIPS", 0, 0, 560, 360);
-    PageControlSysIPS = MakeControl<QTabWidget>(GrpBoxSysIPS, "PageControlSysIPS", 8, 20, 544, 332);
+    GrpBoxSysIPS = MakeIPPageBox(this, "FrameSysIPS", "GrpBoxSysIPS", 560, 360);
+    PageControlSysIPS = MakeIPPageTabs(GrpBoxSysIPS, "PageControlSysIPS");
 
     // General
-    TabSheetIPSGeneral = AddPageTab(PageControlSysIPS, "TabSheetIPSGeneral", LangText(362));
-    SetLangTag(TabSheetIPSGeneral, 362);
+    TabSheetIPSGeneral = MakeTabSheet(PageControlSysIPS, "TabSheetIPSGeneral", 362, LangText(362));
     QWidget* g = TabSheetIPSGeneral;
     MakeLangLabel(g, "LblServerType", 10, 12, 145, 564, "Type");
-    CmbBoxServerType = combo(g, "CmbBoxServerType", 160, 10, 120, {});
+    CmbBoxServerType = MakeDropDown(g, "CmbBoxServerType", 160, 10, 120, {});
     for (const char* item : IPServerTypeItems)
         CmbBoxServerType->addItem(QString::fromLatin1(item));
-    MakeLangLabel(g, "LblIPSName", 10, 42, 145, 177, "Name");
-    EditIPSName = MakeLineEdit(g, "EditIPSName", 160, 40, 300, 40);
+    MakeEditRow(g, "LblIPSName", 177, "Name", 40, "EditIPSName", 40, EditIPSName, 160);
     MakeLangLabel(g, "LblIPSIndexNr", 10, 72, 145, 2031, "Index");
     SpinEditIPSIndexNr = MakeRangeSpin(g, "SpinEditIPSIndexNr", 160, 70, 1, 8);
-    // Stepped only, never typed into.
-    if (auto* e = SpinEditIPSIndexNr->findChild<QLineEdit*>())
-        e->setReadOnly(true);
+    SetSteppedOnly(SpinEditIPSIndexNr);
     MakeLangLabel(g, "LblServerRetries", 10, 102, 145, 6874, "Retries")->hide();
-    SpinEditServerRetries = MakeRangeSpin(g, "SpinEditServerRetries", 160, 100, 0, 3);
-    SpinEditServerRetries->hide();
+    MakeRangeSpin(g, "SpinEditServerRetries", 160, 100, 0, 3)->hide();
 
     // HTTP(S)
     TabSheetIPSHTTP = AddPageTab(PageControlSysIPS, "TabSheetIPSHTTP", QStringLiteral("HTTP"));
@@ -132,56 +157,39 @@ TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
     EditHTTPServerPort = MakeLineEdit(h, "EditHTTPServerPort", 465, 10, 55, 5);
     ChkBoxHTTPBasicAuthentication =
         MakeLangCheckBox(h, "ChkBoxHTTPBasicAuthentication", 10, 40, 300, 6824, "Basic Authentication");
-    LblHTTPUsername = MakeLangLabel(h, "LblHTTPUsername", 30, 67, 125, 6728, "User name");
+    MakeLangLabel(h, "LblHTTPUsername", 30, 67, 125, 6728, "User name");
     EditHTTPUsername = MakeLineEdit(h, "EditHTTPUsername", 160, 65, 300, 64);
-    LblHTTPPassword = MakeLangLabel(h, "LblHTTPPassword", 30, 92, 125, 804, "Password");
+    MakeLangLabel(h, "LblHTTPPassword", 30, 92, 125, 804, "Password");
     EditHTTPPassword = MakeLineEdit(h, "EditHTTPPassword", 160, 90, 300, 50);
     MakeLangLabel(h, "LblHTTPTimeout", 10, 122, 145, 5078, "Timeout  (sec.)");
     SpinEditHTTPTimeout = MakeRangeSpin(h, "SpinEditHTTPTimeout", 160, 120, 5, 299);
-    LblHTTPSSLTLSMode = MakeLangLabel(h, "LblHTTPSSLTLSMode", 10, 152, 145, 0, "SSL / TLS");
+    MakeLangLabel(h, "LblHTTPSSLTLSMode", 10, 152, 145, 0, "SSL / TLS");
     CmbBoxHTTPSSLTLSMode =
-        combo(h, "CmbBoxHTTPSSLTLSMode", 160, 150, 120, {"SSL", "TLS 1.0", "TLS 1.1", "TLS 1.2"});
-    CmbBoxHTTPMode = combo(h, "CmbBoxHTTPMode", 160, 180, 120, {"GET", "POST"});
-    CmbBoxHTTPMode->hide();
-    ChkBoxHTTPIsProxySSL = MakeLangCheckBox(h, "ChkBoxHTTPIsProxySSL", 10, 210, 200, 0, "Proxy SSL");
-    ChkBoxHTTPIsProxySSL->hide();
-    ChkBoxHTTPPostWithURLParams =
-        MakeLangCheckBox(h, "ChkBoxHTTPPostWithURLParams", 10, 235, 250, 7365, "POST with URL parameters");
-    ChkBoxHTTPPostWithURLParams->hide();
+        MakeDropDown(h, "CmbBoxHTTPSSLTLSMode", 160, 150, 120, {"SSL", "TLS 1.0", "TLS 1.1", "TLS 1.2"});
+    MakeDropDown(h, "CmbBoxHTTPMode", 160, 180, 120, {"GET", "POST"})->hide();
+    MakeLangCheckBox(h, "ChkBoxHTTPIsProxySSL", 10, 210, 200, 0, "Proxy SSL")->hide();
+    MakeLangCheckBox(h, "ChkBoxHTTPPostWithURLParams", 10, 235, 250, 7365, "POST with URL parameters")
+        ->hide();
 
     // HTTP(S) scripts
     TabSheetIPSHTTPScript = AddPageTab(PageControlSysIPS, "TabSheetIPSHTTPScript", "HTTP " + LangText(695));
     QWidget* s = TabSheetIPSHTTPScript;
-    struct ScriptRow
-    {
-        const char* lbl;
-        const char* edit;
-        int textId;
-        QString caption;
-        int max;
-        QLineEdit** target;
-    };
-    const ScriptRow scripts[7] = {
-        {"LblHTTPDataScript", "EditHTTPDataScript", 6830, "Data script", 180, &EditHTTPDataScript},
-        {"LblHTTPAlarmScript", "EditHTTPAlarmScript", 0, script(5006), 100, &EditHTTPAlarmScript},
-        {"LblHTTPCommandScript", "EditHTTPCommandScript", 0, script(2450), 100, &EditHTTPCommandScript},
-        {"LblHTTPACKScript", "EditHTTPACKScript", 0, script(7397), 100, &EditHTTPACKScript},
-        {"LblHTTPConfigScript", "EditHTTPConfigScript", 0, script(126), 100, &EditHTTPConfigScript},
-        {"LblHTTPFirmwareScript", "EditHTTPFirmwareScript", 0, script(7384), 100, &EditHTTPFirmwareScript},
-        {"LblHTTPExtDataScript", "EditHTTPExtDataScript", 0, "", 180, &EditHTTPExtDataScript},
-    };
-    for (int i = 0; i < 7; ++i) {
-        const ScriptRow& r = scripts[i];
-        LblHTTPScript[i] = MakeLangLabel(s, r.lbl, 10, 12 + 25 * i, 145, r.textId, r.caption);
-        *r.target = MakeLineEdit(s, r.edit, 160, 10 + 25 * i, 360, r.max);
+    for (int i = 0; i < int(std::size(ScriptRows)); ++i) {
+        const TScriptRow& r = ScriptRows[i];
+        MakeLangLabel(s, r.Lbl, 10, 12 + 25 * i, 145, r.TextId,
+                      r.KindTextId ? script(r.KindTextId) : r.Caption);
+        MakeLineEdit(s, r.Edit, 160, 10 + 25 * i, 360, r.Max);
     }
+    EditHTTPDataScript = FindControl<QLineEdit>(s, "EditHTTPDataScript");
+    EditHTTPAlarmScript = FindControl<QLineEdit>(s, "EditHTTPAlarmScript");
+    EditHTTPCommandScript = FindControl<QLineEdit>(s, "EditHTTPCommandScript");
     ChkBoxHTTPJx3net = MakeLangCheckBox(s, "ChkBoxHTTPJx3net", 10, 190, 400, 0, "");
     ChkBoxHTTPJx3netData = MakeLangCheckBox(s, "ChkBoxHTTPJx3netData", 30, 15, 150, 6836, "Data");
     ChkBoxHTTPJx3netAlarms = MakeLangCheckBox(s, "ChkBoxHTTPJx3netAlarms", 30, 40, 150, 7344, "Alarms");
     ChkBoxHTTPJx3netCommands = MakeLangCheckBox(s, "ChkBoxHTTPJx3netCommands", 30, 65, 150, 7350, "Commands");
     LblHTTPJx3netWorkspaceSel = MakeLangLabel(s, "LblHTTPJx3netWorkspaceSel", 10, 102, 145, 0, "");
     CmbBoxHTTPJx3netWorkspaceSel =
-        combo(s, "CmbBoxHTTPJx3netWorkspaceSel", 160, 100, 100, {"  ---", "Number", " ID"});
+        MakeDropDown(s, "CmbBoxHTTPJx3netWorkspaceSel", 160, 100, 100, {"  ---", "Number", " ID"});
     LblHTTPJx3netWorkspace = MakeLangLabel(s, "LblHTTPJx3netWorkspace", 10, 132, 145, 0, "");
     SpinEditHTTPJx3netWorkspace = MakeRangeSpin(s, "SpinEditHTTPJx3netWorkspace", 160, 130, 1, 99);
     EditHTTPJx3netUid = MakeLineEdit(s, "EditHTTPJx3netUid", 160, 130, 250, 30);
@@ -191,42 +199,33 @@ TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
     // FTP(S)
     TabSheetIPSFTP = AddPageTab(PageControlSysIPS, "TabSheetIPSFTP", QStringLiteral("FTP"));
     QWidget* f = TabSheetIPSFTP;
-    addressRow(f, "LblFTPServerAdr", addressPortCaption(), 10, "EditFTPServerAdr", EditFTPServerAdr,
-               "EditFTPServerPort", EditFTPServerPort);
+    EditFTPServerPort = addressRow(f, "LblFTPServerAdr", addressPortCaption(), 10, AddressRows[0]);
     MakeLangLabel(f, "LblFTPUserName", 10, 42, 145, 6728, "User name");
     MakeLineEdit(f, "EditFTPUserName", 160, 40, 300, 64);
-    MakeLangLabel(f, "LblFTPPassword", 10, 67, 145, 804, "Password");
-    EditFTPPassword = MakeLineEdit(f, "EditFTPPassword", 160, 65, 300, 50);
+    MakeEditRow(f, "LblFTPPassword", 804, "Password", 65, "EditFTPPassword", 50, EditFTPPassword, 160);
     ChkBoxFTPActive = MakeLangCheckBox(f, "ChkBoxFTPActive", 10, 95, 200, 7343, "Active FTP");
     MakeLangLabel(f, "LblFTPTimeout", 10, 122, 145, 5078, "Timeout  (sec.)");
     MakeRangeSpin(f, "SpinEditFTPTimeout", 160, 120, 5, 60);
-    ChkBoxFTPSecure = MakeLangCheckBox(f, "ChkBoxFTPSecure", 10, 150, 250, 0, "FTPS  (FTP over SSL/TLS)");
-    ChkBoxFTPSecure->hide();
+    MakeLangCheckBox(f, "ChkBoxFTPSecure", 10, 150, 250, 0, "FTPS  (FTP over SSL/TLS)")->hide();
 
     TabSheetIPSFTPPath = AddPageTab(PageControlSysIPS, "TabSheetIPSFTPPath", QStringLiteral("FTP Path"));
     QWidget* fp = TabSheetIPSFTPPath;
     MakeLangLabel(fp, "LblFTPDataPath", 10, 12, 145, 6829, "Data path");
     MakeLineEdit(fp, "EditFTPDataPath", 160, 10, 360, 70);
-    EditFTPAlarmPath = MakeLineEdit(fp, "EditFTPAlarmPath", 160, 35, 360, 70);
-    EditFTPCommandPath = MakeLineEdit(fp, "EditFTPCommandPath", 160, 60, 360, 70);
-    EditFTPACKPath = MakeLineEdit(fp, "EditFTPACKPath", 160, 85, 360, 70);
-    EditFTPConfigPath = MakeLineEdit(fp, "EditFTPConfigPath", 160, 110, 360, 70);
-    EditFTPFirmwarePath = MakeLineEdit(fp, "EditFTPFirmwarePath", 160, 135, 360, 70);
-    for (QLineEdit* e :
-         {EditFTPAlarmPath, EditFTPCommandPath, EditFTPACKPath, EditFTPConfigPath, EditFTPFirmwarePath})
-        e->hide();
+    // Only the data path is offered.
+    const char* const hiddenPaths[] = {"EditFTPAlarmPath", "EditFTPCommandPath", "EditFTPACKPath",
+                                       "EditFTPConfigPath", "EditFTPFirmwarePath"};
+    for (int i = 0; i < 5; ++i)
+        MakeLineEdit(fp, hiddenPaths[i], 160, 35 + 25 * i, 360, 70)->hide();
 
     // SMTP
     TabSheetIPSSMTP = AddPageTab(PageControlSysIPS, "TabSheetIPSSMTP", QStringLiteral("SMTP"));
     QWidget* m = TabSheetIPSSMTP;
-    addressRow(m, "LblSMTPServerAdr", "SMTP " + addressPortCaption(), 10, "EditSMTPServerAdr",
-               EditSMTPServerAdr, "EditSMTPServerPort", EditSMTPServerPort);
-    addressRow(m, "LblPOP3ServerAdr", "POP3 " + addressPortCaption(), 35, "EditPOP3ServerAdr",
-               EditPOP3ServerAdr, "EditPOP3ServerPort", EditPOP3ServerPort, 50);
+    addressRow(m, "LblSMTPServerAdr", "SMTP " + addressPortCaption(), 10, AddressRows[1]);
+    addressRow(m, "LblPOP3ServerAdr", "POP3 " + addressPortCaption(), 35, AddressRows[2], 50);
     MakeLangLabel(m, "LblSMTPUserName", 10, 62, 145, 6728, "User name");
     MakeLineEdit(m, "EditSMTPUserName", 160, 60, 300, 64);
-    MakeLangLabel(m, "LblSMTPPassword", 10, 87, 145, 804, "Password");
-    EditSMTPPassword = MakeLineEdit(m, "EditSMTPPassword", 160, 85, 300, 50);
+    MakeEditRow(m, "LblSMTPPassword", 804, "Password", 85, "EditSMTPPassword", 50, EditSMTPPassword, 160);
     MakeLangLabel(m, "LblSMTPDomainName", 10, 112, 145, 6735, "Domain name");
     MakeLineEdit(m, "EditSMTPDomainName", 160, 110, 300, 50);
     MakeLangLabel(m, "LblSMTPSenderName", 10, 137, 145, 6736, "Sender name");
@@ -234,28 +233,26 @@ TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
     MakeLangLabel(m, "LblSMTPSenderAdrEmail", 10, 162, 145, 7377, "Sender address (e-mail)");
     MakeLineEdit(m, "EditSMTPSenderAdrEmail", 160, 160, 300, 50);
     MakeLangLabel(m, "LblSMTPAuthentication", 10, 187, 145, 7363, "Needs authentication");
-    combo(m, "CmbBoxSMTPAuthentication", 160, 185, 120,
-          {" ---", "Standard", "SSL 3.0", "TLS 1.0", "TLS 1.1", "TLS 1.2"});
+    MakeDropDown(m, "CmbBoxSMTPAuthentication", 160, 185, 120,
+                 {" ---", "Standard", "SSL 3.0", "TLS 1.0", "TLS 1.1", "TLS 1.2"});
     MakeLangCheckBox(m, "ChkBoxSMTPafterPOP", 10, 215, 200, 7374, "SMTP after POP");
     MakeLangLabel(m, "LblSMTPMaxMessageSize", 10, 242, 145, 7361, "Max. message size [MByte]");
-    SpinEditSMTPMaxMessageSize = MakeRangeSpin(m, "SpinEditSMTPMaxMessageSize", 160, 240, 1, 2);
-    SpinEditSMTPMaxMessageSize->setEnabled(false);
+    MakeRangeSpin(m, "SpinEditSMTPMaxMessageSize", 160, 240, 1, 2)->setEnabled(false);
 
     // Socket
     TabSheetIPSSocket = AddPageTab(PageControlSysIPS, "TabSheetIPSSocket", QStringLiteral("Socket"));
     QWidget* k = TabSheetIPSSocket;
-    addressRow(k, "LblSocketIPAdr", addressPortCaption(), 10, "EditSocketIPAdr", EditSocketIPAdr,
-               "EditSocketIPPort", EditSocketIPPort);
+    addressRow(k, "LblSocketIPAdr", addressPortCaption(), 10, AddressRows[3]);
     MakeLangLabel(k, "LblSocketProtocol", 10, 42, 145, 439, "Protocol type");
-    combo(k, "CmbBoxSocketProtocol", 160, 40, 120, {"TCP"});
+    MakeDropDown(k, "CmbBoxSocketProtocol", 160, 40, 120, {"TCP"});
     MakeLangLabel(k, "LblSocketTimeout", 10, 72, 145, 5078, "Timeout  (sec.)");
     MakeRangeSpin(k, "SpinEditSocketTimeout", 160, 70, 5, 60);
 
     // MQTT(S)
     TabSheetIPSMQTT = AddPageTab(PageControlSysIPS, "TabSheetIPSMQTT", QStringLiteral("MQTT"));
     QWidget* q = TabSheetIPSMQTT;
-    addressRow(q, "LblMQTTServerAdr", "MQTT(S) " + addressPortCaption(), 10, "EditMQTTServerAdr",
-               EditMQTTServerAdr, "EditMQTTServerPort", EditMQTTServerPort);
+    EditMQTTServerPort =
+        addressRow(q, "LblMQTTServerAdr", "MQTT(S) " + addressPortCaption(), 10, AddressRows[4]);
     MakeLangLabel(q, "LblMQTTClientID", 10, 37, 145, 7349, "Client ID");
     MakeLineEdit(q, "EditMQTTClientID", 160, 35, 300, 70);
     MakeLangLabel(q, "LblMQTTTopicData", 10, 62, 145, 0, "Topic " + LangText(6836));
@@ -267,35 +264,29 @@ TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
                                                                        : QStringLiteral("SAS resource");
     MakeLangLabel(q, "LblMQTTSASresource", 10, 112, 145, 0, sas);
     MakeLineEdit(q, "EditMQTTSASresource", 160, 110, 360, 100);
-    EditMQTTSASexpiration = MakeLineEdit(q, "EditMQTTSASexpiration", 160, 135, 300, 70);
-    EditMQTTSASexpiration->hide();
+    MakeLineEdit(q, "EditMQTTSASexpiration", 160, 135, 300, 70)->hide();
     ChkBoxMQTTBasicAuthentication =
         MakeLangCheckBox(q, "ChkBoxMQTTBasicAuthentication", 10, 137, 300, 6824, "Basic Authentication");
     ChkBoxMQTTBasicAuthentication->hide();
-    LblMQTTUsername = MakeLangLabel(q, "LblMQTTUsername", 10, 162, 145, 6728, "User name");
-    EditMQTTUsername = MakeLineEdit(q, "EditMQTTUsername", 160, 160, 300, 64);
-    LblMQTTPrivateKey = MakeLangLabel(q, "LblMQTTPrivateKey", 10, 187, 145, 7369, "Private key");
-    EditMQTTPrivateKey = MakeLineEdit(q, "EditMQTTPrivateKey", 160, 185, 300, 50);
+    MakeEditRow(q, "LblMQTTUsername", 6728, "User name", 160, "EditMQTTUsername", 64, EditMQTTUsername, 160);
+    MakeEditRow(q, "LblMQTTPrivateKey", 7369, "Private key", 185, "EditMQTTPrivateKey", 50,
+                EditMQTTPrivateKey, 160);
     EditMQTTPrivateKey->setEchoMode(QLineEdit::Password);
     LblMQTTTimeout = MakeLangLabel(q, "LblMQTTTimeout", 10, 212, 145, 5078, "Timeout  (sec.)");
-    SpinEditMQTTTimeout = MakeRangeSpin(q, "SpinEditMQTTTimeout", 160, 210, 5, 299);
-    LblMQTTSTLSMode = MakeLangLabel(q, "LblMQTTSTLSMode", 10, 242, 145, 0, "SSL / TLS");
-    CmbBoxMQTTSTLSMode = combo(q, "CmbBoxMQTTSTLSMode", 160, 240, 120, {"TLS 1.2"});
+    MakeRangeSpin(q, "SpinEditMQTTTimeout", 160, 210, 5, 299);
+    MakeLangLabel(q, "LblMQTTSTLSMode", 10, 242, 145, 0, "SSL / TLS");
+    CmbBoxMQTTSTLSMode = MakeDropDown(q, "CmbBoxMQTTSTLSMode", 160, 240, 120, {"TLS 1.2"});
     CmbBoxMQTTSTLSMode->setEnabled(false);
 
     LangTranslateForm(this);
     // Captions made of several texts.
-    LblHTTPScript[6]->setText(LangText(6830) + "  " + LangText(6606));
+    FindControl<QLabel>(s, "LblHTTPExtDataScript")->setText(LangText(6830) + "  " + LangText(6606));
     ChkBoxHTTPJx3net->setText("ZAV Solvyn 3 net " + LangText(6806));
     LblHTTPJx3netWorkspaceSel->setText("Solvyn 3  " + LangText(129));
 
     MaskPasswordsOnEntry(this, {EditHTTPPassword, EditFTPPassword, EditSMTPPassword});
 
-    if (SystemGroupBox)
-        setGeometry(SystemGroupBox->x(), SystemGroupBox->y(), SystemGroupBox->width(), height());
-    GrpBoxSysIPS->resize(width(), GrpBoxSysIPS->height());
-    if (CurrentFuncObj)
-        GrpBoxSysIPS->setTitle(FromAnsi(" " + CurrentFuncObj->TypText + " "));
+    FitIPPage(this, GrpBoxSysIPS);
     PageControlSysIPS->setCurrentWidget(TabSheetIPSGeneral);
 
     // The main window connects the page protocol when it shows the page.
@@ -305,8 +296,7 @@ TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
             [this] { ChkBoxHTTPBasicAuthenticationClick(); });
     connect(ChkBoxMQTTBasicAuthentication, &QCheckBox::toggled, this,
             [this] { ChkBoxMQTTBasicAuthenticationClick(); });
-    connect(SpinEditIPSIndexNr, &QSpinBox::valueChanged, this,
-            [this] { SpinEditIPSIndexNrChange(SpinEditIPSIndexNr); });
+    ConnectIPIndexRule(this, SpinEditIPSIndexNr, IPServerIndexNrs, 8);
     connect(ChkBoxHTTPJx3net, &QCheckBox::clicked, this, [this] { ChkBoxHTTPJx3netClick(ChkBoxHTTPJx3net); });
     connect(ChkBoxHTTPJx3netData, &QCheckBox::clicked, this, [this] { ChkBoxHTTPJx3netDataClick(); });
     connect(ChkBoxHTTPJx3netAlarms, &QCheckBox::clicked, this, [this] { ChkBoxHTTPJx3netAlarmsClick(); });
@@ -316,7 +306,7 @@ TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
     connect(EditHTTPJx3netUid, &QLineEdit::textChanged, this,
             [this] { CmbBoxHTTPJx3netWorkspaceSelChange(); });
     connect(ButHTTPJx3netWorkspaceCheck, &QPushButton::clicked, this, [this] { WorkspaceUidCheck(); });
-    connect(PageControlSysIPS, &QTabWidget::currentChanged, this, [this] { PageControlSysIPSChange(); });
+    connect(PageControlSysIPS, &QTabWidget::currentChanged, this, [this] { PageSetHelpCtx(TabHelpCtx()); });
 }
 
 void TFrameSysIPS::CmbBoxServerTypeChange(QObject*)
@@ -332,8 +322,7 @@ void TFrameSysIPS::CmbBoxServerTypeChange(QObject*)
     tabs->setTabText(httpTab, https ? "HTTPS" : "HTTP");
     tabs->setTabText(scriptTab, (https ? "HTTPS " : "HTTP ") + LangText(695));
     LblHTTPScheme->setText(https ? "https://" : "http://");
-    LblHTTPSSLTLSMode->setVisible(https);
-    CmbBoxHTTPSSLTLSMode->setVisible(https);
+    SetShownWithCaptions({CmbBoxHTTPSSLTLSMode}, https);
     if (https) {
         switchPort(EditHTTPServerPort, 80, 443);
     } else {
@@ -358,55 +347,39 @@ void TFrameSysIPS::CmbBoxServerTypeChange(QObject*)
         switchPort(EditFTPServerPort, 990, 21);
     }
 
-    tabs->setTabVisible(tabs->indexOf(TabSheetIPSSMTP), idx == 2);
-    tabs->setTabVisible(tabs->indexOf(TabSheetIPSSocket), idx == 4);
+    SetTabShown(TabSheetIPSSMTP, idx == 2);
+    SetTabShown(TabSheetIPSSocket, idx == 4);
     const int mqttTab = tabs->indexOf(TabSheetIPSMQTT);
     const bool mqtts = idx == 6;
     tabs->setTabVisible(mqttTab, idx == 5 || mqtts);
     tabs->setTabText(mqttTab, mqtts ? "MQTTS" : "MQTT");
-    LblMQTTSTLSMode->setVisible(mqtts);
-    CmbBoxMQTTSTLSMode->setVisible(mqtts);
+    SetShownWithCaptions({CmbBoxMQTTSTLSMode}, mqtts);
     if (mqtts)
         switchPort(EditMQTTServerPort, 1883, 8883);
     else
         switchPort(EditMQTTServerPort, 8883, 1883);
-    PageControlSysIPSChange();
+    PageSetHelpCtx(TabHelpCtx());
 }
 
 void TFrameSysIPS::ChkBoxHTTPBasicAuthenticationClick()
 {
-    const bool on = ChkBoxHTTPBasicAuthentication->isChecked();
-    for (QWidget* w : {static_cast<QWidget*>(LblHTTPUsername), static_cast<QWidget*>(EditHTTPUsername),
-                       static_cast<QWidget*>(LblHTTPPassword), static_cast<QWidget*>(EditHTTPPassword)})
-        w->setEnabled(on);
+    SetEnabledWithCaptions({EditHTTPUsername, EditHTTPPassword}, ChkBoxHTTPBasicAuthentication->isChecked());
 }
 
 void TFrameSysIPS::ChkBoxMQTTBasicAuthenticationClick()
 {
-    const bool on = ChkBoxMQTTBasicAuthentication->isChecked();
-    for (QWidget* w : {static_cast<QWidget*>(LblMQTTUsername), static_cast<QWidget*>(EditMQTTUsername),
-                       static_cast<QWidget*>(LblMQTTPrivateKey), static_cast<QWidget*>(EditMQTTPrivateKey)})
-        w->setEnabled(on);
-}
-
-void TFrameSysIPS::SpinEditIPSIndexNrChange(QObject*)
-{
-    IPListIndexRule(SpinEditIPSIndexNr, IndexNrOld2, Block ? Block->IndexNrOld : 0, IPServerIndexNrs, 8);
+    SetEnabledWithCaptions({EditMQTTUsername, EditMQTTPrivateKey},
+                           ChkBoxMQTTBasicAuthentication->isChecked());
 }
 
 void TFrameSysIPS::ChkBoxHTTPJx3netClick(QObject*)
 {
     const bool on = ChkBoxHTTPJx3net->isChecked();
-    for (int i = 0; i < 7; ++i)
-        LblHTTPScript[i]->setVisible(!on);
-    for (QLineEdit* e : {EditHTTPDataScript, EditHTTPAlarmScript, EditHTTPCommandScript, EditHTTPACKScript,
-                         EditHTTPConfigScript, EditHTTPFirmwareScript, EditHTTPExtDataScript})
-        e->setVisible(!on);
-    for (QWidget* w :
-         {static_cast<QWidget*>(ChkBoxHTTPJx3netData), static_cast<QWidget*>(ChkBoxHTTPJx3netAlarms),
-          static_cast<QWidget*>(ChkBoxHTTPJx3netCommands), static_cast<QWidget*>(LblHTTPJx3netWorkspaceSel),
-          static_cast<QWidget*>(CmbBoxHTTPJx3netWorkspaceSel)})
-        w->setVisible(on);
+    for (const TScriptRow& r : ScriptRows)
+        SetShown({FindControl<QWidget>(this, r.Lbl), FindControl<QWidget>(this, r.Edit)}, !on);
+    SetShown({ChkBoxHTTPJx3netData, ChkBoxHTTPJx3netAlarms, ChkBoxHTTPJx3netCommands,
+              LblHTTPJx3netWorkspaceSel, CmbBoxHTTPJx3netWorkspaceSel},
+             on);
     if (on) {
         ChkBoxHTTPJx3netData->setChecked(!TrimBytes(EditBytes(EditHTTPDataScript)).isEmpty());
         ChkBoxHTTPJx3netAlarms->setChecked(!TrimBytes(EditBytes(EditHTTPAlarmScript)).isEmpty());
@@ -493,11 +466,6 @@ int TFrameSysIPS::TabHelpCtx() const
     if (t == TabSheetIPSSocket)
         return 264;
     return 231;
-}
-
-void TFrameSysIPS::PageControlSysIPSChange()
-{
-    PageSetHelpCtx(TabHelpCtx());
 }
 
 // ---- the workspace check ----
@@ -612,21 +580,10 @@ void TSystemIPSFunc::ShowMore(TFuncFrame& page)
     // The page shows the host; the kind gives the scheme.
     if (const qsizetype p = HTTPServerAdr.indexOf("://"); p >= 0)
         HTTPServerAdr = HTTPServerAdr.mid(p + 3);
-    const std::pair<QLineEdit*, QByteArray> addresses[] = {{f.EditHTTPServerAdr, HTTPServerAdr},
-                                                           {f.EditFTPServerAdr, FTPServerAdr},
-                                                           {f.EditSMTPServerAdr, SMTPServerAdr},
-                                                           {f.EditPOP3ServerAdr, POP3ServerAdr},
-                                                           {f.EditSocketIPAdr, SocketIPAdr},
-                                                           {f.EditMQTTServerAdr, MQTTServerAdr},
-                                                           {f.EditMQTTSASexpiration, MQTTSASexpiration}};
-    for (const auto& [edit, text] : addresses)
-        SetEditBytes(edit, text);
-    const std::pair<QLineEdit*, int> ports[] = {
-        {f.EditHTTPServerPort, HTTPServerPort}, {f.EditFTPServerPort, FTPServerPort},
-        {f.EditSMTPServerPort, SMTPServerPort}, {f.EditPOP3ServerPort, POP3ServerPort},
-        {f.EditSocketIPPort, SocketIPPort},     {f.EditMQTTServerPort, MQTTServerPort}};
-    for (const auto& [edit, port] : ports)
-        setPort(edit, port);
+    SetEditBytes(f.EditHTTPServerAdr, HTTPServerAdr);
+    f.EditHTTPServerPort->setText(QString::number(HTTPServerPort));
+    for (const TAddressRow& r : AddressRows)
+        FindControl<QLineEdit>(&page, r.Port)->setText(QString::number(this->*r.PortNr));
     f.CmbBoxMQTTSTLSMode->setCurrentIndex(0);
     if (ServiceMode)
         f.LblMQTTTimeout->setText(LangText(5078) +
@@ -673,15 +630,10 @@ void TSystemIPSFunc::TakeMore(TFuncFrame& page)
         HTTPCommandScript = f.ChkBoxHTTPJx3netCommands->isChecked() ? script : QByteArray();
         HTTPACKScript = HTTPConfigScript = HTTPFirmwareScript = HTTPExtDataScript = script;
     }
-    FTPServerAdr = CleanServerAdr(EditBytes(f.EditFTPServerAdr));
-    FTPServerPort = portOf(f.EditFTPServerPort, ServerType == IPServerFTPS ? 990 : 21);
-    SMTPServerAdr = CleanServerAdr(EditBytes(f.EditSMTPServerAdr));
-    POP3ServerAdr = CleanServerAdr(EditBytes(f.EditPOP3ServerAdr));
-    SMTPServerPort = portOf(f.EditSMTPServerPort, 25);
-    POP3ServerPort = portOf(f.EditPOP3ServerPort, 110);
-    SocketIPAdr = CleanServerAdr(EditBytes(f.EditSocketIPAdr));
-    SocketIPPort = portOf(f.EditSocketIPPort, 0);
-    MQTTServerAdr = CleanServerAdr(EditBytes(f.EditMQTTServerAdr));
-    MQTTServerPort = portOf(f.EditMQTTServerPort, ServerType == IPServerMQTTS ? 8883 : 1883);
+    for (const TAddressRow& r : AddressRows) {
+        this->*r.Host = CleanServerAdr(EditBytes(FindControl<QLineEdit>(&page, r.Adr)));
+        this->*r.PortNr = portOf(FindControl<QLineEdit>(&page, r.Port),
+                                 ServerType == r.SecureType ? r.SecurePort : r.DefaultPort);
+    }
     MQTTSASexpiration = "se=" + QByteArray::number(std::max(300, 10 * MQTTTimeout));
 }

@@ -1,8 +1,8 @@
 #include "blocks/station/ip/FrameSysIPT.h"
 
 #include "app/FrmLPBase.h"
+#include "blocks/station/ip/IPPageParts.h"
 #include "blocks/station/ip/SystemIPSFunc.h"
-#include "blocks/station/shared/IPListPage.h"
 #include "blocks/station/shared/IPListRows.h"
 #include "blocks/station/shared/TransmissionLists.h"
 #include "common/ControlUtils.h"
@@ -77,6 +77,26 @@ bool isSMTPServer(const QString& name)
 }
 
 constexpr int TypeRole = Qt::UserRole;
+
+struct TCheckRow
+{
+    const char* Name;
+    int TextId;
+    const char* Caption;
+    bool Shown = true;
+};
+
+// Check boxes one below the other in a group box.
+void makeCheckRows(QWidget* box, std::initializer_list<TCheckRow> rows)
+{
+    int y = 20;
+    for (const TCheckRow& r : rows) {
+        QCheckBox* c = MakeLangCheckBox(box, r.Name, 8, y, 252, r.TextId, r.Caption);
+        if (!r.Shown)
+            c->hide();
+        y += 25;
+    }
+}
 
 } // namespace
 
@@ -222,29 +242,22 @@ void TakeTransmissionChannels(const QListWidget* xchBox, const QListWidget* chan
 
 TFrameSysIPT::TFrameSysIPT(QWidget* owner) : TFuncFrame(owner)
 {
-    setObjectName("FrameSysIPT");
-    resize(560, 420);
-    GrpBoxSysIPT = MakeControl<QGroupBox>(this, "GrpBoxSysIPT", 0, 0, 560, 420);
-    PageControlSysIPT = MakeControl<QTabWidget>(GrpBoxSysIPT, "PageControlSysIPT", 8, 20, 544, 392);
+    GrpBoxSysIPT = MakeIPPageBox(this, "FrameSysIPT", "GrpBoxSysIPT", 560, 420);
+    PageControlSysIPT = MakeIPPageTabs(GrpBoxSysIPT, "PageControlSysIPT");
 
     // General
-    TabSheetIPTGeneral = AddPageTab(PageControlSysIPT, "TabSheetIPTGeneral", LangText(362));
-    SetLangTag(TabSheetIPTGeneral, 362);
+    TabSheetIPTGeneral = MakeTabSheet(PageControlSysIPT, "TabSheetIPTGeneral", 362, LangText(362));
     QWidget* g = TabSheetIPTGeneral;
-    MakeLangLabel(g, "LblIPTName", 10, 12, 185, 500, "Name");
-    EditIPTName = MakeLineEdit(g, "EditIPTName", 200, 10, 300, 40);
+    MakeEditRow(g, "LblIPTName", 500, "Name", 10, "EditIPTName", 40, EditIPTName);
     MakeLangLabel(g, "LblIPTIndexNr", 10, 42, 185, 2031, "Index");
     SpinEditIPTIndexNr = MakeRangeSpin(g, "SpinEditIPTIndexNr", 200, 40, 1, 8);
-    // Stepped only, never typed into.
-    if (auto* e = SpinEditIPTIndexNr->findChild<QLineEdit*>())
-        e->setReadOnly(true);
+    SetSteppedOnly(SpinEditIPTIndexNr);
     QLabel* lblConnection = MakeLangLabel(g, "LblConnection1", 10, 72, 185, 0, "");
     // The retries take the right end of the rows, room enough for their
     // label in every language.
     CmbBoxConnection1 = MakeItemCombo(g, "CmbBoxConnection1", 200, 70, 170);
     MakeLangLabel(g, "LblConnectionRetries", 376, 72, 108, 6874, "Retries");
-    SpinEditConnectionRetries = MakeRangeSpin(g, "SpinEditConnectionRetries", 486, 70, 0, 3);
-    SpinEditConnectionRetries->resize(46, SpinEditConnectionRetries->height());
+    MakeRangeSpin(g, "SpinEditConnectionRetries", 486, 70, 0, 3)->resize(46, 22);
     CmbBoxConnection2 = MakeItemCombo(g, "CmbBoxConnection2", 200, 95, 170);
     CmbBoxConnection2->setToolTip("Redundant connection");
     CmbBoxConnection2->hide();
@@ -252,31 +265,27 @@ TFrameSysIPT::TFrameSysIPT(QWidget* owner) : TFuncFrame(owner)
     QLabel* lblServer1 = MakeLangLabel(g, "LblServer1", 10, 122, 185, 0, "");
     CmbBoxServer1 = MakeItemCombo(g, "CmbBoxServer1", 200, 120, 170);
     MakeLangLabel(g, "LblServerRetries", 376, 122, 108, 6874, "Retries");
-    SpinEditServerRetries = MakeRangeSpin(g, "SpinEditServerRetries", 486, 120, 0, 3);
-    SpinEditServerRetries->resize(46, SpinEditServerRetries->height());
-    LblServer2 = MakeLangLabel(g, "LblServer2", 10, 152, 185, 0, "");
+    MakeRangeSpin(g, "SpinEditServerRetries", 486, 120, 0, 3)->resize(46, 22);
+    QLabel* lblServer2 = MakeLangLabel(g, "LblServer2", 10, 152, 185, 0, "");
     CmbBoxServer2 = MakeItemCombo(g, "CmbBoxServer2", 200, 150, 200);
-    CmbBoxServer3 = MakeItemCombo(g, "CmbBoxServer3", 200, 175, 200);
-    CmbBoxServer4 = MakeItemCombo(g, "CmbBoxServer4", 200, 200, 200);
-    CmbBoxServer3->hide();
-    CmbBoxServer4->hide();
+    MakeItemCombo(g, "CmbBoxServer3", 200, 175, 200)->hide();
+    MakeItemCombo(g, "CmbBoxServer4", 200, 200, 200)->hide();
     ChkBoxServersMirroring = MakeLangCheckBox(g, "ChkBoxServersMirroring", 10, 180, 400, 7345,
                                               "Always send to all servers (Mirroring)");
-    LblSMTPReceiverAdrEmail = MakeLangLabel(g, "LblSMTPReceiverAdrEmail", 10, 212, 185, 0, "");
+    QLabel* lblSMTPReceiver = MakeLangLabel(g, "LblSMTPReceiverAdrEmail", 10, 212, 185, 0, "");
     EditSMTPReceiverAdrEmail = MakeLineEdit(g, "EditSMTPReceiverAdrEmail", 200, 210, 300, 100);
 
     // Data transmission
-    TabSheetIPTData = AddPageTab(PageControlSysIPT, "TabSheetIPTData", "Data transmission");
-    SetLangTag(TabSheetIPTData, 6050);
+    TabSheetIPTData = MakeTabSheet(PageControlSysIPT, "TabSheetIPTData", 6050, "Data transmission");
     QWidget* d = TabSheetIPTData;
     MakeLangLabel(d, "LblDataFormat", 10, 12, 120, 6723, "Data format");
     CmbBoxDataFormat = MakeItemCombo(d, "CmbBoxDataFormat", 130, 10, 160);
-    LblUUIDIndexSN = MakeLangLabel(d, "LblUUIDIndexSN", 300, 12, 70, 0, "UUID, ...");
+    MakeLangLabel(d, "LblUUIDIndexSN", 300, 12, 70, 0, "UUID, ...");
     CmbBoxUUIDIndexSN = MakeItemCombo(d, "CmbBoxUUIDIndexSN", 370, 10, 100,
                                       {" ---", "UUID 1", "UUID 2", "UUID 3", "Serial no"});
     ChkBoxDataInfodata =
         MakeLangCheckBox(d, "ChkBoxDataInfodata", 10, 38, 300, 6067, "Transmit INFO data (Observer, ...)");
-    LblDataChanToSend = MakeLangLabel(d, "LblDataChanToSend", 10, 62, 200, 6062, "Channel(s) transmitted");
+    MakeLangLabel(d, "LblDataChanToSend", 10, 62, 200, 6062, "Channel(s) transmitted");
     ChkLstBoxDataChanToSend = MakeControl<QListWidget>(d, "ChkLstBoxDataChanToSend", 10, 82, 250, 200);
     ChkLstBoxDataChanToSendZMLxchID =
         MakeControl<QListWidget>(d, "ChkLstBoxDataChanToSendZMLxchID", 10, 82, 250, 200);
@@ -295,17 +304,16 @@ TFrameSysIPT::TFrameSysIPT(QWidget* owner) : TFuncFrame(owner)
     MakeLangLabel(d, "LblDataCycleOffset", 266, 242, 270, 6059, "Transmission start time offset");
     DTPickerDataCycleOffset = MakeControl<QTimeEdit>(d, "DTPickerDataCycleOffset", 400, 262, 80, 22);
     DTPickerDataCycleOffset->setDisplayFormat("HH:mm:ss");
-    ChkBoxDataCycleRandomOffset =
-        MakeLangCheckBox(d, "ChkBoxDataCycleRandomOffset", 266, 288, 270, 7398, "Random offset (max.)");
-    LblDataCompression = MakeLangLabel(d, "LblDataCompression", 266, 316, 126, 6872, "Compression");
+    MakeLangCheckBox(d, "ChkBoxDataCycleRandomOffset", 266, 288, 270, 7398, "Random offset (max.)");
+    MakeLangLabel(d, "LblDataCompression", 266, 316, 126, 6872, "Compression");
     CmbBoxDataCompression = MakeItemCombo(d, "CmbBoxDataCompression", 396, 314, 140,
                                           {" -----", "Deflate  (HTTP,HTTPS)", "GZIP  (HTTP,HTTPS, FTP)"});
     ChkBoxDataStream = MakeLangCheckBox(d, "ChkBoxDataStream", 10, 316, 200, 7383, "Stream data");
 
     // Custom-built
     TabSheetIPTDataCustom = AddPageTab(PageControlSysIPT, "TabSheetIPTDataCustom", LangText(6050) + " 2");
-    ButDataCustomLoad = MakeControl<QPushButton>(TabSheetIPTDataCustom, "ButDataCustomLoad", 10, 10, 220, 24);
-    ButDataCustomLoad->setText(LangText(6724));
+    auto* load = MakeControl<QPushButton>(TabSheetIPTDataCustom, "ButDataCustomLoad", 10, 10, 220, 24);
+    load->setText(LangText(6724));
     MemoIPTDataCustom =
         MakeControl<QPlainTextEdit>(TabSheetIPTDataCustom, "MemoIPTDataCustom", 10, 40, 520, 310);
     MemoIPTDataCustom->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -315,30 +323,21 @@ TFrameSysIPT::TFrameSysIPT(QWidget* owner) : TFuncFrame(owner)
     QWidget* x = TabSheetIPTDataXML;
     auto* grpChan = MakeControl<QGroupBox>(x, "GrpBoxDataXMLChan", 4, 10, 266, 130);
     grpChan->setTitle(LangText(5721));
-    ChkBoxDataXMLChanEvErrors =
-        MakeLangCheckBox(grpChan, "ChkBoxDataXMLChanEvErrors", 8, 20, 252, 6885, "Event log messages");
-    ChkBoxDataXMLChanEvWarnings =
-        MakeLangCheckBox(grpChan, "ChkBoxDataXMLChanEvWarnings", 8, 45, 252, 7389, "Warning messages");
-    ChkBoxDataXMLChanEvInfos =
-        MakeLangCheckBox(grpChan, "ChkBoxDataXMLChanEvInfos", 8, 70, 252, 7359, "Info messages");
-    ChkBoxDataXMLChanStatistics =
-        MakeLangCheckBox(grpChan, "ChkBoxDataXMLChanStatistics", 8, 95, 252, 7380, "Statistical values");
-    ChkBoxDataXMLChanEvWarnings->hide();
-    ChkBoxDataXMLChanEvInfos->hide();
-    ChkBoxDataXMLChanStatistics->hide();
-    ChkBoxDataXMLChanStatistics->setEnabled(false);
+    // clang-format off
+    makeCheckRows(grpChan, {{"ChkBoxDataXMLChanEvErrors",      6885, "Event log messages"},
+                            {"ChkBoxDataXMLChanEvWarnings",    7389, "Warning messages",   false},
+                            {"ChkBoxDataXMLChanEvInfos",       7359, "Info messages",      false},
+                            {"ChkBoxDataXMLChanStatistics",    7380, "Statistical values", false}});
+    // clang-format on
+    FindControl<QCheckBox>(grpChan, "ChkBoxDataXMLChanStatistics")->setEnabled(false);
     auto* grpStation = MakeControl<QGroupBox>(x, "GrpBoxDataXMLStation", 272, 10, 266, 130);
     grpStation->setTitle(LangText(131));
-    ChkBoxDataXMLStationEvErrors =
-        MakeLangCheckBox(grpStation, "ChkBoxDataXMLStationEvErrors", 8, 20, 252, 6885, "Event log messages");
-    ChkBoxDataXMLStationStatusInfo =
-        MakeLangCheckBox(grpStation, "ChkBoxDataXMLStationStatusInfo", 8, 45, 252, 6880, "Status infos");
-    ChkBoxDataXMLStationEvWarnings =
-        MakeLangCheckBox(grpStation, "ChkBoxDataXMLStationEvWarnings", 8, 70, 252, 7389, "Warning messages");
-    ChkBoxDataXMLStationEvInfos =
-        MakeLangCheckBox(grpStation, "ChkBoxDataXMLStationEvInfos", 8, 95, 252, 7359, "Info messages");
-    ChkBoxDataXMLStationEvWarnings->hide();
-    ChkBoxDataXMLStationEvInfos->hide();
+    // clang-format off
+    makeCheckRows(grpStation, {{"ChkBoxDataXMLStationEvErrors",   6885, "Event log messages"},
+                               {"ChkBoxDataXMLStationStatusInfo", 6880, "Status infos"},
+                               {"ChkBoxDataXMLStationEvWarnings", 7389, "Warning messages",   false},
+                               {"ChkBoxDataXMLStationEvInfos",    7359, "Info messages",      false}});
+    // clang-format on
 
     // CSV
     TabSheetIPTDataCSV = AddPageTab(PageControlSysIPT, "TabSheetIPTDataCSV", "CSV / CSV Column format");
@@ -357,8 +356,7 @@ TFrameSysIPT::TFrameSysIPT(QWidget* owner) : TFuncFrame(owner)
     CmbBoxDataCSVTimeFormat =
         MakeItemCombo(c, "CmbBoxDataCSVTimeFormat", 160, 70, 170, captions(CSVTimeFormats));
     EditDataCSVTimeFormat = MakeLineEdit(c, "EditDataCSVTimeFormat", 335, 70, 190, 64);
-    ChkBoxDataCSVTimeOwnColumn =
-        MakeLangCheckBox(c, "ChkBoxDataCSVTimeOwnColumn", 10, 98, 300, 2380, "Date/Time as separate fields");
+    MakeLangCheckBox(c, "ChkBoxDataCSVTimeOwnColumn", 10, 98, 300, 2380, "Date/Time as separate fields");
     MakeLangLabel(c, "LblDataCSVOptColumn", 10, 127, 150, 0,
                   german ? QStringLiteral("Optionale erste Spalte")
                          : QStringLiteral("Optional first column"));
@@ -379,33 +377,27 @@ TFrameSysIPT::TFrameSysIPT(QWidget* owner) : TFuncFrame(owner)
         MakeLangCheckBox(c, "ChkBoxDataCSVColHeaderChName", 30, 235, 400, 0,
                          german ? QStringLiteral("Kanalnamen in der Kopfzeile ausgeben")
                                 : QStringLiteral("Use channel name in header line"));
-    ChkBoxDataCSVColValueQuotes =
-        MakeLangCheckBox(c, "ChkBoxDataCSVColValueQuotes", 10, 260, 400, 0,
-                         german ? QStringLiteral("Messwerte in \"Anführungszeichen\" (CSV Column)")
-                                : QStringLiteral("Values in \"Quotation marks\" (CSV Column)"));
+    MakeLangCheckBox(c, "ChkBoxDataCSVColValueQuotes", 10, 260, 400, 0,
+                     german ? QStringLiteral("Messwerte in \"Anführungszeichen\" (CSV Column)")
+                            : QStringLiteral("Values in \"Quotation marks\" (CSV Column)"));
 
     LangTranslateForm(this);
     // Composed captions, after the translation.
     lblConnection->setText(LangText(6804) + " IP");
     lblServer1->setText(LangText(6806) + " 1");
-    LblServer2->setText(LangText(6806) + " 2  (" + LangText(2245) + ")");
-    LblSMTPReceiverAdrEmail->setText(LangText(6738) + " (" + LangText(6851) + ")");
+    lblServer2->setText(LangText(6806) + " 2  (" + LangText(2245) + ")");
+    lblSMTPReceiver->setText(LangText(6738) + " (" + LangText(6851) + ")");
     CmbBoxDataFormat->addItems(IPTDataFormatItems());
 
-    if (SystemGroupBox)
-        setGeometry(SystemGroupBox->x(), SystemGroupBox->y(), SystemGroupBox->width(), height());
-    GrpBoxSysIPT->resize(width(), GrpBoxSysIPT->height());
-    if (CurrentFuncObj)
-        GrpBoxSysIPT->setTitle(FromAnsi(" " + CurrentFuncObj->TypText + " IP "));
+    FitIPPage(this, GrpBoxSysIPT, " IP ");
     PageControlSysIPT->setCurrentWidget(TabSheetIPTGeneral);
     shownTab_ = TabSheetIPTGeneral;
 
-    for (QComboBox* cb : {CmbBoxConnection2, CmbBoxServer2, CmbBoxServer3, CmbBoxServer4})
-        cb->installEventFilter(this);
+    for (const char* name : {"CmbBoxConnection2", "CmbBoxServer2", "CmbBoxServer3", "CmbBoxServer4"})
+        FindControl<QComboBox>(g, name)->installEventFilter(this);
 
     // The main window connects the page protocol when it shows the page.
-    connect(SpinEditIPTIndexNr, &QSpinBox::valueChanged, this,
-            [this] { SpinEditIPTIndexNrChange(SpinEditIPTIndexNr); });
+    ConnectIPIndexRule(this, SpinEditIPTIndexNr, IPTransmissionIndexNrs, 8);
     connect(CmbBoxServer1, &QComboBox::currentIndexChanged, this,
             [this] { CmbBoxServerChange(CmbBoxServer1); });
     connect(CmbBoxServer2, &QComboBox::currentIndexChanged, this,
@@ -421,7 +413,7 @@ TFrameSysIPT::TFrameSysIPT(QWidget* owner) : TFuncFrame(owner)
     connect(ChkBoxDataCSVColHeader, &QCheckBox::clicked, this,
             [this] { ChkBoxDataCSVColHeaderClick(ChkBoxDataCSVColHeader); });
     connect(ButDataChanToSendAll, &QPushButton::clicked, this, [this] { ButDataChanToSendAllClick(); });
-    connect(ButDataCustomLoad, &QPushButton::clicked, this, [this] { ButDataCustomLoadClick(); });
+    connect(load, &QPushButton::clicked, this, [this] { ButDataCustomLoadClick(); });
     connect(ChkLstBoxDataChanToSend, &QListWidget::itemChanged, this,
             [this] { PageAnyParameterChange(ChkLstBoxDataChanToSend); });
     connect(ChkLstBoxDataChanToSendZMLxchID, &QListWidget::itemChanged, this,
@@ -434,7 +426,7 @@ TFrameSysIPT::TFrameSysIPT(QWidget* owner) : TFuncFrame(owner)
             MemoIPTDataCustom->toPlainText().isEmpty())
             MessageDlgLang("Custom-built code is empty!", mtWarning, mbOK, 0);
         shownTab_ = PageControlSysIPT->currentWidget();
-        PageControlSysIPTChange();
+        PageSetHelpCtx(TabHelpCtx());
     });
 }
 
@@ -451,23 +443,11 @@ bool TFrameSysIPT::eventFilter(QObject* watched, QEvent* event)
     return TFuncFrame::eventFilter(watched, event);
 }
 
-void TFrameSysIPT::setTabVisible(QWidget* tab, bool visible)
-{
-    PageControlSysIPT->setTabVisible(PageControlSysIPT->indexOf(tab), visible);
-}
-
-void TFrameSysIPT::SpinEditIPTIndexNrChange(QObject*)
-{
-    IPListIndexRule(SpinEditIPTIndexNr, IndexNrOld2, Block ? Block->IndexNrOld : 0, IPTransmissionIndexNrs,
-                    8);
-}
-
 void TFrameSysIPT::CmbBoxServerChange(QObject*)
 {
     const bool smtp = (CmbBoxServer1->currentIndex() >= 0 && isSMTPServer(CmbBoxServer1->currentText())) ||
                       (CmbBoxServer2->currentIndex() > 0 && isSMTPServer(CmbBoxServer2->currentText()));
-    LblSMTPReceiverAdrEmail->setVisible(smtp);
-    EditSMTPReceiverAdrEmail->setVisible(smtp);
+    SetShownWithCaptions({EditSMTPReceiverAdrEmail}, smtp);
 }
 
 void TFrameSysIPT::CmbBoxDataFormatChange(QObject* sender)
@@ -475,26 +455,22 @@ void TFrameSysIPT::CmbBoxDataFormatChange(QObject* sender)
     const int f = CmbBoxDataFormat->currentIndex();
     ChkBoxDataInfodata->setVisible(f == 0 || f == 1);
     const bool channels = f != IPTFormatCustom;
-    LblDataChanToSend->setVisible(channels);
-    ChkLstBoxDataChanToSend->setVisible(channels);
-    ButDataChanToSendAll->setVisible(channels);
+    SetShownWithCaptions({ChkLstBoxDataChanToSend, ButDataChanToSendAll}, channels);
     ChkLstBoxDataChanToSendZMLxchID->setVisible(false);
     const bool uuid = f == 4 || f == 5 || f == 7;
-    LblUUIDIndexSN->setVisible(uuid);
-    CmbBoxUUIDIndexSN->setVisible(uuid);
+    SetShownWithCaptions({CmbBoxUUIDIndexSN}, uuid);
     if (channels && ZMLExchangeIDsActive) {
         const bool xch = f == IPTFormatZAVML;
         ButDataChanToSendAll->setVisible(!xch);
         ChkLstBoxDataChanToSend->setVisible(!xch);
         ChkLstBoxDataChanToSendZMLxchID->setVisible(xch);
     }
-    setTabVisible(TabSheetIPTDataCustom, f == IPTFormatCustom);
-    setTabVisible(TabSheetIPTDataXML, f == IPTFormatZAVML);
-    setTabVisible(TabSheetIPTDataCSV, f == IPTFormatCSV || f == IPTFormatCSVColumn);
+    SetTabShown(TabSheetIPTDataCustom, f == IPTFormatCustom);
+    SetTabShown(TabSheetIPTDataXML, f == IPTFormatZAVML);
+    SetTabShown(TabSheetIPTDataCSV, f == IPTFormatCSV || f == IPTFormatCSVColumn);
     if (f == 0 || f == 1)
         CmbBoxDataCompression->setCurrentIndex(0);
-    LblDataCompression->setVisible(f > 1);
-    CmbBoxDataCompression->setVisible(f > 1);
+    SetShownWithCaptions({CmbBoxDataCompression}, f > 1);
     if (sender)
         PageAnyParameterChange(sender);
 }
@@ -550,11 +526,6 @@ int TFrameSysIPT::TabHelpCtx() const
     return 241;
 }
 
-void TFrameSysIPT::PageControlSysIPTChange()
-{
-    PageSetHelpCtx(TabHelpCtx());
-}
-
 // ---- the IP transmission block on this page ----
 
 void TSystemIPTFunc::ShowMore(TFuncFrame& page)
@@ -583,9 +554,7 @@ void TSystemIPTFunc::ShowMore(TFuncFrame& page)
         selectByName(f.CmbBoxServer2, IPServerNames, ServerName2, ServerInstanz2 + 1, 1);
     }
     const bool second = ServiceMode || ServerInstanz2 > 0 || ServerMirroring == 1;
-    f.LblServer2->setVisible(second);
-    f.CmbBoxServer2->setVisible(second);
-    f.ChkBoxServersMirroring->setVisible(second);
+    SetShownWithCaptions({f.CmbBoxServer2, f.ChkBoxServersMirroring}, second);
 
     // Every stored cycle snaps to the table; no level is slower than the one before.
     FillCycleCombo(DataCycle, f.CmbBoxDataCycle, 28800, -1);
@@ -619,12 +588,15 @@ void TSystemIPTFunc::ShowMore(TFuncFrame& page)
     f.ChkBoxDataCSVColHeaderClick(nullptr);
 
     f.MemoIPTDataCustom->setPlainText(FromAnsi(DataCustomString));
-    f.ChkBoxDataXMLStationEvErrors->setChecked(DataXMLStationEvErrors == 1);
-    f.ChkBoxDataXMLStationEvWarnings->setChecked(DataXMLStationEvWarnings == 1);
-    f.ChkBoxDataXMLStationEvInfos->setChecked(DataXMLStationEvInfos == 1);
-    f.ChkBoxDataXMLChanEvErrors->setChecked(DataXMLChanEvErrors == 1);
-    f.ChkBoxDataXMLChanEvWarnings->setChecked(DataXMLChanEvWarnings == 1);
-    f.ChkBoxDataXMLChanEvInfos->setChecked(DataXMLChanEvInfos == 1);
+    const std::pair<const char*, uint16_t> events[] = {
+        {"ChkBoxDataXMLStationEvErrors", DataXMLStationEvErrors},
+        {"ChkBoxDataXMLStationEvWarnings", DataXMLStationEvWarnings},
+        {"ChkBoxDataXMLStationEvInfos", DataXMLStationEvInfos},
+        {"ChkBoxDataXMLChanEvErrors", DataXMLChanEvErrors},
+        {"ChkBoxDataXMLChanEvWarnings", DataXMLChanEvWarnings},
+        {"ChkBoxDataXMLChanEvInfos", DataXMLChanEvInfos}};
+    for (const auto& [name, on] : events)
+        FindControl<QCheckBox>(&page, name)->setChecked(on == 1);
 
     f.CmbBoxServerChange(nullptr);
     f.CmbBoxDataFormatChange(nullptr);
@@ -669,10 +641,13 @@ void TSystemIPTFunc::TakeMore(TFuncFrame& page)
     DataCSVOptColumn = TrimBytes(EditBytes(f.EditDataCSVOptColumn));
     DataCustomString = TrimBytes(ToAnsi(f.MemoIPTDataCustom->toPlainText()));
 
-    DataXMLStationEvErrors = uint16_t(CheckedValue(f.ChkBoxDataXMLStationEvErrors));
-    DataXMLStationEvWarnings = uint16_t(CheckedValue(f.ChkBoxDataXMLStationEvWarnings));
-    DataXMLStationEvInfos = uint16_t(CheckedValue(f.ChkBoxDataXMLStationEvInfos));
-    DataXMLChanEvErrors = uint16_t(CheckedValue(f.ChkBoxDataXMLChanEvErrors));
+    auto checked = [&page](const char* name) {
+        return uint16_t(CheckedValue(FindControl<QCheckBox>(&page, name)));
+    };
+    DataXMLStationEvErrors = checked("ChkBoxDataXMLStationEvErrors");
+    DataXMLStationEvWarnings = checked("ChkBoxDataXMLStationEvWarnings");
+    DataXMLStationEvInfos = checked("ChkBoxDataXMLStationEvInfos");
+    DataXMLChanEvErrors = checked("ChkBoxDataXMLChanEvErrors");
     DataXMLChanEvWarnings = DataXMLChanEvErrors;
     DataXMLChanEvInfos = DataXMLChanEvErrors;
 }

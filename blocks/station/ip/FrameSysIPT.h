@@ -1,20 +1,8 @@
 #pragma once
 // Settings page of the IP transmission block: connection and servers,
 // cycles, channels and the options of the data formats.
+#include "blocks/station/ip/IPPageParts.h"
 #include "blocks/station/ip/SystemIPTFunc.h"
-#include "config/FuncFrame.h"
-
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
-class QSpinBox;
-class QTabWidget;
-class QTimeEdit;
 
 class TFrameSysIPT : public TFuncFrame
 {
@@ -39,47 +27,26 @@ public:
     QSpinBox* SpinEditIPTIndexNr = nullptr;
     QComboBox* CmbBoxConnection1 = nullptr;
     QComboBox* CmbBoxConnection2 = nullptr;
-    QSpinBox* SpinEditConnectionRetries = nullptr;
     QComboBox* CmbBoxServer1 = nullptr;
-    QLabel* LblServer2 = nullptr;
     QComboBox* CmbBoxServer2 = nullptr;
-    QComboBox* CmbBoxServer3 = nullptr;
-    QComboBox* CmbBoxServer4 = nullptr;
-    QSpinBox* SpinEditServerRetries = nullptr;
     QCheckBox* ChkBoxServersMirroring = nullptr;
-    QLabel* LblSMTPReceiverAdrEmail = nullptr;
     QLineEdit* EditSMTPReceiverAdrEmail = nullptr;
 
     // Data transmission
     QComboBox* CmbBoxDataFormat = nullptr;
-    QLabel* LblUUIDIndexSN = nullptr;
     QComboBox* CmbBoxUUIDIndexSN = nullptr;
     QCheckBox* ChkBoxDataInfodata = nullptr;
-    QLabel* LblDataChanToSend = nullptr;
     QListWidget* ChkLstBoxDataChanToSend = nullptr;
     QListWidget* ChkLstBoxDataChanToSendZMLxchID = nullptr;
     QPushButton* ButDataChanToSendAll = nullptr;
     QComboBox* CmbBoxDataCycle = nullptr;
     QComboBox* CmbBoxDataCycleLimitLvl[5] = {};
     QTimeEdit* DTPickerDataCycleOffset = nullptr;
-    QCheckBox* ChkBoxDataCycleRandomOffset = nullptr;
-    QLabel* LblDataCompression = nullptr;
     QComboBox* CmbBoxDataCompression = nullptr;
     QCheckBox* ChkBoxDataStream = nullptr;
 
     // Custom-built
-    QPushButton* ButDataCustomLoad = nullptr;
     QPlainTextEdit* MemoIPTDataCustom = nullptr;
-
-    // ZAV-ML
-    QCheckBox* ChkBoxDataXMLChanEvErrors = nullptr;
-    QCheckBox* ChkBoxDataXMLChanEvWarnings = nullptr;
-    QCheckBox* ChkBoxDataXMLChanEvInfos = nullptr;
-    QCheckBox* ChkBoxDataXMLChanStatistics = nullptr;
-    QCheckBox* ChkBoxDataXMLStationEvErrors = nullptr;
-    QCheckBox* ChkBoxDataXMLStationEvWarnings = nullptr;
-    QCheckBox* ChkBoxDataXMLStationEvInfos = nullptr;
-    QCheckBox* ChkBoxDataXMLStationStatusInfo = nullptr;
 
     // CSV
     QComboBox* CmbBoxDataCSVFieldSep = nullptr;
@@ -88,16 +55,13 @@ public:
     QLineEdit* EditDataCSVDateFormat = nullptr;
     QComboBox* CmbBoxDataCSVTimeFormat = nullptr;
     QLineEdit* EditDataCSVTimeFormat = nullptr;
-    QCheckBox* ChkBoxDataCSVTimeOwnColumn = nullptr;
     QComboBox* CmbBoxDataCSVOptColumn = nullptr;
     QLineEdit* EditDataCSVOptColumn = nullptr;
     QCheckBox* ChkBoxDataCSVOptColumnAsLast = nullptr;
     QCheckBox* ChkBoxDataCSVColHeader = nullptr;
     QCheckBox* ChkBoxDataCSVColHeaderChName = nullptr;
-    QCheckBox* ChkBoxDataCSVColValueQuotes = nullptr;
 
     // Handlers; sender nullptr: called while the block fills the page.
-    void SpinEditIPTIndexNrChange(QObject* sender);
     void CmbBoxServerChange(QObject* sender);
     void CmbBoxDataFormatChange(QObject* sender);
     void CmbBoxDataCSVDateFormatChange(QObject* sender);
@@ -106,7 +70,6 @@ public:
     void ChkBoxDataCSVColHeaderClick(QObject* sender);
     void ButDataChanToSendAllClick();
     void ButDataCustomLoadClick();
-    void PageControlSysIPTChange();
     // The help context of the tab shown.
     int TabHelpCtx() const;
 
@@ -114,6 +77,5 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void setTabVisible(QWidget* tab, bool visible);
     QWidget* shownTab_ = nullptr;
 };

@@ -110,6 +110,11 @@ void ResetIPResolveState()
     Steps.clear();
 }
 
+QByteArray IPListCaption(int32_t indexNr, const QByteArray& name)
+{
+    return "[" + QByteArray::number(indexNr) + "]  " + name;
+}
+
 void SetSelectedNodeCaption(const TFuncObj* block, const QByteArray& caption)
 {
     if (CurrentFuncNode && CurrentFuncNode->Data() == block)

@@ -30,6 +30,17 @@ void InstallIPResolveHook();
 void RunIPResolveSteps();
 void ResetIPResolveState();
 
+// The name rows of a block its list names it by (the first fields of its
+// class's fields).
+struct TIPListedFields
+{
+    QByteArray Name;
+    QByteArray NameOld;
+    int32_t IndexNrOld = 0;
+};
+// "[IndexNr]  Name", as the lists and the tree show a listed block.
+QByteArray IPListCaption(int32_t indexNr, const QByteArray& name);
+
 // The selected node's caption, when the node is block's.
 void SetSelectedNodeCaption(const TFuncObj* block, const QByteArray& caption);
 

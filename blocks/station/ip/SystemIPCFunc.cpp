@@ -109,7 +109,7 @@ TSystemIPCFunc::TSystemIPCFunc()
 
 QByteArray TSystemIPCFunc::Caption() const
 {
-    QByteArray s = "[" + QByteArray::number(IndexNr) + "]  " + Name;
+    QByteArray s = IPListCaption(IndexNr, Name);
     if (!DeviceName.isEmpty())
         s += "  [" + DeviceName + "]";
     return s;

@@ -17,11 +17,8 @@ enum : int32_t {
 };
 
 // The settings proper, apart from the block base, so a clone copies them whole.
-struct TSystemIPCFields
+struct TSystemIPCFields : TIPListedFields
 {
-    QByteArray Name;
-    QByteArray NameOld;
-    int32_t IndexNrOld = 0;
     int32_t DeviceInstanz = 1;
     QByteArray DeviceName;
     int32_t ConnectionType = IPConnectionLAN;

@@ -65,7 +65,7 @@ TSystemIPDFunc::TSystemIPDFunc()
 
 QByteArray TSystemIPDFunc::Caption() const
 {
-    QByteArray s = "[" + QByteArray::number(IndexNr) + "]  " + Name;
+    QByteArray s = IPListCaption(IndexNr, Name);
     if (!InterfaceName.isEmpty())
         s += "  [" + InterfaceName + "]";
     return s;

@@ -24,11 +24,8 @@ enum : int32_t {
 inline constexpr const char* IPInterfaceCOM3Name = "COM3 (A-B)";
 
 // The settings proper, apart from the block base, so a clone copies them whole.
-struct TSystemIPDFields
+struct TSystemIPDFields : TIPListedFields
 {
-    QByteArray Name;
-    QByteArray NameOld;
-    int32_t IndexNrOld = 0;
     QByteArray NameIntern; // "eth" or "ppp" + IndexNr; derived when the page is applied
     int32_t DeviceTyp = IPDeviceUnspecific;
     int32_t DeviceTypOld = 0;

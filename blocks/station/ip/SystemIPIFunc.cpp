@@ -20,9 +20,9 @@ const TParamSpec<F> IPIParams[] = {
      }},
     {.Nr = 3, .Tag = TagUInt16,    .Field = &F::IndexNr},
     {.Nr = 4, .Tag = TagUInt16,    .Field = &F::Baudrate},
-    {.Nr = 5, .Tag = TagUInt16,    .Field = &F::Parity},
-    {.Nr = 6, .Tag = TagUInt16,    .Field = &F::Datenbits},
-    {.Nr = 7, .Tag = TagUInt16,    .Field = &F::Stopbits},
+    {.Nr = 5, .Tag = TagUInt16,    .Field = &F::Parity,     .Control = "CmbBoxParity"},
+    {.Nr = 6, .Tag = TagUInt16,    .Field = &F::Datenbits,  .LineBase = 7, .Control = "CmbBoxDatenbits"},
+    {.Nr = 7, .Tag = TagUInt16,    .Field = &F::Stopbits,   .LineBase = 1, .Control = "CmbBoxStopbits"},
     {.Nr = 8, .Tag = TagStringNul, .Field = &F::IPIReserve, .TextIn = TTextIn::Trimmed},
 };
 // clang-format on

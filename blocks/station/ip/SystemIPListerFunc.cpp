@@ -32,13 +32,6 @@ TSystemIPListerFunc::TSystemIPListerFunc(int32_t typ) : ftTyp(typ)
         }
 }
 
-void TSystemIPListerFunc::Clone()
-{
-    if (!CloneObj)
-        CloneObj = std::make_unique<TSystemIPListerFunc>(ftTyp);
-    TFuncObj::Clone();
-}
-
 QByteArray TSystemIPListerFunc::Caption(int count) const
 {
     return TypText + "  (" + QByteArray::number(count) + ")";

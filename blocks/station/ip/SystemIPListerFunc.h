@@ -4,7 +4,7 @@
 // kinds) and showing them on the page TFrameIPLister
 // (blocks/station/ip/FrameIPLister.h) with New, Edit and Delete. The nodes carry
 // no parameters and are never written to a configuration file.
-#include "config/FuncObj.h"
+#include "config/TableBlock.h"
 
 #include <QByteArray>
 #include <memory>
@@ -14,20 +14,20 @@ class TTreeNode;
 
 extern const TFrameClassInfo FrameIPListerClass;
 
-class TSystemIPListerFunc : public TFuncObj
+class TSystemIPListerFunc : public TTableBlock<TSystemIPListerFunc>
 {
 public:
-    explicit TSystemIPListerFunc(int32_t typ);
-    static std::unique_ptr<TSystemIPListerFunc> CreateExt(int32_t typ)
-    {
-        return std::make_unique<TSystemIPListerFunc>(typ);
-    }
+    explicit TSystemIPListerFunc(int32_t typ = 0);
+    static TParamTable<TSystemIPListerFunc> Params() { return {}; }
 
     int32_t ftTyp = 0; // the block type listed
 
-    void Clone() override;
-    void DispParams() override;
-    void ReDispParams() override;
+    void CloneMore(TSystemIPListerFunc& c) const { c.ftTyp = ftTyp; }
+    // A list node prints nothing.
+    QByteArray XMLPrintParams(const TPrintContext&) override { return {}; }
+    // The list of the type's blocks; taken back, it rebuilds the type's lists.
+    void ShowMore(TFuncFrame& page);
+    void SetCaption();
 
     // "Servers  (3)".
     QByteArray Caption(int count) const;

@@ -109,7 +109,7 @@ void resolveMaintenanceWindows()
         if (!m)
             continue;
         ResolveIPName(TypIPDevice, m->DeviceName, &IPBlockName<TSystemIPDFunc>, m->DeviceInstanz);
-        if (m->ConnectMode == IPMConnectOnRing || m->ConnectMode == IPMConnectOnRingSMS)
+        if (m->ViaTransmission())
             ResolveIPName(TypIPTransmission, m->TransmissionName, &IPBlockName<TSystemIPTFunc>,
                           m->TransmissionInstanz);
         else if (m->ConnectMode == IPMAcceptIPConnections)
@@ -127,39 +127,16 @@ void RegisterMaintenanceWindow()
     RegisterIPBlockNameOf<TSystemIPMFunc>(TypMaintenanceWindow);
     RegisterIPListerNewKind({.ListTyp = TypMaintenanceWindow, .FuncNr = TypMaintenanceWindow});
     // A window keeps the device, connection or transmission it uses from deletion.
-    auto window = [](const TFuncObj& f) { return dynamic_cast<const TSystemIPMFunc*>(&f); };
-    RegisterIPListerReference({.DeletedTyp = TypIPDevice,
-                               .ReferringTyp = TypMaintenanceWindow,
-                               .Names =
-                                   [window](const TFuncObj& f) {
-                                       const auto* m = window(f);
-                                       return m ? QByteArrayList{m->DeviceName} : QByteArrayList{};
-                                   },
-                               .User = &IPListerUserByIndex,
-                               .Rank = 2});
-    RegisterIPListerReference({.DeletedTyp = TypIPConnection,
-                               .ReferringTyp = TypMaintenanceWindow,
-                               .Names =
-                                   [window](const TFuncObj& f) {
-                                       const auto* m = window(f);
-                                       return m && m->ConnectMode == IPMAcceptIPConnections
-                                                  ? QByteArrayList{m->ConnectionName}
-                                                  : QByteArrayList{};
-                                   },
-                               .User = &IPListerUserByIndex,
-                               .Rank = 2});
-    RegisterIPListerReference({.DeletedTyp = TypIPTransmission,
-                               .ReferringTyp = TypMaintenanceWindow,
-                               .Names =
-                                   [window](const TFuncObj& f) {
-                                       const auto* m = window(f);
-                                       return m && (m->ConnectMode == IPMConnectOnRing ||
-                                                    m->ConnectMode == IPMConnectOnRingSMS)
-                                                  ? QByteArrayList{m->TransmissionName}
-                                                  : QByteArrayList{};
-                                   },
-                               .User = &IPListerUserByIndex,
-                               .Rank = 2});
+    for (int typ : {TypIPDevice, TypIPConnection, TypIPTransmission})
+        RegisterIPListerReference({.DeletedTyp = typ,
+                                   .ReferringTyp = TypMaintenanceWindow,
+                                   .Names =
+                                       [typ](const TFuncObj& f) {
+                                           const auto* m = dynamic_cast<const TSystemIPMFunc*>(&f);
+                                           return m ? m->ReferencedNames(typ) : QByteArrayList{};
+                                       },
+                                   .User = &IPListerUserByIndex,
+                                   .Rank = 2});
 }
 
 QByteArray IPMDefaultDynDNSUrl()
@@ -180,7 +157,7 @@ TSystemIPMFunc::TSystemIPMFunc()
 QByteArray TSystemIPMFunc::Caption() const
 {
     QByteArray reference;
-    if (ConnectMode == IPMConnectOnRing || ConnectMode == IPMConnectOnRingSMS)
+    if (ViaTransmission())
         reference = TransmissionName;
     else if (ConnectMode == IPMAcceptIPConnections)
         reference = ConnectionName;
@@ -188,7 +165,18 @@ QByteArray TSystemIPMFunc::Caption() const
         reference = DeviceName;
     else if (!DeviceName.isEmpty())
         reference = DeviceName + " , " + reference;
-    return "[" + QByteArray::number(IndexNr) + "]  " + Name + "  [" + reference + "]";
+    return IPListCaption(IndexNr, Name) + "  [" + reference + "]";
+}
+
+QByteArrayList TSystemIPMFunc::ReferencedNames(int typ) const
+{
+    if (typ == TypIPDevice)
+        return {DeviceName};
+    if (typ == TypIPTransmission && ViaTransmission())
+        return {TransmissionName};
+    if (typ == TypIPConnection && ConnectMode == IPMAcceptIPConnections)
+        return {ConnectionName};
+    return {};
 }
 
 TParamTable<TSystemIPMFunc> TSystemIPMFunc::Params()

@@ -10,6 +10,7 @@
 #include "config/TableBlock.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <array>
 
 // Values of ConnectMode.
@@ -28,11 +29,8 @@ inline constexpr const char* IPMDefaultDynDNSHost = "members.dyndns.org";
 QByteArray IPMDefaultDynDNSUrl();
 
 // The settings proper, apart from the block base, so a clone copies them whole.
-struct TSystemIPMFields
+struct TSystemIPMFields : TIPListedFields
 {
-    QByteArray Name; // at most 40 characters; empty until the page names it
-    QByteArray NameOld;
-    int32_t IndexNrOld = 0;
     int32_t DeviceInstanz = 1;
     QByteArray DeviceName;
     int32_t ConnectMode = IPMAcceptPhoneCalls;
@@ -73,6 +71,13 @@ public:
 
     // Tree caption from the fields: "[1]  Maintenance window A  [Device A , Transmission A]".
     QByteArray Caption() const;
+    // The connect modes that reach a server through an IP transmission.
+    bool ViaTransmission() const
+    {
+        return ConnectMode == IPMConnectOnRing || ConnectMode == IPMConnectOnRingSMS;
+    }
+    // The names of the blocks of typ the window uses (device, connection or transmission).
+    QByteArrayList ReferencedNames(int typ) const;
 };
 
 extern const TFrameClassInfo FrameSysIPMClass;

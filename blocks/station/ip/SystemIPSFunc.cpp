@@ -49,19 +49,19 @@ const TParamSpec<F> HTTPAddress[] = {
     {.Nr = 4,  .Tag = TagUInt16,    .Field = &F::HTTPServerPort},
 };
 const TParamSpec<F> FTPAddress[] = {
-    {.Nr = 3,  .Tag = TagStringNul, .Field = &F::FTPServerAdr,           .Width = 70,  .TextIn = Trim, .Pad = Nul},
+    {.Nr = 3,  .Tag = TagStringNul, .Field = &F::FTPServerAdr,           .Width = 70,  .TextIn = Trim, .Pad = Nul, .Control = "EditFTPServerAdr"},
     {.Nr = 4,  .Tag = TagUInt16,    .Field = &F::FTPServerPort},
 };
 const TParamSpec<F> SMTPAddress[] = {
-    {.Nr = 3,  .Tag = TagStringNul, .Field = &F::SMTPServerAdr,          .Width = 70,  .TextIn = Trim, .Pad = Nul},
+    {.Nr = 3,  .Tag = TagStringNul, .Field = &F::SMTPServerAdr,          .Width = 70,  .TextIn = Trim, .Pad = Nul, .Control = "EditSMTPServerAdr"},
     {.Nr = 4,  .Tag = TagUInt16,    .Field = &F::SMTPServerPort},
 };
 const TParamSpec<F> SocketAddress[] = {
-    {.Nr = 3,  .Tag = TagStringNul, .Field = &F::SocketIPAdr,            .Width = 70,  .TextIn = Trim, .Pad = Nul},
+    {.Nr = 3,  .Tag = TagStringNul, .Field = &F::SocketIPAdr,            .Width = 70,  .TextIn = Trim, .Pad = Nul, .Control = "EditSocketIPAdr"},
     {.Nr = 4,  .Tag = TagUInt16,    .Field = &F::SocketIPPort},
 };
 const TParamSpec<F> MQTTAddress[] = {
-    {.Nr = 3,  .Tag = TagStringNul, .Field = &F::MQTTServerAdr,          .Width = 70,  .TextIn = Trim, .Pad = Nul},
+    {.Nr = 3,  .Tag = TagStringNul, .Field = &F::MQTTServerAdr,          .Width = 70,  .TextIn = Trim, .Pad = Nul, .Control = "EditMQTTServerAdr"},
     {.Nr = 4,  .Tag = TagUInt16,    .Field = &F::MQTTServerPort},
 };
 
@@ -111,7 +111,7 @@ const TParamSpec<F> SMTPParams[] = {
     {.Nr = 9,  .Tag = TagStringNul, .Field = &F::SMTPSenderAdrEmail,     .Width = 50,  .TextIn = Trim, .Pad = Nul, .Control = "EditSMTPSenderAdrEmail"},
     {.Nr = 10, .Tag = TagStringNul, .Field = &F::SMTPUserName,           .Width = 64,  .TextIn = Trim, .Pad = Nul, .Control = "EditSMTPUserName"},
     {.Nr = 11, .Tag = TagStringNul, .Field = &F::SMTPPassword,           .Width = 50,  .TextIn = Trim, .Pad = Nul, .Secret = true, .Control = "EditSMTPPassword"},
-    {.Nr = 12, .Tag = TagStringNul, .Field = &F::POP3ServerAdr,          .Width = 50,  .TextIn = Trim, .Pad = Nul},
+    {.Nr = 12, .Tag = TagStringNul, .Field = &F::POP3ServerAdr,          .Width = 50,  .TextIn = Trim, .Pad = Nul, .Control = "EditPOP3ServerAdr"},
     {.Nr = 13, .Tag = TagStringNul, .Field = &F::SMTPDomainName,         .Width = 50,  .TextIn = Trim, .Pad = Nul, .Control = "EditSMTPDomainName"},
     {.Nr = 14, .Tag = TagUInt16,    .Field = &F::POP3ServerPort},
     {.Nr = 15, .Tag = TagUInt16,    .Field = &F::SMTPAuthentication,     .Control = "CmbBoxSMTPAuthentication"},
@@ -131,7 +131,7 @@ const TParamSpec<F> MQTTParams[] = {
     {.Nr = 9,  .Tag = TagStringNul, .Field = &F::MQTTClientID,           .Width = 70,  .TextIn = Trim, .Pad = Nul, .Control = "EditMQTTClientID"},
     {.Nr = 10, .Tag = TagStringNul, .Field = &F::MQTTSASresource,        .Width = 100, .TextIn = Trim, .Pad = Nul, .Control = "EditMQTTSASresource"},
     {.Nr = 11, .Tag = TagStringNul, .Field = &F::MQTTTopicCmd,           .Width = 70,  .TextIn = Trim, .Pad = Nul, .Control = "EditMQTTTopicCmd"},
-    {.Nr = 12, .Tag = TagStringNul, .Field = &F::MQTTSASexpiration,      .Width = 70,  .TextIn = Trim, .Pad = Nul},
+    {.Nr = 12, .Tag = TagStringNul, .Field = &F::MQTTSASexpiration,      .Width = 70,  .TextIn = Trim, .Pad = Nul, .Control = "EditMQTTSASexpiration"},
     {.Nr = 13, .Tag = TagStringNul, .Out = empty, .WriteOnly = true},
     {.Nr = 14, .Tag = TagUInt16,    .Field = &F::MQTTBasicAuthentication, .Control = "ChkBoxMQTTBasicAuthentication"},
     {.Nr = 15, .Tag = TagUInt16,    .Out = zero,  .WriteOnly = true},
@@ -250,7 +250,7 @@ TSystemIPSFunc::TSystemIPSFunc()
 
 QByteArray TSystemIPSFunc::Caption() const
 {
-    QByteArray s = "[" + QByteArray::number(IndexNr) + "]  " + Name;
+    QByteArray s = IPListCaption(IndexNr, Name);
     const int item = IPServerComboIndexOfType(ServerType);
     if (item >= 0 && item < int(IPServerTypeItems.size()))
         s += QByteArray("  [") + IPServerTypeItems[item] + "]";

@@ -35,11 +35,8 @@ int IPServerComboIndexOfType(int serverType);
 inline constexpr const char* Jx3netScript = "ZAVML.htm";
 
 // The settings proper, apart from the block base, so a clone copies them whole.
-struct TSystemIPSFields
+struct TSystemIPSFields : TIPListedFields
 {
-    QByteArray Name;
-    QByteArray NameOld;
-    int32_t IndexNrOld = 0;
     int32_t ServerType = IPServerHTTP;
     int32_t ServerRetries = 1;
 

@@ -256,7 +256,7 @@ TSystemIPTFunc::TSystemIPTFunc()
 
 QByteArray TSystemIPTFunc::Caption() const
 {
-    QByteArray s = "[" + QByteArray::number(IndexNr) + "]  " + Name;
+    QByteArray s = IPListCaption(IndexNr, Name);
     if (!ConnectionName1.isEmpty()) {
         const int c = CycleIndex(DataCycle);
         const QByteArray cycle = c >= 0 ? TrimBytes(IPTCycleTable[c].Caption) : QByteArray::number(DataCycle);

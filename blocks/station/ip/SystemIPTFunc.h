@@ -89,11 +89,8 @@ void TakeTransmissionChannels(const QListWidget* xchBox, const QListWidget* chan
 TSystemIPSFunc* IPServerBlockNamed(const QByteArray& name);
 
 // The settings proper, apart from the block base, so a clone copies them whole.
-struct TSystemIPTFields
+struct TSystemIPTFields : TIPListedFields
 {
-    QByteArray Name;
-    QByteArray NameOld;
-    int32_t IndexNrOld = 0;
     int32_t ConnectionInstanz1 = 1;
     int32_t ConnectionInstanz2 = 0;
     QByteArray ConnectionName1;
