@@ -56,6 +56,14 @@ const TParamSpec<A> BrixomatAdrParams[] = {
 const TParamSpec<A> ZelvaneBackup[] = {
     {.Nr = 10, .Tag = TagUInt16,    .Field = &A::OnlyBackupAlarm},
 };
+
+// A group stores its members as their positions among the addresses.
+using G = AlarmGroupRec;
+const TParamSpec<G> GroupParams[] = {
+    {.Nr = 2, .Tag = TagStringNul, .Field = &G::Name,       .TextIn = TTextIn::Trimmed},
+    {.Nr = 3, .Tag = TagStringNul, .Field = &G::Adressen,   .Out = [](const G& g) { return ParamVariant(AlarmGroupMemberBytes(g)); }},
+    {.Nr = 4, .Tag = TagUInt16,    .Field = &G::IndexNrGrp, .When = OnFamily28},
+};
 // clang-format on
 
 TParamTable<A> adrParams(const TLoggerFamily& family)
@@ -245,14 +253,8 @@ void TSystemAlarmFunc::ReadParamsAdrGrp(const TReadParam& p, int Idx)
         return;
     if (AlarmGroupArray.size() < Idx)
         AlarmGroupArray.resize(Idx);
-    AlarmGroupRec& g = AlarmGroupArray[Idx - 1];
     try {
-        if (p.Nr == 2)
-            g.Name = TrimBytes(p.Value.toString());
-        else if (p.Nr == 3)
-            g.Adressen = p.Value.toString();
-        else if (p.Nr == 4 && OnFamily28(p.Family))
-            g.IndexNrGrp = p.Value.toInt32();
+        ReadParamTable(p, AlarmGroupArray[Idx - 1], GroupParams);
     } catch (const ParamConversionError&) {
     }
 }
@@ -288,20 +290,14 @@ int32_t TSystemAlarmFunc::AdresseKomWeg(int Idx) const
 
 void TSystemAlarmFunc::WriteParamsAdresse(TParamSink& out, int Idx) const
 {
-    if (Idx < 0 || Idx >= AlarmAdressArray.size())
-        return;
-    WriteParamTable(out, AlarmAdressArray[Idx], adrParams(out.Family));
+    if (Idx >= 0 && Idx < AlarmAdressArray.size())
+        WriteParamTable(out, AlarmAdressArray[Idx], adrParams(out.Family));
 }
 
 void TSystemAlarmFunc::WriteParamsAdrGrp(TParamSink& out, int Idx) const
 {
-    if (Idx < 0 || Idx >= AlarmGroupArray.size())
-        return;
-    const AlarmGroupRec& g = AlarmGroupArray[Idx];
-    out.WriteParam(2, TagStringNul, ParamVariant(g.Name));
-    out.WriteParam(3, TagStringNul, ParamVariant(AlarmGroupMemberBytes(g)));
-    if (OnFamily28(out.Family))
-        out.WriteParam(4, TagUInt16, ParamVariant(int(g.IndexNrGrp)));
+    if (Idx >= 0 && Idx < AlarmGroupArray.size())
+        WriteParamTable(out, AlarmGroupArray[Idx], GroupParams);
 }
 
 QByteArray AlarmGroupMemberBytes(const AlarmGroupRec& group)
