@@ -978,14 +978,9 @@ void TFrameAlarmMng::ButAlmMngAdressenNeuClick()
             ListBoxAlmMngAdressenClick();
             return;
         }
-    AlarmAdressRec a;
+    AlarmAdressRec a =
+        NewAlarmAddress(korvo, korvo ? freeIndex(AlarmAdressArray, &AlarmAdressRec::IndexNr) : 0);
     a.Name = name;
-    a.IndexNr = korvo ? freeIndex(AlarmAdressArray, &AlarmAdressRec::IndexNr) : 0;
-    a.KomWeg = korvo ? 0 : 1;
-    a.KomArt = korvo ? 0 : 2;
-    a.Repeats = 3;
-    a.RepPause = 3;
-    a.VoiceAlarmNr = 1;
     AlarmAdressArray.append(a);
     ShownAdr = -1;
     FillListBoxAlmMngAdressen(int(AlarmAdressArray.size()) - 1);
@@ -1111,10 +1106,8 @@ void TFrameAlarmMng::ButAlmMngAdrGruppeNeuClick()
             FillListBoxAlmMngAdrGruppen(i);
             return;
         }
-    AlarmGroupRec g;
-    g.Name = name;
-    g.IndexNrGrp = korvo ? freeIndex(AlarmGroupArray, &AlarmGroupRec::IndexNrGrp) : 1;
-    AlarmGroupArray.append(g);
+    AlarmGroupArray.append(
+        {.Name = name, .IndexNrGrp = korvo ? freeIndex(AlarmGroupArray, &AlarmGroupRec::IndexNrGrp) : 1});
     paramsChanged();
     FillListBoxAlmMngAdrGruppen(int(AlarmGroupArray.size()) - 1);
 }

@@ -75,19 +75,6 @@ TParamTable<A> adrParams(const TLoggerFamily& family)
     return OnFamily27(family) ? TParamTable<A>(zelvane) : TParamTable<A>(BrixomatAdrParams);
 }
 
-// A record as the reader creates it, before the values read.
-AlarmAdressRec readDefaults(const TLoggerFamily& family)
-{
-    AlarmAdressRec a;
-    a.IndexNr = 1;
-    a.KomWeg = OnFamily28(family) ? 0 : 1;
-    a.KomArt = OnFamily28(family) ? 0 : 2;
-    a.Repeats = 3;
-    a.RepPause = 3;
-    a.VoiceAlarmNr = 1;
-    return a;
-}
-
 QByteArray addressNames()
 {
     QByteArray names;
@@ -235,7 +222,7 @@ void TSystemAlarmFunc::ReadParamsAdresse(const TReadParam& p, int Idx)
         return;
     if (AlarmAdressArray.size() < Idx) {
         AlarmAdressArray.resize(Idx);
-        AlarmAdressArray[Idx - 1] = readDefaults(p.Family);
+        AlarmAdressArray[Idx - 1] = NewAlarmAddress(OnFamily28(p.Family), 1);
     }
     // Both older families take 11 as the backup flag.
     TReadParam q = p;
@@ -298,6 +285,18 @@ void TSystemAlarmFunc::WriteParamsAdrGrp(TParamSink& out, int Idx) const
 {
     if (Idx >= 0 && Idx < AlarmGroupArray.size())
         WriteParamTable(out, AlarmGroupArray[Idx], GroupParams);
+}
+
+AlarmAdressRec NewAlarmAddress(bool korvo, int32_t indexNr)
+{
+    AlarmAdressRec a;
+    a.IndexNr = indexNr;
+    a.KomWeg = korvo ? 0 : 1;
+    a.KomArt = korvo ? 0 : 2;
+    a.Repeats = 3;
+    a.RepPause = 3;
+    a.VoiceAlarmNr = 1;
+    return a;
 }
 
 QByteArray AlarmGroupMemberBytes(const AlarmGroupRec& group)

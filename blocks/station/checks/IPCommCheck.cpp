@@ -521,37 +521,40 @@ TFuncObj* IPBlockNamed(int typNr, const QByteArray& name)
 
 namespace {
 
+// The transmission's name in the findings of its channel list, and its
+// page's controls of the list.
 struct TChannelListRow
 {
-    int TypNr;
-    QByteArray Prefix;
-    QByteArray EmptyPrefix;
-    const char* Label;
-    const char* CheckList;
+    QByteArray Name;
+    const char* Label = "LblDataChanToSend";
+    const char* CheckList = "ChkLstBoxDataChanToSend";
+    // The SMS / X.31 / line transmission has the two separators swapped.
+    bool Swapped = false;
+    // Before the list's caption: in a finding of a channel, of the empty list.
+    QByteArray Prefix(bool empty) const
+    {
+        return Name.isEmpty() ? QByteArray() : Name + (empty != Swapped ? ":  " : " - ");
+    }
 };
 
 TChannelListRow channelListRow(int typNr)
 {
-    const QByteArray plc = " " + TrimBytes(GetSpsLangWord());
     switch (typNr) {
     case TypIPTransmission:
-        return {typNr, text(6050) + " - ", text(6050) + ":  ", "LblDataChanToSend",
-                "ChkLstBoxDataChanToSend"};
+        return {text(6050)};
     case 6:
-        return {typNr, text(6808) + " Satellite - ", text(6808) + " Satellite:  ", "LblSysKomQivonChanToSend",
-                "ChkLstBoxSysKomQivonChanToSend"};
+        return {text(6808) + " Satellite", "LblSysKomQivonChanToSend", "ChkLstBoxSysKomQivonChanToSend"};
     case 8:
-        return {typNr, text(6808) + " SMS / X.31 / Line:  ", text(6808) + " SMS / X.31 / Line - ",
-                "LblSysKomSTTDataChanToSend", "ChkLstBoxSysKomSTTDataChanToSend"};
+        return {text(6808) + " SMS / X.31 / Line", "LblSysKomSTTDataChanToSend",
+                "ChkLstBoxSysKomSTTDataChanToSend", true};
     case TypPLCTransmission:
-        return {typNr, plc + " - ", plc + ":  ", "LblDataChanToSend", "ChkLstBoxDataChanToSend"};
+        return {" " + TrimBytes(GetSpsLangWord())};
     case TypGatewayTransmission:
-        return {typNr, " UNIGATE - ", " UNIGATE:  ", "LblDataChanToSend", "ChkLstBoxDataChanToSend"};
+        return {" UNIGATE"};
     case TypStorageTransmission:
-        return {typNr, " Storage Transmission - ", " Storage Transmission:  ", "LblDataChanToSend",
-                "ChkLstBoxDataChanToSend"};
+        return {" Storage Transmission"};
     default:
-        return {typNr, {}, {}, "LblDataChanToSend", "ChkLstBoxDataChanToSend"};
+        return {};
     }
 }
 
@@ -562,14 +565,14 @@ void CheckChannelList(TIPCommCheck& c, int typNr, const QByteArray& channels, bo
     const TChannelListRow row = channelListRow(typNr);
     if (channels.isEmpty()) {
         if (emptyIsFinding)
-            c.Finding(row.EmptyPrefix + c.Caption(row.Label) + text(6935), row.CheckList);
+            c.Finding(row.Prefix(true) + c.Caption(row.Label) + text(6935), row.CheckList);
         return;
     }
     for (int i = 0; channels.size() - i > 3; i += 4) {
         const QByteArray nr = channels.mid(i, 4);
         if (!StoreChannelList.contains(nr)) {
-            c.Finding(row.Prefix + c.Caption(row.Label) + " " + nr + ":  " + text(5721) + "/" + text(5796) +
-                          text(6935) + " (" + text(6936) + "?)",
+            c.Finding(row.Prefix(false) + c.Caption(row.Label) + " " + nr + ":  " + text(5721) + "/" +
+                          text(5796) + text(6935) + " (" + text(6936) + "?)",
                       row.CheckList);
             return;
         }

@@ -286,6 +286,8 @@ void TFrmWizardIPCom::PlaceControl(QLabel* label, QWidget* control, const TWizar
     }
     if (control) {
         const QSignalBlocker quiet(control);
+        const QString text =
+            value.typeId() == QMetaType::QByteArray ? FromAnsi(value.toByteArray()) : value.toString();
         control->setVisible(true);
         control->setEnabled(true);
         control->move(control->x(), Y);
@@ -297,8 +299,7 @@ void TFrmWizardIPCom::PlaceControl(QLabel* label, QWidget* control, const TWizar
             c->setChecked(value.toBool());
         } else if (auto* e = qobject_cast<QLineEdit*>(control)) {
             e->setGeometry(300, Y, 250, e->height());
-            e->setText(value.typeId() == QMetaType::QByteArray ? FromAnsi(value.toByteArray())
-                                                               : value.toString());
+            e->setText(text);
             e->setMaxLength(maxLength > 0 ? maxLength : 32767);
             e->setEchoMode((mark & RowSecret) ? QLineEdit::Password : QLineEdit::Normal);
         } else if (auto* s = qobject_cast<QSpinBox*>(control)) {
@@ -307,13 +308,9 @@ void TFrmWizardIPCom::PlaceControl(QLabel* label, QWidget* control, const TWizar
         } else if (auto* cb = qobject_cast<QComboBox*>(control)) {
             cb->setEditable(false);
             cb->clear();
-            const QString lines = items;
-            for (const QString& item : lines.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
-                cb->addItem(item);
+            cb->addItems(items.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts));
             const bool isText =
                 value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray;
-            const QString text =
-                value.typeId() == QMetaType::QByteArray ? FromAnsi(value.toByteArray()) : value.toString();
             const int found = cb->findText(text, Qt::MatchExactly);
             const int number = value.toInt();
             if (found >= 0) {
