@@ -6,16 +6,15 @@
 #include "config/FuncTree.h"
 #include "config/KanalFunc.h"
 
-#include <functional>
-
 namespace {
 
 constexpr int32_t FirstAddress = 10001;
 constexpr int32_t PlcAlarm = 20001;
 
-// Runs change over the target number of every limit and status alarm block;
-// change returns true when the block referred to the removed target.
-QList<TAlarmTargetUse> walkTargets(const std::function<bool(int32_t&)>& change)
+// The target numbers of every limit and status alarm block after the target
+// numbered removed went: those that referred to it become 0 (and are
+// returned), those above it up to below move down by one.
+QList<TAlarmTargetUse> removeTarget(int32_t removed, int32_t below)
 {
     QList<TAlarmTargetUse> uses;
     if (!FuncTreeItems)
@@ -29,8 +28,14 @@ QList<TAlarmTargetUse> walkTargets(const std::function<bool(int32_t&)>& change)
             ref = &s->AlarmAdrGrpID;
             status = true;
         }
-        if (!ref || !change(*ref))
+        if (!ref)
             continue;
+        if (*ref != removed) {
+            if (*ref > removed && *ref < below)
+                --*ref;
+            continue;
+        }
+        *ref = 0;
         TAlarmTargetUse use;
         use.StatusAlarm = status;
         for (TTreeNode* p = n->Parent(); p; p = p->Parent())
@@ -48,31 +53,13 @@ QList<TAlarmTargetUse> walkTargets(const std::function<bool(int32_t&)>& change)
 
 QList<TAlarmTargetUse> AlarmAddressRemoved(int idx)
 {
-    const int32_t removed = FirstAddress + idx;
-    return walkTargets([removed](int32_t& ref) {
-        if (ref == removed) {
-            ref = 0;
-            return true;
-        }
-        // The PLC alarm is no address: it keeps its number.
-        if (ref > removed && ref < PlcAlarm)
-            --ref;
-        return false;
-    });
+    // The PLC alarm is no address: it keeps its number.
+    return removeTarget(FirstAddress + idx, PlcAlarm);
 }
 
 QList<TAlarmTargetUse> AlarmGroupRemoved(int idx)
 {
-    const int32_t removed = idx + 1;
-    return walkTargets([removed](int32_t& ref) {
-        if (ref == removed) {
-            ref = 0;
-            return true;
-        }
-        if (ref > removed && ref < FirstAddress)
-            --ref;
-        return false;
-    });
+    return removeTarget(idx + 1, FirstAddress);
 }
 
 QByteArray AlarmTargetUseLines(const QList<TAlarmTargetUse>& uses, const QByteArray& name, bool group)

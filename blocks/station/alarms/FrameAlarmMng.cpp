@@ -4,6 +4,7 @@
 #include "blocks/station/ip/IPResolve.h"
 #include "blocks/station/ip/SystemIPTFunc.h"
 #include "blocks/station/shared/IPListPage.h"
+#include "blocks/station/shared/TransmissionLists.h"
 #include "common/ControlUtils.h"
 #include "common/DeviceFamily.h"
 #include "common/DialogService.h"
@@ -45,9 +46,25 @@ QString lt(int id)
     return LangText(id);
 }
 
-bool german()
+// Asks before an action or a group goes (the group as a warning).
+bool confirmDelete(const QByteArray& name, bool group)
 {
-    return LanguageOffset == 0;
+    const QString ask = LanguageOffset == 0 ? QString(group ? "Möchten Sie wirklich die Aktionsgruppe "
+                                                            : "Möchten Sie wirklich die Aktion ") +
+                                                  FromAnsi(name) + " löschen?"
+                                            : QString(group ? "Do you really wish to delete the action group "
+                                                            : "Do you really wish to delete the action ") +
+                                                  FromAnsi(name) + "?";
+    return MessageDlgLang(ask, group ? mtWarning : mtConfirmation, mbYes | mbNo | mbCancel, 0) == mrYes;
+}
+
+// Korvo: the limit blocks that used the removed record; else that it is gone.
+void reportRemoved(const QList<TAlarmTargetUse>& uses, const QByteArray& name, bool group)
+{
+    if (!DeviceType28Flag)
+        MessageDlgLang(LangText(6043) + " " + FromAnsi(AnsiUpperCase(name)), mtWarning, mbOK, 0);
+    else if (!uses.isEmpty())
+        MessageDlgLang(FromAnsi(AlarmTargetUseLines(uses, name, group)), mtWarning, mbOK, 0);
 }
 
 bool brixomat()
@@ -64,6 +81,10 @@ bool transmissionPath(int komWeg)
     return komWeg == 3 || komWeg == 5 || komWeg == 7 || komWeg == 8;
 }
 
+// The action's entry of the path list by its stored path: the device and
+// the transmission paths take one entry per kind.
+constexpr int FirstPathEntry[] = {0, 1, 5, 7, 8, 9};
+
 bool modemPath(int komWeg)
 {
     return komWeg == 1 || (brixomat() && (komWeg == 4 || komWeg == 6));
@@ -78,6 +99,20 @@ void setItems(QComboBox* c, const QStringList& items, bool keep)
     c->setCurrentIndex(keep && pos < c->count() ? pos : 0);
 }
 
+// Shows a row of a panel: its caption and its control.
+void showRow(QLabel* label, const QString& caption, QWidget* control)
+{
+    label->setText(caption);
+    SetShown({label, control}, true);
+}
+
+// Shows a list's row with its items (keep: at the position it had).
+void showList(QLabel* label, const QString& caption, QComboBox* list, const QStringList& items, bool keep)
+{
+    setItems(list, items, keep);
+    showRow(label, caption, list);
+}
+
 QStringList linesOf(const QByteArray& text)
 {
     QStringList items;
@@ -89,6 +124,15 @@ QStringList linesOf(const QByteArray& text)
 QStringList backupItems()
 {
     return {QStringLiteral("this always"), QStringLiteral("only alternatively")};
+}
+
+// The voice announcer's alarm texts.
+QStringList announcementItems()
+{
+    QStringList items;
+    for (int i = 1; i <= 59; ++i)
+        items << lt(5006) + " " + QString::number(i);
+    return items;
 }
 
 QStringList levelItems()
@@ -203,25 +247,18 @@ void paramsChanged()
     PageMarkParamsChanged(false);
 }
 
-// Replaces every member line equal to oldName (as the byte-string list compares).
+// Replaces every member line equal to oldName (as the byte-string list
+// compares) by newName; an empty newName removes them all (a name may be a
+// member twice).
 void renameMembers(const QByteArray& oldName, const QByteArray& newName)
 {
     for (AlarmGroupRec& g : AlarmGroupArray) {
         QByteArray text;
         for (const QByteArray& m : SplitTextLines(g.Adressen))
-            text += (TextLineIndex(oldName, m) == 0 ? newName : m) + "\r\n";
-        g.Adressen = text;
-    }
-}
-
-// Removes every member line equal to name: a name may be a member twice.
-void removeMembers(const QByteArray& name)
-{
-    for (AlarmGroupRec& g : AlarmGroupArray) {
-        QByteArray text;
-        for (const QByteArray& m : SplitTextLines(g.Adressen))
-            if (TextLineIndex(name, m) != 0)
+            if (TextLineIndex(oldName, m) != 0)
                 text += m + "\r\n";
+            else if (!newName.isEmpty())
+                text += newName + "\r\n";
         g.Adressen = text;
     }
 }
@@ -234,11 +271,6 @@ QByteArray channelNumbersOfTree()
             if (auto* k = dynamic_cast<TKanalFunc*>(n->Data()))
                 nrs += k->Nr.left(4);
     return nrs;
-}
-
-QLabel* label(QWidget* parent, const char* name, int x, int y, int w, int textId, const QString& text)
-{
-    return MakeLangLabel(parent, name, x, y, w, textId, text);
 }
 
 // The panels' rows: a label of up to two lines, its control to the right.
@@ -254,9 +286,11 @@ QLabel* rowLabel(QWidget* parent, const char* name, int y, int textId, const QSt
     return l;
 }
 
-QListWidget* listBox(QWidget* parent, const char* name, int x, int y, int w, int h)
+QPushButton* button(QWidget* parent, const char* name, int x, int y, int w, const QString& text)
 {
-    return MakeControl<QListWidget>(parent, name, x, y, w, h);
+    auto* b = MakeControl<QPushButton>(parent, name, x, y, w, 25);
+    b->setText(text);
+    return b;
 }
 
 } // namespace
@@ -275,9 +309,8 @@ TFrameAlarmMng::TFrameAlarmMng(QWidget* owner) : TFuncFrame(owner)
     TabSheetAlmMngAdressen =
         AddPageTab(PageControlAlarmManagement, "TabSheetAlmMngAdressen", lt(korvo ? 6900 : 6000));
     QWidget* a = TabSheetAlmMngAdressen;
-    ListBoxAlmMngAdressen = listBox(a, "ListBoxAlmMngAdressen", 8, 8, 170, 290);
-    ButAlmMngAdressenNeu = MakeControl<QPushButton>(a, "ButAlmMngAdressenNeu", 8, 305, 80, 25);
-    ButAlmMngAdressenNeu->setText(lt(389));
+    ListBoxAlmMngAdressen = MakeControl<QListWidget>(a, "ListBoxAlmMngAdressen", 8, 8, 170, 290);
+    ButAlmMngAdressenNeu = button(a, "ButAlmMngAdressenNeu", 8, 305, 80, lt(389));
     // Load and save of the book have no function.
     for (const char* name : {"ButAlmMngLoad", "ButAlmMngSave", "ButAlmMngSaveAs"}) {
         auto* b = MakeControl<QPushButton>(a, name, 95, 305, 25, 25);
@@ -293,14 +326,11 @@ TFrameAlarmMng::TFrameAlarmMng(QWidget* owner) : TFuncFrame(owner)
 
     connect(ButAlmMngAdressenNeu, &QPushButton::clicked, this, [this] { ButAlmMngAdressenNeuClick(); });
     connect(ListBoxAlmMngAdressen, &QListWidget::itemClicked, this, [this] { ListBoxAlmMngAdressenClick(); });
-    connect(ButAlmMngAdrGruppeNeu, &QPushButton::clicked, this, [this] { ButAlmMngAdrGruppeNeuClick(); });
     connect(ListBoxAlmMngAdrGruppen, &QListWidget::itemClicked, this,
             [this] { ListBoxAlmMngAdrGruppenClick(); });
     connect(PageControlAlarmManagement, &QTabWidget::currentChanged, this,
             [this] { PageControlAlarmManagementChange(); });
-    for (QWidget* w :
-         {static_cast<QWidget*>(ListBoxAlmMngAdressen), static_cast<QWidget*>(ListBoxAlmMngAdrGruppen),
-          static_cast<QWidget*>(ListBoxAlmMngAdrGrpMembers)})
+    for (QListWidget* w : {ListBoxAlmMngAdressen, ListBoxAlmMngAdrGruppen, ListBoxAlmMngAdrGrpMembers})
         w->installEventFilter(this);
     ListBoxAlmMngAdrGrpMembers->viewport()->installEventFilter(this);
     ListBoxAlmMngAdrGrpMembers->setAcceptDrops(true);
@@ -319,9 +349,6 @@ TFrameAlarmMng::TFrameAlarmMng(QWidget* owner) : TFuncFrame(owner)
     setItems(CmbBoxAlmMngAdrComPfad, paths, false);
 
     if (korvo) {
-        LblAlmMngAdrGruppen->setText(lt(6903));
-        LblAlmMngAdrGrpMembers->setText(lt(6904));
-        LblAlmMngAdrGrpAvailable->setText(lt(6905));
         const QString alarm = lt(5006);
         setItems(CmbBoxAlmMngActKomWeg,
                  {lt(5950) + " / " + lt(5963), LangTextSubst1(6913, lt(6008)), LangTextSubst1(6913, lt(6009)),
@@ -331,8 +358,6 @@ TFrameAlarmMng::TFrameAlarmMng(QWidget* owner) : TFuncFrame(owner)
                  false);
         AllTransmissionNames = IPTransmissionNames + GetSTTransNames() + GetSatTransNames();
     }
-    LblAlmMngActGrpIndexNr->setVisible(korvo);
-    SpinEditAlmMngActGrpIndexNr->setVisible(korvo);
 
     connect(CmbBoxAlmMngAdrComPfad, &QComboBox::activated, this,
             [this] { CmbBoxAlmMngAdrComPfadChange(CmbBoxAlmMngAdrComPfad); });
@@ -341,7 +366,7 @@ TFrameAlarmMng::TFrameAlarmMng(QWidget* owner) : TFuncFrame(owner)
     connect(CmbBoxAlmMngActKomWeg, &QComboBox::activated, this,
             [this] { CmbBoxAlmMngActKomWegChange(CmbBoxAlmMngActKomWeg); });
     connect(CmbBoxAlmMngActKomArt, &QComboBox::activated, this,
-            [this] { CmbBoxAlmMngActKomArtChange(CmbBoxAlmMngActKomArt); });
+            [this] { CmbBoxAlmMngActComProtTypChange(CmbBoxAlmMngActKomArt); });
     connect(CmbBoxAlmMngActComProtTyp, &QComboBox::activated, this,
             [this] { CmbBoxAlmMngActComProtTypChange(CmbBoxAlmMngActComProtTyp); });
     connect(CmbBoxAlmMngActDeviceName, &QComboBox::activated, this,
@@ -376,7 +401,7 @@ void TFrameAlarmMng::buildAddressPanel(QWidget* parent)
     EditAlmMngAdrVoiceQuit = MakeLineEdit(p, "EditAlmMngAdrVoiceQuit", ControlX, 128, 100, 40);
     LblAlmMngAdrWahlversSMSPrefix = rowLabel(p, "LblAlmMngAdrWahlversSMSPrefix", 160, 0, QString());
     SpinEditAlmMngAdrWahlversuche = MakeRangeSpin(p, "SpinEditAlmMngAdrWahlversuche", ControlX, 158, 1, 9);
-    LblAlmMngAdrSlash = label(p, "LblAlmMngAdrSlash", ControlX + 63, 160, 10, 0, QStringLiteral("/"));
+    LblAlmMngAdrSlash = MakeLangLabel(p, "LblAlmMngAdrSlash", ControlX + 63, 160, 10, 0, QStringLiteral("/"));
     SpinEditAlmMngAdrWahlpause = MakeRangeSpin(p, "SpinEditAlmMngAdrWahlpause", ControlX + 75, 158, 1, 99);
     EditAlmMngAdrSMSPrefix = MakeLineEdit(p, "EditAlmMngAdrSMSPrefix", ControlX, 158, ControlW, 100);
     LblAlmMngAdrVoiceAlarmNr = rowLabel(p, "LblAlmMngAdrVoiceAlarmNr", 190, 0, QString());
@@ -390,7 +415,7 @@ void TFrameAlarmMng::buildActionPanel(QWidget* parent)
 {
     PanelAlmMngAction = MakeControl<QWidget>(parent, "PanelAlmMngAction", 185, 0, 430, 340);
     QWidget* p = PanelAlmMngAction;
-    LblAlmMngActNameIndex = rowLabel(p, "LblAlmMngActNameIndex", 10, 0, QString());
+    rowLabel(p, "LblAlmMngActNameIndex", 10, 0, lt(500) + "  /  " + lt(2031));
     EditAlmMngActName = MakeLineEdit(p, "EditAlmMngActName", ControlX, 8, ControlW - 60, 40);
     SpinEditAlmMngActIndexNr = MakeRangeSpin(p, "SpinEditAlmMngActIndexNr", 365, 8, 1, 99);
     rowLabel(p, "LblAlmMngActKomWeg", 40, 0, lt(6911));
@@ -408,28 +433,31 @@ void TFrameAlarmMng::buildActionPanel(QWidget* parent)
     EditAlmMngActSMSPrefix = MakeLineEdit(p, "EditAlmMngActSMSPrefix", ControlX, 188, ControlW, 100);
     LblAlmMngActWahlversuche = rowLabel(p, "LblAlmMngActWahlversuche", 220, 0, lt(5561));
     SpinEditAlmMngActWahlversuche = MakeRangeSpin(p, "SpinEditAlmMngActWahlversuche", ControlX, 218, 1, 9);
-    LblAlmMngActSlash = label(p, "LblAlmMngActSlash", ControlX + 63, 220, 10, 0, QStringLiteral("/"));
+    LblAlmMngActSlash = MakeLangLabel(p, "LblAlmMngActSlash", ControlX + 63, 220, 10, 0, QStringLiteral("/"));
     SpinEditAlmMngActWahlpause = MakeRangeSpin(p, "SpinEditAlmMngActWahlpause", ControlX + 75, 218, 1, 99);
-    LblAlmMngActChanToIntXch = label(p, "LblAlmMngActChanToIntXch", RowLabelX, 160, 190, 0, lt(5721));
-    ChkLstBoxAlmMngActChanToIntXch = listBox(p, "ChkLstBoxAlmMngActChanToIntXch", 5, 180, 250, 150);
-    ButAlmMngActChanToIntXchAll =
-        MakeControl<QPushButton>(p, "ButAlmMngActChanToIntXchAll", 265, 180, 120, 25);
-    ButAlmMngActChanToIntXchAll->setText(lt(6054));
+    LblAlmMngActChanToIntXch = MakeLangLabel(p, "LblAlmMngActChanToIntXch", RowLabelX, 160, 190, 0, lt(5721));
+    ChkLstBoxAlmMngActChanToIntXch =
+        MakeControl<QListWidget>(p, "ChkLstBoxAlmMngActChanToIntXch", 5, 180, 250, 150);
+    ButAlmMngActChanToIntXchAll = button(p, "ButAlmMngActChanToIntXchAll", 265, 180, 120, lt(6054));
     p->hide();
 }
 
 void TFrameAlarmMng::buildGroupTab(QWidget* g)
 {
-    LblAlmMngAdrGruppen = label(g, "LblAlmMngAdrGruppen", 8, 5, 170, 0, lt(6030));
-    ListBoxAlmMngAdrGruppen = listBox(g, "ListBoxAlmMngAdrGruppen", 8, 25, 170, 270);
-    ButAlmMngAdrGruppeNeu = MakeControl<QPushButton>(g, "ButAlmMngAdrGruppeNeu", 8, 305, 80, 25);
-    ButAlmMngAdrGruppeNeu->setText(lt(389));
-    LblAlmMngAdrGrpMembers = label(g, "LblAlmMngAdrGrpMembers", 190, 5, 200, 0, lt(7338));
-    ListBoxAlmMngAdrGrpMembers = listBox(g, "ListBoxAlmMngAdrGrpMembers", 190, 25, 200, 270);
-    LblAlmMngAdrGrpAvailable = label(g, "LblAlmMngAdrGrpAvailable", 400, 5, 200, 0, lt(7339));
-    ListBoxAlmMngAdrGrpAvailable = listBox(g, "ListBoxAlmMngAdrGrpAvailable", 400, 25, 200, 270);
-    LblAlmMngActGrpIndexNr = label(g, "LblAlmMngActGrpIndexNr", 190, 308, 60, 0, lt(2031));
+    const bool korvo = DeviceType28Flag;
+    MakeLangLabel(g, "LblAlmMngAdrGruppen", 8, 5, 170, 0, lt(korvo ? 6903 : 6030));
+    ListBoxAlmMngAdrGruppen = MakeControl<QListWidget>(g, "ListBoxAlmMngAdrGruppen", 8, 25, 170, 270);
+    connect(button(g, "ButAlmMngAdrGruppeNeu", 8, 305, 80, lt(389)), &QPushButton::clicked, this,
+            [this] { ButAlmMngAdrGruppeNeuClick(); });
+    MakeLangLabel(g, "LblAlmMngAdrGrpMembers", 190, 5, 200, 0, lt(korvo ? 6904 : 7338));
+    ListBoxAlmMngAdrGrpMembers = MakeControl<QListWidget>(g, "ListBoxAlmMngAdrGrpMembers", 190, 25, 200, 270);
+    MakeLangLabel(g, "LblAlmMngAdrGrpAvailable", 400, 5, 200, 0, lt(korvo ? 6905 : 7339));
+    ListBoxAlmMngAdrGrpAvailable =
+        MakeControl<QListWidget>(g, "ListBoxAlmMngAdrGrpAvailable", 400, 25, 200, 270);
+    // The groups have index numbers on the Korvo only.
+    QLabel* index = MakeLangLabel(g, "LblAlmMngActGrpIndexNr", 190, 308, 60, 0, lt(2031));
     SpinEditAlmMngActGrpIndexNr = MakeRangeSpin(g, "SpinEditAlmMngActGrpIndexNr", 250, 305, 1, 99);
+    SetShown({index, SpinEditAlmMngActGrpIndexNr}, korvo);
 }
 
 bool TFrameAlarmMng::eventFilter(QObject* watched, QEvent* event)
@@ -559,31 +587,13 @@ void TFrameAlarmMng::showAddress(const AlarmAdressRec& a)
 void TFrameAlarmMng::showAction(const AlarmAdressRec& a)
 {
     SetEditBytes(EditAlmMngActName, a.Name);
-    IndexNrOld = IndexNrOld2 = a.IndexNr;
+    IndexNrOld2 = a.IndexNr;
     {
         const QSignalBlocker quiet(SpinEditAlmMngActIndexNr);
         ShowSpinValue(SpinEditAlmMngActIndexNr, a.IndexNr);
     }
-    int k = 0;
-    switch (a.KomWeg) {
-    case 1:
-        k = 1 + a.KomArt;
-        break;
-    case 2:
-        k = 5 + a.KomArt;
-        break;
-    case 3:
-        k = 7;
-        break;
-    case 4:
-        k = 8;
-        break;
-    case 5:
-        k = 9;
-        break;
-    default:
-        break;
-    }
+    const int path = a.KomWeg >= 0 && a.KomWeg <= 5 ? a.KomWeg : 0;
+    const int k = FirstPathEntry[path] + (path == 1 || path == 2 ? a.KomArt : 0);
     CmbBoxAlmMngActKomWeg->setCurrentIndex(std::clamp(k, 0, 9));
     SelectListItem(CmbBoxAlmMngActKomArt, a.KomArt);
     SetEditBytes(EditAlmMngActAdresse, a.Adresse);
@@ -670,27 +680,15 @@ void TFrameAlarmMng::StoreListBoxAlmMngAction()
     QByteArray oldName;
     const bool renamed = takeName(EditAlmMngActName, a, oldName);
     a.IndexNr = ShownSpinValue(SpinEditAlmMngActIndexNr, a.IndexNr);
-    IndexNrOld = a.IndexNr;
 
     const int k = CmbBoxAlmMngActKomWeg->currentIndex();
-    if (k == 0) {
-        a.KomWeg = 0;
+    a.KomWeg = 5;
+    while (a.KomWeg > 0 && FirstPathEntry[a.KomWeg] > k)
+        --a.KomWeg;
+    if (a.KomWeg == 1 || a.KomWeg == 2)
+        a.KomArt = k - FirstPathEntry[a.KomWeg];
+    else if (a.KomWeg != 5)
         a.KomArt = SelectedListItem(CmbBoxAlmMngActKomArt, a.KomArt);
-    } else if (k <= 4) {
-        a.KomWeg = 1;
-        a.KomArt = k - 1;
-    } else if (k <= 6) {
-        a.KomWeg = 2;
-        a.KomArt = k - 5;
-    } else if (k == 7) {
-        a.KomWeg = 3;
-        a.KomArt = SelectedListItem(CmbBoxAlmMngActKomArt, a.KomArt);
-    } else if (k == 8) {
-        a.KomWeg = 4;
-        a.KomArt = SelectedListItem(CmbBoxAlmMngActKomArt, a.KomArt);
-    } else {
-        a.KomWeg = 5;
-    }
     a.ProtTyp = a.KomWeg == 0 ? SpinEditAlmMngActComRelayDauer->value()
                               : CmbBoxAlmMngActComProtTyp->currentIndex() + 1;
 
@@ -718,17 +716,12 @@ void TFrameAlarmMng::StoreListBoxAlmMngAction()
     case 3: {
         a.MessIntervallXch = hmsSeconds(CmbBoxAlmMngActKomArt->currentText());
         a.StoreIntervallXch = hmsSeconds(CmbBoxAlmMngActComProtTyp->currentText());
-        QByteArray channels;
-        const int n = ChkLstBoxAlmMngActChanToIntXch->count();
-        int ticked = 0;
-        for (int i = 0; i < n; ++i) {
-            const QListWidgetItem* item = ChkLstBoxAlmMngActChanToIntXch->item(i);
-            if (item->checkState() == Qt::Checked) {
-                channels += ToAnsi(item->text()).left(4);
-                ++ticked;
-            }
-        }
-        a.Adresse = n > 0 && ticked == n ? QByteArray("0000") : channels;
+        const QListWidget* list = ChkLstBoxAlmMngActChanToIntXch;
+        bool all = list->count() > 0;
+        for (int i = 0; i < list->count(); ++i)
+            all = all && list->item(i)->checkState() == Qt::Checked;
+        // Every channel ticked: "0000", which takes the channels added later too.
+        a.Adresse = all ? QByteArray("0000") : CheckedChannelNumbers(list);
         break;
     }
     case 4:
@@ -772,43 +765,27 @@ void TFrameAlarmMng::CmbBoxAlmMngAdrComPfadChange(QObject* sender)
     }
     const bool komTypLayout = modemPath(path) || transmissionPath(path);
     if (path == 0) {
-        LblAlmMngAdrComTyp->setText(lt(6003));
-        setItems(CmbBoxAlmMngAdrComTyp,
+        showList(LblAlmMngAdrComTyp, lt(6003), CmbBoxAlmMngAdrComTyp,
                  DeviceType27Flag ? QStringList{"M 3-4", "M 1-2"} : QStringList{"V 1-2", "V 3-4"}, false);
-        LblAlmMngAdrComProtTyp->setText(lt(6004));
-        SetShown({LblAlmMngAdrComTyp, CmbBoxAlmMngAdrComTyp, LblAlmMngAdrComProtTyp,
-                  SpinEditAlmMngAdrComRelayDelay},
-                 true);
+        showRow(LblAlmMngAdrComProtTyp, lt(6004), SpinEditAlmMngAdrComRelayDelay);
     } else if (brixomat() && path == 6) {
-        LblAlmMngAdrComTyp->setText(lt(6035));
-        setItems(CmbBoxAlmMngAdrComTyp, backupItems(), true);
-        LblAlmMngAdrComProtTyp->setText(lt(6038));
-        LblAlmMngAdrVoiceAlarmNr->setText(lt(6307) + ": " + lt(5006));
-        SetShown({LblAlmMngAdrNr, EditAlmMngAdrNr, LblAlmMngAdrComTyp, CmbBoxAlmMngAdrComTyp,
-                  LblAlmMngAdrComProtTyp, EditAlmMngAdrVoiceQuit, LblAlmMngAdrVoiceAlarmNr,
-                  SpinEditAlmMngAdrVoiceAlarmNr},
-                 true);
+        SetShown({LblAlmMngAdrNr, EditAlmMngAdrNr}, true);
+        showList(LblAlmMngAdrComTyp, lt(6035), CmbBoxAlmMngAdrComTyp, backupItems(), true);
+        showRow(LblAlmMngAdrComProtTyp, lt(6038), EditAlmMngAdrVoiceQuit);
+        showRow(LblAlmMngAdrVoiceAlarmNr, lt(6307) + ": " + lt(5006), SpinEditAlmMngAdrVoiceAlarmNr);
     } else if (modemPath(path)) {
-        LblAlmMngAdrComTyp->setText(lt(5052));
-        setItems(CmbBoxAlmMngAdrComTyp, {"Modem passive", "Modem active", lt(6008), lt(6009), lt(6010)},
-                 true);
-        LblAlmMngAdrComProtTyp->setText(lt(439));
-        setItems(CmbBoxAlmMngAdrComProtTyp, {"Text", lt(6012)}, true);
-        LblAlmMngAdrVoiceAlarmNr->setText(lt(6035));
-        SetShown({LblAlmMngAdrNr, EditAlmMngAdrNr, LblAlmMngAdrComTyp, CmbBoxAlmMngAdrComTyp,
-                  LblAlmMngAdrComProtTyp, CmbBoxAlmMngAdrComProtTyp, LblAlmMngAdrVoiceAlarmNr,
-                  CmbBoxAlmMngAdrOnlyBackupAlarm},
-                 true);
+        SetShown({LblAlmMngAdrNr, EditAlmMngAdrNr}, true);
+        showList(LblAlmMngAdrComTyp, lt(5052), CmbBoxAlmMngAdrComTyp,
+                 {"Modem passive", "Modem active", lt(6008), lt(6009), lt(6010)}, true);
+        showList(LblAlmMngAdrComProtTyp, lt(439), CmbBoxAlmMngAdrComProtTyp, {"Text", lt(6012)}, true);
+        showRow(LblAlmMngAdrVoiceAlarmNr, lt(6035), CmbBoxAlmMngAdrOnlyBackupAlarm);
     } else if (transmissionPath(path)) {
-        LblAlmMngAdrComTyp->setText(lt(6053) + " (" + lt(6041) + ")");
-        setItems(CmbBoxAlmMngAdrComTyp, levelItems(), false);
-        SetShown({LblAlmMngAdrComTyp, CmbBoxAlmMngAdrComTyp}, true);
+        showList(LblAlmMngAdrComTyp, lt(6053) + " (" + lt(6041) + ")", CmbBoxAlmMngAdrComTyp, levelItems(),
+                 false);
         // The GPRS paths have the level only.
-        if (path == 3 || (brixomat() && path == 5)) {
-            LblAlmMngAdrComProtTyp->setText(lt(6040));
-            setItems(CmbBoxAlmMngAdrComProtTyp, {lt(6041), "Alarm message"}, false);
-            SetShown({LblAlmMngAdrComProtTyp, CmbBoxAlmMngAdrComProtTyp}, true);
-        }
+        if (path == 3 || (brixomat() && path == 5))
+            showList(LblAlmMngAdrComProtTyp, lt(6040), CmbBoxAlmMngAdrComProtTyp, {lt(6041), "Alarm message"},
+                     false);
     }
     if (komTypLayout)
         CmbBoxAlmMngAdrComTypChange(nullptr);
@@ -832,16 +809,10 @@ void TFrameAlarmMng::CmbBoxAlmMngAdrComTypChange(QObject* sender)
     SpinEditAlmMngAdrVoiceAlarmNr->setVisible(modem && brixomat() && path == 6);
 }
 
-void TFrameAlarmMng::setDeviceItems(const QByteArray& lines)
-{
-    setItems(CmbBoxAlmMngActDeviceName, linesOf(lines), true);
-}
-
 void TFrameAlarmMng::CmbBoxAlmMngActKomWegChange(QObject* sender)
 {
     if (sender)
         PageAnyParameterChange(sender);
-    LblAlmMngActNameIndex->setText(lt(500) + "  /  " + lt(2031));
     PanelAlmMngAction->setUpdatesEnabled(false);
     SetShown({LblAlmMngActKomArt, CmbBoxAlmMngActKomArt, LblAlmMngActComProtTypDauer,
               CmbBoxAlmMngActComProtTyp, SpinEditAlmMngActComRelayDauer, LblAlmMngActAdresse,
@@ -861,29 +832,19 @@ void TFrameAlarmMng::CmbBoxAlmMngActKomWegChange(QObject* sender)
     };
     const auto address = [this] { SetShown({LblAlmMngActAdresse, EditAlmMngActAdresse}, true); };
     const auto device = [this](int textId, const QByteArray& lines) {
-        LblAlmMngActDeviceName->setText(textId ? lt(textId) : lt(7312));
-        setDeviceItems(lines);
-        SetShown({LblAlmMngActDeviceName, CmbBoxAlmMngActDeviceName}, true);
+        showList(LblAlmMngActDeviceName, lt(textId), CmbBoxAlmMngActDeviceName, linesOf(lines), true);
     };
     switch (k) {
     case 0:
-        LblAlmMngActKomArt->setText(lt(6003));
-        setItems(CmbBoxAlmMngActKomArt, korvoOutputs(), true);
-        LblAlmMngActComProtTypDauer->setText(lt(6004));
-        SetShown({LblAlmMngActKomArt, CmbBoxAlmMngActKomArt, LblAlmMngActComProtTypDauer,
-                  SpinEditAlmMngActComRelayDauer},
-                 true);
+        showList(LblAlmMngActKomArt, lt(6003), CmbBoxAlmMngActKomArt, korvoOutputs(), true);
+        showRow(LblAlmMngActComProtTypDauer, lt(6004), SpinEditAlmMngActComRelayDauer);
         break;
     case 1:
     case 2:
     case 3:
         address();
-        LblAlmMngActComProtTypDauer->setText(lt(6723));
-        setItems(CmbBoxAlmMngActComProtTyp, {"Text"}, false);
-        LblAlmMngActSMSPrefix->setText(lt(6018));
-        SetShown({LblAlmMngActComProtTypDauer, CmbBoxAlmMngActComProtTyp, LblAlmMngActSMSPrefix,
-                  EditAlmMngActSMSPrefix},
-                 true);
+        showList(LblAlmMngActComProtTypDauer, lt(6723), CmbBoxAlmMngActComProtTyp, {"Text"}, false);
+        showRow(LblAlmMngActSMSPrefix, lt(6018), EditAlmMngActSMSPrefix);
         device(6802, IPDeviceNames);
         break;
     case 4:
@@ -897,48 +858,34 @@ void TFrameAlarmMng::CmbBoxAlmMngActKomWegChange(QObject* sender)
         if (k == 6 && CmbBoxAlmMngActDeviceName->currentText().startsWith(QStringLiteral("Satellite - ")))
             CmbBoxAlmMngActKomWeg->setCurrentIndex(5);
         if (CmbBoxAlmMngActKomWeg->currentIndex() == 6) {
-            LblAlmMngActComProtTypDauer->setText(lt(6053) + " (" + lt(6041) + ")");
-            setItems(CmbBoxAlmMngActComProtTyp, levelItems(), true);
+            showList(LblAlmMngActComProtTypDauer, lt(6053) + " (" + lt(6041) + ")", CmbBoxAlmMngActComProtTyp,
+                     levelItems(), true);
             CmbBoxAlmMngActComProtTyp->move(ControlX, 98);
             LblAlmMngActComProtTypDauer->move(RowLabelX, 96);
-            SetShown({LblAlmMngActComProtTypDauer, CmbBoxAlmMngActComProtTyp}, true);
         }
         break;
     case 7:
-        LblAlmMngActKomArt->setText(lt(5158));
-        LblAlmMngActComProtTypDauer->setText(lt(5159));
-        setItems(CmbBoxAlmMngActKomArt, intervalItems(), false);
-        setItems(CmbBoxAlmMngActComProtTyp, intervalItems(), false);
+        showList(LblAlmMngActKomArt, lt(5158), CmbBoxAlmMngActKomArt, intervalItems(), false);
+        showList(LblAlmMngActComProtTypDauer, lt(5159), CmbBoxAlmMngActComProtTyp, intervalItems(), false);
         CmbBoxAlmMngActKomArt->move(265, 240);
         CmbBoxAlmMngActComProtTyp->move(265, 290);
         ensureChannelsExisting();
-        SetShown({LblAlmMngActKomArt, CmbBoxAlmMngActKomArt, LblAlmMngActComProtTypDauer,
-                  CmbBoxAlmMngActComProtTyp, LblAlmMngActChanToIntXch, ChkLstBoxAlmMngActChanToIntXch,
-                  ButAlmMngActChanToIntXchAll},
+        SetShown({LblAlmMngActChanToIntXch, ChkLstBoxAlmMngActChanToIntXch, ButAlmMngActChanToIntXchAll},
                  true);
         break;
     case 8:
         address();
         dialling();
-        LblAlmMngActKomArt->setText(lt(6907) + " (" + lt(6300) + ")");
-        setItems(CmbBoxAlmMngActKomArt, backupItems(), true);
-        LblAlmMngActComProtTypDauer->setText(lt(6307));
-        {
-            QStringList seq;
-            for (int i = 1; i <= 59; ++i)
-                seq << lt(5006) + " " + QString::number(i);
-            setItems(CmbBoxAlmMngActComProtTyp, seq, false);
-        }
-        LblAlmMngActSMSPrefix->setText(lt(6038));
-        SetShown({LblAlmMngActKomArt, CmbBoxAlmMngActKomArt, LblAlmMngActComProtTypDauer,
-                  CmbBoxAlmMngActComProtTyp, LblAlmMngActSMSPrefix, EditAlmMngActSMSPrefix},
+        showList(LblAlmMngActKomArt, lt(6907) + " (" + lt(6300) + ")", CmbBoxAlmMngActKomArt, backupItems(),
                  true);
+        showList(LblAlmMngActComProtTypDauer, lt(6307), CmbBoxAlmMngActComProtTyp, announcementItems(),
+                 false);
+        showRow(LblAlmMngActSMSPrefix, lt(6038), EditAlmMngActSMSPrefix);
         break;
     case 9:
-        device(0, IPExternDevNames);
-        LblAlmMngActComProtTypDauer->setText(lt(6808));
-        setItems(CmbBoxAlmMngActComProtTyp, linesOf(IPTransmissionNames), true);
-        SetShown({LblAlmMngActComProtTypDauer, CmbBoxAlmMngActComProtTyp}, true);
+        device(7312, IPExternDevNames);
+        showList(LblAlmMngActComProtTypDauer, lt(6808), CmbBoxAlmMngActComProtTyp,
+                 linesOf(IPTransmissionNames), true);
         break;
     default:
         break;
@@ -965,13 +912,6 @@ void TFrameAlarmMng::intervalRule()
     }
 }
 
-void TFrameAlarmMng::CmbBoxAlmMngActKomArtChange(QObject* sender)
-{
-    if (sender)
-        PageAnyParameterChange(sender);
-    intervalRule();
-}
-
 void TFrameAlarmMng::CmbBoxAlmMngActComProtTypChange(QObject* sender)
 {
     if (sender)
@@ -992,8 +932,7 @@ void TFrameAlarmMng::CmbBoxAlmMngActDeviceNameChange(QObject* sender)
 
 void TFrameAlarmMng::ButAlmMngActChanToIntXchAllClick()
 {
-    for (int i = 0; i < ChkLstBoxAlmMngActChanToIntXch->count(); ++i)
-        ChkLstBoxAlmMngActChanToIntXch->item(i)->setCheckState(Qt::Checked);
+    CheckAllListItems(ChkLstBoxAlmMngActChanToIntXch);
     ChkLstBoxAlmMngActChanToIntXch->setFocus();
     PageAnyParameterChange(ChkLstBoxAlmMngActChanToIntXch);
 }
@@ -1039,14 +978,9 @@ void TFrameAlarmMng::ButAlmMngAdressenNeuClick()
             ListBoxAlmMngAdressenClick();
             return;
         }
-    AlarmAdressRec a;
+    AlarmAdressRec a =
+        NewAlarmAddress(korvo, korvo ? freeIndex(AlarmAdressArray, &AlarmAdressRec::IndexNr) : 0);
     a.Name = name;
-    a.IndexNr = korvo ? freeIndex(AlarmAdressArray, &AlarmAdressRec::IndexNr) : 0;
-    a.KomWeg = korvo ? 0 : 1;
-    a.KomArt = korvo ? 0 : 2;
-    a.Repeats = 3;
-    a.RepPause = 3;
-    a.VoiceAlarmNr = 1;
     AlarmAdressArray.append(a);
     ShownAdr = -1;
     FillListBoxAlmMngAdressen(int(AlarmAdressArray.size()) - 1);
@@ -1069,21 +1003,13 @@ void TFrameAlarmMng::ListBoxAlmMngAdressenKeyUp(int key)
 void TFrameAlarmMng::deleteAddress(int idx)
 {
     const QByteArray name = AlarmAdressArray[idx].Name;
-    const QString ask = german() ? "Möchten Sie wirklich die Aktion " + FromAnsi(name) + " löschen?"
-                                 : "Do you really wish to delete the action " + FromAnsi(name) + "?";
-    if (MessageDlgLang(ask, mtConfirmation, mbYes | mbNo | mbCancel, 0) != mrYes)
+    if (!confirmDelete(name, false))
         return;
     AlarmAdressArray.remove(idx);
     ShownAdr = -1;
     paramsChanged();
-    removeMembers(name);
-    const QList<TAlarmTargetUse> uses = AlarmAddressRemoved(idx);
-    if (DeviceType28Flag) {
-        if (!uses.isEmpty())
-            MessageDlgLang(FromAnsi(AlarmTargetUseLines(uses, name, false)), mtWarning, mbOK, 0);
-    } else {
-        MessageDlgLang(lt(6043) + " " + FromAnsi(AnsiUpperCase(name)), mtWarning, mbOK, 0);
-    }
+    renameMembers(name, QByteArray());
+    reportRemoved(AlarmAddressRemoved(idx), name, false);
     FillListBoxAlmMngAdressen(idx);
     FillListBoxAlmMngAdrGruppen(-1);
 }
@@ -1121,7 +1047,7 @@ void TFrameAlarmMng::ListBoxAlmMngAdrGruppenClick()
     const AlarmGroupRec& g = AlarmGroupArray[row];
     ListBoxAlmMngAdrGrpMembers->clear();
     ListBoxAlmMngAdrGrpMembers->addItems(linesOf(g.Adressen));
-    IndexNrGrpOld = IndexNrGrpOld2 = g.IndexNrGrp;
+    IndexNrGrpOld2 = g.IndexNrGrp;
     {
         const QSignalBlocker quiet(SpinEditAlmMngActGrpIndexNr);
         ShowSpinValue(SpinEditAlmMngActGrpIndexNr, g.IndexNrGrp);
@@ -1180,10 +1106,8 @@ void TFrameAlarmMng::ButAlmMngAdrGruppeNeuClick()
             FillListBoxAlmMngAdrGruppen(i);
             return;
         }
-    AlarmGroupRec g;
-    g.Name = name;
-    g.IndexNrGrp = korvo ? freeIndex(AlarmGroupArray, &AlarmGroupRec::IndexNrGrp) : 1;
-    AlarmGroupArray.append(g);
+    AlarmGroupArray.append(
+        {.Name = name, .IndexNrGrp = korvo ? freeIndex(AlarmGroupArray, &AlarmGroupRec::IndexNrGrp) : 1});
     paramsChanged();
     FillListBoxAlmMngAdrGruppen(int(AlarmGroupArray.size()) - 1);
 }
@@ -1199,18 +1123,12 @@ void TFrameAlarmMng::ListBoxAlmMngAdrGruppenKeyUp(int key)
 void TFrameAlarmMng::deleteGroup(int idx)
 {
     const QByteArray name = AlarmGroupArray[idx].Name;
-    const QString ask = german() ? "Möchten Sie wirklich die Aktionsgruppe " + FromAnsi(name) + " löschen?"
-                                 : "Do you really wish to delete the action group " + FromAnsi(name) + "?";
-    if (MessageDlgLang(ask, mtWarning, mbYes | mbNo | mbCancel, 0) != mrYes)
+    if (!confirmDelete(name, true))
         return;
     AlarmGroupArray.remove(idx);
     ShownGrp = -1;
     paramsChanged();
-    const QList<TAlarmTargetUse> uses = AlarmGroupRemoved(idx);
-    if (!DeviceType28Flag)
-        MessageDlgLang(lt(6043) + " " + FromAnsi(AnsiUpperCase(name)), mtWarning, mbOK, 0);
-    else if (!uses.isEmpty())
-        MessageDlgLang(FromAnsi(AlarmTargetUseLines(uses, name, true)), mtWarning, mbOK, 0);
+    reportRemoved(AlarmGroupRemoved(idx), name, true);
     ListBoxAlmMngAdrGruppen->setCurrentRow(std::min(idx, int(AlarmGroupArray.size()) - 1));
 }
 

@@ -27,9 +27,7 @@ public:
     // The 4-character numbers of the tree's channels, built when first needed.
     QByteArray ChannelsExisting;
     bool ChannelsExistingBuilt = false;
-    int IndexNrOld = 0;
     int IndexNrOld2 = 0;
-    int IndexNrGrpOld = 0;
     int IndexNrGrpOld2 = 0;
     // The records the panels show (-1: none); stores go there.
     int ShownAdr = -1;
@@ -65,7 +63,6 @@ public:
 
     // Action panel (Korvo)
     QWidget* PanelAlmMngAction = nullptr;
-    QLabel* LblAlmMngActNameIndex = nullptr;
     QLineEdit* EditAlmMngActName = nullptr;
     QSpinBox* SpinEditAlmMngActIndexNr = nullptr;
     QComboBox* CmbBoxAlmMngActKomWeg = nullptr;
@@ -89,14 +86,9 @@ public:
     QPushButton* ButAlmMngActChanToIntXchAll = nullptr;
 
     // Groups
-    QLabel* LblAlmMngAdrGruppen = nullptr;
     QListWidget* ListBoxAlmMngAdrGruppen = nullptr;
-    QPushButton* ButAlmMngAdrGruppeNeu = nullptr;
-    QLabel* LblAlmMngAdrGrpMembers = nullptr;
     QListWidget* ListBoxAlmMngAdrGrpMembers = nullptr;
-    QLabel* LblAlmMngAdrGrpAvailable = nullptr;
     QListWidget* ListBoxAlmMngAdrGrpAvailable = nullptr;
-    QLabel* LblAlmMngActGrpIndexNr = nullptr;
     QSpinBox* SpinEditAlmMngActGrpIndexNr = nullptr;
 
     // Handlers; sender nullptr: called while the page is filled.
@@ -109,7 +101,7 @@ public:
     void CmbBoxAlmMngAdrComPfadChange(QObject* sender);
     void CmbBoxAlmMngAdrComTypChange(QObject* sender);
     void CmbBoxAlmMngActKomWegChange(QObject* sender);
-    void CmbBoxAlmMngActKomArtChange(QObject* sender);
+    // Either interval list of the interval action (the kind list's place).
     void CmbBoxAlmMngActComProtTypChange(QObject* sender);
     void CmbBoxAlmMngActDeviceNameChange(QObject* sender);
     void ButAlmMngActChanToIntXchAllClick();
@@ -145,8 +137,6 @@ private:
     void intervalRule();
     void fillAvailable();
     void ensureChannelsExisting();
-    // Fills a device list with new items, keeping its position.
-    void setDeviceItems(const QByteArray& lines);
     // A name taken back from its edit: refused (false, the edit shows the old
     // name again) when empty or the name of a listed record.
     bool takeName(QLineEdit* edit, AlarmAdressRec& a, QByteArray& oldName);

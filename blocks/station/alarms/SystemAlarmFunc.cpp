@@ -56,6 +56,14 @@ const TParamSpec<A> BrixomatAdrParams[] = {
 const TParamSpec<A> ZelvaneBackup[] = {
     {.Nr = 10, .Tag = TagUInt16,    .Field = &A::OnlyBackupAlarm},
 };
+
+// A group stores its members as their positions among the addresses.
+using G = AlarmGroupRec;
+const TParamSpec<G> GroupParams[] = {
+    {.Nr = 2, .Tag = TagStringNul, .Field = &G::Name,       .TextIn = TTextIn::Trimmed},
+    {.Nr = 3, .Tag = TagStringNul, .Field = &G::Adressen,   .Out = [](const G& g) { return ParamVariant(AlarmGroupMemberBytes(g)); }},
+    {.Nr = 4, .Tag = TagUInt16,    .Field = &G::IndexNrGrp, .When = OnFamily28},
+};
 // clang-format on
 
 TParamTable<A> adrParams(const TLoggerFamily& family)
@@ -65,19 +73,6 @@ TParamTable<A> adrParams(const TLoggerFamily& family)
     static const std::vector<TParamSpec<A>> zelvane =
         JoinedParamTables<A>({TParamTable<A>(BrixomatAdrParams).first(8), ZelvaneBackup});
     return OnFamily27(family) ? TParamTable<A>(zelvane) : TParamTable<A>(BrixomatAdrParams);
-}
-
-// A record as the reader creates it, before the values read.
-AlarmAdressRec readDefaults(const TLoggerFamily& family)
-{
-    AlarmAdressRec a;
-    a.IndexNr = 1;
-    a.KomWeg = OnFamily28(family) ? 0 : 1;
-    a.KomArt = OnFamily28(family) ? 0 : 2;
-    a.Repeats = 3;
-    a.RepPause = 3;
-    a.VoiceAlarmNr = 1;
-    return a;
 }
 
 QByteArray addressNames()
@@ -227,7 +222,7 @@ void TSystemAlarmFunc::ReadParamsAdresse(const TReadParam& p, int Idx)
         return;
     if (AlarmAdressArray.size() < Idx) {
         AlarmAdressArray.resize(Idx);
-        AlarmAdressArray[Idx - 1] = readDefaults(p.Family);
+        AlarmAdressArray[Idx - 1] = NewAlarmAddress(OnFamily28(p.Family), 1);
     }
     // Both older families take 11 as the backup flag.
     TReadParam q = p;
@@ -245,14 +240,8 @@ void TSystemAlarmFunc::ReadParamsAdrGrp(const TReadParam& p, int Idx)
         return;
     if (AlarmGroupArray.size() < Idx)
         AlarmGroupArray.resize(Idx);
-    AlarmGroupRec& g = AlarmGroupArray[Idx - 1];
     try {
-        if (p.Nr == 2)
-            g.Name = TrimBytes(p.Value.toString());
-        else if (p.Nr == 3)
-            g.Adressen = p.Value.toString();
-        else if (p.Nr == 4 && OnFamily28(p.Family))
-            g.IndexNrGrp = p.Value.toInt32();
+        ReadParamTable(p, AlarmGroupArray[Idx - 1], GroupParams);
     } catch (const ParamConversionError&) {
     }
 }
@@ -288,20 +277,26 @@ int32_t TSystemAlarmFunc::AdresseKomWeg(int Idx) const
 
 void TSystemAlarmFunc::WriteParamsAdresse(TParamSink& out, int Idx) const
 {
-    if (Idx < 0 || Idx >= AlarmAdressArray.size())
-        return;
-    WriteParamTable(out, AlarmAdressArray[Idx], adrParams(out.Family));
+    if (Idx >= 0 && Idx < AlarmAdressArray.size())
+        WriteParamTable(out, AlarmAdressArray[Idx], adrParams(out.Family));
 }
 
 void TSystemAlarmFunc::WriteParamsAdrGrp(TParamSink& out, int Idx) const
 {
-    if (Idx < 0 || Idx >= AlarmGroupArray.size())
-        return;
-    const AlarmGroupRec& g = AlarmGroupArray[Idx];
-    out.WriteParam(2, TagStringNul, ParamVariant(g.Name));
-    out.WriteParam(3, TagStringNul, ParamVariant(AlarmGroupMemberBytes(g)));
-    if (OnFamily28(out.Family))
-        out.WriteParam(4, TagUInt16, ParamVariant(int(g.IndexNrGrp)));
+    if (Idx >= 0 && Idx < AlarmGroupArray.size())
+        WriteParamTable(out, AlarmGroupArray[Idx], GroupParams);
+}
+
+AlarmAdressRec NewAlarmAddress(bool korvo, int32_t indexNr)
+{
+    AlarmAdressRec a;
+    a.IndexNr = indexNr;
+    a.KomWeg = korvo ? 0 : 1;
+    a.KomArt = korvo ? 0 : 2;
+    a.Repeats = 3;
+    a.RepPause = 3;
+    a.VoiceAlarmNr = 1;
+    return a;
 }
 
 QByteArray AlarmGroupMemberBytes(const AlarmGroupRec& group)

@@ -46,6 +46,9 @@ public:
 // names are empty) from the instance numbers and the current name lists.
 void RestoreAlarmInstanzNames();
 
+// A new address, or action on Korvo, before its values are set or read.
+AlarmAdressRec NewAlarmAddress(bool korvo, int32_t indexNr);
+
 // The member bytes of a group: the 1-based positions of its members'
 // names among the addresses, in the group's order. Names matching no
 // address, and positions a byte cannot hold, are left out.

@@ -103,13 +103,10 @@ int32_t interfaceTypIdx(const TFuncObj* f)
 
 // ---- station (1) ----
 
-void stationRules(TIPCommCheck& c)
+void stationRules(TIPCommCheck& c, const TSystemFunc& station)
 {
-    const auto* station = dynamic_cast<const TSystemFunc*>(c.Block);
-    if (!station)
-        return;
     const char* control = "CmbBoxSystemMirroringTransmissionName";
-    const QByteArray& mirror = station->MirroringTransmissionName;
+    const QByteArray& mirror = station.MirroringTransmissionName;
     if (!mirror.startsWith("---")) {
         if (mirror.isEmpty() || !IPNameListed(IPTransmissionNames, mirror)) {
             c.Finding(subst1(6930, mirror), control);
@@ -164,76 +161,64 @@ bool deviceHasMaintenanceWindow(const QByteArray& device)
     return false;
 }
 
-void deviceRules(TIPCommCheck& c)
+void deviceRules(TIPCommCheck& c, const TSystemIPDFunc& d)
 {
-    const auto* d = dynamic_cast<const TSystemIPDFunc*>(c.Block);
-    if (!d)
-        return;
-    const QByteArray& name = d->Name;
+    const QByteArray& name = d.Name;
     CheckDuplicateNameIndex(c, name, IPDeviceNames, "EditIPDName", "SpinEditIPDIndexNr", IPDeviceIndexNrs,
-                            d->IndexNr);
-    const QByteArray& iface = d->InterfaceName;
-    if (iface.isEmpty() || !IPNameListed(IPInterfaceNames, iface)) {
-        c.Finding(MissingReferenceText('I', iface, 'D', name), "CmbBoxInterfaceName");
-    } else {
+                            d.IndexNr);
+    const QByteArray& iface = d.InterfaceName;
+    if (!MissingReference(c, IPInterfaceNames, iface, 'I', 'D', name, "CmbBoxInterfaceName")) {
         const int n = interfaceTypIdx(IPBlockNamed(TypIPInterface, iface));
         if (n >= 1 && n <= 3)
             CheckInterfaceUse(c, n, iface, name, "CmbBoxInterfaceName");
     }
-    if (!c.HasFinding() && d->DeviceTyp != IPDeviceLAN && d->DeviceTyp != IPDeviceUnspecific &&
+    if (!c.HasFinding() && d.DeviceTyp != IPDeviceLAN && d.DeviceTyp != IPDeviceUnspecific &&
         !deviceHasMaintenanceWindow(name))
         c.Finding(text(6810) + " " + text(6935), "CmbBoxDeviceTyp", 3);
 }
 
 // ---- connection (224) ----
 
-void connectionRules(TIPCommCheck& c)
+void connectionRules(TIPCommCheck& c, const TSystemIPCFunc& k)
 {
-    const auto* k = dynamic_cast<const TSystemIPCFunc*>(c.Block);
-    if (!k)
-        return;
-    CheckDuplicateNameIndex(c, k->Name, IPConnectionNames, "EditIPCName", "SpinEditIPCIndexNr",
-                            IPConnectionIndexNrs, k->IndexNr);
-    if (k->DeviceName.isEmpty() || !IPNameListed(IPDeviceNames, k->DeviceName))
-        c.Finding(MissingReferenceText('D', k->DeviceName, 'C', k->Name), "CmbBoxDeviceName");
-    if (k->ConnectionType == IPConnectionLAN && k->LANProxyUsed == 1 && k->PxyHTTPAdr.isEmpty())
+    CheckDuplicateNameIndex(c, k.Name, IPConnectionNames, "EditIPCName", "SpinEditIPCIndexNr",
+                            IPConnectionIndexNrs, k.IndexNr);
+    MissingReference(c, IPDeviceNames, k.DeviceName, 'D', 'C', k.Name, "CmbBoxDeviceName");
+    if (k.ConnectionType == IPConnectionLAN && k.LANProxyUsed == 1 && k.PxyHTTPAdr.isEmpty())
         c.Finding("Proxy: HTTP " + text(6850) + " " + text(6935), "EditPxyHTTPAdr", 2);
-    if (k->ConnectionType == IPConnectionLAN && k->LANIPAdrDynDHCP == 0 && k->LANPriDNSServer.isEmpty() &&
+    if (k.ConnectionType == IPConnectionLAN && k.LANIPAdrDynDHCP == 0 && k.LANPriDNSServer.isEmpty() &&
         LanNoDnsConnection.isEmpty())
-        LanNoDnsConnection = k->Name;
+        LanNoDnsConnection = k.Name;
 }
 
 // ---- server (225) ----
 
-void serverRules(TIPCommCheck& c)
+void serverRules(TIPCommCheck& c, const TSystemIPSFunc& s)
 {
-    const auto* s = dynamic_cast<const TSystemIPSFunc*>(c.Block);
-    if (!s)
-        return;
-    CheckDuplicateNameIndex(c, s->Name, IPServerNames, "EditIPSName", "SpinEditIPSIndexNr", IPServerIndexNrs,
-                            s->IndexNr);
-    if (s->ServerType == IPServerSocket && s->SocketIPPort == 0)
+    CheckDuplicateNameIndex(c, s.Name, IPServerNames, "EditIPSName", "SpinEditIPSIndexNr", IPServerIndexNrs,
+                            s.IndexNr);
+    if (s.ServerType == IPServerSocket && s.SocketIPPort == 0)
         c.Finding(subst1(5871, " Socket: " + text(5053)), "EditSocketIPAdr");
-    if (s->ServerType == IPServerHTTP || s->ServerType == IPServerHTTPS) {
-        if (s->HTTPDataScript.isEmpty() && s->HTTPCommandScript.isEmpty()) {
+    if (s.ServerType == IPServerHTTP || s.ServerType == IPServerHTTPS) {
+        if (s.HTTPDataScript.isEmpty() && s.HTTPCommandScript.isEmpty()) {
             c.Finding(text(6806) + " - " + c.Caption("TabSheetIPSHTTPScript") + ":  " +
                           c.Caption("LblHTTPDataScript") + text(6935),
                       "EditHTTPDataScript");
-        } else if (s->HTTPBasicAuthentication == 1) {
+        } else if (s.HTTPBasicAuthentication == 1) {
             const QByteArray head = text(6806) + " HTTP(S) - " + text(6824) + ":  ";
-            if (s->HTTPUsername.isEmpty())
+            if (s.HTTPUsername.isEmpty())
                 c.Finding(head + text(6728) + text(6935), "EditHTTPUsername");
-            else if (s->HTTPPassword.isEmpty())
+            else if (s.HTTPPassword.isEmpty())
                 c.Finding(head + text(5712) + text(6935), "EditHTTPPassword");
         }
     }
-    if (s->ServerType == IPServerMQTT || s->ServerType == IPServerMQTTS) {
+    if (s.ServerType == IPServerMQTT || s.ServerType == IPServerMQTTS) {
         if (AServerIsMQTT.isEmpty())
-            AServerIsMQTT = s->Name;
-        if (s->MQTTBasicAuthentication == 1) {
-            if (s->MQTTUsername.isEmpty())
+            AServerIsMQTT = s.Name;
+        if (s.MQTTBasicAuthentication == 1) {
+            if (s.MQTTUsername.isEmpty())
                 c.Finding(text(6806) + " MQTT(S):  " + text(6728) + text(6935), "EditMQTTUsername");
-            else if (s->MQTTPrivateKey.isEmpty())
+            else if (s.MQTTPrivateKey.isEmpty())
                 c.Finding(text(6806) + " MQTT(S):  Private key is missing", "EditMQTTPrivateKey");
         }
     }
@@ -290,44 +275,32 @@ bool hostEndsWithoutDigit(const QByteArray& host)
     return last < '0' || last > '9';
 }
 
-void transmissionRules(TIPCommCheck& c)
+void transmissionRules(TIPCommCheck& c, const TSystemIPTFunc& t)
 {
-    const auto* t = dynamic_cast<const TSystemIPTFunc*>(c.Block);
-    if (!t)
-        return;
     QByteArray note;
     const char* noteControl = nullptr;
-    CheckDuplicateNameIndex(c, t->Name, IPTransmissionNames, "EditIPTName", "SpinEditIPTIndexNr",
-                            IPTransmissionIndexNrs, t->IndexNr);
-    if (t->ConnectionName1.isEmpty() || !IPNameListed(IPConnectionNames, t->ConnectionName1)) {
-        c.Finding(MissingReferenceText('C', t->ConnectionName1, 'T', t->Name), "CmbBoxConnection1");
+    CheckDuplicateNameIndex(c, t.Name, IPTransmissionNames, "EditIPTName", "SpinEditIPTIndexNr",
+                            IPTransmissionIndexNrs, t.IndexNr);
+    const auto missing = [&c, &t](const QByteArray& names, const QByteArray& name, char letter,
+                                  const char* control, bool required) {
+        return MissingReference(c, names, name, letter, 'T', t.Name, control, required);
+    };
+    if (missing(IPConnectionNames, t.ConnectionName1, 'C', "CmbBoxConnection1", true) ||
+        missing(IPConnectionNames, t.ConnectionName2, 'C', "CmbBoxConnection2", false) ||
+        missing(IPServerNames, t.ServerName1, 'S', "CmbBoxServer1", true) ||
+        missing(IPServerNames, t.ServerName2, 'S', "CmbBoxServer2", false) ||
+        missing(IPServerNames, t.ServerName3, 'S', "CmbBoxServer3", false) ||
+        missing(IPServerNames, t.ServerName4, 'S', "CmbBoxServer4", false))
         return;
-    }
-    if (!t->ConnectionName2.isEmpty() && !IPNameListed(IPConnectionNames, t->ConnectionName2)) {
-        c.Finding(MissingReferenceText('C', t->ConnectionName2, 'T', t->Name), "CmbBoxConnection2");
-        return;
-    }
-    if (t->ServerName1.isEmpty() || !IPNameListed(IPServerNames, t->ServerName1)) {
-        c.Finding(MissingReferenceText('S', t->ServerName1, 'T', t->Name), "CmbBoxServer1");
-        return;
-    }
-    const std::pair<const QByteArray*, const char*> further[] = {{&t->ServerName2, "CmbBoxServer2"},
-                                                                 {&t->ServerName3, "CmbBoxServer3"},
-                                                                 {&t->ServerName4, "CmbBoxServer4"}};
-    for (const auto& [name, control] : further)
-        if (!name->isEmpty() && !IPNameListed(IPServerNames, *name)) {
-            c.Finding(MissingReferenceText('S', *name, 'T', t->Name), control);
-            return;
-        }
 
-    if (const TSystemIPSFunc* s1 = IPServerBlockNamed(t->ServerName1)) {
-        transmissionServerRules(c, *t, *s1, t->ServerName1, " 1 :  ", &ContainsLetter);
+    if (const TSystemIPSFunc* s1 = IPServerBlockNamed(t.ServerName1)) {
+        transmissionServerRules(c, t, *s1, t.ServerName1, " 1 :  ", &ContainsLetter);
         const QByteArray ack = AnsiUpperCase(s1->HTTPACKScript);
         auto emptyOrAck = [&ack](const QByteArray& s) { return s.isEmpty() || AnsiUpperCase(s) == ack; };
         if (!c.HasFinding() && isJx3netScript(s1->HTTPACKScript) && emptyOrAck(s1->HTTPDataScript) &&
             emptyOrAck(s1->HTTPAlarmScript) && emptyOrAck(s1->HTTPCommandScript) &&
             AnsiUpperCase(s1->HTTPConfigScript) == ack && AnsiUpperCase(s1->HTTPFirmwareScript) == ack &&
-            AnsiUpperCase(s1->HTTPExtDataScript) == ack && t->DataFormat != IPTFormatZAVML) {
+            AnsiUpperCase(s1->HTTPExtDataScript) == ack && t.DataFormat != IPTFormatZAVML) {
             note = text(6050) + " - " + text(6723) + ":  " +
                    "Use ZAV-ML format for full functionality with a Jx3 net Server";
             noteControl = "CmbBoxDataFormat";
@@ -335,20 +308,20 @@ void transmissionRules(TIPCommCheck& c)
     }
     if (c.HasFinding())
         return;
-    if (const TSystemIPSFunc* s2 = IPServerBlockNamed(t->ServerName2); s2 && !t->ServerName2.isEmpty())
-        transmissionServerRules(c, *t, *s2, t->ServerName2, " 2 :  ", &hostEndsWithoutDigit);
-    if (!c.HasFinding() && t->DataFormat != IPTFormatCustom) {
-        if (t->DataChanToSend.isEmpty())
+    if (const TSystemIPSFunc* s2 = IPServerBlockNamed(t.ServerName2); s2 && !t.ServerName2.isEmpty())
+        transmissionServerRules(c, t, *s2, t.ServerName2, " 2 :  ", &hostEndsWithoutDigit);
+    if (!c.HasFinding() && t.DataFormat != IPTFormatCustom) {
+        if (t.DataChanToSend.isEmpty())
             CheckChannelList(c, TypIPTransmission, {});
-        else if (t->DataFormat == IPTFormatZAVML && ZMLExchangeIDsActive)
-            CheckExchangeIDs(c, t->DataChanToSendZMLxchID);
+        else if (t.DataFormat == IPTFormatZAVML && ZMLExchangeIDsActive)
+            CheckExchangeIDs(c, t.DataChanToSendZMLxchID);
         else
-            CheckChannelList(c, TypIPTransmission, t->DataChanToSend);
+            CheckChannelList(c, TypIPTransmission, t.DataChanToSend);
     }
     if (c.HasFinding())
         return;
-    if (!t->ServerName1.isEmpty() && t->ServerName1 == t->ServerName2)
-        c.Finding(subst1(5036, "'" + t->ServerName1 + "'") + " (" + c.Caption("LblServer1") + ")",
+    if (!t.ServerName1.isEmpty() && t.ServerName1 == t.ServerName2)
+        c.Finding(subst1(5036, "'" + t.ServerName1 + "'") + " (" + c.Caption("LblServer1") + ")",
                   "CmbBoxServer2", 2);
     else if (!note.isEmpty())
         c.Finding(note, noteControl, 3);
@@ -435,11 +408,11 @@ void RegisterIPCommCheckRule(int typNr, TIPCommRule rule)
 void RegisterIPCommunicationCheck()
 {
     static TIPCommunicationHooks hooks;
-    RegisterIPCommCheckRule(TypStation, stationRules);
-    RegisterIPCommCheckRule(TypIPDevice, deviceRules);
-    RegisterIPCommCheckRule(TypIPConnection, connectionRules);
-    RegisterIPCommCheckRule(TypIPServer, serverRules);
-    RegisterIPCommCheckRule(TypIPTransmission, transmissionRules);
+    RegisterIPCommCheckRule(TypStation, RuleOf(stationRules));
+    RegisterIPCommCheckRule(TypIPDevice, RuleOf(deviceRules));
+    RegisterIPCommCheckRule(TypIPConnection, RuleOf(connectionRules));
+    RegisterIPCommCheckRule(TypIPServer, RuleOf(serverRules));
+    RegisterIPCommCheckRule(TypIPTransmission, RuleOf(transmissionRules));
     RegisterIPCommCheckMoreRules();
     ConfigCheckHooks = &hooks;
 }
@@ -497,24 +470,12 @@ void CheckDuplicateNameIndex(TIPCommCheck& c, const QByteArray& name, const QByt
 
 QByteArray IPListTypeName(char letter)
 {
-    switch (letter) {
-    case 'C':
-        return text(6804);
-    case 'D':
-        return text(6802);
-    case 'E':
-        return "External IP Device";
-    case 'I':
-        return text(6800);
-    case 'M':
-        return text(6810);
-    case 'S':
-        return text(6806);
-    case 'T':
-        return text(6808);
-    default:
-        return "???";
-    }
+    static const std::pair<char, int> lists[] = {{'C', 6804}, {'D', 6802}, {'I', 6800},
+                                                 {'M', 6810}, {'S', 6806}, {'T', 6808}};
+    for (const auto& [l, id] : lists)
+        if (l == letter)
+            return text(id);
+    return letter == 'E' ? "External IP Device" : "???";
 }
 
 QByteArray MissingReferenceText(char refLetter, const QByteArray& refName, char userLetter,
@@ -526,6 +487,15 @@ QByteArray MissingReferenceText(char refLetter, const QByteArray& refName, char 
     ReplaceFirst(s, "YY", IPListTypeName(userLetter));
     ReplaceFirst(s, "NY", userName);
     return s;
+}
+
+bool MissingReference(TIPCommCheck& c, const QByteArray& names, const QByteArray& name, char refLetter,
+                      char userLetter, const QByteArray& userName, const char* control, bool required)
+{
+    if (name.isEmpty() ? !required : IPNameListed(names, name))
+        return false;
+    c.Finding(MissingReferenceText(refLetter, name, userLetter, userName), control);
+    return true;
 }
 
 bool ContainsLetter(const QByteArray& text)
@@ -551,37 +521,40 @@ TFuncObj* IPBlockNamed(int typNr, const QByteArray& name)
 
 namespace {
 
+// The transmission's name in the findings of its channel list, and its
+// page's controls of the list.
 struct TChannelListRow
 {
-    int TypNr;
-    QByteArray Prefix;
-    QByteArray EmptyPrefix;
-    const char* Label;
-    const char* CheckList;
+    QByteArray Name;
+    const char* Label = "LblDataChanToSend";
+    const char* CheckList = "ChkLstBoxDataChanToSend";
+    // The SMS / X.31 / line transmission has the two separators swapped.
+    bool Swapped = false;
+    // Before the list's caption: in a finding of a channel, of the empty list.
+    QByteArray Prefix(bool empty) const
+    {
+        return Name.isEmpty() ? QByteArray() : Name + (empty != Swapped ? ":  " : " - ");
+    }
 };
 
 TChannelListRow channelListRow(int typNr)
 {
-    const QByteArray plc = " " + TrimBytes(GetSpsLangWord());
     switch (typNr) {
     case TypIPTransmission:
-        return {typNr, text(6050) + " - ", text(6050) + ":  ", "LblDataChanToSend",
-                "ChkLstBoxDataChanToSend"};
+        return {text(6050)};
     case 6:
-        return {typNr, text(6808) + " Satellite - ", text(6808) + " Satellite:  ", "LblSysKomQivonChanToSend",
-                "ChkLstBoxSysKomQivonChanToSend"};
+        return {text(6808) + " Satellite", "LblSysKomQivonChanToSend", "ChkLstBoxSysKomQivonChanToSend"};
     case 8:
-        return {typNr, text(6808) + " SMS / X.31 / Line:  ", text(6808) + " SMS / X.31 / Line - ",
-                "LblSysKomSTTDataChanToSend", "ChkLstBoxSysKomSTTDataChanToSend"};
+        return {text(6808) + " SMS / X.31 / Line", "LblSysKomSTTDataChanToSend",
+                "ChkLstBoxSysKomSTTDataChanToSend", true};
     case TypPLCTransmission:
-        return {typNr, plc + " - ", plc + ":  ", "LblDataChanToSend", "ChkLstBoxDataChanToSend"};
+        return {" " + TrimBytes(GetSpsLangWord())};
     case TypGatewayTransmission:
-        return {typNr, " UNIGATE - ", " UNIGATE:  ", "LblDataChanToSend", "ChkLstBoxDataChanToSend"};
+        return {" UNIGATE"};
     case TypStorageTransmission:
-        return {typNr, " Storage Transmission - ", " Storage Transmission:  ", "LblDataChanToSend",
-                "ChkLstBoxDataChanToSend"};
+        return {" Storage Transmission"};
     default:
-        return {typNr, {}, {}, "LblDataChanToSend", "ChkLstBoxDataChanToSend"};
+        return {};
     }
 }
 
@@ -592,14 +565,14 @@ void CheckChannelList(TIPCommCheck& c, int typNr, const QByteArray& channels, bo
     const TChannelListRow row = channelListRow(typNr);
     if (channels.isEmpty()) {
         if (emptyIsFinding)
-            c.Finding(row.EmptyPrefix + c.Caption(row.Label) + text(6935), row.CheckList);
+            c.Finding(row.Prefix(true) + c.Caption(row.Label) + text(6935), row.CheckList);
         return;
     }
     for (int i = 0; channels.size() - i > 3; i += 4) {
         const QByteArray nr = channels.mid(i, 4);
         if (!StoreChannelList.contains(nr)) {
-            c.Finding(row.Prefix + c.Caption(row.Label) + " " + nr + ":  " + text(5721) + "/" + text(5796) +
-                          text(6935) + " (" + text(6936) + "?)",
+            c.Finding(row.Prefix(false) + c.Caption(row.Label) + " " + nr + ":  " + text(5721) + "/" +
+                          text(5796) + text(6935) + " (" + text(6936) + "?)",
                       row.CheckList);
             return;
         }

@@ -33,6 +33,14 @@ struct TIPCommCheck
 };
 
 using TIPCommRule = std::function<void(TIPCommCheck& c)>;
+// A rule run only on a block of class B.
+template <class B> TIPCommRule RuleOf(void (*rule)(TIPCommCheck&, const B&))
+{
+    return [rule](TIPCommCheck& c) {
+        if (const auto* b = dynamic_cast<const B*>(c.Block))
+            rule(c, *b);
+    };
+}
 // The rules of one block kind; a kind without rules gives no finding.
 void RegisterIPCommCheckRule(int typNr, TIPCommRule rule);
 // Registers the rules of the station, devices, connections, servers and IP
@@ -72,6 +80,11 @@ QByteArray IPListTypeName(char letter);
 // "XX 'NX' in YY 'NY' is missing" for a referenced and a referring block.
 QByteArray MissingReferenceText(char refLetter, const QByteArray& refName, char userLetter,
                                 const QByteArray& userName);
+// A finding on control when name, referred to by the userLetter block
+// userName, is none of the names of the refLetter list (when it is empty:
+// only where the reference is required); true when there is one.
+bool MissingReference(TIPCommCheck& c, const QByteArray& names, const QByteArray& name, char refLetter,
+                      char userLetter, const QByteArray& userName, const char* control, bool required = true);
 bool ContainsLetter(const QByteArray& text);
 // True when name is a line of the name list (without regard to case).
 bool IPNameListed(const QByteArray& names, const QByteArray& name);

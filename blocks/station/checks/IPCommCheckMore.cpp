@@ -63,10 +63,8 @@ const char* schaltzeitControl(size_t b)
 
 void acceptIPRule(TIPCommCheck& c, const TSystemIPMFunc& m, const QByteArray& number)
 {
-    if (m.ConnectionName.isEmpty() || !IPNameListed(IPConnectionNames, m.ConnectionName)) {
-        c.Finding(MissingReferenceText('C', m.ConnectionName, 'M', number), "CmbBoxConnectionName");
+    if (MissingReference(c, IPConnectionNames, m.ConnectionName, 'C', 'M', number, "CmbBoxConnectionName"))
         return;
-    }
     const TSystemIPCFunc* k = connectionNamed(m.ConnectionName);
     const TSystemIPDFunc* d = k ? deviceNamed(k->DeviceName) : nullptr;
     if (!d || d->DeviceTyp >= IPDeviceHayes)
@@ -144,63 +142,52 @@ void overlapRule(TIPCommCheck& c, const TSystemIPMFunc& m)
     }
 }
 
-void maintenanceRules(TIPCommCheck& c)
+void maintenanceRules(TIPCommCheck& c, const TSystemIPMFunc& m)
 {
-    const auto* m = dynamic_cast<const TSystemIPMFunc*>(c.Block);
-    if (!m)
-        return;
-    const QByteArray number = QByteArray::number(m->IndexNr);
-    if (MaintenanceSecureIPHTTPSActivated.isEmpty() && m->ConnectMode == IPMAcceptIPConnections &&
-        m->SSLTLSMode > 0)
-        MaintenanceSecureIPHTTPSActivated = m->Name;
-    CheckDuplicateNameIndex(c, m->Name, IPMaintenanceNames, "EditIPMName", "SpinEditIPMIndexNr",
-                            IPMaintenanceIndexNrs, m->IndexNr);
-    if (m->ConnectMode >= IPMAcceptPhoneCalls && m->ConnectMode <= IPMConnectOnRingSMS) {
-        if (m->DeviceName.isEmpty() || !IPNameListed(IPDeviceNames, m->DeviceName))
-            c.Finding(MissingReferenceText('D', m->DeviceName, 'M', number), "CmbBoxDeviceName");
-        else if (const TSystemIPDFunc* d = deviceNamed(m->DeviceName); d && d->DeviceTyp == IPDeviceLAN)
-            c.Finding(IPTextSubst(6933, {number, m->DeviceName}), "CmbBoxDeviceName");
+    const QByteArray number = QByteArray::number(m.IndexNr);
+    if (MaintenanceSecureIPHTTPSActivated.isEmpty() && m.ConnectMode == IPMAcceptIPConnections &&
+        m.SSLTLSMode > 0)
+        MaintenanceSecureIPHTTPSActivated = m.Name;
+    CheckDuplicateNameIndex(c, m.Name, IPMaintenanceNames, "EditIPMName", "SpinEditIPMIndexNr",
+                            IPMaintenanceIndexNrs, m.IndexNr);
+    if (m.ConnectMode >= IPMAcceptPhoneCalls && m.ConnectMode <= IPMConnectOnRingSMS) {
+        if (!MissingReference(c, IPDeviceNames, m.DeviceName, 'D', 'M', number, "CmbBoxDeviceName"))
+            if (const TSystemIPDFunc* d = deviceNamed(m.DeviceName); d && d->DeviceTyp == IPDeviceLAN)
+                c.Finding(IPTextSubst(6933, {number, m.DeviceName}), "CmbBoxDeviceName");
     }
-    if (!c.HasFinding() && (m->ConnectMode == IPMConnectOnRing || m->ConnectMode == IPMConnectOnRingSMS) &&
-        (m->TransmissionName.isEmpty() || !IPNameListed(IPTransmissionNames, m->TransmissionName)))
-        c.Finding(MissingReferenceText('T', m->TransmissionName, 'M', number), "CmbBoxTransmissionName");
-    if (!c.HasFinding() && m->ConnectMode == IPMAcceptIPConnections)
-        acceptIPRule(c, *m, number);
-    if (!c.HasFinding() && m->DynDNS == 1)
-        dynDNSRule(c, *m);
+    if (!c.HasFinding() && (m.ConnectMode == IPMConnectOnRing || m.ConnectMode == IPMConnectOnRingSMS))
+        MissingReference(c, IPTransmissionNames, m.TransmissionName, 'T', 'M', number,
+                         "CmbBoxTransmissionName");
+    if (!c.HasFinding() && m.ConnectMode == IPMAcceptIPConnections)
+        acceptIPRule(c, m, number);
+    if (!c.HasFinding() && m.DynDNS == 1)
+        dynDNSRule(c, m);
     if (!c.HasFinding() &&
-        std::all_of(m->Schaltzeit.begin(), m->Schaltzeit.end(), [](int32_t t) { return t > 86399; }))
+        std::all_of(m.Schaltzeit.begin(), m.Schaltzeit.end(), [](int32_t t) { return t > 86399; }))
         c.Finding(IPTextSubst(5871, {IPText(6894)}), "MaskEditSchaltzeit1", 3);
-    overlapRule(c, *m);
+    overlapRule(c, m);
 }
 
 // ---- external IP device (233) ----
 
-void externalDeviceRules(TIPCommCheck& c)
+void externalDeviceRules(TIPCommCheck& c, const TSysIPExternDevFunc& e)
 {
-    const auto* e = dynamic_cast<const TSysIPExternDevFunc*>(c.Block);
-    if (!e)
-        return;
-    CheckDuplicateNameIndex(c, e->Name, IPExternDevNames, "EditName", "SpinEditIndexNr", IPExternDevIndexNrs,
-                            e->IndexNr);
-    if (e->ConnectionName.isEmpty() || !IPNameListed(IPConnectionNames, e->ConnectionName))
-        c.Finding(MissingReferenceText('C', e->ConnectionName, 'E', e->Name), "CmbBoxConnection");
-    else if (TrimBytes(e->IPAdr).isEmpty())
+    CheckDuplicateNameIndex(c, e.Name, IPExternDevNames, "EditName", "SpinEditIndexNr", IPExternDevIndexNrs,
+                            e.IndexNr);
+    if (!MissingReference(c, IPConnectionNames, e.ConnectionName, 'C', 'E', e.Name, "CmbBoxConnection") &&
+        TrimBytes(e.IPAdr).isEmpty())
         c.Finding(c.Caption("LblIPAdr") + IPText(6935), "LblIPAdrHTTP");
 }
 
 // ---- transmissions ----
 
-void satelliteRules(TIPCommCheck& c)
+void satelliteRules(TIPCommCheck& c, const TSysNIPSatComFunc& s)
 {
-    const auto* s = dynamic_cast<const TSysNIPSatComFunc*>(c.Block);
-    if (!s)
-        return;
     const char* control = "CmbBoxSysNIPSatAktivSatComNr";
     const QByteArray com =
-        c.PageText(control, s->SatComNr >= 0 ? "COM" + QByteArray::number(s->SatComNr + 1) : QByteArray());
+        c.PageText(control, s.SatComNr >= 0 ? "COM" + QByteArray::number(s.SatComNr + 1) : QByteArray());
     CheckInterfaceUse(c, interfaceNumberOf(com), com, nodeCaption(c), control);
-    CheckChannelList(c, TypSatelliteTransmission, s->SatChanToSend);
+    CheckChannelList(c, TypSatelliteTransmission, s.SatChanToSend);
 }
 
 // The device a page shows by name; unshown, the name it keeps or the one at its number.
@@ -213,15 +200,12 @@ QByteArray stDeviceUnshown(const TSysNIPSTTransFunc& t)
     return i >= 0 && i < names.size() ? TrimBytes(names[i]) : QByteArray();
 }
 
-void stTransmissionRules(TIPCommCheck& c)
+void stTransmissionRules(TIPCommCheck& c, const TSysNIPSTTransFunc& t)
 {
-    const auto* t = dynamic_cast<const TSysNIPSTTransFunc*>(c.Block);
-    if (!t)
-        return;
     c.Result.Severity = 1;
     const char* control = "CmbBoxSysNIPSTTransDevice";
     const QByteArray caption = nodeCaption(c);
-    const QByteArray device = c.PageText(control, stDeviceUnshown(*t));
+    const QByteArray device = c.PageText(control, stDeviceUnshown(t));
     const TSystemIPDFunc* d = device.isEmpty() ? nullptr : deviceNamed(device);
     auto notOfType = [&](const QByteArray& type) {
         c.Finding(IPText(6808) + " '" + caption + "': " + IPTextSubst(6934, {device, type}), control);
@@ -231,25 +215,22 @@ void stTransmissionRules(TIPCommCheck& c)
     } else {
         if (!d->InterfaceName.startsWith("COM"))
             notOfType("COM");
-        if (t->STTransMode == 1 && d->DeviceTyp != IPDeviceHayes)
+        if (t.STTransMode == 1 && d->DeviceTyp != IPDeviceHayes)
             notOfType("Standard-Hayes-Modem");
-        else if (t->STTransMode == 0 && d->DeviceTyp != IPDeviceModemExternal &&
+        else if (t.STTransMode == 0 && d->DeviceTyp != IPDeviceModemExternal &&
                  d->DeviceTyp != IPDeviceModemInternal)
             notOfType("GSM");
     }
-    CheckChannelList(c, TypSTTransmission, t->STTDataChanToSend);
-    if (!c.HasFinding() && t->STTDataRufNr.isEmpty())
+    CheckChannelList(c, TypSTTransmission, t.STTDataChanToSend);
+    if (!c.HasFinding() && t.STTDataRufNr.isEmpty())
         c.Finding(IPText(435) + IPText(6935), "EditSysKomSTTDataRufNr", 2);
 }
 
-void plcTransmissionRules(TIPCommCheck& c)
+void plcTransmissionRules(TIPCommCheck& c, const TSysNIPSpsTransFunc& t)
 {
-    const auto* t = dynamic_cast<const TSysNIPSpsTransFunc*>(c.Block);
-    if (!t)
-        return;
     c.Result.Severity = 1;
     const char* control = "CmbBoxIPConnection";
-    const QByteArray& name = t->IPConnectionName;
+    const QByteArray& name = t.IPConnectionName;
     if (name.isEmpty() || !IPNameListed(IPConnectionNames, name)) {
         c.Finding(" " + TrimBytes(GetSpsLangWord()) + ":  " + c.Caption("LblIPConnection") + IPText(6935),
                   control);
@@ -263,17 +244,14 @@ void plcTransmissionRules(TIPCommCheck& c)
                   control);
         return;
     }
-    CheckChannelList(c, TypPLCTransmission, t->DataChanToSend);
+    CheckChannelList(c, TypPLCTransmission, t.DataChanToSend);
 }
 
-void gatewayTransmissionRules(TIPCommCheck& c)
+void gatewayTransmissionRules(TIPCommCheck& c, const TSysNIPUnigateTransFunc& t)
 {
-    const auto* t = dynamic_cast<const TSysNIPUnigateTransFunc*>(c.Block);
-    if (!t)
-        return;
     c.Result.Severity = 1;
     const char* control = "CmbBoxInterface";
-    const QByteArray com = c.PageText(control, "COM" + QByteArray::number(t->IPInterfaceInstanz));
+    const QByteArray com = c.PageText(control, "COM" + QByteArray::number(t.IPInterfaceInstanz));
     const int n = interfaceNumberOf(com);
     const bool wasFree = InterfaceDescription(n).isEmpty();
     CheckInterfaceUse(c, n, com, nodeCaption(c), control);
@@ -286,24 +264,20 @@ void gatewayTransmissionRules(TIPCommCheck& c)
                 break;
             }
     }
-    CheckChannelList(c, TypGatewayTransmission, t->DataChanToSend);
+    CheckChannelList(c, TypGatewayTransmission, t.DataChanToSend);
 }
 
-void storageTransmissionRules(TIPCommCheck& c)
+void storageTransmissionRules(TIPCommCheck& c, const TSysStorageTransFunc& t)
 {
-    if (const auto* t = dynamic_cast<const TSysStorageTransFunc*>(c.Block))
-        CheckChannelList(c, TypStorageTransmission, t->DataChanToSend);
+    CheckChannelList(c, TypStorageTransmission, t.DataChanToSend);
 }
 
 // ---- channel inputs ----
 
-void gatewayInputRules(TIPCommCheck& c)
+void gatewayInputRules(TIPCommCheck& c, const TSsUnigateFunc& u)
 {
-    const auto* u = dynamic_cast<const TSsUnigateFunc*>(c.Block);
-    if (!u)
-        return;
     c.Result.Severity = 1;
-    const int n = u->InterfaceInstanzNr;
+    const int n = u.InterfaceInstanzNr;
     if (n < 1 || n > 3)
         return;
     QByteArray& user = IPInterfaceUsers[size_t(n - 1)];
@@ -314,20 +288,16 @@ void gatewayInputRules(TIPCommCheck& c)
                   "CmbBoxInterface");
 }
 
-void externalInputRules(TIPCommCheck& c)
+void externalInputRules(TIPCommCheck& c, const TSsIPexternFunc& e)
 {
-    const auto* e = dynamic_cast<const TSsIPexternFunc*>(c.Block);
-    if (e && (e->DeviceName.isEmpty() || !IPNameListed(IPExternDevNames, e->DeviceName)))
-        c.Finding("External IP Device '" + e->DeviceName + "' " + IPText(6935), "CmbBoxDevice");
+    if (e.DeviceName.isEmpty() || !IPNameListed(IPExternDevNames, e.DeviceName))
+        c.Finding("External IP Device '" + e.DeviceName + "' " + IPText(6935), "CmbBoxDevice");
 }
 
 // The IP forward output names an IP transmission of the list.
-void forwardRules(TIPCommCheck& c)
+void forwardRules(TIPCommCheck& c, const TOutIPforwardFunc& o)
 {
-    const auto* o = dynamic_cast<const TOutIPforwardFunc*>(c.Block);
-    if (!o)
-        return;
-    if (o->TransmissionName.isEmpty() || !IPNameListed(IPTransmissionNames, o->TransmissionName))
+    if (o.TransmissionName.isEmpty() || !IPNameListed(IPTransmissionNames, o.TransmissionName))
         c.Finding(IPText(6808) + IPText(6935), "CmbBoxTransmission", 1);
 }
 
@@ -335,14 +305,14 @@ void forwardRules(TIPCommCheck& c)
 
 void RegisterIPCommCheckMoreRules()
 {
-    RegisterIPCommCheckRule(TypMaintenanceWindow, maintenanceRules);
-    RegisterIPCommCheckRule(TypExternalIPDevice, externalDeviceRules);
-    RegisterIPCommCheckRule(TypSatelliteTransmission, satelliteRules);
-    RegisterIPCommCheckRule(TypSTTransmission, stTransmissionRules);
-    RegisterIPCommCheckRule(TypPLCTransmission, plcTransmissionRules);
-    RegisterIPCommCheckRule(TypGatewayTransmission, gatewayTransmissionRules);
-    RegisterIPCommCheckRule(TypStorageTransmission, storageTransmissionRules);
-    RegisterIPCommCheckRule(TypUnigateInput, gatewayInputRules);
-    RegisterIPCommCheckRule(TypIPSensorExternal, externalInputRules);
-    RegisterIPCommCheckRule(TypIPForward, forwardRules);
+    RegisterIPCommCheckRule(TypMaintenanceWindow, RuleOf(maintenanceRules));
+    RegisterIPCommCheckRule(TypExternalIPDevice, RuleOf(externalDeviceRules));
+    RegisterIPCommCheckRule(TypSatelliteTransmission, RuleOf(satelliteRules));
+    RegisterIPCommCheckRule(TypSTTransmission, RuleOf(stTransmissionRules));
+    RegisterIPCommCheckRule(TypPLCTransmission, RuleOf(plcTransmissionRules));
+    RegisterIPCommCheckRule(TypGatewayTransmission, RuleOf(gatewayTransmissionRules));
+    RegisterIPCommCheckRule(TypStorageTransmission, RuleOf(storageTransmissionRules));
+    RegisterIPCommCheckRule(TypUnigateInput, RuleOf(gatewayInputRules));
+    RegisterIPCommCheckRule(TypIPSensorExternal, RuleOf(externalInputRules));
+    RegisterIPCommCheckRule(TypIPForward, RuleOf(forwardRules));
 }

@@ -12,36 +12,20 @@
 #include "config/StationServices.h"
 #include "config/SystemFunc.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <QTimer>
-
-#include <vector>
 
 namespace {
-
-constexpr int RowPitch = 25;
 
 TFuncFrame* createFrameSsIPextern(QWidget* owner)
 {
     return new TFrameSsIPextern(owner);
 }
-
-// The hourglass while the rows are built.
-struct BusyCursor
-{
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 void fillRow(const TMsSsNrVKlValid& r, const QByteArray& id, int32_t terminal, int32_t validity)
 {
@@ -55,7 +39,7 @@ void fillRow(const TMsSsNrVKlValid& r, const QByteArray& id, int32_t terminal, i
 
 const TFrameClassInfo FrameSsIPexternClass = {"TFrameSsIPextern", &createFrameSsIPextern};
 
-TFrameSsIPextern::TFrameSsIPextern(QWidget* owner) : TFuncFrame(owner)
+TFrameSsIPextern::TFrameSsIPextern(QWidget* owner) : TValueRowsPage(owner)
 {
     setObjectName("FrameSsIPextern");
     resize(560, 330);
@@ -64,34 +48,24 @@ TFrameSsIPextern::TFrameSsIPextern(QWidget* owner) : TFuncFrame(owner)
     MakeLangLabel(g, "LblDevice", 10, 27, 150, 7312, "External IP Device");
     CmbBoxDevice = MakeItemCombo(g, "CmbBoxDevice", 165, 25, 250);
     MakeLangLabel(g, "LblProtocol", 10, 57, 150, 7370, "Protocol");
-    CmbBoxProtocol = MakeItemCombo(g, "CmbBoxProtocol", 165, 55, 120, {" ---", "ZAV-QYS"});
+    MakeItemCombo(g, "CmbBoxProtocol", 165, 55, 120, {" ---", "ZAV-QYS"});
     MakeLangLabel(g, "LblLagTime", 10, 87, 150, 5955, "Lag time [s]");
-    SpinEditLagTime = MakeRangeSpin(g, "SpinEditLagTime", 165, 85, 0, 99);
-    ButPlus = MakeControl<QPushButton>(g, "ButPlus", 10, 120, 25, 22);
-    ButPlus->setText("+");
+    MakeRangeSpin(g, "SpinEditLagTime", 165, 85, 0, 99);
     MakeLangLabel(g, "LblExtMsSsNr", 40, 122, 170, 0, "Number  Station / Channel");
     MakeLangLabel(g, "LblVirtKlemme", 215, 122, 130, 5794, "Virtual Terminal ID");
     MakeLangLabel(g, "LblValidity", 350, 122, 150, 7388, "Validity period [s]");
-    ScrollBoxValues = MakeControl<QScrollArea>(g, "ScrollBoxValues", 10, 145, 540, 175);
-    rowsHost_ = new QWidget;
-    rowsHost_->resize(515, RowPitch + 5);
-    ScrollBoxValues->setWidget(rowsHost_);
-    EditExtMsNr1 = MakeLineEdit(rowsHost_, "EditExtMsNr1", 30, 2, 95, IPexternStationLen);
-    MakeLangLabel(rowsHost_, "LblSlash1", 128, 4, 8, 0, "/");
-    EditExtSsNr1 = MakeLineEdit(rowsHost_, "EditExtSsNr1", 138, 2, 50, IPexternChannelLen);
-    CmbBoxVKlValNr1 = MakeItemCombo(rowsHost_, "CmbBoxVKlValNr1", 205, 2, 80, {"---"});
+    BuildRowsArea(g, 120, "ScrollBoxValues", {10, 145, 540, 175}, 515);
+    EditExtMsNr1 = MakeLineEdit(RowsHost, "EditExtMsNr1", 30, 2, 95, IPexternStationLen);
+    MakeLangLabel(RowsHost, "LblSlash1", 128, 4, 8, 0, "/");
+    EditExtSsNr1 = MakeLineEdit(RowsHost, "EditExtSsNr1", 138, 2, 50, IPexternChannelLen);
+    CmbBoxVKlValNr1 = MakeItemCombo(RowsHost, "CmbBoxVKlValNr1", 205, 2, 80, {"---"});
     for (const QByteArray& name : SplitTextLines(VirtualTerminalNameList()))
         CmbBoxVKlValNr1->addItem(FromAnsi(name));
     CmbBoxVKlValNr1->setCurrentIndex(0);
-    SpinEditValidity1 = MakeRangeSpin(rowsHost_, "SpinEditValidity1", 340, 2, 0, 172800);
+    SpinEditValidity1 = MakeRangeSpin(RowsHost, "SpinEditValidity1", 340, 2, 0, 172800);
     SpinEditValidity1->resize(90, SpinEditValidity1->height());
     SpinEditValidity1->setSingleStep(10);
     MsSsNrVKlValidArray = {{EditExtMsNr1, EditExtSsNr1, CmbBoxVKlValNr1, SpinEditValidity1}};
-
-    TimerShowall = new QTimer(this);
-    TimerShowall->setObjectName("TimerShowall");
-    TimerShowall->setSingleShot(true);
-    TimerShowall->setInterval(500);
 
     LangTranslateForm(this);
     findChild<QLabel*>("LblExtMsSsNr")
@@ -104,66 +78,29 @@ TFrameSsIPextern::TFrameSsIPextern(QWidget* owner) : TFuncFrame(owner)
 
     // The main window connects the page protocol when it shows the page;
     // the rows added later report their changes themselves.
-    connect(TimerShowall, &QTimer::timeout, this, [this] { TimerShowallTimer(); });
-    connect(ButPlus, &QPushButton::clicked, this, [this] { ButPlusClick(); });
     for (QLineEdit* e : {EditExtMsNr1, EditExtSsNr1})
         connect(e, &QLineEdit::editingFinished, this, [this, e] { EditExtMsSsNr1Exit(e); });
     connect(CmbBoxVKlValNr1, &QComboBox::activated, this, [this] { CmbBoxVKlValNr1Change(CmbBoxVKlValNr1); });
-    TimerShowall->start();
-}
-
-bool TFrameSsIPextern::RowsComplete() const
-{
-    return !TimerShowall->isActive();
+    StartRowsTimer();
 }
 
 void TFrameSsIPextern::AddValueRow()
 {
     const int i = MsSsNrVKlValidArray.size();
-    const int dy = RowPitch * i;
-    auto place = [dy](QWidget* w, const QWidget* model) {
-        w->setGeometry(model->x(), model->y() + dy, model->width(), model->height());
-        w->show();
-    };
-    TMsSsNrVKlValid r;
-    r.EditExtMsNr = new QLineEdit(rowsHost_);
-    r.EditExtMsNr->setMaxLength(IPexternStationLen);
-    place(r.EditExtMsNr, EditExtMsNr1);
-    r.EditExtSsNr = new QLineEdit(rowsHost_);
-    r.EditExtSsNr->setMaxLength(IPexternChannelLen);
-    place(r.EditExtSsNr, EditExtSsNr1);
-    r.CmbBoxVKlValNr = new QComboBox(rowsHost_);
-    for (int k = 0; k < CmbBoxVKlValNr1->count(); ++k)
-        r.CmbBoxVKlValNr->addItem(CmbBoxVKlValNr1->itemText(k));
-    r.CmbBoxVKlValNr->setCurrentIndex(0);
-    place(r.CmbBoxVKlValNr, CmbBoxVKlValNr1);
-    r.SpinEditValidity = new QSpinBox(rowsHost_);
-    r.SpinEditValidity->setRange(SpinEditValidity1->minimum(), SpinEditValidity1->maximum());
-    r.SpinEditValidity->setSingleStep(SpinEditValidity1->singleStep());
-    place(r.SpinEditValidity, SpinEditValidity1);
-
+    const TMsSsNrVKlValid r{CopyOf(EditExtMsNr1, i), CopyOf(EditExtSsNr1, i), CopyOf(CmbBoxVKlValNr1, i),
+                            CopyOf(SpinEditValidity1, i)};
     for (QLineEdit* e : {r.EditExtMsNr, r.EditExtSsNr})
         connect(e, &QLineEdit::editingFinished, this, [this, e] { EditExtMsSsNr1Exit(e); });
     QComboBox* combo = r.CmbBoxVKlValNr;
     connect(combo, &QComboBox::activated, this, [this, combo] { CmbBoxVKlValNr1Change(combo); });
-    // A changed validity alone is an edit like any other.
-    QSpinBox* spin = r.SpinEditValidity;
-    connect(spin, &QSpinBox::valueChanged, this, [spin] { PageAnyParameterChange(spin); });
     MsSsNrVKlValidArray.append(r);
-    rowsHost_->resize(rowsHost_->width(), EditExtMsNr1->y() + RowPitch * (i + 1) + 5);
+    FitRows(i + 1, EditExtMsNr1->y());
 }
 
 void TFrameSsIPextern::RemoveAddedRows()
 {
-    while (MsSsNrVKlValidArray.size() > 1) {
-        const TMsSsNrVKlValid r = MsSsNrVKlValidArray.takeLast();
-        delete r.EditExtMsNr;
-        delete r.EditExtSsNr;
-        delete r.CmbBoxVKlValNr;
-        delete r.SpinEditValidity;
-    }
-    rowsHost_->resize(rowsHost_->width(), RowPitch + 5);
-    ButPlus->setEnabled(true);
+    DropCopiedRows();
+    MsSsNrVKlValidArray.resize(1);
 }
 
 void TFrameSsIPextern::ButPlusClick()
@@ -199,21 +136,10 @@ void TFrameSsIPextern::EditExtMsSsNr1Exit(QLineEdit* edit)
 void TFrameSsIPextern::CmbBoxVKlValNr1Change(QComboBox* combo)
 {
     PageAnyParameterChange(combo);
-    const int chosen = combo->currentIndex();
-    if (chosen <= 0)
-        return;
-    std::vector<bool> used(size_t(combo->count()), false);
-    used[0] = true;
+    QList<QComboBox*> lists;
     for (const TMsSsNrVKlValid& r : MsSsNrVKlValidArray)
-        if (r.CmbBoxVKlValNr != combo && r.CmbBoxVKlValNr->currentIndex() > 0)
-            used[size_t(r.CmbBoxVKlValNr->currentIndex())] = true;
-    combo->setCurrentIndex(FirstFreeTerminal(chosen, used));
-}
-
-void TFrameSsIPextern::TimerShowallTimer()
-{
-    TimerShowall->stop();
-    RedisplayCurrentBlock();
+        lists << r.CmbBoxVKlValNr;
+    KeepTerminalFree(combo, lists, combo->count() - 1);
 }
 
 // ---- the external IP input on this page ----
@@ -223,8 +149,6 @@ void TSsIPexternFunc::ShowMore(TFuncFrame& page)
     auto& f = static_cast<TFrameSsIPextern&>(page);
     f.GrpBoxSsIPextern->setTitle(FromAnsi(" " + TypText + " "));
     ShowIPListChoice(f.CmbBoxDevice, IPExternDevNames, DeviceName, DeviceInstanzNr);
-    SelectListItem(f.CmbBoxProtocol, Protocol);
-    ShowSpinValue(f.SpinEditLagTime, LagTime);
 
     f.RemoveAddedRows();
     const TMsSsNrVKlValid& first = f.MsSsNrVKlValidArray.first();
@@ -235,7 +159,7 @@ void TSsIPexternFunc::ShowMore(TFuncFrame& page)
     fillRow(first, ExtMsSsNrX[0], VKlemmeNrX[0], ValidityX[0]);
     if (!f.RowsComplete())
         return;
-    const BusyCursor busy;
+    const TValueRowsPage::BusyCursor busy;
     for (int i = 1; i < IPexternEntries; ++i) {
         const auto k = size_t(i);
         if (ExtMsSsNrX[k].isEmpty() || VKlemmeNrX[k] == 0)
@@ -256,8 +180,6 @@ void TSsIPexternFunc::TakeMore(TFuncFrame& page)
         DeviceInstanzNr = device + 1;
         DeviceName = ToAnsi(f.CmbBoxDevice->currentText());
     }
-    Protocol = SelectedListItem(f.CmbBoxProtocol, Protocol);
-    LagTime = ShownSpinValue(f.SpinEditLagTime, LagTime);
     ClearEntries();
     int n = 0;
     for (const TMsSsNrVKlValid& r : f.MsSsNrVKlValidArray) {

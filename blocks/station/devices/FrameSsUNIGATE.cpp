@@ -13,15 +13,11 @@
 #include "config/FuncTree.h"
 #include "config/SystemFunc.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSpinBox>
-#include <QTimer>
 #include <algorithm>
-#include <vector>
 
 namespace {
 
@@ -30,7 +26,6 @@ TFuncFrame* createFrameSsUNIGATE(QWidget* owner)
     return new TFrameSsUNIGATE(owner);
 }
 
-constexpr int RowPitch = 25;
 constexpr int HighestTerminal = 255;
 
 bool isKorvo500()
@@ -61,7 +56,7 @@ void selectIndex(QComboBox* c, int i)
 
 const TFrameClassInfo FrameSsUNIGATEClass = {"TFrameSsUNIGATE", &createFrameSsUNIGATE};
 
-TFrameSsUNIGATE::TFrameSsUNIGATE(QWidget* owner) : TFuncFrame(owner)
+TFrameSsUNIGATE::TFrameSsUNIGATE(QWidget* owner) : TValueRowsPage(owner)
 {
     setObjectName("FrameSsUNIGATE");
     resize(600, 350);
@@ -78,41 +73,29 @@ TFrameSsUNIGATE::TFrameSsUNIGATE(QWidget* owner) : TFuncFrame(owner)
     CmbBoxValDataTyp1 = MakeControl<QComboBox>(g, "CmbBoxValDataTyp1", 290, 50, 120, 22);
     CmbBoxValDataTyp1->addItems(dataTypeItems());
 
-    ButPlus = MakeControl<QPushButton>(g, "ButPlus", 10, 84, 25, 22);
-    ButPlus->setText("+");
     MakeLangLabel(g, "LblValNoX", 45, 86, 80, 5782, "Value no.");
     MakeLangLabel(g, "LblVKlX", 130, 86, 150, 5794, "Virtual Terminal ID");
     MakeLangLabel(g, "LblValDataTypX", 290, 86, 100, 7352, "Data type");
-    ScrollBoxValVKl = MakeControl<QScrollArea>(g, "ScrollBoxValVKl", 10, 108, 430, 232);
-    rowsHost_ = new QWidget;
-    rowsHost_->resize(410, RowPitch + 5);
-    ScrollBoxValVKl->setWidget(rowsHost_);
-    SpinEditValNo2 = MakeControl<QSpinBox>(rowsHost_, "SpinEditValNo2", 35, 2, 60, 22);
+    BuildRowsArea(g, 84, "ScrollBoxValVKl", {10, 108, 430, 232}, 410);
+    SpinEditValNo2 = MakeControl<QSpinBox>(RowsHost, "SpinEditValNo2", 35, 2, 60, 22);
     SpinEditValNo2->setRange(1, 128);
     SpinEditValNo2->setValue(2);
-    CmbBoxVKlValNo2 = MakeControl<QComboBox>(rowsHost_, "CmbBoxVKlValNo2", 120, 2, 80, 22);
+    CmbBoxVKlValNo2 = MakeControl<QComboBox>(RowsHost, "CmbBoxVKlValNo2", 120, 2, 80, 22);
     CmbBoxVKlValNo2->addItems(terminalItems());
-    CmbBoxValDataTyp2 = MakeControl<QComboBox>(rowsHost_, "CmbBoxValDataTyp2", 280, 2, 120, 22);
+    CmbBoxValDataTyp2 = MakeControl<QComboBox>(RowsHost, "CmbBoxValDataTyp2", 280, 2, 120, 22);
     CmbBoxValDataTyp2->addItems(dataTypeItems());
     ValVKlArray = {TUnigateRow{SpinEditValNo2, CmbBoxVKlValNo2, CmbBoxValDataTyp2}};
-
-    TimerShowall = new QTimer(this);
-    TimerShowall->setObjectName("TimerShowall");
-    TimerShowall->setInterval(500);
-    TimerShowall->setSingleShot(true);
 
     LangTranslateForm(this);
     if (SystemGroupBox)
         move(SystemGroupBox->x(), SystemGroupBox->y());
     if (CurrentFuncNode && CurrentFuncNode->Data())
         GrpBoxSsUNIGATE->setTitle(FromAnsi(" " + CurrentFuncNode->Data()->TypText + " "));
-    TimerShowall->start();
 
     // The main window connects the page protocol for the named controls;
     // the terminal lists and the added rows report here.
-    connect(TimerShowall, &QTimer::timeout, this, [this] { TimerShowallTimer(); });
-    connect(ButPlus, &QPushButton::clicked, this, [this] { ButPlusClick(); });
     connect(CmbBoxVKlValNo2, &QComboBox::activated, this, [this] { CmbBoxVKlValNo2Change(CmbBoxVKlValNo2); });
+    StartRowsTimer();
 }
 
 int TFrameSsUNIGATE::RowTerminal(const TUnigateRow& row)
@@ -123,42 +106,20 @@ int TFrameSsUNIGATE::RowTerminal(const TUnigateRow& row)
 void TFrameSsUNIGATE::AddUnigateRow()
 {
     const int i = int(ValVKlArray.size());
-    auto place = [i](QWidget* w, const QWidget* first) {
-        w->setGeometry(first->x(), first->y() + RowPitch * i, first->width(), first->height());
-    };
-    TUnigateRow row;
-    row.SpinEditValNo = new QSpinBox(rowsHost_);
-    place(row.SpinEditValNo, SpinEditValNo2);
+    const TUnigateRow row{CopyOf(SpinEditValNo2, i), CopyOf(CmbBoxVKlValNo2, i),
+                          CopyOf(CmbBoxValDataTyp2, i)};
+    // The added rows count the entries, not the gateway's values.
     row.SpinEditValNo->setRange(1, UnigateEntries);
-    row.CmbBoxVKlValNo = new QComboBox(rowsHost_);
-    place(row.CmbBoxVKlValNo, CmbBoxVKlValNo2);
-    row.CmbBoxVKlValNo->addItems(terminalItems());
-    row.CmbBoxVKlValNo->setCurrentIndex(0);
-    row.CmbBoxValDataTyp = new QComboBox(rowsHost_);
-    place(row.CmbBoxValDataTyp, CmbBoxValDataTyp2);
-    row.CmbBoxValDataTyp->addItems(dataTypeItems());
-    row.CmbBoxValDataTyp->setCurrentIndex(0);
-    QSpinBox* spin = row.SpinEditValNo;
     QComboBox* list = row.CmbBoxVKlValNo;
-    connect(spin, &QSpinBox::valueChanged, this, [spin] { PageAnyParameterChange(spin); });
     connect(list, &QComboBox::activated, this, [this, list] { CmbBoxVKlValNo2Change(list); });
     ValVKlArray.append(row);
-    rowsHost_->resize(rowsHost_->width(), SpinEditValNo2->y() + RowPitch * (i + 1) + 5);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{row.SpinEditValNo, row.CmbBoxVKlValNo, row.CmbBoxValDataTyp})
-        w->show();
+    FitRows(i + 1, SpinEditValNo2->y());
 }
 
 void TFrameSsUNIGATE::RemoveAddedRows()
 {
-    while (ValVKlArray.size() > 1) {
-        const TUnigateRow last = ValVKlArray.takeLast();
-        delete last.SpinEditValNo;
-        delete last.CmbBoxVKlValNo;
-        delete last.CmbBoxValDataTyp;
-    }
-    rowsHost_->resize(rowsHost_->width(), RowPitch + 5);
-    ButPlus->setEnabled(true);
+    DropCopiedRows();
+    ValVKlArray.resize(1);
 }
 
 void TFrameSsUNIGATE::ButPlusClick()
@@ -181,29 +142,12 @@ void TFrameSsUNIGATE::ButPlusClick()
 void TFrameSsUNIGATE::CmbBoxVKlValNo2Change(QObject* sender)
 {
     PageAnyParameterChange(sender);
-    int rowIndex = -1;
-    for (int i = 0; i < ValVKlArray.size(); ++i)
-        if (ValVKlArray[i].CmbBoxVKlValNo == sender)
-            rowIndex = i;
-    if (rowIndex < 0)
-        return;
-    const int chosen = RowTerminal(ValVKlArray[rowIndex]);
-    if (chosen == 0)
-        return;
-    QComboBox* list = ValVKlArray[rowIndex].CmbBoxVKlValNo;
-    const int highest = std::min(HighestTerminal, list->count() - 1);
-    std::vector<bool> taken(size_t(highest) + 1, false);
-    for (int i = 0; i < ValVKlArray.size(); ++i)
-        if (const int t = RowTerminal(ValVKlArray[i]); i != rowIndex && t <= highest)
-            taken[size_t(t)] = true;
-    list->setCurrentIndex(FirstFreeTerminal(chosen, taken));
-}
-
-void TFrameSsUNIGATE::TimerShowallTimer()
-{
-    TimerShowall->stop();
-    showallDone_ = true;
-    RedisplayCurrentBlock();
+    QList<QComboBox*> lists;
+    for (const TUnigateRow& row : ValVKlArray)
+        lists << row.CmbBoxVKlValNo;
+    auto* list = qobject_cast<QComboBox*>(sender);
+    if (lists.contains(list))
+        KeepTerminalFree(list, lists, std::min(HighestTerminal, list->count() - 1));
 }
 
 // ---- the gateway input on this page ----
@@ -221,8 +165,8 @@ void TSsUnigateFunc::DispParams()
     selectIndex(f->CmbBoxVKlValNo2, VKlemmeNrX[0]);
     selectIndex(f->CmbBoxValDataTyp2, ValDataTypX[0]);
     f->RemoveAddedRows();
-    if (f->ShowallDone()) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (f->RowsComplete()) {
+        const TValueRowsPage::BusyCursor busy;
         f->setUpdatesEnabled(false);
         for (int i = 1; i < UnigateEntries && ValueNrX[size_t(i)] != 0; ++i) {
             f->AddUnigateRow();
@@ -234,7 +178,6 @@ void TSsUnigateFunc::DispParams()
         f->ButPlus->setEnabled(f->ValVKlArray.size() < UnigateEntries);
         f->setUpdatesEnabled(true);
         f->update();
-        QApplication::restoreOverrideCursor();
     }
     PageRestoreParamsChanged(true);
 }
@@ -243,7 +186,7 @@ void TSsUnigateFunc::TakeMore(TFuncFrame& page)
 {
     auto& f = static_cast<TFrameSsUNIGATE&>(page);
     // Until the rows are built the page holds not all entries.
-    if (!f.ShowallDone())
+    if (!f.RowsComplete())
         return;
     if (f.CmbBoxInterface->currentIndex() >= 0)
         InterfaceInstanzNr = f.CmbBoxInterface->currentIndex() + 1;

@@ -1,18 +1,14 @@
 #pragma once
 // The page of the gateway input (blocks/station/devices/SsUnigateFunc.h): the
 // interface, the first value and a growing list of value rows, each with
-// its virtual terminal and data type. Rows past the first are built 500 ms
-// after the page opens, so that selecting the block stays quick.
-#include "config/FuncFrame.h"
+// its virtual terminal and data type.
+#include "blocks/station/devices/ValueRowsPage.h"
 
 #include <QVector>
 
 class QComboBox;
 class QGroupBox;
-class QPushButton;
-class QScrollArea;
 class QSpinBox;
-class QTimer;
 
 // One value row: value index, virtual terminal ("---" = none), data type.
 struct TUnigateRow
@@ -22,7 +18,7 @@ struct TUnigateRow
     QComboBox* CmbBoxValDataTyp = nullptr;
 };
 
-class TFrameSsUNIGATE : public TFuncFrame
+class TFrameSsUNIGATE : public TValueRowsPage
 {
     Q_OBJECT
 public:
@@ -32,27 +28,16 @@ public:
     QComboBox* CmbBoxInterface = nullptr;
     QSpinBox* SpinEditValNo1 = nullptr;
     QComboBox* CmbBoxValDataTyp1 = nullptr;
-    QPushButton* ButPlus = nullptr;
-    QScrollArea* ScrollBoxValVKl = nullptr;
     QSpinBox* SpinEditValNo2 = nullptr;
     QComboBox* CmbBoxVKlValNo2 = nullptr;
     QComboBox* CmbBoxValDataTyp2 = nullptr;
-    QTimer* TimerShowall = nullptr;
     QVector<TUnigateRow> ValVKlArray;
-
-    // True once the rows past the first may be built.
-    bool ShowallDone() const { return showallDone_; }
 
     void AddUnigateRow();
     // Back to row 1 alone.
     void RemoveAddedRows();
-    void ButPlusClick();
+    void ButPlusClick() override;
     void CmbBoxVKlValNo2Change(QObject* sender);
-    void TimerShowallTimer();
     // The terminal a row holds; 0 for "---".
     static int RowTerminal(const TUnigateRow& row);
-
-private:
-    QWidget* rowsHost_ = nullptr;
-    bool showallDone_ = false;
 };

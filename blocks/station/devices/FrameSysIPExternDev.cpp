@@ -34,18 +34,13 @@ QByteArray trimmed(const QLineEdit* e)
 // What the device kinds set when the user picks them.
 const char* scriptPreset(int deviceType)
 {
-    switch (deviceType) {
-    case ExternDevDLink:
-        return "/cgi-bin/viewer/video.jpg?resolution=1024x575";
-    case ExternDevMobotix:
-        return "/cgi-bin/image.jpg";
-    case ExternDevKorvo:
-        return "ipdata.html";
-    case ExternDevHikvision:
-        return "/ISAPI/Streaming/channels/101/picture";
-    default:
-        return nullptr;
-    }
+    static const char* const presets[ExternDevTypeCount] = {nullptr,
+                                                            "/cgi-bin/viewer/video.jpg?resolution=1024x575",
+                                                            "ipdata.html",
+                                                            nullptr,
+                                                            "/cgi-bin/image.jpg",
+                                                            "/ISAPI/Streaming/channels/101/picture"};
+    return deviceType >= 0 && deviceType < ExternDevTypeCount ? presets[deviceType] : nullptr;
 }
 
 void selectQuietly(QComboBox* c, int i)
@@ -185,19 +180,13 @@ void TSysIPExternDevFunc::ShowMore(TFuncFrame& page)
         IPAdr = IPAdr.mid(p + 3);
     SetEditBytes(f.EditIPAdr, IPAdr);
     f.EditIPPort->setText(QString::number(IPPort));
-
-    selectQuietly(f.CmbBoxProtocolTyp, ProtocolTyp);
     {
         const QSignalBlocker quiet(f.ChkBoxHTTPBasicAuthentication);
         f.ChkBoxHTTPBasicAuthentication->setChecked(HTTPBasicAuthentication);
     }
     SetEditBytes(f.EditHTTPUsername, HTTPUsername);
-    SetEditBytes(f.EditHTTPPassword, HTTPPassword);
     EditPasswordMask(f.EditHTTPPassword);
-    SetEditBytes(f.EditScriptPath, ScriptPath);
-
     ShowIPListChoice(f.CmbBoxConnection, IPConnectionNames, ConnectionName, ConnectionInstanz);
-    selectQuietly(f.CmbBoxCtrlKlemme, CtrlKlemme);
     if (Dataformat > 3)
         Dataformat = 0;
     selectQuietly(f.CmbBoxDataformat, Dataformat);
@@ -212,8 +201,6 @@ void TSysIPExternDevFunc::TakeMore(TFuncFrame& page)
 {
     auto& f = static_cast<TFrameSysIPExternDev&>(page);
     TakeIPListRows(*this, f, f.EditName, f.SpinEditIndexNr, IPExternDevNames, IPExternDevIndexNrs, true);
-
-    ProtocolTyp = SelectedListItem(f.CmbBoxProtocolTyp, ProtocolTyp);
     if (ProtocolTyp == ExternDevHTTP) {
         QByteArray host = trimmed(f.EditIPAdr);
         if (const qsizetype p = host.indexOf("://"); p >= 0)
@@ -222,18 +209,11 @@ void TSysIPExternDevFunc::TakeMore(TFuncFrame& page)
     } else {
         NormalizeIPAdrEdit(f.EditIPAdr, IPAdr, false);
     }
-    int port = 0;
-    EditPortNrCheck(f.EditIPPort, port, 80);
-    IPPort = port;
+    EditPortNrCheck(f.EditIPPort, IPPort, 80);
 
     HTTPBasicAuthentication = f.ChkBoxHTTPBasicAuthentication->isChecked();
     HTTPUsername = trimmed(f.EditHTTPUsername);
-    HTTPPassword = trimmed(f.EditHTTPPassword);
-    ScriptPath = trimmed(f.EditScriptPath);
-
     TakeIPListChoice(f.CmbBoxConnection, ConnectionInstanz, ConnectionName);
-
-    CtrlKlemme = SelectedListItem(f.CmbBoxCtrlKlemme, CtrlKlemme);
     Dataformat = SelectedListItem(f.CmbBoxDataformat, Dataformat);
     DeviceType = SelectedListItem(f.CmbBoxDeviceType, DeviceType);
 }

@@ -107,11 +107,11 @@ const TParamSpec<F> IPexternParams[] = {
          f.DeviceInstanzNr = v.toInt32();
          f.DeviceName.clear();
      }},
-    {.Nr = 3, .Tag = TagUInt16,    .Field = &F::Protocol},
+    {.Nr = 3, .Tag = TagUInt16,    .Field = &F::Protocol,        .Control = "CmbBoxProtocol"},
     {.Nr = 4, .Tag = TagStringNul, .Out = ids,        .In = takeIds},
     {.Nr = 5, .Tag = TagStringNul, .Out = terminals,  .In = takeTerminals},
     {.Nr = 6, .Tag = TagStringNul, .Out = validities, .In = takeValidities},
-    {.Nr = 7, .Tag = TagUInt16,    .Field = &F::LagTime},
+    {.Nr = 7, .Tag = TagUInt16,    .Field = &F::LagTime,         .Control = "SpinEditLagTime"},
 };
 // clang-format on
 

@@ -24,17 +24,18 @@ const TParamSpec<F> ExternDevParams[] = {
     {.Nr = 3,  .Tag = TagUInt16,    .Field = &F::IndexNr},
     {.Nr = 4,  .Tag = TagStringNul, .Field = &F::IPAdr,             .TextIn = Trim},
     {.Nr = 5,  .Tag = TagUInt16,    .Field = &F::IPPort},
-    {.Nr = 6,  .Tag = TagStringNul, .Field = &F::ScriptPath,        .TextIn = Trim},
-    {.Nr = 7,  .Tag = TagUInt16,    .Field = &F::ProtocolTyp},
+    {.Nr = 6,  .Tag = TagStringNul, .Field = &F::ScriptPath,        .TextIn = Trim, .Control = "EditScriptPath"},
+    {.Nr = 7,  .Tag = TagUInt16,    .Field = &F::ProtocolTyp,       .Control = "CmbBoxProtocolTyp"},
     {.Nr = 8,  .Tag = TagStringNul, .Field = &F::HTTPUsername,      .TextIn = Trim,
      .In = [](F& f, const ParamVariant& v) {
          f.HTTPUsername = TrimBytes(v.toString());
          f.HTTPBasicAuthentication = !f.HTTPUsername.isEmpty();
      }},
-    {.Nr = 9,  .Tag = TagStringNul, .Field = &F::HTTPPassword,      .TextIn = Trim, .Secret = true},
+    {.Nr = 9,  .Tag = TagStringNul, .Field = &F::HTTPPassword,      .TextIn = Trim, .Secret = true,
+     .Control = "EditHTTPPassword"},
     {.Nr = 10, .Tag = TagUInt16,    .Field = &F::ConnectionInstanz},
     {.Nr = 11, .Tag = TagUInt16,    .Field = &F::ConnectionTimeout, .Control = "SpinEditConnectionTimeout"},
-    {.Nr = 12, .Tag = TagUInt16,    .Field = &F::CtrlKlemme},
+    {.Nr = 12, .Tag = TagUInt16,    .Field = &F::CtrlKlemme,        .Control = "CmbBoxCtrlKlemme"},
     {.Nr = 13, .Tag = TagUInt16,    .Field = &F::CtrlLagTime,       .Control = "SpinEditCtrlLagTime"},
     {.Nr = 14, .Tag = TagUInt16,    .Field = &F::Dataformat},
     {.Nr = 15, .Tag = TagUInt16,    .Field = &F::DeviceType},
@@ -63,22 +64,14 @@ void resolveExternInputDevices()
 
 QByteArray ExternDevTypeText(int deviceType)
 {
-    switch (deviceType) {
-    case ExternDevUnspecific:
-        return ToAnsi(LangText(6849));
-    case ExternDevDLink:
-        return "Camera D-Link DCS-7110";
-    case ExternDevKorvo:
-        return "ZAV Korvo";
-    case ExternDevCamera:
-        return "Camera " + ToAnsi(LangText(6849));
-    case ExternDevMobotix:
-        return "Camera Mobotix M25";
-    case ExternDevHikvision:
-        return "Camera Hikvision DS-2CD2623";
-    default:
+    // The unspecific device and camera end in the language's word.
+    static const char* const kinds[ExternDevTypeCount] = {
+        "",        "Camera D-Link DCS-7110", "ZAV Korvo",
+        "Camera ", "Camera Mobotix M25",     "Camera Hikvision DS-2CD2623"};
+    if (deviceType < 0 || deviceType >= ExternDevTypeCount)
         return QByteArray();
-    }
+    const bool unspecific = deviceType == ExternDevUnspecific || deviceType == ExternDevCamera;
+    return kinds[deviceType] + (unspecific ? ToAnsi(LangText(6849)) : QByteArray());
 }
 
 TSysIPExternDevFunc::TSysIPExternDevFunc()

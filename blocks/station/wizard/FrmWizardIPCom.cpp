@@ -8,6 +8,7 @@
 #include "blocks/station/shared/IPListPage.h"
 #include "blocks/station/shared/SysKomSideFiles.h"
 #include "blocks/station/wizard/WizardIPComTree.h"
+#include "common/ControlUtils.h"
 #include "common/DeviceFamily.h"
 #include "common/LangText.h"
 #include "common/MessageDlg.h"
@@ -48,23 +49,24 @@ constexpr int BarHeight = 50;
 
 template <class W> W* poolControl(QWidget* parent, const char* name, int x, int w)
 {
-    auto* c = new W(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setGeometry(x, 0, w, 22);
+    auto* c = MakeControl<W>(parent, name, x, 0, w, 22);
     c->hide();
     return c;
 }
 
-QLabel* poolLabel(QWidget* parent, const char* name)
+// Pool controls named prefix1, prefix2 ... into members.
+template <class W>
+void pool(QWidget* parent, const char* prefix, std::initializer_list<W**> members, int x, int w)
 {
-    return poolControl<QLabel>(parent, name, 40, 255);
+    int n = 0;
+    for (W** m : members)
+        *m = poolControl<W>(parent, QByteArray(prefix + QByteArray::number(++n)).constData(), x, w);
 }
 
 QPushButton* button(QWidget* parent, const char* name, int x, const QString& text)
 {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(x, 12, 110, 26);
+    auto* b = MakeControl<QPushButton>(parent, name, x, 12, 110, 26);
+    b->setText(text);
     return b;
 }
 
@@ -91,62 +93,35 @@ TFrmWizardIPCom::TFrmWizardIPCom(QWidget* owner) : TWizardIPComWindow(owner)
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
 
-    PanelHeadline = new QFrame(this);
-    PanelHeadline->setObjectName(QStringLiteral("PanelHeadline"));
-    PanelHeadline->setGeometry(0, 0, ClientWidth, BarHeight);
-    LblPfadHeader = new QLabel(LangText(7102), PanelHeadline);
-    LblPfadHeader->setObjectName(QStringLiteral("LblPfadHeader"));
-    LblPfadHeader->setGeometry(10, 4, 200, 18);
-    LblPfad = new QLabel(PanelHeadline);
-    LblPfad->setObjectName(QStringLiteral("LblPfad"));
-    LblPfad->setGeometry(10, 24, ClientWidth - 20, 20);
+    PanelHeadline = MakeControl<QFrame>(this, "PanelHeadline", 0, 0, ClientWidth, BarHeight);
+    MakeControl<QLabel>(PanelHeadline, "LblPfadHeader", 10, 4, 200, 18)->setText(LangText(7102));
+    LblPfad = MakeControl<QLabel>(PanelHeadline, "LblPfad", 10, 24, ClientWidth - 20, 20);
 
-    PanelOp = new QFrame(this);
-    PanelOp->setObjectName(QStringLiteral("PanelOp"));
-    PanelOp->setGeometry(0, BarHeight, ClientWidth, ClientHeight - 2 * BarHeight);
-    LblFrage = new QLabel(PanelOp);
-    LblFrage->setObjectName(QStringLiteral("LblFrage"));
-    LblFrage->setGeometry(40, 20, 510, 40);
+    PanelOp = MakeControl<QFrame>(this, "PanelOp", 0, BarHeight, ClientWidth, ClientHeight - 2 * BarHeight);
+    LblFrage = MakeControl<QLabel>(PanelOp, "LblFrage", 40, 20, 510, 40);
     LblFrage->setWordWrap(true);
     QFont bold = LblFrage->font();
     bold.setBold(true);
     LblFrage->setFont(bold);
 
-    RadioButton1 = poolControl<QRadioButton>(PanelOp, "RadioButton1", 40, 510);
-    RadioButton2 = poolControl<QRadioButton>(PanelOp, "RadioButton2", 40, 510);
-    RadioButton3 = poolControl<QRadioButton>(PanelOp, "RadioButton3", 40, 510);
-    CheckBox1 = poolControl<QCheckBox>(PanelOp, "CheckBox1", 40, 510);
-    CheckBox2 = poolControl<QCheckBox>(PanelOp, "CheckBox2", 40, 510);
-    CheckBox3 = poolControl<QCheckBox>(PanelOp, "CheckBox3", 40, 510);
-    CheckBox4 = poolControl<QCheckBox>(PanelOp, "CheckBox4", 40, 510);
-    Edit1 = poolControl<QLineEdit>(PanelOp, "Edit1", 300, 250);
-    Edit2 = poolControl<QLineEdit>(PanelOp, "Edit2", 300, 250);
-    Edit3 = poolControl<QLineEdit>(PanelOp, "Edit3", 300, 250);
-    Edit4 = poolControl<QLineEdit>(PanelOp, "Edit4", 300, 250);
-    Edit5 = poolControl<QLineEdit>(PanelOp, "Edit5", 300, 250);
-    LblEdit1 = poolLabel(PanelOp, "LblEdit1");
-    LblEdit2 = poolLabel(PanelOp, "LblEdit2");
-    LblEdit3 = poolLabel(PanelOp, "LblEdit3");
-    LblEdit4 = poolLabel(PanelOp, "LblEdit4");
-    LblEdit5 = poolLabel(PanelOp, "LblEdit5");
-    ComboBox1 = poolControl<QComboBox>(PanelOp, "ComboBox1", 300, 250);
-    ComboBox2 = poolControl<QComboBox>(PanelOp, "ComboBox2", 460, 90);
-    ComboBox3 = poolControl<QComboBox>(PanelOp, "ComboBox3", 300, 250);
-    LblComboBox1 = poolLabel(PanelOp, "LblComboBox1");
-    LblComboBox2 = poolLabel(PanelOp, "LblComboBox2");
-    LblComboBox3 = poolLabel(PanelOp, "LblComboBox3");
+    pool<QRadioButton>(PanelOp, "RadioButton", {&RadioButton1, &RadioButton2, &RadioButton3}, 40, 510);
+    pool<QCheckBox>(PanelOp, "CheckBox", {&CheckBox1, &CheckBox2, &CheckBox3, &CheckBox4}, 40, 510);
+    pool<QLineEdit>(PanelOp, "Edit", {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5}, 300, 250);
+    pool<QLabel>(PanelOp, "LblEdit", {&LblEdit1, &LblEdit2, &LblEdit3, &LblEdit4, &LblEdit5}, 40, 255);
+    pool<QComboBox>(PanelOp, "ComboBox", {&ComboBox1, &ComboBox2, &ComboBox3}, 300, 250);
+    ComboBox2->setGeometry(460, 0, 90, 22);
+    pool<QLabel>(PanelOp, "LblComboBox", {&LblComboBox1, &LblComboBox2, &LblComboBox3}, 40, 255);
     LblComboBox2->setFixedWidth(415);
     SpinEdit1 = poolControl<QSpinBox>(PanelOp, "SpinEdit1", 460, 90);
-    LblSpinEdit1 = poolLabel(PanelOp, "LblSpinEdit1");
+    LblSpinEdit1 = poolControl<QLabel>(PanelOp, "LblSpinEdit1", 40, 255);
     TimePicker1 = poolControl<QTimeEdit>(PanelOp, "TimePicker1", 460, 90);
     TimePicker1->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     CheckListBox1 = poolControl<QListWidget>(PanelOp, "CheckListBox1", 300, 250);
     CheckListBox1->setFixedHeight(132);
     LabelX = poolControl<QLabel>(PanelOp, "LabelX", 260, 40);
 
-    PanelButtons = new QFrame(this);
-    PanelButtons->setObjectName(QStringLiteral("PanelButtons"));
-    PanelButtons->setGeometry(0, ClientHeight - BarHeight, ClientWidth, BarHeight);
+    PanelButtons =
+        MakeControl<QFrame>(this, "PanelButtons", 0, ClientHeight - BarHeight, ClientWidth, BarHeight);
     BitBtnZurueck = button(PanelButtons, "BitBtnZurueck", 220, LangText(6691));
     BitBtnWeiter = button(PanelButtons, "BitBtnWeiter", 340, LangText(6690));
     BitBtnAbbrechen = button(PanelButtons, "BitBtnAbbrechen", 470, LangText(47));
@@ -291,9 +266,13 @@ void TFrmWizardIPCom::HideStepControls()
     ListOfEdits.clear();
 }
 
-void TFrmWizardIPCom::Question(const QString& text)
+void TFrmWizardIPCom::Question(const QString& text, const QString& segment, bool onceOnly)
 {
     LblFrage->setText(text);
+    if (onceOnly && StepNot)
+        return;
+    PfadCaption = TrimBytes(PfadCaption + "   > " + ToAnsi(segment));
+    ShowPfad();
 }
 
 void TFrmWizardIPCom::PlaceControl(QLabel* label, QWidget* control, const TWizardCaption& caption,
@@ -307,6 +286,8 @@ void TFrmWizardIPCom::PlaceControl(QLabel* label, QWidget* control, const TWizar
     }
     if (control) {
         const QSignalBlocker quiet(control);
+        const QString text =
+            value.typeId() == QMetaType::QByteArray ? FromAnsi(value.toByteArray()) : value.toString();
         control->setVisible(true);
         control->setEnabled(true);
         control->move(control->x(), Y);
@@ -318,8 +299,7 @@ void TFrmWizardIPCom::PlaceControl(QLabel* label, QWidget* control, const TWizar
             c->setChecked(value.toBool());
         } else if (auto* e = qobject_cast<QLineEdit*>(control)) {
             e->setGeometry(300, Y, 250, e->height());
-            e->setText(value.typeId() == QMetaType::QByteArray ? FromAnsi(value.toByteArray())
-                                                               : value.toString());
+            e->setText(text);
             e->setMaxLength(maxLength > 0 ? maxLength : 32767);
             e->setEchoMode((mark & RowSecret) ? QLineEdit::Password : QLineEdit::Normal);
         } else if (auto* s = qobject_cast<QSpinBox*>(control)) {
@@ -328,13 +308,9 @@ void TFrmWizardIPCom::PlaceControl(QLabel* label, QWidget* control, const TWizar
         } else if (auto* cb = qobject_cast<QComboBox*>(control)) {
             cb->setEditable(false);
             cb->clear();
-            const QString lines = items;
-            for (const QString& item : lines.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
-                cb->addItem(item);
+            cb->addItems(items.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts));
             const bool isText =
                 value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray;
-            const QString text =
-                value.typeId() == QMetaType::QByteArray ? FromAnsi(value.toByteArray()) : value.toString();
             const int found = cb->findText(text, Qt::MatchExactly);
             const int number = value.toInt();
             if (found >= 0) {
@@ -368,12 +344,6 @@ void TFrmWizardIPCom::EditXChange()
             filled = false;
     BitBtnWeiter->setEnabled(filled);
     BitBtnWeiterMerk = filled;
-}
-
-void TFrmWizardIPCom::AddPfad(const QString& segment)
-{
-    PfadCaption = TrimBytes(PfadCaption + "   > " + ToAnsi(segment));
-    ShowPfad();
 }
 
 void TFrmWizardIPCom::ShowPfad()
@@ -506,29 +476,20 @@ void TFrmWizardIPCom::CheckBox1Click()
     const bool on = CheckBox1->isChecked();
     switch (Step) {
     case 11:
-        for (QWidget* w :
-             {static_cast<QWidget*>(LblEdit1), static_cast<QWidget*>(Edit1), static_cast<QWidget*>(LblEdit2),
-              static_cast<QWidget*>(Edit2), static_cast<QWidget*>(LblEdit3), static_cast<QWidget*>(Edit3),
-              static_cast<QWidget*>(LblEdit4), static_cast<QWidget*>(Edit4)})
-            w->setEnabled(on);
+        SetEnabled({LblEdit1, Edit1, LblEdit2, Edit2, LblEdit3, Edit3, LblEdit4, Edit4}, on);
         EditXChange();
         break;
     case 13:
     case 31:
     case 42:
-        for (QWidget* w : {static_cast<QWidget*>(LblComboBox2), static_cast<QWidget*>(ComboBox2),
-                           static_cast<QWidget*>(LblSpinEdit1), static_cast<QWidget*>(SpinEdit1)})
-            w->setEnabled(on);
+        SetEnabled({LblComboBox2, ComboBox2, LblSpinEdit1, SpinEdit1}, on);
         break;
     case 110:
-        for (QWidget* w : {static_cast<QWidget*>(LblEdit3), static_cast<QWidget*>(Edit3),
-                           static_cast<QWidget*>(LblEdit4), static_cast<QWidget*>(Edit4)})
-            w->setEnabled(on);
+        SetEnabled({LblEdit3, Edit3, LblEdit4, Edit4}, on);
         EditXChange();
         break;
     case 151:
-        LblEdit1->setEnabled(!on);
-        CheckListBox1->setEnabled(!on);
+        SetEnabled({LblEdit1, CheckListBox1}, !on);
         break;
     default:
         break;
@@ -545,18 +506,11 @@ void TFrmWizardIPCom::RadioButton2Click()
 {
     const bool on = RadioButton2->isChecked();
     if (Step == 12) {
-        for (QWidget* w :
-             {static_cast<QWidget*>(LblEdit1), static_cast<QWidget*>(Edit1), static_cast<QWidget*>(LblEdit2),
-              static_cast<QWidget*>(Edit2), static_cast<QWidget*>(LblEdit3), static_cast<QWidget*>(Edit3),
-              static_cast<QWidget*>(LblEdit4), static_cast<QWidget*>(Edit4), static_cast<QWidget*>(LblEdit5),
-              static_cast<QWidget*>(Edit5)})
-            w->setEnabled(on);
+        SetEnabled({LblEdit1, Edit1, LblEdit2, Edit2, LblEdit3, Edit3, LblEdit4, Edit4, LblEdit5, Edit5}, on);
         EditXChange();
     } else if (Step == 102) {
-        LblComboBox1->setEnabled(on);
-        ComboBox1->setEnabled(on);
-        LblEdit1->setEnabled(!on);
-        Edit1->setEnabled(!on);
+        SetEnabled({LblComboBox1, ComboBox1}, on);
+        SetEnabled({LblEdit1, Edit1}, !on);
         // An existing server needs no name typed.
         EditXChange();
     }
@@ -588,6 +542,13 @@ bool TFrmWizardIPCom::NameRefused(const QByteArray& name, const QByteArray& name
         return false;
     MessageDlgLang(LangTextSubst1(textId, FromAnsi(name)), mtError, mbOK, 0);
     return true;
+}
+
+void TFrmWizardIPCom::TakeName(QByteArray& name, const QByteArray& names, int textId)
+{
+    name = Text(Edit1);
+    if (MitCheck && NameRefused(name, names, textId))
+        StepNot = true;
 }
 
 TTreeNode* TFrmWizardIPCom::FindFuncNodeByName(int typNr, const QByteArray& name)

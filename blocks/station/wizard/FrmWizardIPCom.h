@@ -55,7 +55,6 @@ public:
     void InitWizardTransmissionServer() override;
 
     QFrame* PanelHeadline = nullptr;
-    QLabel* LblPfadHeader = nullptr;
     QLabel* LblPfad = nullptr;
     QFrame* PanelOp = nullptr;
     QLabel* LblFrage = nullptr;
@@ -145,10 +144,11 @@ private:
     void PlaceControl(QLabel* label, QWidget* control, const TWizardCaption& caption, const QVariant& value,
                       int maxLength = 0, const QString& items = QString(), int mark = RowPlain);
     void SetListOfEdits(std::initializer_list<QLineEdit*> edits);
-    void AddPfad(const QString& segment);
     void ShowPfad();
     void RemovePfadSegments();
-    void Question(const QString& text);
+    // Asks the page's question and adds segment to the path (onceOnly: not
+    // again when the page is shown again after a refused answer).
+    void Question(const QString& text, const QString& segment, bool onceOnly = false);
     void Space(int pixels) { Y += pixels; }
     void Frame();
     void SlideOut(int direction, int growth);
@@ -158,7 +158,6 @@ private:
     void RunConnectionStep();
     // A device name page; its segment is added once, not after a refused name.
     void ShowDeviceNamePage(const QString& question, const QString& segment);
-    void LeaveDeviceNamePage();
     void ShowSwitchingPage(int questionId, int page);
     void LeaveSwitchingPage();
     int FinishConnectionDevice();
@@ -171,6 +170,8 @@ private:
     static QByteArray Text(const QLineEdit* e);
     // Checks a name against a name list; a listed one shows the message.
     bool NameRefused(const QByteArray& name, const QByteArray& names, int textId);
+    // Takes a name from Edit1; a listed one, when checked, keeps the page.
+    void TakeName(QByteArray& name, const QByteArray& names, int textId);
 
     int Y = 70;
     bool shown_ = false;

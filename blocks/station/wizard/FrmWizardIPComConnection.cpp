@@ -63,9 +63,7 @@ void TFrmWizardIPCom::RunConnectionStep()
     switch (Step) {
     case 1:
         if (!out) {
-            Question(LangText(7111));
-            if (!StepNot)
-                AddPfad(LangText(6804) + QStringLiteral(" IP"));
+            Question(LangText(7111), LangText(6804) + QStringLiteral(" IP"), true);
             PlaceControl(nullptr, RadioButton1, 7112, _ConnectionType == 0);
             if (!korvo500)
                 PlaceControl(nullptr, RadioButton2, 7113, _ConnectionType == 1);
@@ -88,16 +86,14 @@ void TFrmWizardIPCom::RunConnectionStep()
                 c.ConnectionType = IPConnectionPPP;
                 StepTo = 40;
             }
-            c.Name = Text(Edit1);
-            if (MitCheck && NameRefused(c.Name, IPConnectionNames, 7115))
-                StepNot = true;
+            TakeName(c.Name, IPConnectionNames, 7115);
         }
         break;
     case 10:
         if (!out) {
             ShowDeviceNamePage(LangText(7116), QStringLiteral("DSL / LAN"));
         } else {
-            LeaveDeviceNamePage();
+            TakeName(d.Name, IPDeviceNames, 7117);
             d.DeviceTyp = IPDeviceLAN;
             d.InterfaceInstanz = 0;
             StepFrom = 1;
@@ -105,8 +101,7 @@ void TFrmWizardIPCom::RunConnectionStep()
         break;
     case 11:
         if (!out) {
-            Question(LangText(7118));
-            AddPfad(QStringLiteral("Proxy?"));
+            Question(LangText(7118), QStringLiteral("Proxy?"));
             PlaceControl(nullptr, CheckBox1, LangText(6864) + QStringLiteral(" (HTTP)"), c.LANProxyUsed == 1);
             PlaceControl(LblEdit1, Edit1, 6741, c.PxyHTTPAdr, 15, {}, RowRequired);
             PlaceControl(LblEdit2, Edit2, 5053, QString::number(c.PxyHTTPPort), 5, {}, RowRequired);
@@ -117,17 +112,14 @@ void TFrmWizardIPCom::RunConnectionStep()
         } else {
             c.LANProxyUsed = CheckBox1->isChecked() ? 1 : 0;
             c.PxyHTTPAdr = Text(Edit1);
-            int port = 0;
-            EditPortNrCheck(Edit2, port, 8080);
-            c.PxyHTTPPort = port;
+            EditPortNrCheck(Edit2, c.PxyHTTPPort, 8080);
             c.PxyHTTPUsername = Text(Edit3);
             c.PxyHTTPPassword = Text(Edit4);
         }
         break;
     case 12:
         if (!out) {
-            Question(LangText(7119));
-            AddPfad(QStringLiteral("DHCP?"));
+            Question(LangText(7119), QStringLiteral("DHCP?"));
             PlaceControl(nullptr, RadioButton1, 6744, c.LANIPAdrDynDHCP == 1);
             PlaceControl(nullptr, RadioButton2, 7120, c.LANIPAdrDynDHCP == 0);
             PlaceControl(LblEdit1, Edit1, 6741, c.LANIPAdr, 15, {}, RowRequired);
@@ -158,8 +150,7 @@ void TFrmWizardIPCom::RunConnectionStep()
         if (!out) {
             if (d.InterfaceInstanz == 0)
                 d.InterfaceInstanz = 1;
-            Question(LangText(7124));
-            AddPfad(LangText(6802) + QStringLiteral(" / COM? - ") + LangText(1028));
+            Question(LangText(7124), LangText(6802) + QStringLiteral(" / COM? - ") + LangText(1028));
             PlaceControl(nullptr, RadioButton1, 6847, d.InterfaceInstanz == 3);
             PlaceControl(nullptr, RadioButton2, LangText(6846) + QStringLiteral(" COM1"),
                          d.InterfaceInstanz == 1);
@@ -202,7 +193,7 @@ void TFrmWizardIPCom::RunConnectionStep()
             ShowDeviceNamePage(LangText(7125), settings(6847));
             LastStep = 21;
         } else {
-            LeaveDeviceNamePage();
+            TakeName(d.Name, IPDeviceNames, 7117);
             // A refused name shows the page again instead of finishing.
             if (StepNot)
                 LastStep = 999;
@@ -220,7 +211,7 @@ void TFrmWizardIPCom::RunConnectionStep()
             if (gsm)
                 StepFrom = 20;
         } else {
-            LeaveDeviceNamePage();
+            TakeName(d.Name, IPDeviceNames, 7117);
             if (ComboBox2->currentIndex() >= 0)
                 BaudrateIdx = ComboBox2->currentIndex();
         }
@@ -229,8 +220,7 @@ void TFrmWizardIPCom::RunConnectionStep()
         if (!out) {
             if (d.InterfaceInstanz == 0)
                 d.InterfaceInstanz = 1;
-            Question(LangText(7128));
-            AddPfad(settings(6848));
+            Question(LangText(7128), settings(6848));
             PlaceControl(nullptr, RadioButton1, LangText(6848) + QStringLiteral(" COM1"),
                          d.InterfaceInstanz == 1);
             if (!korvo500)
@@ -256,26 +246,16 @@ void TFrmWizardIPCom::RunConnectionStep()
 
 void TFrmWizardIPCom::ShowDeviceNamePage(const QString& question, const QString& segment)
 {
-    Question(question);
-    if (!StepNot)
-        AddPfad(segment);
+    Question(question, segment, true);
     PlaceControl(LblEdit1, Edit1, WizardNameCaption(6802), IPDev->Name, 40, {}, RowRequired);
     SetListOfEdits({Edit1});
     Edit1->setFocus();
 }
 
-void TFrmWizardIPCom::LeaveDeviceNamePage()
-{
-    IPDev->Name = Text(Edit1);
-    if (MitCheck && NameRefused(IPDev->Name, IPDeviceNames, 7117))
-        StepNot = true;
-}
-
 void TFrmWizardIPCom::ShowSwitchingPage(int questionId, int page)
 {
     const TSystemIPDFunc& d = *IPDev;
-    Question(LangText(questionId));
-    AddPfad(LangText(7122));
+    Question(LangText(questionId), LangText(7122));
     PlaceControl(nullptr, CheckBox1, 7123, d.CtrlKlemme > 0);
     PlaceControl(LblComboBox2, ComboBox2, 5718, std::max(d.CtrlKlemme - 1, 0), 0,
                  QStringLiteral("N 1-2\r\nN 3-4"));

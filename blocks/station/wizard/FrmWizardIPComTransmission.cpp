@@ -3,6 +3,7 @@
 #include "blocks/station/ip/IPLister.h"
 #include "blocks/station/ip/SystemIPSFunc.h"
 #include "blocks/station/ip/SystemIPTFunc.h"
+#include "blocks/station/shared/TransmissionLists.h"
 #include "blocks/station/wizard/FrmWizardIPCom.h"
 #include "blocks/station/wizard/WizardIPComTree.h"
 #include "common/ControlUtils.h"
@@ -55,9 +56,7 @@ void TFrmWizardIPCom::RunTransmissionStep()
     switch (Step) {
     case 101:
         if (!out) {
-            Question(LangText(7140));
-            if (!StepNot)
-                AddPfad(LangText(6804) + QStringLiteral("?"));
+            Question(LangText(7140), LangText(6804) + QStringLiteral("?"), true);
             PlaceControl(LblComboBox1, ComboBox1, 6804, t.ConnectionName1, 0, FromAnsi(IPConnectionNames),
                          RowRequired);
             selectFirstWhenNone(ComboBox1);
@@ -67,16 +66,12 @@ void TFrmWizardIPCom::RunTransmissionStep()
             Edit1->setFocus();
         } else {
             t.ConnectionName1 = ToAnsi(ComboBox1->currentText());
-            t.Name = Text(Edit1);
-            if (MitCheck && NameRefused(t.Name, IPTransmissionNames, 7141))
-                StepNot = true;
+            TakeName(t.Name, IPTransmissionNames, 7141);
         }
         break;
     case 102:
         if (!out) {
-            Question(LangText(7142));
-            if (!StepNot)
-                AddPfad(LangText(6806) + QStringLiteral("?"));
+            Question(LangText(7142), LangText(6806) + QStringLiteral("?"), true);
             PlaceControl(nullptr, RadioButton1, 7143, _NewServer);
             PlaceControl(LblEdit1, Edit1, WizardNameCaption(6806), t.ServerName1, 40, {}, RowRequired);
             Space(20);
@@ -89,10 +84,8 @@ void TFrmWizardIPCom::RunTransmissionStep()
             Edit1->setFocus();
         } else if (RadioButton1->isChecked()) {
             _NewServer = true;
-            s.Name = Text(Edit1);
+            TakeName(s.Name, IPServerNames, 7145);
             t.ServerName1 = s.Name;
-            if (MitCheck && NameRefused(s.Name, IPServerNames, 7145))
-                StepNot = true;
         } else {
             _NewServer = false;
             t.ServerName1 = ToAnsi(ComboBox1->currentText());
@@ -101,8 +94,7 @@ void TFrmWizardIPCom::RunTransmissionStep()
         break;
     case 103:
         if (!out) {
-            Question(LangText(7146));
-            AddPfad(LangText(7147));
+            Question(LangText(7146), LangText(7147));
             PlaceControl(nullptr, RadioButton1, "HTTP", s.ServerType == IPServerHTTP);
             PlaceControl(nullptr, RadioButton2, "HTTPS  (HTTP Secure)", https);
             PlaceControl(nullptr, RadioButton3, "FTP", s.ServerType == IPServerFTP);
@@ -117,8 +109,8 @@ void TFrmWizardIPCom::RunTransmissionStep()
     case 110: {
         const QByteArray scheme = https ? "https://" : "http://";
         if (!out) {
-            Question(QString::fromLatin1(https ? "HTTPS" : "HTTP") + QStringLiteral(" - ") + LangText(1028));
-            AddPfad(QString::fromLatin1(https ? "HTTPS" : "HTTP"));
+            Question(QString::fromLatin1(https ? "HTTPS" : "HTTP") + QStringLiteral(" - ") + LangText(1028),
+                     QString::fromLatin1(https ? "HTTPS" : "HTTP"));
             s.HTTPServerAdr = withoutScheme(s.HTTPServerAdr);
             PlaceControl(LblEdit1, Edit1, 6850, s.HTTPServerAdr, 43, {}, RowRequired);
             LabelX->setText(QString::fromLatin1(scheme));
@@ -144,9 +136,7 @@ void TFrmWizardIPCom::RunTransmissionStep()
             StepFrom = 103;
         } else {
             s.HTTPServerAdr = scheme + withoutScheme(Text(Edit1));
-            int port = 0;
-            EditPortNrCheck(Edit2, port, https ? 443 : 80);
-            s.HTTPServerPort = port;
+            EditPortNrCheck(Edit2, s.HTTPServerPort, https ? 443 : 80);
             s.HTTPBasicAuthentication = CheckBox1->isChecked() ? 1 : 0;
             s.HTTPUsername = Text(Edit3);
             s.HTTPPassword = Text(Edit4);
@@ -157,8 +147,7 @@ void TFrmWizardIPCom::RunTransmissionStep()
     }
     case 120:
         if (!out) {
-            Question(QStringLiteral("FTP - ") + LangText(1028));
-            AddPfad(QStringLiteral("FTP"));
+            Question(QStringLiteral("FTP - ") + LangText(1028), QStringLiteral("FTP"));
             PlaceControl(LblEdit1, Edit1, 6850, s.FTPServerAdr, 50, {}, RowRequired);
             PlaceControl(LblEdit2, Edit2, 5053, QString::number(s.FTPServerPort), 5, {}, RowRequired);
             PlaceControl(LblEdit3, Edit3, 6728, s.FTPUserName, 20, {}, RowRequired);
@@ -169,9 +158,7 @@ void TFrmWizardIPCom::RunTransmissionStep()
             StepFrom = 103;
         } else {
             s.FTPServerAdr = Text(Edit1);
-            int port = 0;
-            EditPortNrCheck(Edit2, port, 21);
-            s.FTPServerPort = port;
+            EditPortNrCheck(Edit2, s.FTPServerPort, 21);
             s.FTPUserName = Text(Edit3);
             s.FTPPassword = Text(Edit4);
             s.FTPDataPath = Text(Edit5);
@@ -180,8 +167,7 @@ void TFrmWizardIPCom::RunTransmissionStep()
         break;
     case 150:
         if (!out) {
-            Question(LangText(7148));
-            AddPfad(LangText(6055));
+            Question(LangText(7148), LangText(6055));
             if (t.DataCycle == 0)
                 t.DataCycle = 28800;
             PlaceControl(LblComboBox2, ComboBox2, 5564, 0);
@@ -198,8 +184,8 @@ void TFrmWizardIPCom::RunTransmissionStep()
     case 151:
         if (!out) {
             const bool custom = t.DataFormat == IPTFormatCustom;
-            Question(LangText(7149) + (custom ? QStringLiteral("   ( Custom-built! )") : QString()));
-            AddPfad(LangText(5721));
+            Question(LangText(7149) + (custom ? QStringLiteral("   ( Custom-built! )") : QString()),
+                     LangText(5721));
             PlaceControl(nullptr, CheckBox1, 6054, _AllChannels);
             PlaceControl(LblEdit1, CheckListBox1, 6062, 0);
             FillChannelCheckList(CheckListBox1, t.DataChanToSend);
@@ -214,21 +200,14 @@ void TFrmWizardIPCom::RunTransmissionStep()
             CheckBox1Click();
         } else {
             _AllChannels = CheckBox1->isChecked();
-            QByteArray channels;
-            for (int i = 0; i < CheckListBox1->count(); ++i) {
-                QListWidgetItem* item = CheckListBox1->item(i);
-                if (_AllChannels)
-                    item->setCheckState(Qt::Checked);
-                if (item->checkState() == Qt::Checked)
-                    channels += ToAnsi(item->text()).left(4);
-            }
-            t.DataChanToSend = channels;
+            if (_AllChannels)
+                CheckAllListItems(CheckListBox1);
+            t.DataChanToSend = CheckedChannelNumbers(CheckListBox1);
         }
         break;
     case 152:
         if (!out) {
-            Question(LangText(7150));
-            AddPfad(LangText(6723));
+            Question(LangText(7150), LangText(6723));
             PlaceControl(LblComboBox1, ComboBox1, 6723, t.DataFormat, 0, formatItems());
             Space(10);
             PlaceControl(LblComboBox3, ComboBox3, 6872, t.DataCompression, 0,
