@@ -9,12 +9,10 @@
 
 class QCheckBox;
 class QComboBox;
-class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QScrollArea;
 class QSpinBox;
 class QTimer;
 
@@ -41,9 +39,7 @@ public:
     QSpinBox* SpinEditSsSDIMasterValNo1 = nullptr;
     QCheckBox* ChkBoxConcurrentMode = nullptr;
     QCheckBox* ChkBoxSsMomWert = nullptr;
-    QPushButton* ButSDIMasterServiceModeChange = nullptr;
 
-    QFrame* PanelBrixZel = nullptr;
     QSpinBox* SpinEditSsSDIMasterValNo[10] = {};            // 2 .. 9
     QComboBox* CmbBoxSsSDIMasterVirtKlemmeNrValNo[10] = {}; // 2 .. 9
     QLabel* LblSDIMasterVEKWTVal = nullptr;
@@ -51,16 +47,12 @@ public:
     QLabel* LblSDIMasterVEKGKVal = nullptr;
     QLabel* LblSDIMasterVEKPurge = nullptr;
 
-    QFrame* PanelKX1k = nullptr;
     QPushButton* ButPlus = nullptr;
-    QFrame* PanelKX2 = nullptr;
-    QFrame* PanelSDIMaxMinValue = nullptr;
     QLabel* LblSDIValueMaxMin = nullptr;
     QLabel* LblSDIValueMax = nullptr;
     QLineEdit* EditSDIValueMax = nullptr;
     QLabel* LblSDIValueMin = nullptr;
     QLineEdit* EditSDIValueMin = nullptr;
-    QScrollArea* ScrollBoxValuesVKls = nullptr;
     QSpinBox* SpinEditValNo2X = nullptr;
     QComboBox* CmbBoxVKlValNo2X = nullptr;
     QTimer* TimerShowall = nullptr;

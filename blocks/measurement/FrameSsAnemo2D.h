@@ -3,9 +3,7 @@
 #include "config/FuncFrame.h"
 
 class QComboBox;
-class QGroupBox;
 class QLabel;
-class QSpinBox;
 
 class TFrameSsAnemo2D : public TFuncFrame
 {
@@ -13,22 +11,8 @@ class TFrameSsAnemo2D : public TFuncFrame
 public:
     explicit TFrameSsAnemo2D(QWidget* owner = nullptr);
 
-    QGroupBox* GrpBoxSsAnemo2D = nullptr;
-    QComboBox* CmbBoxSsAnemo2DKlemme = nullptr;
-    QLabel* LblSsAnemo2DSlaveAdr = nullptr;
-    QSpinBox* SpinEditSsAnemo2DSlaveAdr = nullptr;
-    QLabel* LblSsAnemo2DSectorDirection = nullptr;
-    QComboBox* CmbBoxSsAnemo2DSectorDirection = nullptr;
-    QComboBox* CmbBoxSsAnemo2DAverageModeSpeed = nullptr;
-    QComboBox* CmbBoxSsAnemo2DAverageModeDirection = nullptr;
-    QComboBox* CmbBoxSsAnemo2DVirtKlemmeNrSpeed = nullptr;
-    QComboBox* CmbBoxSsAnemo2DVirtKlemmeNrDirection = nullptr;
-    QComboBox* CmbBoxSsAnemo2DVirtKlemmeNrSpeedMax = nullptr;
     QLabel* LblSsAnemo2DVirtKlemmeNrTemp = nullptr;
-    QComboBox* CmbBoxSsAnemo2DVirtKlemmeNrTemp = nullptr;
-    QLabel* LblSsAnemo2DAdrVirtSsNrRelLuftfeuchte = nullptr;
     QComboBox* CmbBoxSsAnemo2DAdrVirtSsNrRelLuftfeuchte = nullptr;
-    QLabel* LblSsAnemo2DAdrVirtSsNrAbsTemp = nullptr;
     QComboBox* CmbBoxSsAnemo2DAdrVirtSsNrAbsTemp = nullptr;
 
     // A change of either virtual sensor: the temperature terminal is the

@@ -16,7 +16,6 @@ public:
     QGroupBox* GrpBoxSsFendralPWS = nullptr;
     QComboBox* CmbBoxSsFendralPWSKlemme = nullptr;
     QLabel* LblSsFendralPWSRS485Text = nullptr;
-    QLabel* LblSsFendralPWSValNo = nullptr;
     QComboBox* CmbBoxSsFendralPWSValNo = nullptr;
 
     // On the families with a fixed terminal pair the line text stands in

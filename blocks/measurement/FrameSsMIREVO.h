@@ -24,10 +24,7 @@ public:
     QLineEdit* EditSsMirevoHoehePNP = nullptr;
     QLabel* LblMirevoGeschwWinkel = nullptr;
     QSpinBox* SpinEditSsMirevoGeschwWinkel = nullptr;
-    QLabel* LblMirevoDoppellaufzeit = nullptr;
     QSpinBox* SpinEditSsMirevoDoppellaufzeit = nullptr;
-    QComboBox* CmbBoxSsMirevoVirtKlemmeNrSignalPegel = nullptr;
-    QLabel* LblDravexVMinSignalLevel = nullptr;
     QLineEdit* EditSsMirevoMinSignalLevel = nullptr;
     QCheckBox* ChkBoxSsMomWert = nullptr;
 

@@ -7,7 +7,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QSpinBox;
 class QWidget;
@@ -21,15 +20,12 @@ public:
     explicit TFrameSsModbus(QWidget* owner = nullptr);
     ~TFrameSsModbus() override;
 
-    QGroupBox* GrpBoxSsModbus = nullptr;
-    QLabel* LblModbusPreset = nullptr;
     QComboBox* CmbBoxModbusPresetSensor = nullptr;
     QComboBox* CmbBoxModbusPresetValue = nullptr;
     QComboBox* CmbBoxModbusBaudrate = nullptr;
     QComboBox* CmbBoxModbusDatenbits = nullptr;
     QComboBox* CmbBoxModbusParity = nullptr;
     QComboBox* CmbBoxModbusStopbits = nullptr;
-    QSpinBox* SpinEditModbusSlaveAdr = nullptr;
     QComboBox* CmbBoxModbusMessMode = nullptr;
     QSpinBox* SpinEditValueAdr = nullptr;
     QLabel* LblValueFormat = nullptr;

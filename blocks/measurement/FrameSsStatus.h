@@ -16,9 +16,7 @@ public:
     explicit TFrameSsStatus(QWidget* owner = nullptr);
 
     QGroupBox* GrpBoxSsStatus = nullptr;
-    QLabel* LblSsSttsKlemme = nullptr;
     QComboBox* CmbBoxSsSttsKlemme = nullptr;
-    QLabel* LblSsSttsKanalzahl = nullptr;
     QSpinBox* SpinEditSsSttsKanalzahl = nullptr;
     QLabel* LblSsSttsKanalzahlText = nullptr;
     QCheckBox* ChkBoxSsSttsEventLog = nullptr;
@@ -30,4 +28,6 @@ public:
     // block fills the page): keeps the group within the terminals and
     // shows its range.
     void SpinEditSsSttsKanalzahlChange(QObject* sender);
+    // The event log and the status outputs.
+    void ShowOutputs(bool on);
 };

@@ -4,10 +4,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
-class QSpinBox;
 
 class TFrameSsZavProt : public TFuncFrame
 {
@@ -15,8 +12,6 @@ class TFrameSsZavProt : public TFuncFrame
 public:
     explicit TFrameSsZavProt(QWidget* owner = nullptr);
 
-    QGroupBox* GrpBoxSsZavProt = nullptr;
-    QComboBox* CmbBoxSsOP1Klemme = nullptr;
     QComboBox* CmbBoxSsOP1Schnittstelle = nullptr;
     QComboBox* CmbBoxSsOP1Baudrate = nullptr;
     QComboBox* CmbBoxSsOP1Datenbits = nullptr;
@@ -27,10 +22,6 @@ public:
     QComboBox* CmbBoxSsOP1ProtTyp = nullptr;
     QComboBox* CmbBoxSsOP1Preset = nullptr;
     QCheckBox* ChkBoxSsOP1MomWert = nullptr;
-    QCheckBox* ChkBoxSsOP1SyncTime = nullptr;
-    QComboBox* CmbBoxOP1KomTiming = nullptr;
-    QSpinBox* SpinEditSsOP1AnzVersuche = nullptr;
-    QSpinBox* SpinEditSsOP1RepeatPause = nullptr;
 
     // The picture of the shown block follows the interface at once.
     void CmbBoxSsOP1SchnittstelleChange(QObject* sender);

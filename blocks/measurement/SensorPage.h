@@ -37,6 +37,10 @@ void AttachVirtTerminalSearch(QComboBox* c, QWidget* owner = nullptr);
 // most two digits, each with its name.
 QComboBox* MakeListBox(QWidget* parent, const char* name, int x, int y, int w);
 QSpinBox* MakeSpinEdit(QWidget* parent, const char* name, int x, int y, int min, int max);
+// A row at the pages' usual columns: the label (150 wide at x 10) and its
+// list of width w at x 170, filled with lines.
+QComboBox* MakeLabelledList(QWidget* parent, const char* label, const char* list, int y, int textId,
+                            const QString& caption, int w, const QList<QByteArray>& lines = {});
 
 // An edit showing a stored number as text: MarkEditShown notes what the
 // page shows, and EditChanged tells whether the user has changed it since,
