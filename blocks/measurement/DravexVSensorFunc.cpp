@@ -60,12 +60,11 @@ QByteArray DravexVTerminalText(int klemme)
 
 TDravexVSensorFunc::TDravexVSensorFunc()
 {
-    TypNr = TypDravexVSensor;
-    TypText = "Dravex " + LangBytes(5810);
-    FrameClass = &FrameDravexVSsClass;
-    HelpCtx = 344;
-    TaskID = 2;
-    ImageNr = OnFamily28() ? 29 : 9;
+    SetBlockType(*this, {.TypNr = TypDravexVSensor,
+                         .TypText = "Dravex " + LangBytes(5810),
+                         .Frame = &FrameDravexVSsClass,
+                         .HelpCtx = 344,
+                         .ImageNr = OnFamily28() ? 29 : 9});
 }
 
 TParamTable<TDravexVSensorFunc> TDravexVSensorFunc::Params()

@@ -3,17 +3,10 @@
 // in the layout of the selected family: eight fixed value rows (with the
 // bubbler settings on the bubbler logger), or on the Korvo loggers a
 // growing value list that is built 500 ms after the page opens.
-#include "config/FuncFrame.h"
+#include "blocks/measurement/SensorPage.h"
 
 #include <QVector>
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QSpinBox;
 class QTimer;
 
 // One row of the Korvo value list.

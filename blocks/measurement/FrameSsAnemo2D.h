@@ -1,9 +1,6 @@
 #pragma once
 // The page of the 2D anemometer (blocks/measurement/SsAnemo2DThiesFunc.h).
-#include "config/FuncFrame.h"
-
-class QComboBox;
-class QLabel;
+#include "blocks/measurement/SensorPage.h"
 
 class TFrameSsAnemo2D : public TFuncFrame
 {

@@ -1,13 +1,6 @@
 #pragma once
 // The page of the radar sensor (blocks/measurement/SsMirevoFunc.h).
-#include "config/FuncFrame.h"
-
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QSpinBox;
+#include "blocks/measurement/SensorPage.h"
 
 class TFrameSsMIREVO : public TFuncFrame
 {

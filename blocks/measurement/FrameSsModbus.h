@@ -1,15 +1,10 @@
 #pragma once
 // The page of the Modbus input (blocks/measurement/SsModbusFunc.h). It keeps
 // the sensor presets file open while it lives and only reads it.
-#include "config/FuncFrame.h"
+#include "blocks/measurement/SensorPage.h"
 
 #include <memory>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QSpinBox;
-class QWidget;
 class TIniFile;
 class TSsModbusFunc;
 

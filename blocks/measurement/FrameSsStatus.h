@@ -1,13 +1,7 @@
 #pragma once
 // The page of the status input (blocks/measurement/SsStatusFunc.h), in the
 // layout of the selected family.
-#include "config/FuncFrame.h"
-
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QSpinBox;
+#include "blocks/measurement/SensorPage.h"
 
 class TFrameSsStatus : public TFuncFrame
 {

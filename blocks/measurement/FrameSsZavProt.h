@@ -1,10 +1,6 @@
 #pragma once
 // The page of the smart-sensor protocol input (blocks/measurement/SsZavProtFunc.h).
-#include "config/FuncFrame.h"
-
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
+#include "blocks/measurement/SensorPage.h"
 
 class TFrameSsZavProt : public TFuncFrame
 {

@@ -3,15 +3,7 @@
 // analog (also galvanically isolated), serial RS-232 and barometric /
 // RS-485. The output card fills the pages of the current and the switching
 // output instead.
-#include "config/FuncFrame.h"
-
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QSpinBox;
+#include "blocks/measurement/SensorPage.h"
 
 class TFrameZelAnalog : public TFuncFrame
 {

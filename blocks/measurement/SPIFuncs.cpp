@@ -90,12 +90,8 @@ QByteArray SPIRelayCaption(const QByteArray& caption, int relaisNr)
 
 TSsSPIInFunc::TSsSPIInFunc()
 {
-    TypNr = TypSPIInput;
-    TypText = "OMBREL SPI";
-    ImageNr = 15;
-    FrameClass = &FrameSsSPIInClass;
-    TaskID = 2;
-    HelpCtx = 0;
+    SetBlockType(*this,
+                 {.TypNr = TypSPIInput, .TypText = "OMBREL SPI", .Frame = &FrameSsSPIInClass, .ImageNr = 15});
 }
 
 TParamTable<TSsSPIInFunc> TSsSPIInFunc::Params()
@@ -113,12 +109,11 @@ void TSsSPIInFunc::SetCaption()
 
 TOutSPIFunc::TOutSPIFunc()
 {
-    TypNr = TypSPIOutput;
-    TypText = "OMBREL SPI " + LangBytes(5795);
-    ImageNr = 15;
-    FrameClass = &FrameOutSPIClass;
-    TaskID = 3;
-    HelpCtx = 0;
+    SetBlockType(*this, {.TypNr = TypSPIOutput,
+                         .TypText = "OMBREL SPI " + LangBytes(5795),
+                         .Frame = &FrameOutSPIClass,
+                         .ImageNr = 15,
+                         .TaskID = 3});
 }
 
 TParamTable<TOutSPIFunc> TOutSPIFunc::Params()

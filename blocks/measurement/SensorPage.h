@@ -5,6 +5,7 @@
 // lists from the lines of blocks/measurement/SensorBlockRules.h. Lists use
 // SelectListItem / SelectedListItem (config/FuncFrame.h), so a stored value
 // that is none of a list's lines survives showing and leaving the page.
+// The page headers take the widget classes they name from here.
 #include "common/ControlUtils.h"
 #include "config/FuncFrame.h"
 #include "config/FuncObj.h"
@@ -17,6 +18,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QSpinBox;
 
 // Translation, place and caption of a new page; box is its outer group box.

@@ -73,12 +73,11 @@ QList<QByteArray> ModbusByteOrderLines(int valueFormat)
 
 TSsModbusFunc::TSsModbusFunc()
 {
-    TypNr = TypModbus;
-    TypText = "Modbus";
-    FrameClass = &FrameSsModbusClass;
-    ImageNr = 30;
-    HelpCtx = 318;
-    TaskID = 2;
+    SetBlockType(*this, {.TypNr = TypModbus,
+                         .TypText = "Modbus",
+                         .Frame = &FrameSsModbusClass,
+                         .HelpCtx = 318,
+                         .ImageNr = 30});
 }
 
 TParamTable<TSsModbusFunc> TSsModbusFunc::Params()

@@ -177,10 +177,7 @@ QList<QByteArray> SDICommandLines(bool concurrent)
 
 TSsSDIMasterFunc::TSsSDIMasterFunc()
 {
-    TypNr = TypSDIMaster;
-    FrameClass = &FrameSDIMasterClass;
-    TaskID = 2;
-    Klemme = 0;
+    SetBlockType(*this, {.TypNr = TypSDIMaster, .Frame = &FrameSDIMasterClass});
     SetModeTexts();
 }
 

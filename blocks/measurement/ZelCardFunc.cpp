@@ -242,9 +242,7 @@ QByteArray ZelSensorNumber(const QByteArray& typed)
 
 TZelCardFunc::TZelCardFunc()
 {
-    TypNr = TypIOCard;
-    TypText = LangBytes(7315);
-    TaskID = 2;
+    SetBlockType(*this, {.TypNr = TypIOCard, .TypText = LangBytes(7315)});
 }
 
 std::unique_ptr<TZelCardFunc> TZelCardFunc::CreateExt(int modulTyp, int subTyp)
