@@ -53,12 +53,10 @@ QList<QByteArray> I420RelayLines()
 void TSsUIFunc::SetKind(int32_t typNr, const char* typText, TKind kind)
 {
     kind_ = kind;
-    TypNr = typNr;
-    TypText = typText;
-    ImageNr = kind == TKind::Voltage ? 0 : 1;
-    FrameClass = &FrameSsUIClass;
-    HelpCtx = 0;
-    TaskID = 2;
+    SetBlockType(*this, {.TypNr = typNr,
+                         .TypText = typText,
+                         .Frame = &FrameSsUIClass,
+                         .ImageNr = kind == TKind::Voltage ? 0 : 1});
     Klemme = 0;
     IExternalShunt = IsCurrent() ? 1 : 0;
 }

@@ -21,7 +21,8 @@ template <int Nr> QByteArray decimals(float v)
 // Doppler settings are not in a template.
 // clang-format off
 const TParamSpec<F> DravexVParams[] = {
-    {.Nr = 2,  .Tag = TagUInt16, .Field = &F::Klemme,        .NoTemplate = true, .Label = 5739, .Text = [](const F& f) { return DravexVTerminalText(f.Klemme); }, .PrintAt = 1},
+    {.Nr = 2,  .Tag = TagUInt16, .Field = &F::Klemme,        .NoTemplate = true, .Label = 5739, .Text = [](const F& f) { return DravexVTerminalText(f.Klemme); }, .PrintAt = 1,
+     .Control = "CmbBoxDravexVKlemme"},
     {.Nr = 3,  .Tag = TagFloat,  .Field = &F::PfadLaenge,    .TplNr = 2, .Label = 5811, .Text = [](const F& f) { return decimals<3>(f.PfadLaenge); }, .PrintAt = 3},
     {.Nr = 4,  .Tag = TagFloat,  .Field = &F::Winkel,        .TplNr = 3, .Label = 5812, .Text = [](const F& f) { return decimals<1>(f.Winkel); },     .PrintAt = 4},
     {.Nr = 5,  .Tag = TagFloat,  .Field = &F::MinPegelStart, .TplNr = 4, .Label = 5813, .Text = [](const F& f) { return decimals<3>(f.MinPegelStart); }, .PrintAt = 5},
@@ -59,12 +60,11 @@ QByteArray DravexVTerminalText(int klemme)
 
 TDravexVSensorFunc::TDravexVSensorFunc()
 {
-    TypNr = TypDravexVSensor;
-    TypText = "Dravex " + LangBytes(5810);
-    FrameClass = &FrameDravexVSsClass;
-    HelpCtx = 344;
-    TaskID = 2;
-    ImageNr = OnFamily28() ? 29 : 9;
+    SetBlockType(*this, {.TypNr = TypDravexVSensor,
+                         .TypText = "Dravex " + LangBytes(5810),
+                         .Frame = &FrameDravexVSsClass,
+                         .HelpCtx = 344,
+                         .ImageNr = OnFamily28() ? 29 : 9});
 }
 
 TParamTable<TDravexVSensorFunc> TDravexVSensorFunc::Params()

@@ -85,7 +85,6 @@ void TDravexVSensorFunc::ShowMore(TFuncFrame& page)
         f.LblDravexVKlemmeDL1k->move(f.CmbBoxDravexVKlemme->x(), f.LblDravexVKlemmeDL1k->y());
         f.LblDravexVKlemmeDL1k->show();
     }
-    SelectListItem(f.CmbBoxDravexVKlemme, Klemme);
     ShowNumberText(f.EditDravexVPathLength, PfadLaenge, 3);
     ShowNumberText(f.EditDravexVPathAngle, Winkel, 1);
     ShowNumberText(f.EditDravexVMinPglStart, MinPegelStart, 3);
@@ -99,7 +98,6 @@ void TDravexVSensorFunc::ShowMore(TFuncFrame& page)
 void TDravexVSensorFunc::TakeMore(TFuncFrame& page)
 {
     auto& f = static_cast<TFrameDravexVSs&>(page);
-    Klemme = SelectedListItem(f.CmbBoxDravexVKlemme, Klemme);
     // The comparisons are written so that a value that is no number takes the lower limit.
     if (const float v = editValue(f.EditDravexVPathLength, PfadLaenge, 20.0); v != PfadLaenge)
         PfadLaenge = !(v >= 2.0f) ? 2.0f : std::min(v, 1600.0f);

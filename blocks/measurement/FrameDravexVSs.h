@@ -1,12 +1,6 @@
 #pragma once
 // The page of the path velocity sensor (blocks/measurement/DravexVSensorFunc.h).
-#include "config/FuncFrame.h"
-
-class QCheckBox;
-class QComboBox;
-
-class QLabel;
-class QLineEdit;
+#include "blocks/measurement/SensorPage.h"
 
 class TFrameDravexVSs : public TFuncFrame
 {

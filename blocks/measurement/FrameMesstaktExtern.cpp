@@ -24,12 +24,11 @@ TFrameMesstaktExtern::TFrameMesstaktExtern(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameMesstaktExtern");
     auto* g = MakeControl<QGroupBox>(this, "GrpBoxMesstaktExtern", 0, 0, 400, 75);
-    MakeLangLabel(g, "LblMesstaktExternKlemme", 10, 22, 150, 5739, "Terminal block");
-    QComboBox* klemme = MakeListBox(g, "CmbBoxMesstaktExternKlemme", 170, 20, 70);
-    MakeLangLabel(g, "LblMesstaktExternDirection", 10, 47, 150, 5009, "Mode");
-    QComboBox* direction = MakeListBox(g, "CmbBoxMesstaktExternDirection", 170, 45, 70);
+    MakeLabelledList(g, "LblMesstaktExternKlemme", "CmbBoxMesstaktExternKlemme", 20, 5739, "Terminal block",
+                     70, MesstaktExternKlemmeLines());
+    QComboBox* direction = MakeLabelledList(g, "LblMesstaktExternDirection", "CmbBoxMesstaktExternDirection",
+                                            45, 5009, "Mode", 70);
     InitBlockPage(this, g);
-    FillListLines(klemme, MesstaktExternKlemmeLines());
     for (const QString& arrows : DirectionArrows)
         direction->addItem(arrows);
 }

@@ -2,6 +2,7 @@
 
 #include "app/BubblerParams.h"
 #include "app/MainHelpers.h"
+#include "blocks/measurement/IntervalScheme.h"
 #include "blocks/measurement/SensorBlockRules.h"
 #include "blocks/measurement/SensorPage.h"
 #include "blocks/measurement/SsSDIMasterFunc.h"
@@ -26,11 +27,6 @@
 #include <vector>
 
 namespace {
-
-TFuncFrame* createFrameSDIMaster(QWidget* owner)
-{
-    return new TFrameSDIMaster(owner);
-}
 
 constexpr int RowPitch = 25;
 constexpr double DefaultMax = 999999.0;
@@ -67,7 +63,7 @@ TSsSDIMasterFunc* currentSDIMaster()
 
 } // namespace
 
-const TFrameClassInfo FrameSDIMasterClass = {"TFrameSDIMaster", &createFrameSDIMaster};
+const TFrameClassInfo FrameSDIMasterClass = {"TFrameSDIMaster", &NewPage<TFrameSDIMaster>};
 
 TFrameSDIMaster::TFrameSDIMaster(QWidget* owner) : TFuncFrame(owner)
 {
@@ -87,54 +83,53 @@ TFrameSDIMaster::TFrameSDIMaster(QWidget* owner) : TFuncFrame(owner)
     SpinEditSsSDIMasterValNo1 = MakeSpinEdit(g, "SpinEditSsSDIMasterValNo1", 360, 20, 1, 20);
     ChkBoxConcurrentMode = MakeLangCheckBox(g, "ChkBoxConcurrentMode", 260, 47, 150, 7329, "Concurrent Mode");
     ChkBoxSsMomWert = MakeLangCheckBox(g, "ChkBoxSsMomWert", 260, 72, 240, 5572, "Instantaneous value");
-    ButSDIMasterServiceModeChange =
-        MakeControl<QPushButton>(g, "ButSDIMasterServiceModeChange", 480, 20, 100, 24);
-    ButSDIMasterServiceModeChange->setText("SDI<->RS485");
+    auto* modeChange = MakeControl<QPushButton>(g, "ButSDIMasterServiceModeChange", 480, 20, 100, 24);
+    modeChange->setText("SDI<->RS485");
 
     // The fixed rows of the Brixomat and Zelvane loggers, bubbler section below.
-    PanelBrixZel = MakeControl<QFrame>(g, "PanelBrixZel", 5, 95, 590, 230);
-    MakeLangLabel(PanelBrixZel, "LblSDIMasterValNoHead1", 5, 0, 80, 5782, "Value no.");
-    MakeLangLabel(PanelBrixZel, "LblSDIMasterVirtKlemmeHead1", 90, 0, 160, 5794, "Virtual Terminal ID");
-    MakeLangLabel(PanelBrixZel, "LblSDIMasterValNoHead2", 295, 0, 80, 5782, "Value no.");
-    MakeLangLabel(PanelBrixZel, "LblSDIMasterVirtKlemmeHead2", 380, 0, 160, 5794, "Virtual Terminal ID");
+    auto* fixedRows = MakeControl<QFrame>(g, "PanelBrixZel", 5, 95, 590, 230);
+    MakeLangLabel(fixedRows, "LblSDIMasterValNoHead1", 5, 0, 80, 5782, "Value no.");
+    MakeLangLabel(fixedRows, "LblSDIMasterVirtKlemmeHead1", 90, 0, 160, 5794, "Virtual Terminal ID");
+    MakeLangLabel(fixedRows, "LblSDIMasterValNoHead2", 295, 0, 80, 5782, "Value no.");
+    MakeLangLabel(fixedRows, "LblSDIMasterVirtKlemmeHead2", 380, 0, 160, 5794, "Virtual Terminal ID");
     for (int k = 2; k <= 9; ++k) {
         const int column = (k - 2) / 4;
         const int y = 22 + ((k - 2) % 4) * RowPitch;
         const QByteArray n = QByteArray::number(k);
-        SpinEditSsSDIMasterValNo[k] = MakeSpinEdit(PanelBrixZel, ("SpinEditSsSDIMasterValNo" + n).constData(),
-                                                   5 + 290 * column, y, 1, 20);
+        SpinEditSsSDIMasterValNo[k] =
+            MakeSpinEdit(fixedRows, ("SpinEditSsSDIMasterValNo" + n).constData(), 5 + 290 * column, y, 1, 20);
         CmbBoxSsSDIMasterVirtKlemmeNrValNo[k] = MakeListBox(
-            PanelBrixZel, ("CmbBoxSsSDIMasterVirtKlemmeNrValNo" + n).constData(), 90 + 290 * column, y, 70);
+            fixedRows, ("CmbBoxSsSDIMasterVirtKlemmeNrValNo" + n).constData(), 90 + 290 * column, y, 70);
     }
     QLabel* vekWT =
-        MakeLangLabel(PanelBrixZel, "LblSDIMasterVEKWT", 5, 130, 300, 6452, "Mean water temperature  [°C]");
-    LblSDIMasterVEKWTVal = MakeLangLabel(PanelBrixZel, "LblSDIMasterVEKWTVal", 310, 130, 100, 0, "");
+        MakeLangLabel(fixedRows, "LblSDIMasterVEKWT", 5, 130, 300, 6452, "Mean water temperature  [°C]");
+    LblSDIMasterVEKWTVal = MakeLangLabel(fixedRows, "LblSDIMasterVEKWTVal", 310, 130, 100, 0, "");
     QLabel* vekWD =
-        MakeLangLabel(PanelBrixZel, "LblSDIMasterVEKWD", 5, 152, 300, 6453, "Water density at 4°C  [kg/m³]");
-    LblSDIMasterVEKWDVal = MakeLangLabel(PanelBrixZel, "LblSDIMasterVEKWDVal", 310, 152, 100, 0, "");
-    QLabel* vekGK = MakeLangLabel(PanelBrixZel, "LblSDIMasterVEKGK", 5, 174, 300, 6508,
-                                  "Acceleration of gravity  [m/s²]");
-    LblSDIMasterVEKGKVal = MakeLangLabel(PanelBrixZel, "LblSDIMasterVEKGKVal", 310, 174, 100, 0, "");
-    LblSDIMasterVEKPurge = MakeLangLabel(PanelBrixZel, "LblSDIMasterVEKPurge", 5, 200, 580, 0, "");
+        MakeLangLabel(fixedRows, "LblSDIMasterVEKWD", 5, 152, 300, 6453, "Water density at 4°C  [kg/m³]");
+    LblSDIMasterVEKWDVal = MakeLangLabel(fixedRows, "LblSDIMasterVEKWDVal", 310, 152, 100, 0, "");
+    QLabel* vekGK =
+        MakeLangLabel(fixedRows, "LblSDIMasterVEKGK", 5, 174, 300, 6508, "Acceleration of gravity  [m/s²]");
+    LblSDIMasterVEKGKVal = MakeLangLabel(fixedRows, "LblSDIMasterVEKGKVal", 310, 174, 100, 0, "");
+    LblSDIMasterVEKPurge = MakeLangLabel(fixedRows, "LblSDIMasterVEKPurge", 5, 200, 580, 0, "");
 
     // The value list of the Korvo loggers.
-    PanelKX1k = MakeControl<QFrame>(g, "PanelKX1k", 5, 95, 590, 250);
-    ButPlus = MakeControl<QPushButton>(PanelKX1k, "ButPlus", 5, 0, 25, 22);
+    auto* valueList = MakeControl<QFrame>(g, "PanelKX1k", 5, 95, 590, 250);
+    ButPlus = MakeControl<QPushButton>(valueList, "ButPlus", 5, 0, 25, 22);
     ButPlus->setText("+");
-    MakeLangLabel(PanelKX1k, "LblValueNoX", 40, 2, 80, 5782, "Value no.");
-    MakeLangLabel(PanelKX1k, "LblVirtKlemmeX", 125, 2, 160, 5794, "Virtual Terminal ID");
-    PanelKX2 = MakeControl<QFrame>(PanelKX1k, "PanelKX2", 0, 25, 590, 225);
-    PanelSDIMaxMinValue = MakeControl<QFrame>(PanelKX2, "PanelSDIMaxMinValue", 300, 0, 285, 80);
+    MakeLangLabel(valueList, "LblValueNoX", 40, 2, 80, 5782, "Value no.");
+    MakeLangLabel(valueList, "LblVirtKlemmeX", 125, 2, 160, 5794, "Virtual Terminal ID");
+    auto* below = MakeControl<QFrame>(valueList, "PanelKX2", 0, 25, 590, 225);
+    auto* range = MakeControl<QFrame>(below, "PanelSDIMaxMinValue", 300, 0, 285, 80);
     LblSDIValueMaxMin =
-        MakeLangLabel(PanelSDIMaxMinValue, "LblSDIValueMaxMin", 5, 0, 270, 7328, "Allowed SDI values range");
-    LblSDIValueMax = MakeLangLabel(PanelSDIMaxMinValue, "LblSDIValueMax", 5, 25, 120, 843, "Upper limit");
-    EditSDIValueMax = MakeLineEdit(PanelSDIMaxMinValue, "EditSDIValueMax", 130, 25, 100, 10);
-    LblSDIValueMin = MakeLangLabel(PanelSDIMaxMinValue, "LblSDIValueMin", 5, 50, 120, 842, "Lower limit");
-    EditSDIValueMin = MakeLineEdit(PanelSDIMaxMinValue, "EditSDIValueMin", 130, 50, 100, 10);
-    ScrollBoxValuesVKls = MakeControl<QScrollArea>(PanelKX2, "ScrollBoxValuesVKls", 0, 0, 290, 220);
+        MakeLangLabel(range, "LblSDIValueMaxMin", 5, 0, 270, 7328, "Allowed SDI values range");
+    LblSDIValueMax = MakeLangLabel(range, "LblSDIValueMax", 5, 25, 120, 843, "Upper limit");
+    EditSDIValueMax = MakeLineEdit(range, "EditSDIValueMax", 130, 25, 100, 10);
+    LblSDIValueMin = MakeLangLabel(range, "LblSDIValueMin", 5, 50, 120, 842, "Lower limit");
+    EditSDIValueMin = MakeLineEdit(range, "EditSDIValueMin", 130, 50, 100, 10);
+    auto* scroll = MakeControl<QScrollArea>(below, "ScrollBoxValuesVKls", 0, 0, 290, 220);
     rowsHost_ = new QWidget;
     rowsHost_->resize(270, RowPitch + 5);
-    ScrollBoxValuesVKls->setWidget(rowsHost_);
+    scroll->setWidget(rowsHost_);
     SpinEditValNo2X = MakeSpinEdit(rowsHost_, "SpinEditValNo2X", 35, 2, 1, 30);
     CmbBoxVKlValNo2X = MakeListBox(rowsHost_, "CmbBoxVKlValNo2X", 120, 2, 70);
     TimerShowall = new QTimer(this);
@@ -152,14 +147,14 @@ TFrameSDIMaster::TFrameSDIMaster(QWidget* owner) : TFuncFrame(owner)
     int height = 225;
     if (isBubblerLogger()) {
         height = 330;
-        PanelKX1k->hide();
+        valueList->hide();
     } else if (DeviceType28Flag) {
         height = 350;
-        PanelKX1k->move(PanelKX1k->x(), 95);
-        PanelBrixZel->hide();
+        valueList->move(valueList->x(), 95);
+        fixedRows->hide();
         ValVKlArray = {TValueVKlemme{SpinEditValNo2X, CmbBoxVKlValNo2X}};
     } else {
-        PanelKX1k->hide();
+        valueList->hide();
         // The bubbler section lies below the page's end; it is not shown.
         for (QLabel* l : {vekWT, LblSDIMasterVEKWTVal, vekWD, LblSDIMasterVEKWDVal, vekGK,
                           LblSDIMasterVEKGKVal, LblSDIMasterVEKPurge})
@@ -167,7 +162,7 @@ TFrameSDIMaster::TFrameSDIMaster(QWidget* owner) : TFuncFrame(owner)
     }
     GrpBoxSsSDIMaster->resize(GrpBoxSsSDIMaster->width(), height);
     resize(width(), height);
-    ButSDIMasterServiceModeChange->setVisible(ServiceMode && DeviceType28Flag);
+    modeChange->setVisible(ServiceMode && DeviceType28Flag);
     if (DeviceType28Flag)
         TimerShowall->start();
 
@@ -177,8 +172,7 @@ TFrameSDIMaster::TFrameSDIMaster(QWidget* owner) : TFuncFrame(owner)
     connect(ButPlus, &QPushButton::clicked, this, [this] { ButPlusClick(); });
     connect(CmbBoxVKlValNo2X, &QComboBox::activated, this,
             [this] { CmbBoxVKlValNo2XChange(CmbBoxVKlValNo2X); });
-    connect(ButSDIMasterServiceModeChange, &QPushButton::clicked, this,
-            [this] { ButSDIMasterServiceModeChangeClick(); });
+    connect(modeChange, &QPushButton::clicked, this, [this] { ButSDIMasterServiceModeChangeClick(); });
     // F in the first row's list opens the tree search for its terminal.
     AttachVirtTerminalSearch(CmbBoxVKlValNo2X);
 }
@@ -363,8 +357,8 @@ void TSsSDIMasterFunc::ShowMore(TFuncFrame& page)
                    character ? int(SDIAddressLines().indexOf(QByteArray(1, char(SlaveAdr)))) : -1);
     ShowSpinValue(f->SpinEditSsSDIMasterValNo1, ValueNr1);
     if (DeviceType28Flag) {
-        f->SpinEditValNo2X->setValue(ValueNr2);
-        SelectListItem(f->CmbBoxVKlValNo2X, VirtKlemmeValueNr2);
+        f->SpinEditValNo2X->setValue(ValueNr(2));
+        SelectListItem(f->CmbBoxVKlValNo2X, VirtKlemmeValueNr(2));
         f->EditSDIValueMax->setText(latin1(atLeastOneDecimal(SDIValueMax, 8)));
         f->EditSDIValueMin->setText(latin1(atLeastOneDecimal(SDIValueMin, 8)));
         f->ShowRangeControls(ServiceMode || double(SDIValueMax) != DefaultMax ||

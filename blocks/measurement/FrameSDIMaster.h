@@ -3,19 +3,10 @@
 // in the layout of the selected family: eight fixed value rows (with the
 // bubbler settings on the bubbler logger), or on the Korvo loggers a
 // growing value list that is built 500 ms after the page opens.
-#include "config/FuncFrame.h"
+#include "blocks/measurement/SensorPage.h"
 
 #include <QVector>
 
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QScrollArea;
-class QSpinBox;
 class QTimer;
 
 // One row of the Korvo value list.
@@ -41,9 +32,7 @@ public:
     QSpinBox* SpinEditSsSDIMasterValNo1 = nullptr;
     QCheckBox* ChkBoxConcurrentMode = nullptr;
     QCheckBox* ChkBoxSsMomWert = nullptr;
-    QPushButton* ButSDIMasterServiceModeChange = nullptr;
 
-    QFrame* PanelBrixZel = nullptr;
     QSpinBox* SpinEditSsSDIMasterValNo[10] = {};            // 2 .. 9
     QComboBox* CmbBoxSsSDIMasterVirtKlemmeNrValNo[10] = {}; // 2 .. 9
     QLabel* LblSDIMasterVEKWTVal = nullptr;
@@ -51,16 +40,12 @@ public:
     QLabel* LblSDIMasterVEKGKVal = nullptr;
     QLabel* LblSDIMasterVEKPurge = nullptr;
 
-    QFrame* PanelKX1k = nullptr;
     QPushButton* ButPlus = nullptr;
-    QFrame* PanelKX2 = nullptr;
-    QFrame* PanelSDIMaxMinValue = nullptr;
     QLabel* LblSDIValueMaxMin = nullptr;
     QLabel* LblSDIValueMax = nullptr;
     QLineEdit* EditSDIValueMax = nullptr;
     QLabel* LblSDIValueMin = nullptr;
     QLineEdit* EditSDIValueMin = nullptr;
-    QScrollArea* ScrollBoxValuesVKls = nullptr;
     QSpinBox* SpinEditValNo2X = nullptr;
     QComboBox* CmbBoxVKlValNo2X = nullptr;
     QTimer* TimerShowall = nullptr;

@@ -1,5 +1,6 @@
 #include "blocks/measurement/FrameSsFendralPWS.h"
 
+#include "blocks/measurement/IntervalScheme.h"
 #include "blocks/measurement/SensorBlockRules.h"
 #include "blocks/measurement/SensorPage.h"
 #include "blocks/measurement/SerialInstrumentFuncs.h"
@@ -12,31 +13,21 @@
 #include <QGroupBox>
 #include <QLabel>
 
-namespace {
-
-TFuncFrame* createFrameSsFendralPWS(QWidget* owner)
-{
-    return new TFrameSsFendralPWS(owner);
-}
-
-} // namespace
-
-const TFrameClassInfo FrameSsFendralPWSClass = {"TFrameSsFendralPWS", &createFrameSsFendralPWS};
+const TFrameClassInfo FrameSsFendralPWSClass = {"TFrameSsFendralPWS", &NewPage<TFrameSsFendralPWS>};
 
 TFrameSsFendralPWS::TFrameSsFendralPWS(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameSsFendralPWS");
     auto* g = GrpBoxSsFendralPWS = MakeControl<QGroupBox>(this, "GrpBoxSsFendralPWS", 0, 0, 600, 75);
-    MakeLangLabel(g, "LblSsFendralPWSKlemme", 10, 22, 150, 5739, "Terminal block");
-    CmbBoxSsFendralPWSKlemme = MakeListBox(g, "CmbBoxSsFendralPWSKlemme", 170, 20, 50);
+    CmbBoxSsFendralPWSKlemme = MakeLabelledList(g, "LblSsFendralPWSKlemme", "CmbBoxSsFendralPWSKlemme", 20,
+                                                5739, "Terminal block", 50);
     LblSsFendralPWSRS485Text = MakeLangLabel(g, "LblSsFendralPWSRS485Text", 230, 22, 300, 0, "");
-    LblSsFendralPWSValNo = MakeLangLabel(g, "LblSsFendralPWSValNo", 10, 47, 150, 54, "Value");
-    CmbBoxSsFendralPWSValNo = MakeListBox(g, "CmbBoxSsFendralPWSValNo", 170, 45, 420);
+    CmbBoxSsFendralPWSValNo = MakeLabelledList(g, "LblSsFendralPWSValNo", "CmbBoxSsFendralPWSValNo", 45, 54,
+                                               "Value", 420, FendralPWSValueLines());
     CmbBoxSsFendralPWSValNo->setMaxVisibleItems(16);
     InitBlockPage(this, GrpBoxSsFendralPWS);
     LblSsFendralPWSRS485Text->setText(QString::fromLatin1(FendralPWSInterfaceText()));
     FillSerialTerminalList(CmbBoxSsFendralPWSKlemme);
-    FillListLines(CmbBoxSsFendralPWSValNo, FendralPWSValueLines());
 }
 
 void TFrameSsFendralPWS::ShowFixedTerminal(const QByteArray& text)
@@ -78,7 +69,6 @@ void TSsFendralPWSSpectrumFunc::ShowMore(TFuncFrame& page)
 {
     auto& f = static_cast<TFrameSsFendralPWS&>(page);
     f.ShowFixedTerminal("C 1-2  (RS485, 19200Baud, 8N1)");
-    f.LblSsFendralPWSValNo->hide();
-    f.CmbBoxSsFendralPWSValNo->hide();
+    SetShown({FindControl<QLabel>(&f, "LblSsFendralPWSValNo"), f.CmbBoxSsFendralPWSValNo}, false);
     f.GrpBoxSsFendralPWS->resize(f.GrpBoxSsFendralPWS->width(), 45);
 }

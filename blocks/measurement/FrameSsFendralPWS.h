@@ -1,11 +1,7 @@
 #pragma once
 // The page of the disdrometer blocks (blocks/measurement/SsFendralPWSFunc.h):
 // the value block picks its value, the spectrum block only shows its terminal.
-#include "config/FuncFrame.h"
-
-class QComboBox;
-class QGroupBox;
-class QLabel;
+#include "blocks/measurement/SensorPage.h"
 
 class TFrameSsFendralPWS : public TFuncFrame
 {
@@ -16,7 +12,6 @@ public:
     QGroupBox* GrpBoxSsFendralPWS = nullptr;
     QComboBox* CmbBoxSsFendralPWSKlemme = nullptr;
     QLabel* LblSsFendralPWSRS485Text = nullptr;
-    QLabel* LblSsFendralPWSValNo = nullptr;
     QComboBox* CmbBoxSsFendralPWSValNo = nullptr;
 
     // On the families with a fixed terminal pair the line text stands in

@@ -1,5 +1,7 @@
 #include "blocks/measurement/FrameSsFreq.h"
 
+#include "blocks/measurement/IntervalScheme.h"
+#include "blocks/measurement/SensorBlockRules.h"
 #include "blocks/measurement/SensorPage.h"
 #include "blocks/measurement/SsFrequenzFunc.h"
 #include "common/ControlUtils.h"
@@ -7,28 +9,17 @@
 #include <QComboBox>
 #include <QGroupBox>
 
-namespace {
-
-TFuncFrame* createFrameSsFreq(QWidget* owner)
-{
-    return new TFrameSsFreq(owner);
-}
-
-} // namespace
-
-const TFrameClassInfo FrameSsFreqClass = {"TFrameSsFreq", &createFrameSsFreq};
+const TFrameClassInfo FrameSsFreqClass = {"TFrameSsFreq", &NewPage<TFrameSsFreq>};
 
 TFrameSsFreq::TFrameSsFreq(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameSsFreq");
     auto* b = MakeControl<QGroupBox>(this, "GrpBoxSsFrequenz", 0, 0, 400, 100);
-    MakeLangLabel(b, "LblSsFreqKlemme", 10, 22, 150, 5739, "Terminal block");
-    QComboBox* klemme = MakeListBox(b, "CmbBoxSsFreqKlemme", 170, 20, 50);
+    MakeLabelledList(b, "LblSsFreqKlemme", "CmbBoxSsFreqKlemme", 20, 5739, "Terminal block", 50,
+                     TerminalLetterLines());
     MakeLangLabel(b, "LblSsFreqLagTime", 10, 47, 150, 5742, "Sensor lag time [s]");
     MakeSpinEdit(b, "SpinEditSsFreqLagTime", 170, 45, 0, 99);
-    MakeLangLabel(b, "LblSsFreqMode", 10, 72, 150, 5161, "Measuring mode");
-    QComboBox* mode = MakeListBox(b, "CmbBoxSsFreqModus", 170, 70, 150);
+    MakeLabelledList(b, "LblSsFreqMode", "CmbBoxSsFreqModus", 70, 5161, "Measuring mode", 150,
+                     SsFreqModeLines());
     InitBlockPage(this, b);
-    FillTerminalLetters(klemme);
-    FillListLines(mode, SsFreqModeLines());
 }

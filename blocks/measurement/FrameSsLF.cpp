@@ -1,5 +1,6 @@
 #include "blocks/measurement/FrameSsLF.h"
 
+#include "blocks/measurement/IntervalScheme.h"
 #include "blocks/measurement/SensorBlockRules.h"
 #include "blocks/measurement/SensorPage.h"
 #include "blocks/measurement/SsLFFunc.h"
@@ -10,16 +11,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 
-namespace {
-
-TFuncFrame* createFrameSsLF(QWidget* owner)
-{
-    return new TFrameSsLF(owner);
-}
-
-} // namespace
-
-const TFrameClassInfo FrameSsLFClass = {"TFrameSsLF", &createFrameSsLF};
+const TFrameClassInfo FrameSsLFClass = {"TFrameSsLF", &NewPage<TFrameSsLF>};
 
 TFrameSsLF::TFrameSsLF(QWidget* owner) : TFuncFrame(owner)
 {

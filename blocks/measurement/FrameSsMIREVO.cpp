@@ -1,5 +1,6 @@
 #include "blocks/measurement/FrameSsMIREVO.h"
 
+#include "blocks/measurement/IntervalScheme.h"
 #include "blocks/measurement/SensorBlockRules.h"
 #include "blocks/measurement/SensorPage.h"
 #include "blocks/measurement/SerialInstrumentFuncs.h"
@@ -19,16 +20,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 
-namespace {
-
-TFuncFrame* createFrameSsMIREVO(QWidget* owner)
-{
-    return new TFrameSsMIREVO(owner);
-}
-
-} // namespace
-
-const TFrameClassInfo FrameSsMIREVOClass = {"TFrameSsMIREVO", &createFrameSsMIREVO};
+const TFrameClassInfo FrameSsMIREVOClass = {"TFrameSsMIREVO", &NewPage<TFrameSsMIREVO>};
 
 TFrameSsMIREVO::TFrameSsMIREVO(QWidget* owner) : TFuncFrame(owner)
 {
@@ -47,19 +39,16 @@ TFrameSsMIREVO::TFrameSsMIREVO(QWidget* owner) : TFuncFrame(owner)
     EditSsMirevoHoehePNP = MakeLineEdit(g, "EditSsMirevoHoehePNP", 240, 95, 100, 10);
     LblMirevoGeschwWinkel = MakeLangLabel(g, "LblMirevoGeschwWinkel", 10, 122, 225, 5777, "Angle [\u00b0]");
     SpinEditSsMirevoGeschwWinkel = MakeSpinEdit(g, "SpinEditSsMirevoGeschwWinkel", 240, 120, 1, 89);
-    LblMirevoDoppellaufzeit =
+    QLabel* suppression =
         MakeLangLabel(g, "LblMirevoDoppellaufzeit", 10, 147, 225, 5778, "Double run time suppression [%]");
     SpinEditSsMirevoDoppellaufzeit = MakeSpinEdit(g, "SpinEditSsMirevoDoppellaufzeit", 240, 145, 0, 89);
     // The logger does not offer the suppression yet.
-    LblMirevoDoppellaufzeit->hide();
-    SpinEditSsMirevoDoppellaufzeit->hide();
+    SetShown({suppression, SpinEditSsMirevoDoppellaufzeit}, false);
     SpinEditSsMirevoDoppellaufzeit->setEnabled(false);
     MakeLangLabel(g, "LblMirevoVirtKlemmeNrSignalPegel", 10, 172, 225, 5779,
                   "Virtual Terminal ID of signal level");
-    CmbBoxSsMirevoVirtKlemmeNrSignalPegel =
-        MakeListBox(g, "CmbBoxSsMirevoVirtKlemmeNrSignalPegel", 240, 170, 70);
-    LblDravexVMinSignalLevel =
-        MakeLangLabel(g, "LblDravexVMinSignalLevel", 10, 197, 225, 5815, "Min. signal level [dB]");
+    QComboBox* signalLevel = MakeListBox(g, "CmbBoxSsMirevoVirtKlemmeNrSignalPegel", 240, 170, 70);
+    MakeLangLabel(g, "LblDravexVMinSignalLevel", 10, 197, 225, 5815, "Min. signal level [dB]");
     EditSsMirevoMinSignalLevel = MakeLineEdit(g, "EditSsMirevoMinSignalLevel", 240, 195, 60, 10);
     ChkBoxSsMomWert = MakeLangCheckBox(g, "ChkBoxSsMomWert", 10, 222, 300, 5572, "Instantaneous value");
     InitBlockPage(this, GrpBoxSsMirevo);
@@ -67,8 +56,8 @@ TFrameSsMIREVO::TFrameSsMIREVO(QWidget* owner) : TFuncFrame(owner)
     LblMirevoSchnittstelle->setText(QString::fromLatin1(MirevoInterfaceText()));
 
     FillSerialTerminalList(CmbBoxSsMirevoKlemme);
-    FillVirtualList(CmbBoxSsMirevoVirtKlemmeNrSignalPegel, true);
-    AttachVirtTerminalSearch(CmbBoxSsMirevoVirtKlemmeNrSignalPegel);
+    FillVirtualList(signalLevel, true);
+    AttachVirtTerminalSearch(signalLevel);
     FillListLines(CmbBoxSsMirevoModus, MirevoModeLines());
     FillListLines(CmbBoxSsMirevoDimension, MirevoUnitLines(0));
     connect(CmbBoxSsMirevoModus, &QComboBox::currentIndexChanged, this,

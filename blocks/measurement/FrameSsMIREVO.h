@@ -1,13 +1,6 @@
 #pragma once
 // The page of the radar sensor (blocks/measurement/SsMirevoFunc.h).
-#include "config/FuncFrame.h"
-
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QSpinBox;
+#include "blocks/measurement/SensorPage.h"
 
 class TFrameSsMIREVO : public TFuncFrame
 {
@@ -24,10 +17,7 @@ public:
     QLineEdit* EditSsMirevoHoehePNP = nullptr;
     QLabel* LblMirevoGeschwWinkel = nullptr;
     QSpinBox* SpinEditSsMirevoGeschwWinkel = nullptr;
-    QLabel* LblMirevoDoppellaufzeit = nullptr;
     QSpinBox* SpinEditSsMirevoDoppellaufzeit = nullptr;
-    QComboBox* CmbBoxSsMirevoVirtKlemmeNrSignalPegel = nullptr;
-    QLabel* LblDravexVMinSignalLevel = nullptr;
     QLineEdit* EditSsMirevoMinSignalLevel = nullptr;
     QCheckBox* ChkBoxSsMomWert = nullptr;
 

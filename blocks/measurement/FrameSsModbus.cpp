@@ -1,5 +1,6 @@
 #include "blocks/measurement/FrameSsModbus.h"
 
+#include "blocks/measurement/IntervalScheme.h"
 #include "blocks/measurement/SensorBlockRules.h"
 #include "blocks/measurement/SensorPage.h"
 #include "blocks/measurement/SsModbusFunc.h"
@@ -18,11 +19,6 @@
 #include <functional>
 
 namespace {
-
-TFuncFrame* createFrameSsModbus(QWidget* owner)
-{
-    return new TFrameSsModbus(owner);
-}
 
 // Names in the presets file are Windows-1252 bytes; the lists keep them as
 // item data so that a name goes back to the file byte for byte.
@@ -54,30 +50,29 @@ const QByteArray SerialKeys[4] = {"BAUDRATE", "PARITY", "DATABITS", "STOPBITS"};
 
 } // namespace
 
-const TFrameClassInfo FrameSsModbusClass = {"TFrameSsModbus", &createFrameSsModbus};
+const TFrameClassInfo FrameSsModbusClass = {"TFrameSsModbus", &NewPage<TFrameSsModbus>};
 
 TFrameSsModbus::TFrameSsModbus(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameSsModbus");
-    GrpBoxSsModbus = MakeControl<QGroupBox>(this, "GrpBoxSsModbus", 0, 0, 600, 300);
-    QGroupBox* b = GrpBoxSsModbus;
+    auto* b = MakeControl<QGroupBox>(this, "GrpBoxSsModbus", 0, 0, 600, 300);
     MakeLangLabel(b, "LblModbusKlemme", 10, 22, 150, 5739, "Terminal block");
     MakeLangLabel(b, "LblModbusKlemmeText", 170, 22, 200, 0, "C 1-2  (RS485, hdx)");
-    LblModbusPreset = MakeLangLabel(b, "LblModbusPreset", 10, 47, 150, 5717, "Preset for");
+    QLabel* preset = MakeLangLabel(b, "LblModbusPreset", 10, 47, 150, 5717, "Preset for");
     CmbBoxModbusPresetSensor = MakeListBox(b, "CmbBoxModbusPresetSensor", 170, 45, 200);
     CmbBoxModbusPresetValue = MakeListBox(b, "CmbBoxModbusPresetValue", 380, 45, 200);
-    MakeLangLabel(b, "LblModbusBaudrate", 10, 72, 150, 444, "Baudrate");
-    CmbBoxModbusBaudrate = MakeListBox(b, "CmbBoxModbusBaudrate", 170, 70, 80);
-    MakeLangLabel(b, "LblModbusDatenbits", 10, 97, 150, 445, "Databits");
-    CmbBoxModbusDatenbits = MakeListBox(b, "CmbBoxModbusDatenbits", 170, 95, 80);
-    MakeLangLabel(b, "LblModbusParity", 10, 122, 150, 446, "Parity");
-    CmbBoxModbusParity = MakeListBox(b, "CmbBoxModbusParity", 170, 120, 80);
-    MakeLangLabel(b, "LblModbusStopbits", 10, 147, 150, 447, "Stopbits");
-    CmbBoxModbusStopbits = MakeListBox(b, "CmbBoxModbusStopbits", 170, 145, 80);
+    CmbBoxModbusBaudrate = MakeLabelledList(b, "LblModbusBaudrate", "CmbBoxModbusBaudrate", 70, 444,
+                                            "Baudrate", 80, ModbusBaudLines(false));
+    CmbBoxModbusDatenbits = MakeLabelledList(b, "LblModbusDatenbits", "CmbBoxModbusDatenbits", 95, 445,
+                                             "Databits", 80, SerialDataBitLines());
+    CmbBoxModbusParity = MakeLabelledList(b, "LblModbusParity", "CmbBoxModbusParity", 120, 446, "Parity", 80,
+                                          SerialParityLines());
+    CmbBoxModbusStopbits = MakeLabelledList(b, "LblModbusStopbits", "CmbBoxModbusStopbits", 145, 447,
+                                            "Stopbits", 80, SerialStopBitLines());
     MakeLangLabel(b, "LblModbusSlaveAdr", 10, 172, 150, 6850, "Server address");
-    SpinEditModbusSlaveAdr = MakeSpinEdit(b, "SpinEditModbusSlaveAdr", 170, 170, 1, 247);
-    MakeLangLabel(b, "LblModbusMessMode", 10, 197, 150, 5781, "Measurement mode");
-    CmbBoxModbusMessMode = MakeListBox(b, "CmbBoxModbusMessMode", 170, 195, 250);
+    MakeSpinEdit(b, "SpinEditModbusSlaveAdr", 170, 170, 1, 247);
+    CmbBoxModbusMessMode = MakeLabelledList(b, "LblModbusMessMode", "CmbBoxModbusMessMode", 195, 5781,
+                                            "Measurement mode", 250, ModbusMessModeLines());
     MakeLangLabel(b, "LblValueAdr", 10, 222, 150, 7330, "Address");
     // 65535 is the largest address the stored 16-bit parameter holds.
     SpinEditValueAdr = MakeSpinEdit(b, "SpinEditValueAdr", 170, 220, 0, 65535);
@@ -90,14 +85,9 @@ TFrameSsModbus::TFrameSsModbus(QWidget* owner) : TFuncFrame(owner)
     CmbBoxValueByteOrder = MakeListBox(b, "CmbBoxValueByteOrder", 170, 270, 250);
     ChkBoxModbusMomWert =
         MakeLangCheckBox(b, "ChkBoxModbusMomWert", 430, 272, 160, 5572, "Instantaneous value");
-    InitBlockPage(this, GrpBoxSsModbus);
-    GrpBoxSsModbus->setTitle(" Modbus ");
+    InitBlockPage(this, b);
+    b->setTitle(" Modbus ");
 
-    FillListLines(CmbBoxModbusBaudrate, ModbusBaudLines(false));
-    FillListLines(CmbBoxModbusDatenbits, SerialDataBitLines());
-    FillListLines(CmbBoxModbusParity, SerialParityLines());
-    FillListLines(CmbBoxModbusStopbits, SerialStopBitLines());
-    FillListLines(CmbBoxModbusMessMode, ModbusMessModeLines());
     FillListLines(CmbBoxValueFormat, ModbusValueFormatLines());
     FillListLines(CmbBoxValueByteOrder, ModbusByteOrderLines(0));
 
@@ -110,9 +100,7 @@ TFrameSsModbus::TFrameSsModbus(QWidget* owner) : TFuncFrame(owner)
             presets_ = std::move(ini);
     }
     if (!presets_) {
-        LblModbusPreset->setEnabled(false);
-        CmbBoxModbusPresetSensor->setEnabled(false);
-        CmbBoxModbusPresetValue->setEnabled(false);
+        SetEnabled({preset, CmbBoxModbusPresetSensor, CmbBoxModbusPresetValue}, false);
     }
 
     onChosen(CmbBoxModbusMessMode, this, [this] { CmbBoxModbusMessModeChange(CmbBoxModbusMessMode); });
@@ -194,11 +182,10 @@ void TFrameSsModbus::CmbBoxModbusPresetSensorChange(QObject* sender)
         CmbBoxModbusPresetValue->clear();
         if (Block)
             Block->SensorPreset.clear();
-        for (QWidget* w : std::initializer_list<QWidget*>{
-                 CmbBoxModbusBaudrate, CmbBoxModbusDatenbits, CmbBoxModbusParity, CmbBoxModbusStopbits,
-                 CmbBoxModbusMessMode, CmbBoxValueFormat, SpinEditValueAdr, SpinEditValueBit,
-                 CmbBoxValueByteOrder, ChkBoxModbusMomWert})
-            w->setEnabled(true);
+        SetEnabled({CmbBoxModbusBaudrate, CmbBoxModbusDatenbits, CmbBoxModbusParity, CmbBoxModbusStopbits,
+                    CmbBoxModbusMessMode, CmbBoxValueFormat, SpinEditValueAdr, SpinEditValueBit,
+                    CmbBoxValueByteOrder, ChkBoxModbusMomWert},
+                   true);
         CmbBoxModbusMessModeChange(sender);
         return;
     }
@@ -297,35 +284,19 @@ void TSsModbusFunc::ShowMore(TFuncFrame& page)
             }
         }
     }
-    ShowSpinValue(f->SpinEditModbusSlaveAdr, SlaveAdr);
-    SelectListItem(f->CmbBoxModbusMessMode, MessMode);
-    SelectListItem(f->CmbBoxValueFormat, ValueFormat);
-    f->CmbBoxModbusMessModeChange(nullptr);
-    ShowSpinValue(f->SpinEditValueAdr, ValueAdr);
-    ShowSpinValue(f->SpinEditValueBit, ValueBitOrSize);
-    SelectListItem(f->CmbBoxValueByteOrder, ValueByteOrder);
     if (Baudrate >= f->CmbBoxModbusBaudrate->count())
         f->ExtendBaudList();
-    SelectListItem(f->CmbBoxModbusBaudrate, Baudrate);
-    SelectListItem(f->CmbBoxModbusDatenbits, Datenbits - 7);
-    SelectListItem(f->CmbBoxModbusParity, Parity);
-    SelectListItem(f->CmbBoxModbusStopbits, Stopbits - 1);
+    // The block's own fields win over the preset's.
+    ShowParamTable<TSsModbusFunc>(f, *this, Params());
+    // The byte orders follow the format the mode leaves.
+    f->CmbBoxModbusMessModeChange(nullptr);
+    SelectListItem(f->CmbBoxValueByteOrder, ValueByteOrder);
     ShowFlag(f->ChkBoxModbusMomWert, 1 - Momentanwert);
 }
 
 void TSsModbusFunc::TakeMore(TFuncFrame& page)
 {
     auto* f = static_cast<TFrameSsModbus*>(&page);
-    SlaveAdr = ShownSpinValue(f->SpinEditModbusSlaveAdr, SlaveAdr);
-    MessMode = SelectedListItem(f->CmbBoxModbusMessMode, MessMode);
-    ValueFormat = SelectedListItem(f->CmbBoxValueFormat, ValueFormat);
-    ValueAdr = ShownSpinValue(f->SpinEditValueAdr, ValueAdr);
-    ValueBitOrSize = ShownSpinValue(f->SpinEditValueBit, ValueBitOrSize);
-    ValueByteOrder = SelectedListItem(f->CmbBoxValueByteOrder, ValueByteOrder);
-    Baudrate = SelectedListItem(f->CmbBoxModbusBaudrate, Baudrate);
-    Parity = SelectedListItem(f->CmbBoxModbusParity, Parity);
-    Datenbits = SelectedListItem(f->CmbBoxModbusDatenbits, Datenbits - 7) + 7;
-    Stopbits = SelectedListItem(f->CmbBoxModbusStopbits, Stopbits - 1) + 1;
     Momentanwert = 1 - ShownFlag(f->ChkBoxModbusMomWert, 1 - Momentanwert);
     // A preset the side file lacks is forgotten.
     SensorPreset.clear();

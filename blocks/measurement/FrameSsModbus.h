@@ -1,16 +1,10 @@
 #pragma once
 // The page of the Modbus input (blocks/measurement/SsModbusFunc.h). It keeps
 // the sensor presets file open while it lives and only reads it.
-#include "config/FuncFrame.h"
+#include "blocks/measurement/SensorPage.h"
 
 #include <memory>
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QSpinBox;
-class QWidget;
 class TIniFile;
 class TSsModbusFunc;
 
@@ -21,15 +15,12 @@ public:
     explicit TFrameSsModbus(QWidget* owner = nullptr);
     ~TFrameSsModbus() override;
 
-    QGroupBox* GrpBoxSsModbus = nullptr;
-    QLabel* LblModbusPreset = nullptr;
     QComboBox* CmbBoxModbusPresetSensor = nullptr;
     QComboBox* CmbBoxModbusPresetValue = nullptr;
     QComboBox* CmbBoxModbusBaudrate = nullptr;
     QComboBox* CmbBoxModbusDatenbits = nullptr;
     QComboBox* CmbBoxModbusParity = nullptr;
     QComboBox* CmbBoxModbusStopbits = nullptr;
-    QSpinBox* SpinEditModbusSlaveAdr = nullptr;
     QComboBox* CmbBoxModbusMessMode = nullptr;
     QSpinBox* SpinEditValueAdr = nullptr;
     QLabel* LblValueFormat = nullptr;

@@ -1,5 +1,6 @@
 #include "blocks/measurement/FrameSsSerialRDI.h"
 
+#include "blocks/measurement/IntervalScheme.h"
 #include "blocks/measurement/SensorBlockRules.h"
 #include "blocks/measurement/SensorPage.h"
 #include "blocks/measurement/SerialInstrumentFuncs.h"
@@ -10,49 +11,27 @@
 #include <QComboBox>
 #include <QGroupBox>
 
-namespace {
-
-TFuncFrame* createFrameSsSerialRDI(QWidget* owner)
-{
-    return new TFrameSsSerialRDI(owner);
-}
-
-// A label and its list in one row of the page.
-QComboBox* labelledList(QGroupBox* g, const char* label, const char* list, int y, int textId,
-                        const char* text, int w)
-{
-    MakeLangLabel(g, label, 10, y + 2, 150, textId, text);
-    return MakeListBox(g, list, 170, y, w);
-}
-
-} // namespace
-
-const TFrameClassInfo FrameSsSerialRDIClass = {"TFrameSsSerialRDI", &createFrameSsSerialRDI};
+const TFrameClassInfo FrameSsSerialRDIClass = {"TFrameSsSerialRDI", &NewPage<TFrameSsSerialRDI>};
 
 TFrameSsSerialRDI::TFrameSsSerialRDI(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameSsSerialRDI");
     auto* g = MakeControl<QGroupBox>(this, "GrpBoxSsSerialRDI", 0, 0, 600, 200);
     QComboBox* klemme =
-        labelledList(g, "LblSsRDIKlemme", "CmbBoxSsRDIKlemme", 20, 5739, "Terminal block", 50);
-    QComboBox* interface =
-        labelledList(g, "LblSsRDISchnittstelle", "CmbBoxSsRDISchnittstelle", 45, 5772, "Interface type", 150);
-    QComboBox* baud = labelledList(g, "LblSsRDIBaudrate", "CmbBoxSsRDIBaudrate", 70, 444, "Baudrate", 80);
-    QComboBox* dataBits =
-        labelledList(g, "LblSsRDIDatenbits", "CmbBoxSsRDIDatenbits", 95, 445, "Databits", 50);
-    QComboBox* parity = labelledList(g, "LblSsRDIParity", "CmbBoxSsRDIParity", 120, 446, "Parity", 80);
-    QComboBox* stopBits =
-        labelledList(g, "LblSsRDIStopbits", "CmbBoxSsRDIStopbits", 145, 447, "Stopbits", 50);
-    QComboBox* value = labelledList(g, "LblSsRDIValueNo", "CmbBoxSsRDIValueNo", 170, 54, "Value", 180);
-    value->setMaxVisibleItems(11);
+        MakeLabelledList(g, "LblSsRDIKlemme", "CmbBoxSsRDIKlemme", 20, 5739, "Terminal block", 50);
+    QComboBox* interface = MakeLabelledList(g, "LblSsRDISchnittstelle", "CmbBoxSsRDISchnittstelle", 45, 5772,
+                                            "Interface type", 150, SerialRDIInterfaceLines());
+    MakeLabelledList(g, "LblSsRDIBaudrate", "CmbBoxSsRDIBaudrate", 70, 444, "Baudrate", 80,
+                     SerialBaudLines());
+    MakeLabelledList(g, "LblSsRDIDatenbits", "CmbBoxSsRDIDatenbits", 95, 445, "Databits", 50,
+                     SerialDataBitLines());
+    MakeLabelledList(g, "LblSsRDIParity", "CmbBoxSsRDIParity", 120, 446, "Parity", 80, SerialParityLines());
+    MakeLabelledList(g, "LblSsRDIStopbits", "CmbBoxSsRDIStopbits", 145, 447, "Stopbits", 50,
+                     SerialStopBitLines());
+    MakeLabelledList(g, "LblSsRDIValueNo", "CmbBoxSsRDIValueNo", 170, 54, "Value", 180, SerialRDIValueLines())
+        ->setMaxVisibleItems(11);
     InitBlockPage(this, g);
     FillSerialTerminalList(klemme);
-    FillListLines(interface, SerialRDIInterfaceLines());
-    FillListLines(baud, SerialBaudLines());
-    FillListLines(dataBits, SerialDataBitLines());
-    FillListLines(parity, SerialParityLines());
-    FillListLines(stopBits, SerialStopBitLines());
-    FillListLines(value, SerialRDIValueLines());
     // The terminal picture of the node's block follows the interface at once.
     connect(interface, &QComboBox::currentIndexChanged, this, [](int index) {
         if (index < 0 || !CurrentFuncNode)

@@ -1,5 +1,6 @@
 #include "blocks/measurement/FrameSsStatus.h"
 
+#include "blocks/measurement/IntervalScheme.h"
 #include "blocks/measurement/SensorBlockRules.h"
 #include "blocks/measurement/SensorPage.h"
 #include "blocks/measurement/SsStatusFunc.h"
@@ -19,11 +20,6 @@
 
 namespace {
 
-TFuncFrame* createFrameSsStatus(QWidget* owner)
-{
-    return new TFrameSsStatus(owner);
-}
-
 const char* const OutListNames[4] = {"CmbBoxSsSttsOutKlemme1", "CmbBoxSsSttsOutKlemme2",
                                      "CmbBoxSsSttsOutKlemme3", "CmbBoxSsSttsOutKlemme4"};
 const char* const InvBoxNames[4] = {"ChkBoxSsSttsOutInv1", "ChkBoxSsSttsOutInv2", "ChkBoxSsSttsOutInv3",
@@ -40,59 +36,57 @@ bool korvoOutputsOffered()
 
 } // namespace
 
-const TFrameClassInfo FrameSsStatusClass = {"TFrameSsStatus", &createFrameSsStatus};
+const TFrameClassInfo FrameSsStatusClass = {"TFrameSsStatus", &NewPage<TFrameSsStatus>};
 
 TFrameSsStatus::TFrameSsStatus(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameSsStatus");
-    GrpBoxSsStatus = MakeControl<QGroupBox>(this, "GrpBoxSsStatus", 0, 0, 600, 170);
-    LblSsSttsKlemme = MakeLangLabel(GrpBoxSsStatus, "LblSsSttsKlemme", 10, 22, 150, 5739, "Terminal block");
-    CmbBoxSsSttsKlemme = MakeListBox(GrpBoxSsStatus, "CmbBoxSsSttsKlemme", 170, 20, 50);
-    LblSsSttsKanalzahl = MakeLangLabel(GrpBoxSsStatus, "LblSsSttsKanalzahl", 10, 47, 200, 5962,
-                                       "Number of binary inputs (bits)");
-    SpinEditSsSttsKanalzahl = MakeSpinEdit(GrpBoxSsStatus, "SpinEditSsSttsKanalzahl", 232, 45, 1, 12);
-    LblSsSttsKanalzahlText = MakeLangLabel(GrpBoxSsStatus, "LblSsSttsKanalzahlText", 292, 47, 100, 0, "");
-    ChkBoxSsSttsEventLog = MakeLangCheckBox(GrpBoxSsStatus, "ChkBoxSsSttsEventLog", 250, 22, 340, 5735,
+    QGroupBox* g = GrpBoxSsStatus = MakeControl<QGroupBox>(this, "GrpBoxSsStatus", 0, 0, 600, 170);
+    QLabel* klemme = MakeLangLabel(g, "LblSsSttsKlemme", 10, 22, 150, 5739, "Terminal block");
+    CmbBoxSsSttsKlemme = MakeListBox(g, "CmbBoxSsSttsKlemme", 170, 20, 50);
+    QLabel* count =
+        MakeLangLabel(g, "LblSsSttsKanalzahl", 10, 47, 200, 5962, "Number of binary inputs (bits)");
+    SpinEditSsSttsKanalzahl = MakeSpinEdit(g, "SpinEditSsSttsKanalzahl", 232, 45, 1, 12);
+    LblSsSttsKanalzahlText = MakeLangLabel(g, "LblSsSttsKanalzahlText", 292, 47, 100, 0, "");
+    ChkBoxSsSttsEventLog = MakeLangCheckBox(g, "ChkBoxSsSttsEventLog", 250, 22, 340, 5735,
                                             "Create event log entry on status change");
-    ChkBoxSsSttsEventLog->hide();
-    LblSsSttsOutKlemme = MakeLangLabel(GrpBoxSsStatus, "LblSsSttsOutKlemme", 10, 72, 400, 0, "");
-    LblSsSttsOutKlemme->hide();
+    LblSsSttsOutKlemme = MakeLangLabel(g, "LblSsSttsOutKlemme", 10, 72, 400, 0, "");
     for (int i = 0; i < 4; ++i) {
-        CmbBoxSsSttsOutKlemme[i] = MakeListBox(GrpBoxSsStatus, OutListNames[i], 10 + 140 * i, 95, 70);
-        CmbBoxSsSttsOutKlemme[i]->hide();
-        ChkBoxSsSttsOutInv[i] =
-            MakeLangCheckBox(GrpBoxSsStatus, InvBoxNames[i], 10 + 140 * i, 122, 120, 5734, "Invert");
-        ChkBoxSsSttsOutInv[i]->hide();
+        CmbBoxSsSttsOutKlemme[i] = MakeListBox(g, OutListNames[i], 10 + 140 * i, 95, 70);
+        ChkBoxSsSttsOutInv[i] = MakeLangCheckBox(g, InvBoxNames[i], 10 + 140 * i, 122, 120, 5734, "Invert");
     }
-    InitBlockPage(this, GrpBoxSsStatus);
+    // The event log and the outputs are the Korvo loggers'.
+    ShowOutputs(false);
+    InitBlockPage(this, g);
     LblSsSttsOutKlemme->setText(LangText(5963) + " - " + LangText(5739));
 
     FillListLines(CmbBoxSsSttsKlemme, SsStatusKlemmeLines());
     if (!DeviceType27Flag && !DeviceType28Flag) {
-        GrpBoxSsStatus->resize(GrpBoxSsStatus->width(), 70);
+        g->resize(g->width(), 70);
     } else {
         CmbBoxSsSttsKlemme->resize(60, CmbBoxSsSttsKlemme->height());
-        LblSsSttsKanalzahl->hide();
-        SpinEditSsSttsKanalzahl->hide();
-        LblSsSttsKanalzahlText->hide();
+        SetShown({count, SpinEditSsSttsKanalzahl, LblSsSttsKanalzahlText}, false);
         LblSsSttsKanalzahlText->clear();
         if (DeviceType27Flag)
-            GrpBoxSsStatus->resize(GrpBoxSsStatus->width(), 45);
+            g->resize(g->width(), 45);
     }
     if (DeviceType28Flag) {
-        ChkBoxSsSttsEventLog->move(LblSsSttsKlemme->x(), ChkBoxSsSttsEventLog->y() + 25);
-        ChkBoxSsSttsEventLog->show();
-        LblSsSttsOutKlemme->show();
-        for (int i = 0; i < 4; ++i) {
-            FillListLines(CmbBoxSsSttsOutKlemme[i], SsStatusOutLines());
-            CmbBoxSsSttsOutKlemme[i]->show();
-            ChkBoxSsSttsOutInv[i]->show();
-        }
+        ChkBoxSsSttsEventLog->move(klemme->x(), ChkBoxSsSttsEventLog->y() + 25);
+        for (QComboBox* c : CmbBoxSsSttsOutKlemme)
+            FillListLines(c, SsStatusOutLines());
+        ShowOutputs(true);
     }
     connect(CmbBoxSsSttsKlemme, &QComboBox::currentIndexChanged, this,
             [this] { SpinEditSsSttsKanalzahlChange(CmbBoxSsSttsKlemme); });
     connect(SpinEditSsSttsKanalzahl, &QSpinBox::valueChanged, this,
             [this] { SpinEditSsSttsKanalzahlChange(SpinEditSsSttsKanalzahl); });
+}
+
+void TFrameSsStatus::ShowOutputs(bool on)
+{
+    SetShown({ChkBoxSsSttsEventLog, LblSsSttsOutKlemme}, on);
+    for (int i = 0; i < 4; ++i)
+        SetShown({CmbBoxSsSttsOutKlemme[i], ChkBoxSsSttsOutInv[i]}, on);
 }
 
 void TFrameSsStatus::SpinEditSsSttsKanalzahlChange(QObject* sender)
@@ -123,12 +117,7 @@ void TSsStatusFunc::ShowMore(TFuncFrame& page)
     // terminal row shows.
     const bool outputs = korvoOutputsOffered();
     f.GrpBoxSsStatus->resize(f.GrpBoxSsStatus->width(), outputs ? 170 : 45);
-    f.ChkBoxSsSttsEventLog->setVisible(outputs);
-    f.LblSsSttsOutKlemme->setVisible(outputs);
-    for (int i = 0; i < 4; ++i) {
-        f.CmbBoxSsSttsOutKlemme[i]->setVisible(outputs);
-        f.ChkBoxSsSttsOutInv[i]->setVisible(outputs);
-    }
+    f.ShowOutputs(outputs);
 }
 
 void TSsStatusFunc::TakeMore(TFuncFrame&)

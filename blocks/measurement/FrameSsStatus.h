@@ -1,13 +1,7 @@
 #pragma once
 // The page of the status input (blocks/measurement/SsStatusFunc.h), in the
 // layout of the selected family.
-#include "config/FuncFrame.h"
-
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QSpinBox;
+#include "blocks/measurement/SensorPage.h"
 
 class TFrameSsStatus : public TFuncFrame
 {
@@ -16,9 +10,7 @@ public:
     explicit TFrameSsStatus(QWidget* owner = nullptr);
 
     QGroupBox* GrpBoxSsStatus = nullptr;
-    QLabel* LblSsSttsKlemme = nullptr;
     QComboBox* CmbBoxSsSttsKlemme = nullptr;
-    QLabel* LblSsSttsKanalzahl = nullptr;
     QSpinBox* SpinEditSsSttsKanalzahl = nullptr;
     QLabel* LblSsSttsKanalzahlText = nullptr;
     QCheckBox* ChkBoxSsSttsEventLog = nullptr;
@@ -30,4 +22,6 @@ public:
     // block fills the page): keeps the group within the terminals and
     // shows its range.
     void SpinEditSsSttsKanalzahlChange(QObject* sender);
+    // The event log and the status outputs.
+    void ShowOutputs(bool on);
 };

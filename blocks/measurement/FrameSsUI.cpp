@@ -1,6 +1,8 @@
 #include "blocks/measurement/FrameSsUI.h"
 
 #include "blocks/measurement/AnalogInputFuncs.h"
+#include "blocks/measurement/IntervalScheme.h"
+#include "blocks/measurement/SensorBlockRules.h"
 #include "blocks/measurement/SensorPage.h"
 #include "common/ControlUtils.h"
 #include "common/ProgramState.h"
@@ -10,23 +12,14 @@
 #include <QGroupBox>
 #include <QLabel>
 
-namespace {
-
-TFuncFrame* createFrameSsUI(QWidget* owner)
-{
-    return new TFrameSsUI(owner);
-}
-
-} // namespace
-
-const TFrameClassInfo FrameSsUIClass = {"TFrameSsUI", &createFrameSsUI};
+const TFrameClassInfo FrameSsUIClass = {"TFrameSsUI", &NewPage<TFrameSsUI>};
 
 TFrameSsUI::TFrameSsUI(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameSsUI");
     auto* b = MakeControl<QGroupBox>(this, "GrpBoxSsUI", 0, 0, 600, 145);
-    MakeLangLabel(b, "LblSsUIKlemme", 10, 22, 150, 5739, "Terminal block");
-    QComboBox* klemme = MakeListBox(b, "CmbBoxSsUIKlemme", 170, 20, 50);
+    MakeLabelledList(b, "LblSsUIKlemme", "CmbBoxSsUIKlemme", 20, 5739, "Terminal block", 50,
+                     TerminalLetterLines());
     MakeLangLabel(b, "LblSsUILagTime", 10, 47, 150, 5742, "Sensor lag time [s]");
     MakeSpinEdit(b, "SpinEditSsUILagTime", 170, 45, 0, 99);
     MakeLangLabel(b, "LblSsUIU11V", 300, 22, 200, 0, "U --> GND: < 11V");
@@ -36,7 +29,6 @@ TFrameSsUI::TFrameSsUI(QWidget* owner) : TFuncFrame(owner)
                   "Auxiliary sensor supply via relay contact at terminal block");
     QComboBox* relay = MakeListBox(b, "CmbBoxSsUII420Relay", 444, 118, 70);
     InitBlockPage(this, b);
-    FillTerminalLetters(klemme);
     FillListLines(relay, I420RelayLines());
 }
 

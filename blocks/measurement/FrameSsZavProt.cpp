@@ -1,5 +1,6 @@
 #include "blocks/measurement/FrameSsZavProt.h"
 
+#include "blocks/measurement/IntervalScheme.h"
 #include "blocks/measurement/SensorBlockRules.h"
 #include "blocks/measurement/SensorPage.h"
 #include "blocks/measurement/SsZavProtFunc.h"
@@ -14,29 +15,19 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
-namespace {
-
-TFuncFrame* createFrameSsZavProt(QWidget* owner)
-{
-    return new TFrameSsZavProt(owner);
-}
-
-} // namespace
-
-const TFrameClassInfo FrameSsZavProtClass = {"TFrameSsZavProt", &createFrameSsZavProt};
+const TFrameClassInfo FrameSsZavProtClass = {"TFrameSsZavProt", &NewPage<TFrameSsZavProt>};
 
 TFrameSsZavProt::TFrameSsZavProt(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameSsZavProt");
-    GrpBoxSsZavProt = MakeControl<QGroupBox>(this, "GrpBoxSsZavProt", 0, 0, 600, 250);
-    SetLangTag(GrpBoxSsZavProt, 5771);
-    QGroupBox* g = GrpBoxSsZavProt;
+    auto* g = MakeControl<QGroupBox>(this, "GrpBoxSsZavProt", 0, 0, 600, 250);
+    SetLangTag(g, 5771);
     auto row = [&](const char* label, int textId, const char* english, int x, int y) {
-        MakeLangLabel(g, label, x, y + 2, 130, textId, english);
+        return MakeLangLabel(g, label, x, y + 2, 130, textId, english);
     };
     row("LblSsOP1Klemme", 5739, "Terminal block", 10, 20);
-    CmbBoxSsOP1Klemme = MakeListBox(g, "CmbBoxSsOP1Klemme", 150, 20, 50);
-    CmbBoxSsOP1Klemme->setToolTip("Don't use F when HW index 'c' !");
+    QComboBox* klemme = MakeListBox(g, "CmbBoxSsOP1Klemme", 150, 20, 50);
+    klemme->setToolTip("Don't use F when HW index 'c' !");
     row("LblSsOP1Schnittstelle", 5772, "Interface type", 10, 45);
     CmbBoxSsOP1Schnittstelle = MakeListBox(g, "CmbBoxSsOP1Schnittstelle", 150, 45, 170);
     row("LblSsOP1Baudrate", 444, "Baudrate", 10, 70);
@@ -60,24 +51,18 @@ TFrameSsZavProt::TFrameSsZavProt(QWidget* owner) : TFuncFrame(owner)
     // The last two rows have the width of the page for their labels.
     row("LblSsOP1LagTime", 5742, "Sensor lag time [s]", 10, 170);
     MakeSpinEdit(g, "SpinEditSsOP1LagTime", 250, 170, 0, 99);
-    ChkBoxSsOP1SyncTime =
-        MakeLangCheckBox(g, "ChkBoxSsOP1SyncTime", 330, 145, 250, 5769, "Synchronize device time");
+    MakeLangCheckBox(g, "ChkBoxSsOP1SyncTime", 330, 145, 250, 5769, "Synchronize device time");
     MakeLangLabel(g, "LblOP1KomTiming", 10, 197, 236, 7333, "Timeout of communication");
-    CmbBoxOP1KomTiming = MakeListBox(g, "CmbBoxOP1KomTiming", 250, 195, 60);
-    row("LblSsOP1AnzVersuche", 5773, "No. of trials", 330, 170);
-    SpinEditSsOP1AnzVersuche = MakeSpinEdit(g, "SpinEditSsOP1AnzVersuche", 470, 170, 1, 9);
-    row("LblSsOP1RepeatPause", 5774, "Repeat after [s]", 330, 195);
-    SpinEditSsOP1RepeatPause = MakeSpinEdit(g, "SpinEditSsOP1RepeatPause", 470, 195, 1, 20);
-    for (const char* hidden : {"LblSsOP1AnzVersuche", "LblSsOP1RepeatPause"})
-        if (auto* l = findChild<QLabel*>(hidden))
-            l->hide();
-    for (QSpinBox* s : {SpinEditSsOP1AnzVersuche, SpinEditSsOP1RepeatPause}) {
-        s->hide();
-        s->setEnabled(false);
-    }
-    InitBlockPage(this, GrpBoxSsZavProt);
+    QComboBox* timing = MakeListBox(g, "CmbBoxOP1KomTiming", 250, 195, 60);
+    QLabel* trialsLabel = row("LblSsOP1AnzVersuche", 5773, "No. of trials", 330, 170);
+    QSpinBox* trials = MakeSpinEdit(g, "SpinEditSsOP1AnzVersuche", 470, 170, 1, 9);
+    QLabel* pauseLabel = row("LblSsOP1RepeatPause", 5774, "Repeat after [s]", 330, 195);
+    QSpinBox* pause = MakeSpinEdit(g, "SpinEditSsOP1RepeatPause", 470, 195, 1, 20);
+    SetShown({trialsLabel, trials, pauseLabel, pause}, false);
+    SetEnabled({trials, pause}, false);
+    InitBlockPage(this, g);
 
-    FillTerminalLetters(CmbBoxSsOP1Klemme);
+    FillTerminalLetters(klemme);
     FillListLines(CmbBoxSsOP1Schnittstelle, ZavProtInterfaceLines());
     FillListLines(CmbBoxSsOP1Baudrate, SerialBaudLines());
     FillListLines(CmbBoxSsOP1Datenbits, {"7", "8"});
@@ -86,7 +71,7 @@ TFrameSsZavProt::TFrameSsZavProt(QWidget* owner) : TFuncFrame(owner)
     FillListLines(CmbBoxSsOP1ProtTyp, {"ZAV protocol"});
     CmbBoxSsOP1ProtTyp->setEnabled(false);
     FillListLines(CmbBoxSsOP1Preset, {"Standard", "OSKEL", "Ombrel 4800Bd", "QRT16"});
-    FillListLines(CmbBoxOP1KomTiming, ZavProtTimeoutLines());
+    FillListLines(timing, ZavProtTimeoutLines());
 
     connect(CmbBoxSsOP1Schnittstelle, &QComboBox::activated, this,
             [this] { CmbBoxSsOP1SchnittstelleChange(CmbBoxSsOP1Schnittstelle); });

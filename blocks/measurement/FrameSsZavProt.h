@@ -1,13 +1,6 @@
 #pragma once
 // The page of the smart-sensor protocol input (blocks/measurement/SsZavProtFunc.h).
-#include "config/FuncFrame.h"
-
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QSpinBox;
+#include "blocks/measurement/SensorPage.h"
 
 class TFrameSsZavProt : public TFuncFrame
 {
@@ -15,8 +8,6 @@ class TFrameSsZavProt : public TFuncFrame
 public:
     explicit TFrameSsZavProt(QWidget* owner = nullptr);
 
-    QGroupBox* GrpBoxSsZavProt = nullptr;
-    QComboBox* CmbBoxSsOP1Klemme = nullptr;
     QComboBox* CmbBoxSsOP1Schnittstelle = nullptr;
     QComboBox* CmbBoxSsOP1Baudrate = nullptr;
     QComboBox* CmbBoxSsOP1Datenbits = nullptr;
@@ -27,10 +18,6 @@ public:
     QComboBox* CmbBoxSsOP1ProtTyp = nullptr;
     QComboBox* CmbBoxSsOP1Preset = nullptr;
     QCheckBox* ChkBoxSsOP1MomWert = nullptr;
-    QCheckBox* ChkBoxSsOP1SyncTime = nullptr;
-    QComboBox* CmbBoxOP1KomTiming = nullptr;
-    QSpinBox* SpinEditSsOP1AnzVersuche = nullptr;
-    QSpinBox* SpinEditSsOP1RepeatPause = nullptr;
 
     // The picture of the shown block follows the interface at once.
     void CmbBoxSsOP1SchnittstelleChange(QObject* sender);

@@ -4,6 +4,7 @@
 #include "app/OnlineServices.h"
 #include "blocks/measurement/FrameOutI420mA.h"
 #include "blocks/measurement/FrameOutSwitchStatus.h"
+#include "blocks/measurement/IntervalScheme.h"
 #include "blocks/measurement/OutI420mAFunc.h"
 #include "blocks/measurement/OutSwitchFunc.h"
 #include "blocks/measurement/SensorBlockRules.h"
@@ -31,11 +32,6 @@
 #include <memory>
 
 namespace {
-
-template <class P> TFuncFrame* createPage(QWidget* owner)
-{
-    return new P(owner);
-}
 
 TZelCardFunc* currentCard()
 {
@@ -69,34 +65,28 @@ TKanalFunc* channelAbove(TTreeNode* node)
 
 } // namespace
 
-const TFrameClassInfo FrameZelAnalogClass = {"TFrameZelAnalog", &createPage<TFrameZelAnalog>};
-const TFrameClassInfo FrameZelSerialRS232Class = {"TFrameZelSerialRS232", &createPage<TFrameZelSerialRS232>};
-const TFrameClassInfo FrameZelBaroRS485Class = {"TFrameZelBaroRS485", &createPage<TFrameZelBaroRS485>};
+const TFrameClassInfo FrameZelAnalogClass = {"TFrameZelAnalog", &NewPage<TFrameZelAnalog>};
+const TFrameClassInfo FrameZelSerialRS232Class = {"TFrameZelSerialRS232", &NewPage<TFrameZelSerialRS232>};
+const TFrameClassInfo FrameZelBaroRS485Class = {"TFrameZelBaroRS485", &NewPage<TFrameZelBaroRS485>};
 
 // ---- analog card ----
 
 TFrameZelAnalog::TFrameZelAnalog(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameZelAnalog");
-    GrpBoxZelAnalog = MakeControl<QGroupBox>(this, "GrpBoxZelAnalog", 0, 0, 600, 125);
-    LblZelAnalogKlemme =
-        MakeLangLabel(GrpBoxZelAnalog, "LblZelAnalogKlemme", 10, 22, 200, 5739, "Terminal block");
-    CmbBoxZelAnalogKlemme = MakeListBox(GrpBoxZelAnalog, "CmbBoxZelAnalogKlemme", 220, 20, 70);
-    LblZelAnalogMessMode =
-        MakeLangLabel(GrpBoxZelAnalog, "LblZelAnalogMessMode", 10, 47, 200, 5161, "Measuring mode");
-    CmbBoxZelAnalogMessMode = MakeListBox(GrpBoxZelAnalog, "CmbBoxZelAnalogMessMode", 220, 45, 150);
-    LblZelAnalogLagTime =
-        MakeLangLabel(GrpBoxZelAnalog, "LblZelAnalogLagTime", 10, 72, 200, 5742, "Sensor lag time [s]");
-    SpinEditZelAnalogLagTime = MakeSpinEdit(GrpBoxZelAnalog, "SpinEditZelAnalogLagTime", 220, 70, 0, 99);
-    ChkBoxZelAnalogRangeErrorCode = MakeLangCheckBox(GrpBoxZelAnalog, "ChkBoxZelAnalogRangeErrorCode", 10, 97,
-                                                     360, 5743, "Error code if range overflow");
-    ButZelAnalogServiceModeChange =
-        MakeControl<QPushButton>(GrpBoxZelAnalog, "ButZelAnalogServiceModeChange", 400, 20, 180, 25);
-    ButZelAnalogServiceModeChange->setText("U/I/Pt100/... <-> galv.");
-    ButZelAnalogServiceModeChange->setVisible(serviceOnKorvo());
-    connect(ButZelAnalogServiceModeChange, &QPushButton::clicked, this,
-            [this] { ButZelAnalogServiceModeChangeClick(); });
-    InitBlockPage(this, GrpBoxZelAnalog);
+    QGroupBox* g = GrpBoxZelAnalog = MakeControl<QGroupBox>(this, "GrpBoxZelAnalog", 0, 0, 600, 125);
+    MakeLangLabel(g, "LblZelAnalogKlemme", 10, 22, 200, 5739, "Terminal block");
+    CmbBoxZelAnalogKlemme = MakeListBox(g, "CmbBoxZelAnalogKlemme", 220, 20, 70);
+    MakeLangLabel(g, "LblZelAnalogMessMode", 10, 47, 200, 5161, "Measuring mode");
+    CmbBoxZelAnalogMessMode = MakeListBox(g, "CmbBoxZelAnalogMessMode", 220, 45, 150);
+    MakeLangLabel(g, "LblZelAnalogLagTime", 10, 72, 200, 5742, "Sensor lag time [s]");
+    SpinEditZelAnalogLagTime = MakeSpinEdit(g, "SpinEditZelAnalogLagTime", 220, 70, 0, 99);
+    MakeLangCheckBox(g, "ChkBoxZelAnalogRangeErrorCode", 10, 97, 360, 5743, "Error code if range overflow");
+    auto* galv = MakeControl<QPushButton>(g, "ButZelAnalogServiceModeChange", 400, 20, 180, 25);
+    galv->setText("U/I/Pt100/... <-> galv.");
+    galv->setVisible(serviceOnKorvo());
+    connect(galv, &QPushButton::clicked, this, [this] { ButZelAnalogServiceModeChangeClick(); });
+    InitBlockPage(this, g);
     FillListLines(CmbBoxZelAnalogKlemme, ZelAnalogKlemmeLines());
     FillListLines(CmbBoxZelAnalogMessMode, ZelAnalogRangeLines(false));
 }
@@ -123,18 +113,16 @@ void TFrameZelAnalog::ButZelAnalogServiceModeChangeClick()
 TFrameZelSerialRS232::TFrameZelSerialRS232(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameZelSerialRS232");
-    QGroupBox* g = GrpBoxZelSerialRS232 =
-        MakeControl<QGroupBox>(this, "GrpBoxZelSerialRS232", 0, 0, 600, 175);
-    MakeLangLabel(g, "LblZelSerialKlemme", 10, 22, 150, 5739, "Terminal block");
-    CmbBoxZelSerialKlemme = MakeListBox(g, "CmbBoxZelSerialKlemme", 170, 20, 70);
+    auto* g = MakeControl<QGroupBox>(this, "GrpBoxZelSerialRS232", 0, 0, 600, 175);
+    CmbBoxZelSerialKlemme = MakeLabelledList(g, "LblZelSerialKlemme", "CmbBoxZelSerialKlemme", 20, 5739,
+                                             "Terminal block", 70, ZelPairKlemmeLines());
     MakeLangLabel(g, "LblZelSerialGeberNr", 10, 47, 150, 532, "Sensor number");
     EditZelSerialGeberNr = MakeLineEdit(g, "EditZelSerialGeberNr", 170, 45, 70, 4);
     MakeLangLabel(g, "LblZelSerialLagTime", 10, 72, 150, 5742, "Sensor lag time [s]");
     SpinEditZelSerialLagTime = MakeSpinEdit(g, "SpinEditZelSerialLagTime", 170, 70, 0, 99);
     ChkBoxZelSerialMomWert =
         MakeLangCheckBox(g, "ChkBoxZelSerialMomWert", 10, 97, 230, 5572, "Instantaneous value");
-    ChkBoxZelSerialSyncTime =
-        MakeLangCheckBox(g, "ChkBoxZelSerialSyncTime", 10, 122, 230, 5769, "Synchronize device time");
+    MakeLangCheckBox(g, "ChkBoxZelSerialSyncTime", 10, 122, 230, 5769, "Synchronize device time");
     MakeLangLabel(g, "LblZelSerialPreset", 300, 22, 100, 5717, "Preset for");
     CmbBoxZelSerialPreset = MakeListBox(g, "CmbBoxZelSerialPreset", 410, 20, 140);
     MakeLangLabel(g, "LblZelSerialBaudrate", 300, 47, 100, 444, "Baudrate");
@@ -145,12 +133,11 @@ TFrameZelSerialRS232::TFrameZelSerialRS232(QWidget* owner) : TFuncFrame(owner)
     CmbBoxZelSerialDatenbits = MakeListBox(g, "CmbBoxZelSerialDatenbits", 410, 95, 80);
     MakeLangLabel(g, "LblZelSerialStopbits", 300, 122, 100, 447, "Stopbits");
     CmbBoxZelSerialStopbits = MakeListBox(g, "CmbBoxZelSerialStopbits", 410, 120, 80);
-    LblOP1KomTiming = MakeLangLabel(g, "LblOP1KomTiming", 300, 147, 100, 7333, "Timeout of communication");
-    CmbBoxOP1KomTiming = MakeListBox(g, "CmbBoxOP1KomTiming", 410, 145, 80);
+    QLabel* timingLabel =
+        MakeLangLabel(g, "LblOP1KomTiming", 300, 147, 100, 7333, "Timeout of communication");
+    QComboBox* timing = MakeListBox(g, "CmbBoxOP1KomTiming", 410, 145, 80);
     InitBlockPage(this, g);
-    LblOP1KomTiming->setVisible(serviceOnKorvo());
-    CmbBoxOP1KomTiming->setVisible(serviceOnKorvo());
-    FillListLines(CmbBoxZelSerialKlemme, ZelPairKlemmeLines());
+    SetShown({timingLabel, timing}, serviceOnKorvo());
     FillListLines(CmbBoxZelSerialPreset, {"Standard", "OSKEL", "Ombrel 4800Bd"});
     FillListLines(CmbBoxZelSerialBaudrate, ZelBaudrateLines());
     FillListLines(CmbBoxZelSerialParity, SerialParityLines());
@@ -159,7 +146,7 @@ TFrameZelSerialRS232::TFrameZelSerialRS232(QWidget* owner) : TFuncFrame(owner)
     QList<QByteArray> factors;
     for (int i = 1; i <= 16; ++i)
         factors.append("x" + QByteArray::number(i));
-    FillListLines(CmbBoxOP1KomTiming, factors);
+    FillListLines(timing, factors);
     connect(CmbBoxZelSerialPreset, &QComboBox::activated, this,
             [this] { CmbBoxZelSerialPresetChange(CmbBoxZelSerialPreset); });
 }
@@ -185,15 +172,13 @@ TFrameZelBaroRS485::TFrameZelBaroRS485(QWidget* owner) : TFuncFrame(owner)
     QGroupBox* g = GrpBoxZelBaroRS485 = MakeControl<QGroupBox>(this, "GrpBoxZelBaroRS485", 0, 0, 600, 225);
     MakeLangLabel(g, "LblZelBaroRS485Klemme", 10, 22, 230, 5739, "Terminal block");
     CmbBoxZelBaroRS485Klemme = MakeListBox(g, "CmbBoxZelBaroRS485Klemme", 250, 20, 70);
-    LblZelBaroRS485MessMode =
-        MakeLangLabel(g, "LblZelBaroRS485MessMode", 10, 47, 230, 5161, "Measuring mode");
+    MakeLangLabel(g, "LblZelBaroRS485MessMode", 10, 47, 230, 5161, "Measuring mode");
     CmbBoxZelBaroRS485MessMode = MakeListBox(g, "CmbBoxZelBaroRS485MessMode", 250, 45, 320);
     FillListLines(CmbBoxZelBaroRS485MessMode, {"Baro", "Temp", "Press RS485", "Temp RS485", "Level calc"});
-    LblZelBaroRS485LagTime =
-        MakeLangLabel(g, "LblZelBaroRS485LagTime", 10, 72, 230, 5742, "Sensor lag time [s]");
+    MakeLangLabel(g, "LblZelBaroRS485LagTime", 10, 72, 230, 5742, "Sensor lag time [s]");
     SpinEditZelBaroRS485LagTime = MakeSpinEdit(g, "SpinEditZelBaroRS485LagTime", 250, 70, 0, 99);
-    ChkBoxZelBaroRS485RangeErrorCode = MakeLangCheckBox(g, "ChkBoxZelBaroRS485RangeErrorCode", 10, 97, 360,
-                                                        5743, "Error code if range overflow");
+    MakeLangCheckBox(g, "ChkBoxZelBaroRS485RangeErrorCode", 10, 97, 360, 5743,
+                     "Error code if range overflow");
     LblZelBaroRS485BaroDimension =
         MakeLangLabel(g, "LblZelBaroRS485BaroDimension", 10, 122, 230, 5157, "Unit");
     CmbBoxZelBaroRS485BaroDimension = MakeListBox(g, "CmbBoxZelBaroRS485BaroDimension", 250, 120, 70);
@@ -217,11 +202,10 @@ TFrameZelBaroRS485::TFrameZelBaroRS485(QWidget* owner) : TFuncFrame(owner)
     InitBlockPage(this, g);
     FillListLines(CmbBoxZelBaroRS485Klemme, ZelPairKlemmeLines());
     FillListLines(CmbBoxZelBaroRS485BaroDimension, ZelBaroUnitLines());
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             LblZelBaroRS485BaroDimension, CmbBoxZelBaroRS485BaroDimension, LblZelBaroRS485ModBusAdr,
-             SpinEditZelBaroRS485ModBusAdr, LblZelBaroRS485Wasserdichte, EditZelBaroRS485Wasserdichte,
-             LblZelBaroRS485Gravitation, EditZelBaroRS485Gravitation, ButZelBaroRS485CalcGravitation})
-        w->setEnabled(false);
+    SetEnabled({LblZelBaroRS485BaroDimension, CmbBoxZelBaroRS485BaroDimension, LblZelBaroRS485ModBusAdr,
+                SpinEditZelBaroRS485ModBusAdr, LblZelBaroRS485Wasserdichte, EditZelBaroRS485Wasserdichte,
+                LblZelBaroRS485Gravitation, EditZelBaroRS485Gravitation, ButZelBaroRS485CalcGravitation},
+               false);
     connect(CmbBoxZelBaroRS485MessMode, &QComboBox::activated, this,
             [this] { CmbBoxZelBaroRS485MessModeChange(CmbBoxZelBaroRS485MessMode); });
     connect(CmbBoxZelBaroRS485BaroDimension, &QComboBox::activated, this,
@@ -237,16 +221,13 @@ void TFrameZelBaroRS485::CmbBoxZelBaroRS485MessModeChange(QObject* sender)
     const bool unit = i == 0;
     const bool modbus = (i >= 2 && i <= 7) || (i >= 10 && i <= 21);
     const bool level = i == 4 || i == 7 || (i >= 16 && i <= 21);
-    LblZelBaroRS485BaroDimension->setEnabled(unit);
-    CmbBoxZelBaroRS485BaroDimension->setEnabled(unit);
+    SetEnabled({LblZelBaroRS485BaroDimension, CmbBoxZelBaroRS485BaroDimension}, unit);
     if (!unit)
         CmbBoxZelBaroRS485BaroDimension->setCurrentIndex(0);
-    LblZelBaroRS485ModBusAdr->setEnabled(modbus);
-    SpinEditZelBaroRS485ModBusAdr->setEnabled(modbus);
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             LblZelBaroRS485Wasserdichte, EditZelBaroRS485Wasserdichte, LblZelBaroRS485Gravitation,
-             EditZelBaroRS485Gravitation, ButZelBaroRS485CalcGravitation})
-        w->setEnabled(level);
+    SetEnabled({LblZelBaroRS485ModBusAdr, SpinEditZelBaroRS485ModBusAdr}, modbus);
+    SetEnabled({LblZelBaroRS485Wasserdichte, EditZelBaroRS485Wasserdichte, LblZelBaroRS485Gravitation,
+                EditZelBaroRS485Gravitation, ButZelBaroRS485CalcGravitation},
+               level);
     CmbBoxZelBaroRS485BaroDimensionChange(sender);
 }
 
@@ -299,28 +280,17 @@ void TFrameZelBaroRS485::ButGFormelClick()
 
 // ---- the block on its pages ----
 
-void TZelCardFunc::DispParams()
+void TZelCardFunc::ShowMore(TFuncFrame&)
 {
-    if (!Frame)
-        return;
-    PageSaveParamsChanged();
     if (auto* f = PageOf<TFrameZelAnalog>(*this)) {
-        SelectListItem(f->CmbBoxZelAnalogKlemme, Klemme);
         FillListLines(f->CmbBoxZelAnalogMessMode, ZelAnalogRangeLines(ServiceMode || MessMode >= 11));
         SelectListItem(f->CmbBoxZelAnalogMessMode, MessMode - 1);
         ShowSpinValue(f->SpinEditZelAnalogLagTime, StabilLagTime, 10);
-        ShowFlag(f->ChkBoxZelAnalogRangeErrorCode, RangeCheck);
     } else if (auto* f = PageOf<TFrameZelSerialRS232>(*this)) {
         SelectListItem(f->CmbBoxZelSerialKlemme, Klemme / 2);
-        SelectListItem(f->CmbBoxZelSerialBaudrate, Baudrate);
-        SelectListItem(f->CmbBoxZelSerialDatenbits, Datenbits - 7);
-        SelectListItem(f->CmbBoxZelSerialParity, Parity);
-        SelectListItem(f->CmbBoxZelSerialStopbits, Stopbits);
         f->EditZelSerialGeberNr->setText(FromAnsi(GeberNr));
         f->ChkBoxZelSerialMomWert->setChecked(Momentanwert == 1);
-        SelectListItem(f->CmbBoxOP1KomTiming, KomTiming);
         ShowSpinValue(f->SpinEditZelSerialLagTime, StabilLagTime, 10);
-        ShowFlag(f->ChkBoxZelSerialSyncTime, SyncTime);
         f->CmbBoxZelSerialPreset->setCurrentIndex(-1);
     } else if (auto* f = PageOf<TFrameZelBaroRS485>(*this)) {
         FillListLines(f->CmbBoxZelBaroRS485MessMode,
@@ -328,59 +298,35 @@ void TZelCardFunc::DispParams()
         SelectListItem(f->CmbBoxZelBaroRS485MessMode, ZelBaroIndexOfMessMode(MessMode));
         SelectListItem(f->CmbBoxZelBaroRS485Klemme, Klemme / 2);
         ShowSpinValue(f->SpinEditZelBaroRS485LagTime, StabilLagTime, 10);
-        ShowFlag(f->ChkBoxZelBaroRS485RangeErrorCode, RangeCheck);
-        SelectListItem(f->CmbBoxZelBaroRS485BaroDimension, DimensionDruck);
-        ShowSpinValue(f->SpinEditZelBaroRS485ModBusAdr, ModbusAdr);
         f->EditZelBaroRS485Wasserdichte->setText(FromAnsi(ZelDensityText(Wasserdichte)));
         f->EditZelBaroRS485Gravitation->setText(FromAnsi(ZelGravityText(Gravitation)));
         f->CmbBoxZelBaroRS485MessModeChange(nullptr);
     } else {
-        DispOutputParams();
+        showOutputParams();
     }
-    PageRestoreParamsChanged(false);
 }
 
-void TZelCardFunc::ReDispParams()
+void TZelCardFunc::TakeMore(TFuncFrame&)
 {
-    if (TreeQuickReDisp) {
-        if (ModulTyp == 2)
-            ImageNr = 28;
-        else if (ModulTyp == 8)
-            ImageNr = 36;
-        SetCurrentCaption(QuickCaption());
-        return;
-    }
-    SetCurrentCaption(TypText);
     if (auto* f = PageOf<TFrameZelAnalog>(*this)) {
-        Klemme = SelectedListItem(f->CmbBoxZelAnalogKlemme, Klemme);
         MessMode = SelectedListItem(f->CmbBoxZelAnalogMessMode, MessMode - 1) + 1;
         StabilLagTime = ShownSpinValue(f->SpinEditZelAnalogLagTime, StabilLagTime, 10);
-        RangeCheck = ShownFlag(f->ChkBoxZelAnalogRangeErrorCode, RangeCheck);
         SetCurrentCaption("[" + textOf(f->CmbBoxZelAnalogKlemme) + "]  " + TypText + " :  " +
                           textOf(f->CmbBoxZelAnalogMessMode));
     } else if (auto* f = PageOf<TFrameZelSerialRS232>(*this)) {
         Klemme = pairKlemme(f->CmbBoxZelSerialKlemme, Klemme);
         const QByteArray typed = ToAnsi(f->EditZelSerialGeberNr->text());
         SetCurrentCaption("[" + textOf(f->CmbBoxZelSerialKlemme) + ";" + typed + "]  " + TypText);
-        Baudrate = SelectedListItem(f->CmbBoxZelSerialBaudrate, Baudrate);
-        Datenbits = SelectedListItem(f->CmbBoxZelSerialDatenbits, Datenbits - 7) + 7;
-        Parity = SelectedListItem(f->CmbBoxZelSerialParity, Parity);
-        Stopbits = SelectedListItem(f->CmbBoxZelSerialStopbits, Stopbits);
         GeberNr = ZelSensorNumber(typed);
         f->EditZelSerialGeberNr->setText(FromAnsi(GeberNr));
         Momentanwert = f->ChkBoxZelSerialMomWert->isChecked() ? 1 : 2;
-        KomTiming = SelectedListItem(f->CmbBoxOP1KomTiming, KomTiming);
         StabilLagTime = ShownSpinValue(f->SpinEditZelSerialLagTime, StabilLagTime, 10);
-        SyncTime = ShownFlag(f->ChkBoxZelSerialSyncTime, SyncTime);
     } else if (auto* f = PageOf<TFrameZelBaroRS485>(*this)) {
         Klemme = pairKlemme(f->CmbBoxZelBaroRS485Klemme, Klemme);
         const int index = f->CmbBoxZelBaroRS485MessMode->currentIndex();
         if (ZelBaroMessModeOfIndex(index) > 0)
             MessMode = ZelBaroMessModeOfIndex(index);
         StabilLagTime = ShownSpinValue(f->SpinEditZelBaroRS485LagTime, StabilLagTime, 10);
-        RangeCheck = ShownFlag(f->ChkBoxZelBaroRS485RangeErrorCode, RangeCheck);
-        DimensionDruck = SelectedListItem(f->CmbBoxZelBaroRS485BaroDimension, DimensionDruck);
-        ModbusAdr = ShownSpinValue(f->SpinEditZelBaroRS485ModBusAdr, ModbusAdr);
         Wasserdichte = float(std::clamp(
             StrToFloatTolDef(ToAnsi(f->EditZelBaroRS485Wasserdichte->text()), 1000), 500.0, 2000.0));
         f->EditZelBaroRS485Wasserdichte->setText(FromAnsi(ZelDensityText(Wasserdichte)));
@@ -390,11 +336,11 @@ void TZelCardFunc::ReDispParams()
         SetCurrentCaption("[" + textOf(f->CmbBoxZelBaroRS485Klemme) + "]  " + TypText + " :  " +
                           textOf(f->CmbBoxZelBaroRS485MessMode));
     } else {
-        ReDispOutputParams();
+        takeOutputParams();
     }
 }
 
-void TZelCardFunc::DispOutputParams()
+void TZelCardFunc::showOutputParams()
 {
     const bool monitoring = CardTypInOut == 0;
     if (monitoring && StabilLagTime < 1)
@@ -403,7 +349,6 @@ void TZelCardFunc::DispOutputParams()
         FillListLines(f->CmbBoxOutSwitchStatusKlemme, ZelStatusOutKlemmeLines());
         f->LblOutSwitchStatusKlemme->setText(LangText(5739) + "   ( 100 mA )");
         SelectListItem(f->CmbBoxOutSwitchStatusKlemme, Klemme);
-        SelectListItem(f->CmbBoxOutSwitchStatusFunction, Schaltfunktion);
         ShowSpinValue(f->SpinEditOutSwitchStatusLagTime, StabilLagTime);
         f->LblOutSwitchStatusFunction->setEnabled(true);
         f->CmbBoxOutSwitchStatusFunction->setEnabled(true);
@@ -427,7 +372,6 @@ void TZelCardFunc::DispOutputParams()
         f->CmbBoxOutIKlemme->show();
         f->EditOutI4mA->setText(FromAnsi(FloatToStrDec(5, SkalWert4mA)));
         f->EditOutI20mA->setText(FromAnsi(FloatToStrDec(5, SkalWert20mA)));
-        SelectListItem(f->CmbBoxOutIIfError, IfError);
         ShowSpinValue(f->SpinEditOutILagTime, StabilLagTime);
         if (monitoring) {
             HelpCtx = 307;
@@ -448,11 +392,10 @@ void TZelCardFunc::DispOutputParams()
     }
 }
 
-void TZelCardFunc::ReDispOutputParams()
+void TZelCardFunc::takeOutputParams()
 {
     if (auto* f = PageOf<TFrameOutSwitchStatus>(*this)) {
         Klemme = SelectedListItem(f->CmbBoxOutSwitchStatusKlemme, Klemme);
-        Schaltfunktion = SelectedListItem(f->CmbBoxOutSwitchStatusFunction, Schaltfunktion);
         StabilLagTime = ShownSpinValue(f->SpinEditOutSwitchStatusLagTime, StabilLagTime);
         SetCurrentCaption(QuickCaption());
     } else if (auto* f = PageOf<TFrameOutI420mA>(*this)) {
@@ -462,7 +405,6 @@ void TZelCardFunc::ReDispOutputParams()
         // A scale of zero width would divide by zero in the logger.
         if (SkalWert4mA == SkalWert20mA)
             SkalWert20mA = SkalWert4mA + 1;
-        IfError = SelectedListItem(f->CmbBoxOutIIfError, IfError);
         StabilLagTime = ShownSpinValue(f->SpinEditOutILagTime, StabilLagTime);
         SetCurrentCaption(QuickCaption());
     }

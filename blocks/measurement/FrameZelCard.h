@@ -3,15 +3,7 @@
 // analog (also galvanically isolated), serial RS-232 and barometric /
 // RS-485. The output card fills the pages of the current and the switching
 // output instead.
-#include "config/FuncFrame.h"
-
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QSpinBox;
+#include "blocks/measurement/SensorPage.h"
 
 class TFrameZelAnalog : public TFuncFrame
 {
@@ -20,14 +12,9 @@ public:
     explicit TFrameZelAnalog(QWidget* owner = nullptr);
 
     QGroupBox* GrpBoxZelAnalog = nullptr;
-    QLabel* LblZelAnalogKlemme = nullptr;
     QComboBox* CmbBoxZelAnalogKlemme = nullptr;
-    QLabel* LblZelAnalogMessMode = nullptr;
     QComboBox* CmbBoxZelAnalogMessMode = nullptr;
-    QLabel* LblZelAnalogLagTime = nullptr;
     QSpinBox* SpinEditZelAnalogLagTime = nullptr;
-    QCheckBox* ChkBoxZelAnalogRangeErrorCode = nullptr;
-    QPushButton* ButZelAnalogServiceModeChange = nullptr;
 
     // Switches the card between the plain and the galvanically isolated input.
     void ButZelAnalogServiceModeChangeClick();
@@ -39,19 +26,15 @@ class TFrameZelSerialRS232 : public TFuncFrame
 public:
     explicit TFrameZelSerialRS232(QWidget* owner = nullptr);
 
-    QGroupBox* GrpBoxZelSerialRS232 = nullptr;
     QComboBox* CmbBoxZelSerialKlemme = nullptr;
     QLineEdit* EditZelSerialGeberNr = nullptr;
     QComboBox* CmbBoxZelSerialPreset = nullptr;
     QSpinBox* SpinEditZelSerialLagTime = nullptr;
     QCheckBox* ChkBoxZelSerialMomWert = nullptr;
-    QCheckBox* ChkBoxZelSerialSyncTime = nullptr;
     QComboBox* CmbBoxZelSerialBaudrate = nullptr;
     QComboBox* CmbBoxZelSerialParity = nullptr;
     QComboBox* CmbBoxZelSerialDatenbits = nullptr;
     QComboBox* CmbBoxZelSerialStopbits = nullptr;
-    QLabel* LblOP1KomTiming = nullptr;
-    QComboBox* CmbBoxOP1KomTiming = nullptr;
 
     // A preset chosen: the line settings and sensor number of the device.
     void CmbBoxZelSerialPresetChange(QObject* sender);
@@ -65,11 +48,8 @@ public:
 
     QGroupBox* GrpBoxZelBaroRS485 = nullptr;
     QComboBox* CmbBoxZelBaroRS485Klemme = nullptr;
-    QLabel* LblZelBaroRS485MessMode = nullptr;
     QComboBox* CmbBoxZelBaroRS485MessMode = nullptr;
-    QLabel* LblZelBaroRS485LagTime = nullptr;
     QSpinBox* SpinEditZelBaroRS485LagTime = nullptr;
-    QCheckBox* ChkBoxZelBaroRS485RangeErrorCode = nullptr;
     QLabel* LblZelBaroRS485BaroDimension = nullptr;
     QComboBox* CmbBoxZelBaroRS485BaroDimension = nullptr;
     QLabel* LblZelBaroRS485ModBusAdr = nullptr;

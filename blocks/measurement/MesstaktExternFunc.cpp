@@ -34,11 +34,11 @@ QList<QByteArray> MesstaktExternDirectionLines()
 
 TMesstaktExternFunc::TMesstaktExternFunc()
 {
-    TypNr = TypExtTrigger;
-    TypText = LangBytes(5733);
-    FrameClass = &FrameMesstaktExternClass;
-    HelpCtx = 303;
-    TaskID = 1;
+    SetBlockType(*this, {.TypNr = TypExtTrigger,
+                         .TypText = LangBytes(5733),
+                         .Frame = &FrameMesstaktExternClass,
+                         .HelpCtx = 303,
+                         .TaskID = 1});
 }
 
 TParamTable<TMesstaktExternFunc> TMesstaktExternFunc::Params()

@@ -29,13 +29,13 @@ const TParamSpec<I> SPIInParams[] = {
 
 // The rows from the 0 % scaling value on are printed by PrintMore.
 const TParamSpec<O> OutSPIParams[] = {
-    {.Nr = 2, .Tag = TagUInt16, .Field = &O::Klemme,              .Label = 5739, .Text = TerminalText<O>},
-    {.Nr = 3, .Tag = TagUInt16, .Field = &O::RelaisNr,            .Label = 5750, .Lines = SPIRelayLines},
-    {.Nr = 4, .Tag = TagUInt16, .Field = &O::Steckplatz},
-    {.Nr = 5, .Tag = TagUInt16, .Field = &O::IfError},
+    {.Nr = 2, .Tag = TagUInt16, .Field = &O::Klemme,              .Label = 5739, .Text = TerminalText<O>,   .Control = "CmbBoxKlemme"},
+    {.Nr = 3, .Tag = TagUInt16, .Field = &O::RelaisNr,            .Label = 5750, .Lines = SPIRelayLines,    .Control = "CmbBoxRelay"},
+    {.Nr = 4, .Tag = TagUInt16, .Field = &O::Steckplatz,                                       .LineBase = 1, .Control = "CmbBoxValueNo"},
+    {.Nr = 5, .Tag = TagUInt16, .Field = &O::IfError,                                                         .Control = "CmbBoxIfError"},
     {.Nr = 6, .Tag = TagFloat,  .Field = &O::SkalWert0},
     {.Nr = 7, .Tag = TagFloat,  .Field = &O::SkalWert100,         .Label = 5906, .Text = scale100Text},
-    {.Nr = 8, .Tag = TagUInt16, .Field = &O::DigitalOutCodierung},
+    {.Nr = 8, .Tag = TagUInt16, .Field = &O::DigitalOutCodierung,                                             .Control = "CmbBoxDigitalCoding"},
 };
 // clang-format on
 
@@ -90,12 +90,8 @@ QByteArray SPIRelayCaption(const QByteArray& caption, int relaisNr)
 
 TSsSPIInFunc::TSsSPIInFunc()
 {
-    TypNr = TypSPIInput;
-    TypText = "OMBREL SPI";
-    ImageNr = 15;
-    FrameClass = &FrameSsSPIInClass;
-    TaskID = 2;
-    HelpCtx = 0;
+    SetBlockType(*this,
+                 {.TypNr = TypSPIInput, .TypText = "OMBREL SPI", .Frame = &FrameSsSPIInClass, .ImageNr = 15});
 }
 
 TParamTable<TSsSPIInFunc> TSsSPIInFunc::Params()
@@ -113,12 +109,11 @@ void TSsSPIInFunc::SetCaption()
 
 TOutSPIFunc::TOutSPIFunc()
 {
-    TypNr = TypSPIOutput;
-    TypText = "OMBREL SPI " + LangBytes(5795);
-    ImageNr = 15;
-    FrameClass = &FrameOutSPIClass;
-    TaskID = 3;
-    HelpCtx = 0;
+    SetBlockType(*this, {.TypNr = TypSPIOutput,
+                         .TypText = "OMBREL SPI " + LangBytes(5795),
+                         .Frame = &FrameOutSPIClass,
+                         .ImageNr = 15,
+                         .TaskID = 3});
 }
 
 TParamTable<TOutSPIFunc> TOutSPIFunc::Params()

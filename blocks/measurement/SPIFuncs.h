@@ -38,9 +38,9 @@ public:
     float SkalWert100 = 100.0f;      // never equal to SkalWert0 once the page was taken
     int32_t DigitalOutCodierung = 0; // 0 BINARY, 1 BCD, 2 GRAY
 
-    // Its page (TFrameOutSPI) fills and takes back the controls itself.
-    void DispParams() override;
-    void ReDispParams() override;
+    // The scaling edits; leaving the page shows the values as kept.
+    void ShowMore(TFuncFrame& page);
+    void TakeMore(TFuncFrame& page);
     void PrintMore(QByteArray& s);
 
     void SetCaption();

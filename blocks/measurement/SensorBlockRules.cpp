@@ -9,6 +9,16 @@
 #include "config/FuncObj.h"
 #include "config/FuncTree.h"
 
+void SetBlockType(TSensorFunc& block, const TBlockType& type)
+{
+    block.TypNr = type.TypNr;
+    block.TypText = type.TypText;
+    block.FrameClass = type.Frame;
+    block.HelpCtx = type.HelpCtx;
+    block.ImageNr = type.ImageNr;
+    block.TaskID = type.TaskID;
+}
+
 QList<QByteArray> SerialBaudLines()
 {
     return {"1200", "2400", "4800", "9600", "19200"};

@@ -8,6 +8,19 @@
 #include <QByteArray>
 #include <QList>
 
+// What names a sensor block's type: its number and name, its page, its help
+// topic, its picture and the logger task it runs in.
+struct TBlockType
+{
+    int32_t TypNr = 0;
+    QByteArray TypText = {};
+    const TFrameClassInfo* Frame = nullptr;
+    int32_t HelpCtx = 0;
+    int32_t ImageNr = -1;
+    int32_t TaskID = 2;
+};
+void SetBlockType(TSensorFunc& block, const TBlockType& type);
+
 // The 16 physical terminal letters "A".."H", "J".."N", "P".."R".
 QList<QByteArray> TerminalLetterLines();
 // The letter of terminal index klemme as text.

@@ -54,6 +54,15 @@ QSpinBox* MakeSpinEdit(QWidget* parent, const char* name, int x, int y, int min,
     return s;
 }
 
+QComboBox* MakeLabelledList(QWidget* parent, const char* label, const char* list, int y, int textId,
+                            const QString& caption, int w, const QList<QByteArray>& lines)
+{
+    MakeLangLabel(parent, label, 10, y + 2, 150, textId, caption);
+    QComboBox* c = MakeListBox(parent, list, 170, y, w);
+    FillListLines(c, lines);
+    return c;
+}
+
 void AttachVirtSensorSearch(QComboBox* c, QWidget* owner)
 {
     if (TPageHost* main = PageHostOf(owner ? owner : c))

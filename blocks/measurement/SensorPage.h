@@ -5,6 +5,7 @@
 // lists from the lines of blocks/measurement/SensorBlockRules.h. Lists use
 // SelectListItem / SelectedListItem (config/FuncFrame.h), so a stored value
 // that is none of a list's lines survives showing and leaving the page.
+// The page headers take the widget classes they name from here.
 #include "common/ControlUtils.h"
 #include "config/FuncFrame.h"
 #include "config/FuncObj.h"
@@ -17,6 +18,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QSpinBox;
 
 // Translation, place and caption of a new page; box is its outer group box.
@@ -37,6 +39,10 @@ void AttachVirtTerminalSearch(QComboBox* c, QWidget* owner = nullptr);
 // most two digits, each with its name.
 QComboBox* MakeListBox(QWidget* parent, const char* name, int x, int y, int w);
 QSpinBox* MakeSpinEdit(QWidget* parent, const char* name, int x, int y, int min, int max);
+// A row at the pages' usual columns: the label (150 wide at x 10) and its
+// list of width w at x 170, filled with lines.
+QComboBox* MakeLabelledList(QWidget* parent, const char* label, const char* list, int y, int textId,
+                            const QString& caption, int w, const QList<QByteArray>& lines = {});
 
 // An edit showing a stored number as text: MarkEditShown notes what the
 // page shows, and EditChanged tells whether the user has changed it since,

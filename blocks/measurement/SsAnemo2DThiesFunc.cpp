@@ -61,12 +61,9 @@ QByteArray Anemo2DTempLabel(int virtSsNrRelLuftfeuchte, int virtSsNrAbsTemp)
 
 TSsAnemo2DThiesFunc::TSsAnemo2DThiesFunc()
 {
-    TypNr = TypAnemo2DThies;
-    TypText = LangBytes(5947);
-    ImageNr = 11;
-    FrameClass = &FrameSsAnemo2DClass;
-    HelpCtx = 0;
-    TaskID = 2;
+    SetBlockType(
+        *this,
+        {.TypNr = TypAnemo2DThies, .TypText = LangBytes(5947), .Frame = &FrameSsAnemo2DClass, .ImageNr = 11});
 }
 
 TParamTable<TSsAnemo2DThiesFunc> TSsAnemo2DThiesFunc::Params()

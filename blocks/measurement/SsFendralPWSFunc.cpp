@@ -67,12 +67,11 @@ QByteArray FendralPWSInterfaceText()
 
 TSsFendralPWSFunc::TSsFendralPWSFunc()
 {
-    TypNr = TypFendralPWS;
-    TypText = "Fendral PWS";
-    FrameClass = &FrameSsFendralPWSClass;
-    HelpCtx = 312;
-    TaskID = 2;
-    ImageNr = IsBrixomatFamily() ? 10 : 30;
+    SetBlockType(*this, {.TypNr = TypFendralPWS,
+                         .TypText = "Fendral PWS",
+                         .Frame = &FrameSsFendralPWSClass,
+                         .HelpCtx = 312,
+                         .ImageNr = IsBrixomatFamily() ? 10 : 30});
 }
 
 TParamTable<TSsFendralPWSFunc> TSsFendralPWSFunc::Params()
@@ -92,12 +91,11 @@ void TSsFendralPWSFunc::SetCaption()
 
 TSsFendralPWSSpectrumFunc::TSsFendralPWSSpectrumFunc()
 {
-    TypNr = TypFendralPWSSpectrum;
-    TypText = LangBytes(7300);
-    FrameClass = &FrameSsFendralPWSClass;
-    HelpCtx = 312;
-    TaskID = 2;
-    ImageNr = 30;
+    SetBlockType(*this, {.TypNr = TypFendralPWSSpectrum,
+                         .TypText = LangBytes(7300),
+                         .Frame = &FrameSsFendralPWSClass,
+                         .HelpCtx = 312,
+                         .ImageNr = 30});
 }
 
 TParamTable<TSsFendralPWSSpectrumFunc> TSsFendralPWSSpectrumFunc::Params()

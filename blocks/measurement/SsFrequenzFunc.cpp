@@ -26,12 +26,8 @@ QList<QByteArray> SsFreqModeLines()
 
 TSsFrequenzFunc::TSsFrequenzFunc()
 {
-    TypNr = TypFrequency;
-    TypText = LangBytes(5910);
-    ImageNr = 5;
-    FrameClass = &FrameSsFreqClass;
-    TaskID = 2;
-    HelpCtx = 0;
+    SetBlockType(
+        *this, {.TypNr = TypFrequency, .TypText = LangBytes(5910), .Frame = &FrameSsFreqClass, .ImageNr = 5});
 }
 
 TParamTable<TSsFrequenzFunc> TSsFrequenzFunc::Params()

@@ -24,11 +24,7 @@ QList<QByteArray> SsIntConstLines()
 
 TSsIntConstFunc::TSsIntConstFunc()
 {
-    TypNr = TypIntConst;
-    TypText = LangBytes(7310);
-    FrameClass = &FrameSsIntConstClass;
-    HelpCtx = 0;
-    TaskID = 2;
+    SetBlockType(*this, {.TypNr = TypIntConst, .TypText = LangBytes(7310), .Frame = &FrameSsIntConstClass});
 }
 
 TParamTable<TSsIntConstFunc> TSsIntConstFunc::Params()

@@ -78,12 +78,9 @@ float SsLFTempKoeffFromText(const QByteArray& text)
 
 TSsLFFunc::TSsLFFunc()
 {
-    TypNr = TypConductivity;
-    TypText = LangBytes(5746);
-    ImageNr = 6;
-    FrameClass = &FrameSsLFClass;
-    TaskID = 2;
-    HelpCtx = 0;
+    SetBlockType(
+        *this,
+        {.TypNr = TypConductivity, .TypText = LangBytes(5746), .Frame = &FrameSsLFClass, .ImageNr = 6});
 }
 
 TParamTable<TSsLFFunc> TSsLFFunc::Params()

@@ -85,12 +85,11 @@ int MirevoMinSignalLevel(const QByteArray& text)
 
 TSsMirevoFunc::TSsMirevoFunc()
 {
-    TypNr = TypMirevo;
-    TypText = "MIREVO";
-    FrameClass = &FrameSsMIREVOClass;
-    HelpCtx = 313;
-    TaskID = 2;
-    ImageNr = IsBrixomatFamily() ? 9 : 29;
+    SetBlockType(*this, {.TypNr = TypMirevo,
+                         .TypText = "MIREVO",
+                         .Frame = &FrameSsMIREVOClass,
+                         .HelpCtx = 313,
+                         .ImageNr = IsBrixomatFamily() ? 9 : 29});
 }
 
 TParamTable<TSsMirevoFunc> TSsMirevoFunc::Params()

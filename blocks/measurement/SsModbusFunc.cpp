@@ -14,16 +14,16 @@ using namespace ConfigBin;
 // clang-format off
 const TParamSpec<F> ModbusParams[] = {
     {.Nr = 2,  .Tag = TagUInt16,    .Field = &F::Klemme,                                     .WriteOnly = true},
-    {.Nr = 3,  .Tag = TagUInt16,    .Field = &F::SlaveAdr},
-    {.Nr = 4,  .Tag = TagUInt16,    .Field = &F::MessMode},
-    {.Nr = 5,  .Tag = TagUInt16,    .Field = &F::ValueAdr},
-    {.Nr = 6,  .Tag = TagUInt16,    .Field = &F::ValueFormat},
-    {.Nr = 7,  .Tag = TagUInt16,    .Field = &F::ValueBitOrSize},
-    {.Nr = 8,  .Tag = TagUInt16,    .Field = &F::ValueByteOrder},
-    {.Nr = 9,  .Tag = TagUInt16,    .Field = &F::Baudrate},
-    {.Nr = 10, .Tag = TagUInt16,    .Field = &F::Parity},
-    {.Nr = 11, .Tag = TagUInt16,    .Field = &F::Datenbits},
-    {.Nr = 12, .Tag = TagUInt16,    .Field = &F::Stopbits},
+    {.Nr = 3,  .Tag = TagUInt16,    .Field = &F::SlaveAdr,                                   .Control = "SpinEditModbusSlaveAdr"},
+    {.Nr = 4,  .Tag = TagUInt16,    .Field = &F::MessMode,                                   .Control = "CmbBoxModbusMessMode"},
+    {.Nr = 5,  .Tag = TagUInt16,    .Field = &F::ValueAdr,                                   .Control = "SpinEditValueAdr"},
+    {.Nr = 6,  .Tag = TagUInt16,    .Field = &F::ValueFormat,                                .Control = "CmbBoxValueFormat"},
+    {.Nr = 7,  .Tag = TagUInt16,    .Field = &F::ValueBitOrSize,                             .Control = "SpinEditValueBit"},
+    {.Nr = 8,  .Tag = TagUInt16,    .Field = &F::ValueByteOrder,                             .Control = "CmbBoxValueByteOrder"},
+    {.Nr = 9,  .Tag = TagUInt16,    .Field = &F::Baudrate,                                   .Control = "CmbBoxModbusBaudrate"},
+    {.Nr = 10, .Tag = TagUInt16,    .Field = &F::Parity,                                     .Control = "CmbBoxModbusParity"},
+    {.Nr = 11, .Tag = TagUInt16,    .Field = &F::Datenbits,      .LineBase = 7,              .Control = "CmbBoxModbusDatenbits"},
+    {.Nr = 12, .Tag = TagUInt16,    .Field = &F::Stopbits,       .LineBase = 1,              .Control = "CmbBoxModbusStopbits"},
     {.Nr = 13, .Tag = TagUInt16,    .Field = &F::Momentanwert},
     {.Nr = 14, .Tag = TagStringNul, .Field = &F::SensorPreset,   .TextIn = TTextIn::Trimmed},
 };
@@ -73,12 +73,11 @@ QList<QByteArray> ModbusByteOrderLines(int valueFormat)
 
 TSsModbusFunc::TSsModbusFunc()
 {
-    TypNr = TypModbus;
-    TypText = "Modbus";
-    FrameClass = &FrameSsModbusClass;
-    ImageNr = 30;
-    HelpCtx = 318;
-    TaskID = 2;
+    SetBlockType(*this, {.TypNr = TypModbus,
+                         .TypText = "Modbus",
+                         .Frame = &FrameSsModbusClass,
+                         .HelpCtx = 318,
+                         .ImageNr = 30});
 }
 
 TParamTable<TSsModbusFunc> TSsModbusFunc::Params()

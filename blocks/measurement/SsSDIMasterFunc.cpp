@@ -7,31 +7,14 @@
 #include "config/ParamTable.h"
 #include "config/TemplateFunc.h"
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using F = TSsSDIMasterFunc;
-
-using Field = int32_t F::*;
-const Field ValueFields[F::PairCount + 1] = {
-    nullptr,       &F::ValueNr1,  &F::ValueNr2,  &F::ValueNr3,  &F::ValueNr4,  &F::ValueNr5,  &F::ValueNr6,
-    &F::ValueNr7,  &F::ValueNr8,  &F::ValueNr9,  &F::ValueNr10, &F::ValueNr11, &F::ValueNr12, &F::ValueNr13,
-    &F::ValueNr14, &F::ValueNr15, &F::ValueNr16, &F::ValueNr17, &F::ValueNr18, &F::ValueNr19, &F::ValueNr20,
-    &F::ValueNr21, &F::ValueNr22, &F::ValueNr23, &F::ValueNr24, &F::ValueNr25, &F::ValueNr26, &F::ValueNr27,
-    &F::ValueNr28, &F::ValueNr29, &F::ValueNr30};
-// Pair 1 is the channel's own value: it has no virtual terminal.
-// clang-format off
-const Field VirtFields[F::PairCount + 1] = {
-    nullptr,                 nullptr,                 &F::VirtKlemmeValueNr2,  &F::VirtKlemmeValueNr3,
-    &F::VirtKlemmeValueNr4,  &F::VirtKlemmeValueNr5,  &F::VirtKlemmeValueNr6,  &F::VirtKlemmeValueNr7,
-    &F::VirtKlemmeValueNr8,  &F::VirtKlemmeValueNr9,  &F::VirtKlemmeValueNr10, &F::VirtKlemmeValueNr11,
-    &F::VirtKlemmeValueNr12, &F::VirtKlemmeValueNr13, &F::VirtKlemmeValueNr14, &F::VirtKlemmeValueNr15,
-    &F::VirtKlemmeValueNr16, &F::VirtKlemmeValueNr17, &F::VirtKlemmeValueNr18, &F::VirtKlemmeValueNr19,
-    &F::VirtKlemmeValueNr20, &F::VirtKlemmeValueNr21, &F::VirtKlemmeValueNr22, &F::VirtKlemmeValueNr23,
-    &F::VirtKlemmeValueNr24, &F::VirtKlemmeValueNr25, &F::VirtKlemmeValueNr26, &F::VirtKlemmeValueNr27,
-    &F::VirtKlemmeValueNr28, &F::VirtKlemmeValueNr29, &F::VirtKlemmeValueNr30};
-// clang-format on
 
 // Identifications travel NUL-padded to 20 characters.
 constexpr int IdentificationWidth = 20;
@@ -64,12 +47,25 @@ void paramStrIn(F&, const ParamVariant& v)
     ParseBubblerParamStr(withoutNulPadding(v.toString()));
 }
 
-void addPair(std::vector<TParamSpec<F>>& t, int k, int valueNr, TFamilyCondition when)
+// The pairs K of a range, stored as parameters 2 K + offset and 2 K + offset + 1.
+template <int K> void addPair(std::vector<TParamSpec<F>>& t, int offset, TFamilyCondition when)
 {
-    t.push_back(
-        {.Nr = uint16_t(valueNr), .Tag = ConfigBin::TagUInt16, .Field = ValueFields[k], .When = when});
-    t.push_back(
-        {.Nr = uint16_t(valueNr + 1), .Tag = ConfigBin::TagUInt16, .Field = VirtFields[k], .When = when});
+    t.push_back({.Nr = uint16_t(2 * K + offset),
+                 .Tag = ConfigBin::TagUInt16,
+                 .When = when,
+                 .Out = [](const F& f) { return ParamVariant::fromInt32(f.ValueNr(K)); },
+                 .In = [](F& f, const ParamVariant& v) { f.ValueNr(K) = v.toInt32(); }});
+    t.push_back({.Nr = uint16_t(2 * K + offset + 1),
+                 .Tag = ConfigBin::TagUInt16,
+                 .When = when,
+                 .Out = [](const F& f) { return ParamVariant::fromInt32(f.VirtKlemmeValueNr(K)); },
+                 .In = [](F& f, const ParamVariant& v) { f.VirtKlemmeValueNr(K) = v.toInt32(); }});
+}
+template <int First, int... I>
+void addPairs(std::vector<TParamSpec<F>>& t, std::integer_sequence<int, I...>, int offset,
+              TFamilyCondition when)
+{
+    (addPair<First + I>(t, offset, when), ...);
 }
 
 // The stored parameters in the order they are written.
@@ -100,8 +96,7 @@ const std::vector<TParamSpec<F>>& params()
                  }},
             {.Nr = 5, .Tag = ConfigBin::TagUInt16, .Field = &F::ValueNr1, .Label = 5782},
         };
-        for (int k = 2; k <= 9; ++k)
-            addPair(t, k, 2 * k + 2, nullptr);
+        addPairs<2>(t, std::make_integer_sequence<int, 8>(), 2, nullptr);
         t.push_back({.Nr = 22, .Tag = ConfigBin::TagUInt16, .Field = &F::ModeZAVSDI});
         // The bubbler texts: stored on the Ruv, empty elsewhere; taken back on every family.
         t.push_back({.Nr = 23,
@@ -120,8 +115,7 @@ const std::vector<TParamSpec<F>>& params()
             {.Nr = 24, .Tag = ConfigBin::TagStringNul, .When = notRuv, .Out = noText, .In = paramStrIn});
         t.push_back({.Nr = 25, .Tag = ConfigBin::TagUInt16, .Field = &F::Momentanwert, .When = OnFamily28});
         t.push_back({.Nr = 26, .Tag = ConfigBin::TagUInt16, .Field = &F::ConcurrentMode, .When = OnFamily28});
-        for (int k = 10; k <= 20; ++k)
-            addPair(t, k, 2 * k + 7, OnFamily28);
+        addPairs<10>(t, std::make_integer_sequence<int, 11>(), 7, OnFamily28);
         t.push_back(
             {.Nr = 49,
              .Tag = ConfigBin::TagStringNul,
@@ -136,8 +130,7 @@ const std::vector<TParamSpec<F>>& params()
                       const ParamVariant& v) { f.SDIIdentification = withoutNulPadding(v.toString()); }});
         t.push_back({.Nr = 50, .Tag = ConfigBin::TagFloat, .Field = &F::SDIValueMax, .When = OnFamily28});
         t.push_back({.Nr = 51, .Tag = ConfigBin::TagFloat, .Field = &F::SDIValueMin, .When = OnFamily28});
-        for (int k = 21; k <= 30; ++k)
-            addPair(t, k, 2 * k + 10, OnFamily28);
+        addPairs<21>(t, std::make_integer_sequence<int, 10>(), 10, OnFamily28);
         return t;
     }();
     return table;
@@ -184,10 +177,7 @@ QList<QByteArray> SDICommandLines(bool concurrent)
 
 TSsSDIMasterFunc::TSsSDIMasterFunc()
 {
-    TypNr = TypSDIMaster;
-    FrameClass = &FrameSDIMasterClass;
-    TaskID = 2;
-    Klemme = 0;
+    SetBlockType(*this, {.TypNr = TypSDIMaster, .Frame = &FrameSDIMasterClass});
     SetModeTexts();
 }
 
@@ -197,26 +187,6 @@ std::unique_ptr<TSsSDIMasterFunc> TSsSDIMasterFunc::CreateExt(int mode)
     f->ModeZAVSDI = mode;
     f->SetModeTexts();
     return f;
-}
-
-int32_t& TSsSDIMasterFunc::ValueNr(int k)
-{
-    return this->*ValueFields[k];
-}
-
-int32_t& TSsSDIMasterFunc::VirtKlemmeValueNr(int k)
-{
-    return this->*VirtFields[k];
-}
-
-int32_t TSsSDIMasterFunc::ValueNr(int k) const
-{
-    return this->*ValueFields[k];
-}
-
-int32_t TSsSDIMasterFunc::VirtKlemmeValueNr(int k) const
-{
-    return this->*VirtFields[k];
 }
 
 void TSsSDIMasterFunc::SetModeTexts()
@@ -291,8 +261,11 @@ TParamTable<TSsSDIMasterFunc> TSsSDIMasterFunc::Params()
 void TSsSDIMasterFunc::Clone()
 {
     TTableBlock::Clone();
-    if (auto* c = dynamic_cast<F*>(CloneObj.get()))
+    if (auto* c = dynamic_cast<F*>(CloneObj.get())) {
+        std::copy(std::begin(ValueNrs), std::end(ValueNrs), c->ValueNrs);
+        std::copy(std::begin(VirtKlemmeValueNrs), std::end(VirtKlemmeValueNrs), c->VirtKlemmeValueNrs);
         c->SDIIdentification.clear();
+    }
 }
 
 // The main window sets the mode of the blocks it makes for templates and the

@@ -25,35 +25,10 @@ public:
     int32_t SlaveAdr = '0'; // the address character's code
     int32_t MeasurementMode = 0;
     int32_t ValueNr1 = 1;
-    int32_t ValueNr2 = 2, VirtKlemmeValueNr2 = 0;
-    int32_t ValueNr3 = 3, VirtKlemmeValueNr3 = 0;
-    int32_t ValueNr4 = 4, VirtKlemmeValueNr4 = 0;
-    int32_t ValueNr5 = 5, VirtKlemmeValueNr5 = 0;
-    int32_t ValueNr6 = 6, VirtKlemmeValueNr6 = 0;
-    int32_t ValueNr7 = 7, VirtKlemmeValueNr7 = 0;
-    int32_t ValueNr8 = 8, VirtKlemmeValueNr8 = 0;
-    int32_t ValueNr9 = 9, VirtKlemmeValueNr9 = 0;
-    int32_t ValueNr10 = 10, VirtKlemmeValueNr10 = 0;
-    int32_t ValueNr11 = 11, VirtKlemmeValueNr11 = 0;
-    int32_t ValueNr12 = 12, VirtKlemmeValueNr12 = 0;
-    int32_t ValueNr13 = 13, VirtKlemmeValueNr13 = 0;
-    int32_t ValueNr14 = 14, VirtKlemmeValueNr14 = 0;
-    int32_t ValueNr15 = 15, VirtKlemmeValueNr15 = 0;
-    int32_t ValueNr16 = 16, VirtKlemmeValueNr16 = 0;
-    int32_t ValueNr17 = 17, VirtKlemmeValueNr17 = 0;
-    int32_t ValueNr18 = 18, VirtKlemmeValueNr18 = 0;
-    int32_t ValueNr19 = 19, VirtKlemmeValueNr19 = 0;
-    int32_t ValueNr20 = 20, VirtKlemmeValueNr20 = 0;
-    int32_t ValueNr21 = 21, VirtKlemmeValueNr21 = 0;
-    int32_t ValueNr22 = 22, VirtKlemmeValueNr22 = 0;
-    int32_t ValueNr23 = 23, VirtKlemmeValueNr23 = 0;
-    int32_t ValueNr24 = 24, VirtKlemmeValueNr24 = 0;
-    int32_t ValueNr25 = 25, VirtKlemmeValueNr25 = 0;
-    int32_t ValueNr26 = 26, VirtKlemmeValueNr26 = 0;
-    int32_t ValueNr27 = 27, VirtKlemmeValueNr27 = 0;
-    int32_t ValueNr28 = 28, VirtKlemmeValueNr28 = 0;
-    int32_t ValueNr29 = 29, VirtKlemmeValueNr29 = 0;
-    int32_t ValueNr30 = 30, VirtKlemmeValueNr30 = 0;
+    // Pairs k = 2 .. 30: the value number of the answer and its virtual terminal.
+    int32_t ValueNrs[PairCount + 1] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                                       16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30};
+    int32_t VirtKlemmeValueNrs[PairCount + 1] = {};
     float SDIValueMax = 999999.0f;
     float SDIValueMin = -999999.0f;
     int32_t ModeZAVSDI = 0;
@@ -62,12 +37,12 @@ public:
     QByteArray SDIIdentification;
 
     // Value number and virtual terminal of pair k (2 .. 30).
-    int32_t& ValueNr(int k);
-    int32_t& VirtKlemmeValueNr(int k);
-    int32_t ValueNr(int k) const;
-    int32_t VirtKlemmeValueNr(int k) const;
+    int32_t& ValueNr(int k) { return ValueNrs[k]; }
+    int32_t& VirtKlemmeValueNr(int k) { return VirtKlemmeValueNrs[k]; }
+    int32_t ValueNr(int k) const { return ValueNrs[k]; }
+    int32_t VirtKlemmeValueNr(int k) const { return VirtKlemmeValueNrs[k]; }
 
-    // A clone asks the sensor for its identification again.
+    // A clone has the pairs and asks the sensor for its identification again.
     void Clone() override;
     // The page is taken back only once its value list is built, and the
     // caption names the command; the template has attributes of its own.

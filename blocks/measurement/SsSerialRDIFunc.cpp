@@ -44,12 +44,10 @@ QList<QByteArray> SerialRDIValueLines()
 
 TSsSerialRDIFunc::TSsSerialRDIFunc()
 {
-    TypNr = TypSerialRDI;
-    TypText = "RDI ChannelMaster";
-    FrameClass = &FrameSsSerialRDIClass;
-    ImageNr = 8;
-    HelpCtx = 0;
-    TaskID = 2;
+    SetBlockType(*this, {.TypNr = TypSerialRDI,
+                         .TypText = "RDI ChannelMaster",
+                         .Frame = &FrameSsSerialRDIClass,
+                         .ImageNr = 8});
 }
 
 int32_t TSsSerialRDIFunc::ImageNrOfInterface(int schnittstellentyp)

@@ -113,13 +113,11 @@ int SsStatusClampCount(int first, int count)
 
 TSsStatusFunc::TSsStatusFunc()
 {
-    TypNr = TypStatusInput;
-    TypText = LangBytes(5961);
-    ImageNr = 14;
-    FrameClass = &FrameSsStatusClass;
-    HelpCtx = 308;
-    TaskID = 2;
-    Klemme = 0;
+    SetBlockType(*this, {.TypNr = TypStatusInput,
+                         .TypText = LangBytes(5961),
+                         .Frame = &FrameSsStatusClass,
+                         .HelpCtx = 308,
+                         .ImageNr = 14});
     SttsKanalzahl = IsBrixomatFamily() ? 2 : 1;
 }
 

@@ -79,13 +79,9 @@ int32_t TSsZavProtFunc::InterfaceImageNr(int schnittstellentyp)
 
 TSsZavProtFunc::TSsZavProtFunc()
 {
-    TypNr = TypZavProt;
-    TypText = LangBytes(5771);
-    FrameClass = &FrameSsZavProtClass;
-    ImageNr = 8;
-    TaskID = 2;
-    HelpCtx = 0;
-    Klemme = 0;
+    SetBlockType(
+        *this,
+        {.TypNr = TypZavProt, .TypText = LangBytes(5771), .Frame = &FrameSsZavProtClass, .ImageNr = 8});
 }
 
 TParamTable<TSsZavProtFunc> TSsZavProtFunc::Params()

@@ -79,6 +79,21 @@ const TParamSpec<F> ZelCardParams[] = {
     {.Nr = 9, .Tag = TagUInt16, .Field = &F::StabilLagTime,
      .Out = [](const F& f) { return outputOnly(f, f.StabilLagTime); },
      .In = [](F& f, const ParamVariant& v) { if (isOutputCard(f)) f.StabilLagTime = v.toInt32(); }},
+    // The controls of the card pages that show a field as it is; the packed
+    // string holds them.
+    {.Field = &F::Klemme,         .Control = "CmbBoxZelAnalogKlemme"},
+    {.Field = &F::RangeCheck,     .Control = "ChkBoxZelAnalogRangeErrorCode"},
+    {.Field = &F::Baudrate,       .Control = "CmbBoxZelSerialBaudrate"},
+    {.Field = &F::Datenbits,      .LineBase = 7, .Control = "CmbBoxZelSerialDatenbits"},
+    {.Field = &F::Parity,         .Control = "CmbBoxZelSerialParity"},
+    {.Field = &F::Stopbits,       .Control = "CmbBoxZelSerialStopbits"},
+    {.Field = &F::KomTiming,      .Control = "CmbBoxOP1KomTiming"},
+    {.Field = &F::SyncTime,       .Control = "ChkBoxZelSerialSyncTime"},
+    {.Field = &F::RangeCheck,     .Control = "ChkBoxZelBaroRS485RangeErrorCode"},
+    {.Field = &F::DimensionDruck, .Control = "CmbBoxZelBaroRS485BaroDimension"},
+    {.Field = &F::ModbusAdr,      .Control = "SpinEditZelBaroRS485ModBusAdr"},
+    {.Field = &F::Schaltfunktion, .Control = "CmbBoxOutSwitchStatusFunction"},
+    {.Field = &F::IfError,        .Control = "CmbBoxOutIIfError"},
 };
 // clang-format on
 
@@ -227,9 +242,7 @@ QByteArray ZelSensorNumber(const QByteArray& typed)
 
 TZelCardFunc::TZelCardFunc()
 {
-    TypNr = TypIOCard;
-    TypText = LangBytes(7315);
-    TaskID = 2;
+    SetBlockType(*this, {.TypNr = TypIOCard, .TypText = LangBytes(7315)});
 }
 
 std::unique_ptr<TZelCardFunc> TZelCardFunc::CreateExt(int modulTyp, int subTyp)
@@ -315,6 +328,21 @@ void TZelCardFunc::WriteParams(TParamSink& out)
 {
     ParamStr = PackZelCardParams(*this);
     TTableBlock::WriteParams(out);
+}
+
+void TZelCardFunc::SetCaption()
+{
+    // A card page has set the caption from what it shows.
+    if (!TreeQuickReDisp) {
+        if (!Frame)
+            SetCurrentCaption(TypText);
+        return;
+    }
+    if (ModulTyp == 2)
+        ImageNr = 28;
+    else if (ModulTyp == 8)
+        ImageNr = 36;
+    SetCurrentCaption(QuickCaption());
 }
 
 QByteArray TZelCardFunc::QuickCaption() const

@@ -33,8 +33,9 @@ public:
     // A clone has every card field and the card type's texts.
     void Clone() override;
     // Each card type has a page of its own, and the caption follows it.
-    void DispParams() override;
-    void ReDispParams() override;
+    void ShowMore(TFuncFrame& page);
+    void TakeMore(TFuncFrame& page);
+    void SetCaption();
     // The packed string is kept as written.
     void WriteParams(TParamSink& out) override;
     void PrintMore(QByteArray& s);
@@ -45,9 +46,11 @@ public:
 
     // The caption of the node from the fields (quick refresh).
     QByteArray QuickCaption() const;
-    // The output card's part of DispParams / ReDispParams.
-    void DispOutputParams();
-    void ReDispOutputParams();
+
+private:
+    // The output card's part of ShowMore / TakeMore.
+    void showOutputParams();
+    void takeOutputParams();
 };
 
 // The lists of the card pages by family.

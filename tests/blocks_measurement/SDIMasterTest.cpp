@@ -133,8 +133,8 @@ TTreeNode* korvoBlock(MeasurementTree& t)
     f->ConcurrentMode = 1;
     for (int k = 2; k <= 9; ++k)
         f->VirtKlemmeValueNr(k) = k + 4;
-    f->ValueNr10 = 14;
-    f->VirtKlemmeValueNr10 = 40;
+    f->ValueNr(10) = 14;
+    f->VirtKlemmeValueNr(10) = 40;
     return n;
 }
 
@@ -174,16 +174,16 @@ TEST(SDIMaster, PlusAfterTheLastNumbersFindsAFreeTerminalBelow)
     MeasurementTree t("02800");
     TTreeNode* n = t.add(TSsSDIMasterFunc::CreateExt(0));
     sdiOf(n)->ConcurrentMode = 1;
-    sdiOf(n)->ValueNr2 = 30;
-    sdiOf(n)->VirtKlemmeValueNr2 = 255;
+    sdiOf(n)->ValueNr(2) = 30;
+    sdiOf(n)->VirtKlemmeValueNr(2) = 255;
     TFrameSDIMaster* page = selectComplete(t, n);
     page->ButPlus->click();
     ASSERT_EQ(page->ValVKlArray.size(), 2);
     EXPECT_EQ(page->ValVKlArray[1].SpinEditValueNr->value(), 30);
     EXPECT_EQ(TFrameSDIMaster::RowVirtKlemme(page->ValVKlArray[1]), 254);
     t.leave();
-    EXPECT_EQ(sdiOf(n)->ValueNr3, 30);
-    EXPECT_EQ(sdiOf(n)->VirtKlemmeValueNr3, 254);
+    EXPECT_EQ(sdiOf(n)->ValueNr(3), 30);
+    EXPECT_EQ(sdiOf(n)->VirtKlemmeValueNr(3), 254);
 }
 
 TEST(SDIMaster, PlusStopsAtTheRowLimitOfTheMode)
@@ -192,7 +192,7 @@ TEST(SDIMaster, PlusStopsAtTheRowLimitOfTheMode)
         MeasurementTree t("02801");
         TTreeNode* n = t.add(TSsSDIMasterFunc::CreateExt(0));
         sdiOf(n)->ConcurrentMode = concurrent ? 1 : 0;
-        sdiOf(n)->VirtKlemmeValueNr2 = 1;
+        sdiOf(n)->VirtKlemmeValueNr(2) = 1;
         TFrameSDIMaster* page = selectComplete(t, n);
         for (int i = 0; i < 40; ++i)
             page->ButPlusClick();
@@ -212,10 +212,10 @@ TEST(SDIMaster, RemovingTheMiddleRowMovesTheThirdUp)
     MeasurementTree t("02800");
     TTreeNode* n = t.add(TSsSDIMasterFunc::CreateExt(0));
     TSsSDIMasterFunc* f = sdiOf(n);
-    f->VirtKlemmeValueNr2 = 5;
-    f->VirtKlemmeValueNr3 = 6;
-    f->ValueNr4 = 11;
-    f->VirtKlemmeValueNr4 = 7;
+    f->VirtKlemmeValueNr(2) = 5;
+    f->VirtKlemmeValueNr(3) = 6;
+    f->ValueNr(4) = 11;
+    f->VirtKlemmeValueNr(4) = 7;
     TFrameSDIMaster* page = selectComplete(t, n);
     ASSERT_EQ(page->ValVKlArray.size(), 3);
     QComboBox* middle = page->ValVKlArray[1].CombBoxVirtKlNr;
@@ -223,19 +223,19 @@ TEST(SDIMaster, RemovingTheMiddleRowMovesTheThirdUp)
     page->CmbBoxVKlValNo2XChange(middle);
     ASSERT_EQ(page->ValVKlArray.size(), 2);
     t.leave();
-    EXPECT_EQ(f->VirtKlemmeValueNr2, 5);
-    EXPECT_EQ(f->ValueNr3, 11);
-    EXPECT_EQ(f->VirtKlemmeValueNr3, 7);
-    EXPECT_EQ(f->VirtKlemmeValueNr4, 0);
+    EXPECT_EQ(f->VirtKlemmeValueNr(2), 5);
+    EXPECT_EQ(f->ValueNr(3), 11);
+    EXPECT_EQ(f->VirtKlemmeValueNr(3), 7);
+    EXPECT_EQ(f->VirtKlemmeValueNr(4), 0);
 }
 
 TEST(SDIMaster, ChoosingATerminalInUseMovesToTheNextFree)
 {
     MeasurementTree t("02800");
     TTreeNode* n = t.add(TSsSDIMasterFunc::CreateExt(0));
-    sdiOf(n)->VirtKlemmeValueNr2 = 5;
-    sdiOf(n)->VirtKlemmeValueNr3 = 6;
-    sdiOf(n)->VirtKlemmeValueNr4 = 9;
+    sdiOf(n)->VirtKlemmeValueNr(2) = 5;
+    sdiOf(n)->VirtKlemmeValueNr(3) = 6;
+    sdiOf(n)->VirtKlemmeValueNr(4) = 9;
     TFrameSDIMaster* page = selectComplete(t, n);
     QComboBox* third = page->ValVKlArray[2].CombBoxVirtKlNr;
     third->setCurrentIndex(5);
@@ -252,9 +252,9 @@ TEST(SDIMaster, StandardModeClearsTheConcurrentPairs)
     t.leave();
     TSsSDIMasterFunc* f = sdiOf(n);
     EXPECT_EQ(f->ConcurrentMode, 0);
-    EXPECT_EQ(f->VirtKlemmeValueNr2, 6);
-    EXPECT_EQ(f->VirtKlemmeValueNr9, 13);
-    EXPECT_EQ(f->ValueNr10, 14);
+    EXPECT_EQ(f->VirtKlemmeValueNr(2), 6);
+    EXPECT_EQ(f->VirtKlemmeValueNr(9), 13);
+    EXPECT_EQ(f->ValueNr(10), 14);
     for (int k = 10; k <= 30; ++k)
         EXPECT_EQ(f->VirtKlemmeValueNr(k), 0) << k;
 }
@@ -281,11 +281,11 @@ TEST(SDIMaster, Captions)
     {
         MeasurementTree t("02800");
         TTreeNode* n = t.add(TSsSDIMasterFunc::CreateExt(0));
-        sdiOf(n)->VirtKlemmeValueNr2 = 5;
-        sdiOf(n)->VirtKlemmeValueNr3 = 6;
+        sdiOf(n)->VirtKlemmeValueNr(2) = 5;
+        sdiOf(n)->VirtKlemmeValueNr(3) = 6;
         EXPECT_EQ(t.quickCaption(n), "[C 3-4 /0] SDI-12 Recorder  [V05,V06]");
-        sdiOf(n)->VirtKlemmeValueNr2 = 0;
-        sdiOf(n)->VirtKlemmeValueNr3 = 0;
+        sdiOf(n)->VirtKlemmeValueNr(2) = 0;
+        sdiOf(n)->VirtKlemmeValueNr(3) = 0;
         EXPECT_EQ(t.quickCaption(n), "[C 3-4 /0] SDI-12 Recorder  []");
     }
     {
@@ -301,7 +301,7 @@ TEST(SDIMaster, Captions)
         MeasurementTree t("027");
         TTreeNode* n = t.add(TSsSDIMasterFunc::CreateExt(1));
         sdiOf(n)->SlaveAdr = 'b';
-        sdiOf(n)->VirtKlemmeValueNr9 = 12;
+        sdiOf(n)->VirtKlemmeValueNr(9) = 12;
         t.showAndLeave(n);
         EXPECT_EQ(n->Text(), "[A 1-2 /b/M!] ZAV SDI RS485  [V12]");
     }
@@ -354,12 +354,12 @@ TEST(SDIMaster, WhatEachFamilyStores)
         // The Korvo parameters of a file of another family are ignored.
         ReadBackParams({U16(25, 0), U16(28, 9)}, f);
         EXPECT_EQ(f.Momentanwert, 1);
-        EXPECT_EQ(f.VirtKlemmeValueNr10, 0);
+        EXPECT_EQ(f.VirtKlemmeValueNr(10), 0);
     }
     {
         MeasurementTree t("02801");
         TSsSDIMasterFunc f;
-        f.VirtKlemmeValueNr30 = 77;
+        f.VirtKlemmeValueNr(30) = 77;
         f.SDIValueMax = 12.5f;
         const std::vector<P> params = CaptureWriteParams(f);
         std::vector<uint16_t> expected = {2, 3, 4, 5};
@@ -442,12 +442,12 @@ TEST(SDIMaster, TemplateWritesRoutedPairsAndReadsThemBack)
     f->SlaveAdr = 'C';
     f->ConcurrentMode = 1;
     f->Momentanwert = 0;
-    f->ValueNr2 = 4;
-    f->VirtKlemmeValueNr2 = 10;
-    f->VirtKlemmeValueNr3 = 11;
-    f->ValueNr11 = 17;
-    f->VirtKlemmeValueNr11 = 12;
-    f->VirtKlemmeValueNr21 = 13;
+    f->ValueNr(2) = 4;
+    f->VirtKlemmeValueNr(2) = 10;
+    f->VirtKlemmeValueNr(3) = 11;
+    f->ValueNr(11) = 17;
+    f->VirtKlemmeValueNr(11) = 12;
+    f->VirtKlemmeValueNr(21) = 13;
     const QByteArray text = BuildTemplateText(tf, "Korvo", {f.get()});
     EXPECT_TRUE(text.contains("<Module type=\"SDIRS485Master\">")) << text.constData();
     EXPECT_TRUE(text.contains("valueIndex2=\"4\" virtualTerminalValue2=\"10\" valueIndex3=\"3\" "
@@ -470,7 +470,7 @@ TEST(SDIMaster, TemplateWritesRoutedPairsAndReadsThemBack)
         EXPECT_EQ(back->ValueNr(k), f->ValueNr(k)) << k;
         EXPECT_EQ(back->VirtKlemmeValueNr(k), f->VirtKlemmeValueNr(k)) << k;
     }
-    EXPECT_EQ(back->VirtKlemmeValueNr21, 0);
+    EXPECT_EQ(back->VirtKlemmeValueNr(21), 0);
 }
 
 TEST(SDIMaster, PrintoutAndTerminalPlan)
@@ -478,9 +478,9 @@ TEST(SDIMaster, PrintoutAndTerminalPlan)
     MeasurementTree t("02800");
     LanguageOffset = 10000;
     TSsSDIMasterFunc f;
-    f.ValueNr3 = 7;
-    f.VirtKlemmeValueNr3 = 5;
-    f.VirtKlemmeValueNr15 = 200;
+    f.ValueNr(3) = 7;
+    f.VirtKlemmeValueNr(3) = 5;
+    f.VirtKlemmeValueNr(15) = 200;
     f.ConcurrentMode = 1;
     f.MeasurementMode = 2;
     const QByteArray print = f.XMLPrintParams({});
