@@ -5,7 +5,6 @@
 #include "common/StrUtils.h"
 #include "config/FuncTypes.h"
 #include "config/ParamTable.h"
-#include "config/TemplateFunc.h"
 
 namespace {
 
@@ -51,12 +50,10 @@ TLinTabelleFunc::TLinTabelleFunc()
     TaskID = 3;
 }
 
-void TLinTabelleFunc::Clone()
+void TLinTabelleFunc::CloneMore(TLinTabelleFunc& c) const
 {
-    if (auto* c = CloneByParamTable<TFuncObj>(*this, LinTabParams)) {
-        c->InArry = InArry;
-        c->OutArry = OutArry;
-    }
+    c.InArry = InArry;
+    c.OutArry = OutArry;
 }
 
 TParamTable<TLinTabelleFunc> TLinTabelleFunc::Params()
@@ -75,18 +72,10 @@ QByteArray TLinTabelleFunc::XMLPrintParams(const TPrintContext&)
 
 void TLinTabelleFunc::WriteTemplate()
 {
-    if (!TemplateFuncObj)
-        return;
-    TemplateFuncObj->WrModulStart("", true);
-    TemplateFuncObj->WrParam1(2, ParamVariant::fromBool(NoExtrapolation == 0));
-    TemplateFuncObj->WrModulStore(TableTemplateEntries(InArry, OutArry), true, "");
+    WriteTableTemplate({{2, ParamVariant::fromBool(NoExtrapolation == 0)}}, InArry, OutArry);
 }
 
 void TLinTabelleFunc::ReadTemplate()
 {
-    if (!TemplateFuncObj)
-        return;
-    // Only a template that asks for extrapolation allows it.
-    NoExtrapolation = TemplateFuncObj->RdParam(2, ParamVariant::fromBool(false)).toBool() ? 0 : 1;
-    TableFromTemplate(TemplateFuncObj->ModuleValue, InArry, OutArry);
+    ReadTableTemplate(2, NoExtrapolation, InArry, OutArry);
 }

@@ -229,6 +229,25 @@ void TableFromTemplate(const QByteArray& moduleValue, QVector<double>& in, QVect
     }
 }
 
+void WriteTableTemplate(std::initializer_list<std::pair<int, ParamVariant>> attributes,
+                        const QVector<double>& in, const QVector<double>& out)
+{
+    if (!TemplateFuncObj)
+        return;
+    TemplateFuncObj->WrModulStart("", true);
+    for (const auto& [nr, value] : attributes)
+        TemplateFuncObj->WrParam1(nr, value);
+    TemplateFuncObj->WrModulStore(TableTemplateEntries(in, out), true, "");
+}
+
+void ReadTableTemplate(int flagNr, int32_t& noExtrapolation, QVector<double>& in, QVector<double>& out)
+{
+    if (!TemplateFuncObj)
+        return;
+    noExtrapolation = TemplateFuncObj->RdParam(flagNr, ParamVariant::fromBool(false)).toBool() ? 0 : 1;
+    TableFromTemplate(TemplateFuncObj->ModuleValue, in, out);
+}
+
 void PrintTableRows(QByteArray& s, const QByteArray& label, const QByteArray& header,
                     const QVector<double>& in, const QVector<double>& out)
 {

@@ -9,6 +9,8 @@
 #include <QByteArray>
 #include <QVector>
 #include <array>
+#include <initializer_list>
+#include <utility>
 
 inline constexpr int TableRows = 20;
 // Ends a stored list; never taken from the page or an import.
@@ -56,6 +58,12 @@ QVector<double> TableListFromParam(const ParamVariant& v);
 // back (at most 20 entries; an entry lacking either value ends the table).
 QByteArray TableTemplateEntries(const QVector<double>& in, const QVector<double>& out);
 void TableFromTemplate(const QByteArray& moduleValue, QVector<double>& in, QVector<double>& out);
+// A table block's template: its attributes by number, the rows inside.
+void WriteTableTemplate(std::initializer_list<std::pair<int, ParamVariant>> attributes,
+                        const QVector<double>& in, const QVector<double>& out);
+// Reading it: the "no extrapolation" flag from attribute flagNr (only a
+// template that asks for extrapolation allows it) and the rows.
+void ReadTableTemplate(int flagNr, int32_t& noExtrapolation, QVector<double>& in, QVector<double>& out);
 // Printout: the header line under label and one line per row.
 void PrintTableRows(QByteArray& s, const QByteArray& label, const QByteArray& header,
                     const QVector<double>& in, const QVector<double>& out);
