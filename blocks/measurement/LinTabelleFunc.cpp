@@ -10,20 +10,15 @@ namespace {
 
 using F = TLinTabelleFunc;
 
+using namespace ConfigBin;
+
+// clang-format off
 const TParamSpec<F> LinTabParams[] = {
-    {.Nr = 2,
-     .Tag = ConfigBin::TagArrayFloat,
-     .Out = [](const F& f) { return TableListParam(f.InArry); },
-     .In = [](F& f, const ParamVariant& v) { f.InArry = TableListFromParam(v); }},
-    {.Nr = 3,
-     .Tag = ConfigBin::TagArrayFloat,
-     .Out = [](const F& f) { return TableListParam(f.OutArry); },
-     .In = [](F& f, const ParamVariant& v) { f.OutArry = TableListFromParam(v); }},
-    {.Nr = 4,
-     .Tag = ConfigBin::TagUInt16,
-     .Field = &F::NoExtrapolation,
-     .Control = "ChkBoxLinTabNoExtrapolation"},
+    {.Nr = 2, .Tag = TagArrayFloat, .Out = [](const F& f) { return TableListParam(f.InArry); }, .In = [](F& f, const ParamVariant& v) { f.InArry = TableListFromParam(v); }},
+    {.Nr = 3, .Tag = TagArrayFloat, .Out = [](const F& f) { return TableListParam(f.OutArry); }, .In = [](F& f, const ParamVariant& v) { f.OutArry = TableListFromParam(v); }},
+    {.Nr = 4, .Tag = TagUInt16,     .Field = &F::NoExtrapolation, .Control = "ChkBoxLinTabNoExtrapolation"},
 };
+// clang-format on
 
 // The first word of a column header's text: "IN" of "IN (Water level)".
 QByteArray headerWord(int textId)
