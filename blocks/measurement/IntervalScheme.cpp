@@ -19,15 +19,46 @@
 #include <QTime>
 #include <QTimeEdit>
 
+namespace {
+
+// "hh:mm:ss" lines of the selected family's measuring intervals.
 QList<QByteArray> IntervalLines()
 {
     return SplitTextLines(MeasuringIntervalList());
 }
 
+// At most one valid value per 5 s of the interval.
 int32_t ClampAnzGutWerte(int32_t anzGutWerte, int32_t intervall)
 {
     return std::min(anzGutWerte, intervall / 5);
 }
+
+// What the picker shows of a stored offset.
+int32_t shownOffset(int32_t seconds)
+{
+    return ((seconds % 86400) + 86400) % 86400;
+}
+
+void ShowOffset(QTimeEdit* t, int32_t seconds)
+{
+    t->setTime(QTime(0, 0).addSecs(shownOffset(seconds)));
+}
+
+// The picker's time in whole seconds.
+int32_t OffsetSeconds(const QTimeEdit* t)
+{
+    return (t->time().msecsSinceStartOfDay() + 500) / 1000;
+}
+
+// The picker's offset; a stored offset the picker cannot show (a day or
+// more) stays as long as the picker still shows what it was given.
+int32_t TakeOffset(const QTimeEdit* t, int32_t stored)
+{
+    const int32_t s = OffsetSeconds(t);
+    return s == shownOffset(stored) ? stored : s;
+}
+
+} // namespace
 
 QByteArray IntervalCaption(const QByteArray& typText, int32_t intervall)
 {
@@ -140,32 +171,6 @@ void TakeIntervalAndValidValues(const QComboBox* interval, QSpinBox* anz, int32_
     anzGutWerte = ClampAnzGutWerte(count, intervall);
     if (anzGutWerte != anz->value())
         anz->setValue(anzGutWerte);
-}
-
-namespace {
-
-// What the picker shows of a stored offset.
-int32_t shownOffset(int32_t seconds)
-{
-    return ((seconds % 86400) + 86400) % 86400;
-}
-
-} // namespace
-
-void ShowOffset(QTimeEdit* t, int32_t seconds)
-{
-    t->setTime(QTime(0, 0).addSecs(shownOffset(seconds)));
-}
-
-int32_t OffsetSeconds(const QTimeEdit* t)
-{
-    return (t->time().msecsSinceStartOfDay() + 500) / 1000;
-}
-
-int32_t TakeOffset(const QTimeEdit* t, int32_t stored)
-{
-    const int32_t s = OffsetSeconds(t);
-    return s == shownOffset(stored) ? stored : s;
 }
 
 void RuvIntervalFloor(QComboBox* c)

@@ -23,10 +23,6 @@ class QSpinBox;
 class QTimeEdit;
 class QWidget;
 
-// "hh:mm:ss" lines of the selected family's measuring intervals.
-QList<QByteArray> IntervalLines();
-// At most one valid value per 5 s of the interval.
-int32_t ClampAnzGutWerte(int32_t anzGutWerte, int32_t intervall);
 // TypText + "  [hh:mm:ss]".
 QByteArray IntervalCaption(const QByteArray& typText, int32_t intervall);
 
@@ -104,12 +100,6 @@ int32_t SelectedIntervalSeconds(const QComboBox* c);
 // The selected interval, or keep when the list shows no line.
 int32_t TakeInterval(const QComboBox* c, int32_t keep);
 
-void ShowOffset(QTimeEdit* t, int32_t seconds);
-// The picker's time in whole seconds.
-int32_t OffsetSeconds(const QTimeEdit* t);
-// The picker's offset; a stored offset the picker cannot show (a day or
-// more) stays as long as the picker still shows what it was given.
-int32_t TakeOffset(const QTimeEdit* t, int32_t stored);
 
 // Interval and minimum valid values (clamped, and the spin edit shows
 // the clamp) from a page; the offset too where the block has one.
