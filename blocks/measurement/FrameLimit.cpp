@@ -129,18 +129,14 @@ void TLimitWertFunc::TakeMore(TFuncFrame& page)
     LimitValue = editFloat(&page, "EditLimitWertValue", LimitValue);
     takePositive(&page, "EditLimitWertValHysterese", LimitHysterese);
     takePositive(&page, "EditLimitWertGrdValue", GradientValue);
-    const float upper = editFloat(&page, "EditLimitWertGrdBereichOben", GradientBereichOben);
-    const float lower = editFloat(&page, "EditLimitWertGrdBereichUnten", GradientBereichUnten);
-    if (upper != GradientBereichOben || lower != GradientBereichUnten) {
-        GradientBereichOben = upper;
-        GradientBereichUnten = lower;
-        if (GradientBereichUnten >= GradientBereichOben) {
-            GradientBereichUnten = GradientBereichOben - 1.0f;
-            // Far from zero a float has no room for "minus one".
-            if (GradientBereichUnten >= GradientBereichOben)
-                GradientBereichUnten =
-                    std::nextafter(GradientBereichOben, -std::numeric_limits<float>::infinity());
-        }
+    if (TakeNumberPair(&page, "EditLimitWertGrdBereichOben", "EditLimitWertGrdBereichUnten",
+                       GradientBereichOben, GradientBereichUnten, 1.0, 1.0) &&
+        GradientBereichUnten >= GradientBereichOben) {
+        GradientBereichUnten = GradientBereichOben - 1.0f;
+        // Far from zero a float has no room for "minus one".
+        if (GradientBereichUnten >= GradientBereichOben)
+            GradientBereichUnten =
+                std::nextafter(GradientBereichOben, -std::numeric_limits<float>::infinity());
     }
     DispParams();
 }

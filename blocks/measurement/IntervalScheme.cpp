@@ -122,6 +122,18 @@ double ShownNumberEdit(const QWidget* page, const char* edit, double keep, doubl
     return ShownNumberText(FindControl<QLineEdit>(page, edit), keep, def);
 }
 
+bool TakeNumberPair(const QWidget* page, const char* editA, const char* editB, float& a, float& b,
+                    double defA, double defB)
+{
+    const auto takenA = float(ShownNumberEdit(page, editA, a, defA));
+    const auto takenB = float(ShownNumberEdit(page, editB, b, defB));
+    if (takenA == a && takenB == b)
+        return false;
+    a = takenA;
+    b = takenB;
+    return true;
+}
+
 void FollowCheckBox(QCheckBox* box, const QList<QWidget*>& controls)
 {
     const auto rule = [box, controls] {

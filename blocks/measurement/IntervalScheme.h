@@ -85,6 +85,10 @@ double ShownNumberText(const QLineEdit* e, double keep, double def);
 // The same of a page's edit, found by name.
 void ShowNumberEdit(QWidget* page, const char* edit, double value);
 double ShownNumberEdit(const QWidget* page, const char* edit, double keep, double def);
+// Two such numbers that bound each other: both are taken once either is
+// edited (the block then mends the pair); false when neither is.
+bool TakeNumberPair(const QWidget* page, const char* editA, const char* editB, float& a, float& b,
+                    double defA, double defB);
 
 // The controls are enabled while the box is checked, from now on.
 void FollowCheckBox(QCheckBox* box, const QList<QWidget*>& controls);
@@ -99,7 +103,6 @@ void SelectInterval(QComboBox* c, int32_t seconds);
 int32_t SelectedIntervalSeconds(const QComboBox* c);
 // The selected interval, or keep when the list shows no line.
 int32_t TakeInterval(const QComboBox* c, int32_t keep);
-
 
 // Interval and minimum valid values (clamped, and the spin edit shows
 // the clamp) from a page; the offset too where the block has one.
