@@ -28,9 +28,6 @@ const TParamSpec<F> DravexQCalcParams[] = {
 };
 // clang-format on
 
-// Template attributes: 2 water level, 3 Q, 4 flow velocity.
-int32_t F::*const TemplateFields[3] = {&F::VirtSsNrPegel, &F::VirtKlemmeNrQ, &F::VirtSsNrFlowV};
-
 } // namespace
 
 QByteArray DravexQCalcHeader(int column)
@@ -47,12 +44,10 @@ TDravexQCalcFunc::TDravexQCalcFunc()
     TaskID = 2;
 }
 
-void TDravexQCalcFunc::Clone()
+void TDravexQCalcFunc::CloneMore(TDravexQCalcFunc& c) const
 {
-    if (auto* c = CloneByParamTable<TFuncObj>(*this, DravexQCalcParams)) {
-        c->WArry = WArry;
-        c->AArry = AArry;
-    }
+    c.WArry = WArry;
+    c.AArry = AArry;
 }
 
 TParamTable<TDravexQCalcFunc> TDravexQCalcFunc::Params()
@@ -74,28 +69,22 @@ void TDravexQCalcFunc::SetInterfaceInfo()
     OutputInfo[1] = VirtualInterfaceText(VirtKlemmeNrQ, true, LangBytes(5826));
 }
 
+// Template attributes: 2 water level, 3 Q, 4 flow velocity, 5 extrapolation.
 void TDravexQCalcFunc::WriteTemplate()
 {
-    if (!TemplateFuncObj)
-        return;
-    TemplateFuncObj->WrModulStart("", true);
-    for (int i = 0; i < 3; ++i)
-        TemplateFuncObj->WrParam1(i + 2, ParamVariant::fromInt32(this->*TemplateFields[i]));
-    TemplateFuncObj->WrParam1(5, ParamVariant::fromBool(NoExtrapolation == 0));
-    TemplateFuncObj->WrModulStore(TableTemplateEntries(WArry, AArry), true, "");
+    WriteTableTemplate({{2, ParamVariant::fromInt32(VirtSsNrPegel)},
+                        {3, ParamVariant::fromInt32(VirtKlemmeNrQ)},
+                        {4, ParamVariant::fromInt32(VirtSsNrFlowV)},
+                        {5, ParamVariant::fromBool(NoExtrapolation == 0)}},
+                       WArry, AArry);
 }
 
 void TDravexQCalcFunc::ReadTemplate()
 {
-    if (!TemplateFuncObj)
-        return;
-    for (int i = 0; i < 3; ++i) {
-        int32_t& field = this->*TemplateFields[i];
-        field = TemplateFuncObj->RdParam(i + 2, ParamVariant::fromInt32(field)).toInt32();
-    }
-    // Only a template that asks for extrapolation allows it.
-    NoExtrapolation = TemplateFuncObj->RdParam(5, ParamVariant::fromBool(false)).toBool() ? 0 : 1;
-    TableFromTemplate(TemplateFuncObj->ModuleValue, WArry, AArry);
+    int nr = 2;
+    for (int32_t* field : {&VirtSsNrPegel, &VirtKlemmeNrQ, &VirtSsNrFlowV})
+        *field = ReadTemplateParam(nr++, ParamVariant::fromInt32(*field)).toInt32();
+    ReadTableTemplate(5, NoExtrapolation, WArry, AArry);
 }
 
 void TDravexQCalcFunc::SetCaption()

@@ -23,7 +23,7 @@ public:
     QVector<double> WArry;
     QVector<double> AArry;
 
-    void Clone() override;
+    void CloneMore(TDravexQCalcFunc& c) const;
     void SetInterfaceInfo() override;
     // Attributes in an order of their own, the rows with the module element.
     void WriteTemplate() override;

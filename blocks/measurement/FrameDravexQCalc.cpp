@@ -55,15 +55,12 @@ void TDravexQCalcFunc::ShowMore(TFuncFrame& page)
 {
     auto& f = static_cast<TFrameDravexQCalc&>(page);
     ShowVirtualSensor(&f, "CmbBoxDravexQCalcVirtSsPegel", VirtSsNrPegel);
-    TTableCells cells = f.Table->Cells();
-    TableToCells(WArry, AArry, cells);
-    f.Table->SetCells(cells);
+    f.Table->ShowRows(WArry, AArry);
 }
 
 void TDravexQCalcFunc::TakeMore(TFuncFrame& page)
 {
     auto& f = static_cast<TFrameDravexQCalc&>(page);
-    f.Table->Commit();
     VirtSsNrPegel = ShownVirtualSensor(&f, "CmbBoxDravexQCalcVirtSsPegel", VirtSsNrPegel);
-    TableFromCells(f.Table->Cells(), WArry, AArry);
+    f.Table->TakeRows(WArry, AArry);
 }

@@ -32,9 +32,10 @@ QByteArray numbered(const char* name, int n)
     return name + QByteArray::number(n);
 }
 
-QLabel* fixedLabel(QWidget* g, const QByteArray& name, int x, int y, int w, const QString& text)
+// The edit of the bed (0) or of path 1 to 4.
+QByteArray columnEdit(const char* name, int column)
 {
-    return MakeLangLabel(g, name.constData(), x, y, w, 0, text);
+    return name + (column == 0 ? QByteArray("Bed") : QByteArray::number(column));
 }
 
 QString path(const char* numbers)
@@ -44,13 +45,13 @@ QString path(const char* numbers)
 
 // An edited value by the rule, written back as the block keeps it; one
 // the edit still shows as it was given stays.
-void takeEdit(QLineEdit* e, float& field, double def, double (*rule)(double))
+void takeEdit(QWidget* page, const QByteArray& edit, float& field, double def, double (*rule)(double))
 {
-    const double v = ShownNumberText(e, field, def);
+    const double v = ShownNumberEdit(page, edit.constData(), field, def);
     if (v == field)
         return;
     field = float(rule(v));
-    ShowNumberText(e, field);
+    ShowNumberEdit(page, edit.constData(), field);
 }
 
 double asEntered(double v)
@@ -81,49 +82,46 @@ TFrameDravexQISO::TFrameDravexQISO(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameDravexQISO");
     auto* g = MakeControl<QGroupBox>(this, "GrpBoxDravexQISO", 0, 0, 600, 305);
-    fixedLabel(g, "LblDravexQISOVirtSsTextFor", columnX(0), 18, ListW + 40, LangText(5792));
-    fixedLabel(g, "LblDravexQISOVirtSsPegel", LabelX, 42, LabelW, LangText(5163));
+    MakeLangLabel(g, "LblDravexQISOVirtSsTextFor", columnX(0), 18, ListW + 40, 0, LangText(5792));
+    MakeLangLabel(g, "LblDravexQISOVirtSsPegel", LabelX, 42, LabelW, 0, LangText(5163));
     QComboBox* pegel = MakeListBox(g, "CmbBoxDravexQISOVirtSsPegel", columnX(0), 40, ListW);
-    fixedLabel(g, "LblDravexQISOVirtSsV", LabelX, 67, LabelW, LangText(5820) + "   " + path("1 - 4"));
+    MakeLangLabel(g, "LblDravexQISOVirtSsV", LabelX, 67, LabelW, 0, LangText(5820) + "   " + path("1 - 4"));
     QComboBox* sensors[4];
     for (int i = 0; i < 4; ++i)
         sensors[i] =
             MakeListBox(g, numbered("CmbBoxDravexQISOVirtSsV", i + 1).constData(), columnX(i + 1), 65, ListW);
 
-    fixedLabel(g, "LblDravexQISOBed", columnX(0), 95, ListW, LangText(7303));
+    MakeLangLabel(g, "LblDravexQISOBed", columnX(0), 95, ListW, 0, LangText(7303));
     for (int i = 1; i <= 4; ++i)
-        fixedLabel(g, numbered("LblDravexQISOPath", i), columnX(i), 95, ListW,
-                   path(QByteArray::number(i).constData()));
-    fixedLabel(g, "LblDravexQISOHeight", LabelX, 117, LabelW, LangText(7304) + "  [m]");
-    fixedLabel(g, "LblDravexQISOWidth", LabelX, 142, LabelW, LangText(7305) + "  [m]");
+        MakeLangLabel(g, numbered("LblDravexQISOPath", i).constData(), columnX(i), 95, ListW, 0,
+                      path(QByteArray::number(i).constData()));
+    MakeLangLabel(g, "LblDravexQISOHeight", LabelX, 117, LabelW, 0, LangText(7304) + "  [m]");
+    MakeLangLabel(g, "LblDravexQISOWidth", LabelX, 142, LabelW, 0, LangText(7305) + "  [m]");
     for (int i = 0; i <= 4; ++i) {
-        const QByteArray suffix = i == 0 ? QByteArray("Bed") : QByteArray::number(i);
-        EditDravexQISOHeight[i] =
-            MakeLineEdit(g, ("EditDravexQISOHeight" + suffix).constData(), columnX(i), 115, ListW, 10);
-        EditDravexQISOWidth[i] =
-            MakeLineEdit(g, ("EditDravexQISOWidth" + suffix).constData(), columnX(i), 140, ListW, 10);
+        MakeLineEdit(g, columnEdit("EditDravexQISOHeight", i).constData(), columnX(i), 115, ListW, 10);
+        MakeLineEdit(g, columnEdit("EditDravexQISOWidth", i).constData(), columnX(i), 140, ListW, 10);
     }
-    fixedLabel(g, "LblDravexQISOkFactorBed", LabelX, 167, LabelW, "k " + LangText(7303));
-    EditDravexQISOkFactorBed = MakeLineEdit(g, "EditDravexQISOkFactorBed", columnX(0), 165, ListW, 10);
-    fixedLabel(g, "LblDravexQISOkFactorSurface", columnX(3), 167, ListW, "k " + LangText(7306));
-    EditDravexQISOkFactorSurface =
-        MakeLineEdit(g, "EditDravexQISOkFactorSurface", columnX(4), 165, ListW, 10);
+    MakeLangLabel(g, "LblDravexQISOkFactorBed", LabelX, 167, LabelW, 0, "k " + LangText(7303));
+    MakeLineEdit(g, "EditDravexQISOkFactorBed", columnX(0), 165, ListW, 10);
+    MakeLangLabel(g, "LblDravexQISOkFactorSurface", columnX(3), 167, ListW, 0, "k " + LangText(7306));
+    MakeLineEdit(g, "EditDravexQISOkFactorSurface", columnX(4), 165, ListW, 10);
 
-    fixedLabel(g, "LblDravexQISOQOfPanel", LabelX, 197, LabelW, LangText(7307));
+    MakeLangLabel(g, "LblDravexQISOQOfPanel", LabelX, 197, LabelW, 0, LangText(7307));
     QComboBox* terminals[7];
     const QString panels[5] = {LangText(7303) + " - " + path("1"), path("1 - 2"), path("2 - 3"),
                                path("3 - 4"), path("4 - ") + LangText(7306)};
     for (int i = 0; i < 5; ++i) {
-        fixedLabel(g, numbered("LblDravexQISOPanel", i + 1), columnX(i), 197, ColumnW, panels[i]);
+        MakeLangLabel(g, numbered("LblDravexQISOPanel", i + 1).constData(), columnX(i), 197, ColumnW, 0,
+                      panels[i]);
         terminals[i] =
             MakeListBox(g, numbered("CmbBoxDravexQISOVirtKlQ", i + 1).constData(), columnX(i), 220, ListW);
     }
-    fixedLabel(g, "LblDravexQISOVirtKlQ", LabelX, 222, LabelW, LangText(5826));
-    fixedLabel(g, "LblDravexQISOVirtKlVBed", LabelX, 257, LabelW,
-               LangText(5820) + "  " + LangText(7303) + " (" + LangText(7308) + ")");
+    MakeLangLabel(g, "LblDravexQISOVirtKlQ", LabelX, 222, LabelW, 0, LangText(5826));
+    MakeLangLabel(g, "LblDravexQISOVirtKlVBed", LabelX, 257, LabelW, 0,
+                  LangText(5820) + "  " + LangText(7303) + " (" + LangText(7308) + ")");
     terminals[5] = MakeListBox(g, "CmbBoxDravexQISOVirtKlVBed", columnX(0), 255, ListW);
-    fixedLabel(g, "LblDravexQISOVirtKlVSurface", columnX(1), 257, 3 * ColumnW - 10,
-               LangText(5820) + "  " + LangText(7306) + " (" + LangText(7308) + ")");
+    MakeLangLabel(g, "LblDravexQISOVirtKlVSurface", columnX(1), 257, 3 * ColumnW - 10, 0,
+                  LangText(5820) + "  " + LangText(7306) + " (" + LangText(7308) + ")");
     terminals[6] = MakeListBox(g, "CmbBoxDravexQISOVirtKlVSurface", columnX(4), 255, ListW);
 
     InitBlockPage(this, g);
@@ -143,32 +141,30 @@ TFrameDravexQISO::TFrameDravexQISO(QWidget* owner) : TFuncFrame(owner)
 
 void TDravexQISOFunc::ShowMore(TFuncFrame& page)
 {
-    auto& f = static_cast<TFrameDravexQISO&>(page);
-    ShowVirtualSensor(&f, "CmbBoxDravexQISOVirtSsPegel", VirtSsPegel);
-    ShowVirtualSensor(&f, "CmbBoxDravexQISOVirtSsV1", VirtSsV1);
+    ShowVirtualSensor(&page, "CmbBoxDravexQISOVirtSsPegel", VirtSsPegel);
+    ShowVirtualSensor(&page, "CmbBoxDravexQISOVirtSsV1", VirtSsV1);
     const float heights[5] = {HeightBed, Height1, Height2, Height3, Height4};
     const float widths[5] = {WidthBed, Width1, Width2, Width3, Width4};
     for (int i = 0; i < 5; ++i) {
-        ShowNumberText(f.EditDravexQISOHeight[i], heights[i]);
-        ShowNumberText(f.EditDravexQISOWidth[i], widths[i]);
+        ShowNumberEdit(&page, columnEdit("EditDravexQISOHeight", i).constData(), heights[i]);
+        ShowNumberEdit(&page, columnEdit("EditDravexQISOWidth", i).constData(), widths[i]);
     }
-    ShowNumberText(f.EditDravexQISOkFactorBed, kFactorBed);
-    ShowNumberText(f.EditDravexQISOkFactorSurface, kFactorSurface);
+    ShowNumberEdit(&page, "EditDravexQISOkFactorBed", kFactorBed);
+    ShowNumberEdit(&page, "EditDravexQISOkFactorSurface", kFactorSurface);
 }
 
 void TDravexQISOFunc::TakeMore(TFuncFrame& page)
 {
-    auto& f = static_cast<TFrameDravexQISO&>(page);
-    VirtSsPegel = ShownVirtualSensor(&f, "CmbBoxDravexQISOVirtSsPegel", VirtSsPegel);
-    VirtSsV1 = ShownVirtualSensor(&f, "CmbBoxDravexQISOVirtSsV1", VirtSsV1);
+    VirtSsPegel = ShownVirtualSensor(&page, "CmbBoxDravexQISOVirtSsPegel", VirtSsPegel);
+    VirtSsV1 = ShownVirtualSensor(&page, "CmbBoxDravexQISOVirtSsV1", VirtSsV1);
     float* const heights[5] = {&HeightBed, &Height1, &Height2, &Height3, &Height4};
     float* const widths[5] = {&WidthBed, &Width1, &Width2, &Width3, &Width4};
     for (int i = 0; i < 5; ++i) {
-        takeEdit(f.EditDravexQISOHeight[i], *heights[i], i, asEntered);
-        takeEdit(f.EditDravexQISOWidth[i], *widths[i], 1.0, positive);
+        takeEdit(&page, columnEdit("EditDravexQISOHeight", i), *heights[i], i, asEntered);
+        takeEdit(&page, columnEdit("EditDravexQISOWidth", i), *widths[i], 1.0, positive);
     }
-    takeEdit(f.EditDravexQISOkFactorBed, kFactorBed, 0.6, kFactor);
-    takeEdit(f.EditDravexQISOkFactorSurface, kFactorSurface, 0.6, kFactor);
+    takeEdit(&page, "EditDravexQISOkFactorBed", kFactorBed, 0.6, kFactor);
+    takeEdit(&page, "EditDravexQISOkFactorSurface", kFactorSurface, 0.6, kFactor);
     // Every path counts, set or not; the values stay as entered.
     if (!HeightsRise())
         MessageDlgLang(QString::fromLatin1(DravexQISOHeightWarning), mtWarning, mbOK, 0);

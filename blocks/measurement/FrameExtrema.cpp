@@ -19,26 +19,28 @@ TFrameExtrema::TFrameExtrema(QWidget* owner) : TFuncFrame(owner)
     auto* g = MakeControl<QGroupBox>(this, "GrpBoxExtrema", 0, 0, 600, 225);
     MakeLangLabel(g, "LblExtremaMode", 10, 22, 250, 5009, "Mode");
     CmbBoxExtremaMode = MakeListBox(g, "CmbBoxExtremaMode", 270, 20, 200);
-    LblExtremaIntervall = MakeLangLabel(g, "LblExtremaIntervall", 10, 47, 250, 306, "Interval");
+    QLabel* interval = MakeLangLabel(g, "LblExtremaIntervall", 10, 47, 250, 306, "Interval");
     CmbBoxExtremaIntervall = MakeListBox(g, "CmbBoxExtremaIntervall", 270, 45, 90);
-    ChkBoxExtremaStoreIntervalTime =
+    QCheckBox* storeTime =
         MakeLangCheckBox(g, "ChkBoxExtremaStoreIntervalTime", 10, 72, 400, 5921, "Store with interval time");
-    LblExtremaVirtKlemmeNrUhrzeit = MakeLangLabel(g, "LblExtremaVirtKlemmeNrUhrzeit", 10, 97, 250, 5923,
-                                                  "Virtual Terminal for extrema time as value");
+    QLabel* timeTerminal = MakeLangLabel(g, "LblExtremaVirtKlemmeNrUhrzeit", 10, 97, 250, 5923,
+                                         "Virtual Terminal for extrema time as value");
     CmbBoxExtremaVirtKlemmeNrUhrzeit = MakeListBox(g, "CmbBoxExtremaVirtKlemmeNrUhrzeit", 270, 95, 70);
     // The terminal for the time of the extreme is not offered.
-    for (QWidget* w : {static_cast<QWidget*>(LblExtremaVirtKlemmeNrUhrzeit),
-                       static_cast<QWidget*>(CmbBoxExtremaVirtKlemmeNrUhrzeit)}) {
-        w->hide();
-        w->setEnabled(false);
-    }
+    SetShown({timeTerminal, CmbBoxExtremaVirtKlemmeNrUhrzeit}, false);
+    SetEnabled({timeTerminal, CmbBoxExtremaVirtKlemmeNrUhrzeit}, false);
     MakeControl<QFrame>(g, "BevelExtremaParallelSs", 10, 125, 580, 2)->setFrameShape(QFrame::HLine);
-    LblExtremaParallelSs = MakeLangLabel(g, "LblExtremaParallelSs", 10, 135, 500, 5924,
-                                         "Parallel sensor (activate with Virtual Sensor)");
-    LblExtremaVirtSsNrParallelSs =
-        MakeLangLabel(g, "LblExtremaVirtSsNrParallelSs", 10, 162, 250, 5792, "Virtual Sensor");
+    notDaily_ = {interval,
+                 CmbBoxExtremaIntervall,
+                 storeTime,
+                 timeTerminal,
+                 CmbBoxExtremaVirtKlemmeNrUhrzeit,
+                 MakeLangLabel(g, "LblExtremaParallelSs", 10, 135, 500, 5924,
+                               "Parallel sensor (activate with Virtual Sensor)"),
+                 MakeLangLabel(g, "LblExtremaVirtSsNrParallelSs", 10, 162, 250, 5792, "Virtual Sensor")};
     CmbBoxExtremaVirtSsNrParallelSs = MakeListBox(g, "CmbBoxExtremaVirtSsNrParallelSs", 270, 160, 70);
-    LblExtremaVirtKlemmeNrParallelSs =
+    notDaily_.append(CmbBoxExtremaVirtSsNrParallelSs);
+    parallelTerminal_ =
         MakeLangLabel(g, "LblExtremaVirtKlemmeNrParallelSs", 10, 187, 250, 5791, "Virtual Terminal");
     CmbBoxExtremaVirtKlemmeNrParallelSs = MakeListBox(g, "CmbBoxExtremaVirtKlemmeNrParallelSs", 270, 185, 70);
     InitBlockPage(this, g);
@@ -57,17 +59,14 @@ TFrameExtrema::TFrameExtrema(QWidget* owner) : TFuncFrame(owner)
     });
     connect(CmbBoxExtremaIntervall, &QComboBox::currentIndexChanged, this, [this] {
         if (!Filling)
-            CmbBoxExtremaIntervallChange();
+            RuvIntervalFloor(CmbBoxExtremaIntervall);
     });
 }
 
 void TFrameExtrema::CmbBoxExtremaModeChange()
 {
     const bool daily = CmbBoxExtremaMode->currentIndex() == 2;
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             LblExtremaIntervall, CmbBoxExtremaIntervall, ChkBoxExtremaStoreIntervalTime,
-             LblExtremaVirtKlemmeNrUhrzeit, CmbBoxExtremaVirtKlemmeNrUhrzeit, LblExtremaParallelSs,
-             LblExtremaVirtSsNrParallelSs, CmbBoxExtremaVirtSsNrParallelSs})
+    for (QWidget* w : notDaily_)
         w->setEnabled(!daily);
     if (daily) {
         CmbBoxExtremaIntervall->setCurrentIndex(CmbBoxExtremaIntervall->count() - 1);
@@ -82,16 +81,10 @@ void TFrameExtrema::CmbBoxExtremaVirtSsNrParallelSsChange()
 {
     const bool on =
         CmbBoxExtremaVirtSsNrParallelSs->isEnabled() && CmbBoxExtremaVirtSsNrParallelSs->currentIndex() > 0;
-    LblExtremaVirtKlemmeNrParallelSs->setEnabled(on);
-    CmbBoxExtremaVirtKlemmeNrParallelSs->setEnabled(on);
+    SetEnabled({parallelTerminal_, CmbBoxExtremaVirtKlemmeNrParallelSs}, on);
     // A terminal read from a file stays while the page is filled.
     if (!on && !Filling)
         CmbBoxExtremaVirtKlemmeNrParallelSs->setCurrentIndex(0);
-}
-
-void TFrameExtrema::CmbBoxExtremaIntervallChange()
-{
-    RuvIntervalFloor(CmbBoxExtremaIntervall);
 }
 
 // ---- the extremes block on this page ----

@@ -2,7 +2,8 @@
 // The page of the extremes block (blocks/measurement/ExtremaFunc.h).
 #include "config/FuncFrame.h"
 
-class QCheckBox;
+#include <QList>
+
 class QComboBox;
 class QLabel;
 
@@ -13,15 +14,9 @@ public:
     explicit TFrameExtrema(QWidget* owner = nullptr);
 
     QComboBox* CmbBoxExtremaMode = nullptr;
-    QLabel* LblExtremaIntervall = nullptr;
     QComboBox* CmbBoxExtremaIntervall = nullptr;
-    QCheckBox* ChkBoxExtremaStoreIntervalTime = nullptr;
-    QLabel* LblExtremaVirtKlemmeNrUhrzeit = nullptr;
     QComboBox* CmbBoxExtremaVirtKlemmeNrUhrzeit = nullptr;
-    QLabel* LblExtremaParallelSs = nullptr;
-    QLabel* LblExtremaVirtSsNrParallelSs = nullptr;
     QComboBox* CmbBoxExtremaVirtSsNrParallelSs = nullptr;
-    QLabel* LblExtremaVirtKlemmeNrParallelSs = nullptr;
     QComboBox* CmbBoxExtremaVirtKlemmeNrParallelSs = nullptr;
 
     bool Filling = false; // the block fills the page: no rules run
@@ -30,5 +25,8 @@ public:
     void CmbBoxExtremaModeChange();
     // The parallel terminal goes with a parallel sensor only.
     void CmbBoxExtremaVirtSsNrParallelSsChange();
-    void CmbBoxExtremaIntervallChange();
+
+private:
+    QList<QWidget*> notDaily_;
+    QLabel* parallelTerminal_ = nullptr;
 };

@@ -19,11 +19,11 @@ TFrameFilterLimit::TFrameFilterLimit(QWidget* owner) : TFuncFrame(owner)
     auto* g = MakeControl<QGroupBox>(this, "GrpBoxFilterLimit", 0, 0, 600, 150);
     // The labels are long in every language; the values stand at the right.
     MakeLangLabel(g, "LblFilterLimitMax", 10, 22, 458, 5832, "Max. value / upper limit");
-    EditFilterLimitMax = MakeLineEdit(g, "EditFilterLimitMax", 474, 20, 100, 10);
+    MakeLineEdit(g, "EditFilterLimitMax", 474, 20, 100, 10);
     MakeLangLabel(g, "LblFilterLimitMin", 10, 47, 458, 5833, "Min. value / lower limit");
-    EditFilterLimitMin = MakeLineEdit(g, "EditFilterLimitMin", 474, 45, 100, 10);
+    MakeLineEdit(g, "EditFilterLimitMin", 474, 45, 100, 10);
     MakeLangLabel(g, "LblFilterLimitGrad", 10, 72, 458, 5834, "Delta value / Gradient limit");
-    EditFilterLimitGrad = MakeLineEdit(g, "EditFilterLimitGrad", 474, 70, 100, 10);
+    MakeLineEdit(g, "EditFilterLimitGrad", 474, 70, 100, 10);
     MakeLangLabel(g, "LblFilterLimitAnzHoldIfLimit", 10, 97, 458, 5835,
                   "Hold old value if limit event [meas.clocks]");
     MakeSpinEdit(g, "SpinEditFilterLimitAnzHoldIfLimit", 474, 95, 0, 99);
@@ -43,25 +43,18 @@ TFrameFilterLimit::TFrameFilterLimit(QWidget* owner) : TFuncFrame(owner)
 
 void TFilterLimitFunc::ShowMore(TFuncFrame& page)
 {
-    auto& f = static_cast<TFrameFilterLimit&>(page);
-    ShowNumberText(f.EditFilterLimitMax, LimitMax);
-    ShowNumberText(f.EditFilterLimitMin, LimitMin);
-    ShowNumberText(f.EditFilterLimitGrad, LimitGrad);
+    ShowNumberEdit(&page, "EditFilterLimitMax", LimitMax);
+    ShowNumberEdit(&page, "EditFilterLimitMin", LimitMin);
+    ShowNumberEdit(&page, "EditFilterLimitGrad", LimitGrad);
 }
 
 void TFilterLimitFunc::TakeMore(TFuncFrame& page)
 {
-    auto& f = static_cast<TFrameFilterLimit&>(page);
-    const auto max = float(ShownNumberText(f.EditFilterLimitMax, LimitMax, 100.0));
-    const auto min = float(ShownNumberText(f.EditFilterLimitMin, LimitMin, 0.0));
-    if (max != LimitMax || min != LimitMin) {
-        LimitMax = max;
-        LimitMin = min;
-        // A lower limit not below the upper one would drop every value.
-        if (!(LimitMax > LimitMin))
-            LimitMin = LimitMax - 1.0f;
-    }
-    const auto grad = float(ShownNumberText(f.EditFilterLimitGrad, LimitGrad, 50.0));
+    // A lower limit not below the upper one would drop every value.
+    if (TakeNumberPair(&page, "EditFilterLimitMax", "EditFilterLimitMin", LimitMax, LimitMin, 100.0, 0.0) &&
+        !(LimitMax > LimitMin))
+        LimitMin = LimitMax - 1.0f;
+    const auto grad = float(ShownNumberEdit(&page, "EditFilterLimitGrad", LimitGrad, 50.0));
     if (grad != LimitGrad)
         LimitGrad = std::fabs(grad);
     ShowMore(page);

@@ -2,15 +2,9 @@
 // The page of the limit filter (blocks/measurement/FilterLimitFunc.h).
 #include "config/FuncFrame.h"
 
-class QLineEdit;
-
 class TFrameFilterLimit : public TFuncFrame
 {
     Q_OBJECT
 public:
     explicit TFrameFilterLimit(QWidget* owner = nullptr);
-
-    QLineEdit* EditFilterLimitMax = nullptr;
-    QLineEdit* EditFilterLimitMin = nullptr;
-    QLineEdit* EditFilterLimitGrad = nullptr;
 };

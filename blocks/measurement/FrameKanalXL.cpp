@@ -26,24 +26,21 @@ TFrameKanalXL::TFrameKanalXL(QWidget* owner) : TFuncFrame(owner)
     const int width = SystemGroupBox ? std::max(600, SystemGroupBox->width()) : 600;
     auto* g = MakeControl<QGroupBox>(this, "GrpBoxKanalXL", 0, 0, width, 300);
     MakeLangLabel(g, "LblKanalXLNr", 10, 22, 100, 501, "Number");
-    EditKanalNr = MakeLineEdit(g, "EditKanalNr", 120, 20, 60, 4);
+    MakeLineEdit(g, "EditKanalNr", 120, 20, 60, 4);
     MakeLangLabel(g, "LblKanalXLName", 10, 47, 100, 500, "Name");
-    EditKanalName = MakeLineEdit(g, "EditKanalName", 120, 45, 300, 40);
+    MakeLineEdit(g, "EditKanalName", 120, 45, 300, 40);
     MakeLangLabel(g, "LblKanalXLDimension", 10, 72, 100, 5157, "Unit");
-    EditKanalDimension = MakeLineEdit(g, "EditKanalDimension", 120, 70, 100, 10);
-    LblSampleIntervall = MakeLangLabel(g, "LblSampleIntervall", 10, 102, 100, 5158, "Sample interval");
+    MakeLineEdit(g, "EditKanalDimension", 120, 70, 100, 10);
+    QLabel* sample = MakeLangLabel(g, "LblSampleIntervall", 10, 102, 100, 5158, "Sample interval");
     CmbBoxSampleIntervall = MakeListBox(g, "CmbBoxSampleIntervall", 120, 100, 90);
-    LblStoreIntervall = MakeLangLabel(g, "LblStoreIntervall", 10, 127, 100, 5159, "Storage interval");
+    QLabel* store = MakeLangLabel(g, "LblStoreIntervall", 10, 127, 100, 5159, "Storage interval");
     CmbBoxStoreIntervall = MakeListBox(g, "CmbBoxStoreIntervall", 120, 125, 90);
     MakeLangLabel(g, "LblKanalXLSubFunctions", 440, 22, 150, 7356, "Functions");
     ListBoxKanalXLSubModules =
         MakeControl<QListWidget>(g, "ListBoxKanalXLSubModules", 440, 45, width - 450, 245);
-    for (QComboBox* c : {CmbBoxSampleIntervall, CmbBoxStoreIntervall}) {
+    for (QComboBox* c : {CmbBoxSampleIntervall, CmbBoxStoreIntervall})
         c->setMaxVisibleItems(12);
-        c->setEnabled(false);
-    }
-    LblSampleIntervall->setEnabled(false);
-    LblStoreIntervall->setEnabled(false);
+    SetEnabled({sample, CmbBoxSampleIntervall, store, CmbBoxStoreIntervall}, false);
     InitBlockPage(this, g);
     connect(CmbBoxSampleIntervall, &QComboBox::currentIndexChanged, this,
             [this] { CmbBoxSampleIntervallChange(); });
@@ -99,9 +96,10 @@ void TKanalXLFunc::DispParams()
     Nr = k->Nr;
     Name = k->Name;
     Dimension = k->Dimension;
-    f->EditKanalNr->setText(FromAnsi(Nr));
-    f->EditKanalName->setText(FromAnsi(Name));
-    f->EditKanalDimension->setText(FromAnsi(Dimension));
+    const auto edit = [f](const char* name) { return FindControl<QLineEdit>(f, name); };
+    edit("EditKanalNr")->setText(FromAnsi(Nr));
+    edit("EditKanalName")->setText(FromAnsi(Name));
+    edit("EditKanalDimension")->setText(FromAnsi(Dimension));
     WalkChannel(CurrentFuncNode);
     f->ListBoxKanalXLSubModules->clear();
     for (TTreeNode* n : PtrSubNodes)
@@ -111,11 +109,9 @@ void TKanalXLFunc::DispParams()
     SelectInterval(f->CmbBoxSampleIntervall, SampleIntervall);
     SelectInterval(f->CmbBoxStoreIntervall, StoreIntervall);
     const bool sample = SampleIntervall > 0 && PtrSampleIntervall;
-    f->CmbBoxSampleIntervall->setEnabled(sample);
-    f->LblSampleIntervall->setEnabled(sample);
+    SetEnabled({f->CmbBoxSampleIntervall, FindControl<QLabel>(f, "LblSampleIntervall")}, sample);
     const bool store = StoreIntervall > 0 && PtrStoreIntervall && sample;
-    f->CmbBoxStoreIntervall->setEnabled(store);
-    f->LblStoreIntervall->setEnabled(store);
+    SetEnabled({f->CmbBoxStoreIntervall, FindControl<QLabel>(f, "LblStoreIntervall")}, store);
     PageRestoreParamsChanged(false);
 }
 
@@ -129,13 +125,15 @@ void TKanalXLFunc::ReDispParams()
     TKanalFunc* k = Kanal();
     if (!f || !k)
         return;
-    Nr = SanitizeStationID(ToAnsi(f->EditKanalNr->text()), 4);
+    auto* nr = FindControl<QLineEdit>(f, "EditKanalNr");
+    auto* name = FindControl<QLineEdit>(f, "EditKanalName");
+    Nr = SanitizeStationID(ToAnsi(nr->text()), 4);
     if (Nr == "0000")
         Nr = "0001";
-    f->EditKanalNr->setText(FromAnsi(Nr));
-    Name = RemoveInvalidFileChars(ToAnsi(f->EditKanalName->text()).trimmed());
-    f->EditKanalName->setText(FromAnsi(Name));
-    Dimension = ToAnsi(f->EditKanalDimension->text()).trimmed();
+    nr->setText(FromAnsi(Nr));
+    Name = RemoveInvalidFileChars(ToAnsi(name->text()).trimmed());
+    name->setText(FromAnsi(Name));
+    Dimension = ToAnsi(FindControl<QLineEdit>(f, "EditKanalDimension")->text()).trimmed();
     SampleIntervall = SelectedIntervalSeconds(f->CmbBoxSampleIntervall);
     StoreIntervall = SelectedIntervalSeconds(f->CmbBoxStoreIntervall);
     k->Nr = Nr;

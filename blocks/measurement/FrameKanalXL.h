@@ -3,9 +3,6 @@
 #include "config/FuncFrame.h"
 
 class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QListWidget;
 
 class TFrameKanalXL : public TFuncFrame
@@ -14,13 +11,8 @@ class TFrameKanalXL : public TFuncFrame
 public:
     explicit TFrameKanalXL(QWidget* owner = nullptr);
 
-    QLineEdit* EditKanalNr = nullptr;
-    QLineEdit* EditKanalName = nullptr;
-    QLineEdit* EditKanalDimension = nullptr;
     QListWidget* ListBoxKanalXLSubModules = nullptr;
-    QLabel* LblSampleIntervall = nullptr;
     QComboBox* CmbBoxSampleIntervall = nullptr;
-    QLabel* LblStoreIntervall = nullptr;
     QComboBox* CmbBoxStoreIntervall = nullptr;
 
     // The storage interval is never shorter than the sample interval and,

@@ -3,14 +3,11 @@
 // and the alarm target list it shares with the status alarm page.
 #include "config/FuncFrame.h"
 
+#include <QList>
 #include <cstdint>
 
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QSpinBox;
 
 // Fills c with the alarm targets of the selected family, each line with its
 // number attached.
@@ -26,26 +23,14 @@ class TFrameLimit : public TFuncFrame
 public:
     explicit TFrameLimit(QWidget* owner = nullptr);
 
-    QComboBox* CmbBoxLimitWertModus = nullptr;
-    QComboBox* CmbBoxLimitWertDirection = nullptr;
-    QLineEdit* EditLimitWertValue = nullptr;
-    QLineEdit* EditLimitWertValHysterese = nullptr;
-    QComboBox* CmbBoxLimitWertAlarmAdrGrpID = nullptr;
     QCheckBox* ChkBoxLimitWertGradientAktiv = nullptr;
-    QLabel* LblLimitWertGrdValue = nullptr;
-    QComboBox* CmbBoxLimitWertGrdDirection = nullptr;
-    QLineEdit* EditLimitWertGrdValue = nullptr;
-    QLabel* LblLimitWertGrdTotzeit = nullptr;
-    QSpinBox* SpinEditLimitWertGrdTotzeit = nullptr;
     QCheckBox* ChkBoxLimitWertGrdBereichAktiv = nullptr;
-    QLabel* LblLimitWertGrdBereichOben = nullptr;
-    QLineEdit* EditLimitWertGrdBereichOben = nullptr;
-    QLabel* LblLimitWertGrdBereichUnten = nullptr;
-    QLineEdit* EditLimitWertGrdBereichUnten = nullptr;
 
     // The gradient controls follow their check box, the operating range
-    // both boxes; with a sender a user's click, without one the block
-    // filling the page.
-    void ChkBoxLimitWertGradientAktivClick(QObject* sender);
-    void ChkBoxLimitWertGrdBereichAktivClick(QObject* sender);
+    // both boxes.
+    void GradientRule();
+
+private:
+    QList<QWidget*> gradientControls_;
+    QList<QWidget*> rangeControls_;
 };

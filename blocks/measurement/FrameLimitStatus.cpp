@@ -35,49 +35,46 @@ TFrameLimitStatus::TFrameLimitStatus(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameLimitStatus");
     auto* g = MakeControl<QGroupBox>(this, "GrpBoxLimitStatus", 0, 0, 600, 180);
-    LblLimitSttsBitNr = MakeLangLabel(g, "LblLimitSttsBitNr", 10, 22, 260, 7326, LimitSttsBitNrText);
-    SpinEditLimitSttsBitNr = makeArrowsOnly(g, "SpinEditLimitSttsBitNr", 20, 1, 16);
+    MakeLangLabel(g, "LblLimitSttsBitNr", 10, 22, 260, 7326, LimitSttsBitNrText);
+    makeArrowsOnly(g, "SpinEditLimitSttsBitNr", 20, 1, 16);
     MakeLangLabel(g, "LblLimitSttsAlarmwert", 10, 47, 260, 54, LimitValueText);
     makeArrowsOnly(g, "SpinEditLimitSttsAlarmwert", 45, 0, 1);
     MakeLangLabel(g, "LblLimitSttsToleranzzeit", 10, 72, 260, 7318, LimitToleranceText);
-    SpinEditLimitSttsToleranzzeit = MakeSpinEdit(g, "SpinEditLimitSttsToleranzzeit", 280, 70, 1, 999);
-    SpinEditLimitSttsToleranzzeit->resize(60, SpinEditLimitSttsToleranzzeit->height());
+    MakeNarrowSpinEdit(g, "SpinEditLimitSttsToleranzzeit", 280, 70, 1, 999, 1);
     MakeLangCheckBox(g, "ChkBoxLimitSttsAlarmAtEnd", 10, 97, 300, 7320, LimitAlarmAtEndText);
     MakeLangLabel(g, "LblLimitSttsAlarmAdrGrpID", 10, 122, 260, AlarmTargetLabelTextId(),
                   LimitTargetPrintText);
-    CmbBoxLimitSttsAlarmAdrGrpID = MakeListBox(g, "CmbBoxLimitSttsAlarmAdrGrpID", 280, 120, 250);
+    QComboBox* target = MakeListBox(g, "CmbBoxLimitSttsAlarmAdrGrpID", 280, 120, 250);
     MakeLangLabel(g, "LblLimitSttsTextSMS", 10, 147, 260, 7327, LimitSttsTextSMSText);
     MakeLineEdit(g, "EditLimitSttsTextSMS", 280, 145, 300, 50);
     InitBlockPage(this, g);
-    FillAlarmTargetList(CmbBoxLimitSttsAlarmAdrGrpID);
+    FillAlarmTargetList(target);
 }
 
 // ---- the status alarm block on this page ----
 
 void TLimitStatusFunc::ShowMore(TFuncFrame& page)
 {
-    auto& f = static_cast<TFrameLimitStatus&>(page);
-    f.LblLimitSttsBitNr->setVisible(BitNrShown());
-    f.SpinEditLimitSttsBitNr->setVisible(BitNrShown());
-    ShowSpinValue(f.SpinEditLimitSttsBitNr, BitNr + 1);
-    SelectAlarmTarget(f.CmbBoxLimitSttsAlarmAdrGrpID, AlarmAdrGrpID);
+    auto* bit = FindControl<QSpinBox>(&page, "SpinEditLimitSttsBitNr");
+    SetShown({FindControl<QLabel>(&page, "LblLimitSttsBitNr"), bit}, BitNrShown());
+    ShowSpinValue(bit, BitNr + 1);
+    SelectAlarmTarget(FindControl<QComboBox>(&page, "CmbBoxLimitSttsAlarmAdrGrpID"), AlarmAdrGrpID);
 }
 
 void TLimitStatusFunc::TakeMore(TFuncFrame& page)
 {
-    auto& f = static_cast<TFrameLimitStatus&>(page);
     // Where the bit is not offered, the one read from a file stays.
     if (BitNrShown())
-        BitNr = ShownSpinValue(f.SpinEditLimitSttsBitNr, BitNr + 1) - 1;
-    AlarmAdrGrpID = SelectedAlarmTarget(f.CmbBoxLimitSttsAlarmAdrGrpID, AlarmAdrGrpID);
+        BitNr = ShownSpinValue(FindControl<QSpinBox>(&page, "SpinEditLimitSttsBitNr"), BitNr + 1) - 1;
+    AlarmAdrGrpID =
+        SelectedAlarmTarget(FindControl<QComboBox>(&page, "CmbBoxLimitSttsAlarmAdrGrpID"), AlarmAdrGrpID);
 }
 
 void TLimitStatusFunc::SetCaption()
 {
-    auto* f = PageOf<TFrameLimitStatus>(*this);
-    if (tableblock::QuickReDisp() || !f)
+    auto* target = FindControl<QComboBox>(PageOf<TFrameLimitStatus>(*this), "CmbBoxLimitSttsAlarmAdrGrpID");
+    if (tableblock::QuickReDisp() || !target)
         return;
-    const QByteArray target = ToAnsi(f->CmbBoxLimitSttsAlarmAdrGrpID->currentText());
-    SetCurrentCaption(IsAlarmTargetName(target) && !target.isEmpty() ? TypText + "  (" + target + ")"
-                                                                     : TypText);
+    const QByteArray name = ToAnsi(target->currentText());
+    SetCurrentCaption(IsAlarmTargetName(name) && !name.isEmpty() ? TypText + "  (" + name + ")" : TypText);
 }

@@ -38,16 +38,11 @@ TFrameLinTab::TFrameLinTab(QWidget* owner) : TFuncFrame(owner)
 
 void TLinTabelleFunc::ShowMore(TFuncFrame& page)
 {
-    auto& f = static_cast<TFrameLinTab&>(page);
-    TTableCells cells = f.Table->Cells();
-    TableToCells(InArry, OutArry, cells);
-    f.Table->SetCells(cells);
+    static_cast<TFrameLinTab&>(page).Table->ShowRows(InArry, OutArry);
 }
 
 // The node keeps the caption it was given when the block was made.
 void TLinTabelleFunc::TakeMore(TFuncFrame& page)
 {
-    auto& f = static_cast<TFrameLinTab&>(page);
-    f.Table->Commit();
-    TableFromCells(f.Table->Cells(), InArry, OutArry);
+    static_cast<TFrameLinTab&>(page).Table->TakeRows(InArry, OutArry);
 }

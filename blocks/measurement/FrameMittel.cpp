@@ -18,31 +18,17 @@ TFrameMittel::TFrameMittel(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameMittel");
     auto* g = MakeControl<QGroupBox>(this, "GrpBoxMittelung", 0, 0, 600, 125);
-    MakeLangLabel(g, "LblMittelIntervall", 10, 22, 250, 5803, "Mean interval");
-    CmbBoxMittelIntervall = MakeListBox(g, "CmbBoxMittelIntervall", 270, 20, 90);
-    MakeLangLabel(g, "LblMittelGutWerte", 10, 47, 250, 5804, "Number min. 'good' values");
-    SpinEditMittelAnzGutWerte = MakeSpinEdit(g, "SpinEditMittelAnzGutWerte", 270, 45, 1, 17280);
-    SpinEditMittelAnzGutWerte->resize(70, 22);
-    QLabel* offset = MakeLangLabel(g, "LblMittelIntervallOffset", 10, 72, 250, 0, "");
-    DateTimePickerMittelIntervallOffset = MakeOffsetPicker(g, "DateTimePickerMittelIntervallOffset", 270, 70);
+    Rows = MakeMeanRows(g, "Mittel", 5803, "Mean interval");
     MakeLangCheckBox(g, "ChkBoxMittelUhrzeitIntervallMitte", 10, 97, 500, 5807,
                      "Time of stored value is centre of interval");
     InitBlockPage(this, g);
-    FillIntervalList(CmbBoxMittelIntervall);
-    offset->setText(LangText(5569) + " (" + LangText(5803) + ")");
-    connect(CmbBoxMittelIntervall, &QComboBox::currentIndexChanged, this,
-            [this] { CmbBoxMittelIntervallChange(); });
-    connect(DateTimePickerMittelIntervallOffset, &QTimeEdit::timeChanged, this,
-            [this] { CmbBoxMittelIntervallChange(); });
-}
-
-void TFrameMittel::CmbBoxMittelIntervallChange()
-{
+    FillIntervalList(Rows.Interval);
+    Rows.OffsetLabel->setText(LangText(5569) + " (" + LangText(5803) + ")");
     // The user's change itself is reported by the page protocol.
-    if (Filling)
-        return;
-    RuvIntervalFloor(CmbBoxMittelIntervall);
-    ClampOffsetBelowInterval(CmbBoxMittelIntervall, DateTimePickerMittelIntervallOffset);
+    Rows.OnChange(this, [this] {
+        if (!Filling)
+            Rows.IntervalRule();
+    });
 }
 
 // ---- the mean block on this page ----
@@ -51,14 +37,11 @@ void TMittelungFunc::ShowMore(TFuncFrame& page)
 {
     auto& f = static_cast<TFrameMittel&>(page);
     f.Filling = true;
-    ShowMeanSettings(f.CmbBoxMittelIntervall, f.SpinEditMittelAnzGutWerte,
-                     f.DateTimePickerMittelIntervallOffset, Settings());
+    f.Rows.Show(Settings());
     f.Filling = false;
 }
 
 void TMittelungFunc::TakeMore(TFuncFrame& page)
 {
-    auto& f = static_cast<TFrameMittel&>(page);
-    TakeMeanSettings(f.CmbBoxMittelIntervall, f.SpinEditMittelAnzGutWerte,
-                     f.DateTimePickerMittelIntervallOffset, Settings());
+    static_cast<TFrameMittel&>(page).Rows.Take(Settings());
 }

@@ -60,13 +60,9 @@ void TOutI420mAFunc::ShowMore(TFuncFrame& page)
 
 void TOutI420mAFunc::TakeMore(TFuncFrame& page)
 {
-    auto& f = static_cast<TFrameOutI420mA&>(page);
-    const auto at4 = float(ShownNumberText(f.EditOutI4mA, SkalWert4mA, 0));
-    const auto at20 = float(ShownNumberText(f.EditOutI20mA, SkalWert20mA, 0));
-    if (at4 != SkalWert4mA || at20 != SkalWert20mA) {
-        SkalWert4mA = at4;
-        // A scale of zero width would divide by zero in the logger.
-        SkalWert20mA = at20 == at4 ? at4 + 1 : at20;
-    }
+    // A scale of zero width would divide by zero in the logger.
+    if (TakeNumberPair(&page, "EditOutI4mA", "EditOutI20mA", SkalWert4mA, SkalWert20mA, 0, 0) &&
+        SkalWert20mA == SkalWert4mA)
+        SkalWert20mA = SkalWert4mA + 1;
     DispParams();
 }

@@ -20,24 +20,17 @@ TFrameSumme::TFrameSumme(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameSumme");
     auto* g = MakeControl<QGroupBox>(this, "GrpBoxSumme", 0, 0, 600, 200);
-    MakeLangLabel(g, "LblSummeIntervall", 10, 22, 250, 306, "Interval");
-    CmbBoxSummeIntervall = MakeListBox(g, "CmbBoxSummeIntervall", 270, 20, 90);
-    MakeLangLabel(g, "LblSummeGutWerte", 10, 47, 250, 5804, "Number min. 'good' values");
-    SpinEditSummeAnzGutWerte = MakeSpinEdit(g, "SpinEditSummeAnzGutWerte", 270, 45, 1, 17280);
-    SpinEditSummeAnzGutWerte->resize(70, 22);
-    QLabel* offset = MakeLangLabel(g, "LblSummeIntervallOffset", 10, 72, 250, 0, "");
-    DateTimePickerSummeIntervallOffset = MakeOffsetPicker(g, "DateTimePickerSummeIntervallOffset", 270, 70);
+    Rows = MakeMeanRows(g, "Summe", 306, "Interval");
     ChkBoxSummeUhrzeitIntervallMitte = MakeLangCheckBox(g, "ChkBoxSummeUhrzeitIntervallMitte", 10, 97, 560,
                                                         5807, "Time of stored value is centre of interval");
     ChkBoxSummeDatumIntervallEnde = MakeLangCheckBox(g, "ChkBoxSummeDatumIntervallEnde", 10, 120, 560, 0, "");
-    ChkBoxSummeAktuellerWert =
-        MakeLangCheckBox(g, "ChkBoxSummeAktuellerWert", 10, 143, 560, 5808,
-                         "Actual total of interval is output value for the instantaneous value");
+    MakeLangCheckBox(g, "ChkBoxSummeAktuellerWert", 10, 143, 560, 5808,
+                     "Actual total of interval is output value for the instantaneous value");
     QLabel* terminalLabel = MakeLangLabel(g, "LblSummeVirtKlemmeNr", 10, 170, 250, 0, "");
     QComboBox* terminal = MakeListBox(g, "CmbBoxSummeVirtKlemmeNr", 270, 168, 70);
     InitBlockPage(this, g);
-    FillIntervalList(CmbBoxSummeIntervall);
-    offset->setText(LangText(5569) + " (" + LangText(306) + ")");
+    FillIntervalList(Rows.Interval);
+    Rows.OffsetLabel->setText(LangText(5569) + " (" + LangText(306) + ")");
     ChkBoxSummeDatumIntervallEnde->setText(QString::fromLatin1(TSummeFunc::DatumIntervallEndeCaption()));
     if (DeviceType28Flag) {
         terminalLabel->setText(LangText(5925));
@@ -49,21 +42,14 @@ TFrameSumme::TFrameSumme(QWidget* owner) : TFuncFrame(owner)
         g->resize(g->width(), 170);
         resize(width(), 170);
     }
-    connect(CmbBoxSummeIntervall, &QComboBox::currentIndexChanged, this,
-            [this] { CmbBoxSummeIntervallChange(); });
-    connect(DateTimePickerSummeIntervallOffset, &QTimeEdit::timeChanged, this,
-            [this] { CmbBoxSummeIntervallChange(); });
+    Rows.OnChange(this, [this] {
+        if (Filling)
+            return;
+        Rows.IntervalRule();
+        CheckIntervallBoxes(nullptr);
+    });
     for (QCheckBox* c : {ChkBoxSummeUhrzeitIntervallMitte, ChkBoxSummeDatumIntervallEnde})
         connect(c, &QCheckBox::toggled, this, [this, c] { CheckIntervallBoxes(c); });
-}
-
-void TFrameSumme::CmbBoxSummeIntervallChange()
-{
-    if (Filling)
-        return;
-    RuvIntervalFloor(CmbBoxSummeIntervall);
-    ClampOffsetBelowInterval(CmbBoxSummeIntervall, DateTimePickerSummeIntervallOffset);
-    CheckIntervallBoxes(nullptr);
 }
 
 void TFrameSumme::CheckIntervallBoxes(QObject* clicked)
@@ -72,7 +58,7 @@ void TFrameSumme::CheckIntervallBoxes(QObject* clicked)
         ChkBoxSummeDatumIntervallEnde->setChecked(false);
     if (clicked == ChkBoxSummeDatumIntervallEnde && ChkBoxSummeDatumIntervallEnde->isChecked())
         ChkBoxSummeUhrzeitIntervallMitte->setChecked(false);
-    const bool daily = SelectedIntervalSeconds(CmbBoxSummeIntervall) == 86400;
+    const bool daily = SelectedIntervalSeconds(Rows.Interval) == 86400;
     ChkBoxSummeDatumIntervallEnde->setEnabled(daily);
     if (!daily)
         ChkBoxSummeDatumIntervallEnde->setChecked(false);
@@ -84,22 +70,18 @@ void TSummeFunc::ShowMore(TFuncFrame& page)
 {
     auto& f = static_cast<TFrameSumme&>(page);
     f.Filling = true;
-    ShowMeanSettings(f.CmbBoxSummeIntervall, f.SpinEditSummeAnzGutWerte, f.DateTimePickerSummeIntervallOffset,
-                     Settings());
+    f.Rows.Show(Settings());
     f.Filling = false;
     // Each box runs its rule as it is set, as a click would.
     ShowFlag(f.ChkBoxSummeUhrzeitIntervallMitte, UhrzeitIntervallMitte);
     ShowFlag(f.ChkBoxSummeDatumIntervallEnde, DatumIntervallEnde);
-    ShowFlag(f.ChkBoxSummeAktuellerWert, AusgabeAktuelleSumme);
     f.CheckIntervallBoxes(nullptr);
 }
 
 void TSummeFunc::TakeMore(TFuncFrame& page)
 {
     auto& f = static_cast<TFrameSumme&>(page);
-    TakeMeanSettings(f.CmbBoxSummeIntervall, f.SpinEditSummeAnzGutWerte, f.DateTimePickerSummeIntervallOffset,
-                     Settings());
+    f.Rows.Take(Settings());
     UhrzeitIntervallMitte = ShownFlag(f.ChkBoxSummeUhrzeitIntervallMitte, UhrzeitIntervallMitte);
     DatumIntervallEnde = ShownFlag(f.ChkBoxSummeDatumIntervallEnde, DatumIntervallEnde);
-    AusgabeAktuelleSumme = ShownFlag(f.ChkBoxSummeAktuellerWert, AusgabeAktuelleSumme);
 }

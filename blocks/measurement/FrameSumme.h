@@ -1,11 +1,9 @@
 #pragma once
 // The page of the total block (blocks/measurement/SummeFunc.h).
+#include "blocks/measurement/IntervalScheme.h"
 #include "config/FuncFrame.h"
 
 class QCheckBox;
-class QComboBox;
-class QSpinBox;
-class QTimeEdit;
 
 class TFrameSumme : public TFuncFrame
 {
@@ -13,16 +11,12 @@ class TFrameSumme : public TFuncFrame
 public:
     explicit TFrameSumme(QWidget* owner = nullptr);
 
-    QComboBox* CmbBoxSummeIntervall = nullptr;
-    QSpinBox* SpinEditSummeAnzGutWerte = nullptr;
-    QTimeEdit* DateTimePickerSummeIntervallOffset = nullptr;
+    TMeanRows Rows;
     QCheckBox* ChkBoxSummeUhrzeitIntervallMitte = nullptr;
     QCheckBox* ChkBoxSummeDatumIntervallEnde = nullptr;
-    QCheckBox* ChkBoxSummeAktuellerWert = nullptr;
 
     bool Filling = false; // the block fills the page: the interval rules wait
 
-    void CmbBoxSummeIntervallChange();
     // The date of the interval end goes with a 24-hour interval only and
     // never with the centre stamp; clicked is the box just (un)checked.
     void CheckIntervallBoxes(QObject* clicked);

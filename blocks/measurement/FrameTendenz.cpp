@@ -15,18 +15,6 @@
 #include <cmath>
 #include <utility>
 
-namespace {
-
-QSpinBox* makeWidthEdit(QWidget* parent, const char* name, int y, int min, int max, int value)
-{
-    QSpinBox* s = MakeSpinEdit(parent, name, 320, y, min, max);
-    s->resize(60, s->height());
-    s->setValue(value);
-    return s;
-}
-
-} // namespace
-
 const TFrameClassInfo FrameTendenzClass = {"TFrameTendenz", &NewPage<TFrameTendenz>};
 
 TFrameTendenz::TFrameTendenz(QWidget* owner) : TFuncFrame(owner)
@@ -35,16 +23,16 @@ TFrameTendenz::TFrameTendenz(QWidget* owner) : TFuncFrame(owner)
     auto* g = MakeControl<QGroupBox>(this, "GrpBoxTendenz", 0, 0, 600, 200);
     MakeLangLabel(g, "LblTendenzPeriodWidth", 10, 20, 400, 7334, TendenzPeriodWidthText);
     MakeLangLabel(g, "LblTendenzAnzTotal", 30, 45, 280, 7335, TendenzAnzTotalText);
-    SpinEditTendenzAnzTotal = makeWidthEdit(g, "SpinEditTendenzAnzTotal", 43, 2, 360, 10);
+    SpinEditTendenzAnzTotal = MakeNarrowSpinEdit(g, "SpinEditTendenzAnzTotal", 320, 43, 2, 360, 10);
     MakeLangLabel(g, "LblTendenzAnzBasic", 30, 70, 280, 7336, TendenzAnzBasicText);
-    SpinEditTendenzAnzBasic = makeWidthEdit(g, "SpinEditTendenzAnzBasic", 68, 1, 359, 6);
+    SpinEditTendenzAnzBasic = MakeNarrowSpinEdit(g, "SpinEditTendenzAnzBasic", 320, 68, 1, 359, 6);
     MakeLangLabel(g, "LblTendenzAnzCompare", 30, 95, 280, 7337, TendenzAnzCompareText);
-    SpinEditTendenzAnzCompare = makeWidthEdit(g, "SpinEditTendenzAnzCompare", 93, 1, 359, 4);
+    SpinEditTendenzAnzCompare = MakeNarrowSpinEdit(g, "SpinEditTendenzAnzCompare", 320, 93, 1, 359, 4);
     MakeLangLabel(g, "LblTendenzHysteresis", 10, 120, 300, 6155,
                   "Hysteresis (difference between comparison and basic mean value)");
     MakeLineEdit(g, "EditTendenzHysteresis", 320, 118, 80, 10);
     QLabel* gutWerte = MakeLangLabel(g, "LblTendenzGutWertePrz", 10, 145, 300, 0, "");
-    makeWidthEdit(g, "SpinEditTendenzGutWertePrz", 143, 0, 100, 40);
+    MakeNarrowSpinEdit(g, "SpinEditTendenzGutWertePrz", 320, 143, 0, 100, 40);
     MakeLangLabel(g, "LblTendenzVirtKlemmeOnly", 10, 170, 300, 6157,
                   "Tendency value output only to Virtual Terminal ID");
     QComboBox* only = MakeListBox(g, "CmbBoxTendenzVirtKlemmeOnly", 320, 168, 70);

@@ -17,13 +17,9 @@
 
 namespace {
 
-const char* const TimeLabelNames[6] = {"LblTerminwerteZeit1", "LblTerminwerteZeit2", "LblTerminwerteZeit3",
-                                       "LblTerminwerteZeit4", "LblTerminwerteZeit5", "LblTerminwerteZeit6"};
-const char* const TimeEditNames[6] = {"MaskEditTerminwerteZeit1", "MaskEditTerminwerteZeit2",
-                                      "MaskEditTerminwerteZeit3", "MaskEditTerminwerteZeit4",
-                                      "MaskEditTerminwerteZeit5", "MaskEditTerminwerteZeit6"};
-
-// What the page shows is taken over, then shown again from the block.
+// Leaving a time or choosing the first terminal takes the page over
+// (sorting the times) and shows it again at once; the change itself is
+// reported by the page protocol the main window connects.
 void commitAndShow()
 {
     if (TFuncObj* block = CurrentFuncObj) {
@@ -41,37 +37,26 @@ TFrameTerminwerte::TFrameTerminwerte(QWidget* owner) : TFuncFrame(owner)
     setObjectName("FrameTerminwerte");
     auto* g = MakeControl<QGroupBox>(this, "GrpBoxTerminwerte", 0, 0, 600, 205);
     MakeLangLabel(g, "LblTerminwerteVirtKlemme1", 10, 22, 150, 5794, "Virtual Terminal ID");
-    CmbBoxTerminwerteVirtKlemme1 = MakeListBox(g, "CmbBoxTerminwerteVirtKlemme1", 170, 20, 70);
+    QComboBox* first = MakeListBox(g, "CmbBoxTerminwerteVirtKlemme1", 170, 20, 70);
     LblTerminwerteVirtKlemmeBis = MakeLangLabel(g, "LblTerminwerteVirtKlemmeBis", 250, 22, 80, 0, "");
     QLabel* timeLabels[6];
     for (int i = 0; i < 6; ++i) {
-        timeLabels[i] = MakeLangLabel(g, TimeLabelNames[i], 10, 52 + 25 * i, 150, 0, "");
-        QLineEdit* e = MakeLineEdit(g, TimeEditNames[i], 170, 50 + 25 * i, 60, 5);
+        const QByteArray n = QByteArray::number(i + 1);
+        timeLabels[i] = MakeLangLabel(g, ("LblTerminwerteZeit" + n).constData(), 10, 52 + 25 * i, 150, 0, "");
+        QLineEdit* e = MakeLineEdit(g, ("MaskEditTerminwerteZeit" + n).constData(), 170, 50 + 25 * i, 60, 5);
         // Blanks in empty places, so that the text keeps its hh:mm columns.
         e->setInputMask("00:00; ");
         MaskEditTerminwerteZeit[i] = e;
-        connect(e, &QLineEdit::editingFinished, this, [this] { MaskEditTerminwerteZeitExit(); });
+        connect(e, &QLineEdit::editingFinished, this, [] { commitAndShow(); });
     }
     InitBlockPage(this, g);
     for (int i = 0; i < 6; ++i)
         timeLabels[i]->setText(LangText(594) + " " + QString::number(i + 1));
-    FillVirtualList(CmbBoxTerminwerteVirtKlemme1, true);
-    AttachVirtTerminalSearch(CmbBoxTerminwerteVirtKlemme1);
+    FillVirtualList(first, true);
+    AttachVirtTerminalSearch(first);
     // Only a user's choice: the block's own selection while filling the page
     // must not take the half-filled page over.
-    connect(CmbBoxTerminwerteVirtKlemme1, &QComboBox::activated, this,
-            [this] { CmbBoxTerminwerteVirtKlemme1Change(); });
-}
-
-void TFrameTerminwerte::MaskEditTerminwerteZeitExit()
-{
-    commitAndShow();
-}
-
-void TFrameTerminwerte::CmbBoxTerminwerteVirtKlemme1Change()
-{
-    // The change itself is reported by the page protocol the main window connects.
-    commitAndShow();
+    connect(first, &QComboBox::activated, this, [] { commitAndShow(); });
 }
 
 // ---- the date-values block on this page ----

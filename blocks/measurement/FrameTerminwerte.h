@@ -2,7 +2,6 @@
 // The page of the date-values block (blocks/measurement/TerminwerteFunc.h).
 #include "config/FuncFrame.h"
 
-class QComboBox;
 class QLabel;
 class QLineEdit;
 
@@ -12,12 +11,6 @@ class TFrameTerminwerte : public TFuncFrame
 public:
     explicit TFrameTerminwerte(QWidget* owner = nullptr);
 
-    QComboBox* CmbBoxTerminwerteVirtKlemme1 = nullptr;
     QLabel* LblTerminwerteVirtKlemmeBis = nullptr; // " - V08"
     QLineEdit* MaskEditTerminwerteZeit[6] = {};    // times 1 to 6, "hh:mm"
-
-    // Leaving a time or choosing the first terminal takes the page over
-    // (sorting the times) and shows it again at once.
-    void MaskEditTerminwerteZeitExit();
-    void CmbBoxTerminwerteVirtKlemme1Change();
 };

@@ -13,17 +13,16 @@
 
 #include <QByteArray>
 #include <QList>
+#include <functional>
 
+class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QSpinBox;
 class QTimeEdit;
 class QWidget;
 
-// "hh:mm:ss" lines of the selected family's measuring intervals.
-QList<QByteArray> IntervalLines();
-// At most one valid value per 5 s of the interval.
-int32_t ClampAnzGutWerte(int32_t anzGutWerte, int32_t intervall);
 // TypText + "  [hh:mm:ss]".
 QByteArray IntervalCaption(const QByteArray& typText, int32_t intervall);
 
@@ -83,6 +82,19 @@ template <class P> TFuncFrame* NewPage(QWidget* owner)
 // the edit still shows what it was given; a text that is no number gives def.
 void ShowNumberText(QLineEdit* e, double value, int decimals = 5);
 double ShownNumberText(const QLineEdit* e, double keep, double def);
+// The same of a page's edit, found by name.
+void ShowNumberEdit(QWidget* page, const char* edit, double value);
+double ShownNumberEdit(const QWidget* page, const char* edit, double keep, double def);
+// Two such numbers that bound each other: both are taken once either is
+// edited (the block then mends the pair); false when neither is.
+bool TakeNumberPair(const QWidget* page, const char* editA, const char* editB, float& a, float& b,
+                    double defA, double defB);
+
+// The controls are enabled while the box is checked, from now on.
+void FollowCheckBox(QCheckBox* box, const QList<QWidget*>& controls);
+
+// A spin edit 60 pixels wide with its range and first value.
+QSpinBox* MakeNarrowSpinEdit(QWidget* parent, const char* name, int x, int y, int min, int max, int value);
 
 void FillIntervalList(QComboBox* c);
 // Selects the line of the interval; none when the list lacks it.
@@ -92,26 +104,31 @@ int32_t SelectedIntervalSeconds(const QComboBox* c);
 // The selected interval, or keep when the list shows no line.
 int32_t TakeInterval(const QComboBox* c, int32_t keep);
 
-// The offset picker: a time of day "HH:mm:ss".
-QTimeEdit* MakeOffsetPicker(QWidget* parent, const char* name, int x, int y);
-void ShowOffset(QTimeEdit* t, int32_t seconds);
-// The picker's time in whole seconds.
-int32_t OffsetSeconds(const QTimeEdit* t);
-// The picker's offset; a stored offset the picker cannot show (a day or
-// more) stays as long as the picker still shows what it was given.
-int32_t TakeOffset(const QTimeEdit* t, int32_t stored);
-
 // Interval and minimum valid values (clamped, and the spin edit shows
 // the clamp) from a page; the offset too where the block has one.
 void TakeIntervalAndValidValues(const QComboBox* interval, QSpinBox* anz, int32_t& intervall,
                                 int32_t& anzGutWerte);
-void TakeMeanSettings(const QComboBox* interval, QSpinBox* anz, const QTimeEdit* offset,
-                      const TMeanSettings& m);
-// Shows interval, minimum valid values and offset.
-void ShowMeanSettings(QComboBox* interval, QSpinBox* anz, QTimeEdit* offset, const TMeanSettings& m);
 
 // The bubbler logger Ruv measures at most once a minute: an interval under
 // a minute, or none, becomes "00:01:00".
 void RuvIntervalFloor(QComboBox* c);
-// Keeps the offset below the selected interval (interval minus 1 s).
-void ClampOffsetBelowInterval(const QComboBox* c, QTimeEdit* t);
+
+// The rows of interval, minimum valid values and offset (a time of day
+// "HH:mm:ss") that the mean and the total share, named after their page
+// ("Mittel": CmbBoxMittelIntervall, SpinEditMittelAnzGutWerte,
+// DateTimePickerMittelIntervallOffset and their labels) at y 20, 45 and 70.
+struct TMeanRows
+{
+    QComboBox* Interval = nullptr;
+    QSpinBox* AnzGutWerte = nullptr;
+    QTimeEdit* Offset = nullptr;
+    QLabel* OffsetLabel = nullptr; // captioned by the page once it is translated
+
+    // The bubbler logger's floor, then the offset kept below the interval.
+    void IntervalRule() const;
+    void Show(const TMeanSettings& m) const;
+    void Take(const TMeanSettings& m) const;
+    // changed runs on a change of the interval or the offset.
+    void OnChange(QObject* page, const std::function<void()>& changed) const;
+};
+TMeanRows MakeMeanRows(QWidget* box, const QByteArray& page, int intervalTextId, const char* intervalText);

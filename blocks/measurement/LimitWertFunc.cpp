@@ -32,34 +32,36 @@ QByteArray directedValue(int32_t dir, float value)
     return LineAt(F::DirectionLines(), dir) + " " + FloatToStrDec(5, value);
 }
 
+// Template attributes are numbered one below the parameters; the mode is
+// not one of them, the direction's flag says ">=".
 // clang-format off
 const TParamSpec<F> LimitParams[] = {
-    {.Nr = 2,  .Tag = TagUInt16, .Field = &F::Modus,                .LabelOf = FixedLabel<&LimitModeText>, .Lines = F::ModusLines, .PrintAt = 1,
+    {.Nr = 2,  .Tag = TagUInt16, .Field = &F::Modus,                .NoTemplate = true, .LabelOf = FixedLabel<&LimitModeText>, .Lines = F::ModusLines, .PrintAt = 1,
      .Control = "CmbBoxLimitWertModus"},
-    {.Nr = 3,  .Tag = TagUInt16, .Field = &F::AlarmAdrGrpID,        .LabelOf = FixedLabel<&LimitTargetPrintText>,
+    {.Nr = 3,  .Tag = TagUInt16, .Field = &F::AlarmAdrGrpID,        .TplNr = 2, .LabelOf = FixedLabel<&LimitTargetPrintText>,
      .Text = [](const F& f) { return AlarmTargetText(AlarmTargetEntries(), f.AlarmAdrGrpID); }, .PrintAt = 13},
-    {.Nr = 4,  .Tag = TagFloat,  .Field = &F::LimitValue,           .LabelOf = FixedLabel<&LimitValueText>,
+    {.Nr = 4,  .Tag = TagFloat,  .Field = &F::LimitValue,           .TplNr = 3, .LabelOf = FixedLabel<&LimitValueText>,
      .Text = [](const F& f) { return directedValue(f.LimitDir, f.LimitValue); }, .PrintAt = 2},
-    {.Nr = 5,  .Tag = TagUInt16, .Field = &F::LimitDir,             .Control = "CmbBoxLimitWertDirection"},
-    {.Nr = 6,  .Tag = TagUInt16, .Field = &F::AlarmAtEnd,           .LabelOf = FixedLabel<&LimitAlarmAtEndText>, .Text = FlagText<&F::AlarmAtEnd>, .PrintAt = 6,
-     .Control = "ChkBoxLimitWertAlarmAtEnd"},
-    {.Nr = 7,  .Tag = TagFloat,  .Field = &F::LimitHysterese,       .LabelOf = FixedLabel<&LimitHysteresisText>, .Text = DecimalText<&F::LimitHysterese>, .PrintAt = 3},
-    {.Nr = 8,  .Tag = TagUInt16, .Field = &F::LimitToleranzzeit,    .LabelOf = FixedLabel<&LimitToleranceText>, .PrintAt = 4,
+    {.Nr = 5,  .Tag = TagUInt16, .Field = &F::LimitDir,             .TplNr = 4, .TplFlag = true, .TplInverted = true, .Control = "CmbBoxLimitWertDirection"},
+    {.Nr = 6,  .Tag = TagUInt16, .Field = &F::AlarmAtEnd,           .TplNr = 5, .TplFlag = true, .LabelOf = FixedLabel<&LimitAlarmAtEndText>, .Text = FlagText<&F::AlarmAtEnd>,
+     .PrintAt = 6, .Control = "ChkBoxLimitWertAlarmAtEnd"},
+    {.Nr = 7,  .Tag = TagFloat,  .Field = &F::LimitHysterese,       .TplNr = 6, .LabelOf = FixedLabel<&LimitHysteresisText>, .Text = DecimalText<&F::LimitHysterese>, .PrintAt = 3},
+    {.Nr = 8,  .Tag = TagUInt16, .Field = &F::LimitToleranzzeit,    .TplNr = 7, .LabelOf = FixedLabel<&LimitToleranceText>, .PrintAt = 4,
      .Control = "SpinEditLimitWertToleranzzeit"},
-    {.Nr = 9,  .Tag = TagUInt16, .Field = &F::AlarmIfError,         .LabelOf = FixedLabel<&LimitAlarmIfErrorText>, .Text = FlagText<&F::AlarmIfError>, .PrintAt = 5,
-     .Control = "ChkBoxLimitWertAlarmIfError"},
-    {.Nr = 10, .Tag = TagUInt16, .Field = &F::GradientAktiv,        .LabelOf = FixedLabel<&LimitGradientText>, .Text = FlagText<&F::GradientAktiv>, .PrintAt = 7,
-     .PrintIf = gradient, .Control = "ChkBoxLimitWertGradientAktiv"},
-    {.Nr = 11, .Tag = TagFloat,  .Field = &F::GradientValue,        .LabelOf = FixedLabel<&LimitValueText>, .Level = 3,
+    {.Nr = 9,  .Tag = TagUInt16, .Field = &F::AlarmIfError,         .TplNr = 8, .TplFlag = true, .LabelOf = FixedLabel<&LimitAlarmIfErrorText>, .Text = FlagText<&F::AlarmIfError>,
+     .PrintAt = 5, .Control = "ChkBoxLimitWertAlarmIfError"},
+    {.Nr = 10, .Tag = TagUInt16, .Field = &F::GradientAktiv,        .TplNr = 9, .TplFlag = true, .LabelOf = FixedLabel<&LimitGradientText>, .Text = FlagText<&F::GradientAktiv>,
+     .PrintAt = 7, .PrintIf = gradient, .Control = "ChkBoxLimitWertGradientAktiv"},
+    {.Nr = 11, .Tag = TagFloat,  .Field = &F::GradientValue,        .TplNr = 10, .LabelOf = FixedLabel<&LimitValueText>, .Level = 3,
      .Text = [](const F& f) { return directedValue(f.GradientDir, f.GradientValue); }, .PrintAt = 8, .PrintIf = gradient},
-    {.Nr = 12, .Tag = TagUInt16, .Field = &F::GradientDir,          .Control = "CmbBoxLimitWertGrdDirection"},
-    {.Nr = 13, .Tag = TagUInt16, .Field = &F::GradientTotzeit,      .LabelOf = FixedLabel<&LimitDeadTimeText>, .Level = 3, .PrintAt = 9, .PrintIf = gradient,
+    {.Nr = 12, .Tag = TagUInt16, .Field = &F::GradientDir,          .TplNr = 11, .Control = "CmbBoxLimitWertGrdDirection"},
+    {.Nr = 13, .Tag = TagUInt16, .Field = &F::GradientTotzeit,      .TplNr = 12, .LabelOf = FixedLabel<&LimitDeadTimeText>, .Level = 3, .PrintAt = 9, .PrintIf = gradient,
      .Control = "SpinEditLimitWertGrdTotzeit"},
-    {.Nr = 14, .Tag = TagUInt16, .Field = &F::GradientBereichAktiv, .LabelOf = FixedLabel<&LimitRangeText>, .Level = 3, .Text = FlagText<&F::GradientBereichAktiv>,
-     .PrintAt = 10, .PrintIf = gradientRange, .Control = "ChkBoxLimitWertGrdBereichAktiv"},
-    {.Nr = 15, .Tag = TagFloat,  .Field = &F::GradientBereichOben,  .LabelOf = FixedLabel<&LimitRangeUpperText>, .Level = 3, .Text = DecimalText<&F::GradientBereichOben>,
+    {.Nr = 14, .Tag = TagUInt16, .Field = &F::GradientBereichAktiv, .TplNr = 13, .TplFlag = true, .LabelOf = FixedLabel<&LimitRangeText>, .Level = 3,
+     .Text = FlagText<&F::GradientBereichAktiv>, .PrintAt = 10, .PrintIf = gradientRange, .Control = "ChkBoxLimitWertGrdBereichAktiv"},
+    {.Nr = 15, .Tag = TagFloat,  .Field = &F::GradientBereichOben,  .TplNr = 14, .LabelOf = FixedLabel<&LimitRangeUpperText>, .Level = 3, .Text = DecimalText<&F::GradientBereichOben>,
      .PrintAt = 11, .PrintIf = gradientRange},
-    {.Nr = 16, .Tag = TagFloat,  .Field = &F::GradientBereichUnten, .LabelOf = FixedLabel<&LimitRangeLowerText>, .Level = 3, .Text = DecimalText<&F::GradientBereichUnten>,
+    {.Nr = 16, .Tag = TagFloat,  .Field = &F::GradientBereichUnten, .TplNr = 15, .LabelOf = FixedLabel<&LimitRangeLowerText>, .Level = 3, .Text = DecimalText<&F::GradientBereichUnten>,
      .PrintAt = 12, .PrintIf = gradientRange},
 };
 // clang-format on
@@ -67,22 +69,6 @@ const TParamSpec<F> LimitParams[] = {
 QByteArray heading(const QByteArray& what)
 {
     return "---  (" + what + ")";
-}
-
-// A Boolean template attribute only ever switches its field on.
-int32_t readFlag(TTemplateFunc& t, int nr, int32_t field)
-{
-    return t.RdParam(nr, ParamVariant::fromBool(false)).toBool() ? 1 : field;
-}
-
-float readFloat(TTemplateFunc& t, int nr, float field)
-{
-    return float(t.RdParam(nr, ParamVariant::fromSingle(field)).toDouble());
-}
-
-int32_t readInt(TTemplateFunc& t, int nr, int32_t field)
-{
-    return t.RdParam(nr, ParamVariant::fromInt32(field)).toInt32();
 }
 
 } // namespace
@@ -159,48 +145,13 @@ TParamTable<TLimitWertFunc> TLimitWertFunc::Params()
     return LimitParams;
 }
 
-void TLimitWertFunc::WriteTemplate()
-{
-    if (!TemplateFuncObj)
-        return;
-    TTemplateFunc& t = *TemplateFuncObj;
-    t.WrModulStart("", true);
-    t.WrParam1(2, ParamVariant::fromInt32(AlarmAdrGrpID));
-    t.WrParam1(3, ParamVariant::fromSingle(LimitValue));
-    t.WrParam1(4, ParamVariant::fromBool(LimitDir == 0));
-    t.WrParam1(5, ParamVariant::fromBool(AlarmAtEnd == 1));
-    t.WrParam1(6, ParamVariant::fromSingle(LimitHysterese));
-    t.WrParam1(7, ParamVariant::fromInt32(LimitToleranzzeit));
-    t.WrParam1(8, ParamVariant::fromBool(AlarmIfError == 1));
-    t.WrParam1(9, ParamVariant::fromBool(GradientAktiv == 1));
-    t.WrParam1(10, ParamVariant::fromSingle(GradientValue));
-    t.WrParam1(11, ParamVariant::fromInt32(GradientDir));
-    t.WrParam1(12, ParamVariant::fromInt32(GradientTotzeit));
-    t.WrParam1(13, ParamVariant::fromBool(GradientBereichAktiv == 1));
-    t.WrParam1(14, ParamVariant::fromSingle(GradientBereichOben));
-    t.WrParam1(15, ParamVariant::fromSingle(GradientBereichUnten));
-    t.WrModulStore("", true, "");
-}
-
 void TLimitWertFunc::ReadTemplate()
 {
     if (!TemplateFuncObj)
         return;
-    TTemplateFunc& t = *TemplateFuncObj;
-    // The number refers to the targets of the configuration the template is applied to.
-    AlarmAdrGrpID = readInt(t, 2, AlarmAdrGrpID);
-    LimitValue = readFloat(t, 3, LimitValue);
-    if (!t.RdParam(4, ParamVariant::fromBool(false)).toBool())
-        LimitDir = 1;
-    AlarmAtEnd = readFlag(t, 5, AlarmAtEnd);
-    LimitHysterese = readFloat(t, 6, LimitHysterese);
-    LimitToleranzzeit = readInt(t, 7, LimitToleranzzeit);
-    AlarmIfError = readFlag(t, 8, AlarmIfError);
-    GradientAktiv = readFlag(t, 9, GradientAktiv);
-    GradientValue = readFloat(t, 10, GradientValue);
-    GradientDir = readInt(t, 11, GradientDir);
-    GradientTotzeit = readInt(t, 12, GradientTotzeit);
-    GradientBereichAktiv = readFlag(t, 13, GradientBereichAktiv);
-    GradientBereichOben = readFloat(t, 14, GradientBereichOben);
-    GradientBereichUnten = readFloat(t, 15, GradientBereichUnten);
+    // The number refers to the targets of the configuration the template is
+    // applied to; a template without the direction's flag means "<=".
+    const int32_t dir = LimitDir;
+    TTableBlock::ReadTemplate();
+    LimitDir = ReadTemplateParam(4, ParamVariant::fromBool(false)).toBool() ? dir : 1;
 }

@@ -34,6 +34,7 @@ class TLimitWertFunc : public TTableBlock<TLimitWertFunc>
 public:
     TLimitWertFunc();
     static TParamTable<TLimitWertFunc> Params();
+    static constexpr bool HasTemplate = true;
 
     int32_t Modus = 0; // only "Standard"
     int32_t AlarmAdrGrpID = 0;
@@ -51,9 +52,7 @@ public:
     float GradientBereichOben = 999999.0f;
     float GradientBereichUnten = -999999.0f;
 
-    // Attributes numbered apart from the parameters; the direction's flag
-    // says ">=".
-    void WriteTemplate() override;
+    // A template read without the direction's flag means "<=".
     void ReadTemplate() override;
     // The values typed in edits, mended only once edited, and the target.
     void ShowMore(TFuncFrame& page);

@@ -5,26 +5,20 @@
 #include "common/StrUtils.h"
 #include "config/FuncTypes.h"
 #include "config/ParamTable.h"
-#include "config/TemplateFunc.h"
 
 namespace {
 
 using F = TLinTabelleFunc;
 
+using namespace ConfigBin;
+
+// clang-format off
 const TParamSpec<F> LinTabParams[] = {
-    {.Nr = 2,
-     .Tag = ConfigBin::TagArrayFloat,
-     .Out = [](const F& f) { return TableListParam(f.InArry); },
-     .In = [](F& f, const ParamVariant& v) { f.InArry = TableListFromParam(v); }},
-    {.Nr = 3,
-     .Tag = ConfigBin::TagArrayFloat,
-     .Out = [](const F& f) { return TableListParam(f.OutArry); },
-     .In = [](F& f, const ParamVariant& v) { f.OutArry = TableListFromParam(v); }},
-    {.Nr = 4,
-     .Tag = ConfigBin::TagUInt16,
-     .Field = &F::NoExtrapolation,
-     .Control = "ChkBoxLinTabNoExtrapolation"},
+    {.Nr = 2, .Tag = TagArrayFloat, .Out = [](const F& f) { return TableListParam(f.InArry); }, .In = [](F& f, const ParamVariant& v) { f.InArry = TableListFromParam(v); }},
+    {.Nr = 3, .Tag = TagArrayFloat, .Out = [](const F& f) { return TableListParam(f.OutArry); }, .In = [](F& f, const ParamVariant& v) { f.OutArry = TableListFromParam(v); }},
+    {.Nr = 4, .Tag = TagUInt16,     .Field = &F::NoExtrapolation, .Control = "ChkBoxLinTabNoExtrapolation"},
 };
+// clang-format on
 
 // The first word of a column header's text: "IN" of "IN (Water level)".
 QByteArray headerWord(int textId)
@@ -51,12 +45,10 @@ TLinTabelleFunc::TLinTabelleFunc()
     TaskID = 3;
 }
 
-void TLinTabelleFunc::Clone()
+void TLinTabelleFunc::CloneMore(TLinTabelleFunc& c) const
 {
-    if (auto* c = CloneByParamTable<TFuncObj>(*this, LinTabParams)) {
-        c->InArry = InArry;
-        c->OutArry = OutArry;
-    }
+    c.InArry = InArry;
+    c.OutArry = OutArry;
 }
 
 TParamTable<TLinTabelleFunc> TLinTabelleFunc::Params()
@@ -75,18 +67,10 @@ QByteArray TLinTabelleFunc::XMLPrintParams(const TPrintContext&)
 
 void TLinTabelleFunc::WriteTemplate()
 {
-    if (!TemplateFuncObj)
-        return;
-    TemplateFuncObj->WrModulStart("", true);
-    TemplateFuncObj->WrParam1(2, ParamVariant::fromBool(NoExtrapolation == 0));
-    TemplateFuncObj->WrModulStore(TableTemplateEntries(InArry, OutArry), true, "");
+    WriteTableTemplate({{2, ParamVariant::fromBool(NoExtrapolation == 0)}}, InArry, OutArry);
 }
 
 void TLinTabelleFunc::ReadTemplate()
 {
-    if (!TemplateFuncObj)
-        return;
-    // Only a template that asks for extrapolation allows it.
-    NoExtrapolation = TemplateFuncObj->RdParam(2, ParamVariant::fromBool(false)).toBool() ? 0 : 1;
-    TableFromTemplate(TemplateFuncObj->ModuleValue, InArry, OutArry);
+    ReadTableTemplate(2, NoExtrapolation, InArry, OutArry);
 }

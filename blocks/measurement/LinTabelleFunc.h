@@ -23,7 +23,7 @@ public:
     QVector<double> InArry;
     QVector<double> OutArry;
 
-    void Clone() override;
+    void CloneMore(TLinTabelleFunc& c) const;
     // The rows follow the block line, under their column headers.
     QByteArray XMLPrintParams(const TPrintContext& pc) override;
     // The rows go with the module element.

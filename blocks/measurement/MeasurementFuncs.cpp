@@ -2,11 +2,12 @@
 
 #include "app/DropCreators.h"
 #include "blocks/measurement/AnalogInputFuncs.h"
-#include "blocks/measurement/CalcBlocks.h"
+#include "blocks/measurement/Arithmetik4Func.h"
 #include "blocks/measurement/DravexQCalcFunc.h"
 #include "blocks/measurement/DravexQISOFunc.h"
 #include "blocks/measurement/DravexVSensorFunc.h"
 #include "blocks/measurement/ExtremaFunc.h"
+#include "blocks/measurement/FilterFunc.h"
 #include "blocks/measurement/FilterLimitFunc.h"
 #include "blocks/measurement/KanalXLFunc.h"
 #include "blocks/measurement/LimitStatusFunc.h"
@@ -28,6 +29,9 @@
 #include "blocks/measurement/SsModbusFunc.h"
 #include "blocks/measurement/SsStatusFunc.h"
 #include "blocks/measurement/SummeFunc.h"
+#include "blocks/measurement/TaupunktFunc.h"
+#include "blocks/measurement/TendenzFunc.h"
+#include "blocks/measurement/TerminwerteFunc.h"
 #include "blocks/measurement/ZelCardFunc.h"
 #include "config/CoreFuncFactory.h"
 #include "config/DocumentServices.h"
@@ -106,7 +110,12 @@ void RegisterMeasurementFuncCreators()
     registerClass<TSsFrequenzFunc>(TypFrequency);
     registerClass<TSsSPIInFunc>(TypSPIInput);
     registerClass<TOutSPIFunc>(TypSPIOutput);
-    RegisterCalcBlockCreators();
+    registerClass<TOutMomwertFunc>(TypInstantValue);
+    registerClass<TArithmetik4Func>(TypArithmetic4);
+    registerClass<TTaupunktFunc>(TypDewPoint);
+    registerClass<TFilterFunc>(TypFilter);
+    registerClass<TTendenzFunc>(TypTendency);
+    registerClass<TTerminwerteFunc>(TypDateValues);
     registerClass<TLimitWertFunc>(TypLimitValue);
     registerClass<TLimitStatusFunc>(TypStatusAlarm);
 

@@ -20,42 +20,25 @@ ParamVariant flagOut(int32_t v)
     return ParamVariant::fromInt32(v == 1 ? 1 : 0);
 }
 
+using namespace ConfigBin;
+
+// clang-format off
 const TParamSpec<F> MomwertParams[] = {
-    {.Nr = 2,
-     .Tag = ConfigBin::TagUInt16,
-     .Field = &F::ScaleDisplay,
-     .Out = [](const F& f) { return flagOut(f.ScaleDisplay); },
-     .Control = "ChkBoxMomwertScaleDisplay"},
-    {.Nr = 3, .Tag = ConfigBin::TagFloat, .Field = &F::FaktorA},
-    {.Nr = 4, .Tag = ConfigBin::TagFloat, .Field = &F::OffsetB},
-    {.Nr = 5, .Tag = ConfigBin::TagString, .Field = &F::Dimension, .Width = 10, .TextIn = TTextIn::Trimmed},
-    {.Nr = 6,
-     .Tag = ConfigBin::TagUInt16,
-     .Field = &F::HandwertCalc,
-     .When = OnFamily28,
-     .Out = [](const F& f) { return flagOut(f.HandwertCalc); },
+    {.Nr = 2, .Tag = TagUInt16,    .Field = &F::ScaleDisplay, .Out = [](const F& f) { return flagOut(f.ScaleDisplay); }, .Control = "ChkBoxMomwertScaleDisplay"},
+    {.Nr = 3, .Tag = TagFloat,     .Field = &F::FaktorA},
+    {.Nr = 4, .Tag = TagFloat,     .Field = &F::OffsetB},
+    {.Nr = 5, .Tag = TagString,    .Field = &F::Dimension, .Width = 10, .TextIn = TTextIn::Trimmed},
+    {.Nr = 6, .Tag = TagUInt16,    .Field = &F::HandwertCalc, .When = OnFamily28, .Out = [](const F& f) { return flagOut(f.HandwertCalc); },
      .Control = "ChkBoxMomHandCalc"},
-    {.Nr = 7,
-     .Tag = ConfigBin::TagUInt16,
-     .Field = &F::HandMomNichtAnzeigen,
-     .When = OnFamily28,
-     .Out = [](const F& f) { return flagOut(f.HandMomNichtAnzeigen); },
+    {.Nr = 7, .Tag = TagUInt16,    .Field = &F::HandMomNichtAnzeigen, .When = OnFamily28, .Out = [](const F& f) { return flagOut(f.HandMomNichtAnzeigen); },
      .Control = "ChkBoxMomHandNichtAnzeigen"},
-    {.Nr = 8,
-     .Tag = ConfigBin::TagUInt16,
-     .Field = &F::Handwert,
-     .When = OnFamily28,
-     .Out = [](const F& f) { return flagOut(f.Handwert); },
-     .Control = "ChkBoxMomHandwert"},
+    {.Nr = 8, .Tag = TagUInt16,    .Field = &F::Handwert, .When = OnFamily28, .Out = [](const F& f) { return flagOut(f.Handwert); }, .Control = "ChkBoxMomHandwert"},
     // The stored text brings its 0 byte back; kept, it would grow with every
     // read and write.
-    {.Nr = 9,
-     .Tag = ConfigBin::TagStringNul,
-     .Field = &F::ChanToObserve,
-     .When = OnFamily28,
-     .In = [](F& f,
-              const ParamVariant& v) { f.ChanToObserve = TrimBytes(TextWithoutTerminator(v.toString())); }},
+    {.Nr = 9, .Tag = TagStringNul, .Field = &F::ChanToObserve, .When = OnFamily28,
+     .In = [](F& f, const ParamVariant& v) { f.ChanToObserve = TrimBytes(TextWithoutTerminator(v.toString())); }},
 };
+// clang-format on
 
 } // namespace
 
@@ -73,11 +56,10 @@ TOutMomwertFunc::TOutMomwertFunc()
     }
 }
 
-void TOutMomwertFunc::Clone()
+// A copy observes no channels: the channels belong to the original's place.
+void TOutMomwertFunc::CloneMore(TOutMomwertFunc& c) const
 {
-    // A copy observes no channels: the channels belong to the original's place.
-    if (auto* c = CloneByParamTable<TFuncObj>(*this, MomwertParams))
-        c->ChanToObserve.clear();
+    c.ChanToObserve.clear();
 }
 
 TParamTable<TOutMomwertFunc> TOutMomwertFunc::Params()

@@ -31,7 +31,7 @@ public:
     int32_t HandMomNichtAnzeigen = 0;
     QByteArray ChanToObserve; // 4-character channel numbers, no separator
 
-    void Clone() override;
+    void CloneMore(TOutMomwertFunc& c) const;
     // The display block learns the observer flags first (Korvo).
     void ReDispParams() override;
     // Rows of the first level, the block line only with a scale.

@@ -42,6 +42,43 @@ QByteArray templateFloat(double x)
     return TTemplateFunc::VariantToXMLStr(ParamVariant::fromDouble(x));
 }
 
+// Ascending by IN, each OUT with its IN; equal IN values end in the order
+// this quicksort leaves them, which decides the row the equal-values pass keeps.
+void SortTableRows(QVector<double>& in, QVector<double>& out)
+{
+    if (in.size() > 1 && out.size() == in.size())
+        quickSort(in, out, 0, int(in.size()) - 1);
+}
+
+QByteArray TableTemplateEntries(const QVector<double>& in, const QVector<double>& out)
+{
+    QByteArray s = " <TableEntries>\r\n";
+    for (int i = 0; i < in.size() && in[i] != TableEndMarker; ++i)
+        s += "  <TableEntry inValue=\"" + templateFloat(in[i]) + "\" outValue=\"" +
+             templateFloat(i < out.size() ? out[i] : 0) + "\" />\r\n";
+    return s + " </TableEntries>\r\n";
+}
+
+void TableFromTemplate(const QByteArray& moduleValue, QVector<double>& in, QVector<double>& out)
+{
+    in.clear();
+    out.clear();
+    QByteArray text = AnsiUpperCase(moduleValue);
+    TAnsiStringList attributes;
+    while (in.size() < TableRows) {
+        const qsizetype before = text.size();
+        TemplateFuncObj->XMLExtractAndRemoveTag("TABLEENTRY", text, true, &attributes);
+        if (text.size() == before)
+            break;
+        const QByteArray inText = attributes.Values("INVALUE");
+        const QByteArray outText = attributes.Values("OUTVALUE");
+        if (inText.isEmpty() || outText.isEmpty())
+            break;
+        in.append(StrToFloatTol(inText));
+        out.append(StrToFloatTol(outText));
+    }
+}
+
 } // namespace
 
 QByteArray TableValueText(double x)
@@ -149,12 +186,6 @@ int TTableCells::NormaliseTable()
     return equal;
 }
 
-void SortTableRows(QVector<double>& in, QVector<double>& out)
-{
-    if (in.size() > 1 && out.size() == in.size())
-        quickSort(in, out, 0, int(in.size()) - 1);
-}
-
 void TableFromCells(const TTableCells& cells, QVector<double>& in, QVector<double>& out)
 {
     in.clear();
@@ -198,35 +229,23 @@ QVector<double> TableListFromParam(const ParamVariant& v)
     return r;
 }
 
-QByteArray TableTemplateEntries(const QVector<double>& in, const QVector<double>& out)
+void WriteTableTemplate(std::initializer_list<std::pair<int, ParamVariant>> attributes,
+                        const QVector<double>& in, const QVector<double>& out)
 {
-    QByteArray s = " <TableEntries>\r\n";
-    for (int i = 0; i < in.size() && in[i] != TableEndMarker; ++i)
-        s += "  <TableEntry inValue=\"" + templateFloat(in[i]) + "\" outValue=\"" +
-             templateFloat(i < out.size() ? out[i] : 0) + "\" />\r\n";
-    return s + " </TableEntries>\r\n";
-}
-
-void TableFromTemplate(const QByteArray& moduleValue, QVector<double>& in, QVector<double>& out)
-{
-    in.clear();
-    out.clear();
     if (!TemplateFuncObj)
         return;
-    QByteArray text = AnsiUpperCase(moduleValue);
-    TAnsiStringList attributes;
-    while (in.size() < TableRows) {
-        const qsizetype before = text.size();
-        TemplateFuncObj->XMLExtractAndRemoveTag("TABLEENTRY", text, true, &attributes);
-        if (text.size() == before)
-            break;
-        const QByteArray inText = attributes.Values("INVALUE");
-        const QByteArray outText = attributes.Values("OUTVALUE");
-        if (inText.isEmpty() || outText.isEmpty())
-            break;
-        in.append(StrToFloatTol(inText));
-        out.append(StrToFloatTol(outText));
-    }
+    TemplateFuncObj->WrModulStart("", true);
+    for (const auto& [nr, value] : attributes)
+        TemplateFuncObj->WrParam1(nr, value);
+    TemplateFuncObj->WrModulStore(TableTemplateEntries(in, out), true, "");
+}
+
+void ReadTableTemplate(int flagNr, int32_t& noExtrapolation, QVector<double>& in, QVector<double>& out)
+{
+    if (!TemplateFuncObj)
+        return;
+    noExtrapolation = TemplateFuncObj->RdParam(flagNr, ParamVariant::fromBool(false)).toBool() ? 0 : 1;
+    TableFromTemplate(TemplateFuncObj->ModuleValue, in, out);
 }
 
 void PrintTableRows(QByteArray& s, const QByteArray& label, const QByteArray& header,

@@ -9,6 +9,8 @@
 #include <QByteArray>
 #include <QVector>
 #include <array>
+#include <initializer_list>
+#include <utility>
 
 inline constexpr int TableRows = 20;
 // Ends a stored list; never taken from the page or an import.
@@ -34,10 +36,6 @@ struct TTableCells
     bool MinusAllowed(int row) const;
 };
 
-// Ascending by IN, each OUT with its IN; equal IN values end in the order
-// this quicksort leaves them, which decides the row the equal-values pass keeps.
-void SortTableRows(QVector<double>& in, QVector<double>& out);
-
 // A value as the table shows it: at most 5 decimals, the user's separator.
 QByteArray TableValueText(double x);
 // A value taken from the page or an import: the end marker becomes -999998.
@@ -52,10 +50,14 @@ void TableToCells(const QVector<double>& in, const QVector<double>& out, TTableC
 ParamVariant TableListParam(const QVector<double>& v);
 // A stored list up to its first end marker.
 QVector<double> TableListFromParam(const ParamVariant& v);
-// The inner value of a template: the TableEntries element, and reading it
-// back (at most 20 entries; an entry lacking either value ends the table).
-QByteArray TableTemplateEntries(const QVector<double>& in, const QVector<double>& out);
-void TableFromTemplate(const QByteArray& moduleValue, QVector<double>& in, QVector<double>& out);
+// A table block's template: its attributes by number, the rows inside the
+// TableEntries element (read back: at most 20 entries; an entry lacking
+// either value ends the table).
+void WriteTableTemplate(std::initializer_list<std::pair<int, ParamVariant>> attributes,
+                        const QVector<double>& in, const QVector<double>& out);
+// Reading it: the "no extrapolation" flag from attribute flagNr (only a
+// template that asks for extrapolation allows it) and the rows.
+void ReadTableTemplate(int flagNr, int32_t& noExtrapolation, QVector<double>& in, QVector<double>& out);
 // Printout: the header line under label and one line per row.
 void PrintTableRows(QByteArray& s, const QByteArray& label, const QByteArray& header,
                     const QVector<double>& in, const QVector<double>& out);

@@ -106,6 +106,19 @@ void TTableGrid::SetCells(const TTableCells& cells)
     filling_ = was;
 }
 
+void TTableGrid::ShowRows(const QVector<double>& in, const QVector<double>& out)
+{
+    TTableCells cells = Cells();
+    TableToCells(in, out, cells);
+    SetCells(cells);
+}
+
+void TTableGrid::TakeRows(QVector<double>& in, QVector<double>& out)
+{
+    Commit();
+    TableFromCells(Cells(), in, out);
+}
+
 void TTableGrid::NormaliseTable()
 {
     // The warning of the pass can move the focus: no second pass meanwhile.
@@ -154,35 +167,31 @@ void TTableGrid::MinusClick()
     PageAnyParameterChange(ButTabMinus);
 }
 
-void TTableGrid::ImportText()
+template <class Import> void TTableGrid::runImport(Import import)
 {
     TTableCells cells = Cells();
-    const TTableImportResult r = ImportTextTable(page_, cells);
-    applyImport(cells, r);
-}
-
-void TTableGrid::ImportXml()
-{
-    TTableCells cells = Cells();
-    const TTableImportResult r = ImportQuintelXmlTable(page_, cells);
-    applyImport(cells, r);
-}
-
-void TTableGrid::ImportParadox()
-{
-    TTableCells cells = Cells();
-    const TTableImportResult r = ImportQuintelParadoxTable(cells);
-    applyImport(cells, r);
-}
-
-void TTableGrid::applyImport(const TTableCells& cells, const TTableImportResult& result)
-{
+    const TTableImportResult result = import(cells);
     if (result.Changed) {
         SetCells(cells);
         PageAnyParameterChange(Grid);
     }
     if (result.FocusGrid)
         focusGrid();
+}
+
+void TTableGrid::ImportText()
+{
+    runImport([this](TTableCells& cells) { return ImportTextTable(page_, cells); });
+}
+
+void TTableGrid::ImportXml()
+{
+    runImport([this](TTableCells& cells) { return ImportQuintelXmlTable(page_, cells); });
+}
+
+void TTableGrid::ImportParadox()
+{
+    runImport(ImportQuintelParadoxTable);
 }
 
 void TTableGrid::focusGrid()

@@ -43,6 +43,10 @@ public:
     // Fills the cells by program: no change is reported.
     void SetCells(const TTableCells& cells);
 
+    // A block's rows shown, and taken back after Commit.
+    void ShowRows(const QVector<double>& in, const QVector<double>& out);
+    void TakeRows(QVector<double>& in, QVector<double>& out);
+
     void NormaliseTable();
     // Before the page is taken over: an open cell editor is committed, and a
     // grid that was being worked in is normalised.
@@ -55,7 +59,7 @@ public:
     void ImportParadox();
 
 private:
-    void applyImport(const TTableCells& cells, const TTableImportResult& result);
+    template <class Import> void runImport(Import import);
     void focusGrid();
 
     TTablePage page_;

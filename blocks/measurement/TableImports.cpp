@@ -104,34 +104,7 @@ QString chooseFile(TTablePage page, const QString& title, const QString& filter)
     return path;
 }
 
-} // namespace
-
-QString& TableImportDir(TTablePage page)
-{
-    return page == TTablePage::LinTab ? linTabImportDir : dravexImportDir;
-}
-
-void ResetMeasurementBlocksState()
-{
-    linTabImportDir.clear();
-    dravexImportDir.clear();
-}
-
-QByteArray QuintelValuesTableName(qint64 index)
-{
-    const QByteArray digits = QByteArray::number(index);
-    return "STABT" + (digits.size() < 3 ? QByteArray(3 - digits.size(), '0') + digits : digits.left(3));
-}
-
-TTableImportResult ImportTextTable(TTablePage page, TTableCells& cells)
-{
-    QString title = LangText(6260);
-    if (const qsizetype p = title.indexOf('('); p >= 0)
-        title.truncate(p);
-    const QString path = chooseFile(page, title, QString());
-    return path.isEmpty() ? TTableImportResult() : ImportTextTableFile(path, cells);
-}
-
+// The imports after the file dialog.
 TTableImportResult ImportTextTableFile(const QString& path, TTableCells& cells)
 {
     QByteArray data;
@@ -160,15 +133,6 @@ TTableImportResult ImportTextTableFile(const QString& path, TTableCells& cells)
         cells.Out[row] = TableValueText(singleValue(out));
     }
     return {true, true};
-}
-
-TTableImportResult ImportQuintelXmlTable(TTablePage page, TTableCells& cells)
-{
-    QString title = LangText(5836);
-    if (const qsizetype p = title.indexOf(QStringLiteral("QUINTEL")); p >= 0)
-        title.replace(p, 7, QStringLiteral("Quintel2 XML"));
-    const QString path = chooseFile(page, title, QStringLiteral("*.XML (*.XML *.xml)"));
-    return path.isEmpty() ? TTableImportResult() : ImportQuintelXmlFile(path, cells);
 }
 
 TTableImportResult ImportQuintelXmlFile(const QString& path, TTableCells& cells)
@@ -213,15 +177,6 @@ TTableImportResult ImportQuintelXmlFile(const QString& path, TTableCells& cells)
     return {true, false};
 }
 
-TTableImportResult ImportQuintelParadoxTable(TTableCells& cells)
-{
-    const QString path = DialogService().OpenFileName(
-        LangText(5836), QString(), QStringLiteral("STABxxxx.DB (STAB????.DB stab????.db)"));
-    if (path.isEmpty())
-        return {};
-    return ImportQuintelParadoxFile(path, cells);
-}
-
 TTableImportResult ImportQuintelParadoxFile(const QString& path, TTableCells& cells)
 {
     QString why;
@@ -258,4 +213,48 @@ TTableImportResult ImportQuintelParadoxFile(const QString& path, TTableCells& ce
     cells.In = read.In;
     cells.Out = read.Out;
     return {true, true};
+}
+
+} // namespace
+
+QString& TableImportDir(TTablePage page)
+{
+    return page == TTablePage::LinTab ? linTabImportDir : dravexImportDir;
+}
+
+void ResetMeasurementBlocksState()
+{
+    linTabImportDir.clear();
+    dravexImportDir.clear();
+}
+
+QByteArray QuintelValuesTableName(qint64 index)
+{
+    const QByteArray digits = QByteArray::number(index);
+    return "STABT" + (digits.size() < 3 ? QByteArray(3 - digits.size(), '0') + digits : digits.left(3));
+}
+
+TTableImportResult ImportTextTable(TTablePage page, TTableCells& cells)
+{
+    QString title = LangText(6260);
+    if (const qsizetype p = title.indexOf('('); p >= 0)
+        title.truncate(p);
+    const QString path = chooseFile(page, title, QString());
+    return path.isEmpty() ? TTableImportResult() : ImportTextTableFile(path, cells);
+}
+
+TTableImportResult ImportQuintelXmlTable(TTablePage page, TTableCells& cells)
+{
+    QString title = LangText(5836);
+    if (const qsizetype p = title.indexOf(QStringLiteral("QUINTEL")); p >= 0)
+        title.replace(p, 7, QStringLiteral("Quintel2 XML"));
+    const QString path = chooseFile(page, title, QStringLiteral("*.XML (*.XML *.xml)"));
+    return path.isEmpty() ? TTableImportResult() : ImportQuintelXmlFile(path, cells);
+}
+
+TTableImportResult ImportQuintelParadoxTable(TTableCells& cells)
+{
+    const QString path = DialogService().OpenFileName(
+        LangText(5836), QString(), QStringLiteral("STABxxxx.DB (STAB????.DB stab????.db)"));
+    return path.isEmpty() ? TTableImportResult() : ImportQuintelParadoxFile(path, cells);
 }

@@ -26,9 +26,5 @@ TTableImportResult ImportTextTable(TTablePage page, TTableCells& cells);
 TTableImportResult ImportQuintelXmlTable(TTablePage page, TTableCells& cells);
 TTableImportResult ImportQuintelParadoxTable(TTableCells& cells);
 
-// The same without the file dialog (the imports above after it).
-TTableImportResult ImportTextTableFile(const QString& path, TTableCells& cells);
-TTableImportResult ImportQuintelXmlFile(const QString& path, TTableCells& cells);
-TTableImportResult ImportQuintelParadoxFile(const QString& path, TTableCells& cells);
 // "STABT" and the index written with three digits: 7 gives STABT007, 1234 STABT123.
 QByteArray QuintelValuesTableName(qint64 index);

@@ -10,33 +10,28 @@ namespace {
 
 using F = TTerminwerteFunc;
 
+using namespace ConfigBin;
+
+QVector<int32_t> setTimes(const F& f)
+{
+    return QVector<int32_t>(f.Zeitpunkte.begin(), f.Zeitpunkte.begin() + f.TimeCount());
+}
+
+// Never more than the six entries, whatever a file holds.
+void takeTimes(F& f, const ParamVariant& v)
+{
+    const QVector<int32_t> times = paramtable::intArrayIn(v);
+    for (qsizetype i = 0; i < times.size() && i < qsizetype(f.Zeitpunkte.size()); ++i)
+        f.Zeitpunkte[size_t(i)] = times[i];
+}
+
+// clang-format off
 const TParamSpec<F> TerminwerteParams[] = {
-    {.Nr = 2,
-     .Tag = ConfigBin::TagUInt16,
-     .Field = &F::VirtKlemme_1,
-     .Label = 5794,
-     .Lines = VirtualLinesWithNone,
-     .Control = "CmbBoxTerminwerteVirtKlemme1"},
-    {.Nr = 3,
-     .Tag = ConfigBin::TagUInt16,
-     .Out = [](const F& f) { return ParamVariant::fromInt32(f.TimeCount()); },
-     .WriteOnly = true},
-    {.Nr = 4,
-     .Tag = ConfigBin::TagArrayUInt32,
-     .Out =
-         [](const F& f) {
-             return paramtable::intArrayOut(
-                 ConfigBin::TagArrayUInt32,
-                 QVector<int32_t>(f.Zeitpunkte.begin(), f.Zeitpunkte.begin() + f.TimeCount()));
-         },
-     // Never more than the six entries, whatever a file holds.
-     .In =
-         [](F& f, const ParamVariant& v) {
-             const QVector<int32_t> times = paramtable::intArrayIn(v);
-             for (qsizetype i = 0; i < times.size() && i < qsizetype(f.Zeitpunkte.size()); ++i)
-                 f.Zeitpunkte[size_t(i)] = times[i];
-         }},
+    {.Nr = 2, .Tag = TagUInt16,      .Field = &F::VirtKlemme_1, .Label = 5794, .Lines = VirtualLinesWithNone, .Control = "CmbBoxTerminwerteVirtKlemme1"},
+    {.Nr = 3, .Tag = TagUInt16,      .Out = [](const F& f) { return ParamVariant::fromInt32(f.TimeCount()); }, .WriteOnly = true},
+    {.Nr = 4, .Tag = TagArrayUInt32, .Out = [](const F& f) { return paramtable::intArrayOut(TagArrayUInt32, setTimes(f)); }, .In = takeTimes},
 };
+// clang-format on
 
 } // namespace
 
@@ -68,10 +63,9 @@ int TTerminwerteFunc::TimeCount() const
     return n;
 }
 
-void TTerminwerteFunc::Clone()
+void TTerminwerteFunc::CloneMore(TTerminwerteFunc& c) const
 {
-    if (auto* c = CloneByParamTable<TFuncObj>(*this, TerminwerteParams))
-        c->Zeitpunkte = Zeitpunkte;
+    c.Zeitpunkte = Zeitpunkte;
 }
 
 TParamTable<TTerminwerteFunc> TTerminwerteFunc::Params()

@@ -22,7 +22,7 @@ public:
     TZeitpunkte Zeitpunkte = {TerminwerteBlank, TerminwerteBlank, TerminwerteBlank,
                               TerminwerteBlank, TerminwerteBlank, TerminwerteBlank};
 
-    void Clone() override;
+    void CloneMore(TTerminwerteFunc& c) const;
     void SetInterfaceInfo() override;
     // The times up to the first blank one; reading takes all six
     // attributes, each defaulting to what the block holds.
