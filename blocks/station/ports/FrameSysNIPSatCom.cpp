@@ -260,8 +260,7 @@ TFrameSysNIPSatCom::TFrameSysNIPSatCom(QWidget* owner) : TFuncFrame(owner)
     CmbBoxSysNIPSatAktivSatComNr->setEnabled(!Subtype02801Flag &&
                                              (satNames.size() < 2 || TrimBytes(satNames[1]).isEmpty()));
 
-    connect(SpinEditSysNIPSatIndexNr, &QSpinBox::valueChanged, this, [this] {
-        PageAnyParameterChange(SpinEditSysNIPSatIndexNr);
+    ConnectRule(SpinEditSysNIPSatIndexNr, &QSpinBox::valueChanged, [this] {
         IPListIndexRule(SpinEditSysNIPSatIndexNr, IndexNrOld2, OwnIndexNr, IPTransmissionIndexNrs, 8);
     });
     connect(PageControlSysKomQivon, &QTabWidget::currentChanged, this, [this](int tab) {
