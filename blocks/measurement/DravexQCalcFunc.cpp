@@ -6,7 +6,6 @@
 #include "common/StrUtils.h"
 #include "config/FuncTypes.h"
 #include "config/ParamTable.h"
-#include "config/TemplateFunc.h"
 
 namespace {
 

@@ -36,7 +36,6 @@ TFrameDravexQCalc::TFrameDravexQCalc(QWidget* owner) : TFuncFrame(owner)
     Table = new TTableGrid(g, "StrGridDravexQCalcWkATab", TTablePage::DravexQCalc, QRect(290, 20, 270, 260),
                            128, 121, QPoint(565, 20), QPoint(565, 50));
     InitBlockPage(this, g);
-    InitTableImportDir(TTablePage::DravexQCalc);
     FillVirtualList(pegel, false);
     FillVirtualList(flowV, true);
     FillVirtualList(q, true);

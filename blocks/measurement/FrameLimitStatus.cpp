@@ -9,7 +9,6 @@
 #include "common/StrUtils.h"
 #include "common/Win1252.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>

@@ -28,7 +28,6 @@ TFrameLinTab::TFrameLinTab(QWidget* owner) : TFuncFrame(owner)
     auto* loadXml = MakeControl<QPushButton>(g, "ButLinTabLoadQuintel2XML", 366, 122, 150, 25);
     loadXml->setText("Quintel2  (.XML)");
     InitBlockPage(this, g);
-    InitTableImportDir(TTablePage::LinTab);
     Table->SetHeaders(FromAnsi(LinTabHeader(0)), FromAnsi(LinTabHeader(1)));
     connect(load, &QPushButton::clicked, Table, &TTableGrid::ImportText);
     connect(loadXml, &QPushButton::clicked, Table, &TTableGrid::ImportXml);

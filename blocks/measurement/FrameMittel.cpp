@@ -37,11 +37,11 @@ void TMittelungFunc::ShowMore(TFuncFrame& page)
 {
     auto& f = static_cast<TFrameMittel&>(page);
     f.Filling = true;
-    f.Rows.Show(Settings());
+    f.Rows.Show(*this);
     f.Filling = false;
 }
 
 void TMittelungFunc::TakeMore(TFuncFrame& page)
 {
-    static_cast<TFrameMittel&>(page).Rows.Take(Settings());
+    static_cast<TFrameMittel&>(page).Rows.Take(*this);
 }

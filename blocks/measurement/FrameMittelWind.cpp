@@ -38,8 +38,7 @@ TFrameMittelWind::TFrameMittelWind(QWidget* owner) : TFuncFrame(owner)
     MakeLangLabel(g, "LblMeanWindIntervall", 10, 97, 130, 5803, "Mean interval");
     CmbBoxMeanWindIntervall = MakeListBox(g, "CmbBoxMeanWindIntervall", col[0], 95, 90);
     MakeLangLabel(g, "LblMeanWindGutWerte", 10, 122, 260, 5804, "Number min. 'good' values");
-    SpinEditMeanWindAnzGutWerte = MakeSpinEdit(g, "SpinEditMeanWindAnzGutWerte", col[1], 120, 1, 17280);
-    SpinEditMeanWindAnzGutWerte->resize(70, 22);
+    SpinEditMeanWindAnzGutWerte = MakeSpinBox(g, "SpinEditMeanWindAnzGutWerte", col[1], 120, 1, 17280, 1);
     // Its own width: the table is narrower than the station group box.
     const int w = width();
     InitBlockPage(this, g);

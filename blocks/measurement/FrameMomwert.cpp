@@ -4,7 +4,6 @@
 #include "blocks/measurement/OutMomwertFunc.h"
 #include "blocks/measurement/SensorPage.h"
 #include "common/ControlUtils.h"
-#include "common/NumUtils.h"
 #include "common/ProgramState.h"
 #include "common/Win1252.h"
 #include "config/FuncTree.h"

@@ -70,7 +70,7 @@ void TSummeFunc::ShowMore(TFuncFrame& page)
 {
     auto& f = static_cast<TFrameSumme&>(page);
     f.Filling = true;
-    f.Rows.Show(Settings());
+    f.Rows.Show(*this);
     f.Filling = false;
     // Each box runs its rule as it is set, as a click would.
     ShowFlag(f.ChkBoxSummeUhrzeitIntervallMitte, UhrzeitIntervallMitte);
@@ -81,7 +81,7 @@ void TSummeFunc::ShowMore(TFuncFrame& page)
 void TSummeFunc::TakeMore(TFuncFrame& page)
 {
     auto& f = static_cast<TFrameSumme&>(page);
-    f.Rows.Take(Settings());
+    f.Rows.Take(*this);
     UhrzeitIntervallMitte = ShownFlag(f.ChkBoxSummeUhrzeitIntervallMitte, UhrzeitIntervallMitte);
     DatumIntervallEnde = ShownFlag(f.ChkBoxSummeDatumIntervallEnde, DatumIntervallEnde);
 }

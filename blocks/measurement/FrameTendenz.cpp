@@ -58,7 +58,6 @@ void TFrameTendenz::SpinEditTendenzAnzTotalChange()
 void TTendenzFunc::ShowMore(TFuncFrame& page)
 {
     auto& f = static_cast<TFrameTendenz&>(page);
-    ShowSpinValue(f.SpinEditTendenzAnzTotal, AnzTotal);
     f.SpinEditTendenzAnzTotalChange();
     ShowSpinValue(f.SpinEditTendenzAnzBasic, AnzBasic);
     ShowSpinValue(f.SpinEditTendenzAnzCompare, AnzCompare);
@@ -68,7 +67,6 @@ void TTendenzFunc::ShowMore(TFuncFrame& page)
 void TTendenzFunc::TakeMore(TFuncFrame& page)
 {
     auto& f = static_cast<TFrameTendenz&>(page);
-    AnzTotal = ShownSpinValue(f.SpinEditTendenzAnzTotal, AnzTotal);
     // The widths stay below the total, also those read from a file.
     for (auto [box, width] : {std::pair{f.SpinEditTendenzAnzBasic, &AnzBasic},
                               std::pair{f.SpinEditTendenzAnzCompare, &AnzCompare}}) {

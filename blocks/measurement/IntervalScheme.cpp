@@ -206,7 +206,7 @@ void TMeanRows::Show(const TMeanSettings& m) const
     ShowOffset(Offset, m.IntervallOffset);
 }
 
-void TMeanRows::Take(const TMeanSettings& m) const
+void TMeanRows::Take(TMeanSettings& m) const
 {
     TakeIntervalAndValidValues(Interval, AnzGutWerte, m.Intervall, m.AnzGutWerte);
     m.IntervallOffset = TakeOffset(Offset, m.IntervallOffset);

@@ -59,13 +59,19 @@ QByteArray VirtualSensorText(int32_t n);
 void ShowVirtualSensor(QWidget* page, const char* list, int32_t n);
 int32_t ShownVirtualSensor(const QWidget* page, const char* list, int32_t keep);
 
-// The settings the mean and the total share, by reference into the block.
+// The settings the mean and the total share.
 struct TMeanSettings
 {
-    int32_t& Intervall;
-    int32_t& AnzGutWerte;
-    int32_t& IntervallOffset;
-    int32_t& UhrzeitIntervallMitte;
+    int32_t Intervall = 3600; // seconds
+    int32_t AnzGutWerte = 1;
+    int32_t IntervallOffset = 0; // seconds
+    int32_t UhrzeitIntervallMitte = 0;
+
+    // The interval handed down to the storing block.
+    int32_t StoreInterval(int32_t storeInterval) const
+    {
+        return MeanStoreInterval(storeInterval, Intervall, IntervallOffset > 0 || UhrzeitIntervallMitte == 1);
+    }
 };
 
 // ---- page part ----
@@ -127,7 +133,7 @@ struct TMeanRows
     // The bubbler logger's floor, then the offset kept below the interval.
     void IntervalRule() const;
     void Show(const TMeanSettings& m) const;
-    void Take(const TMeanSettings& m) const;
+    void Take(TMeanSettings& m) const;
     // changed runs on a change of the interval or the offset.
     void OnChange(QObject* page, const std::function<void()>& changed) const;
 };

@@ -37,8 +37,7 @@ TParamTable<TMittelungFunc> TMittelungFunc::Params()
 
 void TMittelungFunc::PassPrintContext(TPrintContext& pc) const
 {
-    pc.StoreInterval =
-        MeanStoreInterval(pc.StoreInterval, Intervall, IntervallOffset > 0 || UhrzeitIntervallMitte == 1);
+    pc.StoreInterval = StoreInterval(pc.StoreInterval);
 }
 
 void TMittelungFunc::SetCaption()

@@ -7,17 +7,12 @@
 
 extern const TFrameClassInfo FrameMittelClass;
 
-class TMittelungFunc : public TTableBlock<TMittelungFunc>
+class TMittelungFunc : public TTableBlock<TMittelungFunc>, public TMeanSettings
 {
 public:
     TMittelungFunc();
     static TParamTable<TMittelungFunc> Params();
     static constexpr bool HasTemplate = true;
-
-    int32_t Intervall = 3600; // seconds
-    int32_t AnzGutWerte = 1;
-    int32_t IntervallOffset = 0; // seconds
-    int32_t UhrzeitIntervallMitte = 0;
 
     // The interval list, the valid values and the offset picker.
     void ShowMore(TFuncFrame& page);
@@ -26,6 +21,4 @@ public:
     void PassPrintContext(TPrintContext& pc) const override;
     // "Mean  [01:00:00]".
     void SetCaption();
-
-    TMeanSettings Settings() { return {Intervall, AnzGutWerte, IntervallOffset, UhrzeitIntervallMitte}; }
 };

@@ -67,8 +67,7 @@ void TSummeFunc::PrintMore(QByteArray& s)
 
 void TSummeFunc::PassPrintContext(TPrintContext& pc) const
 {
-    pc.StoreInterval =
-        MeanStoreInterval(pc.StoreInterval, Intervall, IntervallOffset > 0 || UhrzeitIntervallMitte == 1);
+    pc.StoreInterval = StoreInterval(pc.StoreInterval);
 }
 
 void TSummeFunc::SetInterfaceInfo()

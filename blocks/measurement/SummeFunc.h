@@ -11,17 +11,13 @@
 
 extern const TFrameClassInfo FrameSummeClass;
 
-class TSummeFunc : public TTableBlock<TSummeFunc>
+class TSummeFunc : public TTableBlock<TSummeFunc>, public TMeanSettings
 {
 public:
     TSummeFunc();
     static TParamTable<TSummeFunc> Params();
     static constexpr bool HasTemplate = true;
 
-    int32_t Intervall = 3600; // seconds
-    int32_t AnzGutWerte = 1;
-    int32_t IntervallOffset = 0; // seconds
-    int32_t UhrzeitIntervallMitte = 0;
     int32_t DatumIntervallEnde = 0; // 24-hour interval only
     int32_t AusgabeAktuelleSumme = 0;
     int32_t VirtKlemmeNrSumme = 0; // Korvo only; 0 none
@@ -43,6 +39,4 @@ public:
     static QByteArray DatumIntervallEndeCaption();
     // The caption once the page was left.
     QByteArray Caption() const;
-
-    TMeanSettings Settings() { return {Intervall, AnzGutWerte, IntervallOffset, UhrzeitIntervallMitte}; }
 };

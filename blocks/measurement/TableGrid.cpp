@@ -8,12 +8,6 @@
 #include <QHeaderView>
 #include <QPushButton>
 
-void InitTableImportDir(TTablePage page)
-{
-    if (TableImportDir(page).isEmpty())
-        TableImportDir(page) = PageImExportFolder();
-}
-
 TStringGrid::TStringGrid(QWidget* parent) : QTableWidget(TableRows, 2, parent)
 {
     verticalHeader()->setDefaultSectionSize(16);
@@ -42,6 +36,8 @@ TTableGrid::TTableGrid(QWidget* parent, const char* gridName, TTablePage page, Q
                        int outWidth, QPoint plusAt, QPoint minusAt)
     : QObject(parent), page_(page)
 {
+    if (TableImportDir(page).isEmpty())
+        TableImportDir(page) = PageImExportFolder();
     Grid = MakeControl<TStringGrid>(parent, gridName, gridRect.x(), gridRect.y(), gridRect.width(),
                                     gridRect.height());
     Grid->setColumnWidth(0, inWidth);

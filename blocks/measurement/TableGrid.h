@@ -10,9 +10,6 @@
 
 class QPushButton;
 
-// A new page's import folder starts at the main window's import/export folder.
-void InitTableImportDir(TTablePage page);
-
 // A string grid: rows 1..20 of the table are the widget's rows 0..19.
 class TStringGrid : public QTableWidget
 {
@@ -28,7 +25,8 @@ class TTableGrid : public QObject
     Q_OBJECT
 public:
     // Builds the grid (named gridName, two columns of the given widths) and
-    // the buttons "ButTabPlus" and "ButTabMinus" below it on parent.
+    // the buttons "ButTabPlus" and "ButTabMinus" below it on parent; the
+    // page's import folder starts at the main window's import/export folder.
     TTableGrid(QWidget* parent, const char* gridName, TTablePage page, QRect gridRect, int inWidth,
                int outWidth, QPoint plusAt, QPoint minusAt);
 

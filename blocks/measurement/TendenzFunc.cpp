@@ -14,7 +14,7 @@ using namespace ConfigBin;
 // clang-format off
 const TParamSpec<F> TendenzParams[] = {
     {.LabelOf = FixedLabel<&TendenzPeriodWidthText>, .PrintAt = 1},
-    {.Nr = 2, .Tag = TagUInt16, .Field = &F::AnzTotal,        .LabelOf = FixedLabel<&TendenzAnzTotalText>,   .Level = 3, .PrintAt = 2},
+    {.Nr = 2, .Tag = TagUInt16, .Field = &F::AnzTotal,        .LabelOf = FixedLabel<&TendenzAnzTotalText>,   .Level = 3, .PrintAt = 2, .Control = "SpinEditTendenzAnzTotal"},
     {.Nr = 3, .Tag = TagUInt16, .Field = &F::AnzBasic,        .LabelOf = FixedLabel<&TendenzAnzBasicText>,   .Level = 3, .PrintAt = 4},
     {.Nr = 4, .Tag = TagUInt16, .Field = &F::AnzCompare,      .LabelOf = FixedLabel<&TendenzAnzCompareText>, .Level = 3, .PrintAt = 3},
     {.Nr = 5, .Tag = TagFloat,  .Field = &F::Hysteresis,      .Label = 6155, .Text = DecimalText<&F::Hysteresis>, .PrintAt = 5},

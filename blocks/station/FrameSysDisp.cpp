@@ -104,7 +104,7 @@ TFrameSysDisp::TFrameSysDisp(QWidget* owner) : TFuncFrame(owner)
     connect(GridBeobTexte, &QTableWidget::cellChanged, this, [this](int r, int c) { cellChanged(r, c); });
     for (QCheckBox* c : {ChkBoxHandwert, ChkBoxErweiterterBeob})
         connect(c, &QCheckBox::toggled, this, [this] { ApplyEnablingRules(); });
-    connect(PageControlSysDisp, &QTabWidget::currentChanged, this, [this] { tabChanged(); });
+    connect(PageControlSysDisp, &QTabWidget::currentChanged, this, [this] { PageSetHelpCtx(TabHelpCtx()); });
     PageControlSysDisp->setCurrentWidget(g);
     ConnectPageProtocol();
 }
@@ -255,11 +255,6 @@ void TFrameSysDisp::ApplyEnablingRules()
 int TFrameSysDisp::TabHelpCtx() const
 {
     return PageControlSysDisp->currentWidget() == TabSheetSysDispTexte ? 161 : 160;
-}
-
-void TFrameSysDisp::tabChanged()
-{
-    PageSetHelpCtx(TabHelpCtx());
 }
 
 void TSystemDispFunc::ShowMore(TFuncFrame& page)

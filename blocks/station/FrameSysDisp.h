@@ -58,6 +58,5 @@ private:
     void renumberFrom(int row);
     void setRow(int row, const QByteArray& code, const QByteArray& text);
     void cellChanged(int row, int column);
-    void tabChanged();
     bool filling_ = false;
 };

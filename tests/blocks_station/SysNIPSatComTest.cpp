@@ -312,6 +312,74 @@ TEST_F(SatPage, SatelliteDeviceAndBaudRules)
     EXPECT_EQ(page->SpinEditSysKomQivonChannel->value(), 3);
 }
 
+// Each system lists its own transmitters; a stored one the system does not
+// offer shows as its usual one, and a picked line is that line's transmitter.
+TEST_F(SatPage, EachSatelliteSystemOffersItsTransmitters)
+{
+    add(std::make_unique<TSysNIPSatComFunc>(1, TypSatelliteTransmission));
+    show();
+    const QStringList juv = {"ZAV Juv 1200", "ZAV Juv"};
+    const QStringList international = {"ZAV Juv", "ZAV Juv M3", "Orvanta3 XMTR"};
+    const QStringList dcprs = {"ZAV Juv 1200 Astrevo2", "ZAV Juv G3", "Orvanta3 XMTR"};
+    const QStringList td16 = {"ZAV Juv M3", "Orvanta3 XMTR"};
+    struct Row
+    {
+        int Satellite;
+        int Stored;
+        QStringList Devices;
+        int Line;
+        int Device;
+        QStringList Bauds;
+    };
+    const Row rows[] = {
+        {0, 1, juv, 1, 1, {" 100"}},           {1, 0, juv, 0, 0, {" 100", " 300", "1200"}},
+        {3, 4, juv, 0, 0, {" 100"}},           {2, 0, international, 1, 4, {" 100"}},
+        {2, 5, international, 2, 5, {" 100"}}, {4, 2, dcprs, 0, 2, {" 300", "1200"}},
+        {4, 1, dcprs, 1, 3, {" 300", "1200"}}, {5, 5, td16, 1, 5, {" 100", "1200"}},
+        {5, 0, td16, 0, 4, {" 100"}},
+    };
+    auto items = [](const QComboBox* c) {
+        QStringList l;
+        for (int i = 0; i < c->count(); ++i)
+            l << c->itemText(i);
+        return l;
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.Satellite * 10 + r.Stored);
+        page->QivonDeviceIndex = r.Stored;
+        page->CmbBoxSysKomQivonSatellit->setCurrentIndex(r.Satellite);
+        page->SatelliteRule();
+        EXPECT_EQ(items(page->CmbBoxSysKomQivonDevice), r.Devices);
+        EXPECT_EQ(page->CmbBoxSysKomQivonDevice->currentIndex(), r.Line);
+        EXPECT_EQ(page->QivonDeviceIndex, r.Device);
+        EXPECT_EQ(items(page->CmbBoxSysKomQivonBaudrate), r.Bauds);
+    }
+
+    page->CmbBoxSysKomQivonSatellit->setCurrentIndex(2);
+    page->SatelliteRule();
+    page->CmbBoxSysKomQivonDevice->setCurrentIndex(2);
+    page->DeviceRule(true);
+    EXPECT_EQ(page->QivonDeviceIndex, 5);
+    // On METEOSAT TD 16 the Orvanta offers 1200 baud, the M3 does not.
+    page->CmbBoxSysKomQivonSatellit->setCurrentIndex(5);
+    page->SatelliteRule();
+    page->CmbBoxSysKomQivonDevice->setCurrentIndex(0);
+    page->DeviceRule(true);
+    EXPECT_EQ(page->QivonDeviceIndex, 4);
+    EXPECT_EQ(items(page->CmbBoxSysKomQivonBaudrateAlarm), QStringList{" 100"});
+    page->CmbBoxSysKomQivonDevice->setCurrentIndex(1);
+    page->DeviceRule(true);
+    EXPECT_EQ(page->QivonDeviceIndex, 5);
+    EXPECT_EQ(items(page->CmbBoxSysKomQivonBaudrateAlarm), (QStringList{" 100", "1200"}));
+    // GOES with "ZAV Juv" drops 1200 baud.
+    page->CmbBoxSysKomQivonSatellit->setCurrentIndex(1);
+    page->SatelliteRule();
+    page->CmbBoxSysKomQivonDevice->setCurrentIndex(1);
+    page->DeviceRule(true);
+    EXPECT_EQ(page->QivonDeviceIndex, 1);
+    EXPECT_EQ(items(page->CmbBoxSysKomQivonBaudrate), (QStringList{" 100", " 300"}));
+}
+
 TEST_F(SatPage, IndexStepsOverNumbersOtherTransmissionsUse)
 {
     auto* b = add(std::make_unique<TSysNIPSatComFunc>(1, TypSatelliteTransmission));

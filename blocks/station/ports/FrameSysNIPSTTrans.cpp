@@ -136,8 +136,7 @@ TFrameSysNIPSTTrans::TFrameSysNIPSTTrans(QWidget* owner) : TFuncFrame(owner)
     ConnectRule(CmbBoxSysKomSTTTCtrlMode, &QComboBox::activated, [this] { TimingRule(); });
     ConnectRule(ChkBoxSysKomSTTBlockACK, &QCheckBox::clicked, [this] { AcknowledgeRule(); });
     connect(PageControlSysKomSTT, &QTabWidget::currentChanged, this, [this] { PageRule(); });
-    connect(SpinEditSysNIPSTTransIndexNr, &QSpinBox::valueChanged, this, [this] {
-        PageAnyParameterChange(SpinEditSysNIPSTTransIndexNr);
+    ConnectRule(SpinEditSysNIPSTTransIndexNr, &QSpinBox::valueChanged, [this] {
         IPListIndexRule(SpinEditSysNIPSTTransIndexNr, IndexNrOld2, OwnIndexNr, IPTransmissionIndexNrs, 8);
     });
     ConnectStoredChannelList(ChkLstBoxSysKomSTTDataChanToSend, all);

@@ -38,6 +38,29 @@ enum : int { DevJuv1200, DevJuv, DevAstrevo2, DevJuvG3, DevJuvM3, DevOrvanta3 };
 
 const QStringList SatelliteItems{"METEOSAT",           "GOES",          "International", "MSG",
                                  "GOES DCPRS CS V2.0", "METEOSAT TD 16"};
+// The transmitters' list names, by their stored number.
+const char* const DeviceNames[] = {"ZAV Juv 1200", "ZAV Juv",    "ZAV Juv 1200 Astrevo2",
+                                   "ZAV Juv G3",   "ZAV Juv M3", "Orvanta3 XMTR"};
+
+// The transmitters a satellite system offers, in list order.
+QList<int> satDevices(int satellite)
+{
+    switch (satellite) {
+    case SatMeteosat:
+    case SatGoes:
+    case SatMSG:
+        return {DevJuv1200, DevJuv};
+    case SatInternational:
+        return {DevJuv, DevJuvM3, DevOrvanta3};
+    case SatGoesDcprs:
+        return {DevAstrevo2, DevJuvG3, DevOrvanta3};
+    case SatTD16:
+        return {DevJuvM3, DevOrvanta3};
+    default:
+        return {};
+    }
+}
+
 // The tree caption's name; transmission lists find satellite entries by it.
 const char* const GroupCaption = " Satellite - METEOSAT / GOES ";
 
@@ -237,8 +260,7 @@ TFrameSysNIPSatCom::TFrameSysNIPSatCom(QWidget* owner) : TFuncFrame(owner)
     CmbBoxSysNIPSatAktivSatComNr->setEnabled(!Subtype02801Flag &&
                                              (satNames.size() < 2 || TrimBytes(satNames[1]).isEmpty()));
 
-    connect(SpinEditSysNIPSatIndexNr, &QSpinBox::valueChanged, this, [this] {
-        PageAnyParameterChange(SpinEditSysNIPSatIndexNr);
+    ConnectRule(SpinEditSysNIPSatIndexNr, &QSpinBox::valueChanged, [this] {
         IPListIndexRule(SpinEditSysNIPSatIndexNr, IndexNrOld2, OwnIndexNr, IPTransmissionIndexNrs, 8);
     });
     connect(PageControlSysKomQivon, &QTabWidget::currentChanged, this, [this](int tab) {
@@ -289,39 +311,19 @@ void TFrameSysNIPSatCom::SatelliteRule()
     const int sat = CmbBoxSysKomQivonSatellit->currentIndex();
     if (sat < 0)
         return;
-    QStringList devices;
-    QStringList bauds{" 100"};
-    int d = 0;
-    switch (sat) {
-    case SatMeteosat:
-    case SatMSG:
-    case SatGoes:
-        devices = {"ZAV Juv 1200", "ZAV Juv"};
-        d = QivonDeviceIndex == DevJuv ? 1 : 0;
-        QivonDeviceIndex = d;
-        if (sat == SatGoes)
-            bauds = {" 100", " 300", "1200"};
-        break;
-    case SatInternational:
-        devices = {"ZAV Juv", "ZAV Juv M3", "Orvanta3 XMTR"};
-        d = QivonDeviceIndex == DevJuv ? 0 : QivonDeviceIndex == DevOrvanta3 ? 2 : 1;
-        QivonDeviceIndex = d == 0 ? DevJuv : d == 1 ? DevJuvM3 : DevOrvanta3;
-        break;
-    case SatGoesDcprs:
-        devices = {"ZAV Juv 1200 Astrevo2", "ZAV Juv G3", "Orvanta3 XMTR"};
-        d = QivonDeviceIndex == DevAstrevo2 ? 0 : QivonDeviceIndex == DevOrvanta3 ? 2 : 1;
-        QivonDeviceIndex = d == 2 ? DevOrvanta3 : d + 2;
-        bauds = {" 300", "1200"};
-        break;
-    default: // METEOSAT TD 16
-        devices = {"ZAV Juv M3", "Orvanta3 XMTR"};
-        d = QivonDeviceIndex == DevOrvanta3 ? 1 : 0;
-        QivonDeviceIndex = d == 1 ? DevOrvanta3 : DevJuvM3;
-        if (d == 1)
-            bauds = {" 100", "1200"};
-        break;
-    }
-    setItems(CmbBoxSysKomQivonDevice, devices);
+    const QList<int> devices = satDevices(sat);
+    int d = int(devices.indexOf(QivonDeviceIndex));
+    if (d < 0)
+        d = sat == SatInternational || sat == SatGoesDcprs ? 1 : 0;
+    QivonDeviceIndex = devices[d];
+    QStringList names;
+    for (int device : devices)
+        names << DeviceNames[device];
+    const QStringList bauds = sat == SatGoes             ? QStringList{" 100", " 300", "1200"}
+                              : sat == SatGoesDcprs      ? QStringList{" 300", "1200"}
+                              : sat == SatTD16 && d == 1 ? QStringList{" 100", "1200"}
+                                                         : QStringList{" 100"};
+    setItems(CmbBoxSysKomQivonDevice, names);
     CmbBoxSysKomQivonDevice->setCurrentIndex(d);
     setItems(CmbBoxSysKomQivonBaudrate, bauds);
     setItems(CmbBoxSysKomQivonBaudrateAlarm, bauds);
@@ -344,30 +346,12 @@ void TFrameSysNIPSatCom::DeviceRule(bool byUser)
     const int sat = CmbBoxSysKomQivonSatellit->currentIndex();
     const int d = CmbBoxSysKomQivonDevice->currentIndex();
     if (byUser && d >= 0) {
-        switch (sat) {
-        case SatMeteosat:
-        case SatGoes:
-        case SatMSG:
-            QivonDeviceIndex = d;
-            if (sat == SatGoes) {
-                setBaudItems(d == 0 ? QStringList{" 100", " 300", "1200"} : QStringList{" 100", " 300"}, -1);
-            }
-            break;
-        case SatInternational:
-            QivonDeviceIndex = d == 0 ? DevJuv : d == 1 ? DevJuvM3 : DevOrvanta3;
-            break;
-        case SatGoesDcprs:
-            QivonDeviceIndex = d == 2 ? DevOrvanta3 : d + 2;
-            break;
-        case SatTD16: {
-            QivonDeviceIndex = d + 4;
+        QivonDeviceIndex = satDevices(sat).value(d, QivonDeviceIndex);
+        if (sat == SatGoes)
+            setBaudItems(d == 0 ? QStringList{" 100", " 300", "1200"} : QStringList{" 100", " 300"}, -1);
+        else if (sat == SatTD16)
             setBaudItems(QivonDeviceIndex == DevOrvanta3 ? QStringList{" 100", "1200"} : QStringList{" 100"},
                          0);
-            break;
-        }
-        default:
-            break;
-        }
         OptionLayoutRule();
     }
     IntervalRule();

@@ -194,10 +194,13 @@ TFrameSysNIPSpsTrans::TFrameSysNIPSpsTrans(QWidget* owner) : TFuncFrame(owner)
     connect(up, &QPushButton::clicked, this, [this] { MoveSelectedChannel(-1); });
     connect(down, &QPushButton::clicked, this, [this] { MoveSelectedChannel(1); });
     connect(ChkBoxSPSTimeSync, &QCheckBox::toggled, this, [this] { ChkBoxSPSTimeSyncClick(); });
-    connect(EditIPAdr, &QLineEdit::editingFinished, this, [this] { EditIPAdrExit(); });
+    connect(EditIPAdr, &QLineEdit::editingFinished, this, [this] {
+        QByteArray adr;
+        NormalizeIPAdrEdit(EditIPAdr, adr, false);
+    });
     connect(ButPlus, &QPushButton::clicked, this, [this] { ButPlusClick(); });
     connect(PageControlSysSpsTrans, &QTabWidget::currentChanged, this,
-            [this] { PageControlSysSpsTransChange(); });
+            [this] { PageSetHelpCtx(TabHelpCtx()); });
 }
 
 // ---- terminal rows ----
@@ -308,16 +311,6 @@ void TFrameSysNIPSpsTrans::RemoveEmptyVKlemmeRows()
 
 // ---- channel and cycle lists ----
 
-void TFrameSysNIPSpsTrans::FillSpsChannelList(const QByteArray& stored)
-{
-    FillOrderedChannelList(ChkLstBoxDataChanToSend, stored);
-}
-
-QByteArray TFrameSysNIPSpsTrans::CheckedChannels() const
-{
-    return CheckedChannelNumbers(ChkLstBoxDataChanToSend);
-}
-
 int32_t TFrameSysNIPSpsTrans::SpsFillCycleList(int32_t seconds)
 {
     const int i = SpsCycleIndex(seconds);
@@ -344,12 +337,6 @@ void TFrameSysNIPSpsTrans::ChkBoxSPSTimeSyncClick()
     SetEnabled({LblSPSTimeSyncAdr, SpinEditSPSTimeSyncAdr}, ChkBoxSPSTimeSync->isChecked());
 }
 
-void TFrameSysNIPSpsTrans::EditIPAdrExit()
-{
-    QByteArray adr;
-    NormalizeIPAdrEdit(EditIPAdr, adr, false);
-}
-
 int TFrameSysNIPSpsTrans::TabHelpCtx() const
 {
     const QWidget* t = PageControlSysSpsTrans->currentWidget();
@@ -358,11 +345,6 @@ int TFrameSysNIPSpsTrans::TabHelpCtx() const
     if (t == TabSheetNIPSpsAdr || t == TabSheetNIPSpsAdr2)
         return 256;
     return 254;
-}
-
-void TFrameSysNIPSpsTrans::PageControlSysSpsTransChange()
-{
-    PageSetHelpCtx(TabHelpCtx());
 }
 
 // ---- the block's page side ----
@@ -392,7 +374,7 @@ void TSysNIPSpsTransFunc::ShowMore(TFuncFrame& page)
 
     DataCycle = f->SpsFillCycleList(DataCycle);
     ShowTimeOfDay(f->DTPickerDataCycleOffset, DataCycleOffset);
-    f->FillSpsChannelList(DataChanToSend);
+    FillOrderedChannelList(f->ChkLstBoxDataChanToSend, DataChanToSend);
 
     f->ClearVKlemmeRows();
     SelectListItem(f->VKlNoRows[0], VKlemmeNrX.value(0));
@@ -413,13 +395,13 @@ void TSysNIPSpsTransFunc::TakeMore(TFuncFrame& page)
 
     DataCycle = SysKomCycleTable[size_t(std::max(0, f->CmbBoxDataCycle->currentIndex()))].Value;
     DataCycleOffset = ShownTimeOfDay(f->DTPickerDataCycleOffset, DataCycleOffset);
-    DataChanToSend = f->CheckedChannels();
+    DataChanToSend = CheckedChannelNumbers(f->ChkLstBoxDataChanToSend);
 
     LoggerID = takeId(f->EditLoggerID);
     SPSID = takeId(f->EditSPSID);
 
     DataCycle = f->SpsFillCycleList(DataCycle);
-    f->FillSpsChannelList(DataChanToSend);
+    FillOrderedChannelList(f->ChkLstBoxDataChanToSend, DataChanToSend);
 
     VKlemmeNrX.fill(0);
     SpsAdrX.fill(0);

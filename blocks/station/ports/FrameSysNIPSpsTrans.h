@@ -66,10 +66,6 @@ public:
     // Back to the first row alone, empty.
     void ClearVKlemmeRows();
 
-    // The channel list from the stored ids and the tree shown.
-    void FillSpsChannelList(const QByteArray& stored);
-    // The channel ids checked, in list order.
-    QByteArray CheckedChannels() const;
     // The cycle list with the stored value selected; returns the value shown.
     int32_t SpsFillCycleList(int32_t seconds);
 
@@ -77,8 +73,6 @@ public:
     // Moves the selected channel one place (-1 up, +1 down).
     void MoveSelectedChannel(int step);
     void ChkBoxSPSTimeSyncClick();
-    void EditIPAdrExit();
-    void PageControlSysSpsTransChange();
     // The help context of the tab shown.
     int TabHelpCtx() const;
 

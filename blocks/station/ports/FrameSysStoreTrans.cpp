@@ -105,8 +105,10 @@ TFrameSysStoreTrans::TFrameSysStoreTrans(QWidget* owner) : TFuncFrame(owner)
 
     // The main window connects the page protocol when it shows the page.
     connect(EditSTName, &QLineEdit::editingFinished, this, [this] { PageGrpBoxExit(EditSTName); });
-    connect(SpinEditSTIndexNr, &QSpinBox::valueChanged, this,
-            [this] { SpinEditSTIndexNrChange(SpinEditSTIndexNr); });
+    connect(SpinEditSTIndexNr, &QSpinBox::valueChanged, this, [this] {
+        IPListIndexRule(SpinEditSTIndexNr, IndexNrOld2, Block ? Block->IndexNrOld : 0, IPTransmissionIndexNrs,
+                        8);
+    });
     connect(CmbBoxDataFormat, &QComboBox::activated, this,
             [this] { CmbBoxDataFormatChange(CmbBoxDataFormat); });
     connect(ButDataChanToSendAll, &QPushButton::clicked, this, [this] { ButDataChanToSendAllClick(); });
@@ -121,18 +123,13 @@ TFrameSysStoreTrans::TFrameSysStoreTrans(QWidget* owner) : TFuncFrame(owner)
         if (shownTab_ == TabSheetSTDataCustom)
             TabSheetSTDataCustomExit();
         shownTab_ = PageControlSysStoreTrans->currentWidget();
-        PageControlSysStoreTransChange();
+        PageSetHelpCtx(HelpCtxStoreTrans);
     });
 }
 
 void TFrameSysStoreTrans::setTabVisible(QWidget* tab, bool visible)
 {
     PageControlSysStoreTrans->setTabVisible(PageControlSysStoreTrans->indexOf(tab), visible);
-}
-
-void TFrameSysStoreTrans::SpinEditSTIndexNrChange(QObject*)
-{
-    IPListIndexRule(SpinEditSTIndexNr, IndexNrOld2, Block ? Block->IndexNrOld : 0, IPTransmissionIndexNrs, 8);
 }
 
 void TFrameSysStoreTrans::CmbBoxDataFormatChange(QObject* sender)
@@ -172,11 +169,6 @@ void TFrameSysStoreTrans::TabSheetSTDataCustomExit()
     // Leaving with empty code is allowed, with a warning.
     if (CmbBoxDataFormat->currentIndex() == IPTFormatCustom && MemoSTDataCustom->toPlainText().isEmpty())
         MessageDlgLang("Custom-built code is empty!", mtWarning, mbOK, 0);
-}
-
-void TFrameSysStoreTrans::PageControlSysStoreTransChange()
-{
-    PageSetHelpCtx(HelpCtxStoreTrans);
 }
 
 // ---- the storage transmission block on this page ----

@@ -51,12 +51,10 @@ public:
     QPlainTextEdit* MemoSTDataCustom = nullptr;
 
     // Handlers; sender nullptr: called while the block fills the page.
-    void SpinEditSTIndexNrChange(QObject* sender);
     void CmbBoxDataFormatChange(QObject* sender);
     void ButDataChanToSendAllClick();
     void ButDataCustomLoadClick();
     void TabSheetSTDataCustomExit();
-    void PageControlSysStoreTransChange();
 
 private:
     void setTabVisible(QWidget* tab, bool visible);

@@ -3,15 +3,12 @@
 #include "common/ControlUtils.h"
 #include "common/StrUtils.h"
 #include "common/Win1252.h"
-#include "config/FuncFrame.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <QTabWidget>
 #include <algorithm>
 
 namespace {
