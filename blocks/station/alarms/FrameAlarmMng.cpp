@@ -21,7 +21,6 @@
 #include "config/StationServices.h"
 
 #include <QComboBox>
-#include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QGroupBox>
 #include <QKeyEvent>

@@ -139,25 +139,20 @@ void TFrameSysIPExternDev::CmbBoxProtocolTypChange()
 
 void TFrameSysIPExternDev::ChkBoxHTTPBasicAuthenticationClick()
 {
-    const bool on = ChkBoxHTTPBasicAuthentication->isChecked();
-    for (QWidget* w : {static_cast<QWidget*>(LblHTTPUsername), static_cast<QWidget*>(EditHTTPUsername),
-                       static_cast<QWidget*>(LblHTTPPassword), static_cast<QWidget*>(EditHTTPPassword)})
-        w->setEnabled(on);
+    SetEnabled({LblHTTPUsername, EditHTTPUsername, LblHTTPPassword, EditHTTPPassword},
+               ChkBoxHTTPBasicAuthentication->isChecked());
 }
 
 void TFrameSysIPExternDev::CmbBoxCtrlKlemmeChange()
 {
-    const bool on = CmbBoxCtrlKlemme->currentIndex() > 0;
-    LblCtrlLagTime->setEnabled(on);
-    SpinEditCtrlLagTime->setEnabled(on);
+    SetEnabled({LblCtrlLagTime, SpinEditCtrlLagTime}, CmbBoxCtrlKlemme->currentIndex() > 0);
 }
 
 void TFrameSysIPExternDev::CmbBoxDeviceTypeChange(QObject* sender)
 {
     const int kind = CmbBoxDeviceType->currentIndex();
     const bool picture = kind == ExternDevDLink || kind == ExternDevCamera || kind == ExternDevMobotix;
-    LblDataformat->setEnabled(picture);
-    CmbBoxDataformat->setEnabled(picture);
+    SetEnabled({LblDataformat, CmbBoxDataformat}, picture);
     // Only a change of the device fixes the format; showing keeps what is stored.
     if (!picture && sender)
         CmbBoxDataformat->setCurrentIndex(kind == ExternDevHikvision ? 1 : 0);

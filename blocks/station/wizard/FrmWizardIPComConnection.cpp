@@ -2,6 +2,8 @@
 // inserts the device and the connection and sets up the interface.
 #include "blocks/station/ip/IPLister.h"
 #include "blocks/station/ip/SystemIPCFunc.h"
+#include "blocks/station/ip/SystemIPDFunc.h"
+#include "blocks/station/ip/SystemIPIFunc.h"
 #include "blocks/station/shared/SysKomSideFileEdits.h"
 #include "blocks/station/wizard/FrmWizardIPCom.h"
 #include "blocks/station/wizard/WizardIPComTree.h"
@@ -11,6 +13,7 @@
 #include "common/ProgramState.h"
 #include "common/StrUtils.h"
 #include "common/Win1252.h"
+#include "config/FuncFrame.h"
 #include "config/FuncTree.h"
 #include "config/FuncTypes.h"
 #include "config/StationServices.h"
@@ -22,9 +25,6 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
-
-#include "blocks/station/ip/SystemIPDFunc.h"
-#include "blocks/station/ip/SystemIPIFunc.h"
 
 namespace {
 
@@ -212,8 +212,7 @@ void TFrmWizardIPCom::RunConnectionStep()
                 StepFrom = 20;
         } else {
             TakeName(d.Name, IPDeviceNames, 7117);
-            if (ComboBox2->currentIndex() >= 0)
-                BaudrateIdx = ComboBox2->currentIndex();
+            BaudrateIdx = SelectedListItem(ComboBox2, BaudrateIdx);
         }
         break;
     case 40:

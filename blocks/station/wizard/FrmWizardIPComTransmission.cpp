@@ -225,10 +225,8 @@ void TFrmWizardIPCom::RunTransmissionStep()
             ComboBox1->setFocus();
             LastStep = 152;
         } else {
-            if (ComboBox1->currentIndex() >= 0)
-                t.DataFormat = ComboBox1->currentIndex();
-            if (ComboBox3->currentIndex() >= 0)
-                t.DataCompression = ComboBox3->currentIndex();
+            t.DataFormat = SelectedListItem(ComboBox1, t.DataFormat);
+            t.DataCompression = SelectedListItem(ComboBox3, t.DataCompression);
             t.DataInfodata = CheckBox1->isChecked() ? 1 : 0;
             t.DataXMLStationStatusInfo = CheckBox2->isChecked() ? 1 : 0;
             t.DataXMLStationEvErrors = CheckBox3->isChecked() ? 1 : 0;
