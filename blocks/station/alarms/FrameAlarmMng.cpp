@@ -521,8 +521,7 @@ void TFrameAlarmMng::fillAvailable()
 void TFrameAlarmMng::FillListBoxAlmMngAdressen(int Idx)
 {
     ListBoxAlmMngAdressen->clear();
-    PanelAlmMngAdresse->hide();
-    PanelAlmMngAction->hide();
+    SetShown({PanelAlmMngAdresse, PanelAlmMngAction}, false);
     ShownAdr = -1;
     if (AlarmAdressArray.isEmpty())
         return;

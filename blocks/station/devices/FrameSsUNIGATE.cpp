@@ -21,11 +21,6 @@
 
 namespace {
 
-TFuncFrame* createFrameSsUNIGATE(QWidget* owner)
-{
-    return new TFrameSsUNIGATE(owner);
-}
-
 constexpr int HighestTerminal = 255;
 
 bool isKorvo500()
@@ -49,7 +44,7 @@ const QStringList& dataTypeItems()
 
 } // namespace
 
-const TFrameClassInfo FrameSsUNIGATEClass = {"TFrameSsUNIGATE", &createFrameSsUNIGATE};
+const TFrameClassInfo FrameSsUNIGATEClass = {"TFrameSsUNIGATE", &CreatePage<TFrameSsUNIGATE>};
 
 TFrameSsUNIGATE::TFrameSsUNIGATE(QWidget* owner) : TValueRowsPage(owner)
 {

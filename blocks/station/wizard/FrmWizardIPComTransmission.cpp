@@ -249,8 +249,7 @@ void TFrmWizardIPCom::DataFormatRules()
     else
         CheckBox1->setChecked(false);
     const bool compressible = f >= IPTFormatCustom && f <= IPTFormatZRXP3;
-    LblComboBox3->setEnabled(compressible);
-    ComboBox3->setEnabled(compressible);
+    SetEnabled({LblComboBox3, ComboBox3}, compressible);
     if (!compressible || f == IPTFormatCustom || f == IPTFormatZRXP || f == IPTFormatZRXP3)
         ComboBox3->setCurrentIndex(0);
     for (QCheckBox* c : {CheckBox2, CheckBox3, CheckBox4}) {
