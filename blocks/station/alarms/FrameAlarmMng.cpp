@@ -241,11 +241,6 @@ QByteArray askName(int titleId, int promptId)
     return name.isEmpty() ? ToAnsi(preset) : name;
 }
 
-void paramsChanged()
-{
-    PageMarkParamsChanged(false);
-}
-
 // Replaces every member line equal to oldName (as the byte-string list
 // compares) by newName; an empty newName removes them all (a name may be a
 // member twice).
@@ -987,7 +982,7 @@ void TFrameAlarmMng::ButAlmMngAdressenNeuClick()
     else
         CmbBoxAlmMngAdrComPfadChange(nullptr);
     PageAnyParameterChange(ButAlmMngAdressenNeu);
-    paramsChanged();
+    PageMarkParamsChanged(false);
 }
 
 void TFrameAlarmMng::ListBoxAlmMngAdressenKeyUp(int key)
@@ -1005,7 +1000,7 @@ void TFrameAlarmMng::deleteAddress(int idx)
         return;
     AlarmAdressArray.remove(idx);
     ShownAdr = -1;
-    paramsChanged();
+    PageMarkParamsChanged(false);
     renameMembers(name, QByteArray());
     reportRemoved(AlarmAddressRemoved(idx), name, false);
     FillListBoxAlmMngAdressen(idx);
@@ -1075,7 +1070,7 @@ void TFrameAlarmMng::ListBoxAlmMngAdrGrpMembersDragDrop(QObject* source, int row
         return;
     const QString name = ListBoxAlmMngAdrGrpAvailable->currentItem()->text();
     ListBoxAlmMngAdrGrpMembers->insertItem(std::clamp(row, 0, ListBoxAlmMngAdrGrpMembers->count()), name);
-    paramsChanged();
+    PageMarkParamsChanged(false);
     PageAnyParameterChange(ListBoxAlmMngAdrGrpMembers);
     StoreListBoxAlmMngAdrGruppen();
 }
@@ -1086,7 +1081,7 @@ void TFrameAlarmMng::ListBoxAlmMngAdrGrpMembersKeyUp(int key)
     if (key == Qt::Key_Delete && row >= 0) {
         delete ListBoxAlmMngAdrGrpMembers->takeItem(row);
         ListBoxAlmMngAdrGrpMembers->setCurrentRow(std::min(row, ListBoxAlmMngAdrGrpMembers->count() - 1));
-        paramsChanged();
+        PageMarkParamsChanged(false);
         PageAnyParameterChange(ListBoxAlmMngAdrGrpMembers);
     }
     StoreListBoxAlmMngAdrGruppen();
@@ -1106,7 +1101,7 @@ void TFrameAlarmMng::ButAlmMngAdrGruppeNeuClick()
         }
     AlarmGroupArray.append(
         {.Name = name, .IndexNrGrp = korvo ? freeIndex(AlarmGroupArray, &AlarmGroupRec::IndexNrGrp) : 1});
-    paramsChanged();
+    PageMarkParamsChanged(false);
     FillListBoxAlmMngAdrGruppen(int(AlarmGroupArray.size()) - 1);
 }
 
@@ -1125,7 +1120,7 @@ void TFrameAlarmMng::deleteGroup(int idx)
         return;
     AlarmGroupArray.remove(idx);
     ShownGrp = -1;
-    paramsChanged();
+    PageMarkParamsChanged(false);
     reportRemoved(AlarmGroupRemoved(idx), name, true);
     ListBoxAlmMngAdrGruppen->setCurrentRow(std::min(idx, int(AlarmGroupArray.size()) - 1));
 }
