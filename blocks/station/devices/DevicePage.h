@@ -12,7 +12,6 @@
 class QComboBox;
 class QGroupBox;
 class QPushButton;
-class QScrollArea;
 class QTimer;
 
 // The creator of a page of class P, for its TFrameClassInfo.
