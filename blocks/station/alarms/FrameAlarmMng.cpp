@@ -21,7 +21,6 @@
 #include "config/StationServices.h"
 
 #include <QComboBox>
-#include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -240,11 +239,6 @@ QByteArray askName(int titleId, int promptId)
         return QByteArray();
     const QByteArray name = TrimBytes(ToAnsi(value));
     return name.isEmpty() ? ToAnsi(preset) : name;
-}
-
-void paramsChanged()
-{
-    PageMarkParamsChanged(false);
 }
 
 // Replaces every member line equal to oldName (as the byte-string list
@@ -522,8 +516,7 @@ void TFrameAlarmMng::fillAvailable()
 void TFrameAlarmMng::FillListBoxAlmMngAdressen(int Idx)
 {
     ListBoxAlmMngAdressen->clear();
-    PanelAlmMngAdresse->hide();
-    PanelAlmMngAction->hide();
+    SetShown({PanelAlmMngAdresse, PanelAlmMngAction}, false);
     ShownAdr = -1;
     if (AlarmAdressArray.isEmpty())
         return;
@@ -989,7 +982,7 @@ void TFrameAlarmMng::ButAlmMngAdressenNeuClick()
     else
         CmbBoxAlmMngAdrComPfadChange(nullptr);
     PageAnyParameterChange(ButAlmMngAdressenNeu);
-    paramsChanged();
+    PageMarkParamsChanged(false);
 }
 
 void TFrameAlarmMng::ListBoxAlmMngAdressenKeyUp(int key)
@@ -1007,7 +1000,7 @@ void TFrameAlarmMng::deleteAddress(int idx)
         return;
     AlarmAdressArray.remove(idx);
     ShownAdr = -1;
-    paramsChanged();
+    PageMarkParamsChanged(false);
     renameMembers(name, QByteArray());
     reportRemoved(AlarmAddressRemoved(idx), name, false);
     FillListBoxAlmMngAdressen(idx);
@@ -1077,7 +1070,7 @@ void TFrameAlarmMng::ListBoxAlmMngAdrGrpMembersDragDrop(QObject* source, int row
         return;
     const QString name = ListBoxAlmMngAdrGrpAvailable->currentItem()->text();
     ListBoxAlmMngAdrGrpMembers->insertItem(std::clamp(row, 0, ListBoxAlmMngAdrGrpMembers->count()), name);
-    paramsChanged();
+    PageMarkParamsChanged(false);
     PageAnyParameterChange(ListBoxAlmMngAdrGrpMembers);
     StoreListBoxAlmMngAdrGruppen();
 }
@@ -1088,7 +1081,7 @@ void TFrameAlarmMng::ListBoxAlmMngAdrGrpMembersKeyUp(int key)
     if (key == Qt::Key_Delete && row >= 0) {
         delete ListBoxAlmMngAdrGrpMembers->takeItem(row);
         ListBoxAlmMngAdrGrpMembers->setCurrentRow(std::min(row, ListBoxAlmMngAdrGrpMembers->count() - 1));
-        paramsChanged();
+        PageMarkParamsChanged(false);
         PageAnyParameterChange(ListBoxAlmMngAdrGrpMembers);
     }
     StoreListBoxAlmMngAdrGruppen();
@@ -1108,7 +1101,7 @@ void TFrameAlarmMng::ButAlmMngAdrGruppeNeuClick()
         }
     AlarmGroupArray.append(
         {.Name = name, .IndexNrGrp = korvo ? freeIndex(AlarmGroupArray, &AlarmGroupRec::IndexNrGrp) : 1});
-    paramsChanged();
+    PageMarkParamsChanged(false);
     FillListBoxAlmMngAdrGruppen(int(AlarmGroupArray.size()) - 1);
 }
 
@@ -1127,7 +1120,7 @@ void TFrameAlarmMng::deleteGroup(int idx)
         return;
     AlarmGroupArray.remove(idx);
     ShownGrp = -1;
-    paramsChanged();
+    PageMarkParamsChanged(false);
     reportRemoved(AlarmGroupRemoved(idx), name, true);
     ListBoxAlmMngAdrGruppen->setCurrentRow(std::min(idx, int(AlarmGroupArray.size()) - 1));
 }

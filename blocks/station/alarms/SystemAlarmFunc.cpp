@@ -117,11 +117,9 @@ void printBrixomatAddresses(QByteArray& s)
         case 4: {
             printLine(s, 3, lang(5065), 5052);
             printLine(s, 3, a.Adresse, 6001);
-            QByteArray komArt;
-            if (a.KomArt == 0 || a.KomArt == 1)
-                komArt = komArtTexts[a.KomArt];
-            else if (a.KomArt >= 2 && a.KomArt <= 4)
-                komArt = lang(6008 + a.KomArt - 2);
+            const QByteArray komArt = a.KomArt == 0 || a.KomArt == 1   ? QByteArray(komArtTexts[a.KomArt])
+                                      : a.KomArt >= 2 && a.KomArt <= 4 ? lang(6008 + a.KomArt - 2)
+                                                                       : QByteArray();
             printLine(s, 3, komArt, pathLabel);
             const QByteArray prot = a.ProtTyp == 0   ? QByteArray("Text")
                                     : a.ProtTyp == 1 ? lang(6012)

@@ -172,16 +172,10 @@ void checkDeviceAction(AlarmAdressRec& a, TFindings& f, const QByteArray& about)
 
 QByteArray serverTypeWord(int32_t type)
 {
-    switch (type) {
-    case IPServerFTP:
-        return "FTP";
-    case IPServerSMTP:
-        return "SMTP";
-    case IPServerSocket:
-        return "Socket";
-    default:
-        return QByteArray();
-    }
+    return type == IPServerFTP      ? "FTP"
+           : type == IPServerSMTP   ? "SMTP"
+           : type == IPServerSocket ? "Socket"
+                                    : "";
 }
 
 void checkTransmissionAction(AlarmAdressRec& a, TFindings& f, const QByteArray& about)

@@ -1,31 +1,21 @@
 #include "blocks/station/devices/FrameSsGSMSQRSSI.h"
 
+#include "blocks/station/devices/DevicePage.h"
 #include "blocks/station/ip/IPResolve.h"
 #include "blocks/station/ip/SystemIPDFunc.h"
 #include "blocks/station/shared/IPListPage.h"
 #include "common/ControlUtils.h"
-#include "common/LangText.h"
 #include "common/StrUtils.h"
 #include "common/Win1252.h"
 #include "config/FuncTree.h"
 #include "config/FuncTypes.h"
 #include "config/StationServices.h"
-#include "config/SystemFunc.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QSignalBlocker>
 
-namespace {
-
-TFuncFrame* createFrameSsGSMSQRSSI(QWidget* owner)
-{
-    return new TFrameSsGSMSQRSSI(owner);
-}
-
-} // namespace
-
-const TFrameClassInfo FrameSsGSMSQRSSIClass = {"TFrameSsGSMSQRSSI", &createFrameSsGSMSQRSSI};
+const TFrameClassInfo FrameSsGSMSQRSSIClass = {"TFrameSsGSMSQRSSI", &CreatePage<TFrameSsGSMSQRSSI>};
 
 TFrameSsGSMSQRSSI::TFrameSsGSMSQRSSI(QWidget* owner) : TFuncFrame(owner)
 {
@@ -36,12 +26,7 @@ TFrameSsGSMSQRSSI::TFrameSsGSMSQRSSI(QWidget* owner) : TFuncFrame(owner)
     MakeLangLabel(g, "LblDevice", 10, 27, 150, 6802, "Device");
     CmbBoxDevice = MakeItemCombo(g, "CmbBoxDevice", 165, 25, 250);
 
-    LangTranslateForm(this);
-    if (SystemGroupBox)
-        setGeometry(SystemGroupBox->x(), SystemGroupBox->y(), SystemGroupBox->width(), height());
-    GrpBoxSsGSMSQRSSI->resize(width(), GrpBoxSsGSMSQRSSI->height());
-    if (CurrentFuncObj)
-        GrpBoxSsGSMSQRSSI->setTitle(FromAnsi(" " + CurrentFuncObj->TypText + " "));
+    PlaceDevicePage(this, GrpBoxSsGSMSQRSSI);
 }
 
 // ---- the signal-strength input on this page ----

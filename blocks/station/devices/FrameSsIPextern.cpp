@@ -10,22 +10,15 @@
 #include "common/Win1252.h"
 #include "config/FuncTree.h"
 #include "config/StationServices.h"
-#include "config/SystemFunc.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QSpinBox>
 
 namespace {
-
-TFuncFrame* createFrameSsIPextern(QWidget* owner)
-{
-    return new TFrameSsIPextern(owner);
-}
 
 void fillRow(const TMsSsNrVKlValid& r, const QByteArray& id, int32_t terminal, int32_t validity)
 {
@@ -37,7 +30,7 @@ void fillRow(const TMsSsNrVKlValid& r, const QByteArray& id, int32_t terminal, i
 
 } // namespace
 
-const TFrameClassInfo FrameSsIPexternClass = {"TFrameSsIPextern", &createFrameSsIPextern};
+const TFrameClassInfo FrameSsIPexternClass = {"TFrameSsIPextern", &CreatePage<TFrameSsIPextern>};
 
 TFrameSsIPextern::TFrameSsIPextern(QWidget* owner) : TValueRowsPage(owner)
 {
@@ -67,14 +60,9 @@ TFrameSsIPextern::TFrameSsIPextern(QWidget* owner) : TValueRowsPage(owner)
     SpinEditValidity1->setSingleStep(10);
     MsSsNrVKlValidArray = {{EditExtMsNr1, EditExtSsNr1, CmbBoxVKlValNr1, SpinEditValidity1}};
 
-    LangTranslateForm(this);
+    PlaceDevicePage(this, GrpBoxSsIPextern);
     findChild<QLabel*>("LblExtMsSsNr")
         ->setText(LangText(501) + "  " + LangText(131) + " / " + LangText(5721));
-    if (SystemGroupBox)
-        setGeometry(SystemGroupBox->x(), SystemGroupBox->y(), SystemGroupBox->width(), height());
-    GrpBoxSsIPextern->resize(width(), GrpBoxSsIPextern->height());
-    if (CurrentFuncObj)
-        GrpBoxSsIPextern->setTitle(FromAnsi(" " + CurrentFuncObj->TypText + " "));
 
     // The main window connects the page protocol when it shows the page;
     // the rows added later report their changes themselves.

@@ -1,8 +1,8 @@
 #pragma once
 // The page of the external IP input (blocks/station/devices/SsIPexternFunc.h): the
 // device, protocol and lag time, and the value rows.
+#include "blocks/station/devices/DevicePage.h"
 #include "blocks/station/devices/SsIPexternFunc.h"
-#include "blocks/station/devices/ValueRowsPage.h"
 
 #include <QVector>
 

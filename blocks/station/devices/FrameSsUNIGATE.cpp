@@ -21,11 +21,6 @@
 
 namespace {
 
-TFuncFrame* createFrameSsUNIGATE(QWidget* owner)
-{
-    return new TFrameSsUNIGATE(owner);
-}
-
 constexpr int HighestTerminal = 255;
 
 bool isKorvo500()
@@ -47,14 +42,9 @@ const QStringList& dataTypeItems()
     return items;
 }
 
-void selectIndex(QComboBox* c, int i)
-{
-    c->setCurrentIndex(i >= 0 && i < c->count() ? i : -1);
-}
-
 } // namespace
 
-const TFrameClassInfo FrameSsUNIGATEClass = {"TFrameSsUNIGATE", &createFrameSsUNIGATE};
+const TFrameClassInfo FrameSsUNIGATEClass = {"TFrameSsUNIGATE", &CreatePage<TFrameSsUNIGATE>};
 
 TFrameSsUNIGATE::TFrameSsUNIGATE(QWidget* owner) : TValueRowsPage(owner)
 {
@@ -158,12 +148,12 @@ void TSsUnigateFunc::DispParams()
     if (!f)
         return;
     PageSaveParamsChanged();
-    selectIndex(f->CmbBoxInterface, isKorvo500() ? 0 : InterfaceInstanzNr - 1);
+    SelectListItem(f->CmbBoxInterface, isKorvo500() ? 0 : InterfaceInstanzNr - 1);
     ShowSpinValue(f->SpinEditValNo1, ValueNr1);
-    selectIndex(f->CmbBoxValDataTyp1, ValDataTyp1);
+    SelectListItem(f->CmbBoxValDataTyp1, ValDataTyp1);
     f->SpinEditValNo2->setValue(ValueNrX[0]);
-    selectIndex(f->CmbBoxVKlValNo2, VKlemmeNrX[0]);
-    selectIndex(f->CmbBoxValDataTyp2, ValDataTypX[0]);
+    SelectListItem(f->CmbBoxVKlValNo2, VKlemmeNrX[0]);
+    SelectListItem(f->CmbBoxValDataTyp2, ValDataTypX[0]);
     f->RemoveAddedRows();
     if (f->RowsComplete()) {
         const TValueRowsPage::BusyCursor busy;
@@ -172,8 +162,8 @@ void TSsUnigateFunc::DispParams()
             f->AddUnigateRow();
             const TUnigateRow& row = f->ValVKlArray.last();
             row.SpinEditValNo->setValue(ValueNrX[size_t(i)]);
-            selectIndex(row.CmbBoxVKlValNo, VKlemmeNrX[size_t(i)]);
-            selectIndex(row.CmbBoxValDataTyp, ValDataTypX[size_t(i)]);
+            SelectListItem(row.CmbBoxVKlValNo, VKlemmeNrX[size_t(i)]);
+            SelectListItem(row.CmbBoxValDataTyp, ValDataTypX[size_t(i)]);
         }
         f->ButPlus->setEnabled(f->ValVKlArray.size() < UnigateEntries);
         f->setUpdatesEnabled(true);
@@ -188,11 +178,9 @@ void TSsUnigateFunc::TakeMore(TFuncFrame& page)
     // Until the rows are built the page holds not all entries.
     if (!f.RowsComplete())
         return;
-    if (f.CmbBoxInterface->currentIndex() >= 0)
-        InterfaceInstanzNr = f.CmbBoxInterface->currentIndex() + 1;
+    InterfaceInstanzNr = SelectedListItem(f.CmbBoxInterface, InterfaceInstanzNr - 1) + 1;
     ValueNr1 = ShownSpinValue(f.SpinEditValNo1, ValueNr1);
-    if (f.CmbBoxValDataTyp1->currentIndex() >= 0)
-        ValDataTyp1 = f.CmbBoxValDataTyp1->currentIndex();
+    ValDataTyp1 = SelectedListItem(f.CmbBoxValDataTyp1, ValDataTyp1);
     ClearEntries();
     size_t k = 0;
     for (const TUnigateRow& row : f.ValVKlArray) {

@@ -2,7 +2,7 @@
 // The page of the gateway input (blocks/station/devices/SsUnigateFunc.h): the
 // interface, the first value and a growing list of value rows, each with
 // its virtual terminal and data type.
-#include "blocks/station/devices/ValueRowsPage.h"
+#include "blocks/station/devices/DevicePage.h"
 
 #include <QVector>
 

@@ -1,15 +1,14 @@
 #include "blocks/station/devices/FrameSysIPExternDev.h"
 
+#include "blocks/station/devices/DevicePage.h"
 #include "blocks/station/shared/IPListPage.h"
 #include "blocks/station/shared/IPListRows.h"
 #include "common/ControlUtils.h"
 #include "common/LangText.h"
 #include "common/StrUtils.h"
 #include "common/Win1252.h"
-#include "config/FuncTree.h"
 #include "config/FuncTypes.h"
 #include "config/StationServices.h"
-#include "config/SystemFunc.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,11 +19,6 @@
 #include <QSpinBox>
 
 namespace {
-
-TFuncFrame* createFrameSysIPExternDev(QWidget* owner)
-{
-    return new TFrameSysIPExternDev(owner);
-}
 
 QByteArray trimmed(const QLineEdit* e)
 {
@@ -51,7 +45,7 @@ void selectQuietly(QComboBox* c, int i)
 
 } // namespace
 
-const TFrameClassInfo FrameSysIPExternDevClass = {"TFrameSysIPExternDev", &createFrameSysIPExternDev};
+const TFrameClassInfo FrameSysIPExternDevClass = {"TFrameSysIPExternDev", &CreatePage<TFrameSysIPExternDev>};
 
 TFrameSysIPExternDev::TFrameSysIPExternDev(QWidget* owner) : TFuncFrame(owner)
 {
@@ -95,7 +89,7 @@ TFrameSysIPExternDev::TFrameSysIPExternDev(QWidget* owner) : TFuncFrame(owner)
     MakeLangLabel(g, "LblDeviceType", 10, 390, 185, 6802, "Device");
     CmbBoxDeviceType = MakeItemCombo(g, "CmbBoxDeviceType", x, 388, 300);
 
-    LangTranslateForm(this);
+    PlaceDevicePage(this, GrpBoxSysIPExternDev);
     // Captions made of several texts, and the device list with its language text.
     findChild<QLabel*>("LblConnection")->setText(LangText(6804) + " IP");
     findChild<QLabel*>("LblIPAdr")->setText(LangText(6850) + " / " + LangText(5053));
@@ -104,12 +98,6 @@ TFrameSysIPExternDev::TFrameSysIPExternDev(QWidget* owner) : TFuncFrame(owner)
         CmbBoxDeviceType->addItem(FromAnsi(ExternDevTypeText(k)));
 
     MaskPasswordsOnEntry(this, {EditHTTPPassword});
-
-    if (SystemGroupBox)
-        setGeometry(SystemGroupBox->x(), SystemGroupBox->y(), SystemGroupBox->width(), height());
-    GrpBoxSysIPExternDev->resize(width(), GrpBoxSysIPExternDev->height());
-    if (CurrentFuncObj)
-        GrpBoxSysIPExternDev->setTitle(FromAnsi(" " + CurrentFuncObj->TypText + " "));
 
     // The main window connects the page protocol when it shows the page.
     connect(SpinEditIndexNr, &QSpinBox::valueChanged, this, [this] { SpinEditIndexNrChange(); });
@@ -139,25 +127,20 @@ void TFrameSysIPExternDev::CmbBoxProtocolTypChange()
 
 void TFrameSysIPExternDev::ChkBoxHTTPBasicAuthenticationClick()
 {
-    const bool on = ChkBoxHTTPBasicAuthentication->isChecked();
-    for (QWidget* w : {static_cast<QWidget*>(LblHTTPUsername), static_cast<QWidget*>(EditHTTPUsername),
-                       static_cast<QWidget*>(LblHTTPPassword), static_cast<QWidget*>(EditHTTPPassword)})
-        w->setEnabled(on);
+    SetEnabled({LblHTTPUsername, EditHTTPUsername, LblHTTPPassword, EditHTTPPassword},
+               ChkBoxHTTPBasicAuthentication->isChecked());
 }
 
 void TFrameSysIPExternDev::CmbBoxCtrlKlemmeChange()
 {
-    const bool on = CmbBoxCtrlKlemme->currentIndex() > 0;
-    LblCtrlLagTime->setEnabled(on);
-    SpinEditCtrlLagTime->setEnabled(on);
+    SetEnabled({LblCtrlLagTime, SpinEditCtrlLagTime}, CmbBoxCtrlKlemme->currentIndex() > 0);
 }
 
 void TFrameSysIPExternDev::CmbBoxDeviceTypeChange(QObject* sender)
 {
     const int kind = CmbBoxDeviceType->currentIndex();
     const bool picture = kind == ExternDevDLink || kind == ExternDevCamera || kind == ExternDevMobotix;
-    LblDataformat->setEnabled(picture);
-    CmbBoxDataformat->setEnabled(picture);
+    SetEnabled({LblDataformat, CmbBoxDataformat}, picture);
     // Only a change of the device fixes the format; showing keeps what is stored.
     if (!picture && sender)
         CmbBoxDataformat->setCurrentIndex(kind == ExternDevHikvision ? 1 : 0);

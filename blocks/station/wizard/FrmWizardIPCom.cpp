@@ -239,8 +239,7 @@ void TFrmWizardIPCom::LeaveStep(bool check)
 
 void TFrmWizardIPCom::RunStep()
 {
-    LblPfad->setVisible(true);
-    LblFrage->setVisible(true);
+    SetShown({LblPfad, LblFrage}, true);
     ListOfEdits.clear();
     Y = 70;
     if (Step < 100)

@@ -156,6 +156,9 @@ private:
 
     // Pages 1-42 and their finish.
     void RunConnectionStep();
+    // The radio buttons of a device kind on COM1 and, but on the Korvo 500,
+    // COM2 (COM1 chosen when no port is).
+    void PlaceComRadios(QRadioButton* com1, QRadioButton* com2, int kindText);
     // A device name page; its segment is added once, not after a refused name.
     void ShowDeviceNamePage(const QString& question, const QString& segment);
     void ShowSwitchingPage(int questionId, int page);

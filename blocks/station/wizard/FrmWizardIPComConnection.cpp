@@ -2,6 +2,8 @@
 // inserts the device and the connection and sets up the interface.
 #include "blocks/station/ip/IPLister.h"
 #include "blocks/station/ip/SystemIPCFunc.h"
+#include "blocks/station/ip/SystemIPDFunc.h"
+#include "blocks/station/ip/SystemIPIFunc.h"
 #include "blocks/station/shared/SysKomSideFileEdits.h"
 #include "blocks/station/wizard/FrmWizardIPCom.h"
 #include "blocks/station/wizard/WizardIPComTree.h"
@@ -11,6 +13,7 @@
 #include "common/ProgramState.h"
 #include "common/StrUtils.h"
 #include "common/Win1252.h"
+#include "config/FuncFrame.h"
 #include "config/FuncTree.h"
 #include "config/FuncTypes.h"
 #include "config/StationServices.h"
@@ -22,9 +25,6 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
-
-#include "blocks/station/ip/SystemIPDFunc.h"
-#include "blocks/station/ip/SystemIPIFunc.h"
 
 namespace {
 
@@ -148,15 +148,9 @@ void TFrmWizardIPCom::RunConnectionStep()
         break;
     case 20:
         if (!out) {
-            if (d.InterfaceInstanz == 0)
-                d.InterfaceInstanz = 1;
             Question(LangText(7124), LangText(6802) + QStringLiteral(" / COM? - ") + LangText(1028));
             PlaceControl(nullptr, RadioButton1, 6847, d.InterfaceInstanz == 3);
-            PlaceControl(nullptr, RadioButton2, LangText(6846) + QStringLiteral(" COM1"),
-                         d.InterfaceInstanz == 1);
-            if (!korvo500)
-                PlaceControl(nullptr, RadioButton3, LangText(6846) + QStringLiteral(" COM2"),
-                             d.InterfaceInstanz == 2);
+            PlaceComRadios(RadioButton2, RadioButton3, 6846);
             PlaceControl(LblComboBox1, ComboBox1, 6862, c.PPPProviderName, 30);
             {
                 const QSignalBlocker quiet(ComboBox1);
@@ -212,20 +206,13 @@ void TFrmWizardIPCom::RunConnectionStep()
                 StepFrom = 20;
         } else {
             TakeName(d.Name, IPDeviceNames, 7117);
-            if (ComboBox2->currentIndex() >= 0)
-                BaudrateIdx = ComboBox2->currentIndex();
+            BaudrateIdx = SelectedListItem(ComboBox2, BaudrateIdx);
         }
         break;
     case 40:
         if (!out) {
-            if (d.InterfaceInstanz == 0)
-                d.InterfaceInstanz = 1;
             Question(LangText(7128), settings(6848));
-            PlaceControl(nullptr, RadioButton1, LangText(6848) + QStringLiteral(" COM1"),
-                         d.InterfaceInstanz == 1);
-            if (!korvo500)
-                PlaceControl(nullptr, RadioButton2, LangText(6848) + QStringLiteral(" COM2"),
-                             d.InterfaceInstanz == 2);
+            PlaceComRadios(RadioButton1, RadioButton2, 6848);
             PlaceControl(LblEdit1, Edit1, 6728, c.PPPUserName, 20);
             PlaceControl(LblEdit2, Edit2, 5712, c.PPPPassword, 20, {}, RowSecret);
             PlaceControl(LblEdit3, Edit3, 6863, c.PPPDialNrGPRS, 20, {}, RowRequired);
@@ -242,6 +229,16 @@ void TFrmWizardIPCom::RunConnectionStep()
     default:
         break;
     }
+}
+
+void TFrmWizardIPCom::PlaceComRadios(QRadioButton* com1, QRadioButton* com2, int kindText)
+{
+    int32_t& port = IPDev->InterfaceInstanz;
+    if (port == 0)
+        port = 1;
+    PlaceControl(nullptr, com1, LangText(kindText) + QStringLiteral(" COM1"), port == 1);
+    if (!Subtype02801Flag)
+        PlaceControl(nullptr, com2, LangText(kindText) + QStringLiteral(" COM2"), port == 2);
 }
 
 void TFrmWizardIPCom::ShowDeviceNamePage(const QString& question, const QString& segment)

@@ -108,19 +108,17 @@ void TFrmWizardIPCom::RunTransmissionStep()
         break;
     case 110: {
         const QByteArray scheme = https ? "https://" : "http://";
+        const int standardPort = https ? 443 : 80;
         if (!out) {
-            Question(QString::fromLatin1(https ? "HTTPS" : "HTTP") + QStringLiteral(" - ") + LangText(1028),
-                     QString::fromLatin1(https ? "HTTPS" : "HTTP"));
+            const QString kind = QString::fromLatin1(https ? "HTTPS" : "HTTP");
+            Question(kind + QStringLiteral(" - ") + LangText(1028), kind);
             s.HTTPServerAdr = withoutScheme(s.HTTPServerAdr);
             PlaceControl(LblEdit1, Edit1, 6850, s.HTTPServerAdr, 43, {}, RowRequired);
             LabelX->setText(QString::fromLatin1(scheme));
             LabelX->move(Edit1->x() - 40, LblEdit1->y());
             LabelX->show();
-            int port = s.HTTPServerPort;
-            if (https && port == 80)
-                port = 443;
-            else if (!https && port == 443)
-                port = 80;
+            // The other scheme's standard port becomes this one's.
+            const int port = s.HTTPServerPort == (https ? 80 : 443) ? standardPort : s.HTTPServerPort;
             PlaceControl(LblEdit2, Edit2, 5053, QString::number(port), 5, {}, RowRequired);
             Space(10);
             PlaceControl(nullptr, CheckBox1, 6824, s.HTTPBasicAuthentication == 1);
@@ -136,7 +134,7 @@ void TFrmWizardIPCom::RunTransmissionStep()
             StepFrom = 103;
         } else {
             s.HTTPServerAdr = scheme + withoutScheme(Text(Edit1));
-            EditPortNrCheck(Edit2, s.HTTPServerPort, https ? 443 : 80);
+            EditPortNrCheck(Edit2, s.HTTPServerPort, standardPort);
             s.HTTPBasicAuthentication = CheckBox1->isChecked() ? 1 : 0;
             s.HTTPUsername = Text(Edit3);
             s.HTTPPassword = Text(Edit4);
@@ -225,10 +223,8 @@ void TFrmWizardIPCom::RunTransmissionStep()
             ComboBox1->setFocus();
             LastStep = 152;
         } else {
-            if (ComboBox1->currentIndex() >= 0)
-                t.DataFormat = ComboBox1->currentIndex();
-            if (ComboBox3->currentIndex() >= 0)
-                t.DataCompression = ComboBox3->currentIndex();
+            t.DataFormat = SelectedListItem(ComboBox1, t.DataFormat);
+            t.DataCompression = SelectedListItem(ComboBox3, t.DataCompression);
             t.DataInfodata = CheckBox1->isChecked() ? 1 : 0;
             t.DataXMLStationStatusInfo = CheckBox2->isChecked() ? 1 : 0;
             t.DataXMLStationEvErrors = CheckBox3->isChecked() ? 1 : 0;
@@ -251,8 +247,7 @@ void TFrmWizardIPCom::DataFormatRules()
     else
         CheckBox1->setChecked(false);
     const bool compressible = f >= IPTFormatCustom && f <= IPTFormatZRXP3;
-    LblComboBox3->setEnabled(compressible);
-    ComboBox3->setEnabled(compressible);
+    SetEnabled({LblComboBox3, ComboBox3}, compressible);
     if (!compressible || f == IPTFormatCustom || f == IPTFormatZRXP || f == IPTFormatZRXP3)
         ComboBox3->setCurrentIndex(0);
     for (QCheckBox* c : {CheckBox2, CheckBox3, CheckBox4}) {

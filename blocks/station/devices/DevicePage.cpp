@@ -1,11 +1,16 @@
-#include "blocks/station/devices/ValueRowsPage.h"
+#include "blocks/station/devices/DevicePage.h"
 
 #include "app/MainHelpers.h"
 #include "blocks/station/shared/IPListPage.h"
 #include "common/ControlUtils.h"
+#include "common/LangText.h"
+#include "common/Win1252.h"
+#include "config/FuncTree.h"
+#include "config/SystemFunc.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -13,6 +18,16 @@
 #include <QTimer>
 
 #include <vector>
+
+void PlaceDevicePage(TFuncFrame* page, QGroupBox* box)
+{
+    LangTranslateForm(page);
+    if (SystemGroupBox)
+        page->setGeometry(SystemGroupBox->x(), SystemGroupBox->y(), SystemGroupBox->width(), page->height());
+    box->resize(page->width(), box->height());
+    if (CurrentFuncObj)
+        box->setTitle(FromAnsi(" " + CurrentFuncObj->TypText + " "));
+}
 
 TValueRowsPage::BusyCursor::BusyCursor()
 {

@@ -1,5 +1,6 @@
 #pragma once
-// The pages of the gateway and the external IP input: below the block's own
+// What the pages of the devices have in common: their start, and the value
+// rows of the gateway and the external IP input: below the block's own
 // settings a "+" button and a scroll box of value rows. Row 1 is the page's
 // own (named controls); further rows are copies of it, one pitch lower each,
 // built only once the page's timer fired (500 ms after the page opened), so
@@ -9,9 +10,19 @@
 #include <QList>
 
 class QComboBox;
+class QGroupBox;
 class QPushButton;
-class QScrollArea;
 class QTimer;
+
+// The creator of a page of class P, for its TFrameClassInfo.
+template <class P> TFuncFrame* CreatePage(QWidget* owner)
+{
+    return new P(owner);
+}
+
+// Translates page and places it over the station's group box, its box as
+// wide and titled by the block shown.
+void PlaceDevicePage(TFuncFrame* page, QGroupBox* box);
 
 class TValueRowsPage : public TFuncFrame
 {
