@@ -294,7 +294,8 @@ void TFrameSysKom::connectHandlers()
     connect(EditSysKomMdmInit, &QLineEdit::textChanged, this, [this] { EditSysKomMdmInitChange(); });
     connect(EditSysKomMdmGsmSimPIN, &QLineEdit::textEdited, this,
             [this] { EditSysKomMdmGsmSimPINChange(EditSysKomMdmGsmSimPIN); });
-    connect(ButCountryCodeHelp, &QPushButton::clicked, this, [this] { ButCountryCodeHelpClick(); });
+    connect(ButCountryCodeHelp, &QPushButton::clicked, this,
+            [this] { CountryCodeSMSCPick(EditSysKomMdmGSMSmsNo); });
     // Secrets are masked while they hold text.
     for (QLineEdit* secret : {MaskEditSysKomBedienCode1, EditSysKomMdmGsmSimPIN}) {
         EditPasswordMask(secret);
@@ -556,11 +557,6 @@ void TFrameSysKom::EditSysKomMdmGsmSimPINChange(QObject* sender)
     if (sender)
         PageAnyParameterChange(sender);
     SimPINGuard->TakeEntry();
-}
-
-void TFrameSysKom::ButCountryCodeHelpClick()
-{
-    CountryCodeSMSCPick(EditSysKomMdmGSMSmsNo);
 }
 
 void TFrameSysKom::CmbBoxSysKomMdmCtrlKlemmeChange(QObject* sender)

@@ -203,7 +203,6 @@ public:
     void CmbBoxSysKomMdmPresetChange(QObject* sender);
     void EditSysKomMdmInitChange();
     void EditSysKomMdmGsmSimPINChange(QObject* sender);
-    void ButCountryCodeHelpClick();
     void CmbBoxSysKomMdmCtrlKlemmeChange(QObject* sender);
     void MskEdiSysKomMdmCtrlActTimeXExit(QObject* sender);
     void EditSysKomMdmLANIPExit(QLineEdit* edit);
@@ -218,18 +217,15 @@ public:
     void CmbBoxSysKomSTTGPRSCommTypChange(QObject* sender);
     void ChkBoxSysKomSTTGPRSFTP2RedundantSrvClick(QObject* sender);
     void ChkBoxSysKomSTTGPRSHTTPBasicAuthenticationClick(QObject* sender);
-    void EditSysKomSTTGPRSHTTPTsyScriptURLChange();
     void ButSysKomSTTGPRSCustomClick();
     void TabSheetSysKomSTTGPRSGeneral2Exit();
     // One item per channel block of the tree, checked when its number is
     // one of the text's 4-character ids.
     static void SysKomFillChannelList(QListWidget* list, const QByteArray& chanToSend);
     static QByteArray SysKomCheckedChannels(const QListWidget* list);
-    void TabSheetSysKomInmarsatEnter(const QByteArray& chanToSend);
     // The port's X.31 numbers, `index` selected (clamped).
     void SysKomRefreshX31List(int index);
     void ButSysKomSTTX31AddRufNrNeuClick();
-    void ListBoxSysKomSTTX31AddRufNrClick();
     void ListBoxSysKomSTTX31AddRufNrKeyUp(int key);
     void StoreListBoxSysKomSTTX31AddRufNr();
     // Before the top-level tab changes: false refuses the change.

@@ -336,7 +336,7 @@ void TFrameSysKom::connectTransmissionHandlers()
                                                                             : nullptr);
     });
     connect(EditSysKomSTTGPRSHTTPTsyScriptURL, &QLineEdit::textChanged, this,
-            [this] { EditSysKomSTTGPRSHTTPTsyScriptURLChange(); });
+            [this](const QString& url) { LblSysKomSTTGPRSHTTPTSyHint->setVisible(!url.isEmpty()); });
     connect(ButSysKomSTTGPRSCustom, &QPushButton::clicked, this, [this] { ButSysKomSTTGPRSCustomClick(); });
     // "All channels" checks every channel of the list beside it.
     for (QPushButton* all : findChildren<QPushButton*>(QRegularExpression("ChanToSendAll$")))
@@ -353,7 +353,7 @@ void TFrameSysKom::connectTransmissionHandlers()
     connect(ButSysKomSTTX31AddRufNrNeu, &QPushButton::clicked, this,
             [this] { ButSysKomSTTX31AddRufNrNeuClick(); });
     connect(ListBoxSysKomSTTX31AddRufNr, &QListWidget::itemClicked, this,
-            [this] { ListBoxSysKomSTTX31AddRufNrClick(); });
+            [this] { SysKomRefreshX31List(ListBoxSysKomSTTX31AddRufNr->currentRow()); });
     ListBoxSysKomSTTX31AddRufNr->installEventFilter(this);
     connect(CmbBoxSysKomSTTX31AddCycle, &QComboBox::activated, this,
             [this] { StoreListBoxSysKomSTTX31AddRufNr(); });
@@ -586,11 +586,6 @@ void TFrameSysKom::ChkBoxSysKomSTTGPRSHTTPBasicAuthenticationClick(QObject* send
                    ChkBoxSysKomSTTGPRSHTTPBasicAuthentication->isChecked());
 }
 
-void TFrameSysKom::EditSysKomSTTGPRSHTTPTsyScriptURLChange()
-{
-    LblSysKomSTTGPRSHTTPTSyHint->setVisible(!EditSysKomSTTGPRSHTTPTsyScriptURL->text().isEmpty());
-}
-
 void TFrameSysKom::TabSheetSysKomSTTGPRSGeneral2Exit()
 {
     if (CmbBoxSysKomSTTGPRSProtTyp->currentIndex() == GPRSCustomBuilt &&
@@ -651,11 +646,6 @@ QByteArray TFrameSysKom::SysKomCheckedChannels(const QListWidget* list)
     return ids;
 }
 
-void TFrameSysKom::TabSheetSysKomInmarsatEnter(const QByteArray& chanToSend)
-{
-    SysKomFillChannelList(ChkLstBoxSysKomInmarsatChanToSend, chanToSend);
-}
-
 // ---- additional X.31 numbers ----
 
 QVector<STTX31AddRufNrRec>& TFrameSysKom::x31List() const
@@ -702,11 +692,6 @@ void TFrameSysKom::ButSysKomSTTX31AddRufNrNeuClick()
     x31List().append(r);
     SysKomRefreshX31List(int(x31List().size()) - 1);
     PageAnyParameterChange(ButSysKomSTTX31AddRufNrNeu);
-}
-
-void TFrameSysKom::ListBoxSysKomSTTX31AddRufNrClick()
-{
-    SysKomRefreshX31List(ListBoxSysKomSTTX31AddRufNr->currentRow());
 }
 
 void TFrameSysKom::ListBoxSysKomSTTX31AddRufNrKeyUp(int key)

@@ -215,7 +215,7 @@ void TSystemKomFunc::dispTransmission(TFrameSysKom& f)
 
     setIndex(f.CmbBoxSysKomInmarsatIntervall, InmarsatIntervalIndex(InmarsatIntervall));
     f.ChkBoxSysKomInmarsatPermaPower->setChecked(InmarsatPermaPower == 0);
-    f.TabSheetSysKomInmarsatEnter(InmarsatChanToSend);
+    TFrameSysKom::SysKomFillChannelList(f.ChkLstBoxSysKomInmarsatChanToSend, InmarsatChanToSend);
 
     setIndex(f.CmbBoxSysKomOrbcomSendeintervall, OrbcomIntervalIndex(OrbcomSendeIntervall));
 
