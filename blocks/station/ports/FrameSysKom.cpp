@@ -600,7 +600,7 @@ void TSystemKomFunc::ShowMore(TFuncFrame& page)
         SysBaudrate = 6;
         MessageDlgLang("Baudrate COM1 changed (115200 => 57600)!", mtWarning, mbOK, 0);
     }
-    setIndex(f->CmbBoxSysKomBaudrate, SysKomBaudListIndex(SysBaudrate));
+    SelectListItem(f->CmbBoxSysKomBaudrate, SysKomBaudListIndex(SysBaudrate));
     for (int i = 0; i < 4; ++i)
         setText(f->MaskEditSysKomMdmCtrlActTime[i],
                 SecToMinSecStr(MdmSchaltzeit.value(i, SysKomUnusedTime) / 60));

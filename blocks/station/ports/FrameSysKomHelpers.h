@@ -27,11 +27,6 @@ inline void setText(QLineEdit* e, const QByteArray& s)
     e->setText(FromAnsi(s));
 }
 
-inline void setIndex(QComboBox* c, int index)
-{
-    c->setCurrentIndex(index >= 0 && index < c->count() ? index : -1);
-}
-
 // The name of the n-th of a numbered set of controls.
 inline QByteArray numbered(const char* name, int n)
 {
