@@ -272,12 +272,18 @@ void TFrameSysKom::buildDeviceTabs()
 
 void TFrameSysKom::onClick(QCheckBox* box, void (TFrameSysKom::*handler)(QObject*))
 {
-    connect(box, &QCheckBox::clicked, this, [this, box, handler] { (this->*handler)(box); });
+    connect(box, &QCheckBox::clicked, this, [this, box, handler] {
+        PageAnyParameterChange(box);
+        (this->*handler)(box);
+    });
 }
 
 void TFrameSysKom::onChange(QComboBox* list, void (TFrameSysKom::*handler)(QObject*))
 {
-    connect(list, &QComboBox::activated, this, [this, list, handler] { (this->*handler)(list); });
+    connect(list, &QComboBox::activated, this, [this, list, handler] {
+        PageAnyParameterChange(list);
+        (this->*handler)(list);
+    });
 }
 
 void TFrameSysKom::connectHandlers()
@@ -416,10 +422,8 @@ void TFrameSysKom::setTabShown(TTab tab, bool shown)
     PageControlSysKom->setTabVisible(tab, shown);
 }
 
-void TFrameSysKom::ChkBoxSysKomModemAktivClick(QObject* sender)
+void TFrameSysKom::ChkBoxSysKomModemAktivClick(QObject*)
 {
-    if (sender)
-        PageAnyParameterChange(sender);
     const bool modem = ChkBoxSysKomModemAktiv->isChecked();
     const bool brixomat = !SysKomZelvaneRules();
     setRowsEnabled(this, {"SysKomMdmInit", "SysKomMdmPreset", "SysKomMdmRufNr"}, modem);
@@ -449,10 +453,8 @@ void TFrameSysKom::ChkBoxSysKomModemAktivClick(QObject* sender)
     }
 }
 
-void TFrameSysKom::ChkBoxSysKomMdmGSMAktivClick(QObject* sender)
+void TFrameSysKom::ChkBoxSysKomMdmGSMAktivClick(QObject*)
 {
-    if (sender)
-        PageAnyParameterChange(sender);
     const bool g = ChkBoxSysKomMdmGSMAktiv->isChecked() && ChkBoxSysKomModemAktiv->isChecked();
     ChkBoxSysKomMdmLANAktiv->setEnabled(!g);
     PanelSysKomMdmGSMAktiv->setVisible(g);
@@ -467,10 +469,8 @@ void TFrameSysKom::ChkBoxSysKomMdmGSMAktivClick(QObject* sender)
     }
 }
 
-void TFrameSysKom::ChkBoxSysKomMdmLANAktivClick(QObject* sender)
+void TFrameSysKom::ChkBoxSysKomMdmLANAktivClick(QObject*)
 {
-    if (sender)
-        PageAnyParameterChange(sender);
     const bool l = ChkBoxSysKomMdmLANAktiv->isChecked() && ChkBoxSysKomModemAktiv->isChecked();
     ChkBoxSysKomMdmGSMAktiv->setEnabled(!l);
     PanelSysKomMdmLANAktiv->setVisible(l);
@@ -491,10 +491,8 @@ void TFrameSysKom::ChkBoxSysKomMdmLANAktivClick(QObject* sender)
     CmbBoxSysKomSTTDataMode->setEnabled(!l);
 }
 
-void TFrameSysKom::ChkBoxSysKomMdmLANIPDHCPClick(QObject* sender)
+void TFrameSysKom::ChkBoxSysKomMdmLANIPDHCPClick(QObject*)
 {
-    if (sender)
-        PageAnyParameterChange(sender);
     setTabEnabled(PanelSysKomMdmLANAktiv, !ChkBoxSysKomMdmLANIPDHCP->isChecked(), {ChkBoxSysKomMdmLANIPDHCP});
 }
 
@@ -533,10 +531,8 @@ void TFrameSysKom::applyDeviceRules(QCheckBox* box, TTab ownTab)
     setRowsEnabled(this, {"SysKomBaudrate", "SysKomGeraetAdresse"}, !on);
 }
 
-void TFrameSysKom::CmbBoxSysKomMdmPresetChange(QObject* sender)
+void TFrameSysKom::CmbBoxSysKomMdmPresetChange(QObject*)
 {
-    if (sender)
-        PageAnyParameterChange(sender);
     const int row = CmbBoxSysKomMdmPreset->currentIndex();
     EditSysKomMdmInit->setText(QString::fromLatin1(SysKomMdmPresetString(row, Instanz)));
     const bool pin = row != SysKomMdmPresetEDBox;
@@ -559,10 +555,8 @@ void TFrameSysKom::EditSysKomMdmGsmSimPINChange(QObject* sender)
     SimPINGuard->TakeEntry();
 }
 
-void TFrameSysKom::CmbBoxSysKomMdmCtrlKlemmeChange(QObject* sender)
+void TFrameSysKom::CmbBoxSysKomMdmCtrlKlemmeChange(QObject*)
 {
-    if (sender)
-        PageAnyParameterChange(sender);
     const bool on = CmbBoxSysKomMdmCtrlKlemme->currentIndex() > 0 && ChkBoxSysKomModemAktiv->isChecked();
     // The activation times, duration and lag time.
     setRowsEnabled(this,

@@ -188,8 +188,9 @@ public:
     QTableWidget* StrGridSysKomVRQ = nullptr;
     QMenu* PopupMenuSysKomVRQ = nullptr;
 
-    // Handlers. With a sender (a user action) they report the change
-    // first; without one (the page or the block) they only apply their rules.
+    // Handlers. A user action passes its control as sender (its connection
+    // has reported the change); without one (the page or the block) they
+    // only apply their rules.
     void ChkBoxSysKomModemAktivClick(QObject* sender);
     void ChkBoxSysKomMdmGSMAktivClick(QObject* sender);
     void ChkBoxSysKomMdmLANAktivClick(QObject* sender);
@@ -274,7 +275,8 @@ private:
     void buildSatelliteTab();
     void buildOtherDeviceTabs();
     void buildVRQTab();
-    // The control's clicks or picks run its handler, the control as sender.
+    // The control's clicks or picks report the change and run its handler,
+    // the control as sender.
     void onClick(QCheckBox* box, void (TFrameSysKom::*handler)(QObject*));
     void onChange(QComboBox* list, void (TFrameSysKom::*handler)(QObject*));
     void connectHandlers();
@@ -295,5 +297,5 @@ private:
     // The device boxes with their rules, the modem first.
     using TBoxRule = std::pair<QCheckBox*, void (TFrameSysKom::*)(QObject*)>;
     std::array<TBoxRule, 6> deviceBoxes() const;
-    void deviceBoxClick(QObject* sender, QCheckBox* box, TTab ownTab);
+    void deviceBoxClick(QCheckBox* box, TTab ownTab);
 };

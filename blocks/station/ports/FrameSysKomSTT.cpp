@@ -415,8 +415,6 @@ void TFrameSysKom::setSTTTabShown(TSTTTab tab, bool shown)
 
 void TFrameSysKom::CmbBoxSysKomSTTDataModeChange(QObject* sender)
 {
-    if (sender)
-        PageAnyParameterChange(sender);
     int m = CmbBoxSysKomSTTDataMode->currentIndex();
     // 1.
     ChkBoxSysKomSTTBackupMode->setEnabled(m == ModeLine);
@@ -480,10 +478,8 @@ void TFrameSysKom::CmbBoxSysKomSTTDataModeChange(QObject* sender)
     CmbBoxSysKomSTTGPRSCommTypChange(nullptr);
 }
 
-void TFrameSysKom::CmbBoxSysKomSTTDataProtTypChange(QObject* sender)
+void TFrameSysKom::CmbBoxSysKomSTTDataProtTypChange(QObject*)
 {
-    if (sender)
-        PageAnyParameterChange(sender);
     const int m = CmbBoxSysKomSTTDataMode->currentIndex();
     int f = CmbBoxSysKomSTTDataProtTyp->currentIndex();
     // SMS never sends the CRC variant, X.31 only the plain binary format.
@@ -496,10 +492,8 @@ void TFrameSysKom::CmbBoxSysKomSTTDataProtTypChange(QObject* sender)
     setSTTTabShown(STTProtCRC, line && f == SysKomCrcFormatItem());
 }
 
-void TFrameSysKom::CmbBoxSysKomSTTTCtrlModeChange(QObject* sender)
+void TFrameSysKom::CmbBoxSysKomSTTTCtrlModeChange(QObject*)
 {
-    if (sender)
-        PageAnyParameterChange(sender);
     const int m = CmbBoxSysKomSTTDataMode->currentIndex();
     const bool fixed = m == ModeSMS || m == ModeX31;
     if (fixed)
@@ -512,10 +506,8 @@ void TFrameSysKom::CmbBoxSysKomSTTTCtrlModeChange(QObject* sender)
         ChkBoxSysKomSTTTCtrlOffOutofDuration->setChecked(false);
 }
 
-void TFrameSysKom::ChkBoxSysKomSTTBlockACKClick(QObject* sender)
+void TFrameSysKom::ChkBoxSysKomSTTBlockACKClick(QObject*)
 {
-    if (sender)
-        PageAnyParameterChange(sender);
     setRowsEnabled(this, {"SysKomSTTBlockAckTimeout", "SysKomSTTBlockRepeats"},
                    ChkBoxSysKomSTTBlockACK->isChecked());
 }
@@ -538,10 +530,8 @@ void TFrameSysKom::EditSysKomSTTDataRufNrBUChange(QObject* sender)
         !trimmedEmpty(EditSysKomSTTDataRufNrBU));
 }
 
-void TFrameSysKom::CmbBoxSysKomSTTGPRSProtTypChange(QObject* sender)
+void TFrameSysKom::CmbBoxSysKomSTTGPRSProtTypChange(QObject*)
 {
-    if (sender)
-        PageAnyParameterChange(sender);
     const int f = CmbBoxSysKomSTTGPRSProtTyp->currentIndex();
     setRowsShown(this, {"SysKomSTTGPRSInfodata"}, f == 0 || f == 1);
     setRowsShown(this,
@@ -550,10 +540,8 @@ void TFrameSysKom::CmbBoxSysKomSTTGPRSProtTypChange(QObject* sender)
     setSTTTabShown(STTGPRSGeneral2, f == GPRSCustomBuilt && STTTabShown(STTGPRSGeneral));
 }
 
-void TFrameSysKom::CmbBoxSysKomSTTGPRSCommTypChange(QObject* sender)
+void TFrameSysKom::CmbBoxSysKomSTTGPRSCommTypChange(QObject*)
 {
-    if (sender)
-        PageAnyParameterChange(sender);
     const int t = CmbBoxSysKomSTTGPRSCommTyp->currentIndex();
     const bool v = STTTabShown(STTGPRSGeneral);
     setSTTTabShown(STTGPRSProvider, v && CmbBoxSysKomSTTDataMode->currentIndex() != ModeLAN);
@@ -571,17 +559,13 @@ void TFrameSysKom::CmbBoxSysKomSTTGPRSCommTypChange(QObject* sender)
     ChkBoxSysKomSTTGPRSHTTPBasicAuthenticationClick(nullptr);
 }
 
-void TFrameSysKom::ChkBoxSysKomSTTGPRSFTP2RedundantSrvClick(QObject* sender)
+void TFrameSysKom::ChkBoxSysKomSTTGPRSFTP2RedundantSrvClick(QObject*)
 {
-    if (sender)
-        PageAnyParameterChange(sender);
     setSTTTabShown(STTGPRSFTP2, STTTabShown(STTGPRSFTP) && ChkBoxSysKomSTTGPRSFTP2RedundantSrv->isChecked());
 }
 
-void TFrameSysKom::ChkBoxSysKomSTTGPRSHTTPBasicAuthenticationClick(QObject* sender)
+void TFrameSysKom::ChkBoxSysKomSTTGPRSHTTPBasicAuthenticationClick(QObject*)
 {
-    if (sender)
-        PageAnyParameterChange(sender);
     setRowsEnabled(this, {"SysKomSTTGPRSHTTPUsername", "SysKomSTTGPRSHTTPPassword"},
                    ChkBoxSysKomSTTGPRSHTTPBasicAuthentication->isChecked());
 }
