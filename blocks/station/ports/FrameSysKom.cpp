@@ -218,8 +218,10 @@ void TFrameSysKom::buildModemTab()
     QWidget* g = PanelSysKomMdmGSMAktiv;
     MakeLangLabel(g, "LblSysKomMdmGSMSmsNo", 0, 2, 260, 5728, "GSM service center - SMS-C phone no.");
     EditSysKomMdmGSMSmsNo = MakeLineEdit(g, "EditSysKomMdmGSMSmsNo", 270, 0, 200, 40);
-    ButCountryCodeHelp = MakeControl<QPushButton>(g, "ButCountryCodeHelp", 475, 0, 22, 22);
-    ButCountryCodeHelp->setText("?");
+    auto* countryCodeHelp = MakeControl<QPushButton>(g, "ButCountryCodeHelp", 475, 0, 22, 22);
+    countryCodeHelp->setText("?");
+    connect(countryCodeHelp, &QPushButton::clicked, this,
+            [this] { CountryCodeSMSCPick(EditSysKomMdmGSMSmsNo); });
     MakeLangLabel(g, "LblSysKomMdmGSMEmailNo", 0, 27, 260, 5726, "GSM service center - e-mail phone no.");
     MakeLineEdit(g, "EditSysKomMdmGSMEmailNo", 270, 25, 200, 40);
     MakeLangLabel(g, "LblSysKomMdmGSMFAXNo", 0, 52, 260, 5727, "GSM service center - FAX no. prefix");
@@ -300,8 +302,6 @@ void TFrameSysKom::connectHandlers()
     connect(EditSysKomMdmInit, &QLineEdit::textChanged, this, [this] { EditSysKomMdmInitChange(); });
     connect(EditSysKomMdmGsmSimPIN, &QLineEdit::textEdited, this,
             [this] { EditSysKomMdmGsmSimPINChange(EditSysKomMdmGsmSimPIN); });
-    connect(ButCountryCodeHelp, &QPushButton::clicked, this,
-            [this] { CountryCodeSMSCPick(EditSysKomMdmGSMSmsNo); });
     // Secrets are masked while they hold text.
     for (QLineEdit* secret : {MaskEditSysKomBedienCode1, EditSysKomMdmGsmSimPIN}) {
         EditPasswordMask(secret);

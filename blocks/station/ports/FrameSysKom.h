@@ -62,7 +62,6 @@ public:
     QCheckBox* ChkBoxSysKomMdmLANAktiv = nullptr;
     QWidget* PanelSysKomMdmGSMAktiv = nullptr;
     QLineEdit* EditSysKomMdmGSMSmsNo = nullptr;
-    QPushButton* ButCountryCodeHelp = nullptr;
     QLineEdit* EditSysKomMdmGsmSimPIN = nullptr;
     TSimPINGuard* SimPINGuard = nullptr;
     QLineEdit* EditSysKomMdmGSMPDUStr1 = nullptr;
