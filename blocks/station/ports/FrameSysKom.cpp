@@ -63,10 +63,6 @@ bool activationTimeValid(const QByteArray& t)
     return h <= 23 && m < 60;
 }
 
-constexpr int ModeNone = 0;
-constexpr int ModeSMS = 1;
-constexpr int ModeGPRS = 4;
-constexpr int ModeLAN = 5;
 constexpr int BaudItem57600 = 6;
 
 } // namespace

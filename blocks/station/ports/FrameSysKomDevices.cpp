@@ -30,14 +30,6 @@ using namespace syskompage;
 
 namespace {
 
-constexpr int SatMeteosat = 0;
-constexpr int SatGoes = 1;
-constexpr int SatInternational = 2;
-constexpr int SatMsg = 3;
-constexpr int DevQivonel = 0;
-constexpr int DevZavJuv = 1;
-constexpr int DevSatJuvGoes = 2;
-constexpr int DevZavJuv1200 = 3;
 constexpr int ProtCustom = 0;
 constexpr int ProtS = 2;
 constexpr int Baud100 = 0;

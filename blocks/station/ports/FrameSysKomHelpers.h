@@ -17,6 +17,13 @@
 
 namespace syskompage {
 
+// Items of the page's lists: the data transmission modes, the GPRS transfer
+// kinds, the satellites and the satellite devices.
+enum : int { ModeNone, ModeSMS, ModeX31, ModeLine, ModeGPRS, ModeLAN };
+enum : int { CommFTP, CommSMTP, CommHTTPGet, CommHTTPPost, CommTCPSocket };
+enum : int { SatMeteosat, SatGoes, SatInternational, SatMsg };
+enum : int { DevQivonel, DevZavJuv, DevSatJuvGoes, DevZavJuv1200 };
+
 inline QByteArray text(const QLineEdit* e)
 {
     return ToAnsi(e->text());

@@ -37,16 +37,6 @@ using namespace syskompage;
 
 namespace {
 
-constexpr int ModeSMS = 1;
-constexpr int ModeX31 = 2;
-constexpr int ModeLine = 3;
-constexpr int ModeGPRS = 4;
-constexpr int ModeLAN = 5;
-constexpr int CommFTP = 0;
-constexpr int CommSMTP = 1;
-constexpr int CommHTTPGet = 2;
-constexpr int CommHTTPPost = 3;
-constexpr int CommTCPSocket = 4;
 constexpr int GPRSCustomBuilt = 2;
 constexpr int MemoMaxTyped = 9999;
 constexpr int CustomCodeMax = 10000;

@@ -25,10 +25,6 @@ using namespace syskompage;
 
 namespace {
 
-constexpr int ModeGPRS = 4;
-constexpr int CommHTTPPost = 3;
-constexpr int DevSatJuvGoes = 2;
-
 void setTime(QTimeEdit* t, int32_t seconds)
 {
     t->setTime(QTime(0, 0).addSecs(((seconds % 86400) + 86400) % 86400));
