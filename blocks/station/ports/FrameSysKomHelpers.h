@@ -12,7 +12,6 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimeEdit>
-#include <algorithm>
 #include <initializer_list>
 
 namespace syskompage {
@@ -56,18 +55,18 @@ inline void setRowsEnabled(const QWidget* root, std::initializer_list<const char
         w->setEnabled(on);
 }
 
+inline void setRowsShown(const QWidget* root, std::initializer_list<const char*> keys, bool on)
+{
+    for (QWidget* w : rowControls(root, keys))
+        w->setVisible(on);
+}
+
 // Every control of a tab but those excepted is enabled or disabled.
 inline void setTabEnabled(QWidget* tab, bool on, const QList<QWidget*>& except)
 {
     for (QWidget* w : tab->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (!except.contains(w))
             w->setEnabled(on);
-}
-
-inline void setRowsShown(const QWidget* root, std::initializer_list<const char*> keys, bool on)
-{
-    for (QWidget* w : rowControls(root, keys))
-        w->setVisible(on);
 }
 
 } // namespace syskompage
