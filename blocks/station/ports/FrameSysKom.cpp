@@ -63,10 +63,6 @@ bool activationTimeValid(const QByteArray& t)
     return h <= 23 && m < 60;
 }
 
-constexpr int ModeNone = 0;
-constexpr int ModeSMS = 1;
-constexpr int ModeGPRS = 4;
-constexpr int ModeLAN = 5;
 constexpr int BaudItem57600 = 6;
 
 } // namespace
@@ -218,8 +214,10 @@ void TFrameSysKom::buildModemTab()
     QWidget* g = PanelSysKomMdmGSMAktiv;
     MakeLangLabel(g, "LblSysKomMdmGSMSmsNo", 0, 2, 260, 5728, "GSM service center - SMS-C phone no.");
     EditSysKomMdmGSMSmsNo = MakeLineEdit(g, "EditSysKomMdmGSMSmsNo", 270, 0, 200, 40);
-    ButCountryCodeHelp = MakeControl<QPushButton>(g, "ButCountryCodeHelp", 475, 0, 22, 22);
-    ButCountryCodeHelp->setText("?");
+    auto* countryCodeHelp = MakeControl<QPushButton>(g, "ButCountryCodeHelp", 475, 0, 22, 22);
+    countryCodeHelp->setText("?");
+    connect(countryCodeHelp, &QPushButton::clicked, this,
+            [this] { CountryCodeSMSCPick(EditSysKomMdmGSMSmsNo); });
     MakeLangLabel(g, "LblSysKomMdmGSMEmailNo", 0, 27, 260, 5726, "GSM service center - e-mail phone no.");
     MakeLineEdit(g, "EditSysKomMdmGSMEmailNo", 270, 25, 200, 40);
     MakeLangLabel(g, "LblSysKomMdmGSMFAXNo", 0, 52, 260, 5727, "GSM service center - FAX no. prefix");
@@ -272,12 +270,18 @@ void TFrameSysKom::buildDeviceTabs()
 
 void TFrameSysKom::onClick(QCheckBox* box, void (TFrameSysKom::*handler)(QObject*))
 {
-    connect(box, &QCheckBox::clicked, this, [this, box, handler] { (this->*handler)(box); });
+    connect(box, &QCheckBox::clicked, this, [this, box, handler] {
+        PageAnyParameterChange(box);
+        (this->*handler)(box);
+    });
 }
 
 void TFrameSysKom::onChange(QComboBox* list, void (TFrameSysKom::*handler)(QObject*))
 {
-    connect(list, &QComboBox::activated, this, [this, list, handler] { (this->*handler)(list); });
+    connect(list, &QComboBox::activated, this, [this, list, handler] {
+        PageAnyParameterChange(list);
+        (this->*handler)(list);
+    });
 }
 
 void TFrameSysKom::connectHandlers()
@@ -294,7 +298,6 @@ void TFrameSysKom::connectHandlers()
     connect(EditSysKomMdmInit, &QLineEdit::textChanged, this, [this] { EditSysKomMdmInitChange(); });
     connect(EditSysKomMdmGsmSimPIN, &QLineEdit::textEdited, this,
             [this] { EditSysKomMdmGsmSimPINChange(EditSysKomMdmGsmSimPIN); });
-    connect(ButCountryCodeHelp, &QPushButton::clicked, this, [this] { ButCountryCodeHelpClick(); });
     // Secrets are masked while they hold text.
     for (QLineEdit* secret : {MaskEditSysKomBedienCode1, EditSysKomMdmGsmSimPIN}) {
         EditPasswordMask(secret);
@@ -415,10 +418,8 @@ void TFrameSysKom::setTabShown(TTab tab, bool shown)
     PageControlSysKom->setTabVisible(tab, shown);
 }
 
-void TFrameSysKom::ChkBoxSysKomModemAktivClick(QObject* sender)
+void TFrameSysKom::ChkBoxSysKomModemAktivClick(QObject*)
 {
-    if (sender)
-        PageAnyParameterChange(sender);
     const bool modem = ChkBoxSysKomModemAktiv->isChecked();
     const bool brixomat = !SysKomZelvaneRules();
     setRowsEnabled(this, {"SysKomMdmInit", "SysKomMdmPreset", "SysKomMdmRufNr"}, modem);
@@ -448,10 +449,8 @@ void TFrameSysKom::ChkBoxSysKomModemAktivClick(QObject* sender)
     }
 }
 
-void TFrameSysKom::ChkBoxSysKomMdmGSMAktivClick(QObject* sender)
+void TFrameSysKom::ChkBoxSysKomMdmGSMAktivClick(QObject*)
 {
-    if (sender)
-        PageAnyParameterChange(sender);
     const bool g = ChkBoxSysKomMdmGSMAktiv->isChecked() && ChkBoxSysKomModemAktiv->isChecked();
     ChkBoxSysKomMdmLANAktiv->setEnabled(!g);
     PanelSysKomMdmGSMAktiv->setVisible(g);
@@ -466,10 +465,8 @@ void TFrameSysKom::ChkBoxSysKomMdmGSMAktivClick(QObject* sender)
     }
 }
 
-void TFrameSysKom::ChkBoxSysKomMdmLANAktivClick(QObject* sender)
+void TFrameSysKom::ChkBoxSysKomMdmLANAktivClick(QObject*)
 {
-    if (sender)
-        PageAnyParameterChange(sender);
     const bool l = ChkBoxSysKomMdmLANAktiv->isChecked() && ChkBoxSysKomModemAktiv->isChecked();
     ChkBoxSysKomMdmGSMAktiv->setEnabled(!l);
     PanelSysKomMdmLANAktiv->setVisible(l);
@@ -490,10 +487,8 @@ void TFrameSysKom::ChkBoxSysKomMdmLANAktivClick(QObject* sender)
     CmbBoxSysKomSTTDataMode->setEnabled(!l);
 }
 
-void TFrameSysKom::ChkBoxSysKomMdmLANIPDHCPClick(QObject* sender)
+void TFrameSysKom::ChkBoxSysKomMdmLANIPDHCPClick(QObject*)
 {
-    if (sender)
-        PageAnyParameterChange(sender);
     setTabEnabled(PanelSysKomMdmLANAktiv, !ChkBoxSysKomMdmLANIPDHCP->isChecked(), {ChkBoxSysKomMdmLANIPDHCP});
 }
 
@@ -532,10 +527,8 @@ void TFrameSysKom::applyDeviceRules(QCheckBox* box, TTab ownTab)
     setRowsEnabled(this, {"SysKomBaudrate", "SysKomGeraetAdresse"}, !on);
 }
 
-void TFrameSysKom::CmbBoxSysKomMdmPresetChange(QObject* sender)
+void TFrameSysKom::CmbBoxSysKomMdmPresetChange(QObject*)
 {
-    if (sender)
-        PageAnyParameterChange(sender);
     const int row = CmbBoxSysKomMdmPreset->currentIndex();
     EditSysKomMdmInit->setText(QString::fromLatin1(SysKomMdmPresetString(row, Instanz)));
     const bool pin = row != SysKomMdmPresetEDBox;
@@ -558,15 +551,8 @@ void TFrameSysKom::EditSysKomMdmGsmSimPINChange(QObject* sender)
     SimPINGuard->TakeEntry();
 }
 
-void TFrameSysKom::ButCountryCodeHelpClick()
+void TFrameSysKom::CmbBoxSysKomMdmCtrlKlemmeChange(QObject*)
 {
-    CountryCodeSMSCPick(EditSysKomMdmGSMSmsNo);
-}
-
-void TFrameSysKom::CmbBoxSysKomMdmCtrlKlemmeChange(QObject* sender)
-{
-    if (sender)
-        PageAnyParameterChange(sender);
     const bool on = CmbBoxSysKomMdmCtrlKlemme->currentIndex() > 0 && ChkBoxSysKomModemAktiv->isChecked();
     // The activation times, duration and lag time.
     setRowsEnabled(this,
@@ -604,7 +590,7 @@ void TSystemKomFunc::ShowMore(TFuncFrame& page)
         SysBaudrate = 6;
         MessageDlgLang("Baudrate COM1 changed (115200 => 57600)!", mtWarning, mbOK, 0);
     }
-    setIndex(f->CmbBoxSysKomBaudrate, SysKomBaudListIndex(SysBaudrate));
+    SelectListItem(f->CmbBoxSysKomBaudrate, SysKomBaudListIndex(SysBaudrate));
     for (int i = 0; i < 4; ++i)
         setText(f->MaskEditSysKomMdmCtrlActTime[i],
                 SecToMinSecStr(MdmSchaltzeit.value(i, SysKomUnusedTime) / 60));

@@ -62,7 +62,6 @@ public:
     QCheckBox* ChkBoxSysKomMdmLANAktiv = nullptr;
     QWidget* PanelSysKomMdmGSMAktiv = nullptr;
     QLineEdit* EditSysKomMdmGSMSmsNo = nullptr;
-    QPushButton* ButCountryCodeHelp = nullptr;
     QLineEdit* EditSysKomMdmGsmSimPIN = nullptr;
     TSimPINGuard* SimPINGuard = nullptr;
     QLineEdit* EditSysKomMdmGSMPDUStr1 = nullptr;
@@ -188,8 +187,9 @@ public:
     QTableWidget* StrGridSysKomVRQ = nullptr;
     QMenu* PopupMenuSysKomVRQ = nullptr;
 
-    // Handlers. With a sender (a user action) they report the change
-    // first; without one (the page or the block) they only apply their rules.
+    // Handlers. A user action passes its control as sender (its connection
+    // has reported the change); without one (the page or the block) they
+    // only apply their rules.
     void ChkBoxSysKomModemAktivClick(QObject* sender);
     void ChkBoxSysKomMdmGSMAktivClick(QObject* sender);
     void ChkBoxSysKomMdmLANAktivClick(QObject* sender);
@@ -203,7 +203,6 @@ public:
     void CmbBoxSysKomMdmPresetChange(QObject* sender);
     void EditSysKomMdmInitChange();
     void EditSysKomMdmGsmSimPINChange(QObject* sender);
-    void ButCountryCodeHelpClick();
     void CmbBoxSysKomMdmCtrlKlemmeChange(QObject* sender);
     void MskEdiSysKomMdmCtrlActTimeXExit(QObject* sender);
     void EditSysKomMdmLANIPExit(QLineEdit* edit);
@@ -218,18 +217,15 @@ public:
     void CmbBoxSysKomSTTGPRSCommTypChange(QObject* sender);
     void ChkBoxSysKomSTTGPRSFTP2RedundantSrvClick(QObject* sender);
     void ChkBoxSysKomSTTGPRSHTTPBasicAuthenticationClick(QObject* sender);
-    void EditSysKomSTTGPRSHTTPTsyScriptURLChange();
     void ButSysKomSTTGPRSCustomClick();
     void TabSheetSysKomSTTGPRSGeneral2Exit();
     // One item per channel block of the tree, checked when its number is
     // one of the text's 4-character ids.
     static void SysKomFillChannelList(QListWidget* list, const QByteArray& chanToSend);
     static QByteArray SysKomCheckedChannels(const QListWidget* list);
-    void TabSheetSysKomInmarsatEnter(const QByteArray& chanToSend);
     // The port's X.31 numbers, `index` selected (clamped).
     void SysKomRefreshX31List(int index);
     void ButSysKomSTTX31AddRufNrNeuClick();
-    void ListBoxSysKomSTTX31AddRufNrClick();
     void ListBoxSysKomSTTX31AddRufNrKeyUp(int key);
     void StoreListBoxSysKomSTTX31AddRufNr();
     // Before the top-level tab changes: false refuses the change.
@@ -278,7 +274,8 @@ private:
     void buildSatelliteTab();
     void buildOtherDeviceTabs();
     void buildVRQTab();
-    // The control's clicks or picks run its handler, the control as sender.
+    // The control's clicks or picks report the change and run its handler,
+    // the control as sender.
     void onClick(QCheckBox* box, void (TFrameSysKom::*handler)(QObject*));
     void onChange(QComboBox* list, void (TFrameSysKom::*handler)(QObject*));
     void connectHandlers();
@@ -299,5 +296,5 @@ private:
     // The device boxes with their rules, the modem first.
     using TBoxRule = std::pair<QCheckBox*, void (TFrameSysKom::*)(QObject*)>;
     std::array<TBoxRule, 6> deviceBoxes() const;
-    void deviceBoxClick(QObject* sender, QCheckBox* box, TTab ownTab);
+    void deviceBoxClick(QCheckBox* box, TTab ownTab);
 };

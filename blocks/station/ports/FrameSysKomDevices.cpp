@@ -25,19 +25,12 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimeEdit>
+#include <algorithm>
 
 using namespace syskompage;
 
 namespace {
 
-constexpr int SatMeteosat = 0;
-constexpr int SatGoes = 1;
-constexpr int SatInternational = 2;
-constexpr int SatMsg = 3;
-constexpr int DevQivonel = 0;
-constexpr int DevZavJuv = 1;
-constexpr int DevSatJuvGoes = 2;
-constexpr int DevZavJuv1200 = 3;
 constexpr int ProtCustom = 0;
 constexpr int ProtS = 2;
 constexpr int Baud100 = 0;
@@ -230,44 +223,38 @@ void TFrameSysKom::buildVRQTab()
 
 // ---- device boxes ----
 
-void TFrameSysKom::ChkBoxSysKomQivonelAktivClick(QObject* sender)
+void TFrameSysKom::ChkBoxSysKomQivonelAktivClick(QObject*)
 {
-    if (sender)
-        PageAnyParameterChange(sender);
     PageControlSysKomQivon->setVisible(ChkBoxSysKomQivonelAktiv->isChecked());
     CmbBoxSysKomQivonDeviceChange(nullptr);
     CmbBoxSysKomQivonProtocolTypChange(nullptr);
     applyDeviceRules(ChkBoxSysKomQivonelAktiv, TabQivonel);
 }
 
-void TFrameSysKom::ChkBoxSysKomInmarsatAktivClick(QObject* sender)
+void TFrameSysKom::ChkBoxSysKomInmarsatAktivClick(QObject*)
 {
-    deviceBoxClick(sender, ChkBoxSysKomInmarsatAktiv, TabInmarsat);
+    deviceBoxClick(ChkBoxSysKomInmarsatAktiv, TabInmarsat);
 }
 
-void TFrameSysKom::ChkBoxSysKomOrbcomAktivClick(QObject* sender)
+void TFrameSysKom::ChkBoxSysKomOrbcomAktivClick(QObject*)
 {
-    deviceBoxClick(sender, ChkBoxSysKomOrbcomAktiv, TabOrbcom);
+    deviceBoxClick(ChkBoxSysKomOrbcomAktiv, TabOrbcom);
 }
 
-void TFrameSysKom::ChkBoxSysKomSDISlaveAktivClick(QObject* sender)
+void TFrameSysKom::ChkBoxSysKomSDISlaveAktivClick(QObject*)
 {
-    deviceBoxClick(sender, ChkBoxSysKomSDISlaveAktiv, TabSDISlave);
+    deviceBoxClick(ChkBoxSysKomSDISlaveAktiv, TabSDISlave);
 }
 
 // The controls of the device's tab follow its box.
-void TFrameSysKom::deviceBoxClick(QObject* sender, QCheckBox* box, TTab ownTab)
+void TFrameSysKom::deviceBoxClick(QCheckBox* box, TTab ownTab)
 {
-    if (sender)
-        PageAnyParameterChange(sender);
     setTabEnabled(box->parentWidget(), box->isChecked(), {box});
     applyDeviceRules(box, ownTab);
 }
 
-void TFrameSysKom::ChkBoxSysKomVRQAktivClick(QObject* sender)
+void TFrameSysKom::ChkBoxSysKomVRQAktivClick(QObject*)
 {
-    if (sender)
-        PageAnyParameterChange(sender);
     PageControlSysKomVRQ->setVisible(ChkBoxSysKomVRQAktiv->isChecked());
 }
 
@@ -277,7 +264,6 @@ void TFrameSysKom::CmbBoxSysKomQivonDeviceChange(QObject* sender)
 {
     const int s = CmbBoxSysKomQivonSatellit->currentIndex();
     if (sender) {
-        PageAnyParameterChange(sender);
         int d = CmbBoxSysKomQivonDevice->currentIndex();
         if (SysKomZelvaneRules() && d == DevQivonel)
             d = DevZavJuv;
@@ -307,7 +293,6 @@ void TFrameSysKom::CmbBoxSysKomQivonSatellitChange(QObject* sender)
 {
     int d = CmbBoxSysKomQivonDevice->currentIndex();
     if (sender) {
-        PageAnyParameterChange(sender);
         int s = CmbBoxSysKomQivonSatellit->currentIndex();
         if (d == DevQivonel)
             s = SatMeteosat;
@@ -351,10 +336,8 @@ void TFrameSysKom::CmbBoxSysKomQivonSatellitChange(QObject* sender)
     CmbBoxSysKomQivonProtocolTypChange(nullptr);
 }
 
-void TFrameSysKom::CmbBoxSysKomQivonProtocolTypChange(QObject* sender)
+void TFrameSysKom::CmbBoxSysKomQivonProtocolTypChange(QObject*)
 {
-    if (sender)
-        PageAnyParameterChange(sender);
     const int s = CmbBoxSysKomQivonSatellit->currentIndex();
     if (s == SatInternational && CmbBoxSysKomQivonProtocolTyp->currentIndex() == ProtS)
         CmbBoxSysKomQivonProtocolTyp->setCurrentIndex(1);
@@ -389,20 +372,16 @@ void TFrameSysKom::qivonRangeCheck(QSpinBox* channel, bool alarm, int limit)
     channel->setValue(0);
 }
 
-void TFrameSysKom::CmbBoxSysKomQivonBaudrateChange(QObject* sender)
+void TFrameSysKom::CmbBoxSysKomQivonBaudrateChange(QObject*)
 {
-    if (sender)
-        PageAnyParameterChange(sender);
     if (CmbBoxSysKomQivonDevice->currentIndex() == DevZavJuv &&
         CmbBoxSysKomQivonBaudrate->currentIndex() > Baud300)
         CmbBoxSysKomQivonBaudrate->setCurrentIndex(Baud300);
     qivonRangeCheck(SpinEditSysKomQivonChannel, false, qivonChannelLimit(CmbBoxSysKomQivonBaudrate));
 }
 
-void TFrameSysKom::CmbBoxSysKomQivonAlarmBaudrateChange(QObject* sender)
+void TFrameSysKom::CmbBoxSysKomQivonAlarmBaudrateChange(QObject*)
 {
-    if (sender)
-        PageAnyParameterChange(sender);
     if (CmbBoxSysKomQivonDevice->currentIndex() == DevZavJuv &&
         CmbBoxSysKomQivonAlarmBaudrate->currentIndex() > Baud300)
         CmbBoxSysKomQivonAlarmBaudrate->setCurrentIndex(Baud300);
@@ -419,10 +398,8 @@ void TFrameSysKom::SpinEditSysKomQivonAlarmChannelExit()
     qivonRangeCheck(SpinEditSysKomQivonAlarmChannel, true, qivonChannelLimit(CmbBoxSysKomQivonAlarmBaudrate));
 }
 
-void TFrameSysKom::CmbBoxSysKomQivonSendeintervallChange(QObject* sender)
+void TFrameSysKom::CmbBoxSysKomQivonSendeintervallChange(QObject*)
 {
-    if (sender)
-        PageAnyParameterChange(sender);
     int interval = CmbBoxSysKomQivonSendeintervall->currentIndex();
     int period = CmbBoxSysKomQivonSendezeitraum->currentIndex();
     if (!juv(CmbBoxSysKomQivonDevice->currentIndex())) {
@@ -577,10 +554,8 @@ bool TFrameSysKom::MaskEditSysKomVRQAdr1Exit(QLineEdit* edit)
     return true;
 }
 
-void TFrameSysKom::ChkBoxSysKomVRQAdrHexClick(QObject* sender)
+void TFrameSysKom::ChkBoxSysKomVRQAdrHexClick(QObject*)
 {
-    if (sender)
-        PageAnyParameterChange(sender);
     // The block takes the addresses in the old notation and shows them in the new one.
     PageActiveFunctionReDispParams();
     VRQAdrInHex = ChkBoxSysKomVRQAdrHex->isChecked();

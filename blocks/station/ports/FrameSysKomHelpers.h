@@ -12,10 +12,16 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimeEdit>
-#include <algorithm>
 #include <initializer_list>
 
 namespace syskompage {
+
+// Items of the page's lists: the data transmission modes, the GPRS transfer
+// kinds, the satellites and the satellite devices.
+enum : int { ModeNone, ModeSMS, ModeX31, ModeLine, ModeGPRS, ModeLAN };
+enum : int { CommFTP, CommSMTP, CommHTTPGet, CommHTTPPost, CommTCPSocket };
+enum : int { SatMeteosat, SatGoes, SatInternational, SatMsg };
+enum : int { DevQivonel, DevZavJuv, DevSatJuvGoes, DevZavJuv1200 };
 
 inline QByteArray text(const QLineEdit* e)
 {
@@ -25,11 +31,6 @@ inline QByteArray text(const QLineEdit* e)
 inline void setText(QLineEdit* e, const QByteArray& s)
 {
     e->setText(FromAnsi(s));
-}
-
-inline void setIndex(QComboBox* c, int index)
-{
-    c->setCurrentIndex(index >= 0 && index < c->count() ? index : -1);
 }
 
 // The name of the n-th of a numbered set of controls.
@@ -54,18 +55,18 @@ inline void setRowsEnabled(const QWidget* root, std::initializer_list<const char
         w->setEnabled(on);
 }
 
+inline void setRowsShown(const QWidget* root, std::initializer_list<const char*> keys, bool on)
+{
+    for (QWidget* w : rowControls(root, keys))
+        w->setVisible(on);
+}
+
 // Every control of a tab but those excepted is enabled or disabled.
 inline void setTabEnabled(QWidget* tab, bool on, const QList<QWidget*>& except)
 {
     for (QWidget* w : tab->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (!except.contains(w))
             w->setEnabled(on);
-}
-
-inline void setRowsShown(const QWidget* root, std::initializer_list<const char*> keys, bool on)
-{
-    for (QWidget* w : rowControls(root, keys))
-        w->setVisible(on);
 }
 
 } // namespace syskompage

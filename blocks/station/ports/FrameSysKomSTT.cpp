@@ -37,16 +37,6 @@ using namespace syskompage;
 
 namespace {
 
-constexpr int ModeSMS = 1;
-constexpr int ModeX31 = 2;
-constexpr int ModeLine = 3;
-constexpr int ModeGPRS = 4;
-constexpr int ModeLAN = 5;
-constexpr int CommFTP = 0;
-constexpr int CommSMTP = 1;
-constexpr int CommHTTPGet = 2;
-constexpr int CommHTTPPost = 3;
-constexpr int CommTCPSocket = 4;
 constexpr int GPRSCustomBuilt = 2;
 constexpr int MemoMaxTyped = 9999;
 constexpr int CustomCodeMax = 10000;
@@ -336,7 +326,7 @@ void TFrameSysKom::connectTransmissionHandlers()
                                                                             : nullptr);
     });
     connect(EditSysKomSTTGPRSHTTPTsyScriptURL, &QLineEdit::textChanged, this,
-            [this] { EditSysKomSTTGPRSHTTPTsyScriptURLChange(); });
+            [this](const QString& url) { LblSysKomSTTGPRSHTTPTSyHint->setVisible(!url.isEmpty()); });
     connect(ButSysKomSTTGPRSCustom, &QPushButton::clicked, this, [this] { ButSysKomSTTGPRSCustomClick(); });
     // "All channels" checks every channel of the list beside it.
     for (QPushButton* all : findChildren<QPushButton*>(QRegularExpression("ChanToSendAll$")))
@@ -353,7 +343,7 @@ void TFrameSysKom::connectTransmissionHandlers()
     connect(ButSysKomSTTX31AddRufNrNeu, &QPushButton::clicked, this,
             [this] { ButSysKomSTTX31AddRufNrNeuClick(); });
     connect(ListBoxSysKomSTTX31AddRufNr, &QListWidget::itemClicked, this,
-            [this] { ListBoxSysKomSTTX31AddRufNrClick(); });
+            [this] { SysKomRefreshX31List(ListBoxSysKomSTTX31AddRufNr->currentRow()); });
     ListBoxSysKomSTTX31AddRufNr->installEventFilter(this);
     connect(CmbBoxSysKomSTTX31AddCycle, &QComboBox::activated, this,
             [this] { StoreListBoxSysKomSTTX31AddRufNr(); });
@@ -415,8 +405,6 @@ void TFrameSysKom::setSTTTabShown(TSTTTab tab, bool shown)
 
 void TFrameSysKom::CmbBoxSysKomSTTDataModeChange(QObject* sender)
 {
-    if (sender)
-        PageAnyParameterChange(sender);
     int m = CmbBoxSysKomSTTDataMode->currentIndex();
     // 1.
     ChkBoxSysKomSTTBackupMode->setEnabled(m == ModeLine);
@@ -480,10 +468,8 @@ void TFrameSysKom::CmbBoxSysKomSTTDataModeChange(QObject* sender)
     CmbBoxSysKomSTTGPRSCommTypChange(nullptr);
 }
 
-void TFrameSysKom::CmbBoxSysKomSTTDataProtTypChange(QObject* sender)
+void TFrameSysKom::CmbBoxSysKomSTTDataProtTypChange(QObject*)
 {
-    if (sender)
-        PageAnyParameterChange(sender);
     const int m = CmbBoxSysKomSTTDataMode->currentIndex();
     int f = CmbBoxSysKomSTTDataProtTyp->currentIndex();
     // SMS never sends the CRC variant, X.31 only the plain binary format.
@@ -496,10 +482,8 @@ void TFrameSysKom::CmbBoxSysKomSTTDataProtTypChange(QObject* sender)
     setSTTTabShown(STTProtCRC, line && f == SysKomCrcFormatItem());
 }
 
-void TFrameSysKom::CmbBoxSysKomSTTTCtrlModeChange(QObject* sender)
+void TFrameSysKom::CmbBoxSysKomSTTTCtrlModeChange(QObject*)
 {
-    if (sender)
-        PageAnyParameterChange(sender);
     const int m = CmbBoxSysKomSTTDataMode->currentIndex();
     const bool fixed = m == ModeSMS || m == ModeX31;
     if (fixed)
@@ -512,10 +496,8 @@ void TFrameSysKom::CmbBoxSysKomSTTTCtrlModeChange(QObject* sender)
         ChkBoxSysKomSTTTCtrlOffOutofDuration->setChecked(false);
 }
 
-void TFrameSysKom::ChkBoxSysKomSTTBlockACKClick(QObject* sender)
+void TFrameSysKom::ChkBoxSysKomSTTBlockACKClick(QObject*)
 {
-    if (sender)
-        PageAnyParameterChange(sender);
     setRowsEnabled(this, {"SysKomSTTBlockAckTimeout", "SysKomSTTBlockRepeats"},
                    ChkBoxSysKomSTTBlockACK->isChecked());
 }
@@ -538,10 +520,8 @@ void TFrameSysKom::EditSysKomSTTDataRufNrBUChange(QObject* sender)
         !trimmedEmpty(EditSysKomSTTDataRufNrBU));
 }
 
-void TFrameSysKom::CmbBoxSysKomSTTGPRSProtTypChange(QObject* sender)
+void TFrameSysKom::CmbBoxSysKomSTTGPRSProtTypChange(QObject*)
 {
-    if (sender)
-        PageAnyParameterChange(sender);
     const int f = CmbBoxSysKomSTTGPRSProtTyp->currentIndex();
     setRowsShown(this, {"SysKomSTTGPRSInfodata"}, f == 0 || f == 1);
     setRowsShown(this,
@@ -550,10 +530,8 @@ void TFrameSysKom::CmbBoxSysKomSTTGPRSProtTypChange(QObject* sender)
     setSTTTabShown(STTGPRSGeneral2, f == GPRSCustomBuilt && STTTabShown(STTGPRSGeneral));
 }
 
-void TFrameSysKom::CmbBoxSysKomSTTGPRSCommTypChange(QObject* sender)
+void TFrameSysKom::CmbBoxSysKomSTTGPRSCommTypChange(QObject*)
 {
-    if (sender)
-        PageAnyParameterChange(sender);
     const int t = CmbBoxSysKomSTTGPRSCommTyp->currentIndex();
     const bool v = STTTabShown(STTGPRSGeneral);
     setSTTTabShown(STTGPRSProvider, v && CmbBoxSysKomSTTDataMode->currentIndex() != ModeLAN);
@@ -571,24 +549,15 @@ void TFrameSysKom::CmbBoxSysKomSTTGPRSCommTypChange(QObject* sender)
     ChkBoxSysKomSTTGPRSHTTPBasicAuthenticationClick(nullptr);
 }
 
-void TFrameSysKom::ChkBoxSysKomSTTGPRSFTP2RedundantSrvClick(QObject* sender)
+void TFrameSysKom::ChkBoxSysKomSTTGPRSFTP2RedundantSrvClick(QObject*)
 {
-    if (sender)
-        PageAnyParameterChange(sender);
     setSTTTabShown(STTGPRSFTP2, STTTabShown(STTGPRSFTP) && ChkBoxSysKomSTTGPRSFTP2RedundantSrv->isChecked());
 }
 
-void TFrameSysKom::ChkBoxSysKomSTTGPRSHTTPBasicAuthenticationClick(QObject* sender)
+void TFrameSysKom::ChkBoxSysKomSTTGPRSHTTPBasicAuthenticationClick(QObject*)
 {
-    if (sender)
-        PageAnyParameterChange(sender);
     setRowsEnabled(this, {"SysKomSTTGPRSHTTPUsername", "SysKomSTTGPRSHTTPPassword"},
                    ChkBoxSysKomSTTGPRSHTTPBasicAuthentication->isChecked());
-}
-
-void TFrameSysKom::EditSysKomSTTGPRSHTTPTsyScriptURLChange()
-{
-    LblSysKomSTTGPRSHTTPTSyHint->setVisible(!EditSysKomSTTGPRSHTTPTsyScriptURL->text().isEmpty());
 }
 
 void TFrameSysKom::TabSheetSysKomSTTGPRSGeneral2Exit()
@@ -651,11 +620,6 @@ QByteArray TFrameSysKom::SysKomCheckedChannels(const QListWidget* list)
     return ids;
 }
 
-void TFrameSysKom::TabSheetSysKomInmarsatEnter(const QByteArray& chanToSend)
-{
-    SysKomFillChannelList(ChkLstBoxSysKomInmarsatChanToSend, chanToSend);
-}
-
 // ---- additional X.31 numbers ----
 
 QVector<STTX31AddRufNrRec>& TFrameSysKom::x31List() const
@@ -702,11 +666,6 @@ void TFrameSysKom::ButSysKomSTTX31AddRufNrNeuClick()
     x31List().append(r);
     SysKomRefreshX31List(int(x31List().size()) - 1);
     PageAnyParameterChange(ButSysKomSTTX31AddRufNrNeu);
-}
-
-void TFrameSysKom::ListBoxSysKomSTTX31AddRufNrClick()
-{
-    SysKomRefreshX31List(ListBoxSysKomSTTX31AddRufNr->currentRow());
 }
 
 void TFrameSysKom::ListBoxSysKomSTTX31AddRufNrKeyUp(int key)

@@ -260,17 +260,38 @@ const Spec VRQParams[] = {
 
 } // namespace
 
+namespace {
+
+// Function number, task and parameters of each kind, in the order of TSysKomSubKind.
+struct TSubKind
+{
+    int32_t TypNr;
+    int32_t TaskID;
+    TSysKomParamTable Params;
+};
+// clang-format off
+const TSubKind SubKinds[SysKomSubKindCount] = {
+    {6,  9, QivonParams},
+    {12, 9, InmarsatParams},
+    {10, 9, OrbcomParams},
+    {7,  7, SDISlaveParams},
+    {8,  9, STTDataParams},
+    {9,  9, VRQParams},
+    {15, 9, GPRSParams},
+};
+// clang-format on
+
+} // namespace
+
 TSysKomParamTable SysKomSubModuleParams(int kind)
 {
-    static const TSysKomParamTable tables[SysKomSubKindCount] = {
-        QivonParams, InmarsatParams, OrbcomParams, SDISlaveParams, STTDataParams, VRQParams, GPRSParams};
-    return kind >= 0 && kind < SysKomSubKindCount ? tables[kind] : TSysKomParamTable();
+    return kind >= 0 && kind < SysKomSubKindCount ? SubKinds[kind].Params : TSysKomParamTable();
 }
 
-TSysKomSubFunc::TSysKomSubFunc(int32_t typNr, int32_t taskID, TSysKomParamTable params) : Params(params)
+TSysKomSubFunc::TSysKomSubFunc(int kind) : Params(SubKinds[kind].Params)
 {
-    TypNr = typNr;
-    TaskID = taskID;
+    TypNr = SubKinds[kind].TypNr;
+    TaskID = SubKinds[kind].TaskID;
 }
 
 TSystemKomFunc* TSysKomSubFunc::portBlock() const
@@ -298,15 +319,7 @@ void TSysKomSubFunc::readPort(const TReadParam& p, TSystemKomFunc& port)
     ReadParamTable(p, port, Params);
 }
 
-TSysKomQivonelFunc::TSysKomQivonelFunc() : TSysKomSubFunc(6, 9, QivonParams) {}
-
-TSysKomInmarsatFunc::TSysKomInmarsatFunc() : TSysKomSubFunc(12, 9, InmarsatParams) {}
-
-TSysKomOrbcomFunc::TSysKomOrbcomFunc() : TSysKomSubFunc(10, 9, OrbcomParams) {}
-
-TSysKomSDISlaveFunc::TSysKomSDISlaveFunc() : TSysKomSubFunc(7, 7, SDISlaveParams) {}
-
-TSysKomSTTDataFunc::TSysKomSTTDataFunc() : TSysKomSubFunc(8, 9, STTDataParams) {}
+TSysKomSTTDataFunc::TSysKomSTTDataFunc() : TSysKomSubFunc(SysKomSTTData) {}
 
 void TSysKomSTTDataFunc::readPort(const TReadParam& p, TSystemKomFunc& port)
 {
@@ -317,9 +330,7 @@ void TSysKomSTTDataFunc::readPort(const TReadParam& p, TSystemKomFunc& port)
     }
 }
 
-TSysKomVRQFunc::TSysKomVRQFunc() : TSysKomSubFunc(9, 9, VRQParams) {}
-
-TSysKomSTTGPRSFunc::TSysKomSTTGPRSFunc() : TSysKomSubFunc(15, 9, GPRSParams) {}
+TSysKomSTTGPRSFunc::TSysKomSTTGPRSFunc() : TSysKomSubFunc(SysKomSTTGPRS) {}
 
 void TSysKomSTTGPRSFunc::WriteParamsGPRS34(TParamSink& out)
 {
@@ -343,32 +354,15 @@ void TSysKomSTTGPRSFunc::ReadParamsGPRS34(const TReadParam& p)
 
 std::unique_ptr<TFuncObj> CreateSysKomSubModule(int kind, int instanz)
 {
-    std::unique_ptr<TFuncObj> f;
-    switch (kind) {
-    case SysKomQivonel:
-        f = std::make_unique<TSysKomQivonelFunc>();
-        break;
-    case SysKomInmarsat:
-        f = std::make_unique<TSysKomInmarsatFunc>();
-        break;
-    case SysKomOrbcom:
-        f = std::make_unique<TSysKomOrbcomFunc>();
-        break;
-    case SysKomSDISlave:
-        f = std::make_unique<TSysKomSDISlaveFunc>();
-        break;
-    case SysKomSTTData:
-        f = std::make_unique<TSysKomSTTDataFunc>();
-        break;
-    case SysKomVRQ:
-        f = std::make_unique<TSysKomVRQFunc>();
-        break;
-    case SysKomSTTGPRS:
-        f = std::make_unique<TSysKomSTTGPRSFunc>();
-        break;
-    default:
+    if (kind < 0 || kind >= SysKomSubKindCount)
         return nullptr;
-    }
+    std::unique_ptr<TFuncObj> f;
+    if (kind == SysKomSTTData)
+        f = std::make_unique<TSysKomSTTDataFunc>();
+    else if (kind == SysKomSTTGPRS)
+        f = std::make_unique<TSysKomSTTGPRSFunc>();
+    else
+        f = std::make_unique<TSysKomSubFunc>(kind);
     f->Instanz = instanz;
     return f;
 }

@@ -12,42 +12,20 @@ class TSystemKomFunc;
 // The parameters a sub-module stores, taken from and given to its port.
 using TSysKomParamTable = std::span<const TParamSpec<TSystemKomFunc>>;
 
+// A sub-module of a kind (TSysKomSubKind); the data transmission and GPRS
+// kinds have classes of their own.
 class TSysKomSubFunc : public TFuncObj
 {
 public:
+    explicit TSysKomSubFunc(int kind);
     // Without its port block a sub-module writes and reads nothing.
     void WriteParams(TParamSink& out) override;
     void ReadParams(const TReadParam& p) override;
 
 protected:
-    TSysKomSubFunc(int32_t typNr, int32_t taskID, TSysKomParamTable params);
     TSystemKomFunc* portBlock() const;
     virtual void readPort(const TReadParam& p, TSystemKomFunc& port);
     const TSysKomParamTable Params;
-};
-
-class TSysKomQivonelFunc : public TSysKomSubFunc
-{
-public:
-    TSysKomQivonelFunc();
-};
-
-class TSysKomInmarsatFunc : public TSysKomSubFunc
-{
-public:
-    TSysKomInmarsatFunc();
-};
-
-class TSysKomOrbcomFunc : public TSysKomSubFunc
-{
-public:
-    TSysKomOrbcomFunc();
-};
-
-class TSysKomSDISlaveFunc : public TSysKomSubFunc
-{
-public:
-    TSysKomSDISlaveFunc();
 };
 
 class TSysKomSTTDataFunc : public TSysKomSubFunc
@@ -57,12 +35,6 @@ public:
 
 protected:
     void readPort(const TReadParam& p, TSystemKomFunc& port) override;
-};
-
-class TSysKomVRQFunc : public TSysKomSubFunc
-{
-public:
-    TSysKomVRQFunc();
 };
 
 // Also the second copy (instance = port + 2) for the redundant FTP server.

@@ -25,10 +25,6 @@ using namespace syskompage;
 
 namespace {
 
-constexpr int ModeGPRS = 4;
-constexpr int CommHTTPPost = 3;
-constexpr int DevSatJuvGoes = 2;
-
 void setTime(QTimeEdit* t, int32_t seconds)
 {
     t->setTime(QTime(0, 0).addSecs(((seconds % 86400) + 86400) % 86400));
@@ -37,18 +33,6 @@ void setTime(QTimeEdit* t, int32_t seconds)
 int32_t timeSeconds(const QTimeEdit* t)
 {
     return QTime(0, 0).secsTo(t->time());
-}
-
-int32_t checked(const QCheckBox* b)
-{
-    return b->isChecked() ? 1 : 0;
-}
-
-// A list without a selection keeps its field.
-void takeIndex(const QComboBox* c, int32_t& field)
-{
-    if (c->currentIndex() >= 0)
-        field = c->currentIndex();
 }
 
 // "server/path" into the server and the path with its leading "/".
@@ -138,7 +122,7 @@ const TParamSpec<K> GprsTexts[] = {
 void TSystemKomFunc::dispTransmission(TFrameSysKom& f)
 {
     // 1.
-    setIndex(f.CmbBoxSysKomSTTDataMode, STTDataModeAktiv);
+    SelectListItem(f.CmbBoxSysKomSTTDataMode, STTDataModeAktiv);
     f.BackupRole = STTBackupMode > 1;
     if (f.BackupRole) {
         // 2. The backup port shows only its own dial settings.
@@ -167,8 +151,8 @@ void TSystemKomFunc::dispTransmission(TFrameSysKom& f)
         setText(f.EditSysKomSTTGPRSFTPPort, QByteArray::number(STTGPRSFTPPort));
         setText(f.EditSysKomSTTGPRSFTP2Port, QByteArray::number(STTGPRSFTP2Port));
         f.ChkBoxSysKomSTTGPRSFTP2RedundantSrv->setChecked(STTGPRSFTP2RedundantSrv > 0);
-        setIndex(f.CmbBoxSysKomSTTGPRSFTP2RedundantSrv,
-                 STTGPRSFTP2RedundantSrv > 0 ? STTGPRSFTP2RedundantSrv - 1 : 0);
+        SelectListItem(f.CmbBoxSysKomSTTGPRSFTP2RedundantSrv,
+                       STTGPRSFTP2RedundantSrv > 0 ? STTGPRSFTP2RedundantSrv - 1 : 0);
         setText(f.EditSysKomSTTGPRSHTTPTsyScriptURL, STTGPRSHTTPTsyServerName + STTGPRSHTTPTsyScriptPath);
         setText(f.EditSysKomSTTGPRSHTTPTsyPort, QByteArray::number(STTGPRSHTTPTsyPort));
         if (f.CmbBoxSysKomSTTGPRSCommTyp->currentText() == "TCP Socket") {
@@ -202,8 +186,8 @@ void TSystemKomFunc::dispTransmission(TFrameSysKom& f)
     for (int kind : {SysKomQivonel, SysKomInmarsat, SysKomOrbcom, SysKomSDISlave, SysKomVRQ})
         ShowParamTable<K>(&f, *this, SysKomSubModuleParams(kind));
     setTime(f.DateTimePickerSysKomQivonSendezeit, QivonSendezeit);
-    setIndex(f.CmbBoxSysKomQivonSendeintervall, QivonIntervalIndex(QivonSendeIntervall));
-    setIndex(
+    SelectListItem(f.CmbBoxSysKomQivonSendeintervall, QivonIntervalIndex(QivonSendeIntervall));
+    SelectListItem(
         f.CmbBoxSysKomQivonSendezeitraum,
         QivonDataPeriodIndex(QivonSendezeitraumSec >= 0 ? QivonSendezeitraumSec : QivonSendezeitraum * 3600));
     const QByteArray freq = QivonFrequenz.leftJustified(5, ' ');
@@ -213,11 +197,11 @@ void TSystemKomFunc::dispTransmission(TFrameSysKom& f)
     f.MemoSysKomQivonCustom->setPlainText(FromAnsi(QivonCustomString));
     f.MemoSysKomQivonAlarmCustom->setPlainText(FromAnsi(QivonAlarmCustomString));
 
-    setIndex(f.CmbBoxSysKomInmarsatIntervall, InmarsatIntervalIndex(InmarsatIntervall));
+    SelectListItem(f.CmbBoxSysKomInmarsatIntervall, InmarsatIntervalIndex(InmarsatIntervall));
     f.ChkBoxSysKomInmarsatPermaPower->setChecked(InmarsatPermaPower == 0);
-    f.TabSheetSysKomInmarsatEnter(InmarsatChanToSend);
+    TFrameSysKom::SysKomFillChannelList(f.ChkLstBoxSysKomInmarsatChanToSend, InmarsatChanToSend);
 
-    setIndex(f.CmbBoxSysKomOrbcomSendeintervall, OrbcomIntervalIndex(OrbcomSendeIntervall));
+    SelectListItem(f.CmbBoxSysKomOrbcomSendeintervall, OrbcomIntervalIndex(OrbcomSendeIntervall));
 
     if (const int i = f.CmbBoxSysKomSDISlaveAdr->findText(QString(QChar::fromLatin1(SDISlaveAdr)),
                                                           Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -240,7 +224,7 @@ void TSystemKomFunc::dispTransmission(TFrameSysKom& f)
 void TSystemKomFunc::reDispTransmission(TFrameSysKom& f)
 {
     // 1.
-    takeIndex(f.CmbBoxSysKomSTTDataMode, STTDataModeAktiv);
+    STTDataModeAktiv = SelectedListItem(f.CmbBoxSysKomSTTDataMode, STTDataModeAktiv);
     if (STTBackupMode > 1) {
         // 2.
         STTDataRufNr = TrimBytes(text(f.EditSysKomSTTDataRufNrBU));
@@ -257,7 +241,8 @@ void TSystemKomFunc::reDispTransmission(TFrameSysKom& f)
         STTTimeCtrlSendezeit = timeSeconds(f.DateTimePickerSysKomSTTTCtrlSendezeit);
         STTBlockID = AnsiUpperCase(SanitizeStationID(STTBlockID, 4));
         const bool x31 = f.STTTabShown(TFrameSysKom::STTX31AddTrans);
-        STTBlockInfo = checked(x31 ? f.ChkBoxSysKomSTTBlockInfoX31 : f.ChkBoxSysKomSTTBlockInfoCRC);
+        STTBlockInfo =
+            (x31 ? f.ChkBoxSysKomSTTBlockInfoX31 : f.ChkBoxSysKomSTTBlockInfoCRC)->isChecked() ? 1 : 0;
         // 4.
         if (x31)
             f.StoreListBoxSysKomSTTX31AddRufNr();
