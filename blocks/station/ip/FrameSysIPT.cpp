@@ -248,9 +248,8 @@ TFrameSysIPT::TFrameSysIPT(QWidget* owner) : TFuncFrame(owner)
     // General
     TabSheetIPTGeneral = MakeTabSheet(PageControlSysIPT, "TabSheetIPTGeneral", 362, LangText(362));
     QWidget* g = TabSheetIPTGeneral;
-    MakeEditRow(g, "LblIPTName", 500, "Name", 10, "EditIPTName", 40, EditIPTName);
-    MakeLangLabel(g, "LblIPTIndexNr", 10, 42, 185, 2031, "Index");
-    SpinEditIPTIndexNr = MakeRangeSpin(g, "SpinEditIPTIndexNr", 200, 40, 1, 8);
+    EditIPTName = MakeEditRow(g, "LblIPTName", 500, "Name", 10, "EditIPTName", 40);
+    SpinEditIPTIndexNr = MakeSpinRow(g, "LblIPTIndexNr", 2031, "Index", 40, "SpinEditIPTIndexNr", 1, 8);
     SetSteppedOnly(SpinEditIPTIndexNr);
     QLabel* lblConnection = MakeLangLabel(g, "LblConnection1", 10, 72, 185, 0, "");
     // The retries take the right end of the rows, room enough for their
@@ -366,10 +365,10 @@ TFrameSysIPT::TFrameSysIPT(QWidget* owner) : TFuncFrame(owner)
     ChkBoxDataCSVOptColumnAsLast =
         MakeLangCheckBox(c, "ChkBoxDataCSVOptColumnAsLast", 160, 150, 200, 0,
                          german ? QStringLiteral("als letzte Spalte") : QStringLiteral("as last column"));
-    MakeLangLabel(c, "LblDataCSVErrorValue", 10, 182, 320, 0,
-                  german ? QStringLiteral("Fehlerwert (leer = default [xx]) z.B.:  --- / NAN / ...")
-                         : QStringLiteral("Error value (empty = default [xx]) e.g.:  --- / NAN / ..."));
-    MakeLineEdit(c, "EditDataCSVErrorValue", 335, 180, 100, 10);
+    MakeEditRow(c, "LblDataCSVErrorValue", 0,
+                german ? QStringLiteral("Fehlerwert (leer = default [xx]) z.B.:  --- / NAN / ...")
+                       : QStringLiteral("Error value (empty = default [xx]) e.g.:  --- / NAN / ..."),
+                180, "EditDataCSVErrorValue", 10, 335, 100);
     ChkBoxDataCSVColHeader = MakeLangCheckBox(c, "ChkBoxDataCSVColHeader", 10, 210, 400, 0,
                                               german ? QStringLiteral("Kopfzeile ausgeben (CSV Column)")
                                                      : QStringLiteral("Enable Header line (CSV Column)"));
