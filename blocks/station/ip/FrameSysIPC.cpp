@@ -52,13 +52,11 @@ int deviceTypOf(const QByteArray& name)
 
 const TFrameClassInfo FrameSysIPCClass = {"TFrameSysIPC", &createFrameSysIPC};
 
-TFrameSysIPC::TFrameSysIPC(QWidget* owner) : TFuncFrame(owner)
+TFrameSysIPC::TFrameSysIPC(QWidget* owner)
+    : TIPTabPage(owner, "FrameSysIPC", "GrpBoxSysIPC", "PageControlSysIPC", 560, 360)
 {
-    GrpBoxSysIPC = MakeIPPageBox(this, "FrameSysIPC", "GrpBoxSysIPC", 560, 360);
-    PageControlSysIPC = MakeIPPageTabs(GrpBoxSysIPC, "PageControlSysIPC");
-
     // General
-    TabSheetIPCGeneral = MakeTabSheet(PageControlSysIPC, "TabSheetIPCGeneral", 362, LangText(362));
+    TabSheetIPCGeneral = MakeTabSheet(Tabs, "TabSheetIPCGeneral", 362, LangText(362));
     QWidget* g = TabSheetIPCGeneral;
     EditIPCName = MakeEditRow(g, "LblIPCName", 500, "Name", 10, "EditIPCName", 40);
     CmbBoxDeviceName = MakeComboRow(g, "LblDeviceName", 6802, "Device", 40, "CmbBoxDeviceName", 300);
@@ -70,7 +68,7 @@ TFrameSysIPC::TFrameSysIPC(QWidget* owner) : TFuncFrame(owner)
     SpinEditIPCIndexNr = MakeSpinRow(g, "LblIPCIndexNr", 2031, "Index", 130, "SpinEditIPCIndexNr", 1, 2);
 
     // PPP
-    TabSheetIPCPPP = AddPageTab(PageControlSysIPC, "TabSheetIPCPPP", "PPP");
+    TabSheetIPCPPP = AddPageTab(Tabs, "TabSheetIPCPPP", "PPP");
     QWidget* p = TabSheetIPCPPP;
     LblPPPProviderName = MakeLangLabel(p, "LblPPPProviderName", 10, 12, 185, 6862, "Provider name");
     CmbBoxPPPProviderName = MakeItemCombo(p, "CmbBoxPPPProviderName", 200, 7, 300);
@@ -101,7 +99,7 @@ TFrameSysIPC::TFrameSysIPC(QWidget* owner) : TFuncFrame(owner)
              false);
 
     // PPPoE
-    TabSheetIPCPPPoE = AddPageTab(PageControlSysIPC, "TabSheetIPCPPPoE", "PPPoE");
+    TabSheetIPCPPPoE = AddPageTab(Tabs, "TabSheetIPCPPPoE", "PPPoE");
     QWidget* o = TabSheetIPCPPPoE;
     MakeEditRow(o, "LblPoEProviderName", 6862, "Provider name", 10, "EditPoEProviderName", 30);
     MakeEditRow(o, "LblPoEUserName", 6728, "User name", 35, "EditPoEUserName", 20);
@@ -116,7 +114,7 @@ TFrameSysIPC::TFrameSysIPC(QWidget* owner) : TFuncFrame(owner)
              false);
 
     // LAN
-    TabSheetIPCLAN = AddPageTab(PageControlSysIPC, "TabSheetIPCLAN", "LAN");
+    TabSheetIPCLAN = AddPageTab(Tabs, "TabSheetIPCLAN", "LAN");
     QWidget* l = TabSheetIPCLAN;
     QCheckBox* dhcp = MakeLangCheckBox(l, "ChkBoxLANIPAdrDynDHCP", 10, 10, 400, 0, "");
     MakeEditRow(l, "LblLANIPAdr", 0, "IP address", 35, "EditLANIPAdr", 15);
@@ -134,7 +132,7 @@ TFrameSysIPC::TFrameSysIPC(QWidget* owner) : TFuncFrame(owner)
     SetShown({lblRetries, MakeRangeSpin(l, "SpinEditLANRetries", 200, 212, 0, 3), lanTimeout}, false);
 
     // Proxy
-    TabSheetIPCProxy = AddPageTab(PageControlSysIPC, "TabSheetIPCProxy", "Proxy");
+    TabSheetIPCProxy = AddPageTab(Tabs, "TabSheetIPCProxy", "Proxy");
     QWidget* x = TabSheetIPCProxy;
     MakeLangLabel(x, "LblPxyAdr", 80, 10, 200, 6850, "Server address");
     MakeLangLabel(x, "LblPxyPort", 285, 10, 50, 5053, "Port");
@@ -172,8 +170,8 @@ TFrameSysIPC::TFrameSysIPC(QWidget* owner) : TFuncFrame(owner)
     lblRetries->setText(LangText(6874) + " / " + LangText(5078));
     socksVersion->setToolTip("SOCKS " + LangText(5008));
 
-    FitIPPage(this, GrpBoxSysIPC);
-    PageControlSysIPC->setCurrentWidget(TabSheetIPCGeneral);
+    FitIPPage(this, GrpBox);
+    Tabs->setCurrentWidget(TabSheetIPCGeneral);
     shownTab_ = TabSheetIPCGeneral;
     SetShown({lblConnectionType, connectionType, skipPhysLayerTest}, ServiceMode);
     SetTabShown(TabSheetIPCPPPoE, false);
@@ -213,10 +211,10 @@ TFrameSysIPC::TFrameSysIPC(QWidget* owner) : TFuncFrame(owner)
     connect(EditIPCName, &QLineEdit::editingFinished, this, [this] { PageGrpBoxExit(EditIPCName); });
     connect(EditPxyProxyExceptions, &QLineEdit::editingFinished, this,
             [this] { PageGrpBoxExit(EditPxyProxyExceptions); });
-    connect(PageControlSysIPC, &QTabWidget::currentChanged, this, [this] {
+    connect(Tabs, &QTabWidget::currentChanged, this, [this] {
         if (!PageControlSysIPCChanging())
             return;
-        shownTab_ = PageControlSysIPC->currentWidget();
+        shownTab_ = Tabs->currentWidget();
         if (shownTab_ == TabSheetIPCPPP)
             TabSheetIPCPPPEnter();
         PageSetHelpCtx(TabHelpCtx());
@@ -287,7 +285,7 @@ void TFrameSysIPC::CmbBoxPPPProviderNameChange()
 
 int TFrameSysIPC::TabHelpCtx() const
 {
-    const QWidget* t = PageControlSysIPC->currentWidget();
+    const QWidget* t = Tabs->currentWidget();
     if (t == TabSheetIPCPPP)
         return 222;
     if (t == TabSheetIPCLAN)
@@ -299,13 +297,13 @@ int TFrameSysIPC::TabHelpCtx() const
 
 bool TFrameSysIPC::PageControlSysIPCChanging()
 {
-    if (shownTab_ != TabSheetIPCPPP || PageControlSysIPC->currentWidget() == TabSheetIPCPPP)
+    if (shownTab_ != TabSheetIPCPPP || Tabs->currentWidget() == TabSheetIPCPPP)
         return true;
     if (!EditPPPDialNrGPRS->isVisibleTo(TabSheetIPCPPP) || !trimmed(EditPPPDialNrGPRS).isEmpty())
         return true;
     {
-        const QSignalBlocker quiet(PageControlSysIPC);
-        PageControlSysIPC->setCurrentWidget(TabSheetIPCPPP);
+        const QSignalBlocker quiet(Tabs);
+        Tabs->setCurrentWidget(TabSheetIPCPPP);
     }
     MessageDlgLang(LangTextSubst1(5871, "PPP - " + LblPPPDialNrGPRS->text()), mtError, mbOK, 0);
     return false;

@@ -107,13 +107,11 @@ QByteArray pduString(const QLineEdit* e, int n, int min)
 
 const TFrameClassInfo FrameSysIPDClass = {"TFrameSysIPD", &createFrameSysIPD};
 
-TFrameSysIPD::TFrameSysIPD(QWidget* owner) : TFuncFrame(owner)
+TFrameSysIPD::TFrameSysIPD(QWidget* owner)
+    : TIPTabPage(owner, "FrameSysIPD", "GrpBoxSysIPD", "PageControlSysIPD", 560, 400)
 {
-    GrpBoxSysIPD = MakeIPPageBox(this, "FrameSysIPD", "GrpBoxSysIPD", 560, 400);
-    PageControlSysIPD = MakeIPPageTabs(GrpBoxSysIPD, "PageControlSysIPD");
-
     // General
-    TabSheetIPDGeneral = MakeTabSheet(PageControlSysIPD, "TabSheetIPDGeneral", 362, LangText(362));
+    TabSheetIPDGeneral = MakeTabSheet(Tabs, "TabSheetIPDGeneral", 362, LangText(362));
     QWidget* g = TabSheetIPDGeneral;
     EditIPDName = MakeEditRow(g, "LblIPDName", 500, "Name", 10, "EditIPDName", 40);
     SpinEditIPDIndexNr = MakeSpinRow(g, "LblIPDIndexNr", 2031, "Index", 40, "SpinEditIPDIndexNr", 1, 8);
@@ -129,7 +127,7 @@ TFrameSysIPD::TFrameSysIPD(QWidget* owner) : TFuncFrame(owner)
         MakeLangCheckBox(g, "ChkBoxMdmSettingsAktiv", 10, 222, 400, 7362, "Modem settings");
 
     // GSM - SMS
-    TabSheetIPDGsm = AddPageTab(PageControlSysIPD, "TabSheetIPDGsm", "GSM - SMS");
+    TabSheetIPDGsm = AddPageTab(Tabs, "TabSheetIPDGsm", "GSM - SMS");
     QWidget* m = TabSheetIPDGsm;
     EditMdmGsmEmailNo = MakeEditRow(m, "LblMdmGsmEmailNo", 0, "E-mail number", 10, "EditMdmGsmEmailNo", 40);
     EditMdmGsmFaxNo = MakeEditRow(m, "LblMdmGsmFaxNo", 0, "Fax prefix", 35, "EditMdmGsmFaxNo", 40);
@@ -146,7 +144,7 @@ TFrameSysIPD::TFrameSysIPD(QWidget* owner) : TFuncFrame(owner)
         MakeEditRow(m, "LblMdmGsmSmsPduStr2", 0, "PDU string 2", 280, "EditMdmGsmSmsPduStr2", 6, 200, 60);
 
     // Modem settings
-    TabSheetIPDModem = AddPageTab(PageControlSysIPD, "TabSheetIPDModem", "Modem settings");
+    TabSheetIPDModem = AddPageTab(Tabs, "TabSheetIPDModem", "Modem settings");
     QWidget* d = TabSheetIPDModem;
     CmbBoxMdmPreset = MakeComboRow(d, "LblMdmPreset", 7368, "Preset", 10, "CmbBoxMdmPreset", 250, {}, 135);
     SpinEditMdmRetries =
@@ -194,8 +192,8 @@ TFrameSysIPD::TFrameSysIPD(QWidget* owner) : TFuncFrame(owner)
     FindControl<QLabel>(d, "LblMdmInitConnect")->setText(LangText(5066) + " && " + LangText(6694));
     lblCommand->setText(LangText(5068).section(' ', 0, 0, QString::SectionSkipEmpty));
 
-    FitIPPage(this, GrpBoxSysIPD);
-    PageControlSysIPD->setCurrentWidget(TabSheetIPDGeneral);
+    FitIPPage(this, GrpBox);
+    Tabs->setCurrentWidget(TabSheetIPDGeneral);
     shownTab_ = TabSheetIPDGeneral;
     SetShownWithCaptions({EditMdmGsmSmsPduStr1, EditMdmGsmSmsPduStr2}, ServiceMode);
 
@@ -230,10 +228,10 @@ TFrameSysIPD::TFrameSysIPD(QWidget* owner) : TFuncFrame(owner)
     for (QPlainTextEdit* m : ModemMemos)
         m->installEventFilter(this);
     connect(EditIPDName, &QLineEdit::editingFinished, this, [this] { PageGrpBoxExit(EditIPDName); });
-    connect(PageControlSysIPD, &QTabWidget::currentChanged, this, [this] {
+    connect(Tabs, &QTabWidget::currentChanged, this, [this] {
         if (!PageControlSysIPDChanging())
             return;
-        shownTab_ = PageControlSysIPD->currentWidget();
+        shownTab_ = Tabs->currentWidget();
         if (shownTab_ == TabSheetIPDGsm)
             TabSheetIPDGsmShow();
         else if (shownTab_ == TabSheetIPDModem)
@@ -458,18 +456,18 @@ bool TFrameSysIPD::ModemMemosComplete()
 
 int TFrameSysIPD::TabHelpCtx() const
 {
-    return PageControlSysIPD->currentWidget() == TabSheetIPDGsm ? 212 : 211;
+    return Tabs->currentWidget() == TabSheetIPDGsm ? 212 : 211;
 }
 
 bool TFrameSysIPD::PageControlSysIPDChanging()
 {
-    if (shownTab_ != TabSheetIPDModem || PageControlSysIPD->currentWidget() == TabSheetIPDModem)
+    if (shownTab_ != TabSheetIPDModem || Tabs->currentWidget() == TabSheetIPDModem)
         return true;
     if (ModemMemosComplete())
         return true;
     {
-        const QSignalBlocker quiet(PageControlSysIPD);
-        PageControlSysIPD->setCurrentWidget(TabSheetIPDModem);
+        const QSignalBlocker quiet(Tabs);
+        Tabs->setCurrentWidget(TabSheetIPDModem);
     }
     MessageDlgLang("At least one Modem settings field is empty!", mtError, mbOK, 0);
     return false;

@@ -107,12 +107,10 @@ QString SchaltzeitenBarHint(int x)
     return LongTimeOfDayText(seconds);
 }
 
-TFrameSysIPM::TFrameSysIPM(QWidget* owner) : TFuncFrame(owner)
+TFrameSysIPM::TFrameSysIPM(QWidget* owner)
+    : TIPTabPage(owner, "FrameSysIPM", "GrpBoxSysIPM", "PageControlSysIPM", 620, 420)
 {
-    GrpBoxSysIPM = MakeIPPageBox(this, "FrameSysIPM", "GrpBoxSysIPM", 620, 420);
-    PageControlSysIPM = MakeIPPageTabs(GrpBoxSysIPM, "PageControlSysIPM");
-
-    TabSheetIPMGeneral = MakeTabSheet(PageControlSysIPM, "TabSheetIPMGeneral", 362, LangText(362));
+    TabSheetIPMGeneral = MakeTabSheet(Tabs, "TabSheetIPMGeneral", 362, LangText(362));
     QWidget* g = TabSheetIPMGeneral;
     EditIPMName = MakeEditRow(g, "LblIPMName", 500, "Name", 10, "EditIPMName", 40, 165);
     MakeLangLabel(g, "LblIPMIndexNr", 475, 12, 50, 2031, "Index");
@@ -167,8 +165,7 @@ TFrameSysIPM::TFrameSysIPM(QWidget* owner) : TFuncFrame(owner)
     CmbBoxSSLTLSMode = MakeItemCombo(g, "CmbBoxSSLTLSMode", 165, 322, 120,
                                      {"  ---", "SSL 3.0", "TLS 1.0", "TLS 1.1", "TLS 1.2"});
 
-    TabSheetIPMBasicAuth =
-        MakeTabSheet(PageControlSysIPM, "TabSheetIPMBasicAuth", 6824, "Basic Authentication");
+    TabSheetIPMBasicAuth = MakeTabSheet(Tabs, "TabSheetIPMBasicAuth", 6824, "Basic Authentication");
     QWidget* b = TabSheetIPMBasicAuth;
     ChkBoxBasicAuthentication =
         MakeLangCheckBox(b, "ChkBoxBasicAuthentication", 10, 10, 300, 6824, "Basic Authentication");
@@ -177,7 +174,7 @@ TFrameSysIPM::TFrameSysIPM(QWidget* owner) : TFuncFrame(owner)
     EditBasicAuthPassword =
         MakeEditRow(b, "LblBasicAuthPassword", 5712, "Password", 70, "EditBasicAuthPassword", 20, 165, 200);
 
-    TabSheetIPMDynDNS = MakeTabSheet(PageControlSysIPM, "TabSheetIPMDynDNS", 6827, "Dynamic DNS");
+    TabSheetIPMDynDNS = MakeTabSheet(Tabs, "TabSheetIPMDynDNS", 6827, "Dynamic DNS");
     QWidget* d = TabSheetIPMDynDNS;
     ChkBoxDynDNS = MakeLangCheckBox(d, "ChkBoxDynDNS", 10, 10, 300, 6827, "Dynamic DNS");
     EditDynDNSServerPath =
@@ -205,8 +202,8 @@ TFrameSysIPM::TFrameSysIPM(QWidget* owner) : TFuncFrame(owner)
     LblSchaltzeit[0]->setText(activation + "  1 / 2");
     LblSchaltzeit[1]->setText(activation + "  3 / 4");
 
-    FitIPPage(this, GrpBoxSysIPM);
-    PageControlSysIPM->setCurrentWidget(TabSheetIPMGeneral);
+    FitIPPage(this, GrpBox);
+    Tabs->setCurrentWidget(TabSheetIPMGeneral);
     SetTabShown(TabSheetIPMBasicAuth, false);
 
     connect(CmbBoxConnectMode, &QComboBox::currentIndexChanged, this, [this] { CmbBoxConnectModeChange(); });
@@ -222,7 +219,7 @@ TFrameSysIPM::TFrameSysIPM(QWidget* owner) : TFuncFrame(owner)
     }
     connect(ChkBoxBasicAuthentication, &QCheckBox::toggled, this, [this] { EnableBasicAuthControls(); });
     connect(ChkBoxDynDNS, &QCheckBox::toggled, this, [this] { EnableDynDNSControls(); });
-    connect(PageControlSysIPM, &QTabWidget::currentChanged, this, [] { PageSetHelpCtx(261); });
+    connect(Tabs, &QTabWidget::currentChanged, this, [] { PageSetHelpCtx(261); });
     connect(EditIPMName, &QLineEdit::editingFinished, this, [this] { PageGrpBoxExit(EditIPMName); });
 }
 

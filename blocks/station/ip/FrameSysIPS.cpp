@@ -128,13 +128,11 @@ QString addressPortCaption()
 
 const TFrameClassInfo FrameSysIPSClass = {"TFrameSysIPS", &createFrameSysIPS};
 
-TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
+TFrameSysIPS::TFrameSysIPS(QWidget* owner)
+    : TIPTabPage(owner, "FrameSysIPS", "GrpBoxSysIPS", "PageControlSysIPS", 560, 360)
 {
-    GrpBoxSysIPS = MakeIPPageBox(this, "FrameSysIPS", "GrpBoxSysIPS", 560, 360);
-    PageControlSysIPS = MakeIPPageTabs(GrpBoxSysIPS, "PageControlSysIPS");
-
     // General
-    TabSheetIPSGeneral = MakeTabSheet(PageControlSysIPS, "TabSheetIPSGeneral", 362, LangText(362));
+    TabSheetIPSGeneral = MakeTabSheet(Tabs, "TabSheetIPSGeneral", 362, LangText(362));
     QWidget* g = TabSheetIPSGeneral;
     CmbBoxServerType = MakeComboRow(g, "LblServerType", 564, "Type", 10, "CmbBoxServerType", 120, {}, 160);
     for (const char* item : IPServerTypeItems)
@@ -147,7 +145,7 @@ TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
         false);
 
     // HTTP(S)
-    TabSheetIPSHTTP = AddPageTab(PageControlSysIPS, "TabSheetIPSHTTP", QStringLiteral("HTTP"));
+    TabSheetIPSHTTP = AddPageTab(Tabs, "TabSheetIPSHTTP", QStringLiteral("HTTP"));
     QWidget* h = TabSheetIPSHTTP;
     MakeLangLabel(h, "LblHTTPServerAdr", 10, 12, 145, 0, addressPortCaption());
     LblHTTPScheme = MakeLangLabel(h, "LblHTTPScheme", 160, 12, 50, 0, "http://");
@@ -169,7 +167,7 @@ TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
         ->hide();
 
     // HTTP(S) scripts
-    TabSheetIPSHTTPScript = AddPageTab(PageControlSysIPS, "TabSheetIPSHTTPScript", "HTTP " + LangText(695));
+    TabSheetIPSHTTPScript = AddPageTab(Tabs, "TabSheetIPSHTTPScript", "HTTP " + LangText(695));
     QWidget* s = TabSheetIPSHTTPScript;
     for (int i = 0; i < int(std::size(ScriptRows)); ++i) {
         const TScriptRow& r = ScriptRows[i];
@@ -194,7 +192,7 @@ TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
         MakeControl<QPushButton>(s, "ButHTTPJx3netWorkspaceCheck", 160, 160, 250, 25);
 
     // FTP(S)
-    TabSheetIPSFTP = AddPageTab(PageControlSysIPS, "TabSheetIPSFTP", QStringLiteral("FTP"));
+    TabSheetIPSFTP = AddPageTab(Tabs, "TabSheetIPSFTP", QStringLiteral("FTP"));
     QWidget* f = TabSheetIPSFTP;
     EditFTPServerPort = addressRow(f, "LblFTPServerAdr", addressPortCaption(), 10, AddressRows[0]);
     MakeEditRow(f, "LblFTPUserName", 6728, "User name", 40, "EditFTPUserName", 64, 160);
@@ -203,7 +201,7 @@ TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
     MakeSpinRow(f, "LblFTPTimeout", 5078, "Timeout  (sec.)", 120, "SpinEditFTPTimeout", 5, 60, 160);
     MakeLangCheckBox(f, "ChkBoxFTPSecure", 10, 150, 250, 0, "FTPS  (FTP over SSL/TLS)")->hide();
 
-    TabSheetIPSFTPPath = AddPageTab(PageControlSysIPS, "TabSheetIPSFTPPath", QStringLiteral("FTP Path"));
+    TabSheetIPSFTPPath = AddPageTab(Tabs, "TabSheetIPSFTPPath", QStringLiteral("FTP Path"));
     QWidget* fp = TabSheetIPSFTPPath;
     MakeEditRow(fp, "LblFTPDataPath", 6829, "Data path", 10, "EditFTPDataPath", 70, 160, 360);
     // Only the data path is offered.
@@ -213,7 +211,7 @@ TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
         MakeLineEdit(fp, hiddenPaths[i], 160, 35 + 25 * i, 360, 70)->hide();
 
     // SMTP
-    TabSheetIPSSMTP = AddPageTab(PageControlSysIPS, "TabSheetIPSSMTP", QStringLiteral("SMTP"));
+    TabSheetIPSSMTP = AddPageTab(Tabs, "TabSheetIPSSMTP", QStringLiteral("SMTP"));
     QWidget* m = TabSheetIPSSMTP;
     addressRow(m, "LblSMTPServerAdr", "SMTP " + addressPortCaption(), 10, AddressRows[1]);
     addressRow(m, "LblPOP3ServerAdr", "POP3 " + addressPortCaption(), 35, AddressRows[2], 50);
@@ -231,14 +229,14 @@ TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
         ->setEnabled(false);
 
     // Socket
-    TabSheetIPSSocket = AddPageTab(PageControlSysIPS, "TabSheetIPSSocket", QStringLiteral("Socket"));
+    TabSheetIPSSocket = AddPageTab(Tabs, "TabSheetIPSSocket", QStringLiteral("Socket"));
     QWidget* k = TabSheetIPSSocket;
     addressRow(k, "LblSocketIPAdr", addressPortCaption(), 10, AddressRows[3]);
     MakeComboRow(k, "LblSocketProtocol", 439, "Protocol type", 40, "CmbBoxSocketProtocol", 120, {"TCP"}, 160);
     MakeSpinRow(k, "LblSocketTimeout", 5078, "Timeout  (sec.)", 70, "SpinEditSocketTimeout", 5, 60, 160);
 
     // MQTT(S)
-    TabSheetIPSMQTT = AddPageTab(PageControlSysIPS, "TabSheetIPSMQTT", QStringLiteral("MQTT"));
+    TabSheetIPSMQTT = AddPageTab(Tabs, "TabSheetIPSMQTT", QStringLiteral("MQTT"));
     QWidget* q = TabSheetIPSMQTT;
     EditMQTTServerPort =
         addressRow(q, "LblMQTTServerAdr", "MQTT(S) " + addressPortCaption(), 10, AddressRows[4]);
@@ -271,8 +269,8 @@ TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
 
     MaskPasswordsOnEntry(this, {EditHTTPPassword, EditFTPPassword, EditSMTPPassword});
 
-    FitIPPage(this, GrpBoxSysIPS);
-    PageControlSysIPS->setCurrentWidget(TabSheetIPSGeneral);
+    FitIPPage(this, GrpBox);
+    Tabs->setCurrentWidget(TabSheetIPSGeneral);
 
     // The main window connects the page protocol when it shows the page.
     connect(CmbBoxServerType, &QComboBox::activated, this,
@@ -291,13 +289,13 @@ TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
     connect(EditHTTPJx3netUid, &QLineEdit::textChanged, this,
             [this] { CmbBoxHTTPJx3netWorkspaceSelChange(); });
     connect(ButHTTPJx3netWorkspaceCheck, &QPushButton::clicked, this, [this] { WorkspaceUidCheck(); });
-    connect(PageControlSysIPS, &QTabWidget::currentChanged, this, [this] { PageSetHelpCtx(TabHelpCtx()); });
+    connect(Tabs, &QTabWidget::currentChanged, this, [this] { PageSetHelpCtx(TabHelpCtx()); });
 }
 
 void TFrameSysIPS::CmbBoxServerTypeChange(QObject*)
 {
     const int idx = CmbBoxServerType->currentIndex();
-    QTabWidget* tabs = PageControlSysIPS;
+    QTabWidget* tabs = Tabs;
     const int httpTab = tabs->indexOf(TabSheetIPSHTTP);
     const int scriptTab = tabs->indexOf(TabSheetIPSHTTPScript);
     const bool http = idx == 0 || idx == 3;
@@ -437,7 +435,7 @@ void TFrameSysIPS::CmbBoxHTTPJx3netWorkspaceSelChange()
 int TFrameSysIPS::TabHelpCtx() const
 {
     const bool https = CmbBoxServerType->currentIndex() == 3;
-    const QWidget* t = PageControlSysIPS->currentWidget();
+    const QWidget* t = Tabs->currentWidget();
     if (t == TabSheetIPSHTTP)
         return https ? 262 : 232;
     if (t == TabSheetIPSHTTPScript)
@@ -558,7 +556,7 @@ void TSystemIPSFunc::ShowMore(TFuncFrame& page)
     auto& f = static_cast<TFrameSysIPS&>(page);
     for (TParamTable<TSystemIPSFunc> t : KindParamTables())
         ShowParamTable(&page, *this, t);
-    f.GrpBoxSysIPS->setTitle(FromAnsi(" " + TypText + " "));
+    f.GrpBox->setTitle(FromAnsi(" " + TypText + " "));
     ShowIPListRows(*this, f, f.EditIPSName, f.SpinEditIPSIndexNr);
     f.CmbBoxServerType->setCurrentIndex(IPServerComboIndexOfType(ServerType));
 

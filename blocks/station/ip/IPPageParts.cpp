@@ -19,9 +19,11 @@ QGroupBox* MakeIPPageBox(TFuncFrame* page, const char* pageName, const char* box
     return MakeControl<QGroupBox>(page, boxName, 0, 0, w, h);
 }
 
-QTabWidget* MakeIPPageTabs(QGroupBox* box, const char* name)
+TIPTabPage::TIPTabPage(QWidget* owner, const char* pageName, const char* boxName, const char* tabsName, int w,
+                       int h)
+    : TFuncFrame(owner), GrpBox(MakeIPPageBox(this, pageName, boxName, w, h)),
+      Tabs(MakeControl<QTabWidget>(GrpBox, tabsName, 8, 20, w - 16, h - 28))
 {
-    return MakeControl<QTabWidget>(box, name, 8, 20, box->width() - 16, box->height() - 28);
 }
 
 void FitIPPage(TFuncFrame* page, QGroupBox* box, const char* titleEnd)

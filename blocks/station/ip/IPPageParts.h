@@ -24,8 +24,18 @@ class QTimeEdit;
 
 // The page w by h named pageName and its group box boxName filling it.
 QGroupBox* MakeIPPageBox(TFuncFrame* page, const char* pageName, const char* boxName, int w, int h);
-// The tabs filling the group box below its title.
-QTabWidget* MakeIPPageTabs(QGroupBox* box, const char* name);
+
+// A page of tabs filling its group box below the title, and the last index
+// its block's index rule accepted.
+class TIPTabPage : public TFuncFrame
+{
+public:
+    TIPTabPage(QWidget* owner, const char* pageName, const char* boxName, const char* tabsName, int w, int h);
+
+    QGroupBox* GrpBox = nullptr;
+    QTabWidget* Tabs = nullptr;
+    int IndexNrOld2 = 0;
+};
 // After the translation: the page takes the system group box's place and
 // width, the group box the page's width and the shown block's type as title
 // ("<space>type" + titleEnd).
