@@ -13,7 +13,6 @@
 #include "config/FuncTree.h"
 #include "config/FuncTypes.h"
 #include "config/StationServices.h"
-#include "config/SystemFunc.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -12,7 +12,6 @@
 #include "common/Win1252.h"
 #include "config/FuncTree.h"
 #include "config/StationServices.h"
-#include "config/SystemFunc.h"
 
 #include <QApplication>
 #include <QCheckBox>
