@@ -126,9 +126,10 @@ TFrameSysIPC::TFrameSysIPC(QWidget* owner)
     QCheckBox* skipPhysLayerTest =
         MakeLangCheckBox(l, "ChkBoxLANSkipPhysLayerTest", 10, 187, 300, 7378, "Skip Physical Layer Test");
     QLabel* lblRetries = MakeLangLabel(l, "LblLANRetries", 10, 214, 185, 0, "");
+    QSpinBox* lanRetries = MakeRangeSpin(l, "SpinEditLANRetries", 200, 212, 0, 3);
     QSpinBox* lanTimeout = MakeRangeSpin(l, "SpinEditLANTimeout", 270, 212, 5, 30);
     lanTimeout->setValue(15);
-    SetShown({lblRetries, MakeRangeSpin(l, "SpinEditLANRetries", 200, 212, 0, 3), lanTimeout}, false);
+    SetShown({lblRetries, lanRetries, lanTimeout}, false);
 
     // Proxy
     TabSheetIPCProxy = AddPageTab(Tabs, "TabSheetIPCProxy", "Proxy");
