@@ -100,6 +100,7 @@ TFrameSDIMaster::TFrameSDIMaster(QWidget* owner) : TFuncFrame(owner)
             MakeSpinEdit(fixedRows, ("SpinEditSsSDIMasterValNo" + n).constData(), 5 + 290 * column, y, 1, 20);
         CmbBoxSsSDIMasterVirtKlemmeNrValNo[k] = MakeListBox(
             fixedRows, ("CmbBoxSsSDIMasterVirtKlemmeNrValNo" + n).constData(), 90 + 290 * column, y, 70);
+        FillVirtualList(CmbBoxSsSDIMasterVirtKlemmeNrValNo[k], true);
     }
     QLabel* vekWT =
         MakeLangLabel(fixedRows, "LblSDIMasterVEKWT", 5, 130, 300, 6452, "Mean water temperature  [°C]");
@@ -140,8 +141,6 @@ TFrameSDIMaster::TFrameSDIMaster(QWidget* owner) : TFuncFrame(owner)
     ChkBoxSsMomWert->setText(ChkBoxSsMomWert->text() + " (" + LangText(132) + ")");
     FillTerminalLetters(CmbBoxSsSDIMasterKlemme);
     FillListLines(CmbBoxSsSDIMasterSlaveAdr, SDIAddressLines());
-    for (int k = 2; k <= 9; ++k)
-        FillVirtualList(CmbBoxSsSDIMasterVirtKlemmeNrValNo[k], true);
     FillVirtualList(CmbBoxVKlValNo2X, true);
 
     int height = 225;
@@ -156,9 +155,9 @@ TFrameSDIMaster::TFrameSDIMaster(QWidget* owner) : TFuncFrame(owner)
     } else {
         valueList->hide();
         // The bubbler section lies below the page's end; it is not shown.
-        for (QLabel* l : {vekWT, LblSDIMasterVEKWTVal, vekWD, LblSDIMasterVEKWDVal, vekGK,
-                          LblSDIMasterVEKGKVal, LblSDIMasterVEKPurge})
-            l->hide();
+        SetShown({vekWT, LblSDIMasterVEKWTVal, vekWD, LblSDIMasterVEKWDVal, vekGK, LblSDIMasterVEKGKVal,
+                  LblSDIMasterVEKPurge},
+                 false);
     }
     GrpBoxSsSDIMaster->resize(GrpBoxSsSDIMaster->width(), height);
     resize(width(), height);
@@ -308,9 +307,7 @@ void TFrameSDIMaster::CmbBoxVKlValNo2XChange(QObject* sender)
 
 void TFrameSDIMaster::ShowRangeControls(bool show)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{LblSDIValueMaxMin, LblSDIValueMax, EditSDIValueMax,
-                                                      LblSDIValueMin, EditSDIValueMin})
-        w->setVisible(show);
+    SetShown({LblSDIValueMaxMin, LblSDIValueMax, EditSDIValueMax, LblSDIValueMin, EditSDIValueMin}, show);
 }
 
 void TFrameSDIMaster::ButSDIMasterServiceModeChangeClick()

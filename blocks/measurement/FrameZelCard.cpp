@@ -350,15 +350,13 @@ void TZelCardFunc::showOutputParams()
         f->LblOutSwitchStatusKlemme->setText(LangText(5739) + "   ( 100 mA )");
         SelectListItem(f->CmbBoxOutSwitchStatusKlemme, Klemme);
         ShowSpinValue(f->SpinEditOutSwitchStatusLagTime, StabilLagTime);
-        f->LblOutSwitchStatusFunction->setEnabled(true);
-        f->CmbBoxOutSwitchStatusFunction->setEnabled(true);
+        SetEnabled({f->LblOutSwitchStatusFunction, f->CmbBoxOutSwitchStatusFunction}, true);
         if (monitoring) {
             HelpCtx = 311;
             f->SpinEditOutSwitchStatusLagTime->setMinimum(1);
             f->LblOutSwitchStatusLagTime->setText(LangText(5742));
             f->GrpBoxOutSwitchStatus->setTitle(f->GrpBoxOutSwitchStatus->title() + "Monitoring ");
-            f->LblOutSwitchStatusFunction->hide();
-            f->CmbBoxOutSwitchStatusFunction->hide();
+            SetShown({f->LblOutSwitchStatusFunction, f->CmbBoxOutSwitchStatusFunction}, false);
             f->LblOutSwitchStatusLagTime->move(f->LblOutSwitchStatusLagTime->x(),
                                                f->LblOutSwitchStatusFunction->y());
             f->SpinEditOutSwitchStatusLagTime->move(f->SpinEditOutSwitchStatusLagTime->x(),
@@ -378,15 +376,12 @@ void TZelCardFunc::showOutputParams()
             f->SpinEditOutILagTime->setMinimum(1);
             f->LblOutILagTime->setText(LangText(5742));
             f->GrpBoxOutI420mA->setTitle(f->GrpBoxOutI420mA->title() + "Monitoring ");
-            f->EditOutI20mA->hide();
-            f->LblOutI20mA->hide();
-            f->LblOutIPfeil->hide();
+            SetShown({f->EditOutI20mA, f->LblOutI20mA, f->LblOutIPfeil}, false);
             f->LblOutILagTime->move(f->LblOutILagTime->x(), f->LblOutIKlemme->y() + 25);
             f->SpinEditOutILagTime->move(f->SpinEditOutILagTime->x(), f->CmbBoxOutIKlemme->y() + 25);
             f->GrpBoxOutI420mA->resize(f->GrpBoxOutI420mA->width(), f->LblOutILagTime->y() + 25);
         } else {
-            f->LblOutILagTime->hide();
-            f->SpinEditOutILagTime->hide();
+            SetShown({f->LblOutILagTime, f->SpinEditOutILagTime}, false);
             f->GrpBoxOutI420mA->resize(f->GrpBoxOutI420mA->width(), f->LblOutIIfError->y() + 25);
         }
     }
