@@ -5,6 +5,7 @@
 #include "blocks/measurement/IntervalScheme.h"
 #include "blocks/measurement/SensorBlockRules.h"
 #include "blocks/measurement/SensorPage.h"
+#include "blocks/measurement/SerialInstrumentFuncs.h"
 #include "blocks/measurement/SsSDIMasterFunc.h"
 #include "common/LangText.h"
 #include "common/NumUtils.h"
@@ -72,7 +73,6 @@ TFrameSDIMaster::TFrameSDIMaster(QWidget* owner) : TFuncFrame(owner)
     QGroupBox* g = GrpBoxSsSDIMaster;
     LblSDIMasterKlemme = MakeLangLabel(g, "LblSDIMasterKlemme", 10, 22, 140, 5739, "Terminal block");
     CmbBoxSsSDIMasterKlemme = MakeListBox(g, "CmbBoxSsSDIMasterKlemme", 160, 20, 50);
-    CmbBoxSsSDIMasterKlemme->setToolTip("Don't use F when HW index 'c' !");
     LblSDIMasterKlemmeText = MakeLangLabel(g, "LblSDIMasterKlemmeText", 160, 22, 80, 0, "");
     LblSDIMasterKlemmeText->hide();
     MakeLangLabel(g, "LblSDIMasterSlaveAdr", 10, 47, 140, 5780, "Sensor address");
@@ -139,7 +139,7 @@ TFrameSDIMaster::TFrameSDIMaster(QWidget* owner) : TFuncFrame(owner)
 
     InitBlockPage(this, GrpBoxSsSDIMaster);
     ChkBoxSsMomWert->setText(ChkBoxSsMomWert->text() + " (" + LangText(132) + ")");
-    FillTerminalLetters(CmbBoxSsSDIMasterKlemme);
+    FillSerialTerminalList(CmbBoxSsSDIMasterKlemme);
     FillListLines(CmbBoxSsSDIMasterSlaveAdr, SDIAddressLines());
     FillVirtualList(CmbBoxVKlValNo2X, true);
 

@@ -63,6 +63,30 @@ TKanalFunc* channelAbove(TTreeNode* node)
     return nullptr;
 }
 
+// The rows the analog and the baro card share, named after the page (Lbl,
+// CmbBox, SpinEdit, ChkBox + page + Klemme, MessMode, LagTime,
+// RangeErrorCode): terminal, measuring mode, lag time and the range check.
+struct TCardRows
+{
+    QComboBox* Klemme;
+    QComboBox* MessMode;
+    QSpinBox* LagTime;
+};
+TCardRows makeCardRows(QGroupBox* g, const QByteArray& page, int labelWidth, int messModeWidth)
+{
+    auto name = [&](const char* kind, const char* what) { return kind + page + what; };
+    const int x = labelWidth + 20;
+    MakeLangLabel(g, name("Lbl", "Klemme").constData(), 10, 22, labelWidth, 5739, "Terminal block");
+    QComboBox* klemme = MakeListBox(g, name("CmbBox", "Klemme").constData(), x, 20, 70);
+    MakeLangLabel(g, name("Lbl", "MessMode").constData(), 10, 47, labelWidth, 5161, "Measuring mode");
+    QComboBox* messMode = MakeListBox(g, name("CmbBox", "MessMode").constData(), x, 45, messModeWidth);
+    MakeLangLabel(g, name("Lbl", "LagTime").constData(), 10, 72, labelWidth, 5742, "Sensor lag time [s]");
+    QSpinBox* lagTime = MakeSpinEdit(g, name("SpinEdit", "LagTime").constData(), x, 70, 0, 99);
+    MakeLangCheckBox(g, name("ChkBox", "RangeErrorCode").constData(), 10, 97, 360, 5743,
+                     "Error code if range overflow");
+    return {klemme, messMode, lagTime};
+}
+
 } // namespace
 
 const TFrameClassInfo FrameZelAnalogClass = {"TFrameZelAnalog", &NewPage<TFrameZelAnalog>};
@@ -75,13 +99,10 @@ TFrameZelAnalog::TFrameZelAnalog(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameZelAnalog");
     QGroupBox* g = GrpBoxZelAnalog = MakeControl<QGroupBox>(this, "GrpBoxZelAnalog", 0, 0, 600, 125);
-    MakeLangLabel(g, "LblZelAnalogKlemme", 10, 22, 200, 5739, "Terminal block");
-    CmbBoxZelAnalogKlemme = MakeListBox(g, "CmbBoxZelAnalogKlemme", 220, 20, 70);
-    MakeLangLabel(g, "LblZelAnalogMessMode", 10, 47, 200, 5161, "Measuring mode");
-    CmbBoxZelAnalogMessMode = MakeListBox(g, "CmbBoxZelAnalogMessMode", 220, 45, 150);
-    MakeLangLabel(g, "LblZelAnalogLagTime", 10, 72, 200, 5742, "Sensor lag time [s]");
-    SpinEditZelAnalogLagTime = MakeSpinEdit(g, "SpinEditZelAnalogLagTime", 220, 70, 0, 99);
-    MakeLangCheckBox(g, "ChkBoxZelAnalogRangeErrorCode", 10, 97, 360, 5743, "Error code if range overflow");
+    const TCardRows rows = makeCardRows(g, "ZelAnalog", 200, 150);
+    CmbBoxZelAnalogKlemme = rows.Klemme;
+    CmbBoxZelAnalogMessMode = rows.MessMode;
+    SpinEditZelAnalogLagTime = rows.LagTime;
     auto* galv = MakeControl<QPushButton>(g, "ButZelAnalogServiceModeChange", 400, 20, 180, 25);
     galv->setText("U/I/Pt100/... <-> galv.");
     galv->setVisible(serviceOnKorvo());
@@ -170,15 +191,11 @@ TFrameZelBaroRS485::TFrameZelBaroRS485(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameZelBaroRS485");
     QGroupBox* g = GrpBoxZelBaroRS485 = MakeControl<QGroupBox>(this, "GrpBoxZelBaroRS485", 0, 0, 600, 225);
-    MakeLangLabel(g, "LblZelBaroRS485Klemme", 10, 22, 230, 5739, "Terminal block");
-    CmbBoxZelBaroRS485Klemme = MakeListBox(g, "CmbBoxZelBaroRS485Klemme", 250, 20, 70);
-    MakeLangLabel(g, "LblZelBaroRS485MessMode", 10, 47, 230, 5161, "Measuring mode");
-    CmbBoxZelBaroRS485MessMode = MakeListBox(g, "CmbBoxZelBaroRS485MessMode", 250, 45, 320);
+    const TCardRows rows = makeCardRows(g, "ZelBaroRS485", 230, 320);
+    CmbBoxZelBaroRS485Klemme = rows.Klemme;
+    CmbBoxZelBaroRS485MessMode = rows.MessMode;
+    SpinEditZelBaroRS485LagTime = rows.LagTime;
     FillListLines(CmbBoxZelBaroRS485MessMode, {"Baro", "Temp", "Press RS485", "Temp RS485", "Level calc"});
-    MakeLangLabel(g, "LblZelBaroRS485LagTime", 10, 72, 230, 5742, "Sensor lag time [s]");
-    SpinEditZelBaroRS485LagTime = MakeSpinEdit(g, "SpinEditZelBaroRS485LagTime", 250, 70, 0, 99);
-    MakeLangCheckBox(g, "ChkBoxZelBaroRS485RangeErrorCode", 10, 97, 360, 5743,
-                     "Error code if range overflow");
     LblZelBaroRS485BaroDimension =
         MakeLangLabel(g, "LblZelBaroRS485BaroDimension", 10, 122, 230, 5157, "Unit");
     CmbBoxZelBaroRS485BaroDimension = MakeListBox(g, "CmbBoxZelBaroRS485BaroDimension", 250, 120, 70);
