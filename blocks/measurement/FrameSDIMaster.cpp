@@ -80,7 +80,7 @@ TFrameSDIMaster::TFrameSDIMaster(QWidget* owner) : TFuncFrame(owner)
     MakeLangLabel(g, "LblSDIMasterMessMode", 10, 72, 140, 5781, "Measurement mode");
     CmbBoxSsSDIMasterMessMode = MakeListBox(g, "CmbBoxSsSDIMasterMessMode", 160, 70, 80);
     MakeLangLabel(g, "LblSDIMasterValNo1", 260, 22, 90, 5782, "Value no.");
-    SpinEditSsSDIMasterValNo1 = MakeSpinEdit(g, "SpinEditSsSDIMasterValNo1", 360, 20, 1, 20);
+    MakeSpinEdit(g, "SpinEditSsSDIMasterValNo1", 360, 20, 1, 20);
     ChkBoxConcurrentMode = MakeLangCheckBox(g, "ChkBoxConcurrentMode", 260, 47, 150, 7329, "Concurrent Mode");
     ChkBoxSsMomWert = MakeLangCheckBox(g, "ChkBoxSsMomWert", 260, 72, 240, 5572, "Instantaneous value");
     auto* modeChange = MakeControl<QPushButton>(g, "ButSDIMasterServiceModeChange", 480, 20, 100, 24);
@@ -352,7 +352,6 @@ void TSsSDIMasterFunc::ShowMore(TFuncFrame& page)
     const bool character = SlaveAdr >= 0 && SlaveAdr <= 255;
     SelectListItem(f->CmbBoxSsSDIMasterSlaveAdr,
                    character ? int(SDIAddressLines().indexOf(QByteArray(1, char(SlaveAdr)))) : -1);
-    ShowSpinValue(f->SpinEditSsSDIMasterValNo1, ValueNr1);
     if (DeviceType28Flag) {
         f->SpinEditValNo2X->setValue(ValueNr(2));
         SelectListItem(f->CmbBoxVKlValNo2X, VirtKlemmeValueNr(2));
@@ -379,7 +378,6 @@ void TSsSDIMasterFunc::ShowMore(TFuncFrame& page)
         }
     }
     ShowFlag(f->ChkBoxSsMomWert, 1 - Momentanwert);
-    ShowFlag(f->ChkBoxConcurrentMode, ConcurrentMode);
     f->ChkBoxSsMomWert->setVisible(DeviceType28Flag);
     f->ChkBoxConcurrentMode->setVisible(DeviceType28Flag);
     f->ChkBoxConcurrentModeClick(nullptr);
@@ -421,8 +419,7 @@ void TSsSDIMasterFunc::ReDispParams()
         SlaveAdr = uchar(SDIAddressLines()[address][0]);
     MeasurementMode = SelectedListItem(f->CmbBoxSsSDIMasterMessMode, MeasurementMode);
     Momentanwert = 1 - ShownFlag(f->ChkBoxSsMomWert, 1 - Momentanwert);
-    ConcurrentMode = ShownFlag(f->ChkBoxConcurrentMode, ConcurrentMode);
-    ValueNr1 = ShownSpinValue(f->SpinEditSsSDIMasterValNo1, ValueNr1);
+    TakeParamTable<TSsSDIMasterFunc>(f, *this, Params());
     if (DeviceType28Flag) {
         double max = StrToFloatTolDef(f->EditSDIValueMax->text().toLatin1(), DefaultMax);
         double min = StrToFloatTolDef(f->EditSDIValueMin->text().toLatin1(), DefaultMin);

@@ -30,6 +30,7 @@
 #include <QSpinBox>
 #include <algorithm>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -63,16 +64,10 @@ TKanalFunc* channelAbove(TTreeNode* node)
     return nullptr;
 }
 
-// The rows the analog and the baro card share, named after the page (Lbl,
-// CmbBox, SpinEdit, ChkBox + page + Klemme, MessMode, LagTime,
-// RangeErrorCode): terminal, measuring mode, lag time and the range check.
-struct TCardRows
-{
-    QComboBox* Klemme;
-    QComboBox* MessMode;
-    QSpinBox* LagTime;
-};
-TCardRows makeCardRows(QGroupBox* g, const QByteArray& page, int labelWidth, int messModeWidth)
+// The rows the analog and the baro card share, named after the page:
+// terminal, measuring mode, lag time and the range check box.
+std::tuple<QComboBox*, QComboBox*, QSpinBox*> makeCardRows(QGroupBox* g, const QByteArray& page,
+                                                           int labelWidth, int messModeWidth)
 {
     auto name = [&](const char* kind, const char* what) { return kind + page + what; };
     const int x = labelWidth + 20;
@@ -99,10 +94,8 @@ TFrameZelAnalog::TFrameZelAnalog(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameZelAnalog");
     QGroupBox* g = GrpBoxZelAnalog = MakeControl<QGroupBox>(this, "GrpBoxZelAnalog", 0, 0, 600, 125);
-    const TCardRows rows = makeCardRows(g, "ZelAnalog", 200, 150);
-    CmbBoxZelAnalogKlemme = rows.Klemme;
-    CmbBoxZelAnalogMessMode = rows.MessMode;
-    SpinEditZelAnalogLagTime = rows.LagTime;
+    std::tie(CmbBoxZelAnalogKlemme, CmbBoxZelAnalogMessMode, SpinEditZelAnalogLagTime) =
+        makeCardRows(g, "ZelAnalog", 200, 150);
     auto* galv = MakeControl<QPushButton>(g, "ButZelAnalogServiceModeChange", 400, 20, 180, 25);
     galv->setText("U/I/Pt100/... <-> galv.");
     galv->setVisible(serviceOnKorvo());
@@ -191,10 +184,8 @@ TFrameZelBaroRS485::TFrameZelBaroRS485(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameZelBaroRS485");
     QGroupBox* g = GrpBoxZelBaroRS485 = MakeControl<QGroupBox>(this, "GrpBoxZelBaroRS485", 0, 0, 600, 225);
-    const TCardRows rows = makeCardRows(g, "ZelBaroRS485", 230, 320);
-    CmbBoxZelBaroRS485Klemme = rows.Klemme;
-    CmbBoxZelBaroRS485MessMode = rows.MessMode;
-    SpinEditZelBaroRS485LagTime = rows.LagTime;
+    std::tie(CmbBoxZelBaroRS485Klemme, CmbBoxZelBaroRS485MessMode, SpinEditZelBaroRS485LagTime) =
+        makeCardRows(g, "ZelBaroRS485", 230, 320);
     FillListLines(CmbBoxZelBaroRS485MessMode, {"Baro", "Temp", "Press RS485", "Temp RS485", "Level calc"});
     LblZelBaroRS485BaroDimension =
         MakeLangLabel(g, "LblZelBaroRS485BaroDimension", 10, 122, 230, 5157, "Unit");

@@ -58,7 +58,7 @@ const TParamSpec<F> FirstPart[] = {
     {.Nr = 2, .Tag = TagUInt16, .Field = &F::Klemme,          .Label = 5739, .Text = [](const F& f) { return IsBrixomatFamily() ? KlemmeLetter(f.Klemme) : SDIMasterKlemmeText(f.ModeZAVSDI); }},
     {.Nr = 3, .Tag = TagUInt16, .Field = &F::SlaveAdr,        .Label = 5780, .Text = [](const F& f) { return QByteArray(1, char(f.SlaveAdr)); }},
     {.Nr = 4, .Tag = TagUInt16, .Field = &F::MeasurementMode, .Label = 5781, .Text = [](const F& f) { return LineAt(SDICommandLines(f.ConcurrentMode == 1), f.MeasurementMode); }},
-    {.Nr = 5, .Tag = TagUInt16, .Field = &F::ValueNr1,        .Label = 5782},
+    {.Nr = 5, .Tag = TagUInt16, .Field = &F::ValueNr1,        .Label = 5782, .Control = "SpinEditSsSDIMasterValNo1"},
 };
 const TParamSpec<F> SecondPart[] = {
     {.Nr = 22, .Tag = TagUInt16,    .Field = &F::ModeZAVSDI},
@@ -67,7 +67,7 @@ const TParamSpec<F> SecondPart[] = {
     {.Nr = 24, .Tag = TagStringNul, .When = OnRuv,  .Out = [](const F&) { return ParamVariant::fromString(BuildBubblerParamStr()); }, .In = paramStrIn},
     {.Nr = 24, .Tag = TagStringNul, .When = notRuv, .Out = noText,      .In = paramStrIn},
     {.Nr = 25, .Tag = TagUInt16,    .Field = &F::Momentanwert,   .When = OnFamily28},
-    {.Nr = 26, .Tag = TagUInt16,    .Field = &F::ConcurrentMode, .When = OnFamily28},
+    {.Nr = 26, .Tag = TagUInt16,    .Field = &F::ConcurrentMode, .When = OnFamily28, .Control = "ChkBoxConcurrentMode"},
 };
 const TParamSpec<F> ThirdPart[] = {
     {.Nr = 49, .Tag = TagStringNul, .Field = &F::SDIIdentification, .When = OnFamily28,

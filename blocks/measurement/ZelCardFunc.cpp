@@ -261,50 +261,35 @@ std::unique_ptr<TZelCardFunc> TZelCardFunc::CreateExt(int modulTyp, int subTyp)
 
 void TZelCardFunc::SetModulTyp()
 {
-    ImageNr = -1;
-    TaskID = ModulTyp == 4 ? 3 : 2;
-    // A card (or output sub-type) this program does not know keeps the
-    // plain name and has no page.
-    FrameClass = nullptr;
-    TypText = LangBytes(7315);
-    HelpCtx = 0;
+    auto set = [this](const TFrameClassInfo* frame, const QByteArray& text, int helpCtx, int imageNr = -1) {
+        SetBlockType(*this, {.TypNr = TypIOCard,
+                             .TypText = text,
+                             .Frame = frame,
+                             .HelpCtx = helpCtx,
+                             .ImageNr = imageNr,
+                             .TaskID = ModulTyp == 4 ? 3 : 2});
+    };
     switch (ModulTyp) {
     case 1:
-        FrameClass = &FrameZelAnalogClass;
-        TypText = AnalogTypText;
-        HelpCtx = 304;
-        break;
+        return set(&FrameZelAnalogClass, AnalogTypText, 304);
     case 3:
-        FrameClass = &FrameZelAnalogClass;
-        TypText = LangBytes(7295);
-        HelpCtx = 305;
-        break;
+        return set(&FrameZelAnalogClass, LangBytes(7295), 305);
     case 2:
-        FrameClass = &FrameZelSerialRS232Class;
-        TypText = LangBytes(7297);
-        HelpCtx = 316;
-        ImageNr = 28;
-        break;
+        return set(&FrameZelSerialRS232Class, LangBytes(7297), 316, 28);
     case 4:
-        if (ModulSubTyp == 1) {
-            FrameClass = &FrameOutSwitchStatusClass;
-            TypText = LangBytes(5963);
-            HelpCtx = 340;
-        } else if (ModulSubTyp == 0) {
-            FrameClass = &FrameOutI420mAClass;
-            TypText = LangBytes(5900);
-            HelpCtx = 338;
-        }
+        if (ModulSubTyp == 1)
+            return set(&FrameOutSwitchStatusClass, LangBytes(5963), 340);
+        if (ModulSubTyp == 0)
+            return set(&FrameOutI420mAClass, LangBytes(5900), 338);
         break;
     case 8:
-        FrameClass = &FrameZelBaroRS485Class;
-        TypText = LangBytes(6440);
-        HelpCtx = 317;
-        ImageNr = 36;
-        break;
+        return set(&FrameZelBaroRS485Class, LangBytes(6440), 317, 36);
     default:
         break;
     }
+    // A card (or output sub-type) this program does not know keeps the
+    // plain name and has no page.
+    set(nullptr, LangBytes(7315), 0);
 }
 
 TParamTable<TZelCardFunc> TZelCardFunc::Params()
