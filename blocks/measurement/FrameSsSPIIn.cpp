@@ -5,7 +5,6 @@
 #include "blocks/measurement/SensorPage.h"
 #include "blocks/measurement/SerialInstrumentFuncs.h"
 #include "common/ControlUtils.h"
-#include "config/FuncTree.h"
 
 #include <QComboBox>
 #include <QGroupBox>

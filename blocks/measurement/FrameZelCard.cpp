@@ -132,8 +132,7 @@ TFrameZelSerialRS232::TFrameZelSerialRS232(QWidget* owner) : TFuncFrame(owner)
                                              "Terminal block", 70, ZelPairKlemmeLines());
     MakeLangLabel(g, "LblZelSerialGeberNr", 10, 47, 150, 532, "Sensor number");
     EditZelSerialGeberNr = MakeLineEdit(g, "EditZelSerialGeberNr", 170, 45, 70, 4);
-    MakeLangLabel(g, "LblZelSerialLagTime", 10, 72, 150, 5742, "Sensor lag time [s]");
-    SpinEditZelSerialLagTime = MakeSpinEdit(g, "SpinEditZelSerialLagTime", 170, 70, 0, 99);
+    SpinEditZelSerialLagTime = MakeLagTimeRow(g, "LblZelSerialLagTime", "SpinEditZelSerialLagTime", 70);
     ChkBoxZelSerialMomWert =
         MakeLangCheckBox(g, "ChkBoxZelSerialMomWert", 10, 97, 230, 5572, "Instantaneous value");
     MakeLangCheckBox(g, "ChkBoxZelSerialSyncTime", 10, 122, 230, 5769, "Synchronize device time");
