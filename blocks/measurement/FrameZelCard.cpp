@@ -315,6 +315,7 @@ void TZelCardFunc::ShowMore(TFuncFrame&)
 
 void TZelCardFunc::TakeMore(TFuncFrame&)
 {
+    SetCurrentCaption(TypText);
     if (auto* f = PageOf<TFrameZelAnalog>(*this)) {
         MessMode = SelectedListItem(f->CmbBoxZelAnalogMessMode, MessMode - 1) + 1;
         StabilLagTime = ShownSpinValue(f->SpinEditZelAnalogLagTime, StabilLagTime, 10);

@@ -317,7 +317,7 @@ void TZelCardFunc::WriteParams(TParamSink& out)
 
 void TZelCardFunc::SetCaption()
 {
-    // A card page has set the caption from what it shows.
+    // Leaving a card page has set the caption from what the page shows.
     if (!TreeQuickReDisp) {
         if (!Frame)
             SetCurrentCaption(TypText);
