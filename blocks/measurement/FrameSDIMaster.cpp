@@ -5,6 +5,7 @@
 #include "blocks/measurement/IntervalScheme.h"
 #include "blocks/measurement/SensorBlockRules.h"
 #include "blocks/measurement/SensorPage.h"
+#include "blocks/measurement/SerialInstrumentFuncs.h"
 #include "blocks/measurement/SsSDIMasterFunc.h"
 #include "common/LangText.h"
 #include "common/NumUtils.h"
@@ -72,7 +73,6 @@ TFrameSDIMaster::TFrameSDIMaster(QWidget* owner) : TFuncFrame(owner)
     QGroupBox* g = GrpBoxSsSDIMaster;
     LblSDIMasterKlemme = MakeLangLabel(g, "LblSDIMasterKlemme", 10, 22, 140, 5739, "Terminal block");
     CmbBoxSsSDIMasterKlemme = MakeListBox(g, "CmbBoxSsSDIMasterKlemme", 160, 20, 50);
-    CmbBoxSsSDIMasterKlemme->setToolTip("Don't use F when HW index 'c' !");
     LblSDIMasterKlemmeText = MakeLangLabel(g, "LblSDIMasterKlemmeText", 160, 22, 80, 0, "");
     LblSDIMasterKlemmeText->hide();
     MakeLangLabel(g, "LblSDIMasterSlaveAdr", 10, 47, 140, 5780, "Sensor address");
@@ -80,7 +80,7 @@ TFrameSDIMaster::TFrameSDIMaster(QWidget* owner) : TFuncFrame(owner)
     MakeLangLabel(g, "LblSDIMasterMessMode", 10, 72, 140, 5781, "Measurement mode");
     CmbBoxSsSDIMasterMessMode = MakeListBox(g, "CmbBoxSsSDIMasterMessMode", 160, 70, 80);
     MakeLangLabel(g, "LblSDIMasterValNo1", 260, 22, 90, 5782, "Value no.");
-    SpinEditSsSDIMasterValNo1 = MakeSpinEdit(g, "SpinEditSsSDIMasterValNo1", 360, 20, 1, 20);
+    MakeSpinEdit(g, "SpinEditSsSDIMasterValNo1", 360, 20, 1, 20);
     ChkBoxConcurrentMode = MakeLangCheckBox(g, "ChkBoxConcurrentMode", 260, 47, 150, 7329, "Concurrent Mode");
     ChkBoxSsMomWert = MakeLangCheckBox(g, "ChkBoxSsMomWert", 260, 72, 240, 5572, "Instantaneous value");
     auto* modeChange = MakeControl<QPushButton>(g, "ButSDIMasterServiceModeChange", 480, 20, 100, 24);
@@ -100,6 +100,7 @@ TFrameSDIMaster::TFrameSDIMaster(QWidget* owner) : TFuncFrame(owner)
             MakeSpinEdit(fixedRows, ("SpinEditSsSDIMasterValNo" + n).constData(), 5 + 290 * column, y, 1, 20);
         CmbBoxSsSDIMasterVirtKlemmeNrValNo[k] = MakeListBox(
             fixedRows, ("CmbBoxSsSDIMasterVirtKlemmeNrValNo" + n).constData(), 90 + 290 * column, y, 70);
+        FillVirtualList(CmbBoxSsSDIMasterVirtKlemmeNrValNo[k], true);
     }
     QLabel* vekWT =
         MakeLangLabel(fixedRows, "LblSDIMasterVEKWT", 5, 130, 300, 6452, "Mean water temperature  [°C]");
@@ -138,10 +139,8 @@ TFrameSDIMaster::TFrameSDIMaster(QWidget* owner) : TFuncFrame(owner)
 
     InitBlockPage(this, GrpBoxSsSDIMaster);
     ChkBoxSsMomWert->setText(ChkBoxSsMomWert->text() + " (" + LangText(132) + ")");
-    FillTerminalLetters(CmbBoxSsSDIMasterKlemme);
+    FillSerialTerminalList(CmbBoxSsSDIMasterKlemme);
     FillListLines(CmbBoxSsSDIMasterSlaveAdr, SDIAddressLines());
-    for (int k = 2; k <= 9; ++k)
-        FillVirtualList(CmbBoxSsSDIMasterVirtKlemmeNrValNo[k], true);
     FillVirtualList(CmbBoxVKlValNo2X, true);
 
     int height = 225;
@@ -156,9 +155,9 @@ TFrameSDIMaster::TFrameSDIMaster(QWidget* owner) : TFuncFrame(owner)
     } else {
         valueList->hide();
         // The bubbler section lies below the page's end; it is not shown.
-        for (QLabel* l : {vekWT, LblSDIMasterVEKWTVal, vekWD, LblSDIMasterVEKWDVal, vekGK,
-                          LblSDIMasterVEKGKVal, LblSDIMasterVEKPurge})
-            l->hide();
+        SetShown({vekWT, LblSDIMasterVEKWTVal, vekWD, LblSDIMasterVEKWDVal, vekGK, LblSDIMasterVEKGKVal,
+                  LblSDIMasterVEKPurge},
+                 false);
     }
     GrpBoxSsSDIMaster->resize(GrpBoxSsSDIMaster->width(), height);
     resize(width(), height);
@@ -308,9 +307,7 @@ void TFrameSDIMaster::CmbBoxVKlValNo2XChange(QObject* sender)
 
 void TFrameSDIMaster::ShowRangeControls(bool show)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{LblSDIValueMaxMin, LblSDIValueMax, EditSDIValueMax,
-                                                      LblSDIValueMin, EditSDIValueMin})
-        w->setVisible(show);
+    SetShown({LblSDIValueMaxMin, LblSDIValueMax, EditSDIValueMax, LblSDIValueMin, EditSDIValueMin}, show);
 }
 
 void TFrameSDIMaster::ButSDIMasterServiceModeChangeClick()
@@ -355,7 +352,6 @@ void TSsSDIMasterFunc::ShowMore(TFuncFrame& page)
     const bool character = SlaveAdr >= 0 && SlaveAdr <= 255;
     SelectListItem(f->CmbBoxSsSDIMasterSlaveAdr,
                    character ? int(SDIAddressLines().indexOf(QByteArray(1, char(SlaveAdr)))) : -1);
-    ShowSpinValue(f->SpinEditSsSDIMasterValNo1, ValueNr1);
     if (DeviceType28Flag) {
         f->SpinEditValNo2X->setValue(ValueNr(2));
         SelectListItem(f->CmbBoxVKlValNo2X, VirtKlemmeValueNr(2));
@@ -382,7 +378,6 @@ void TSsSDIMasterFunc::ShowMore(TFuncFrame& page)
         }
     }
     ShowFlag(f->ChkBoxSsMomWert, 1 - Momentanwert);
-    ShowFlag(f->ChkBoxConcurrentMode, ConcurrentMode);
     f->ChkBoxSsMomWert->setVisible(DeviceType28Flag);
     f->ChkBoxConcurrentMode->setVisible(DeviceType28Flag);
     f->ChkBoxConcurrentModeClick(nullptr);
@@ -424,8 +419,7 @@ void TSsSDIMasterFunc::ReDispParams()
         SlaveAdr = uchar(SDIAddressLines()[address][0]);
     MeasurementMode = SelectedListItem(f->CmbBoxSsSDIMasterMessMode, MeasurementMode);
     Momentanwert = 1 - ShownFlag(f->ChkBoxSsMomWert, 1 - Momentanwert);
-    ConcurrentMode = ShownFlag(f->ChkBoxConcurrentMode, ConcurrentMode);
-    ValueNr1 = ShownSpinValue(f->SpinEditSsSDIMasterValNo1, ValueNr1);
+    TakeParamTable<TSsSDIMasterFunc>(f, *this, Params());
     if (DeviceType28Flag) {
         double max = StrToFloatTolDef(f->EditSDIValueMax->text().toLatin1(), DefaultMax);
         double min = StrToFloatTolDef(f->EditSDIValueMin->text().toLatin1(), DefaultMin);

@@ -29,7 +29,6 @@ public:
     QLabel* LblSDIMasterKlemmeText = nullptr;
     QComboBox* CmbBoxSsSDIMasterSlaveAdr = nullptr;
     QComboBox* CmbBoxSsSDIMasterMessMode = nullptr;
-    QSpinBox* SpinEditSsSDIMasterValNo1 = nullptr;
     QCheckBox* ChkBoxConcurrentMode = nullptr;
     QCheckBox* ChkBoxSsMomWert = nullptr;
 

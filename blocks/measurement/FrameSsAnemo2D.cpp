@@ -6,7 +6,6 @@
 #include "blocks/measurement/SerialInstrumentFuncs.h"
 #include "blocks/measurement/SsAnemo2DThiesFunc.h"
 #include "common/ControlUtils.h"
-#include "config/FuncTree.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -7,7 +7,6 @@
 #include "blocks/measurement/SsFendralPWSFunc.h"
 #include "common/ControlUtils.h"
 #include "common/ProgramState.h"
-#include "config/FuncTree.h"
 
 #include <QComboBox>
 #include <QGroupBox>

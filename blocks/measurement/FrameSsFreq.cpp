@@ -17,8 +17,7 @@ TFrameSsFreq::TFrameSsFreq(QWidget* owner) : TFuncFrame(owner)
     auto* b = MakeControl<QGroupBox>(this, "GrpBoxSsFrequenz", 0, 0, 400, 100);
     MakeLabelledList(b, "LblSsFreqKlemme", "CmbBoxSsFreqKlemme", 20, 5739, "Terminal block", 50,
                      TerminalLetterLines());
-    MakeLangLabel(b, "LblSsFreqLagTime", 10, 47, 150, 5742, "Sensor lag time [s]");
-    MakeSpinEdit(b, "SpinEditSsFreqLagTime", 170, 45, 0, 99);
+    MakeLagTimeRow(b, "LblSsFreqLagTime", "SpinEditSsFreqLagTime", 45);
     MakeLabelledList(b, "LblSsFreqMode", "CmbBoxSsFreqModus", 70, 5161, "Measuring mode", 150,
                      SsFreqModeLines());
     InitBlockPage(this, b);

@@ -9,7 +9,6 @@
 #include "common/LangText.h"
 #include "common/NumUtils.h"
 #include "common/Win1252.h"
-#include "config/FuncTree.h"
 #include "config/ParamTable.h"
 
 #include <QCheckBox>

@@ -99,9 +99,8 @@ TFrameSsModbus::TFrameSsModbus(QWidget* owner) : TFuncFrame(owner)
         if (!ini->ReadSection("SENSORS").isEmpty())
             presets_ = std::move(ini);
     }
-    if (!presets_) {
+    if (!presets_)
         SetEnabled({preset, CmbBoxModbusPresetSensor, CmbBoxModbusPresetValue}, false);
-    }
 
     onChosen(CmbBoxModbusMessMode, this, [this] { CmbBoxModbusMessModeChange(CmbBoxModbusMessMode); });
     onChosen(CmbBoxValueFormat, this, [this] { CmbBoxValueFormatChange(CmbBoxValueFormat); });

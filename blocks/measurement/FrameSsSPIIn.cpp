@@ -3,8 +3,8 @@
 #include "blocks/measurement/IntervalScheme.h"
 #include "blocks/measurement/SPIFuncs.h"
 #include "blocks/measurement/SensorPage.h"
+#include "blocks/measurement/SerialInstrumentFuncs.h"
 #include "common/ControlUtils.h"
-#include "config/FuncTree.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -14,9 +14,7 @@ const TFrameClassInfo FrameSsSPIInClass = {"TFrameSsSPIIn", &NewPage<TFrameSsSPI
 void MakeSPIRows(QWidget* box, const TSPIRowNames& names)
 {
     MakeLangLabel(box, names.KlemmeLabel, 10, 22, 330, 5739, "Terminal block");
-    QComboBox* klemme = MakeListBox(box, names.Klemme, 350, 20, 50);
-    klemme->setToolTip("Don't use F when HW index 'c' !");
-    FillTerminalLetters(klemme);
+    FillSerialTerminalList(MakeListBox(box, names.Klemme, 350, 20, 50));
     MakeLangLabel(box, names.RelayLabel, 10, 47, 330, 5750,
                   "Auxiliary sensor supply via relay contact at terminal block");
     FillListLines(MakeListBox(box, names.Relay, 350, 45, 70), SPIRelayLines());

@@ -20,8 +20,7 @@ TFrameSsUI::TFrameSsUI(QWidget* owner) : TFuncFrame(owner)
     auto* b = MakeControl<QGroupBox>(this, "GrpBoxSsUI", 0, 0, 600, 145);
     MakeLabelledList(b, "LblSsUIKlemme", "CmbBoxSsUIKlemme", 20, 5739, "Terminal block", 50,
                      TerminalLetterLines());
-    MakeLangLabel(b, "LblSsUILagTime", 10, 47, 150, 5742, "Sensor lag time [s]");
-    MakeSpinEdit(b, "SpinEditSsUILagTime", 170, 45, 0, 99);
+    MakeLagTimeRow(b, "LblSsUILagTime", "SpinEditSsUILagTime", 45);
     MakeLangLabel(b, "LblSsUIU11V", 300, 22, 200, 0, "U --> GND: < 11V");
     MakeLangCheckBox(b, "ChkBoxSsUIRangeErrorCode", 10, 72, 400, 5743, "Error code if range overflow");
     MakeLangCheckBox(b, "ChkBoxSsUIIExtShunt", 10, 95, 400, 5744, "External shunt resistor (100 Ohm)");

@@ -3,6 +3,7 @@
 #include "blocks/measurement/IntervalScheme.h"
 #include "blocks/measurement/SensorBlockRules.h"
 #include "blocks/measurement/SensorPage.h"
+#include "blocks/measurement/SerialInstrumentFuncs.h"
 #include "blocks/measurement/SsZavProtFunc.h"
 #include "common/LangText.h"
 #include "common/StrUtils.h"
@@ -26,8 +27,7 @@ TFrameSsZavProt::TFrameSsZavProt(QWidget* owner) : TFuncFrame(owner)
         return MakeLangLabel(g, label, x, y + 2, 130, textId, english);
     };
     row("LblSsOP1Klemme", 5739, "Terminal block", 10, 20);
-    QComboBox* klemme = MakeListBox(g, "CmbBoxSsOP1Klemme", 150, 20, 50);
-    klemme->setToolTip("Don't use F when HW index 'c' !");
+    FillSerialTerminalList(MakeListBox(g, "CmbBoxSsOP1Klemme", 150, 20, 50));
     row("LblSsOP1Schnittstelle", 5772, "Interface type", 10, 45);
     CmbBoxSsOP1Schnittstelle = MakeListBox(g, "CmbBoxSsOP1Schnittstelle", 150, 45, 170);
     row("LblSsOP1Baudrate", 444, "Baudrate", 10, 70);
@@ -62,7 +62,6 @@ TFrameSsZavProt::TFrameSsZavProt(QWidget* owner) : TFuncFrame(owner)
     SetEnabled({trials, pause}, false);
     InitBlockPage(this, g);
 
-    FillTerminalLetters(klemme);
     FillListLines(CmbBoxSsOP1Schnittstelle, ZavProtInterfaceLines());
     FillListLines(CmbBoxSsOP1Baudrate, SerialBaudLines());
     FillListLines(CmbBoxSsOP1Datenbits, {"7", "8"});

@@ -30,6 +30,7 @@
 #include <QSpinBox>
 #include <algorithm>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -63,6 +64,24 @@ TKanalFunc* channelAbove(TTreeNode* node)
     return nullptr;
 }
 
+// The rows the analog and the baro card share, named after the page:
+// terminal, measuring mode, lag time and the range check box.
+std::tuple<QComboBox*, QComboBox*, QSpinBox*> makeCardRows(QGroupBox* g, const QByteArray& page,
+                                                           int labelWidth, int messModeWidth)
+{
+    auto name = [&](const char* kind, const char* what) { return kind + page + what; };
+    const int x = labelWidth + 20;
+    MakeLangLabel(g, name("Lbl", "Klemme").constData(), 10, 22, labelWidth, 5739, "Terminal block");
+    QComboBox* klemme = MakeListBox(g, name("CmbBox", "Klemme").constData(), x, 20, 70);
+    MakeLangLabel(g, name("Lbl", "MessMode").constData(), 10, 47, labelWidth, 5161, "Measuring mode");
+    QComboBox* messMode = MakeListBox(g, name("CmbBox", "MessMode").constData(), x, 45, messModeWidth);
+    MakeLangLabel(g, name("Lbl", "LagTime").constData(), 10, 72, labelWidth, 5742, "Sensor lag time [s]");
+    QSpinBox* lagTime = MakeSpinEdit(g, name("SpinEdit", "LagTime").constData(), x, 70, 0, 99);
+    MakeLangCheckBox(g, name("ChkBox", "RangeErrorCode").constData(), 10, 97, 360, 5743,
+                     "Error code if range overflow");
+    return {klemme, messMode, lagTime};
+}
+
 } // namespace
 
 const TFrameClassInfo FrameZelAnalogClass = {"TFrameZelAnalog", &NewPage<TFrameZelAnalog>};
@@ -75,13 +94,8 @@ TFrameZelAnalog::TFrameZelAnalog(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameZelAnalog");
     QGroupBox* g = GrpBoxZelAnalog = MakeControl<QGroupBox>(this, "GrpBoxZelAnalog", 0, 0, 600, 125);
-    MakeLangLabel(g, "LblZelAnalogKlemme", 10, 22, 200, 5739, "Terminal block");
-    CmbBoxZelAnalogKlemme = MakeListBox(g, "CmbBoxZelAnalogKlemme", 220, 20, 70);
-    MakeLangLabel(g, "LblZelAnalogMessMode", 10, 47, 200, 5161, "Measuring mode");
-    CmbBoxZelAnalogMessMode = MakeListBox(g, "CmbBoxZelAnalogMessMode", 220, 45, 150);
-    MakeLangLabel(g, "LblZelAnalogLagTime", 10, 72, 200, 5742, "Sensor lag time [s]");
-    SpinEditZelAnalogLagTime = MakeSpinEdit(g, "SpinEditZelAnalogLagTime", 220, 70, 0, 99);
-    MakeLangCheckBox(g, "ChkBoxZelAnalogRangeErrorCode", 10, 97, 360, 5743, "Error code if range overflow");
+    std::tie(CmbBoxZelAnalogKlemme, CmbBoxZelAnalogMessMode, SpinEditZelAnalogLagTime) =
+        makeCardRows(g, "ZelAnalog", 200, 150);
     auto* galv = MakeControl<QPushButton>(g, "ButZelAnalogServiceModeChange", 400, 20, 180, 25);
     galv->setText("U/I/Pt100/... <-> galv.");
     galv->setVisible(serviceOnKorvo());
@@ -118,8 +132,7 @@ TFrameZelSerialRS232::TFrameZelSerialRS232(QWidget* owner) : TFuncFrame(owner)
                                              "Terminal block", 70, ZelPairKlemmeLines());
     MakeLangLabel(g, "LblZelSerialGeberNr", 10, 47, 150, 532, "Sensor number");
     EditZelSerialGeberNr = MakeLineEdit(g, "EditZelSerialGeberNr", 170, 45, 70, 4);
-    MakeLangLabel(g, "LblZelSerialLagTime", 10, 72, 150, 5742, "Sensor lag time [s]");
-    SpinEditZelSerialLagTime = MakeSpinEdit(g, "SpinEditZelSerialLagTime", 170, 70, 0, 99);
+    SpinEditZelSerialLagTime = MakeLagTimeRow(g, "LblZelSerialLagTime", "SpinEditZelSerialLagTime", 70);
     ChkBoxZelSerialMomWert =
         MakeLangCheckBox(g, "ChkBoxZelSerialMomWert", 10, 97, 230, 5572, "Instantaneous value");
     MakeLangCheckBox(g, "ChkBoxZelSerialSyncTime", 10, 122, 230, 5769, "Synchronize device time");
@@ -170,15 +183,9 @@ TFrameZelBaroRS485::TFrameZelBaroRS485(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameZelBaroRS485");
     QGroupBox* g = GrpBoxZelBaroRS485 = MakeControl<QGroupBox>(this, "GrpBoxZelBaroRS485", 0, 0, 600, 225);
-    MakeLangLabel(g, "LblZelBaroRS485Klemme", 10, 22, 230, 5739, "Terminal block");
-    CmbBoxZelBaroRS485Klemme = MakeListBox(g, "CmbBoxZelBaroRS485Klemme", 250, 20, 70);
-    MakeLangLabel(g, "LblZelBaroRS485MessMode", 10, 47, 230, 5161, "Measuring mode");
-    CmbBoxZelBaroRS485MessMode = MakeListBox(g, "CmbBoxZelBaroRS485MessMode", 250, 45, 320);
+    std::tie(CmbBoxZelBaroRS485Klemme, CmbBoxZelBaroRS485MessMode, SpinEditZelBaroRS485LagTime) =
+        makeCardRows(g, "ZelBaroRS485", 230, 320);
     FillListLines(CmbBoxZelBaroRS485MessMode, {"Baro", "Temp", "Press RS485", "Temp RS485", "Level calc"});
-    MakeLangLabel(g, "LblZelBaroRS485LagTime", 10, 72, 230, 5742, "Sensor lag time [s]");
-    SpinEditZelBaroRS485LagTime = MakeSpinEdit(g, "SpinEditZelBaroRS485LagTime", 250, 70, 0, 99);
-    MakeLangCheckBox(g, "ChkBoxZelBaroRS485RangeErrorCode", 10, 97, 360, 5743,
-                     "Error code if range overflow");
     LblZelBaroRS485BaroDimension =
         MakeLangLabel(g, "LblZelBaroRS485BaroDimension", 10, 122, 230, 5157, "Unit");
     CmbBoxZelBaroRS485BaroDimension = MakeListBox(g, "CmbBoxZelBaroRS485BaroDimension", 250, 120, 70);
@@ -308,6 +315,7 @@ void TZelCardFunc::ShowMore(TFuncFrame&)
 
 void TZelCardFunc::TakeMore(TFuncFrame&)
 {
+    SetCurrentCaption(TypText);
     if (auto* f = PageOf<TFrameZelAnalog>(*this)) {
         MessMode = SelectedListItem(f->CmbBoxZelAnalogMessMode, MessMode - 1) + 1;
         StabilLagTime = ShownSpinValue(f->SpinEditZelAnalogLagTime, StabilLagTime, 10);
@@ -350,15 +358,13 @@ void TZelCardFunc::showOutputParams()
         f->LblOutSwitchStatusKlemme->setText(LangText(5739) + "   ( 100 mA )");
         SelectListItem(f->CmbBoxOutSwitchStatusKlemme, Klemme);
         ShowSpinValue(f->SpinEditOutSwitchStatusLagTime, StabilLagTime);
-        f->LblOutSwitchStatusFunction->setEnabled(true);
-        f->CmbBoxOutSwitchStatusFunction->setEnabled(true);
+        SetEnabled({f->LblOutSwitchStatusFunction, f->CmbBoxOutSwitchStatusFunction}, true);
         if (monitoring) {
             HelpCtx = 311;
             f->SpinEditOutSwitchStatusLagTime->setMinimum(1);
             f->LblOutSwitchStatusLagTime->setText(LangText(5742));
             f->GrpBoxOutSwitchStatus->setTitle(f->GrpBoxOutSwitchStatus->title() + "Monitoring ");
-            f->LblOutSwitchStatusFunction->hide();
-            f->CmbBoxOutSwitchStatusFunction->hide();
+            SetShown({f->LblOutSwitchStatusFunction, f->CmbBoxOutSwitchStatusFunction}, false);
             f->LblOutSwitchStatusLagTime->move(f->LblOutSwitchStatusLagTime->x(),
                                                f->LblOutSwitchStatusFunction->y());
             f->SpinEditOutSwitchStatusLagTime->move(f->SpinEditOutSwitchStatusLagTime->x(),
@@ -378,15 +384,12 @@ void TZelCardFunc::showOutputParams()
             f->SpinEditOutILagTime->setMinimum(1);
             f->LblOutILagTime->setText(LangText(5742));
             f->GrpBoxOutI420mA->setTitle(f->GrpBoxOutI420mA->title() + "Monitoring ");
-            f->EditOutI20mA->hide();
-            f->LblOutI20mA->hide();
-            f->LblOutIPfeil->hide();
+            SetShown({f->EditOutI20mA, f->LblOutI20mA, f->LblOutIPfeil}, false);
             f->LblOutILagTime->move(f->LblOutILagTime->x(), f->LblOutIKlemme->y() + 25);
             f->SpinEditOutILagTime->move(f->SpinEditOutILagTime->x(), f->CmbBoxOutIKlemme->y() + 25);
             f->GrpBoxOutI420mA->resize(f->GrpBoxOutI420mA->width(), f->LblOutILagTime->y() + 25);
         } else {
-            f->LblOutILagTime->hide();
-            f->SpinEditOutILagTime->hide();
+            SetShown({f->LblOutILagTime, f->SpinEditOutILagTime}, false);
             f->GrpBoxOutI420mA->resize(f->GrpBoxOutI420mA->width(), f->LblOutIIfError->y() + 25);
         }
     }

@@ -63,6 +63,12 @@ QComboBox* MakeLabelledList(QWidget* parent, const char* label, const char* list
     return c;
 }
 
+QSpinBox* MakeLagTimeRow(QWidget* parent, const char* label, const char* spin, int y)
+{
+    MakeLangLabel(parent, label, 10, y + 2, 150, 5742, "Sensor lag time [s]");
+    return MakeSpinEdit(parent, spin, 170, y, 0, 99);
+}
+
 void AttachVirtSensorSearch(QComboBox* c, QWidget* owner)
 {
     if (TPageHost* main = PageHostOf(owner ? owner : c))

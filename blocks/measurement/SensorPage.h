@@ -43,6 +43,8 @@ QSpinBox* MakeSpinEdit(QWidget* parent, const char* name, int x, int y, int min,
 // list of width w at x 170, filled with lines.
 QComboBox* MakeLabelledList(QWidget* parent, const char* label, const char* list, int y, int textId,
                             const QString& caption, int w, const QList<QByteArray>& lines = {});
+// The lag time row of an input there: its label and a spin edit of 0 to 99 seconds.
+QSpinBox* MakeLagTimeRow(QWidget* parent, const char* label, const char* spin, int y);
 
 // An edit showing a stored number as text: MarkEditShown notes what the
 // page shows, and EditChanged tells whether the user has changed it since,

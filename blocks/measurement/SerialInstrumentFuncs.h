@@ -12,7 +12,8 @@ QByteArray SerialTerminalPair();
 // Puts the fixed pair in front of the caption of the node being refreshed
 // ("[A 1-2] ..."); nothing on the Brixomat loggers.
 void AddSerialTerminalPairTag();
-// The terminal letters, with the hint serial sensors give.
+// The terminal letters, with the hint on terminal F that the serial and
+// SPI inputs give.
 void FillSerialTerminalList(QComboBox* c);
 
 // Registers the radar, disdrometer, 2D anemometer and current profiler

@@ -5,7 +5,6 @@
 #include "common/NumUtils.h"
 #include "config/FuncTypes.h"
 #include "config/ParamTable.h"
-#include "config/TemplateFunc.h"
 
 #include <algorithm>
 
@@ -30,30 +29,26 @@ bool velocityMode(const F& f)
     return f.BetriebsMode != 0;
 }
 
-// The double run time suppression below 50 % is off (0).
+// The double run time suppression below 50 % is off (0). Template
+// attributes 2 to 8 are numbered on their own; the terminal and the double
+// run time suppression are not in the template.
 // clang-format off
 const TParamSpec<F> MirevoParams[] = {
-    {.Nr = 2,  .Tag = TagUInt16, .Field = &F::Klemme,         .Label = 5739, .Text = terminalText, .Control = "CmbBoxSsMirevoKlemme"},
-    {.Nr = 3,  .Tag = TagUInt16, .Field = &F::BetriebsMode,   .Label = 5161, .Lines = MirevoModeLines},
-    {.Nr = 4,  .Tag = TagUInt16, .Field = &F::DimensionsMode, .Label = 5157,
+    {.Nr = 2,  .Tag = TagUInt16, .Field = &F::Klemme,         .NoTemplate = true, .Label = 5739, .Text = terminalText, .Control = "CmbBoxSsMirevoKlemme"},
+    {.Nr = 3,  .Tag = TagUInt16, .Field = &F::BetriebsMode,   .TplNr = 2, .Label = 5161, .Lines = MirevoModeLines},
+    {.Nr = 4,  .Tag = TagUInt16, .Field = &F::DimensionsMode, .TplNr = 3, .Label = 5157,
      .Text = [](const F& f) { return LineAt(MirevoUnitLines(f.BetriebsMode), f.DimensionsMode); }, .Control = "CmbBoxSsMirevoDimension"},
-    {.Nr = 5,  .Tag = TagFloat,  .Field = &F::HoeheUeberPNP,  .Label = 5776,
+    {.Nr = 5,  .Tag = TagFloat,  .Field = &F::HoeheUeberPNP,  .TplNr = 4, .Label = 5776,
      .Text = [](const F& f) { return FloatToStrDec(5, f.HoeheUeberPNP); }, .PrintIf = levelMode},
-    {.Nr = 6,  .Tag = TagUInt16, .Field = &F::Winkel,         .Label = 5777, .PrintIf = velocityMode, .Control = "SpinEditSsMirevoGeschwWinkel"},
-    {.Nr = 7,  .Tag = TagUInt16, .Field = &F::DoppellaufzeitUnterdrueckung, .Control = "SpinEditSsMirevoDoppellaufzeit"},
-    {.Nr = 8,  .Tag = TagUInt16, .Field = &F::VirtKlemmeNrSignalPegel, .Label = 5779, .Lines = VirtualLinesWithNone,
+    {.Nr = 6,  .Tag = TagUInt16, .Field = &F::Winkel,         .TplNr = 5, .Label = 5777, .PrintIf = velocityMode, .Control = "SpinEditSsMirevoGeschwWinkel"},
+    {.Nr = 7,  .Tag = TagUInt16, .Field = &F::DoppellaufzeitUnterdrueckung, .NoTemplate = true, .Control = "SpinEditSsMirevoDoppellaufzeit"},
+    {.Nr = 8,  .Tag = TagUInt16, .Field = &F::VirtKlemmeNrSignalPegel, .TplNr = 6, .Label = 5779, .Lines = VirtualLinesWithNone,
      .Control = "CmbBoxSsMirevoVirtKlemmeNrSignalPegel"},
-    {.Nr = 9,  .Tag = TagUInt16, .Field = &F::MinSignalPegel, .Label = 5815},
-    {.Nr = 10, .Tag = TagUInt16, .Field = &F::Momentanwert,   .When = OnFamily28, .Label = 5572,
+    {.Nr = 9,  .Tag = TagUInt16, .Field = &F::MinSignalPegel, .TplNr = 7, .Label = 5815},
+    {.Nr = 10, .Tag = TagUInt16, .Field = &F::Momentanwert,   .When = OnFamily28, .TplNr = 8, .TplAnyFamily = true, .Label = 5572,
      .Text = [](const F& f) { return YesNoText(f.Momentanwert == 0); }},
 };
 // clang-format on
-
-// Template attributes 2 to 8 (their numbers are not the parameter numbers);
-// the terminal and the double run time suppression are not in the template.
-int32_t F::*const TemplateIntFields[] = {&F::BetriebsMode, &F::DimensionsMode,          nullptr,
-                                         &F::Winkel,       &F::VirtKlemmeNrSignalPegel, &F::MinSignalPegel,
-                                         &F::Momentanwert};
 
 } // namespace
 
@@ -101,33 +96,6 @@ void TSsMirevoFunc::SetInterfaceInfo()
 {
     TSensorFunc::SetInterfaceInfo();
     OutputInfo[1] = VirtualInterfaceText(VirtKlemmeNrSignalPegel, true, LangBytes(5779));
-}
-
-void TSsMirevoFunc::WriteTemplate()
-{
-    if (!TemplateFuncObj)
-        return;
-    TemplateFuncObj->WrModulStart("", true);
-    for (int i = 0; i < 7; ++i)
-        TemplateFuncObj->WrParam1(i + 2, TemplateIntFields[i]
-                                             ? ParamVariant::fromInt32(this->*TemplateIntFields[i])
-                                             : ParamVariant::fromSingle(HoeheUeberPNP));
-    TemplateFuncObj->WrModulStore("", true, "");
-}
-
-void TSsMirevoFunc::ReadTemplate()
-{
-    if (!TemplateFuncObj)
-        return;
-    for (int i = 0; i < 7; ++i) {
-        if (!TemplateIntFields[i]) {
-            HoeheUeberPNP =
-                float(TemplateFuncObj->RdParam(i + 2, ParamVariant::fromSingle(HoeheUeberPNP)).toDouble());
-            continue;
-        }
-        int32_t& field = this->*TemplateIntFields[i];
-        field = TemplateFuncObj->RdParam(i + 2, ParamVariant::fromInt32(field)).toInt32();
-    }
 }
 
 void TSsMirevoFunc::SetCaption()

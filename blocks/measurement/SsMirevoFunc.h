@@ -24,10 +24,9 @@ public:
     int32_t MinSignalPegel = 70;              // dB, 30..120
     int32_t Momentanwert = 1;                 // Korvo: 0 the instantaneous value is requested
 
-    void SetInterfaceInfo() override;
     // Attributes 2 to 8, the instantaneous value on every family.
-    void WriteTemplate() override;
-    void ReadTemplate() override;
+    static constexpr bool HasTemplate = true;
+    void SetInterfaceInfo() override;
     // The mode decides the unit lines; the numbers are edits.
     void ShowMore(TFuncFrame& page);
     void TakeMore(TFuncFrame& page);

@@ -47,16 +47,47 @@ void paramStrIn(F&, const ParamVariant& v)
     ParseBubblerParamStr(withoutNulPadding(v.toString()));
 }
 
-// The pairs K of a range, stored as parameters 2 K + offset and 2 K + offset + 1.
+using namespace ConfigBin;
+
+// The stored parameters in the order they are written, with the pairs
+// after the first part (2 .. 9), the second (10 .. 20) and the third (21 .. 30).
+// The bubbler texts are stored on the Ruv, empty elsewhere, and taken back on
+// every family.
+// clang-format off
+const TParamSpec<F> FirstPart[] = {
+    {.Nr = 2, .Tag = TagUInt16, .Field = &F::Klemme,          .Label = 5739, .Text = [](const F& f) { return IsBrixomatFamily() ? KlemmeLetter(f.Klemme) : SDIMasterKlemmeText(f.ModeZAVSDI); }},
+    {.Nr = 3, .Tag = TagUInt16, .Field = &F::SlaveAdr,        .Label = 5780, .Text = [](const F& f) { return QByteArray(1, char(f.SlaveAdr)); }},
+    {.Nr = 4, .Tag = TagUInt16, .Field = &F::MeasurementMode, .Label = 5781, .Text = [](const F& f) { return LineAt(SDICommandLines(f.ConcurrentMode == 1), f.MeasurementMode); }},
+    {.Nr = 5, .Tag = TagUInt16, .Field = &F::ValueNr1,        .Label = 5782, .Control = "SpinEditSsSDIMasterValNo1"},
+};
+const TParamSpec<F> SecondPart[] = {
+    {.Nr = 22, .Tag = TagUInt16,    .Field = &F::ModeZAVSDI},
+    {.Nr = 23, .Tag = TagStringNul, .When = OnRuv,  .Out = [](const F&) { return ParamVariant::fromString(BuildBubblerPurgeCmd()); }, .In = purgeCmdIn},
+    {.Nr = 23, .Tag = TagStringNul, .When = notRuv, .Out = noText,      .In = purgeCmdIn},
+    {.Nr = 24, .Tag = TagStringNul, .When = OnRuv,  .Out = [](const F&) { return ParamVariant::fromString(BuildBubblerParamStr()); }, .In = paramStrIn},
+    {.Nr = 24, .Tag = TagStringNul, .When = notRuv, .Out = noText,      .In = paramStrIn},
+    {.Nr = 25, .Tag = TagUInt16,    .Field = &F::Momentanwert,   .When = OnFamily28},
+    {.Nr = 26, .Tag = TagUInt16,    .Field = &F::ConcurrentMode, .When = OnFamily28, .Control = "ChkBoxConcurrentMode"},
+};
+const TParamSpec<F> ThirdPart[] = {
+    {.Nr = 49, .Tag = TagStringNul, .Field = &F::SDIIdentification, .When = OnFamily28,
+     .Out = [](const F& f) { return ParamVariant::fromString(f.SDIIdentification.left(IdentificationWidth).leftJustified(IdentificationWidth, '\0')); },
+     .In = [](F& f, const ParamVariant& v) { f.SDIIdentification = withoutNulPadding(v.toString()); }},
+    {.Nr = 50, .Tag = TagFloat,     .Field = &F::SDIValueMax,       .When = OnFamily28},
+    {.Nr = 51, .Tag = TagFloat,     .Field = &F::SDIValueMin,       .When = OnFamily28},
+};
+// clang-format on
+
+// The pairs K of a part, stored as parameters 2 K + offset and 2 K + offset + 1.
 template <int K> void addPair(std::vector<TParamSpec<F>>& t, int offset, TFamilyCondition when)
 {
     t.push_back({.Nr = uint16_t(2 * K + offset),
-                 .Tag = ConfigBin::TagUInt16,
+                 .Tag = TagUInt16,
                  .When = when,
                  .Out = [](const F& f) { return ParamVariant::fromInt32(f.ValueNr(K)); },
                  .In = [](F& f, const ParamVariant& v) { f.ValueNr(K) = v.toInt32(); }});
     t.push_back({.Nr = uint16_t(2 * K + offset + 1),
-                 .Tag = ConfigBin::TagUInt16,
+                 .Tag = TagUInt16,
                  .When = when,
                  .Out = [](const F& f) { return ParamVariant::fromInt32(f.VirtKlemmeValueNr(K)); },
                  .In = [](F& f, const ParamVariant& v) { f.VirtKlemmeValueNr(K) = v.toInt32(); }});
@@ -68,68 +99,14 @@ void addPairs(std::vector<TParamSpec<F>>& t, std::integer_sequence<int, I...>, i
     (addPair<First + I>(t, offset, when), ...);
 }
 
-// The stored parameters in the order they are written.
 const std::vector<TParamSpec<F>>& params()
 {
     static const std::vector<TParamSpec<F>> table = [] {
-        std::vector<TParamSpec<F>> t = {
-            {.Nr = 2,
-             .Tag = ConfigBin::TagUInt16,
-             .Field = &F::Klemme,
-             .Label = 5739,
-             .Text =
-                 [](const F& f) {
-                     return IsBrixomatFamily() ? KlemmeLetter(f.Klemme) : SDIMasterKlemmeText(f.ModeZAVSDI);
-                 }},
-            {.Nr = 3,
-             .Tag = ConfigBin::TagUInt16,
-             .Field = &F::SlaveAdr,
-             .Label = 5780,
-             .Text = [](const F& f) { return QByteArray(1, char(f.SlaveAdr)); }},
-            {.Nr = 4,
-             .Tag = ConfigBin::TagUInt16,
-             .Field = &F::MeasurementMode,
-             .Label = 5781,
-             .Text =
-                 [](const F& f) {
-                     return LineAt(SDICommandLines(f.ConcurrentMode == 1), f.MeasurementMode);
-                 }},
-            {.Nr = 5, .Tag = ConfigBin::TagUInt16, .Field = &F::ValueNr1, .Label = 5782},
-        };
+        std::vector<TParamSpec<F>> t(std::begin(FirstPart), std::end(FirstPart));
         addPairs<2>(t, std::make_integer_sequence<int, 8>(), 2, nullptr);
-        t.push_back({.Nr = 22, .Tag = ConfigBin::TagUInt16, .Field = &F::ModeZAVSDI});
-        // The bubbler texts: stored on the Ruv, empty elsewhere; taken back on every family.
-        t.push_back({.Nr = 23,
-                     .Tag = ConfigBin::TagStringNul,
-                     .When = OnRuv,
-                     .Out = [](const F&) { return ParamVariant::fromString(BuildBubblerPurgeCmd()); },
-                     .In = purgeCmdIn});
-        t.push_back(
-            {.Nr = 23, .Tag = ConfigBin::TagStringNul, .When = notRuv, .Out = noText, .In = purgeCmdIn});
-        t.push_back({.Nr = 24,
-                     .Tag = ConfigBin::TagStringNul,
-                     .When = OnRuv,
-                     .Out = [](const F&) { return ParamVariant::fromString(BuildBubblerParamStr()); },
-                     .In = paramStrIn});
-        t.push_back(
-            {.Nr = 24, .Tag = ConfigBin::TagStringNul, .When = notRuv, .Out = noText, .In = paramStrIn});
-        t.push_back({.Nr = 25, .Tag = ConfigBin::TagUInt16, .Field = &F::Momentanwert, .When = OnFamily28});
-        t.push_back({.Nr = 26, .Tag = ConfigBin::TagUInt16, .Field = &F::ConcurrentMode, .When = OnFamily28});
+        t.insert(t.end(), std::begin(SecondPart), std::end(SecondPart));
         addPairs<10>(t, std::make_integer_sequence<int, 11>(), 7, OnFamily28);
-        t.push_back(
-            {.Nr = 49,
-             .Tag = ConfigBin::TagStringNul,
-             .Field = &F::SDIIdentification,
-             .When = OnFamily28,
-             .Out =
-                 [](const F& f) {
-                     QByteArray s = f.SDIIdentification.left(IdentificationWidth);
-                     return ParamVariant::fromString(s.leftJustified(IdentificationWidth, '\0'));
-                 },
-             .In = [](F& f,
-                      const ParamVariant& v) { f.SDIIdentification = withoutNulPadding(v.toString()); }});
-        t.push_back({.Nr = 50, .Tag = ConfigBin::TagFloat, .Field = &F::SDIValueMax, .When = OnFamily28});
-        t.push_back({.Nr = 51, .Tag = ConfigBin::TagFloat, .Field = &F::SDIValueMin, .When = OnFamily28});
+        t.insert(t.end(), std::begin(ThirdPart), std::end(ThirdPart));
         addPairs<21>(t, std::make_integer_sequence<int, 10>(), 10, OnFamily28);
         return t;
     }();

@@ -59,6 +59,30 @@ void subTypIn(F& f, const ParamVariant& v)
         UnpackZelOutputParams(f.ParamStr, f);
 }
 
+// A printout row of the card types Typs; an output card is 40 + its sub-type.
+template <int... Typs> bool card(const F& f)
+{
+    const int typ = f.ModulTyp == 4 ? 40 + f.ModulSubTyp : f.ModulTyp;
+    return ((typ == Typs) || ...);
+}
+
+QByteArray baroMessModeText(const F& f)
+{
+    const bool raw = ServiceMode || ZelBaroNeedsRawLines(f.MessMode);
+    return LineAt(ZelBaroMessModeLines(raw), ZelBaroIndexOfMessMode(f.MessMode));
+}
+
+bool baroModbus(const F& f)
+{
+    const int m = f.MessMode;
+    return card<8>(f) && (m == 3 || m == 4 || m == 5 || m == 9 || m == 11 || m == 14);
+}
+
+bool baroLevel(const F& f)
+{
+    return card<8>(f) && (f.MessMode == 5 || f.MessMode == 14);
+}
+
 // The card channel (4) is assigned again by the check before writing; the
 // string (5) came before the sub-type (7) that says how to read it.
 // clang-format off
@@ -79,21 +103,39 @@ const TParamSpec<F> ZelCardParams[] = {
     {.Nr = 9, .Tag = TagUInt16, .Field = &F::StabilLagTime,
      .Out = [](const F& f) { return outputOnly(f, f.StabilLagTime); },
      .In = [](F& f, const ParamVariant& v) { if (isOutputCard(f)) f.StabilLagTime = v.toInt32(); }},
-    // The controls of the card pages that show a field as it is; the packed
-    // string holds them.
-    {.Field = &F::Klemme,         .Control = "CmbBoxZelAnalogKlemme"},
-    {.Field = &F::RangeCheck,     .Control = "ChkBoxZelAnalogRangeErrorCode"},
-    {.Field = &F::Baudrate,       .Control = "CmbBoxZelSerialBaudrate"},
-    {.Field = &F::Datenbits,      .LineBase = 7, .Control = "CmbBoxZelSerialDatenbits"},
-    {.Field = &F::Parity,         .Control = "CmbBoxZelSerialParity"},
-    {.Field = &F::Stopbits,       .Control = "CmbBoxZelSerialStopbits"},
-    {.Field = &F::KomTiming,      .Control = "CmbBoxOP1KomTiming"},
-    {.Field = &F::SyncTime,       .Control = "ChkBoxZelSerialSyncTime"},
+    // Not stored by number (the packed string holds them): the printout rows
+    // of the card types, in the order they are printed, and the page controls
+    // that show a field as it is.
+    {.Field = &F::Klemme,         .Label = 5739, .Lines = ZelAnalogKlemmeLines, .PrintIf = card<1, 3>, .Control = "CmbBoxZelAnalogKlemme"},
+    {.Field = &F::Klemme,         .Label = 5739, .Text = [](const F& f) { return LineAt(ZelPairKlemmeLines(), f.Klemme / 2); }, .PrintIf = card<2, 8>},
+    {.Field = &F::Klemme,         .Label = 5739, .Lines = ZelStatusOutKlemmeLines, .PrintIf = card<41>},
+    {.Field = &F::Klemme,         .Label = 5739, .Lines = ZelCurrentOutKlemmeLines, .PrintIf = card<40>},
+    {.Field = &F::GeberNr,        .Label = 532,  .Text = [](const F& f) { return f.GeberNr; }, .PrintIf = card<2>},
+    {.Field = &F::MessMode,       .Label = 5781, .Lines = [] { return ZelAnalogRangeLines(true); }, .LineBase = 1, .PrintIf = card<1, 3>},
+    {.Field = &F::MessMode,       .Label = 5781, .Text = baroMessModeText, .PrintIf = card<8>},
+    {.Field = &F::StabilLagTime,  .Label = 5742, .Text = [](const F& f) { return QByteArray::number(f.StabilLagTime / 10); }, .PrintIf = card<1, 2, 3, 8>},
+    {.Field = &F::RangeCheck,     .Label = 5743, .Text = [](const F& f) { return YesNoText(f.RangeCheck == 1); }, .PrintIf = card<1, 3, 8>,
+     .Control = "ChkBoxZelAnalogRangeErrorCode"},
+    {.Field = &F::Momentanwert,   .Label = 5572, .Text = [](const F& f) { return YesNoText(f.Momentanwert == 1); }, .PrintIf = card<2>},
+    {.Field = &F::SyncTime,       .Label = 5769, .Text = [](const F& f) { return YesNoText(f.SyncTime == 1); }, .PrintIf = card<2>,
+     .Control = "ChkBoxZelSerialSyncTime"},
+    {.Field = &F::Baudrate,       .Label = 444,  .Lines = ZelBaudrateLines, .PrintIf = card<2>, .Control = "CmbBoxZelSerialBaudrate"},
+    {.Field = &F::Parity,         .Label = 446,  .Lines = SerialParityLines, .PrintIf = card<2>, .Control = "CmbBoxZelSerialParity"},
+    {.Field = &F::Datenbits,      .Label = 445,  .Lines = SerialDataBitLines, .LineBase = 7, .PrintIf = card<2>, .Control = "CmbBoxZelSerialDatenbits"},
+    {.Field = &F::Stopbits,       .Label = 447,  .Lines = SerialStopBitLines, .PrintIf = card<2>, .Control = "CmbBoxZelSerialStopbits"},
+    {.Field = &F::Schaltfunktion, .Label = 5951, .Lines = OutSwitchFunctionLines, .PrintIf = card<41>, .Control = "CmbBoxOutSwitchStatusFunction"},
+    {.Field = &F::StabilLagTime,  .Label = 5955, .Text = [](const F& f) { return QByteArray::number(f.StabilLagTime); }, .PrintIf = card<41>},
+    {.Field = &F::SkalWert4mA,    .LabelOf = [] { return QByteArray(" 4mA"); }, .Text = [](const F& f) { return FloatToStrDec(5, f.SkalWert4mA); }, .PrintIf = card<40>},
+    {.Field = &F::SkalWert20mA,   .LabelOf = [] { return QByteArray("20mA"); }, .Text = [](const F& f) { return FloatToStrDec(5, f.SkalWert20mA); }, .PrintIf = card<40>},
+    {.Field = &F::IfError,        .Label = 5901, .Lines = OutIIfErrorLines, .PrintIf = card<40>, .Control = "CmbBoxOutIIfError"},
+    {.Field = &F::DimensionDruck, .Label = 5157, .Lines = ZelBaroUnitLines, .PrintIf = [](const F& f) { return card<8>(f) && f.MessMode == 1; },
+     .Control = "CmbBoxZelBaroRS485BaroDimension"},
+    {.Field = &F::ModbusAdr,      .Label = 6441, .Text = [](const F& f) { return QByteArray::number(f.ModbusAdr); }, .PrintIf = baroModbus,
+     .Control = "SpinEditZelBaroRS485ModBusAdr"},
+    {.Field = &F::Wasserdichte,   .Label = 6453, .Text = [](const F& f) { return ZelDensityText(f.Wasserdichte); }, .PrintIf = baroLevel},
+    {.Field = &F::Gravitation,    .Label = 6508, .Text = [](const F& f) { return ZelGravityText(f.Gravitation); }, .PrintIf = baroLevel},
     {.Field = &F::RangeCheck,     .Control = "ChkBoxZelBaroRS485RangeErrorCode"},
-    {.Field = &F::DimensionDruck, .Control = "CmbBoxZelBaroRS485BaroDimension"},
-    {.Field = &F::ModbusAdr,      .Control = "SpinEditZelBaroRS485ModBusAdr"},
-    {.Field = &F::Schaltfunktion, .Control = "CmbBoxOutSwitchStatusFunction"},
-    {.Field = &F::IfError,        .Control = "CmbBoxOutIIfError"},
+    {.Field = &F::KomTiming,      .Control = "CmbBoxOP1KomTiming"},
 };
 // clang-format on
 
@@ -261,50 +303,35 @@ std::unique_ptr<TZelCardFunc> TZelCardFunc::CreateExt(int modulTyp, int subTyp)
 
 void TZelCardFunc::SetModulTyp()
 {
-    ImageNr = -1;
-    TaskID = ModulTyp == 4 ? 3 : 2;
-    // A card (or output sub-type) this program does not know keeps the
-    // plain name and has no page.
-    FrameClass = nullptr;
-    TypText = LangBytes(7315);
-    HelpCtx = 0;
+    auto set = [this](const TFrameClassInfo* frame, const QByteArray& text, int helpCtx, int imageNr = -1) {
+        SetBlockType(*this, {.TypNr = TypIOCard,
+                             .TypText = text,
+                             .Frame = frame,
+                             .HelpCtx = helpCtx,
+                             .ImageNr = imageNr,
+                             .TaskID = ModulTyp == 4 ? 3 : 2});
+    };
     switch (ModulTyp) {
     case 1:
-        FrameClass = &FrameZelAnalogClass;
-        TypText = AnalogTypText;
-        HelpCtx = 304;
-        break;
+        return set(&FrameZelAnalogClass, AnalogTypText, 304);
     case 3:
-        FrameClass = &FrameZelAnalogClass;
-        TypText = LangBytes(7295);
-        HelpCtx = 305;
-        break;
+        return set(&FrameZelAnalogClass, LangBytes(7295), 305);
     case 2:
-        FrameClass = &FrameZelSerialRS232Class;
-        TypText = LangBytes(7297);
-        HelpCtx = 316;
-        ImageNr = 28;
-        break;
+        return set(&FrameZelSerialRS232Class, LangBytes(7297), 316, 28);
     case 4:
-        if (ModulSubTyp == 1) {
-            FrameClass = &FrameOutSwitchStatusClass;
-            TypText = LangBytes(5963);
-            HelpCtx = 340;
-        } else if (ModulSubTyp == 0) {
-            FrameClass = &FrameOutI420mAClass;
-            TypText = LangBytes(5900);
-            HelpCtx = 338;
-        }
+        if (ModulSubTyp == 1)
+            return set(&FrameOutSwitchStatusClass, LangBytes(5963), 340);
+        if (ModulSubTyp == 0)
+            return set(&FrameOutI420mAClass, LangBytes(5900), 338);
         break;
     case 8:
-        FrameClass = &FrameZelBaroRS485Class;
-        TypText = LangBytes(6440);
-        HelpCtx = 317;
-        ImageNr = 36;
-        break;
+        return set(&FrameZelBaroRS485Class, LangBytes(6440), 317, 36);
     default:
         break;
     }
+    // A card (or output sub-type) this program does not know keeps the
+    // plain name and has no page.
+    set(nullptr, LangBytes(7315), 0);
 }
 
 TParamTable<TZelCardFunc> TZelCardFunc::Params()
@@ -332,7 +359,7 @@ void TZelCardFunc::WriteParams(TParamSink& out)
 
 void TZelCardFunc::SetCaption()
 {
-    // A card page has set the caption from what it shows.
+    // Leaving a card page has set the caption from what the page shows.
     if (!TreeQuickReDisp) {
         if (!Frame)
             SetCurrentCaption(TypText);
@@ -364,61 +391,6 @@ QByteArray TZelCardFunc::QuickCaption() const
         return "[" + LineAt(ZelPairKlemmeLines(), Klemme / 2) + "]  " + TypText;
     default:
         return TypText;
-    }
-}
-
-void TZelCardFunc::PrintMore(QByteArray& s)
-{
-    switch (ModulTyp) {
-    case 1:
-    case 3:
-        PrintSettingLine(s, 5739, LineAt(ZelAnalogKlemmeLines(), Klemme));
-        PrintSettingLine(s, 5781, LineAt(ZelAnalogRangeLines(true), MessMode - 1));
-        PrintSettingLine(s, 5742, QByteArray::number(StabilLagTime / 10));
-        PrintSettingLine(s, 5743, YesNoText(RangeCheck == 1));
-        break;
-    case 2:
-        PrintSettingLine(s, 5739, LineAt(ZelPairKlemmeLines(), Klemme / 2));
-        PrintSettingLine(s, 532, GeberNr);
-        PrintSettingLine(s, 5742, QByteArray::number(StabilLagTime / 10));
-        PrintSettingLine(s, 5572, YesNoText(Momentanwert == 1));
-        PrintSettingLine(s, 5769, YesNoText(SyncTime == 1));
-        PrintSettingLine(s, 444, LineAt(ZelBaudrateLines(), Baudrate));
-        PrintSettingLine(s, 446, LineAt(SerialParityLines(), Parity));
-        PrintSettingLine(s, 445, LineAt(SerialDataBitLines(), Datenbits - 7));
-        PrintSettingLine(s, 447, LineAt(SerialStopBitLines(), Stopbits));
-        break;
-    case 4:
-        if (ModulSubTyp == 1) {
-            PrintSettingLine(s, 5739, LineAt(ZelStatusOutKlemmeLines(), Klemme));
-            PrintSettingLine(s, 5951, LineAt(OutSwitchFunctionLines(), Schaltfunktion));
-            PrintSettingLine(s, 5955, QByteArray::number(StabilLagTime));
-        } else if (ModulSubTyp == 0) {
-            PrintSettingLine(s, 5739, LineAt(ZelCurrentOutKlemmeLines(), Klemme));
-            PrintSettingLine(s, QByteArray(" 4mA"), FloatToStrDec(5, SkalWert4mA));
-            PrintSettingLine(s, QByteArray("20mA"), FloatToStrDec(5, SkalWert20mA));
-            PrintSettingLine(s, 5901, LineAt(OutIIfErrorLines(), IfError));
-        }
-        break;
-    case 8: {
-        PrintSettingLine(s, 5739, LineAt(ZelPairKlemmeLines(), Klemme / 2));
-        const bool raw = ServiceMode || ZelBaroNeedsRawLines(MessMode);
-        PrintSettingLine(s, 5781, LineAt(ZelBaroMessModeLines(raw), ZelBaroIndexOfMessMode(MessMode)));
-        PrintSettingLine(s, 5742, QByteArray::number(StabilLagTime / 10));
-        PrintSettingLine(s, 5743, YesNoText(RangeCheck == 1));
-        if (MessMode == 1)
-            PrintSettingLine(s, 5157, LineAt(ZelBaroUnitLines(), DimensionDruck));
-        for (int m : {3, 4, 5, 9, 11, 14})
-            if (MessMode == m)
-                PrintSettingLine(s, 6441, QByteArray::number(ModbusAdr));
-        if (MessMode == 5 || MessMode == 14) {
-            PrintSettingLine(s, 6453, ZelDensityText(Wasserdichte));
-            PrintSettingLine(s, 6508, ZelGravityText(Gravitation));
-        }
-        break;
-    }
-    default:
-        break;
     }
 }
 

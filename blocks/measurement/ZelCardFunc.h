@@ -38,7 +38,6 @@ public:
     void SetCaption();
     // The packed string is kept as written.
     void WriteParams(TParamSink& out) override;
-    void PrintMore(QByteArray& s);
     void SetInterfaceInfo() override;
     void WriteTemplate() override;
     void ReadTemplate() override;

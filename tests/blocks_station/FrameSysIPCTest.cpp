@@ -58,7 +58,7 @@ protected:
     void chooseDevice(const char* name) { page->CmbBoxDeviceName->setCurrentText(name); }
     bool tabShown(QWidget* tab) const
     {
-        return page->PageControlSysIPC->isTabVisible(page->PageControlSysIPC->indexOf(tab));
+        return page->Tabs->isTabVisible(page->Tabs->indexOf(tab));
     }
 
     TTreeNodes tree;
@@ -175,19 +175,19 @@ TEST_F(FrameSysIPCTest, AnEmptyDialNumberKeepsThePPPTab)
 {
     TQueuedDialogService dialogs;
     chooseDevice("GSM");
-    page->PageControlSysIPC->setCurrentWidget(page->TabSheetIPCPPP);
+    page->Tabs->setCurrentWidget(page->TabSheetIPCPPP);
     page->EditPPPDialNrGPRS->setText("  ");
     dialogs.MessageAnswers.enqueue(mrOk);
-    page->PageControlSysIPC->setCurrentWidget(page->TabSheetIPCGeneral);
-    EXPECT_EQ(page->PageControlSysIPC->currentWidget(), page->TabSheetIPCPPP);
+    page->Tabs->setCurrentWidget(page->TabSheetIPCGeneral);
+    EXPECT_EQ(page->Tabs->currentWidget(), page->TabSheetIPCPPP);
     ASSERT_EQ(dialogs.Messages.size(), 1);
     EXPECT_EQ(dialogs.Messages[0].Text, "PPP - " + page->LblPPPDialNrGPRS->text() + "  is not correct!");
     EXPECT_EQ(dialogs.Messages[0].Kind, mtError);
     EXPECT_EQ(page->TabHelpCtx(), 222);
 
     page->EditPPPDialNrGPRS->setText("*99#");
-    page->PageControlSysIPC->setCurrentWidget(page->TabSheetIPCGeneral);
-    EXPECT_EQ(page->PageControlSysIPC->currentWidget(), page->TabSheetIPCGeneral);
+    page->Tabs->setCurrentWidget(page->TabSheetIPCGeneral);
+    EXPECT_EQ(page->Tabs->currentWidget(), page->TabSheetIPCGeneral);
     EXPECT_EQ(dialogs.Messages.size(), 1);
     EXPECT_EQ(page->TabHelpCtx(), 221);
 }
@@ -201,7 +201,7 @@ TEST_F(FrameSysIPCTest, AnOperatorPresetFillsTheLogIn)
                                                "username=cu\r\npassword=cpw\r\nPriDNS=10.1.1.1\r\n"
                                                "SecDNS=10.1.1.2\r\n"));
     chooseDevice("GSM");
-    page->PageControlSysIPC->setCurrentWidget(page->TabSheetIPCPPP);
+    page->Tabs->setCurrentWidget(page->TabSheetIPCPPP);
     ASSERT_EQ(page->CmbBoxPPPProviderName->count(), 1);
     EXPECT_EQ(page->CmbBoxPPPProviderName->itemText(0), "Carrier");
     page->CmbBoxPPPProviderName->setCurrentIndex(0);

@@ -78,7 +78,7 @@ public:
 
 bool tabShown(const TFrameSysIPD* p, QWidget* tab)
 {
-    return p->PageControlSysIPD->isTabVisible(p->PageControlSysIPD->indexOf(tab));
+    return p->Tabs->isTabVisible(p->Tabs->indexOf(tab));
 }
 
 void chooseKind(TFrameSysIPD* p, int kind)
@@ -274,7 +274,7 @@ TEST(FrameSysIPD, OperatorCodesArePickedFromTheList)
     EXPECT_FALSE(p->EditMdmGsmOperatorCode->isEnabled());
     p->CmbBoxMdmGsmRoaming->setCurrentIndex(2);
     EXPECT_TRUE(p->EditMdmGsmOperatorCode->isEnabled());
-    p->PageControlSysIPD->setCurrentWidget(p->TabSheetIPDGsm);
+    p->Tabs->setCurrentWidget(p->TabSheetIPDGsm);
     EXPECT_EQ(p->TabHelpCtx(), 212);
     ASSERT_EQ(p->ListBoxOperatorCodes->count(), 3);
     EXPECT_EQ(p->ListBoxOperatorCodes->currentRow(), 2);
@@ -299,9 +299,9 @@ TEST(FrameSysIPD, ModemPresetsAndCommandPairs)
     TFrameSysIPD* p = t.show(a);
     p->ChkBoxMdmSettingsAktiv->setChecked(true);
     // Without the file there is nothing to choose.
-    p->PageControlSysIPD->setCurrentWidget(p->TabSheetIPDModem);
+    p->Tabs->setCurrentWidget(p->TabSheetIPDModem);
     EXPECT_FALSE(p->CmbBoxMdmPreset->isEnabled());
-    p->PageControlSysIPD->setCurrentWidget(p->TabSheetIPDGeneral);
+    p->Tabs->setCurrentWidget(p->TabSheetIPDGeneral);
     // All memos empty: leaving unchecks the modem settings.
     EXPECT_FALSE(p->ChkBoxMdmSettingsAktiv->isChecked());
 
@@ -312,7 +312,7 @@ TEST(FrameSysIPD, ModemPresetsAndCommandPairs)
                                                 "DisconnectCommand=ATH\r\nDisconnectResponse=OK\r\n"
                                                 "ResetCommand=ATZ\r\nResetResponse=OK\r\n"));
     p->ChkBoxMdmSettingsAktiv->setChecked(true);
-    p->PageControlSysIPD->setCurrentWidget(p->TabSheetIPDModem);
+    p->Tabs->setCurrentWidget(p->TabSheetIPDModem);
     ASSERT_TRUE(p->CmbBoxMdmPreset->isEnabled());
     ASSERT_EQ(p->CmbBoxMdmPreset->count(), 2);
     EXPECT_EQ(p->CmbBoxMdmPreset->itemText(1), "GSM");
@@ -330,8 +330,8 @@ TEST(FrameSysIPD, ModemPresetsAndCommandPairs)
     TQueuedDialogService dialogs;
     p->ModemMemos[5]->setPlainText("K");
     dialogs.MessageAnswers.enqueue(mrOk);
-    p->PageControlSysIPD->setCurrentWidget(p->TabSheetIPDGeneral);
-    EXPECT_EQ(p->PageControlSysIPD->currentWidget(), p->TabSheetIPDModem);
+    p->Tabs->setCurrentWidget(p->TabSheetIPDGeneral);
+    EXPECT_EQ(p->Tabs->currentWidget(), p->TabSheetIPDModem);
     ASSERT_EQ(dialogs.Messages.size(), 1);
     EXPECT_EQ(dialogs.Messages[0].Text, "At least one Modem settings field is empty!");
     EXPECT_EQ(dialogs.Messages[0].Kind, mtError);

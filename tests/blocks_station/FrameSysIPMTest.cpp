@@ -64,7 +64,7 @@ protected:
     }
     bool tabShown(QWidget* tab) const
     {
-        return page->PageControlSysIPM->isTabVisible(page->PageControlSysIPM->indexOf(tab));
+        return page->Tabs->isTabVisible(page->Tabs->indexOf(tab));
     }
 
     TTreeNodes tree;

@@ -60,11 +60,11 @@ protected:
     }
     bool tabShown(QWidget* tab) const
     {
-        return page->PageControlSysIPS->isTabVisible(page->PageControlSysIPS->indexOf(tab));
+        return page->Tabs->isTabVisible(page->Tabs->indexOf(tab));
     }
     QString tabText(QWidget* tab) const
     {
-        return page->PageControlSysIPS->tabText(page->PageControlSysIPS->indexOf(tab));
+        return page->Tabs->tabText(page->Tabs->indexOf(tab));
     }
     static bool shown(const QWidget* w) { return !w->isHidden(); }
 
@@ -108,7 +108,7 @@ TEST_F(FrameSysIPSTest, KindSwitchesPortsTabsAndScheme)
     EXPECT_EQ(page->LblHTTPScheme->text(), "https://");
     EXPECT_TRUE(shown(page->CmbBoxHTTPSSLTLSMode));
     EXPECT_FALSE(tabShown(page->TabSheetIPSFTP));
-    page->PageControlSysIPS->setCurrentWidget(page->TabSheetIPSHTTPScript);
+    page->Tabs->setCurrentWidget(page->TabSheetIPSHTTPScript);
     EXPECT_EQ(page->TabHelpCtx(), 263);
     chooseType(7);
     EXPECT_FALSE(tabShown(page->TabSheetIPSHTTP));

@@ -75,7 +75,7 @@ protected:
     }
     bool tabShown(QWidget* tab) const
     {
-        return page->PageControlSysIPT->isTabVisible(page->PageControlSysIPT->indexOf(tab));
+        return page->Tabs->isTabVisible(page->Tabs->indexOf(tab));
     }
     static QStringList checkedItems(const QListWidget* box)
     {
@@ -240,13 +240,13 @@ TEST_F(FrameSysIPTTest, EmptyCustomCodeIsReportedOnLeavingItsTab)
     TQueuedDialogService dialogs;
     page->CmbBoxDataFormat->setCurrentIndex(IPTFormatCustom);
     page->CmbBoxDataFormatChange(nullptr);
-    page->PageControlSysIPT->setCurrentWidget(page->TabSheetIPTDataCustom);
+    page->Tabs->setCurrentWidget(page->TabSheetIPTDataCustom);
     EXPECT_EQ(page->TabHelpCtx(), 244);
     dialogs.MessageAnswers.enqueue(mrOk);
-    page->PageControlSysIPT->setCurrentWidget(page->TabSheetIPTGeneral);
+    page->Tabs->setCurrentWidget(page->TabSheetIPTGeneral);
     ASSERT_EQ(dialogs.Messages.size(), 1);
     EXPECT_EQ(dialogs.Messages[0].Text, "Custom-built code is empty!");
-    EXPECT_EQ(page->PageControlSysIPT->currentWidget(), page->TabSheetIPTGeneral);
+    EXPECT_EQ(page->Tabs->currentWidget(), page->TabSheetIPTGeneral);
 
     TestTempDir dir;
     ASSERT_TRUE(dir.write("code.txt", QByteArray(12000, 'c')));

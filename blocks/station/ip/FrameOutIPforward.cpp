@@ -30,10 +30,11 @@ TFrameOutIPforward::TFrameOutIPforward(QWidget* owner) : TFuncFrame(owner)
 {
     GrpBoxOutIPforward = MakeIPPageBox(this, "FrameOutIPforward", "GrpBoxOutIPforward", 560, 100);
     QWidget* g = GrpBoxOutIPforward;
-    MakeLangLabel(g, "LblTransmission", 10, 27, 150, 6808, "Transmission");
-    CmbBoxTransmission = MakeItemCombo(g, "CmbBoxTransmission", 165, 25, 250);
-    MakeLangLabel(g, "LblDataformat", 10, 57, 150, 6723, "Data format")->hide();
-    MakeItemCombo(g, "CmbBoxDataformat", 165, 55, 150, {"ZAV-ML", "ZAV-QYS", "URL-ENCODED"})->hide();
+    CmbBoxTransmission =
+        MakeComboRow(g, "LblTransmission", 6808, "Transmission", 25, "CmbBoxTransmission", 250, {}, 165);
+    SetShownWithCaptions({MakeComboRow(g, "LblDataformat", 6723, "Data format", 55, "CmbBoxDataformat", 150,
+                                       {"ZAV-ML", "ZAV-QYS", "URL-ENCODED"}, 165)},
+                         false);
 
     LangTranslateForm(this);
     FitIPPage(this, GrpBoxOutIPforward);

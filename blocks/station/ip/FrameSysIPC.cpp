@@ -14,7 +14,6 @@
 #include "config/FuncTree.h"
 #include "config/FuncTypes.h"
 #include "config/StationServices.h"
-#include "config/SystemFunc.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -52,49 +51,44 @@ int deviceTypOf(const QByteArray& name)
 
 const TFrameClassInfo FrameSysIPCClass = {"TFrameSysIPC", &createFrameSysIPC};
 
-TFrameSysIPC::TFrameSysIPC(QWidget* owner) : TFuncFrame(owner)
+TFrameSysIPC::TFrameSysIPC(QWidget* owner)
+    : TIPTabPage(owner, "FrameSysIPC", "GrpBoxSysIPC", "PageControlSysIPC", 560, 360)
 {
-    GrpBoxSysIPC = MakeIPPageBox(this, "FrameSysIPC", "GrpBoxSysIPC", 560, 360);
-    PageControlSysIPC = MakeIPPageTabs(GrpBoxSysIPC, "PageControlSysIPC");
-
     // General
-    TabSheetIPCGeneral = MakeTabSheet(PageControlSysIPC, "TabSheetIPCGeneral", 362, LangText(362));
+    TabSheetIPCGeneral = MakeTabSheet(Tabs, "TabSheetIPCGeneral", 362, LangText(362));
     QWidget* g = TabSheetIPCGeneral;
-    MakeEditRow(g, "LblIPCName", 500, "Name", 10, "EditIPCName", 40, EditIPCName);
-    MakeLangLabel(g, "LblDeviceName", 10, 42, 185, 6802, "Device");
-    CmbBoxDeviceName = MakeItemCombo(g, "CmbBoxDeviceName", 200, 40, 300);
+    EditIPCName = MakeEditRow(g, "LblIPCName", 500, "Name", 10, "EditIPCName", 40);
+    CmbBoxDeviceName = MakeComboRow(g, "LblDeviceName", 6802, "Device", 40, "CmbBoxDeviceName", 300);
     QLabel* lblConnectionType = MakeLangLabel(g, "LblConnectionType", 10, 72, 185, 6826, "Connection type");
     QComboBox* connectionType = MakeItemCombo(g, "CmbBoxConnectionType", 200, 70, 120, {"0: LAN", "1: PPP"});
     connectionType->setEnabled(false);
     ChkBoxStayConnected =
         MakeLangCheckBox(g, "ChkBoxStayConnected", 10, 100, 300, 6825, "Always stay connected");
-    MakeLangLabel(g, "LblIPCIndexNr", 10, 132, 185, 2031, "Index");
-    SpinEditIPCIndexNr = MakeRangeSpin(g, "SpinEditIPCIndexNr", 200, 130, 1, 2);
+    SpinEditIPCIndexNr = MakeSpinRow(g, "LblIPCIndexNr", 2031, "Index", 130, "SpinEditIPCIndexNr", 1, 2);
 
     // PPP
-    TabSheetIPCPPP = AddPageTab(PageControlSysIPC, "TabSheetIPCPPP", "PPP");
+    TabSheetIPCPPP = AddPageTab(Tabs, "TabSheetIPCPPP", "PPP");
     QWidget* p = TabSheetIPCPPP;
     LblPPPProviderName = MakeLangLabel(p, "LblPPPProviderName", 10, 12, 185, 6862, "Provider name");
     CmbBoxPPPProviderName = MakeItemCombo(p, "CmbBoxPPPProviderName", 200, 7, 300);
     CmbBoxPPPProviderName->setEditable(true);
     CmbBoxPPPProviderName->lineEdit()->setMaxLength(30);
-    LblPPPAccessPointName = MakeEditRow(p, "LblPPPAccessPointName", 6727, "Access Point Name (APN)", 35,
-                                        "EditPPPAccessPointName", 40, EditPPPAccessPointName);
-    LblPPPUserName =
-        MakeEditRow(p, "LblPPPUserName", 6728, "User name", 60, "EditPPPUserName", 64, EditPPPUserName);
-    LblPPPPassword =
-        MakeEditRow(p, "LblPPPPassword", 5712, "Password", 85, "EditPPPPassword", 50, EditPPPPassword);
-    LblPPPDialNrGPRS =
-        MakeEditRow(p, "LblPPPDialNrGPRS", 0, "", 110, "EditPPPDialNrGPRS", 20, EditPPPDialNrGPRS);
+    EditPPPAccessPointName = MakeEditRow(p, "LblPPPAccessPointName", 6727, "Access Point Name (APN)", 35,
+                                         "EditPPPAccessPointName", 40, 200, 300, &LblPPPAccessPointName);
+    EditPPPUserName = MakeEditRow(p, "LblPPPUserName", 6728, "User name", 60, "EditPPPUserName", 64, 200, 300,
+                                  &LblPPPUserName);
+    EditPPPPassword = MakeEditRow(p, "LblPPPPassword", 5712, "Password", 85, "EditPPPPassword", 50, 200, 300,
+                                  &LblPPPPassword);
+    EditPPPDialNrGPRS =
+        MakeEditRow(p, "LblPPPDialNrGPRS", 0, "", 110, "EditPPPDialNrGPRS", 20, 200, 300, &LblPPPDialNrGPRS);
     ChkBoxPPPProxyUsed = MakeLangCheckBox(p, "ChkBoxPPPProxyUsed", 10, 137, 300, 0, "");
     LblPPPPapChap = MakeLangLabel(p, "LblPPPPapChap", 10, 162, 185, 0, "PAP / CHAP");
     CmbBoxPPPPapChap = MakeItemCombo(p, "CmbBoxPPPPapChap", 200, 157, 120, {"PAP / CHAP", "CHAP", "PAP"});
     CmbBoxPPPPapChap->setEditable(true);
     // Block values the page never shows.
-    QLineEdit* mdmInit = nullptr;
-    QLabel* lblMdmInit =
-        MakeEditRow(p, "LblPPPMdmInit", 0, "Initializing", 190, "EditPPPMdmInit", 40, mdmInit);
-    SetShown({lblMdmInit, mdmInit, MakeLangCheckBox(p, "ChkBoxPPPIPAdrDyn", 10, 215, 300, 0, ""),
+    SetShownWithCaptions({MakeEditRow(p, "LblPPPMdmInit", 0, "Initializing", 190, "EditPPPMdmInit", 40)},
+                         false);
+    SetShown({MakeLangCheckBox(p, "ChkBoxPPPIPAdrDyn", 10, 215, 300, 0, ""),
               MakeLineEdit(p, "EditPPPIPAdr", 200, 240, 120, 15),
               MakeLineEdit(p, "EditPPPSubNetMask", 200, 265, 120, 15),
               MakeLineEdit(p, "EditPPPStdGateway", 330, 240, 120, 15),
@@ -104,43 +98,41 @@ TFrameSysIPC::TFrameSysIPC(QWidget* owner) : TFuncFrame(owner)
              false);
 
     // PPPoE
-    TabSheetIPCPPPoE = AddPageTab(PageControlSysIPC, "TabSheetIPCPPPoE", "PPPoE");
+    TabSheetIPCPPPoE = AddPageTab(Tabs, "TabSheetIPCPPPoE", "PPPoE");
     QWidget* o = TabSheetIPCPPPoE;
-    QLineEdit* edit = nullptr;
-    MakeEditRow(o, "LblPoEProviderName", 6862, "Provider name", 10, "EditPoEProviderName", 30, edit);
-    MakeEditRow(o, "LblPoEUserName", 6728, "User name", 35, "EditPoEUserName", 20, edit);
-    MakeEditRow(o, "LblPoEPassword", 5712, "Password", 60, "EditPoEPassword", 20, EditPoEPassword);
-    MakeEditRow(o, "LblPoEDialNr", 0, "Dial number", 85, "EditPoEDialNr", 30, edit);
-    MakeEditRow(o, "LblPoEPriDNSServer", 0, "Primary DNS server", 110, "EditPoEPriDNSServer", 50, edit);
-    MakeEditRow(o, "LblPoESekDNSServer", 0, "Secondary DNS server", 135, "EditPoESekDNSServer", 50, edit);
+    MakeEditRow(o, "LblPoEProviderName", 6862, "Provider name", 10, "EditPoEProviderName", 30);
+    MakeEditRow(o, "LblPoEUserName", 6728, "User name", 35, "EditPoEUserName", 20);
+    EditPoEPassword = MakeEditRow(o, "LblPoEPassword", 5712, "Password", 60, "EditPoEPassword", 20);
+    MakeEditRow(o, "LblPoEDialNr", 0, "Dial number", 85, "EditPoEDialNr", 30);
+    MakeEditRow(o, "LblPoEPriDNSServer", 0, "Primary DNS server", 110, "EditPoEPriDNSServer", 50);
+    MakeEditRow(o, "LblPoESekDNSServer", 0, "Secondary DNS server", 135, "EditPoESekDNSServer", 50);
     MakeLangCheckBox(o, "ChkBoxPoEIPAdrDyn", 10, 160, 300, 7354, "Dynamic IP address");
-    QLineEdit* ipAdr = nullptr;
-    QLineEdit* subNetMask = nullptr;
-    MakeEditRow(o, "LblPoEIPAdr", 0, "IP address", 185, "EditPoEIPAdr", 15, ipAdr);
-    MakeEditRow(o, "LblPoESubNetMask", 0, "Subnet mask", 210, "EditPoESubNetMask", 15, subNetMask);
-    MakeEditRow(o, "LblPoEStdGateway", 0, "Default gateway", 235, "EditPoEStdGateway", 15, edit);
-    SetShown({ipAdr, subNetMask, edit}, false);
+    SetShown({MakeEditRow(o, "LblPoEIPAdr", 0, "IP address", 185, "EditPoEIPAdr", 15),
+              MakeEditRow(o, "LblPoESubNetMask", 0, "Subnet mask", 210, "EditPoESubNetMask", 15),
+              MakeEditRow(o, "LblPoEStdGateway", 0, "Default gateway", 235, "EditPoEStdGateway", 15)},
+             false);
 
     // LAN
-    TabSheetIPCLAN = AddPageTab(PageControlSysIPC, "TabSheetIPCLAN", "LAN");
+    TabSheetIPCLAN = AddPageTab(Tabs, "TabSheetIPCLAN", "LAN");
     QWidget* l = TabSheetIPCLAN;
     QCheckBox* dhcp = MakeLangCheckBox(l, "ChkBoxLANIPAdrDynDHCP", 10, 10, 400, 0, "");
-    MakeEditRow(l, "LblLANIPAdr", 0, "IP address", 35, "EditLANIPAdr", 15, edit);
-    MakeEditRow(l, "LblLANSubNetMask", 0, "Subnet mask", 60, "EditLANSubNetMask", 15, edit);
-    MakeEditRow(l, "LblLANStdGateway", 0, "Default gateway", 85, "EditLANStdGateway", 15, edit);
-    MakeEditRow(l, "LblLANPriDNSServer", 0, "Primary DNS server", 110, "EditLANPriDNSServer", 50, edit);
-    MakeEditRow(l, "LblLANSekDNSServer", 0, "Secondary DNS server", 135, "EditLANSekDNSServer", 50, edit);
+    MakeEditRow(l, "LblLANIPAdr", 0, "IP address", 35, "EditLANIPAdr", 15);
+    MakeEditRow(l, "LblLANSubNetMask", 0, "Subnet mask", 60, "EditLANSubNetMask", 15);
+    MakeEditRow(l, "LblLANStdGateway", 0, "Default gateway", 85, "EditLANStdGateway", 15);
+    MakeEditRow(l, "LblLANPriDNSServer", 0, "Primary DNS server", 110, "EditLANPriDNSServer", 50);
+    MakeEditRow(l, "LblLANSekDNSServer", 0, "Secondary DNS server", 135, "EditLANSekDNSServer", 50);
     ChkBoxLANProxyUsed =
         MakeLangCheckBox(l, "ChkBoxLANProxyUsed", 10, 162, 300, 6864, "Use Proxyserver for LAN");
     QCheckBox* skipPhysLayerTest =
         MakeLangCheckBox(l, "ChkBoxLANSkipPhysLayerTest", 10, 187, 300, 7378, "Skip Physical Layer Test");
     QLabel* lblRetries = MakeLangLabel(l, "LblLANRetries", 10, 214, 185, 0, "");
+    QSpinBox* lanRetries = MakeRangeSpin(l, "SpinEditLANRetries", 200, 212, 0, 3);
     QSpinBox* lanTimeout = MakeRangeSpin(l, "SpinEditLANTimeout", 270, 212, 5, 30);
     lanTimeout->setValue(15);
-    SetShown({lblRetries, MakeRangeSpin(l, "SpinEditLANRetries", 200, 212, 0, 3), lanTimeout}, false);
+    SetShown({lblRetries, lanRetries, lanTimeout}, false);
 
     // Proxy
-    TabSheetIPCProxy = AddPageTab(PageControlSysIPC, "TabSheetIPCProxy", "Proxy");
+    TabSheetIPCProxy = AddPageTab(Tabs, "TabSheetIPCProxy", "Proxy");
     QWidget* x = TabSheetIPCProxy;
     MakeLangLabel(x, "LblPxyAdr", 80, 10, 200, 6850, "Server address");
     MakeLangLabel(x, "LblPxyPort", 285, 10, 50, 5053, "Port");
@@ -159,8 +151,8 @@ TFrameSysIPC::TFrameSysIPC(QWidget* owner) : TFuncFrame(owner)
         if (k > 0) // only the HTTP proxy is offered
             SetShown({lbl, adr, EditPxyPort[k], user, EditPxyPassword[k]}, false);
     }
-    MakeEditRow(x, "LblPxyProxyExceptions", 6860, "Proxy exceptions", 150, "EditPxyProxyExceptions", 200,
-                EditPxyProxyExceptions, 200, 325);
+    EditPxyProxyExceptions = MakeEditRow(x, "LblPxyProxyExceptions", 6860, "Proxy exceptions", 150,
+                                         "EditPxyProxyExceptions", 200, 200, 325);
     MakeLangCheckBox(x, "ChkBoxPxySameProxy", 10, 180, 400, 6861, "Use the same server for all protocols")
         ->hide();
     QComboBox* socksVersion =
@@ -178,8 +170,8 @@ TFrameSysIPC::TFrameSysIPC(QWidget* owner) : TFuncFrame(owner)
     lblRetries->setText(LangText(6874) + " / " + LangText(5078));
     socksVersion->setToolTip("SOCKS " + LangText(5008));
 
-    FitIPPage(this, GrpBoxSysIPC);
-    PageControlSysIPC->setCurrentWidget(TabSheetIPCGeneral);
+    FitIPPage(this, GrpBox);
+    Tabs->setCurrentWidget(TabSheetIPCGeneral);
     shownTab_ = TabSheetIPCGeneral;
     SetShown({lblConnectionType, connectionType, skipPhysLayerTest}, ServiceMode);
     SetTabShown(TabSheetIPCPPPoE, false);
@@ -219,10 +211,10 @@ TFrameSysIPC::TFrameSysIPC(QWidget* owner) : TFuncFrame(owner)
     connect(EditIPCName, &QLineEdit::editingFinished, this, [this] { PageGrpBoxExit(EditIPCName); });
     connect(EditPxyProxyExceptions, &QLineEdit::editingFinished, this,
             [this] { PageGrpBoxExit(EditPxyProxyExceptions); });
-    connect(PageControlSysIPC, &QTabWidget::currentChanged, this, [this] {
+    connect(Tabs, &QTabWidget::currentChanged, this, [this] {
         if (!PageControlSysIPCChanging())
             return;
-        shownTab_ = PageControlSysIPC->currentWidget();
+        shownTab_ = Tabs->currentWidget();
         if (shownTab_ == TabSheetIPCPPP)
             TabSheetIPCPPPEnter();
         PageSetHelpCtx(TabHelpCtx());
@@ -293,7 +285,7 @@ void TFrameSysIPC::CmbBoxPPPProviderNameChange()
 
 int TFrameSysIPC::TabHelpCtx() const
 {
-    const QWidget* t = PageControlSysIPC->currentWidget();
+    const QWidget* t = Tabs->currentWidget();
     if (t == TabSheetIPCPPP)
         return 222;
     if (t == TabSheetIPCLAN)
@@ -305,13 +297,13 @@ int TFrameSysIPC::TabHelpCtx() const
 
 bool TFrameSysIPC::PageControlSysIPCChanging()
 {
-    if (shownTab_ != TabSheetIPCPPP || PageControlSysIPC->currentWidget() == TabSheetIPCPPP)
+    if (shownTab_ != TabSheetIPCPPP || Tabs->currentWidget() == TabSheetIPCPPP)
         return true;
     if (!EditPPPDialNrGPRS->isVisibleTo(TabSheetIPCPPP) || !trimmed(EditPPPDialNrGPRS).isEmpty())
         return true;
     {
-        const QSignalBlocker quiet(PageControlSysIPC);
-        PageControlSysIPC->setCurrentWidget(TabSheetIPCPPP);
+        const QSignalBlocker quiet(Tabs);
+        Tabs->setCurrentWidget(TabSheetIPCPPP);
     }
     MessageDlgLang(LangTextSubst1(5871, "PPP - " + LblPPPDialNrGPRS->text()), mtError, mbOK, 0);
     return false;

@@ -17,18 +17,15 @@ struct TIPCAddressEdits
     QLineEdit* SekDNSServer = nullptr;
 };
 
-class TFrameSysIPC : public TFuncFrame
+class TFrameSysIPC : public TIPTabPage
 {
     Q_OBJECT
 public:
     explicit TFrameSysIPC(QWidget* owner = nullptr);
 
-    // The block shown (set by DispParams); the last accepted index.
+    // The block shown (set by DispParams).
     TSystemIPCFunc* Block = nullptr;
-    int IndexNrOld2 = 0;
 
-    QGroupBox* GrpBoxSysIPC = nullptr;
-    QTabWidget* PageControlSysIPC = nullptr;
     QWidget* TabSheetIPCGeneral = nullptr;
     QWidget* TabSheetIPCPPP = nullptr;
     QWidget* TabSheetIPCPPPoE = nullptr;

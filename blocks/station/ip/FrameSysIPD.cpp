@@ -13,7 +13,6 @@
 #include "config/FuncTree.h"
 #include "config/FuncTypes.h"
 #include "config/StationServices.h"
-#include "config/SystemFunc.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -107,53 +106,48 @@ QByteArray pduString(const QLineEdit* e, int n, int min)
 
 const TFrameClassInfo FrameSysIPDClass = {"TFrameSysIPD", &createFrameSysIPD};
 
-TFrameSysIPD::TFrameSysIPD(QWidget* owner) : TFuncFrame(owner)
+TFrameSysIPD::TFrameSysIPD(QWidget* owner)
+    : TIPTabPage(owner, "FrameSysIPD", "GrpBoxSysIPD", "PageControlSysIPD", 560, 400)
 {
-    GrpBoxSysIPD = MakeIPPageBox(this, "FrameSysIPD", "GrpBoxSysIPD", 560, 400);
-    PageControlSysIPD = MakeIPPageTabs(GrpBoxSysIPD, "PageControlSysIPD");
-
     // General
-    TabSheetIPDGeneral = MakeTabSheet(PageControlSysIPD, "TabSheetIPDGeneral", 362, LangText(362));
+    TabSheetIPDGeneral = MakeTabSheet(Tabs, "TabSheetIPDGeneral", 362, LangText(362));
     QWidget* g = TabSheetIPDGeneral;
-    MakeEditRow(g, "LblIPDName", 500, "Name", 10, "EditIPDName", 40, EditIPDName);
-    MakeLangLabel(g, "LblIPDIndexNr", 10, 42, 185, 2031, "Index");
-    SpinEditIPDIndexNr = MakeRangeSpin(g, "SpinEditIPDIndexNr", 200, 40, 1, 8);
-    MakeLangLabel(g, "LblDeviceTyp", 10, 72, 185, 6802, "Device");
-    CmbBoxDeviceTyp = MakeItemCombo(g, "CmbBoxDeviceTyp", 200, 70, 300);
-    MakeLangLabel(g, "LblInterface", 10, 102, 185, 6801, "Interface");
-    CmbBoxInterface = MakeItemCombo(g, "CmbBoxInterface", 200, 100, 300);
-    MakeLangLabel(g, "LblCtrlKlemme", 10, 132, 185, 7342, "Activation");
-    CmbBoxCtrlKlemme = MakeItemCombo(g, "CmbBoxCtrlKlemme", 200, 130, 120, {"---", "N 1-2", "N 3-4"});
-    MakeLangLabel(g, "LblCtrlLagTime", 10, 162, 185, 5955, "Lag time [s]");
-    SpinEditCtrlLagTime = MakeRangeSpin(g, "SpinEditCtrlLagTime", 200, 160, 0, 199);
-    QLabel* lblMyRufNr = MakeEditRow(g, "LblMdmMyRufNr", 0, "", 190, "EditMdmMyRufNr", 40, EditMdmMyRufNr);
+    EditIPDName = MakeEditRow(g, "LblIPDName", 500, "Name", 10, "EditIPDName", 40);
+    SpinEditIPDIndexNr = MakeSpinRow(g, "LblIPDIndexNr", 2031, "Index", 40, "SpinEditIPDIndexNr", 1, 8);
+    CmbBoxDeviceTyp = MakeComboRow(g, "LblDeviceTyp", 6802, "Device", 70, "CmbBoxDeviceTyp", 300);
+    CmbBoxInterface = MakeComboRow(g, "LblInterface", 6801, "Interface", 100, "CmbBoxInterface", 300);
+    CmbBoxCtrlKlemme = MakeComboRow(g, "LblCtrlKlemme", 7342, "Activation", 130, "CmbBoxCtrlKlemme", 120,
+                                    {"---", "N 1-2", "N 3-4"});
+    SpinEditCtrlLagTime =
+        MakeSpinRow(g, "LblCtrlLagTime", 5955, "Lag time [s]", 160, "SpinEditCtrlLagTime", 0, 199);
+    QLabel* lblMyRufNr = nullptr;
+    EditMdmMyRufNr = MakeEditRow(g, "LblMdmMyRufNr", 0, "", 190, "EditMdmMyRufNr", 40, 200, 300, &lblMyRufNr);
     ChkBoxMdmSettingsAktiv =
         MakeLangCheckBox(g, "ChkBoxMdmSettingsAktiv", 10, 222, 400, 7362, "Modem settings");
 
     // GSM - SMS
-    TabSheetIPDGsm = AddPageTab(PageControlSysIPD, "TabSheetIPDGsm", "GSM - SMS");
+    TabSheetIPDGsm = AddPageTab(Tabs, "TabSheetIPDGsm", "GSM - SMS");
     QWidget* m = TabSheetIPDGsm;
-    MakeEditRow(m, "LblMdmGsmEmailNo", 0, "E-mail number", 10, "EditMdmGsmEmailNo", 40, EditMdmGsmEmailNo);
-    MakeEditRow(m, "LblMdmGsmFaxNo", 0, "Fax prefix", 35, "EditMdmGsmFaxNo", 40, EditMdmGsmFaxNo);
-    MakeEditRow(m, "LblMdmGsmSimPIN", 0, "SIM PIN", 60, "EditMdmGsmSimPIN", 4, EditMdmGsmSimPIN, 200, 60);
+    EditMdmGsmEmailNo = MakeEditRow(m, "LblMdmGsmEmailNo", 0, "E-mail number", 10, "EditMdmGsmEmailNo", 40);
+    EditMdmGsmFaxNo = MakeEditRow(m, "LblMdmGsmFaxNo", 0, "Fax prefix", 35, "EditMdmGsmFaxNo", 40);
+    EditMdmGsmSimPIN = MakeEditRow(m, "LblMdmGsmSimPIN", 0, "SIM PIN", 60, "EditMdmGsmSimPIN", 4, 200, 60);
     SimPINGuard = new TSimPINGuard(EditMdmGsmSimPIN);
-    MakeLangLabel(m, "LblMdmGsmRoaming", 10, 87, 185, 7373, "Roaming");
-    CmbBoxMdmGsmRoaming = MakeItemCombo(m, "CmbBoxMdmGsmRoaming", 200, 85, 120, {"ON", "OFF", "manually"});
-    MakeEditRow(m, "LblMdmGsmOperatorCode", 0, "Operator code", 112, "EditMdmGsmOperatorCode", 6,
-                EditMdmGsmOperatorCode, 200, 80);
+    CmbBoxMdmGsmRoaming = MakeComboRow(m, "LblMdmGsmRoaming", 7373, "Roaming", 85, "CmbBoxMdmGsmRoaming", 120,
+                                       {"ON", "OFF", "manually"});
+    EditMdmGsmOperatorCode = MakeEditRow(m, "LblMdmGsmOperatorCode", 0, "Operator code", 112,
+                                         "EditMdmGsmOperatorCode", 6, 200, 80);
     ListBoxOperatorCodes = MakeControl<QListWidget>(m, "ListBoxOperatorCodes", 200, 137, 320, 110);
-    MakeEditRow(m, "LblMdmGsmSmsPduStr1", 0, "PDU string 1", 255, "EditMdmGsmSmsPduStr1", 20,
-                EditMdmGsmSmsPduStr1, 200, 160);
-    MakeEditRow(m, "LblMdmGsmSmsPduStr2", 0, "PDU string 2", 280, "EditMdmGsmSmsPduStr2", 6,
-                EditMdmGsmSmsPduStr2, 200, 60);
+    EditMdmGsmSmsPduStr1 =
+        MakeEditRow(m, "LblMdmGsmSmsPduStr1", 0, "PDU string 1", 255, "EditMdmGsmSmsPduStr1", 20, 200, 160);
+    EditMdmGsmSmsPduStr2 =
+        MakeEditRow(m, "LblMdmGsmSmsPduStr2", 0, "PDU string 2", 280, "EditMdmGsmSmsPduStr2", 6, 200, 60);
 
     // Modem settings
-    TabSheetIPDModem = AddPageTab(PageControlSysIPD, "TabSheetIPDModem", "Modem settings");
+    TabSheetIPDModem = AddPageTab(Tabs, "TabSheetIPDModem", "Modem settings");
     QWidget* d = TabSheetIPDModem;
-    MakeLangLabel(d, "LblMdmPreset", 10, 12, 120, 7368, "Preset");
-    CmbBoxMdmPreset = MakeItemCombo(d, "CmbBoxMdmPreset", 135, 10, 250);
-    MakeLangLabel(d, "LblMdmRetries", 10, 42, 120, 6874, "Retries");
-    SpinEditMdmRetries = MakeRangeSpin(d, "SpinEditMdmRetries", 135, 40, 0, 5);
+    CmbBoxMdmPreset = MakeComboRow(d, "LblMdmPreset", 7368, "Preset", 10, "CmbBoxMdmPreset", 250, {}, 135);
+    SpinEditMdmRetries =
+        MakeSpinRow(d, "LblMdmRetries", 6874, "Retries", 40, "SpinEditMdmRetries", 0, 5, 135);
     QLabel* lblCmdTimeout = MakeLangLabel(d, "LblMdmCmdTimeout", 210, 42, 150, 6823, "Command timeout  [s]");
     SpinEditMdmCmdTimeout = MakeRangeSpin(d, "SpinEditMdmCmdTimeout", 365, 40, 1, 99);
     ChkBoxMdmDTRCtrl = MakeLangCheckBox(d, "ChkBoxMdmDTRCtrl", 10, 70, 200, 0, "DTR");
@@ -197,8 +191,8 @@ TFrameSysIPD::TFrameSysIPD(QWidget* owner) : TFuncFrame(owner)
     FindControl<QLabel>(d, "LblMdmInitConnect")->setText(LangText(5066) + " && " + LangText(6694));
     lblCommand->setText(LangText(5068).section(' ', 0, 0, QString::SectionSkipEmpty));
 
-    FitIPPage(this, GrpBoxSysIPD);
-    PageControlSysIPD->setCurrentWidget(TabSheetIPDGeneral);
+    FitIPPage(this, GrpBox);
+    Tabs->setCurrentWidget(TabSheetIPDGeneral);
     shownTab_ = TabSheetIPDGeneral;
     SetShownWithCaptions({EditMdmGsmSmsPduStr1, EditMdmGsmSmsPduStr2}, ServiceMode);
 
@@ -233,10 +227,10 @@ TFrameSysIPD::TFrameSysIPD(QWidget* owner) : TFuncFrame(owner)
     for (QPlainTextEdit* m : ModemMemos)
         m->installEventFilter(this);
     connect(EditIPDName, &QLineEdit::editingFinished, this, [this] { PageGrpBoxExit(EditIPDName); });
-    connect(PageControlSysIPD, &QTabWidget::currentChanged, this, [this] {
+    connect(Tabs, &QTabWidget::currentChanged, this, [this] {
         if (!PageControlSysIPDChanging())
             return;
-        shownTab_ = PageControlSysIPD->currentWidget();
+        shownTab_ = Tabs->currentWidget();
         if (shownTab_ == TabSheetIPDGsm)
             TabSheetIPDGsmShow();
         else if (shownTab_ == TabSheetIPDModem)
@@ -461,18 +455,18 @@ bool TFrameSysIPD::ModemMemosComplete()
 
 int TFrameSysIPD::TabHelpCtx() const
 {
-    return PageControlSysIPD->currentWidget() == TabSheetIPDGsm ? 212 : 211;
+    return Tabs->currentWidget() == TabSheetIPDGsm ? 212 : 211;
 }
 
 bool TFrameSysIPD::PageControlSysIPDChanging()
 {
-    if (shownTab_ != TabSheetIPDModem || PageControlSysIPD->currentWidget() == TabSheetIPDModem)
+    if (shownTab_ != TabSheetIPDModem || Tabs->currentWidget() == TabSheetIPDModem)
         return true;
     if (ModemMemosComplete())
         return true;
     {
-        const QSignalBlocker quiet(PageControlSysIPD);
-        PageControlSysIPD->setCurrentWidget(TabSheetIPDModem);
+        const QSignalBlocker quiet(Tabs);
+        Tabs->setCurrentWidget(TabSheetIPDModem);
     }
     MessageDlgLang("At least one Modem settings field is empty!", mtError, mbOK, 0);
     return false;

@@ -9,18 +9,15 @@
 
 class TSimPINGuard;
 
-class TFrameSysIPD : public TFuncFrame
+class TFrameSysIPD : public TIPTabPage
 {
     Q_OBJECT
 public:
     explicit TFrameSysIPD(QWidget* owner = nullptr);
 
-    // The block shown (set by DispParams); the last accepted index.
+    // The block shown (set by DispParams).
     TSystemIPDFunc* Block = nullptr;
-    int IndexNrOld2 = 0;
 
-    QGroupBox* GrpBoxSysIPD = nullptr;
-    QTabWidget* PageControlSysIPD = nullptr;
     QWidget* TabSheetIPDGeneral = nullptr;
     QWidget* TabSheetIPDGsm = nullptr;
     QWidget* TabSheetIPDModem = nullptr;

@@ -107,30 +107,26 @@ QString SchaltzeitenBarHint(int x)
     return LongTimeOfDayText(seconds);
 }
 
-TFrameSysIPM::TFrameSysIPM(QWidget* owner) : TFuncFrame(owner)
+TFrameSysIPM::TFrameSysIPM(QWidget* owner)
+    : TIPTabPage(owner, "FrameSysIPM", "GrpBoxSysIPM", "PageControlSysIPM", 620, 420)
 {
-    GrpBoxSysIPM = MakeIPPageBox(this, "FrameSysIPM", "GrpBoxSysIPM", 620, 420);
-    PageControlSysIPM = MakeIPPageTabs(GrpBoxSysIPM, "PageControlSysIPM");
-
-    TabSheetIPMGeneral = MakeTabSheet(PageControlSysIPM, "TabSheetIPMGeneral", 362, LangText(362));
+    TabSheetIPMGeneral = MakeTabSheet(Tabs, "TabSheetIPMGeneral", 362, LangText(362));
     QWidget* g = TabSheetIPMGeneral;
-    MakeLangLabel(g, "LblIPMName", 10, 12, 150, 500, "Name");
-    EditIPMName = MakeLineEdit(g, "EditIPMName", 165, 10, 300, 40);
+    EditIPMName = MakeEditRow(g, "LblIPMName", 500, "Name", 10, "EditIPMName", 40, 165);
     MakeLangLabel(g, "LblIPMIndexNr", 475, 12, 50, 2031, "Index");
     SpinEditIPMIndexNr = MakeRangeSpin(g, "SpinEditIPMIndexNr", 530, 10, 1, 8);
     SetSteppedOnly(SpinEditIPMIndexNr);
-    MakeLangLabel(g, "LblDeviceName", 10, 42, 150, 6802, "Device");
-    CmbBoxDeviceName = MakeItemCombo(g, "CmbBoxDeviceName", 165, 40, 300);
-    MakeLangLabel(g, "LblConnectMode", 10, 72, 150, 5009, "Mode");
-    CmbBoxConnectMode = MakeItemCombo(g, "CmbBoxConnectMode", 165, 70, 300);
+    CmbBoxDeviceName = MakeComboRow(g, "LblDeviceName", 6802, "Device", 40, "CmbBoxDeviceName", 300, {}, 165);
+    CmbBoxConnectMode =
+        MakeComboRow(g, "LblConnectMode", 5009, "Mode", 70, "CmbBoxConnectMode", 300, {}, 165);
 
     PanelTransmission = MakeControl<QWidget>(g, "PanelTransmission", 0, 98, 590, 30);
-    MakeLangLabel(PanelTransmission, "LblTransmissionName", 10, 4, 150, 6808, "Transmission");
-    CmbBoxTransmissionName = MakeItemCombo(PanelTransmission, "CmbBoxTransmissionName", 165, 2, 300);
+    CmbBoxTransmissionName = MakeComboRow(PanelTransmission, "LblTransmissionName", 6808, "Transmission", 2,
+                                          "CmbBoxTransmissionName", 300, {}, 165);
     // Only one of the two panels shows at a time, in the same place.
     PanelConnection = MakeControl<QWidget>(g, "PanelConnection", 0, 98, 590, 30);
-    MakeLangLabel(PanelConnection, "LblConnectionName", 10, 4, 150, 6804, "Connection");
-    CmbBoxConnectionName = MakeItemCombo(PanelConnection, "CmbBoxConnectionName", 165, 2, 200);
+    CmbBoxConnectionName = MakeComboRow(PanelConnection, "LblConnectionName", 6804, "Connection", 2,
+                                        "CmbBoxConnectionName", 200, {}, 165);
     QLabel* lblServerport = MakeLangLabel(PanelConnection, "LblServerport", 375, 4, 120, 5053, "Port");
     EditServerport = MakeLineEdit(PanelConnection, "EditServerport", 500, 2, 60, 5);
 
@@ -169,27 +165,26 @@ TFrameSysIPM::TFrameSysIPM(QWidget* owner) : TFuncFrame(owner)
     CmbBoxSSLTLSMode = MakeItemCombo(g, "CmbBoxSSLTLSMode", 165, 322, 120,
                                      {"  ---", "SSL 3.0", "TLS 1.0", "TLS 1.1", "TLS 1.2"});
 
-    TabSheetIPMBasicAuth =
-        MakeTabSheet(PageControlSysIPM, "TabSheetIPMBasicAuth", 6824, "Basic Authentication");
+    TabSheetIPMBasicAuth = MakeTabSheet(Tabs, "TabSheetIPMBasicAuth", 6824, "Basic Authentication");
     QWidget* b = TabSheetIPMBasicAuth;
     ChkBoxBasicAuthentication =
         MakeLangCheckBox(b, "ChkBoxBasicAuthentication", 10, 10, 300, 6824, "Basic Authentication");
-    MakeLangLabel(b, "LblBasicAuthUserName", 10, 42, 150, 6728, "User name");
-    EditBasicAuthUserName = MakeLineEdit(b, "EditBasicAuthUserName", 165, 40, 200, 20);
-    MakeLangLabel(b, "LblBasicAuthPassword", 10, 72, 150, 5712, "Password");
-    EditBasicAuthPassword = MakeLineEdit(b, "EditBasicAuthPassword", 165, 70, 200, 20);
+    EditBasicAuthUserName =
+        MakeEditRow(b, "LblBasicAuthUserName", 6728, "User name", 40, "EditBasicAuthUserName", 20, 165, 200);
+    EditBasicAuthPassword =
+        MakeEditRow(b, "LblBasicAuthPassword", 5712, "Password", 70, "EditBasicAuthPassword", 20, 165, 200);
 
-    TabSheetIPMDynDNS = MakeTabSheet(PageControlSysIPM, "TabSheetIPMDynDNS", 6827, "Dynamic DNS");
+    TabSheetIPMDynDNS = MakeTabSheet(Tabs, "TabSheetIPMDynDNS", 6827, "Dynamic DNS");
     QWidget* d = TabSheetIPMDynDNS;
     ChkBoxDynDNS = MakeLangCheckBox(d, "ChkBoxDynDNS", 10, 10, 300, 6827, "Dynamic DNS");
-    MakeLangLabel(d, "LblDynDNSServerPath", 10, 42, 150, 6732, "Server path");
-    EditDynDNSServerPath = MakeLineEdit(d, "EditDynDNSServerPath", 165, 40, 400, 80);
-    MakeLangLabel(d, "LblDynDNSHostName", 10, 72, 150, 7358, "Host name");
-    EditDynDNSHostName = MakeLineEdit(d, "EditDynDNSHostName", 165, 70, 300, 40);
-    MakeLangLabel(d, "LblDynDNSUserName", 10, 102, 150, 6728, "User name");
-    EditDynDNSUserName = MakeLineEdit(d, "EditDynDNSUserName", 165, 100, 200, 20);
-    MakeLangLabel(d, "LblDynDNSPassword", 10, 132, 150, 5712, "Password");
-    EditDynDNSPassword = MakeLineEdit(d, "EditDynDNSPassword", 165, 130, 200, 20);
+    EditDynDNSServerPath =
+        MakeEditRow(d, "LblDynDNSServerPath", 6732, "Server path", 40, "EditDynDNSServerPath", 80, 165, 400);
+    EditDynDNSHostName =
+        MakeEditRow(d, "LblDynDNSHostName", 7358, "Host name", 70, "EditDynDNSHostName", 40, 165);
+    EditDynDNSUserName =
+        MakeEditRow(d, "LblDynDNSUserName", 6728, "User name", 100, "EditDynDNSUserName", 20, 165, 200);
+    EditDynDNSPassword =
+        MakeEditRow(d, "LblDynDNSPassword", 5712, "Password", 130, "EditDynDNSPassword", 20, 165, 200);
 
     MaskPasswordsOnEntry(this, {EditBasicAuthPassword, EditDynDNSPassword});
     LangTranslateForm(this);
@@ -207,8 +202,8 @@ TFrameSysIPM::TFrameSysIPM(QWidget* owner) : TFuncFrame(owner)
     LblSchaltzeit[0]->setText(activation + "  1 / 2");
     LblSchaltzeit[1]->setText(activation + "  3 / 4");
 
-    FitIPPage(this, GrpBoxSysIPM);
-    PageControlSysIPM->setCurrentWidget(TabSheetIPMGeneral);
+    FitIPPage(this, GrpBox);
+    Tabs->setCurrentWidget(TabSheetIPMGeneral);
     SetTabShown(TabSheetIPMBasicAuth, false);
 
     connect(CmbBoxConnectMode, &QComboBox::currentIndexChanged, this, [this] { CmbBoxConnectModeChange(); });
@@ -224,7 +219,7 @@ TFrameSysIPM::TFrameSysIPM(QWidget* owner) : TFuncFrame(owner)
     }
     connect(ChkBoxBasicAuthentication, &QCheckBox::toggled, this, [this] { EnableBasicAuthControls(); });
     connect(ChkBoxDynDNS, &QCheckBox::toggled, this, [this] { EnableDynDNSControls(); });
-    connect(PageControlSysIPM, &QTabWidget::currentChanged, this, [] { PageSetHelpCtx(261); });
+    connect(Tabs, &QTabWidget::currentChanged, this, [] { PageSetHelpCtx(261); });
     connect(EditIPMName, &QLineEdit::editingFinished, this, [this] { PageGrpBoxExit(EditIPMName); });
 }
 

@@ -26,17 +26,14 @@ QImage DrawSchaltzeitenImage(const std::array<TIPMBarWindow, 4>& windows, int fo
 // The time of day a pixel of the bar stands for, in the user's locale.
 QString SchaltzeitenBarHint(int x);
 
-class TFrameSysIPM : public TFuncFrame
+class TFrameSysIPM : public TIPTabPage
 {
     Q_OBJECT
 public:
     explicit TFrameSysIPM(QWidget* owner = nullptr);
 
     TSystemIPMFunc* Block = nullptr;
-    int IndexNrOld2 = 0;
 
-    QGroupBox* GrpBoxSysIPM = nullptr;
-    QTabWidget* PageControlSysIPM = nullptr;
     QWidget* TabSheetIPMGeneral = nullptr;
     QWidget* TabSheetIPMBasicAuth = nullptr;
     QWidget* TabSheetIPMDynDNS = nullptr;

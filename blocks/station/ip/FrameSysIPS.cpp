@@ -12,7 +12,6 @@
 #include "common/Win1252.h"
 #include "config/FuncTree.h"
 #include "config/StationServices.h"
-#include "config/SystemFunc.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -100,8 +99,7 @@ const TAddressRow AddressRows[] = {
 QLineEdit* addressRow(QWidget* parent, const char* lblName, const QString& caption, int y,
                       const TAddressRow& r, int adrMax = 62)
 {
-    QLineEdit* adr = nullptr;
-    MakeEditRow(parent, lblName, 0, caption, y, r.Adr, adrMax, adr, 160);
+    MakeEditRow(parent, lblName, 0, caption, y, r.Adr, adrMax, 160);
     return MakeLineEdit(parent, r.Port, 465, y, 55, 5);
 }
 
@@ -129,27 +127,24 @@ QString addressPortCaption()
 
 const TFrameClassInfo FrameSysIPSClass = {"TFrameSysIPS", &createFrameSysIPS};
 
-TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
+TFrameSysIPS::TFrameSysIPS(QWidget* owner)
+    : TIPTabPage(owner, "FrameSysIPS", "GrpBoxSysIPS", "PageControlSysIPS", 560, 360)
 {
-    GrpBoxSysIPS = MakeIPPageBox(this, "FrameSysIPS", "GrpBoxSysIPS", 560, 360);
-    PageControlSysIPS = MakeIPPageTabs(GrpBoxSysIPS, "PageControlSysIPS");
-
     // General
-    TabSheetIPSGeneral = MakeTabSheet(PageControlSysIPS, "TabSheetIPSGeneral", 362, LangText(362));
+    TabSheetIPSGeneral = MakeTabSheet(Tabs, "TabSheetIPSGeneral", 362, LangText(362));
     QWidget* g = TabSheetIPSGeneral;
-    MakeLangLabel(g, "LblServerType", 10, 12, 145, 564, "Type");
-    CmbBoxServerType = MakeDropDown(g, "CmbBoxServerType", 160, 10, 120, {});
+    CmbBoxServerType = MakeComboRow(g, "LblServerType", 564, "Type", 10, "CmbBoxServerType", 120, {}, 160);
     for (const char* item : IPServerTypeItems)
         CmbBoxServerType->addItem(QString::fromLatin1(item));
-    MakeEditRow(g, "LblIPSName", 177, "Name", 40, "EditIPSName", 40, EditIPSName, 160);
-    MakeLangLabel(g, "LblIPSIndexNr", 10, 72, 145, 2031, "Index");
-    SpinEditIPSIndexNr = MakeRangeSpin(g, "SpinEditIPSIndexNr", 160, 70, 1, 8);
+    EditIPSName = MakeEditRow(g, "LblIPSName", 177, "Name", 40, "EditIPSName", 40, 160);
+    SpinEditIPSIndexNr = MakeSpinRow(g, "LblIPSIndexNr", 2031, "Index", 70, "SpinEditIPSIndexNr", 1, 8, 160);
     SetSteppedOnly(SpinEditIPSIndexNr);
-    MakeLangLabel(g, "LblServerRetries", 10, 102, 145, 6874, "Retries")->hide();
-    MakeRangeSpin(g, "SpinEditServerRetries", 160, 100, 0, 3)->hide();
+    SetShownWithCaptions(
+        {MakeSpinRow(g, "LblServerRetries", 6874, "Retries", 100, "SpinEditServerRetries", 0, 3, 160)},
+        false);
 
     // HTTP(S)
-    TabSheetIPSHTTP = AddPageTab(PageControlSysIPS, "TabSheetIPSHTTP", QStringLiteral("HTTP"));
+    TabSheetIPSHTTP = AddPageTab(Tabs, "TabSheetIPSHTTP", QStringLiteral("HTTP"));
     QWidget* h = TabSheetIPSHTTP;
     MakeLangLabel(h, "LblHTTPServerAdr", 10, 12, 145, 0, addressPortCaption());
     LblHTTPScheme = MakeLangLabel(h, "LblHTTPScheme", 160, 12, 50, 0, "http://");
@@ -161,18 +156,17 @@ TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
     EditHTTPUsername = MakeLineEdit(h, "EditHTTPUsername", 160, 65, 300, 64);
     MakeLangLabel(h, "LblHTTPPassword", 30, 92, 125, 804, "Password");
     EditHTTPPassword = MakeLineEdit(h, "EditHTTPPassword", 160, 90, 300, 50);
-    MakeLangLabel(h, "LblHTTPTimeout", 10, 122, 145, 5078, "Timeout  (sec.)");
-    SpinEditHTTPTimeout = MakeRangeSpin(h, "SpinEditHTTPTimeout", 160, 120, 5, 299);
-    MakeLangLabel(h, "LblHTTPSSLTLSMode", 10, 152, 145, 0, "SSL / TLS");
-    CmbBoxHTTPSSLTLSMode =
-        MakeDropDown(h, "CmbBoxHTTPSSLTLSMode", 160, 150, 120, {"SSL", "TLS 1.0", "TLS 1.1", "TLS 1.2"});
+    SpinEditHTTPTimeout =
+        MakeSpinRow(h, "LblHTTPTimeout", 5078, "Timeout  (sec.)", 120, "SpinEditHTTPTimeout", 5, 299, 160);
+    CmbBoxHTTPSSLTLSMode = MakeComboRow(h, "LblHTTPSSLTLSMode", 0, "SSL / TLS", 150, "CmbBoxHTTPSSLTLSMode",
+                                        120, {"SSL", "TLS 1.0", "TLS 1.1", "TLS 1.2"}, 160);
     MakeDropDown(h, "CmbBoxHTTPMode", 160, 180, 120, {"GET", "POST"})->hide();
     MakeLangCheckBox(h, "ChkBoxHTTPIsProxySSL", 10, 210, 200, 0, "Proxy SSL")->hide();
     MakeLangCheckBox(h, "ChkBoxHTTPPostWithURLParams", 10, 235, 250, 7365, "POST with URL parameters")
         ->hide();
 
     // HTTP(S) scripts
-    TabSheetIPSHTTPScript = AddPageTab(PageControlSysIPS, "TabSheetIPSHTTPScript", "HTTP " + LangText(695));
+    TabSheetIPSHTTPScript = AddPageTab(Tabs, "TabSheetIPSHTTPScript", "HTTP " + LangText(695));
     QWidget* s = TabSheetIPSHTTPScript;
     for (int i = 0; i < int(std::size(ScriptRows)); ++i) {
         const TScriptRow& r = ScriptRows[i];
@@ -197,21 +191,18 @@ TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
         MakeControl<QPushButton>(s, "ButHTTPJx3netWorkspaceCheck", 160, 160, 250, 25);
 
     // FTP(S)
-    TabSheetIPSFTP = AddPageTab(PageControlSysIPS, "TabSheetIPSFTP", QStringLiteral("FTP"));
+    TabSheetIPSFTP = AddPageTab(Tabs, "TabSheetIPSFTP", QStringLiteral("FTP"));
     QWidget* f = TabSheetIPSFTP;
     EditFTPServerPort = addressRow(f, "LblFTPServerAdr", addressPortCaption(), 10, AddressRows[0]);
-    MakeLangLabel(f, "LblFTPUserName", 10, 42, 145, 6728, "User name");
-    MakeLineEdit(f, "EditFTPUserName", 160, 40, 300, 64);
-    MakeEditRow(f, "LblFTPPassword", 804, "Password", 65, "EditFTPPassword", 50, EditFTPPassword, 160);
+    MakeEditRow(f, "LblFTPUserName", 6728, "User name", 40, "EditFTPUserName", 64, 160);
+    EditFTPPassword = MakeEditRow(f, "LblFTPPassword", 804, "Password", 65, "EditFTPPassword", 50, 160);
     ChkBoxFTPActive = MakeLangCheckBox(f, "ChkBoxFTPActive", 10, 95, 200, 7343, "Active FTP");
-    MakeLangLabel(f, "LblFTPTimeout", 10, 122, 145, 5078, "Timeout  (sec.)");
-    MakeRangeSpin(f, "SpinEditFTPTimeout", 160, 120, 5, 60);
+    MakeSpinRow(f, "LblFTPTimeout", 5078, "Timeout  (sec.)", 120, "SpinEditFTPTimeout", 5, 60, 160);
     MakeLangCheckBox(f, "ChkBoxFTPSecure", 10, 150, 250, 0, "FTPS  (FTP over SSL/TLS)")->hide();
 
-    TabSheetIPSFTPPath = AddPageTab(PageControlSysIPS, "TabSheetIPSFTPPath", QStringLiteral("FTP Path"));
+    TabSheetIPSFTPPath = AddPageTab(Tabs, "TabSheetIPSFTPPath", QStringLiteral("FTP Path"));
     QWidget* fp = TabSheetIPSFTPPath;
-    MakeLangLabel(fp, "LblFTPDataPath", 10, 12, 145, 6829, "Data path");
-    MakeLineEdit(fp, "EditFTPDataPath", 160, 10, 360, 70);
+    MakeEditRow(fp, "LblFTPDataPath", 6829, "Data path", 10, "EditFTPDataPath", 70, 160, 360);
     // Only the data path is offered.
     const char* const hiddenPaths[] = {"EditFTPAlarmPath", "EditFTPCommandPath", "EditFTPACKPath",
                                        "EditFTPConfigPath", "EditFTPFirmwarePath"};
@@ -219,63 +210,54 @@ TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
         MakeLineEdit(fp, hiddenPaths[i], 160, 35 + 25 * i, 360, 70)->hide();
 
     // SMTP
-    TabSheetIPSSMTP = AddPageTab(PageControlSysIPS, "TabSheetIPSSMTP", QStringLiteral("SMTP"));
+    TabSheetIPSSMTP = AddPageTab(Tabs, "TabSheetIPSSMTP", QStringLiteral("SMTP"));
     QWidget* m = TabSheetIPSSMTP;
     addressRow(m, "LblSMTPServerAdr", "SMTP " + addressPortCaption(), 10, AddressRows[1]);
     addressRow(m, "LblPOP3ServerAdr", "POP3 " + addressPortCaption(), 35, AddressRows[2], 50);
-    MakeLangLabel(m, "LblSMTPUserName", 10, 62, 145, 6728, "User name");
-    MakeLineEdit(m, "EditSMTPUserName", 160, 60, 300, 64);
-    MakeEditRow(m, "LblSMTPPassword", 804, "Password", 85, "EditSMTPPassword", 50, EditSMTPPassword, 160);
-    MakeLangLabel(m, "LblSMTPDomainName", 10, 112, 145, 6735, "Domain name");
-    MakeLineEdit(m, "EditSMTPDomainName", 160, 110, 300, 50);
-    MakeLangLabel(m, "LblSMTPSenderName", 10, 137, 145, 6736, "Sender name");
-    MakeLineEdit(m, "EditSMTPSenderName", 160, 135, 300, 20);
-    MakeLangLabel(m, "LblSMTPSenderAdrEmail", 10, 162, 145, 7377, "Sender address (e-mail)");
-    MakeLineEdit(m, "EditSMTPSenderAdrEmail", 160, 160, 300, 50);
-    MakeLangLabel(m, "LblSMTPAuthentication", 10, 187, 145, 7363, "Needs authentication");
-    MakeDropDown(m, "CmbBoxSMTPAuthentication", 160, 185, 120,
-                 {" ---", "Standard", "SSL 3.0", "TLS 1.0", "TLS 1.1", "TLS 1.2"});
+    MakeEditRow(m, "LblSMTPUserName", 6728, "User name", 60, "EditSMTPUserName", 64, 160);
+    EditSMTPPassword = MakeEditRow(m, "LblSMTPPassword", 804, "Password", 85, "EditSMTPPassword", 50, 160);
+    MakeEditRow(m, "LblSMTPDomainName", 6735, "Domain name", 110, "EditSMTPDomainName", 50, 160);
+    MakeEditRow(m, "LblSMTPSenderName", 6736, "Sender name", 135, "EditSMTPSenderName", 20, 160);
+    MakeEditRow(m, "LblSMTPSenderAdrEmail", 7377, "Sender address (e-mail)", 160, "EditSMTPSenderAdrEmail",
+                50, 160);
+    MakeComboRow(m, "LblSMTPAuthentication", 7363, "Needs authentication", 185, "CmbBoxSMTPAuthentication",
+                 120, {" ---", "Standard", "SSL 3.0", "TLS 1.0", "TLS 1.1", "TLS 1.2"}, 160);
     MakeLangCheckBox(m, "ChkBoxSMTPafterPOP", 10, 215, 200, 7374, "SMTP after POP");
-    MakeLangLabel(m, "LblSMTPMaxMessageSize", 10, 242, 145, 7361, "Max. message size [MByte]");
-    MakeRangeSpin(m, "SpinEditSMTPMaxMessageSize", 160, 240, 1, 2)->setEnabled(false);
+    MakeSpinRow(m, "LblSMTPMaxMessageSize", 7361, "Max. message size [MByte]", 240,
+                "SpinEditSMTPMaxMessageSize", 1, 2, 160)
+        ->setEnabled(false);
 
     // Socket
-    TabSheetIPSSocket = AddPageTab(PageControlSysIPS, "TabSheetIPSSocket", QStringLiteral("Socket"));
+    TabSheetIPSSocket = AddPageTab(Tabs, "TabSheetIPSSocket", QStringLiteral("Socket"));
     QWidget* k = TabSheetIPSSocket;
     addressRow(k, "LblSocketIPAdr", addressPortCaption(), 10, AddressRows[3]);
-    MakeLangLabel(k, "LblSocketProtocol", 10, 42, 145, 439, "Protocol type");
-    MakeDropDown(k, "CmbBoxSocketProtocol", 160, 40, 120, {"TCP"});
-    MakeLangLabel(k, "LblSocketTimeout", 10, 72, 145, 5078, "Timeout  (sec.)");
-    MakeRangeSpin(k, "SpinEditSocketTimeout", 160, 70, 5, 60);
+    MakeComboRow(k, "LblSocketProtocol", 439, "Protocol type", 40, "CmbBoxSocketProtocol", 120, {"TCP"}, 160);
+    MakeSpinRow(k, "LblSocketTimeout", 5078, "Timeout  (sec.)", 70, "SpinEditSocketTimeout", 5, 60, 160);
 
     // MQTT(S)
-    TabSheetIPSMQTT = AddPageTab(PageControlSysIPS, "TabSheetIPSMQTT", QStringLiteral("MQTT"));
+    TabSheetIPSMQTT = AddPageTab(Tabs, "TabSheetIPSMQTT", QStringLiteral("MQTT"));
     QWidget* q = TabSheetIPSMQTT;
     EditMQTTServerPort =
         addressRow(q, "LblMQTTServerAdr", "MQTT(S) " + addressPortCaption(), 10, AddressRows[4]);
-    MakeLangLabel(q, "LblMQTTClientID", 10, 37, 145, 7349, "Client ID");
-    MakeLineEdit(q, "EditMQTTClientID", 160, 35, 300, 70);
-    MakeLangLabel(q, "LblMQTTTopicData", 10, 62, 145, 0, "Topic " + LangText(6836));
-    MakeLineEdit(q, "EditMQTTTopicData", 160, 60, 300, 70);
-    MakeLangLabel(q, "LblMQTTTopicCmd", 10, 87, 145, 0, "Topic " + LangText(2450));
-    MakeLineEdit(q, "EditMQTTTopicCmd", 160, 85, 300, 70);
+    MakeEditRow(q, "LblMQTTClientID", 7349, "Client ID", 35, "EditMQTTClientID", 70, 160);
+    MakeEditRow(q, "LblMQTTTopicData", 0, "Topic " + LangText(6836), 60, "EditMQTTTopicData", 70, 160);
+    MakeEditRow(q, "LblMQTTTopicCmd", 0, "Topic " + LangText(2450), 85, "EditMQTTTopicCmd", 70, 160);
     const QString sas = LanguageOffset == 0 || LanguageOffset == 20000 ? QStringLiteral("SAS Ressource")
                         : LanguageOffset == 30000                      ? QStringLiteral("SAS Recurso")
                                                                        : QStringLiteral("SAS resource");
-    MakeLangLabel(q, "LblMQTTSASresource", 10, 112, 145, 0, sas);
-    MakeLineEdit(q, "EditMQTTSASresource", 160, 110, 360, 100);
+    MakeEditRow(q, "LblMQTTSASresource", 0, sas, 110, "EditMQTTSASresource", 100, 160, 360);
     MakeLineEdit(q, "EditMQTTSASexpiration", 160, 135, 300, 70)->hide();
     ChkBoxMQTTBasicAuthentication =
         MakeLangCheckBox(q, "ChkBoxMQTTBasicAuthentication", 10, 137, 300, 6824, "Basic Authentication");
     ChkBoxMQTTBasicAuthentication->hide();
-    MakeEditRow(q, "LblMQTTUsername", 6728, "User name", 160, "EditMQTTUsername", 64, EditMQTTUsername, 160);
-    MakeEditRow(q, "LblMQTTPrivateKey", 7369, "Private key", 185, "EditMQTTPrivateKey", 50,
-                EditMQTTPrivateKey, 160);
+    EditMQTTUsername = MakeEditRow(q, "LblMQTTUsername", 6728, "User name", 160, "EditMQTTUsername", 64, 160);
+    EditMQTTPrivateKey =
+        MakeEditRow(q, "LblMQTTPrivateKey", 7369, "Private key", 185, "EditMQTTPrivateKey", 50, 160);
     EditMQTTPrivateKey->setEchoMode(QLineEdit::Password);
     LblMQTTTimeout = MakeLangLabel(q, "LblMQTTTimeout", 10, 212, 145, 5078, "Timeout  (sec.)");
     MakeRangeSpin(q, "SpinEditMQTTTimeout", 160, 210, 5, 299);
-    MakeLangLabel(q, "LblMQTTSTLSMode", 10, 242, 145, 0, "SSL / TLS");
-    CmbBoxMQTTSTLSMode = MakeDropDown(q, "CmbBoxMQTTSTLSMode", 160, 240, 120, {"TLS 1.2"});
+    CmbBoxMQTTSTLSMode =
+        MakeComboRow(q, "LblMQTTSTLSMode", 0, "SSL / TLS", 240, "CmbBoxMQTTSTLSMode", 120, {"TLS 1.2"}, 160);
     CmbBoxMQTTSTLSMode->setEnabled(false);
 
     LangTranslateForm(this);
@@ -286,8 +268,8 @@ TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
 
     MaskPasswordsOnEntry(this, {EditHTTPPassword, EditFTPPassword, EditSMTPPassword});
 
-    FitIPPage(this, GrpBoxSysIPS);
-    PageControlSysIPS->setCurrentWidget(TabSheetIPSGeneral);
+    FitIPPage(this, GrpBox);
+    Tabs->setCurrentWidget(TabSheetIPSGeneral);
 
     // The main window connects the page protocol when it shows the page.
     connect(CmbBoxServerType, &QComboBox::activated, this,
@@ -306,13 +288,13 @@ TFrameSysIPS::TFrameSysIPS(QWidget* owner) : TFuncFrame(owner)
     connect(EditHTTPJx3netUid, &QLineEdit::textChanged, this,
             [this] { CmbBoxHTTPJx3netWorkspaceSelChange(); });
     connect(ButHTTPJx3netWorkspaceCheck, &QPushButton::clicked, this, [this] { WorkspaceUidCheck(); });
-    connect(PageControlSysIPS, &QTabWidget::currentChanged, this, [this] { PageSetHelpCtx(TabHelpCtx()); });
+    connect(Tabs, &QTabWidget::currentChanged, this, [this] { PageSetHelpCtx(TabHelpCtx()); });
 }
 
 void TFrameSysIPS::CmbBoxServerTypeChange(QObject*)
 {
     const int idx = CmbBoxServerType->currentIndex();
-    QTabWidget* tabs = PageControlSysIPS;
+    QTabWidget* tabs = Tabs;
     const int httpTab = tabs->indexOf(TabSheetIPSHTTP);
     const int scriptTab = tabs->indexOf(TabSheetIPSHTTPScript);
     const bool http = idx == 0 || idx == 3;
@@ -452,7 +434,7 @@ void TFrameSysIPS::CmbBoxHTTPJx3netWorkspaceSelChange()
 int TFrameSysIPS::TabHelpCtx() const
 {
     const bool https = CmbBoxServerType->currentIndex() == 3;
-    const QWidget* t = PageControlSysIPS->currentWidget();
+    const QWidget* t = Tabs->currentWidget();
     if (t == TabSheetIPSHTTP)
         return https ? 262 : 232;
     if (t == TabSheetIPSHTTPScript)
@@ -573,7 +555,7 @@ void TSystemIPSFunc::ShowMore(TFuncFrame& page)
     auto& f = static_cast<TFrameSysIPS&>(page);
     for (TParamTable<TSystemIPSFunc> t : KindParamTables())
         ShowParamTable(&page, *this, t);
-    f.GrpBoxSysIPS->setTitle(FromAnsi(" " + TypText + " "));
+    f.GrpBox->setTitle(FromAnsi(" " + TypText + " "));
     ShowIPListRows(*this, f, f.EditIPSName, f.SpinEditIPSIndexNr);
     f.CmbBoxServerType->setCurrentIndex(IPServerComboIndexOfType(ServerType));
 

@@ -4,18 +4,15 @@
 #include "blocks/station/ip/IPPageParts.h"
 #include "blocks/station/ip/SystemIPSFunc.h"
 
-class TFrameSysIPS : public TFuncFrame
+class TFrameSysIPS : public TIPTabPage
 {
     Q_OBJECT
 public:
     explicit TFrameSysIPS(QWidget* owner = nullptr);
 
-    // The block shown (set by DispParams); the last accepted index.
+    // The block shown (set by DispParams).
     TSystemIPSFunc* Block = nullptr;
-    int IndexNrOld2 = 0;
 
-    QGroupBox* GrpBoxSysIPS = nullptr;
-    QTabWidget* PageControlSysIPS = nullptr;
     QWidget* TabSheetIPSGeneral = nullptr;
     QWidget* TabSheetIPSHTTP = nullptr;
     QWidget* TabSheetIPSHTTPScript = nullptr;

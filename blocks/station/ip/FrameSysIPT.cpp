@@ -240,17 +240,14 @@ void TakeTransmissionChannels(const QListWidget* xchBox, const QListWidget* chan
         channels = CheckedChannelNumbers(chanBox);
 }
 
-TFrameSysIPT::TFrameSysIPT(QWidget* owner) : TFuncFrame(owner)
+TFrameSysIPT::TFrameSysIPT(QWidget* owner)
+    : TIPTabPage(owner, "FrameSysIPT", "GrpBoxSysIPT", "PageControlSysIPT", 560, 420)
 {
-    GrpBoxSysIPT = MakeIPPageBox(this, "FrameSysIPT", "GrpBoxSysIPT", 560, 420);
-    PageControlSysIPT = MakeIPPageTabs(GrpBoxSysIPT, "PageControlSysIPT");
-
     // General
-    TabSheetIPTGeneral = MakeTabSheet(PageControlSysIPT, "TabSheetIPTGeneral", 362, LangText(362));
+    TabSheetIPTGeneral = MakeTabSheet(Tabs, "TabSheetIPTGeneral", 362, LangText(362));
     QWidget* g = TabSheetIPTGeneral;
-    MakeEditRow(g, "LblIPTName", 500, "Name", 10, "EditIPTName", 40, EditIPTName);
-    MakeLangLabel(g, "LblIPTIndexNr", 10, 42, 185, 2031, "Index");
-    SpinEditIPTIndexNr = MakeRangeSpin(g, "SpinEditIPTIndexNr", 200, 40, 1, 8);
+    EditIPTName = MakeEditRow(g, "LblIPTName", 500, "Name", 10, "EditIPTName", 40);
+    SpinEditIPTIndexNr = MakeSpinRow(g, "LblIPTIndexNr", 2031, "Index", 40, "SpinEditIPTIndexNr", 1, 8);
     SetSteppedOnly(SpinEditIPTIndexNr);
     QLabel* lblConnection = MakeLangLabel(g, "LblConnection1", 10, 72, 185, 0, "");
     // The retries take the right end of the rows, room enough for their
@@ -276,7 +273,7 @@ TFrameSysIPT::TFrameSysIPT(QWidget* owner) : TFuncFrame(owner)
     EditSMTPReceiverAdrEmail = MakeLineEdit(g, "EditSMTPReceiverAdrEmail", 200, 210, 300, 100);
 
     // Data transmission
-    TabSheetIPTData = MakeTabSheet(PageControlSysIPT, "TabSheetIPTData", 6050, "Data transmission");
+    TabSheetIPTData = MakeTabSheet(Tabs, "TabSheetIPTData", 6050, "Data transmission");
     QWidget* d = TabSheetIPTData;
     MakeLangLabel(d, "LblDataFormat", 10, 12, 120, 6723, "Data format");
     CmbBoxDataFormat = MakeItemCombo(d, "CmbBoxDataFormat", 130, 10, 160);
@@ -311,7 +308,7 @@ TFrameSysIPT::TFrameSysIPT(QWidget* owner) : TFuncFrame(owner)
     ChkBoxDataStream = MakeLangCheckBox(d, "ChkBoxDataStream", 10, 316, 200, 7383, "Stream data");
 
     // Custom-built
-    TabSheetIPTDataCustom = AddPageTab(PageControlSysIPT, "TabSheetIPTDataCustom", LangText(6050) + " 2");
+    TabSheetIPTDataCustom = AddPageTab(Tabs, "TabSheetIPTDataCustom", LangText(6050) + " 2");
     auto* load = MakeControl<QPushButton>(TabSheetIPTDataCustom, "ButDataCustomLoad", 10, 10, 220, 24);
     load->setText(LangText(6724));
     MemoIPTDataCustom =
@@ -319,7 +316,7 @@ TFrameSysIPT::TFrameSysIPT(QWidget* owner) : TFuncFrame(owner)
     MemoIPTDataCustom->setLineWrapMode(QPlainTextEdit::NoWrap);
 
     // ZAV-ML
-    TabSheetIPTDataXML = AddPageTab(PageControlSysIPT, "TabSheetIPTDataXML", LangText(6873));
+    TabSheetIPTDataXML = AddPageTab(Tabs, "TabSheetIPTDataXML", LangText(6873));
     QWidget* x = TabSheetIPTDataXML;
     auto* grpChan = MakeControl<QGroupBox>(x, "GrpBoxDataXMLChan", 4, 10, 266, 130);
     grpChan->setTitle(LangText(5721));
@@ -340,7 +337,7 @@ TFrameSysIPT::TFrameSysIPT(QWidget* owner) : TFuncFrame(owner)
     // clang-format on
 
     // CSV
-    TabSheetIPTDataCSV = AddPageTab(PageControlSysIPT, "TabSheetIPTDataCSV", "CSV / CSV Column format");
+    TabSheetIPTDataCSV = AddPageTab(Tabs, "TabSheetIPTDataCSV", "CSV / CSV Column format");
     QWidget* c = TabSheetIPTDataCSV;
     const bool german = LanguageOffset == 0;
     MakeLangLabel(c, "LblDataCSVFieldSep", 10, 12, 150, 534, "Field separator");
@@ -366,10 +363,10 @@ TFrameSysIPT::TFrameSysIPT(QWidget* owner) : TFuncFrame(owner)
     ChkBoxDataCSVOptColumnAsLast =
         MakeLangCheckBox(c, "ChkBoxDataCSVOptColumnAsLast", 160, 150, 200, 0,
                          german ? QStringLiteral("als letzte Spalte") : QStringLiteral("as last column"));
-    MakeLangLabel(c, "LblDataCSVErrorValue", 10, 182, 320, 0,
-                  german ? QStringLiteral("Fehlerwert (leer = default [xx]) z.B.:  --- / NAN / ...")
-                         : QStringLiteral("Error value (empty = default [xx]) e.g.:  --- / NAN / ..."));
-    MakeLineEdit(c, "EditDataCSVErrorValue", 335, 180, 100, 10);
+    MakeEditRow(c, "LblDataCSVErrorValue", 0,
+                german ? QStringLiteral("Fehlerwert (leer = default [xx]) z.B.:  --- / NAN / ...")
+                       : QStringLiteral("Error value (empty = default [xx]) e.g.:  --- / NAN / ..."),
+                180, "EditDataCSVErrorValue", 10, 335, 100);
     ChkBoxDataCSVColHeader = MakeLangCheckBox(c, "ChkBoxDataCSVColHeader", 10, 210, 400, 0,
                                               german ? QStringLiteral("Kopfzeile ausgeben (CSV Column)")
                                                      : QStringLiteral("Enable Header line (CSV Column)"));
@@ -389,8 +386,8 @@ TFrameSysIPT::TFrameSysIPT(QWidget* owner) : TFuncFrame(owner)
     lblSMTPReceiver->setText(LangText(6738) + " (" + LangText(6851) + ")");
     CmbBoxDataFormat->addItems(IPTDataFormatItems());
 
-    FitIPPage(this, GrpBoxSysIPT, " IP ");
-    PageControlSysIPT->setCurrentWidget(TabSheetIPTGeneral);
+    FitIPPage(this, GrpBox, " IP ");
+    Tabs->setCurrentWidget(TabSheetIPTGeneral);
     shownTab_ = TabSheetIPTGeneral;
 
     for (const char* name : {"CmbBoxConnection2", "CmbBoxServer2", "CmbBoxServer3", "CmbBoxServer4"})
@@ -420,12 +417,12 @@ TFrameSysIPT::TFrameSysIPT(QWidget* owner) : TFuncFrame(owner)
             [this] { PageAnyParameterChange(ChkLstBoxDataChanToSendZMLxchID); });
     connect(MemoIPTDataCustom, &QPlainTextEdit::textChanged, this,
             [this] { PageAnyParameterChange(MemoIPTDataCustom); });
-    connect(PageControlSysIPT, &QTabWidget::currentChanged, this, [this] {
+    connect(Tabs, &QTabWidget::currentChanged, this, [this] {
         // Leaving the custom tab with an empty code is allowed, with a warning.
         if (shownTab_ == TabSheetIPTDataCustom && CmbBoxDataFormat->currentIndex() == IPTFormatCustom &&
             MemoIPTDataCustom->toPlainText().isEmpty())
             MessageDlgLang("Custom-built code is empty!", mtWarning, mbOK, 0);
-        shownTab_ = PageControlSysIPT->currentWidget();
+        shownTab_ = Tabs->currentWidget();
         PageSetHelpCtx(TabHelpCtx());
     });
 }
@@ -516,7 +513,7 @@ void TFrameSysIPT::ButDataCustomLoadClick()
 
 int TFrameSysIPT::TabHelpCtx() const
 {
-    const QWidget* t = PageControlSysIPT->currentWidget();
+    const QWidget* t = Tabs->currentWidget();
     if (t == TabSheetIPTData)
         return 242;
     if (t == TabSheetIPTDataCustom)

@@ -4,18 +4,15 @@
 #include "blocks/station/ip/IPPageParts.h"
 #include "blocks/station/ip/SystemIPTFunc.h"
 
-class TFrameSysIPT : public TFuncFrame
+class TFrameSysIPT : public TIPTabPage
 {
     Q_OBJECT
 public:
     explicit TFrameSysIPT(QWidget* owner = nullptr);
 
-    // The block shown (set by DispParams); the last accepted index.
+    // The block shown (set by DispParams).
     TSystemIPTFunc* Block = nullptr;
-    int IndexNrOld2 = 0;
 
-    QGroupBox* GrpBoxSysIPT = nullptr;
-    QTabWidget* PageControlSysIPT = nullptr;
     QWidget* TabSheetIPTGeneral = nullptr;
     QWidget* TabSheetIPTData = nullptr;
     QWidget* TabSheetIPTDataCustom = nullptr;

@@ -19,9 +19,11 @@ QGroupBox* MakeIPPageBox(TFuncFrame* page, const char* pageName, const char* box
     return MakeControl<QGroupBox>(page, boxName, 0, 0, w, h);
 }
 
-QTabWidget* MakeIPPageTabs(QGroupBox* box, const char* name)
+TIPTabPage::TIPTabPage(QWidget* owner, const char* pageName, const char* boxName, const char* tabsName, int w,
+                       int h)
+    : TFuncFrame(owner), GrpBox(MakeIPPageBox(this, pageName, boxName, w, h)),
+      Tabs(MakeControl<QTabWidget>(GrpBox, tabsName, 8, 20, w - 16, h - 28))
 {
-    return MakeControl<QTabWidget>(box, name, 8, 20, box->width() - 16, box->height() - 28);
 }
 
 void FitIPPage(TFuncFrame* page, QGroupBox* box, const char* titleEnd)
@@ -33,12 +35,27 @@ void FitIPPage(TFuncFrame* page, QGroupBox* box, const char* titleEnd)
         box->setTitle(FromAnsi(" " + CurrentFuncObj->TypText + titleEnd));
 }
 
-QLabel* MakeEditRow(QWidget* parent, const char* lblName, int textId, const QString& caption, int y,
-                    const char* editName, int maxLength, QLineEdit*& edit, int x, int w)
+QLineEdit* MakeEditRow(QWidget* parent, const char* lblName, int textId, const QString& caption, int y,
+                       const char* editName, int maxLength, int x, int w, QLabel** label)
 {
     QLabel* l = MakeLangLabel(parent, lblName, 10, y + 2, x - 15, textId, caption);
-    edit = MakeLineEdit(parent, editName, x, y, w, maxLength);
-    return l;
+    if (label)
+        *label = l;
+    return MakeLineEdit(parent, editName, x, y, w, maxLength);
+}
+
+QSpinBox* MakeSpinRow(QWidget* parent, const char* lblName, int textId, const QString& caption, int y,
+                      const char* spinName, int lo, int hi, int x)
+{
+    MakeLangLabel(parent, lblName, 10, y + 2, x - 15, textId, caption);
+    return MakeRangeSpin(parent, spinName, x, y, lo, hi);
+}
+
+QComboBox* MakeComboRow(QWidget* parent, const char* lblName, int textId, const QString& caption, int y,
+                        const char* comboName, int w, const QStringList& items, int x)
+{
+    MakeLangLabel(parent, lblName, 10, y + 2, x - 15, textId, caption);
+    return MakeItemCombo(parent, comboName, x, y, w, items);
 }
 
 void SetTabShown(QWidget* tab, bool on)

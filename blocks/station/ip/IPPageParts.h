@@ -24,15 +24,31 @@ class QTimeEdit;
 
 // The page w by h named pageName and its group box boxName filling it.
 QGroupBox* MakeIPPageBox(TFuncFrame* page, const char* pageName, const char* boxName, int w, int h);
-// The tabs filling the group box below its title.
-QTabWidget* MakeIPPageTabs(QGroupBox* box, const char* name);
+
+// A page of tabs filling its group box below the title, and the last index
+// its block's index rule accepted.
+class TIPTabPage : public TFuncFrame
+{
+public:
+    TIPTabPage(QWidget* owner, const char* pageName, const char* boxName, const char* tabsName, int w, int h);
+
+    QGroupBox* GrpBox = nullptr;
+    QTabWidget* Tabs = nullptr;
+    int IndexNrOld2 = 0;
+};
 // After the translation: the page takes the system group box's place and
 // width, the group box the page's width and the shown block's type as title
 // ("<space>type" + titleEnd).
 void FitIPPage(TFuncFrame* page, QGroupBox* box, const char* titleEnd = " ");
-// A caption at 10 and its edit at x in one row; the caption is returned.
-QLabel* MakeEditRow(QWidget* parent, const char* lblName, int textId, const QString& caption, int y,
-                    const char* editName, int maxLength, QLineEdit*& edit, int x = 200, int w = 300);
+// A caption at 10 (x - 15 wide, 2 below y) and its control at x, y in one
+// row: an edit (with the caption in *label when asked), a spin box, a list.
+QLineEdit* MakeEditRow(QWidget* parent, const char* lblName, int textId, const QString& caption, int y,
+                       const char* editName, int maxLength, int x = 200, int w = 300,
+                       QLabel** label = nullptr);
+QSpinBox* MakeSpinRow(QWidget* parent, const char* lblName, int textId, const QString& caption, int y,
+                      const char* spinName, int lo, int hi, int x = 200);
+QComboBox* MakeComboRow(QWidget* parent, const char* lblName, int textId, const QString& caption, int y,
+                        const char* comboName, int w, const QStringList& items = {}, int x = 200);
 // A tab sheet shown or hidden on its tabs, and whether it is shown.
 void SetTabShown(QWidget* tab, bool on);
 bool TabShown(QWidget* tab);

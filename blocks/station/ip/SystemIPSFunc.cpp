@@ -7,6 +7,7 @@
 #include "config/ConfigBin.h"
 #include "config/FuncTypes.h"
 
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -44,26 +45,17 @@ const TParamSpec<F> NoKindAddress[] = {
     {.Nr = 3,  .Tag = TagStringNul, .Out = noAddress, .WriteOnly = true},
     {.Nr = 4,  .Tag = TagUInt16,    .Out = zero,      .WriteOnly = true},
 };
-const TParamSpec<F> HTTPAddress[] = {
-    {.Nr = 3,  .Tag = TagStringNul, .Field = &F::HTTPServerAdr,          .Width = 70,  .TextIn = Trim, .Pad = Nul},
-    {.Nr = 4,  .Tag = TagUInt16,    .Field = &F::HTTPServerPort},
-};
-const TParamSpec<F> FTPAddress[] = {
-    {.Nr = 3,  .Tag = TagStringNul, .Field = &F::FTPServerAdr,           .Width = 70,  .TextIn = Trim, .Pad = Nul, .Control = "EditFTPServerAdr"},
-    {.Nr = 4,  .Tag = TagUInt16,    .Field = &F::FTPServerPort},
-};
-const TParamSpec<F> SMTPAddress[] = {
-    {.Nr = 3,  .Tag = TagStringNul, .Field = &F::SMTPServerAdr,          .Width = 70,  .TextIn = Trim, .Pad = Nul, .Control = "EditSMTPServerAdr"},
-    {.Nr = 4,  .Tag = TagUInt16,    .Field = &F::SMTPServerPort},
-};
-const TParamSpec<F> SocketAddress[] = {
-    {.Nr = 3,  .Tag = TagStringNul, .Field = &F::SocketIPAdr,            .Width = 70,  .TextIn = Trim, .Pad = Nul, .Control = "EditSocketIPAdr"},
-    {.Nr = 4,  .Tag = TagUInt16,    .Field = &F::SocketIPPort},
-};
-const TParamSpec<F> MQTTAddress[] = {
-    {.Nr = 3,  .Tag = TagStringNul, .Field = &F::MQTTServerAdr,          .Width = 70,  .TextIn = Trim, .Pad = Nul, .Control = "EditMQTTServerAdr"},
-    {.Nr = 4,  .Tag = TagUInt16,    .Field = &F::MQTTServerPort},
-};
+using TAddress = std::array<TParamSpec<F>, 2>;
+constexpr TAddress address(QByteArray TSystemIPSFields::*host, int32_t TSystemIPSFields::*port, const char* control)
+{
+    return {{{.Nr = 3, .Tag = TagStringNul, .Field = host, .Width = 70, .TextIn = Trim, .Pad = Nul, .Control = control},
+             {.Nr = 4, .Tag = TagUInt16,    .Field = port}}};
+}
+constexpr TAddress HTTPAddress   = address(&F::HTTPServerAdr, &F::HTTPServerPort, nullptr);
+constexpr TAddress FTPAddress    = address(&F::FTPServerAdr,  &F::FTPServerPort,  "EditFTPServerAdr");
+constexpr TAddress SMTPAddress   = address(&F::SMTPServerAdr, &F::SMTPServerPort, "EditSMTPServerAdr");
+constexpr TAddress SocketAddress = address(&F::SocketIPAdr,   &F::SocketIPPort,   "EditSocketIPAdr");
+constexpr TAddress MQTTAddress   = address(&F::MQTTServerAdr, &F::MQTTServerPort, "EditMQTTServerAdr");
 
 const TParamSpec<F> CommonParams[] = {
     {.Nr = 5,  .Tag = TagStringNul, .Field = &F::Name,                   .Width = 40,  .TextIn = Trim, .Pad = Nul},
