@@ -7,41 +7,52 @@
 
 namespace {
 
+// Rules of the pages, pinned by their own tests: a stored value the page
+// corrects on leaving on purpose.
+const std::vector<pagecheck::TPageRule> measurementPageRules = {
+    // I 0-20mA and I 4-20mA: on the Brixomat 2 the shunt is always on
+    // (AnalogInputs.OnTheBrixomat2TheShuntIsAlwaysOn)
+    {51, 4},
+    {52, 4},
+    // MIREVO: wrong entries are corrected (RadarLevel.LeavingThePageCorrectsWrongEntries)
+    {97, 7},
+    // Modbus: a preset the side file lacks is forgotten (ModbusPage.AStalePresetAndAWideBaudRate)
+    {102, 14},
+    // Fendral PWS: a value number no line carries becomes the first line
+    // (Disdrometer.AValueNumberNoLineCarriesBecomesTheFirstLine)
+    {112, 3},
+    // Tendency: the widths stay below the total (Tendency.WidthsStayBelowTheTotal)
+    {175, 3},
+    {175, 4},
+    // Limit / threshold: a deleted target shows the first entry and is no
+    // longer referred to (LimitValue.StoredTargetSelectsItsEntryAndIsPrinted)
+    {169, 3},
+};
+
 // Function and parameter numbers these pages still change on leaving when
-// the stored value is none the page offers: flags shown in check boxes,
-// values picked from fixed lists (intervals, cycles, baud rates) that fall
-// back to a default, rules between fields (a lower limit below the upper
-// one, a positive hysteresis) and times shown in text fields. Each is to
-// be mended like the spin boxes and lists; none may be added.
+// the stored value is none the page offers. Each is to be mended like the
+// spin boxes and lists; none may be added.
 const std::vector<pagecheck::TPageRule> measurementPagesNotMendedYet = {
     // Instantaneous value
     {17, 9},
-    // I  0-20mA
-    {51, 4},
-    // I  4-20mA
-    {52, 4},
-    // MIREVO
-    {97, 7},
-    // Modbus
-    {102, 14},
-    // Fendral PWS
-    {112, 3},
     // OMBREL SPI Output
     {131, 7},
-    // Tendency
-    {175, 3},
-    {175, 4},
-    // Limit / threshold
-    {169, 3},
     // Status action
     {170, 2},
 };
+
+std::vector<pagecheck::TPageRule> allowedChanges()
+{
+    std::vector<pagecheck::TPageRule> all = measurementPageRules;
+    all.insert(all.end(), measurementPagesNotMendedYet.begin(), measurementPagesNotMendedYet.end());
+    return all;
+}
 
 } // namespace
 
 TEST(MeasurementPagesKeepStoredValues, ShowingAndLeavingAPageChangesNoStoredValue)
 {
     const QStringList faults = pagecheck::PagesThatChangeValues(
-        RegisterMeasurementTestCreators, pagecheck::ConfigLibraryCreators, measurementPagesNotMendedYet);
+        RegisterMeasurementTestCreators, pagecheck::ConfigLibraryCreators, allowedChanges());
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }

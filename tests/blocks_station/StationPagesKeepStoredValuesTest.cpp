@@ -7,6 +7,17 @@
 
 namespace {
 
+// Rules of the pages, pinned by their own tests: a stored value the page
+// corrects on leaving on purpose.
+const std::vector<pagecheck::TPageRule> stationPageRules = {
+    // Server: a stored type 5 is shown and kept as MQTT
+    // (FrameSysIPSTest.StoredTypeFiveIsShownAsMQTT)
+    {225, 2},
+    // External IP device: a data format out of the list shows as -auto- and
+    // is 0 at once (FrameSysIPExternDevTest.DeviceKindsPresetScriptAndFormat)
+    {233, 14},
+};
+
 // Function and parameter numbers these pages still change on leaving when
 // the stored value is none the page offers: flags shown in check boxes,
 // values picked from fixed lists (intervals, cycles, baud rates) that fall
@@ -64,8 +75,6 @@ const std::vector<pagecheck::TPageRule> stationPagesNotMendedYet = {
     {132, 2},
     // Connection IP
     {224, 4},
-    // Server
-    {225, 2},
     // Device
     {227, 4},
     {227, 6},
@@ -97,14 +106,20 @@ const std::vector<pagecheck::TPageRule> stationPagesNotMendedYet = {
     {233, 8},
     {233, 9},
     {233, 10},
-    {233, 14},
 };
+
+std::vector<pagecheck::TPageRule> allowedChanges()
+{
+    std::vector<pagecheck::TPageRule> all = stationPageRules;
+    all.insert(all.end(), stationPagesNotMendedYet.begin(), stationPagesNotMendedYet.end());
+    return all;
+}
 
 } // namespace
 
 TEST(StationPagesKeepStoredValues, ShowingAndLeavingAPageChangesNoStoredValue)
 {
     const QStringList faults = pagecheck::PagesThatChangeValues(
-        RegisterStationTestCreators, pagecheck::ConfigLibraryCreators, stationPagesNotMendedYet);
+        RegisterStationTestCreators, pagecheck::ConfigLibraryCreators, allowedChanges());
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }

@@ -87,9 +87,10 @@ TEST_F(SmallForms, WaitWindowCountsDownOnTheToolsClockAndStopsAtZero)
     QObject::connect(wait.Waittimer, &QTimer::timeout, &wait,
                      [&] { shown.append(wait.MessageLabel->text()); });
     ASSERT_TRUE(RunEventsUntil([&] { return wait.MessageLabel->text() == "0"; }));
-    DelayMs(5000);
+    // The tick at zero stops the clock; waited for, not timed, so a busy
+    // machine cannot end the wait before it comes.
+    EXPECT_TRUE(RunEventsUntil([&] { return !wait.Waittimer->isActive(); }));
     EXPECT_EQ(wait.MessageLabel->text(), QStringLiteral("0"));
-    EXPECT_FALSE(wait.Waittimer->isActive());
     shown.removeAll("0"); // the last tick at 0 leaves the label as it is
     EXPECT_EQ(shown, QStringList({"2", "1"}));
     EXPECT_FALSE(CancelRequested);
