@@ -210,6 +210,19 @@ QByteArray memberText(const QListWidget* list)
     return text;
 }
 
+// Lists the records' names and selects row idx (the first when negative,
+// the last when beyond); false when there are none.
+template <class R> bool listNames(QListWidget* list, const QVector<R>& records, int idx)
+{
+    list->clear();
+    for (const R& r : records)
+        list->addItem(FromAnsi(r.Name));
+    if (records.isEmpty())
+        return false;
+    list->setCurrentRow(idx < 0 ? 0 : std::min(idx, int(records.size()) - 1));
+    return true;
+}
+
 // The first free index number from 1 (the search stops at 100).
 template <class R> int32_t freeIndex(const QVector<R>& records, int32_t R::*field)
 {
@@ -525,15 +538,10 @@ void TFrameAlarmMng::fillAvailable()
 
 void TFrameAlarmMng::FillListBoxAlmMngAdressen(int Idx)
 {
-    ListBoxAlmMngAdressen->clear();
     SetShown({PanelAlmMngAdresse, PanelAlmMngAction}, false);
     ShownAdr = -1;
-    if (AlarmAdressArray.isEmpty())
+    if (!listNames(ListBoxAlmMngAdressen, AlarmAdressArray, Idx))
         return;
-    for (const AlarmAdressRec& a : AlarmAdressArray)
-        ListBoxAlmMngAdressen->addItem(FromAnsi(a.Name));
-    const int n = ListBoxAlmMngAdressen->count();
-    ListBoxAlmMngAdressen->setCurrentRow(Idx < 0 ? 0 : std::min(Idx, n - 1));
     ListBoxAlmMngAdressenClick();
     (DeviceType28Flag ? PanelAlmMngAction : PanelAlmMngAdresse)->show();
 }
@@ -1006,20 +1014,12 @@ void TFrameAlarmMng::deleteAddress(int idx)
 void TFrameAlarmMng::FillListBoxAlmMngAdrGruppen(int Idx)
 {
     const int keep = ListBoxAlmMngAdrGruppen->currentRow();
-    ListBoxAlmMngAdrGruppen->clear();
     ShownGrp = -1;
     ListBoxAlmMngAdrGrpMembers->clear();
-    if (AlarmGroupArray.isEmpty()) {
-        ListBoxAlmMngAdrGrpAvailable->setEnabled(false);
-        return;
-    }
-    for (const AlarmGroupRec& g : AlarmGroupArray)
-        ListBoxAlmMngAdrGruppen->addItem(FromAnsi(g.Name));
-    const int n = ListBoxAlmMngAdrGruppen->count();
-    const int want = Idx < 0 ? keep : Idx;
-    ListBoxAlmMngAdrGruppen->setCurrentRow(want < 0 ? 0 : std::min(want, n - 1));
-    ListBoxAlmMngAdrGrpAvailable->setEnabled(true);
-    ListBoxAlmMngAdrGruppenClick();
+    const bool any = listNames(ListBoxAlmMngAdrGruppen, AlarmGroupArray, Idx < 0 ? keep : Idx);
+    ListBoxAlmMngAdrGrpAvailable->setEnabled(any);
+    if (any)
+        ListBoxAlmMngAdrGruppenClick();
 }
 
 void TFrameAlarmMng::ListBoxAlmMngAdrGruppenClick()
