@@ -71,14 +71,15 @@ TFrameSDIMaster::TFrameSDIMaster(QWidget* owner) : TFuncFrame(owner)
     setObjectName("FrameSDIMaster");
     GrpBoxSsSDIMaster = MakeControl<QGroupBox>(this, "GrpBoxSsSDIMaster", 0, 0, 600, 225);
     QGroupBox* g = GrpBoxSsSDIMaster;
-    LblSDIMasterKlemme = MakeLangLabel(g, "LblSDIMasterKlemme", 10, 22, 140, 5739, "Terminal block");
-    CmbBoxSsSDIMasterKlemme = MakeListBox(g, "CmbBoxSsSDIMasterKlemme", 160, 20, 50);
+    constexpr TRowColumns rows{10, 140, 160};
+    CmbBoxSsSDIMasterKlemme = MakeLabelledList(g, "LblSDIMasterKlemme", "CmbBoxSsSDIMasterKlemme", 20, 5739,
+                                               "Terminal block", 50, {}, rows);
     LblSDIMasterKlemmeText = MakeLangLabel(g, "LblSDIMasterKlemmeText", 160, 22, 80, 0, "");
     LblSDIMasterKlemmeText->hide();
-    MakeLangLabel(g, "LblSDIMasterSlaveAdr", 10, 47, 140, 5780, "Sensor address");
-    CmbBoxSsSDIMasterSlaveAdr = MakeListBox(g, "CmbBoxSsSDIMasterSlaveAdr", 160, 45, 50);
-    MakeLangLabel(g, "LblSDIMasterMessMode", 10, 72, 140, 5781, "Measurement mode");
-    CmbBoxSsSDIMasterMessMode = MakeListBox(g, "CmbBoxSsSDIMasterMessMode", 160, 70, 80);
+    CmbBoxSsSDIMasterSlaveAdr = MakeLabelledList(g, "LblSDIMasterSlaveAdr", "CmbBoxSsSDIMasterSlaveAdr", 45,
+                                                 5780, "Sensor address", 50, SDIAddressLines(), rows);
+    CmbBoxSsSDIMasterMessMode = MakeLabelledList(g, "LblSDIMasterMessMode", "CmbBoxSsSDIMasterMessMode", 70,
+                                                 5781, "Measurement mode", 80, {}, rows);
     MakeLangLabel(g, "LblSDIMasterValNo1", 260, 22, 90, 5782, "Value no.");
     MakeSpinEdit(g, "SpinEditSsSDIMasterValNo1", 360, 20, 1, 20);
     ChkBoxConcurrentMode = MakeLangCheckBox(g, "ChkBoxConcurrentMode", 260, 47, 150, 7329, "Concurrent Mode");
@@ -120,13 +121,12 @@ TFrameSDIMaster::TFrameSDIMaster(QWidget* owner) : TFuncFrame(owner)
     MakeLangLabel(valueList, "LblValueNoX", 40, 2, 80, 5782, "Value no.");
     MakeLangLabel(valueList, "LblVirtKlemmeX", 125, 2, 160, 5794, "Virtual Terminal ID");
     auto* below = MakeControl<QFrame>(valueList, "PanelKX2", 0, 25, 590, 225);
-    auto* range = MakeControl<QFrame>(below, "PanelSDIMaxMinValue", 300, 0, 285, 80);
-    LblSDIValueMaxMin =
-        MakeLangLabel(range, "LblSDIValueMaxMin", 5, 0, 270, 7328, "Allowed SDI values range");
-    LblSDIValueMax = MakeLangLabel(range, "LblSDIValueMax", 5, 25, 120, 843, "Upper limit");
-    EditSDIValueMax = MakeLineEdit(range, "EditSDIValueMax", 130, 25, 100, 10);
-    LblSDIValueMin = MakeLangLabel(range, "LblSDIValueMin", 5, 50, 120, 842, "Lower limit");
-    EditSDIValueMin = MakeLineEdit(range, "EditSDIValueMin", 130, 50, 100, 10);
+    rangePanel_ = MakeControl<QFrame>(below, "PanelSDIMaxMinValue", 300, 0, 285, 80);
+    MakeLangLabel(rangePanel_, "LblSDIValueMaxMin", 5, 0, 270, 7328, "Allowed SDI values range");
+    MakeLangLabel(rangePanel_, "LblSDIValueMax", 5, 25, 120, 843, "Upper limit");
+    EditSDIValueMax = MakeLineEdit(rangePanel_, "EditSDIValueMax", 130, 25, 100, 10);
+    MakeLangLabel(rangePanel_, "LblSDIValueMin", 5, 50, 120, 842, "Lower limit");
+    EditSDIValueMin = MakeLineEdit(rangePanel_, "EditSDIValueMin", 130, 50, 100, 10);
     auto* scroll = MakeControl<QScrollArea>(below, "ScrollBoxValuesVKls", 0, 0, 290, 220);
     rowsHost_ = new QWidget;
     rowsHost_->resize(270, RowPitch + 5);
@@ -140,7 +140,6 @@ TFrameSDIMaster::TFrameSDIMaster(QWidget* owner) : TFuncFrame(owner)
     InitBlockPage(this, GrpBoxSsSDIMaster);
     ChkBoxSsMomWert->setText(ChkBoxSsMomWert->text() + " (" + LangText(132) + ")");
     FillSerialTerminalList(CmbBoxSsSDIMasterKlemme);
-    FillListLines(CmbBoxSsSDIMasterSlaveAdr, SDIAddressLines());
     FillVirtualList(CmbBoxVKlValNo2X, true);
 
     int height = 225;
@@ -307,7 +306,8 @@ void TFrameSDIMaster::CmbBoxVKlValNo2XChange(QObject* sender)
 
 void TFrameSDIMaster::ShowRangeControls(bool show)
 {
-    SetShown({LblSDIValueMaxMin, LblSDIValueMax, EditSDIValueMax, LblSDIValueMin, EditSDIValueMin}, show);
+    for (QWidget* w : rangePanel_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        w->setVisible(show);
 }
 
 void TFrameSDIMaster::ButSDIMasterServiceModeChangeClick()
@@ -339,7 +339,6 @@ void TSsSDIMasterFunc::ShowMore(TFuncFrame& page)
     auto* f = static_cast<TFrameSDIMaster*>(&page);
     if (DeviceType27Flag || DeviceType28Flag) {
         f->CmbBoxSsSDIMasterKlemme->hide();
-        f->LblSDIMasterKlemme->show();
         f->CmbBoxSsSDIMasterKlemme->setCurrentIndex(0);
         f->LblSDIMasterKlemmeText->setText(latin1(SDIMasterKlemmeText(ModeZAVSDI)));
         f->LblSDIMasterKlemmeText->move(f->CmbBoxSsSDIMasterKlemme->x(), f->LblSDIMasterKlemmeText->y());

@@ -58,8 +58,8 @@ TFrameSsModbus::TFrameSsModbus(QWidget* owner) : TFuncFrame(owner)
     auto* b = MakeControl<QGroupBox>(this, "GrpBoxSsModbus", 0, 0, 600, 300);
     MakeLangLabel(b, "LblModbusKlemme", 10, 22, 150, 5739, "Terminal block");
     MakeLangLabel(b, "LblModbusKlemmeText", 170, 22, 200, 0, "C 1-2  (RS485, hdx)");
-    QLabel* preset = MakeLangLabel(b, "LblModbusPreset", 10, 47, 150, 5717, "Preset for");
-    CmbBoxModbusPresetSensor = MakeListBox(b, "CmbBoxModbusPresetSensor", 170, 45, 200);
+    CmbBoxModbusPresetSensor =
+        MakeLabelledList(b, "LblModbusPreset", "CmbBoxModbusPresetSensor", 45, 5717, "Preset for", 200);
     CmbBoxModbusPresetValue = MakeListBox(b, "CmbBoxModbusPresetValue", 380, 45, 200);
     CmbBoxModbusBaudrate = MakeLabelledList(b, "LblModbusBaudrate", "CmbBoxModbusBaudrate", 70, 444,
                                             "Baudrate", 80, ModbusBaudLines(false));
@@ -100,7 +100,9 @@ TFrameSsModbus::TFrameSsModbus(QWidget* owner) : TFuncFrame(owner)
             presets_ = std::move(ini);
     }
     if (!presets_)
-        SetEnabled({preset, CmbBoxModbusPresetSensor, CmbBoxModbusPresetValue}, false);
+        SetEnabled(
+            {FindControl<QLabel>(b, "LblModbusPreset"), CmbBoxModbusPresetSensor, CmbBoxModbusPresetValue},
+            false);
 
     onChosen(CmbBoxModbusMessMode, this, [this] { CmbBoxModbusMessModeChange(CmbBoxModbusMessMode); });
     onChosen(CmbBoxValueFormat, this, [this] { CmbBoxValueFormatChange(CmbBoxValueFormat); });
