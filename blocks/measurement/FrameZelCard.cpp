@@ -188,10 +188,9 @@ TFrameZelBaroRS485::TFrameZelBaroRS485(QWidget* owner) : TFuncFrame(owner)
     std::tie(CmbBoxZelBaroRS485Klemme, CmbBoxZelBaroRS485MessMode) =
         makeCardRows(g, "ZelBaroRS485", 230, 320);
     FillListLines(CmbBoxZelBaroRS485MessMode, {"Baro", "Temp", "Press RS485", "Temp RS485", "Level calc"});
-    LblZelBaroRS485BaroDimension =
-        MakeLangLabel(g, "LblZelBaroRS485BaroDimension", 10, 122, 230, 5157, "Unit");
+    QLabel* unit = MakeLangLabel(g, "LblZelBaroRS485BaroDimension", 10, 122, 230, 5157, "Unit");
     CmbBoxZelBaroRS485BaroDimension = MakeListBox(g, "CmbBoxZelBaroRS485BaroDimension", 250, 120, 70);
-    LblZelBaroRS485ModBusAdr =
+    QLabel* address =
         MakeLangLabel(g, "LblZelBaroRS485ModBusAdr", 10, 147, 230, 6441, "RS485 ModBus Address");
     SpinEditZelBaroRS485ModBusAdr =
         MakeControl<QSpinBox>(g, "SpinEditZelBaroRS485ModBusAdr", 250, 145, 60, 22);
@@ -199,11 +198,11 @@ TFrameZelBaroRS485::TFrameZelBaroRS485(QWidget* owner) : TFuncFrame(owner)
     // The address is stepped with the arrows only.
     if (auto* text = SpinEditZelBaroRS485ModBusAdr->findChild<QLineEdit*>())
         text->setReadOnly(true);
-    LblZelBaroRS485Wasserdichte = MakeLangLabel(g, "LblZelBaroRS485Wasserdichte", 10, 172, 230, 6453,
-                                                QString::fromUtf8("Water density at 4°C  [kg/m³]"));
+    QLabel* density = MakeLangLabel(g, "LblZelBaroRS485Wasserdichte", 10, 172, 230, 6453,
+                                    QString::fromUtf8("Water density at 4°C  [kg/m³]"));
     EditZelBaroRS485Wasserdichte = MakeLineEdit(g, "EditZelBaroRS485Wasserdichte", 250, 170, 70, 10);
-    LblZelBaroRS485Gravitation = MakeLangLabel(g, "LblZelBaroRS485Gravitation", 10, 197, 230, 6508,
-                                               QString::fromUtf8("Acceleration of gravity  [m/s²]"));
+    QLabel* gravity = MakeLangLabel(g, "LblZelBaroRS485Gravitation", 10, 197, 230, 6508,
+                                    QString::fromUtf8("Acceleration of gravity  [m/s²]"));
     EditZelBaroRS485Gravitation = MakeLineEdit(g, "EditZelBaroRS485Gravitation", 250, 195, 70, 10);
     ButZelBaroRS485CalcGravitation =
         MakeControl<QPushButton>(g, "ButZelBaroRS485CalcGravitation", 330, 195, 25, 22);
@@ -211,9 +210,9 @@ TFrameZelBaroRS485::TFrameZelBaroRS485(QWidget* owner) : TFuncFrame(owner)
     InitBlockPage(this, g);
     FillListLines(CmbBoxZelBaroRS485Klemme, ZelPairKlemmeLines());
     FillListLines(CmbBoxZelBaroRS485BaroDimension, ZelBaroUnitLines());
-    SetEnabled({LblZelBaroRS485BaroDimension, CmbBoxZelBaroRS485BaroDimension, LblZelBaroRS485ModBusAdr,
-                SpinEditZelBaroRS485ModBusAdr, LblZelBaroRS485Wasserdichte, EditZelBaroRS485Wasserdichte,
-                LblZelBaroRS485Gravitation, EditZelBaroRS485Gravitation, ButZelBaroRS485CalcGravitation},
+    SetEnabled({unit, CmbBoxZelBaroRS485BaroDimension, address, SpinEditZelBaroRS485ModBusAdr, density,
+                EditZelBaroRS485Wasserdichte, gravity, EditZelBaroRS485Gravitation,
+                ButZelBaroRS485CalcGravitation},
                false);
     connect(CmbBoxZelBaroRS485MessMode, &QComboBox::activated, this,
             [this] { CmbBoxZelBaroRS485MessModeChange(CmbBoxZelBaroRS485MessMode); });
@@ -230,12 +229,14 @@ void TFrameZelBaroRS485::CmbBoxZelBaroRS485MessModeChange(QObject* sender)
     const bool unit = i == 0;
     const bool modbus = (i >= 2 && i <= 7) || (i >= 10 && i <= 21);
     const bool level = i == 4 || i == 7 || (i >= 16 && i <= 21);
-    SetEnabled({LblZelBaroRS485BaroDimension, CmbBoxZelBaroRS485BaroDimension}, unit);
+    auto label = [this](const char* name) { return FindControl<QLabel>(this, name); };
+    SetEnabled({label("LblZelBaroRS485BaroDimension"), CmbBoxZelBaroRS485BaroDimension}, unit);
     if (!unit)
         CmbBoxZelBaroRS485BaroDimension->setCurrentIndex(0);
-    SetEnabled({LblZelBaroRS485ModBusAdr, SpinEditZelBaroRS485ModBusAdr}, modbus);
-    SetEnabled({LblZelBaroRS485Wasserdichte, EditZelBaroRS485Wasserdichte, LblZelBaroRS485Gravitation,
-                EditZelBaroRS485Gravitation, ButZelBaroRS485CalcGravitation},
+    SetEnabled({label("LblZelBaroRS485ModBusAdr"), SpinEditZelBaroRS485ModBusAdr}, modbus);
+    SetEnabled({label("LblZelBaroRS485Wasserdichte"), EditZelBaroRS485Wasserdichte,
+                label("LblZelBaroRS485Gravitation"), EditZelBaroRS485Gravitation,
+                ButZelBaroRS485CalcGravitation},
                level);
     CmbBoxZelBaroRS485BaroDimensionChange(sender);
 }

@@ -47,13 +47,9 @@ public:
     QGroupBox* GrpBoxZelBaroRS485 = nullptr;
     QComboBox* CmbBoxZelBaroRS485Klemme = nullptr;
     QComboBox* CmbBoxZelBaroRS485MessMode = nullptr;
-    QLabel* LblZelBaroRS485BaroDimension = nullptr;
     QComboBox* CmbBoxZelBaroRS485BaroDimension = nullptr;
-    QLabel* LblZelBaroRS485ModBusAdr = nullptr;
     QSpinBox* SpinEditZelBaroRS485ModBusAdr = nullptr;
-    QLabel* LblZelBaroRS485Wasserdichte = nullptr;
     QLineEdit* EditZelBaroRS485Wasserdichte = nullptr;
-    QLabel* LblZelBaroRS485Gravitation = nullptr;
     QLineEdit* EditZelBaroRS485Gravitation = nullptr;
     QPushButton* ButZelBaroRS485CalcGravitation = nullptr;
 
