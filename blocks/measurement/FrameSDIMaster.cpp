@@ -29,7 +29,11 @@
 
 namespace {
 
+// The rows of the Korvo value list: top, pitch and the columns of number and terminal.
+constexpr int RowTop = 2;
 constexpr int RowPitch = 25;
+constexpr int NrX = 35;
+constexpr int VirtX = 120;
 constexpr double DefaultMax = 999999.0;
 constexpr double DefaultMin = -999999.0;
 
@@ -131,8 +135,8 @@ TFrameSDIMaster::TFrameSDIMaster(QWidget* owner) : TFuncFrame(owner)
     rowsHost_ = new QWidget;
     rowsHost_->resize(270, RowPitch + 5);
     scroll->setWidget(rowsHost_);
-    SpinEditValNo2X = MakeSpinEdit(rowsHost_, "SpinEditValNo2X", 35, 2, 1, 30);
-    CmbBoxVKlValNo2X = MakeListBox(rowsHost_, "CmbBoxVKlValNo2X", 120, 2, 70);
+    QSpinBox* firstNr = MakeSpinEdit(rowsHost_, "SpinEditValNo2X", NrX, RowTop, 1, 30);
+    CmbBoxVKlValNo2X = MakeListBox(rowsHost_, "CmbBoxVKlValNo2X", VirtX, RowTop, 70);
     TimerShowall = new QTimer(this);
     TimerShowall->setObjectName("TimerShowall");
     TimerShowall->setInterval(500);
@@ -150,7 +154,7 @@ TFrameSDIMaster::TFrameSDIMaster(QWidget* owner) : TFuncFrame(owner)
         height = 350;
         valueList->move(valueList->x(), 95);
         fixedRows->hide();
-        ValVKlArray = {TValueVKlemme{SpinEditValNo2X, CmbBoxVKlValNo2X}};
+        ValVKlArray = {TValueVKlemme{firstNr, CmbBoxVKlValNo2X}};
     } else {
         valueList->hide();
         // The bubbler section lies below the page's end; it is not shown.
@@ -195,23 +199,16 @@ int TFrameSDIMaster::RowVirtKlemme(const TValueVKlemme& row)
 void TFrameSDIMaster::AddValueRow(int valueNr, int virtKlemme)
 {
     const int i = ValVKlArray.size();
-    TValueVKlemme row;
-    row.SpinEditValueNr = new QSpinBox(rowsHost_);
-    row.SpinEditValueNr->setGeometry(SpinEditValNo2X->x(), SpinEditValNo2X->y() + RowPitch * i,
-                                     SpinEditValNo2X->width(), SpinEditValNo2X->height());
-    row.SpinEditValueNr->setRange(1, 30);
-    row.SpinEditValueNr->setValue(valueNr);
-    row.CombBoxVirtKlNr = new QComboBox(rowsHost_);
-    row.CombBoxVirtKlNr->setGeometry(CmbBoxVKlValNo2X->x(), CmbBoxVKlValNo2X->y() + RowPitch * i,
-                                     CmbBoxVKlValNo2X->width(), CmbBoxVKlValNo2X->height());
-    FillVirtualList(row.CombBoxVirtKlNr, true);
-    SelectListItem(row.CombBoxVirtKlNr, virtKlemme);
-    QSpinBox* spin = row.SpinEditValueNr;
-    QComboBox* list = row.CombBoxVirtKlNr;
+    // Added rows go below the first one, unnamed.
+    QSpinBox* spin = MakeSpinEdit(rowsHost_, "", NrX, RowTop + RowPitch * i, 1, 30);
+    spin->setValue(valueNr);
+    QComboBox* list = MakeListBox(rowsHost_, "", VirtX, RowTop + RowPitch * i, 70);
+    FillVirtualList(list, true);
+    SelectListItem(list, virtKlemme);
     connect(spin, &QSpinBox::valueChanged, this, [spin] { PageAnyParameterChange(spin); });
     connect(list, &QComboBox::activated, this, [this, list] { CmbBoxVKlValNo2XChange(list); });
-    ValVKlArray.append(row);
-    rowsHost_->resize(rowsHost_->width(), CmbBoxVKlValNo2X->y() + RowPitch * (i + 1) + 5);
+    ValVKlArray.append({spin, list});
+    rowsHost_->resize(rowsHost_->width(), RowTop + RowPitch * (i + 1) + 5);
     spin->show();
     list->show();
 }
@@ -300,7 +297,7 @@ void TFrameSDIMaster::CmbBoxVKlValNo2XChange(QObject* sender)
         ValVKlArray[i].SpinEditValueNr->setValue(kept[size_t(i)].first);
         ValVKlArray[i].CombBoxVirtKlNr->setCurrentIndex(kept[size_t(i)].second);
     }
-    rowsHost_->resize(rowsHost_->width(), CmbBoxVKlValNo2X->y() + RowPitch * int(ValVKlArray.size()) + 5);
+    rowsHost_->resize(rowsHost_->width(), RowTop + RowPitch * int(ValVKlArray.size()) + 5);
     ButPlus->setEnabled(true);
 }
 
@@ -352,7 +349,7 @@ void TSsSDIMasterFunc::ShowMore(TFuncFrame& page)
     SelectListItem(f->CmbBoxSsSDIMasterSlaveAdr,
                    character ? int(SDIAddressLines().indexOf(QByteArray(1, char(SlaveAdr)))) : -1);
     if (DeviceType28Flag) {
-        f->SpinEditValNo2X->setValue(ValueNr(2));
+        f->ValVKlArray[0].SpinEditValueNr->setValue(ValueNr(2));
         SelectListItem(f->CmbBoxVKlValNo2X, VirtKlemmeValueNr(2));
         f->EditSDIValueMax->setText(latin1(atLeastOneDecimal(SDIValueMax, 8)));
         f->EditSDIValueMin->setText(latin1(atLeastOneDecimal(SDIValueMin, 8)));

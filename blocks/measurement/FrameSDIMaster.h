@@ -41,7 +41,6 @@ public:
     QPushButton* ButPlus = nullptr;
     QLineEdit* EditSDIValueMax = nullptr;
     QLineEdit* EditSDIValueMin = nullptr;
-    QSpinBox* SpinEditValNo2X = nullptr;
     QComboBox* CmbBoxVKlValNo2X = nullptr;
     QTimer* TimerShowall = nullptr;
     TValueVKlemmeArray ValVKlArray;
