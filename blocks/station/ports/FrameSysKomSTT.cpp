@@ -65,6 +65,30 @@ QLineEdit* gprsEdit(QWidget* tab, const QByteArray& key, int y, int textId, cons
     return MakeLineEdit(tab, "EditSysKomSTTGPRS" + key, 220, y, 300, maxLength);
 }
 
+// The standard cycle and its five limit levels at the top of a tab ("Data"
+// or "GPRS"). The GPRS tab has the start offset beside the standard, the
+// data tab numbers its levels instead.
+QComboBox* cycleRows(QWidget* tab, const QByteArray& key, const QStringList& cycles, QComboBox* levels[5],
+                     QTimeEdit** offset = nullptr)
+{
+    const QByteArray name = "SysKomSTT" + key + "Cycle";
+    MakeLangLabel(tab, "Lbl" + name, 10, 8, 120, 5564, "Cycle Standard");
+    QComboBox* standard = MakeDropDown(tab, "CmbBox" + name, 140, 6, 70, cycles);
+    if (offset) {
+        MakeLangLabel(tab, "Lbl" + name + "Offset", 220, 8, 200, 6059, "Transmission start time offset");
+        *offset = MakeTimePicker(tab, "DTPicker" + name + "Offset", 430, 6);
+    }
+    MakeLangLabel(tab, "Lbl" + name + "Limit", 10, 33, 120, 6053, "Cycle Limit");
+    for (int i = 0; i < 5; ++i) {
+        if (!offset)
+            MakeLangLabel(tab, numbered("Lbl" + name + "LimitLvl", i + 1), 140 + 80 * i, 33, 10, 0,
+                          QString::number(i + 1));
+        levels[i] =
+            MakeDropDown(tab, numbered("CmbBox" + name + "LimitLvl", i + 1), 150 + 80 * i, 31, 68, cycles);
+    }
+    return standard;
+}
+
 // The edits of the locally kept FTP and SMTP settings, in the order of GprsLocalKeys.
 const char* const FtpLocalFields[] = {"UserName", "Password", "ServerName", "ServerPath", "Port"};
 const char* const SmtpLocalFields[] = {"UserName",   "Password",      "ServerName",     "DomainName",
@@ -101,15 +125,7 @@ void TFrameSysKom::buildSTTTabs()
     const QStringList cycles = SysKomTableCaptions(SysKomCycleTable);
 
     // General (SMS, X.31, line)
-    MakeLangLabel(g, "LblSysKomSTTDataCycle", 10, 8, 120, 5564, "Cycle Standard");
-    CmbBoxSysKomSTTDataCycle = MakeDropDown(g, "CmbBoxSysKomSTTDataCycle", 140, 6, 70, cycles);
-    MakeLangLabel(g, "LblSysKomSTTDataCycleLimit", 10, 33, 120, 6053, "Cycle Limit");
-    for (int i = 0; i < 5; ++i) {
-        MakeLangLabel(g, numbered("LblSysKomSTTDataCycleLimitLvl", i + 1), 140 + 80 * i, 33, 10, 0,
-                      QString::number(i + 1));
-        CmbBoxSysKomSTTDataCycleLimitLvl[i] = MakeDropDown(
-            g, numbered("CmbBoxSysKomSTTDataCycleLimitLvl", i + 1), 150 + 80 * i, 31, 68, cycles);
-    }
+    CmbBoxSysKomSTTDataCycle = cycleRows(g, "Data", cycles, CmbBoxSysKomSTTDataCycleLimitLvl);
     MakeLangLabel(g, "LblSysKomSTTDataRufNr", 10, 60, 120, 435, "Dial no.");
     EditSysKomSTTDataRufNr = MakeLineEdit(g, "EditSysKomSTTDataRufNr", 140, 58, 200, 40);
     MakeLangLabel(g, "LblSysKomSTTDataProtTyp", 10, 85, 120, 6723, "Data format");
@@ -189,14 +205,8 @@ void TFrameSysKom::buildSTTTabs()
         MakeSpinBox(bu, "SpinEditSysKomSTTDataWahlpauseBU", 300, 33, 1, 999, 5);
 
     // GPRS General
-    MakeLangLabel(gg, "LblSysKomSTTGPRSCycle", 10, 8, 120, 5564, "Cycle Standard");
-    CmbBoxSysKomSTTGPRSCycle = MakeDropDown(gg, "CmbBoxSysKomSTTGPRSCycle", 140, 6, 70, cycles);
-    MakeLangLabel(gg, "LblSysKomSTTGPRSCycleOffset", 220, 8, 200, 6059, "Transmission start time offset");
-    DTPickerSysKomSTTGPRSCycleOffset = MakeTimePicker(gg, "DTPickerSysKomSTTGPRSCycleOffset", 430, 6);
-    MakeLangLabel(gg, "LblSysKomSTTGPRSCycleLimit", 10, 33, 120, 6053, "Cycle Limit");
-    for (int i = 0; i < 5; ++i)
-        CmbBoxSysKomSTTGPRSCycleLimitLvl[i] = MakeDropDown(
-            gg, numbered("CmbBoxSysKomSTTGPRSCycleLimitLvl", i + 1), 150 + 80 * i, 31, 68, cycles);
+    CmbBoxSysKomSTTGPRSCycle =
+        cycleRows(gg, "GPRS", cycles, CmbBoxSysKomSTTGPRSCycleLimitLvl, &DTPickerSysKomSTTGPRSCycleOffset);
     MakeLangLabel(gg, "LblSysKomSTTGPRSChanToSend", 10, 60, 200, 6062, "Channel(s) transmitted");
     ChkLstBoxSysKomSTTGPRSChanToSend =
         MakeControl<QListWidget>(gg, "ChkLstBoxSysKomSTTGPRSChanToSend", 10, 78, 150, 150);
@@ -212,8 +222,8 @@ void TFrameSysKom::buildSTTTabs()
                      "Redundant (overlapping) data transmission");
 
     // General 2
-    ButSysKomSTTGPRSCustom =
-        MakeLangButton(gg2, "ButSysKomSTTGPRSCustom", 10, 8, 250, 6724, "Load custom-built code file");
+    connect(MakeLangButton(gg2, "ButSysKomSTTGPRSCustom", 10, 8, 250, 6724, "Load custom-built code file"),
+            &QPushButton::clicked, this, [this] { ButSysKomSTTGPRSCustomClick(); });
     MemoSysKomSTTGPRSCustom = memo(gg2, "MemoSysKomSTTGPRSCustom", 10, 38, 540, 220);
 
     // Operator; the DNS servers are never shown: the block keeps them.
@@ -327,7 +337,6 @@ void TFrameSysKom::connectTransmissionHandlers()
     });
     connect(EditSysKomSTTGPRSHTTPTsyScriptURL, &QLineEdit::textChanged, this,
             [this](const QString& url) { LblSysKomSTTGPRSHTTPTSyHint->setVisible(!url.isEmpty()); });
-    connect(ButSysKomSTTGPRSCustom, &QPushButton::clicked, this, [this] { ButSysKomSTTGPRSCustomClick(); });
     // "All channels" checks every channel of the list beside it.
     for (QPushButton* all : findChildren<QPushButton*>(QRegularExpression("ChanToSendAll$")))
         connect(all, &QPushButton::clicked, this, [this, all] {
@@ -591,6 +600,15 @@ void TFrameSysKom::ButSysKomSTTGPRSCustomClick()
 
 // ---- cycle and channel lists ----
 
+QByteArrayList TFrameSysKom::channelNumbers()
+{
+    QByteArrayList numbers;
+    for (TTreeNode* n = FuncTreeItems ? FuncTreeItems->GetFirstNode() : nullptr; n; n = n->GetNext())
+        if (TFuncObj* f = n->Data(); f && f->TypNr == TypChannel)
+            numbers << TrimBytes(TBlockParams(f).Str(2));
+    return numbers;
+}
+
 void TFrameSysKom::SysKomFillChannelList(QListWidget* list, const QByteArray& chanToSend)
 {
     QByteArrayList ids;
@@ -598,13 +616,7 @@ void TFrameSysKom::SysKomFillChannelList(QListWidget* list, const QByteArray& ch
         ids << chanToSend.mid(i, 4);
     const QSignalBlocker block(list);
     list->clear();
-    if (!FuncTreeItems)
-        return;
-    for (TTreeNode* n = FuncTreeItems->GetFirstNode(); n; n = n->GetNext()) {
-        TFuncObj* f = n->Data();
-        if (!f || f->TypNr != TypChannel)
-            continue;
-        const QByteArray nr = TrimBytes(TBlockParams(f).Str(2));
+    for (const QByteArray& nr : channelNumbers()) {
         auto* item = new QListWidgetItem(FromAnsi(nr), list);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(ids.contains(nr) ? Qt::Checked : Qt::Unchecked);
