@@ -32,6 +32,8 @@
 #include <QTimeEdit>
 #include <algorithm>
 #include <span>
+#include <tuple>
+#include <utility>
 
 using namespace syskompage;
 
@@ -63,6 +65,20 @@ QLineEdit* gprsEdit(QWidget* tab, const QByteArray& key, int y, int textId, cons
     if (label)
         *label = l;
     return MakeLineEdit(tab, "EditSysKomSTTGPRS" + key, 220, y, 300, maxLength);
+}
+
+// "No. of diallings / Pause [s]" and its two spin boxes; the general tab has
+// a slash between them.
+std::pair<QSpinBox*, QSpinBox*> dialRow(QWidget* tab, const QByteArray& prefix, int x, int y,
+                                        const QByteArray& suffix = {}, bool slash = false)
+{
+    MakeLangLabel(tab, "Lbl" + prefix + "WahlVersPause" + suffix, x, y + 2, 200, 6065,
+                  "No. of diallings  /  Pause [s]");
+    QSpinBox* tries = MakeSpinBox(tab, "SpinEdit" + prefix + "Wahlversuche" + suffix, x + 210, y, 1, 99, 3);
+    if (slash)
+        MakeLangLabel(tab, "Lbl" + prefix + "WahlSlash" + suffix, x + 285, y + 2, 10, 0, "/");
+    const int pauseX = x + (slash ? 300 : 290);
+    return {tries, MakeSpinBox(tab, "SpinEdit" + prefix + "Wahlpause" + suffix, pauseX, y, 1, 999, 5)};
 }
 
 // The standard cycle and its five limit levels at the top of a tab ("Data"
@@ -130,10 +146,7 @@ void TFrameSysKom::buildSTTTabs()
     EditSysKomSTTDataRufNr = MakeLineEdit(g, "EditSysKomSTTDataRufNr", 140, 58, 200, 40);
     MakeLangLabel(g, "LblSysKomSTTDataProtTyp", 10, 85, 120, 6723, "Data format");
     CmbBoxSysKomSTTDataProtTyp = MakeDropDown(g, "CmbBoxSysKomSTTDataProtTyp", 140, 83, 200, {});
-    MakeLangLabel(g, "LblSysKomSTTDataWahlVersPause", 10, 110, 200, 6065, "No. of diallings  /  Pause [s]");
-    MakeSpinBox(g, "SpinEditSysKomSTTDataWahlversuche", 220, 108, 1, 99, 3);
-    MakeLangLabel(g, "LblSysKomSTTDataWahlSlash", 295, 110, 10, 0, "/");
-    MakeSpinBox(g, "SpinEditSysKomSTTDataWahlpause", 310, 108, 1, 999, 5);
+    dialRow(g, "SysKomSTTData", 10, 108, {}, true);
     MakeLangLabel(g, "LblSysKomSTTDataMaxFolgeSMS", 10, 110, 365, 6061,
                   "Maximum number of additional SMS per transmission");
     MakeSpinBox(g, "SpinEditSysKomSTTDataMaxFolgeSMS", 379, 108, 0, 9, 0);
@@ -169,11 +182,8 @@ void TFrameSysKom::buildSTTTabs()
     MakeLangLabel(xp, "LblSysKomSTTX31AddSendezeit", 0, 35, 200, 6059, "Transmission start time offset");
     DateTimePickerSysKomSTTX31AddSendezeit =
         MakeTimePicker(xp, "DateTimePickerSysKomSTTX31AddSendezeit", 210, 33);
-    MakeLangLabel(xp, "LblSysKomSTTX31AddWahlVersPause", 0, 60, 200, 6065, "No. of diallings  /  Pause [s]");
-    SpinEditSysKomSTTX31AddWahlversuche =
-        MakeSpinBox(xp, "SpinEditSysKomSTTX31AddWahlversuche", 210, 58, 1, 99, 3);
-    SpinEditSysKomSTTX31AddWahlpause =
-        MakeSpinBox(xp, "SpinEditSysKomSTTX31AddWahlpause", 290, 58, 1, 999, 5);
+    std::tie(SpinEditSysKomSTTX31AddWahlversuche, SpinEditSysKomSTTX31AddWahlpause) =
+        dialRow(xp, "SysKomSTTX31Add", 0, 58);
     MakeLangLabel(xp, "LblSysKomSTTX31AddChanToSend", 0, 85, 200, 6062, "Channel(s) transmitted");
     ChkListBoxSysKomSTTX31AddChanToSend =
         MakeControl<QListWidget>(xp, "ChkListBoxSysKomSTTX31AddChanToSend", 210, 83, 150, 100);
@@ -198,11 +208,8 @@ void TFrameSysKom::buildSTTTabs()
     // In Backup Mode; its X-Modem box is never shown.
     MakeLangLabel(bu, "LblSysKomSTTDataRufNrBU", 10, 10, 200, 435, "Dial no.");
     EditSysKomSTTDataRufNrBU = MakeLineEdit(bu, "EditSysKomSTTDataRufNrBU", 220, 8, 200, 40);
-    MakeLangLabel(bu, "LblSysKomSTTDataWahlVersPauseBU", 10, 35, 200, 6065, "No. of diallings  /  Pause [s]");
-    SpinEditSysKomSTTDataWahlversucheBU =
-        MakeSpinBox(bu, "SpinEditSysKomSTTDataWahlversucheBU", 220, 33, 1, 99, 3);
-    SpinEditSysKomSTTDataWahlpauseBU =
-        MakeSpinBox(bu, "SpinEditSysKomSTTDataWahlpauseBU", 300, 33, 1, 999, 5);
+    std::tie(SpinEditSysKomSTTDataWahlversucheBU, SpinEditSysKomSTTDataWahlpauseBU) =
+        dialRow(bu, "SysKomSTTData", 10, 33, "BU");
 
     // GPRS General
     CmbBoxSysKomSTTGPRSCycle =
