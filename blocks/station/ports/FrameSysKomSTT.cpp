@@ -58,13 +58,15 @@ QPlainTextEdit* memo(QWidget* parent, const char* name, int x, int y, int w, int
 
 // A caption at the tab's left and the GPRS edit beside it, named by the
 // field's key ("FTPUserName": "LblSysKomSTTGPRSFTPUserName", "EditSysKomSTTGPRSFTPUserName").
+// Passwords are not shown while typed.
 QLineEdit* gprsEdit(QWidget* tab, const QByteArray& key, int y, int textId, const char* caption,
-                    int maxLength, QLabel** label = nullptr)
+                    int maxLength)
 {
-    QLabel* l = MakeLangLabel(tab, "LblSysKomSTTGPRS" + key, 10, y + 2, 200, textId, caption);
-    if (label)
-        *label = l;
-    return MakeLineEdit(tab, "EditSysKomSTTGPRS" + key, 220, y, 300, maxLength);
+    MakeLangLabel(tab, "LblSysKomSTTGPRS" + key, 10, y + 2, 200, textId, caption);
+    QLineEdit* e = MakeLineEdit(tab, "EditSysKomSTTGPRS" + key, 220, y, 300, maxLength);
+    if (key.endsWith("Password"))
+        e->setEchoMode(QLineEdit::Password);
+    return e;
 }
 
 // "No. of diallings / Pause [s]" and its two spin boxes; the general tab has
@@ -239,7 +241,7 @@ void TFrameSysKom::buildSTTTabs()
     CmbBoxSysKomSTTGPRSProvName->setEditable(true);
     gprsEdit(op, "ProvAccessPointName", 35, 6727, "Access Point Name (APN)", 40);
     gprsEdit(op, "ProvUserName", 60, 6728, "User name", 40);
-    gprsEdit(op, "ProvPassword", 85, 5712, "Password", 40)->setEchoMode(QLineEdit::Password);
+    gprsEdit(op, "ProvPassword", 85, 5712, "Password", 40);
 
     // FTP and FTP 2: the same fields for each server.
     for (QWidget* t : {ftp, ftp2}) {
@@ -248,7 +250,7 @@ void TFrameSysKom::buildSTTTabs()
             return QByteArray(kind) + "SysKomSTTGPRS" + key + field;
         };
         gprsEdit(t, key + "UserName", 8, 6728, "User name", 40);
-        gprsEdit(t, key + "Password", 33, 5712, "Password", 40)->setEchoMode(QLineEdit::Password);
+        gprsEdit(t, key + "Password", 33, 5712, "Password", 40);
         gprsEdit(t, key + "ServerName", 58, 6731, "Server name", 100);
         gprsEdit(t, key + "ServerPath", 83, 6732, "Server path", 100);
         QLineEdit* port = gprsEdit(t, key + "Port", 108, 5053, "Port", 5);
@@ -267,11 +269,9 @@ void TFrameSysKom::buildSTTTabs()
 
     // SMTP
     gprsEdit(smtp, "SMTPUserName", 8, 6728, "User name", 40);
-    gprsEdit(smtp, "SMTPPassword", 33, 5712, "Password", 40)->setEchoMode(QLineEdit::Password);
+    gprsEdit(smtp, "SMTPPassword", 33, 5712, "Password", 40);
     gprsEdit(smtp, "SMTPServerName", 58, 6731, "Server name", 40);
-    QLabel* domain = nullptr;
-    gprsEdit(smtp, "SMTPDomainName", 83, 0, "Domain name", 40, &domain);
-    domain->setToolTip("POP3 only Motorola G24");
+    gprsEdit(smtp, "SMTPDomainName", 83, 0, "Domain name", 40);
     gprsEdit(smtp, "SMTPSenderName", 108, 6736, "Sender name", 40);
     gprsEdit(smtp, "SMTPSenderAddress", 133, 6737, "Sender address", 40);
     gprsEdit(smtp, "SMTPReceiverAddress", 158, 6738, "Receiver address", 40);
@@ -290,7 +290,6 @@ void TFrameSysKom::buildSTTTabs()
         http, "ChkBoxSysKomSTTGPRSHTTPBasicAuthentication", 10, 85, 300, 6824, "Basic Authentication");
     EditSysKomSTTGPRSHTTPUsername = gprsEdit(http, "HTTPUsername", 110, 6728, "User name", 20);
     EditSysKomSTTGPRSHTTPPassword = gprsEdit(http, "HTTPPassword", 135, 5712, "Password", 20);
-    EditSysKomSTTGPRSHTTPPassword->setEchoMode(QLineEdit::Password);
 
     // TCP Socket
     EditSysKomSTTGPRSTCPSocketIPAdr = gprsEdit(tcp, "TCPSocketIPAdr", 8, 6741, "IP address", 250);
@@ -320,8 +319,9 @@ void TFrameSysKom::connectTransmissionHandlers()
     CmbBoxSysKomSTTGPRSFTP2RedundantSrv->setItemText(1, LangText(6749));
     PageControlSysKomSTT->setTabText(STTProtCRC, binary + " CRC");
     PageControlSysKomSTT->setTabText(STTGPRSGeneral2, LangText(362) + " 2");
-    findChild<QLabel*>("LblSysKomSTTGPRSSMTPDomainName")
-        ->setText(LangText(6735) + " / POP3 " + LangText(6731));
+    auto* domain = findChild<QLabel*>("LblSysKomSTTGPRSSMTPDomainName");
+    domain->setText(LangText(6735) + " / POP3 " + LangText(6731));
+    domain->setToolTip("POP3 only Motorola G24");
     LblSysKomSTTGPRSHTTPTSyHint->setText(LangText(845) + " (" + LangText(131) + ")!  " + LangText(6612));
     setSTTTabShown(STTBackup, false);
     PageControlSysKomSTT->setCurrentIndex(STTGeneral);
