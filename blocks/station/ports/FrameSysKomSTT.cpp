@@ -335,13 +335,12 @@ void TFrameSysKom::connectTransmissionHandlers()
     onClick(ChkBoxSysKomSTTGPRSFTP2RedundantSrv, &TFrameSysKom::ChkBoxSysKomSTTGPRSFTP2RedundantSrvClick);
     onClick(ChkBoxSysKomSTTGPRSHTTPBasicAuthentication,
             &TFrameSysKom::ChkBoxSysKomSTTGPRSHTTPBasicAuthenticationClick);
-    connect(EditSysKomSTTDataRufNr, &QLineEdit::textChanged, this, [this] {
-        EditSysKomSTTDataRufNrChange(EditSysKomSTTDataRufNr->hasFocus() ? EditSysKomSTTDataRufNr : nullptr);
-    });
-    connect(EditSysKomSTTDataRufNrBU, &QLineEdit::textChanged, this, [this] {
-        EditSysKomSTTDataRufNrBUChange(EditSysKomSTTDataRufNrBU->hasFocus() ? EditSysKomSTTDataRufNrBU
-                                                                            : nullptr);
-    });
+    // Typing reports the change, a fill by the block does not.
+    for (auto [edit, rule] :
+         {std::pair(EditSysKomSTTDataRufNr, &TFrameSysKom::EditSysKomSTTDataRufNrChange),
+          std::pair(EditSysKomSTTDataRufNrBU, &TFrameSysKom::EditSysKomSTTDataRufNrBUChange)})
+        connect(edit, &QLineEdit::textChanged, this,
+                [this, edit, rule] { (this->*rule)(edit->hasFocus() ? edit : nullptr); });
     connect(EditSysKomSTTGPRSHTTPTsyScriptURL, &QLineEdit::textChanged, this,
             [this](const QString& url) { LblSysKomSTTGPRSHTTPTSyHint->setVisible(!url.isEmpty()); });
     // "All channels" checks every channel of the list beside it.
@@ -361,14 +360,12 @@ void TFrameSysKom::connectTransmissionHandlers()
     connect(ListBoxSysKomSTTX31AddRufNr, &QListWidget::itemClicked, this,
             [this] { SysKomRefreshX31List(ListBoxSysKomSTTX31AddRufNr->currentRow()); });
     ListBoxSysKomSTTX31AddRufNr->installEventFilter(this);
-    connect(CmbBoxSysKomSTTX31AddCycle, &QComboBox::activated, this,
-            [this] { StoreListBoxSysKomSTTX31AddRufNr(); });
-    connect(DateTimePickerSysKomSTTX31AddSendezeit, &QTimeEdit::timeChanged, this,
-            [this] { StoreListBoxSysKomSTTX31AddRufNr(); });
+    const auto store = [this] { StoreListBoxSysKomSTTX31AddRufNr(); };
+    connect(CmbBoxSysKomSTTX31AddCycle, &QComboBox::activated, this, store);
+    connect(DateTimePickerSysKomSTTX31AddSendezeit, &QTimeEdit::timeChanged, this, store);
     for (QSpinBox* s : {SpinEditSysKomSTTX31AddWahlversuche, SpinEditSysKomSTTX31AddWahlpause})
-        connect(s, &QSpinBox::valueChanged, this, [this] { StoreListBoxSysKomSTTX31AddRufNr(); });
-    connect(ChkListBoxSysKomSTTX31AddChanToSend, &QListWidget::itemChanged, this,
-            [this] { StoreListBoxSysKomSTTX31AddRufNr(); });
+        connect(s, &QSpinBox::valueChanged, this, store);
+    connect(ChkListBoxSysKomSTTX31AddChanToSend, &QListWidget::itemChanged, this, store);
 
     // Operator presets and the local FTP / SMTP settings.
     auto edit = [this](const QByteArray& key) { return findChild<QLineEdit*>("EditSysKomSTTGPRS" + key); };
