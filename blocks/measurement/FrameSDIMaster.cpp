@@ -29,7 +29,11 @@
 
 namespace {
 
+// The rows of the Korvo value list: top, pitch and the columns of number and terminal.
+constexpr int RowTop = 2;
 constexpr int RowPitch = 25;
+constexpr int NrX = 35;
+constexpr int VirtX = 120;
 constexpr double DefaultMax = 999999.0;
 constexpr double DefaultMin = -999999.0;
 
@@ -71,14 +75,15 @@ TFrameSDIMaster::TFrameSDIMaster(QWidget* owner) : TFuncFrame(owner)
     setObjectName("FrameSDIMaster");
     GrpBoxSsSDIMaster = MakeControl<QGroupBox>(this, "GrpBoxSsSDIMaster", 0, 0, 600, 225);
     QGroupBox* g = GrpBoxSsSDIMaster;
-    LblSDIMasterKlemme = MakeLangLabel(g, "LblSDIMasterKlemme", 10, 22, 140, 5739, "Terminal block");
-    CmbBoxSsSDIMasterKlemme = MakeListBox(g, "CmbBoxSsSDIMasterKlemme", 160, 20, 50);
+    constexpr TRowColumns rows{10, 140, 160};
+    CmbBoxSsSDIMasterKlemme = MakeLabelledList(g, "LblSDIMasterKlemme", "CmbBoxSsSDIMasterKlemme", 20, 5739,
+                                               "Terminal block", 50, {}, rows);
     LblSDIMasterKlemmeText = MakeLangLabel(g, "LblSDIMasterKlemmeText", 160, 22, 80, 0, "");
     LblSDIMasterKlemmeText->hide();
-    MakeLangLabel(g, "LblSDIMasterSlaveAdr", 10, 47, 140, 5780, "Sensor address");
-    CmbBoxSsSDIMasterSlaveAdr = MakeListBox(g, "CmbBoxSsSDIMasterSlaveAdr", 160, 45, 50);
-    MakeLangLabel(g, "LblSDIMasterMessMode", 10, 72, 140, 5781, "Measurement mode");
-    CmbBoxSsSDIMasterMessMode = MakeListBox(g, "CmbBoxSsSDIMasterMessMode", 160, 70, 80);
+    CmbBoxSsSDIMasterSlaveAdr = MakeLabelledList(g, "LblSDIMasterSlaveAdr", "CmbBoxSsSDIMasterSlaveAdr", 45,
+                                                 5780, "Sensor address", 50, SDIAddressLines(), rows);
+    CmbBoxSsSDIMasterMessMode = MakeLabelledList(g, "LblSDIMasterMessMode", "CmbBoxSsSDIMasterMessMode", 70,
+                                                 5781, "Measurement mode", 80, {}, rows);
     MakeLangLabel(g, "LblSDIMasterValNo1", 260, 22, 90, 5782, "Value no.");
     MakeSpinEdit(g, "SpinEditSsSDIMasterValNo1", 360, 20, 1, 20);
     ChkBoxConcurrentMode = MakeLangCheckBox(g, "ChkBoxConcurrentMode", 260, 47, 150, 7329, "Concurrent Mode");
@@ -120,19 +125,18 @@ TFrameSDIMaster::TFrameSDIMaster(QWidget* owner) : TFuncFrame(owner)
     MakeLangLabel(valueList, "LblValueNoX", 40, 2, 80, 5782, "Value no.");
     MakeLangLabel(valueList, "LblVirtKlemmeX", 125, 2, 160, 5794, "Virtual Terminal ID");
     auto* below = MakeControl<QFrame>(valueList, "PanelKX2", 0, 25, 590, 225);
-    auto* range = MakeControl<QFrame>(below, "PanelSDIMaxMinValue", 300, 0, 285, 80);
-    LblSDIValueMaxMin =
-        MakeLangLabel(range, "LblSDIValueMaxMin", 5, 0, 270, 7328, "Allowed SDI values range");
-    LblSDIValueMax = MakeLangLabel(range, "LblSDIValueMax", 5, 25, 120, 843, "Upper limit");
-    EditSDIValueMax = MakeLineEdit(range, "EditSDIValueMax", 130, 25, 100, 10);
-    LblSDIValueMin = MakeLangLabel(range, "LblSDIValueMin", 5, 50, 120, 842, "Lower limit");
-    EditSDIValueMin = MakeLineEdit(range, "EditSDIValueMin", 130, 50, 100, 10);
+    rangePanel_ = MakeControl<QFrame>(below, "PanelSDIMaxMinValue", 300, 0, 285, 80);
+    MakeLangLabel(rangePanel_, "LblSDIValueMaxMin", 5, 0, 270, 7328, "Allowed SDI values range");
+    MakeLangLabel(rangePanel_, "LblSDIValueMax", 5, 25, 120, 843, "Upper limit");
+    EditSDIValueMax = MakeLineEdit(rangePanel_, "EditSDIValueMax", 130, 25, 100, 10);
+    MakeLangLabel(rangePanel_, "LblSDIValueMin", 5, 50, 120, 842, "Lower limit");
+    EditSDIValueMin = MakeLineEdit(rangePanel_, "EditSDIValueMin", 130, 50, 100, 10);
     auto* scroll = MakeControl<QScrollArea>(below, "ScrollBoxValuesVKls", 0, 0, 290, 220);
     rowsHost_ = new QWidget;
     rowsHost_->resize(270, RowPitch + 5);
     scroll->setWidget(rowsHost_);
-    SpinEditValNo2X = MakeSpinEdit(rowsHost_, "SpinEditValNo2X", 35, 2, 1, 30);
-    CmbBoxVKlValNo2X = MakeListBox(rowsHost_, "CmbBoxVKlValNo2X", 120, 2, 70);
+    QSpinBox* firstNr = MakeSpinEdit(rowsHost_, "SpinEditValNo2X", NrX, RowTop, 1, 30);
+    CmbBoxVKlValNo2X = MakeListBox(rowsHost_, "CmbBoxVKlValNo2X", VirtX, RowTop, 70);
     TimerShowall = new QTimer(this);
     TimerShowall->setObjectName("TimerShowall");
     TimerShowall->setInterval(500);
@@ -140,7 +144,6 @@ TFrameSDIMaster::TFrameSDIMaster(QWidget* owner) : TFuncFrame(owner)
     InitBlockPage(this, GrpBoxSsSDIMaster);
     ChkBoxSsMomWert->setText(ChkBoxSsMomWert->text() + " (" + LangText(132) + ")");
     FillSerialTerminalList(CmbBoxSsSDIMasterKlemme);
-    FillListLines(CmbBoxSsSDIMasterSlaveAdr, SDIAddressLines());
     FillVirtualList(CmbBoxVKlValNo2X, true);
 
     int height = 225;
@@ -151,7 +154,7 @@ TFrameSDIMaster::TFrameSDIMaster(QWidget* owner) : TFuncFrame(owner)
         height = 350;
         valueList->move(valueList->x(), 95);
         fixedRows->hide();
-        ValVKlArray = {TValueVKlemme{SpinEditValNo2X, CmbBoxVKlValNo2X}};
+        ValVKlArray = {TValueVKlemme{firstNr, CmbBoxVKlValNo2X}};
     } else {
         valueList->hide();
         // The bubbler section lies below the page's end; it is not shown.
@@ -196,23 +199,16 @@ int TFrameSDIMaster::RowVirtKlemme(const TValueVKlemme& row)
 void TFrameSDIMaster::AddValueRow(int valueNr, int virtKlemme)
 {
     const int i = ValVKlArray.size();
-    TValueVKlemme row;
-    row.SpinEditValueNr = new QSpinBox(rowsHost_);
-    row.SpinEditValueNr->setGeometry(SpinEditValNo2X->x(), SpinEditValNo2X->y() + RowPitch * i,
-                                     SpinEditValNo2X->width(), SpinEditValNo2X->height());
-    row.SpinEditValueNr->setRange(1, 30);
-    row.SpinEditValueNr->setValue(valueNr);
-    row.CombBoxVirtKlNr = new QComboBox(rowsHost_);
-    row.CombBoxVirtKlNr->setGeometry(CmbBoxVKlValNo2X->x(), CmbBoxVKlValNo2X->y() + RowPitch * i,
-                                     CmbBoxVKlValNo2X->width(), CmbBoxVKlValNo2X->height());
-    FillVirtualList(row.CombBoxVirtKlNr, true);
-    SelectListItem(row.CombBoxVirtKlNr, virtKlemme);
-    QSpinBox* spin = row.SpinEditValueNr;
-    QComboBox* list = row.CombBoxVirtKlNr;
+    // Added rows go below the first one, unnamed.
+    QSpinBox* spin = MakeSpinEdit(rowsHost_, "", NrX, RowTop + RowPitch * i, 1, 30);
+    spin->setValue(valueNr);
+    QComboBox* list = MakeListBox(rowsHost_, "", VirtX, RowTop + RowPitch * i, 70);
+    FillVirtualList(list, true);
+    SelectListItem(list, virtKlemme);
     connect(spin, &QSpinBox::valueChanged, this, [spin] { PageAnyParameterChange(spin); });
     connect(list, &QComboBox::activated, this, [this, list] { CmbBoxVKlValNo2XChange(list); });
-    ValVKlArray.append(row);
-    rowsHost_->resize(rowsHost_->width(), CmbBoxVKlValNo2X->y() + RowPitch * (i + 1) + 5);
+    ValVKlArray.append({spin, list});
+    rowsHost_->resize(rowsHost_->width(), RowTop + RowPitch * (i + 1) + 5);
     spin->show();
     list->show();
 }
@@ -301,13 +297,14 @@ void TFrameSDIMaster::CmbBoxVKlValNo2XChange(QObject* sender)
         ValVKlArray[i].SpinEditValueNr->setValue(kept[size_t(i)].first);
         ValVKlArray[i].CombBoxVirtKlNr->setCurrentIndex(kept[size_t(i)].second);
     }
-    rowsHost_->resize(rowsHost_->width(), CmbBoxVKlValNo2X->y() + RowPitch * int(ValVKlArray.size()) + 5);
+    rowsHost_->resize(rowsHost_->width(), RowTop + RowPitch * int(ValVKlArray.size()) + 5);
     ButPlus->setEnabled(true);
 }
 
 void TFrameSDIMaster::ShowRangeControls(bool show)
 {
-    SetShown({LblSDIValueMaxMin, LblSDIValueMax, EditSDIValueMax, LblSDIValueMin, EditSDIValueMin}, show);
+    for (QWidget* w : rangePanel_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        w->setVisible(show);
 }
 
 void TFrameSDIMaster::ButSDIMasterServiceModeChangeClick()
@@ -339,7 +336,6 @@ void TSsSDIMasterFunc::ShowMore(TFuncFrame& page)
     auto* f = static_cast<TFrameSDIMaster*>(&page);
     if (DeviceType27Flag || DeviceType28Flag) {
         f->CmbBoxSsSDIMasterKlemme->hide();
-        f->LblSDIMasterKlemme->show();
         f->CmbBoxSsSDIMasterKlemme->setCurrentIndex(0);
         f->LblSDIMasterKlemmeText->setText(latin1(SDIMasterKlemmeText(ModeZAVSDI)));
         f->LblSDIMasterKlemmeText->move(f->CmbBoxSsSDIMasterKlemme->x(), f->LblSDIMasterKlemmeText->y());
@@ -353,7 +349,7 @@ void TSsSDIMasterFunc::ShowMore(TFuncFrame& page)
     SelectListItem(f->CmbBoxSsSDIMasterSlaveAdr,
                    character ? int(SDIAddressLines().indexOf(QByteArray(1, char(SlaveAdr)))) : -1);
     if (DeviceType28Flag) {
-        f->SpinEditValNo2X->setValue(ValueNr(2));
+        f->ValVKlArray[0].SpinEditValueNr->setValue(ValueNr(2));
         SelectListItem(f->CmbBoxVKlValNo2X, VirtKlemmeValueNr(2));
         f->EditSDIValueMax->setText(latin1(atLeastOneDecimal(SDIValueMax, 8)));
         f->EditSDIValueMin->setText(latin1(atLeastOneDecimal(SDIValueMin, 8)));

@@ -24,7 +24,6 @@ public:
     explicit TFrameSDIMaster(QWidget* owner = nullptr);
 
     QGroupBox* GrpBoxSsSDIMaster = nullptr;
-    QLabel* LblSDIMasterKlemme = nullptr;
     QComboBox* CmbBoxSsSDIMasterKlemme = nullptr;
     QLabel* LblSDIMasterKlemmeText = nullptr;
     QComboBox* CmbBoxSsSDIMasterSlaveAdr = nullptr;
@@ -40,12 +39,8 @@ public:
     QLabel* LblSDIMasterVEKPurge = nullptr;
 
     QPushButton* ButPlus = nullptr;
-    QLabel* LblSDIValueMaxMin = nullptr;
-    QLabel* LblSDIValueMax = nullptr;
     QLineEdit* EditSDIValueMax = nullptr;
-    QLabel* LblSDIValueMin = nullptr;
     QLineEdit* EditSDIValueMin = nullptr;
-    QSpinBox* SpinEditValNo2X = nullptr;
     QComboBox* CmbBoxVKlValNo2X = nullptr;
     QTimer* TimerShowall = nullptr;
     TValueVKlemmeArray ValVKlArray;
@@ -68,5 +63,6 @@ public:
 
 private:
     QWidget* rowsHost_ = nullptr;
+    QWidget* rangePanel_ = nullptr;
     void makeUnique(int rowIndex);
 };

@@ -58,8 +58,8 @@ TFrameSsModbus::TFrameSsModbus(QWidget* owner) : TFuncFrame(owner)
     auto* b = MakeControl<QGroupBox>(this, "GrpBoxSsModbus", 0, 0, 600, 300);
     MakeLangLabel(b, "LblModbusKlemme", 10, 22, 150, 5739, "Terminal block");
     MakeLangLabel(b, "LblModbusKlemmeText", 170, 22, 200, 0, "C 1-2  (RS485, hdx)");
-    QLabel* preset = MakeLangLabel(b, "LblModbusPreset", 10, 47, 150, 5717, "Preset for");
-    CmbBoxModbusPresetSensor = MakeListBox(b, "CmbBoxModbusPresetSensor", 170, 45, 200);
+    CmbBoxModbusPresetSensor =
+        MakeLabelledList(b, "LblModbusPreset", "CmbBoxModbusPresetSensor", 45, 5717, "Preset for", 200);
     CmbBoxModbusPresetValue = MakeListBox(b, "CmbBoxModbusPresetValue", 380, 45, 200);
     CmbBoxModbusBaudrate = MakeLabelledList(b, "LblModbusBaudrate", "CmbBoxModbusBaudrate", 70, 444,
                                             "Baudrate", 80, ModbusBaudLines(false));
@@ -77,19 +77,16 @@ TFrameSsModbus::TFrameSsModbus(QWidget* owner) : TFuncFrame(owner)
     // 65535 is the largest address the stored 16-bit parameter holds.
     SpinEditValueAdr = MakeSpinEdit(b, "SpinEditValueAdr", 170, 220, 0, 65535);
     SpinEditValueAdr->resize(80, SpinEditValueAdr->height());
-    LblValueFormat = MakeLangLabel(b, "LblValueFormat", 10, 247, 150, 7331, "Value format");
-    CmbBoxValueFormat = MakeListBox(b, "CmbBoxValueFormat", 170, 245, 170);
-    LblValueBit = MakeLangLabel(b, "LblValueBit", 345, 247, 10, 0, ".");
+    CmbBoxValueFormat = MakeLabelledList(b, "LblValueFormat", "CmbBoxValueFormat", 245, 7331, "Value format",
+                                         170, ModbusValueFormatLines());
+    MakeLangLabel(b, "LblValueBit", 345, 247, 10, 0, ".");
     SpinEditValueBit = MakeSpinEdit(b, "SpinEditValueBit", 355, 245, 0, 15);
-    LblValueByteOrder = MakeLangLabel(b, "LblValueByteOrder", 10, 272, 150, 7332, "Byte order");
-    CmbBoxValueByteOrder = MakeListBox(b, "CmbBoxValueByteOrder", 170, 270, 250);
+    CmbBoxValueByteOrder = MakeLabelledList(b, "LblValueByteOrder", "CmbBoxValueByteOrder", 270, 7332,
+                                            "Byte order", 250, ModbusByteOrderLines(0));
     ChkBoxModbusMomWert =
         MakeLangCheckBox(b, "ChkBoxModbusMomWert", 430, 272, 160, 5572, "Instantaneous value");
     InitBlockPage(this, b);
     b->setTitle(" Modbus ");
-
-    FillListLines(CmbBoxValueFormat, ModbusValueFormatLines());
-    FillListLines(CmbBoxValueByteOrder, ModbusByteOrderLines(0));
 
     CmbBoxModbusPresetSensor->addItem("---");
     CmbBoxModbusPresetSensor->setCurrentIndex(0);
@@ -100,7 +97,9 @@ TFrameSsModbus::TFrameSsModbus(QWidget* owner) : TFuncFrame(owner)
             presets_ = std::move(ini);
     }
     if (!presets_)
-        SetEnabled({preset, CmbBoxModbusPresetSensor, CmbBoxModbusPresetValue}, false);
+        SetEnabled(
+            {FindControl<QLabel>(b, "LblModbusPreset"), CmbBoxModbusPresetSensor, CmbBoxModbusPresetValue},
+            false);
 
     onChosen(CmbBoxModbusMessMode, this, [this] { CmbBoxModbusMessModeChange(CmbBoxModbusMessMode); });
     onChosen(CmbBoxValueFormat, this, [this] { CmbBoxValueFormatChange(CmbBoxValueFormat); });
@@ -146,8 +145,7 @@ void TFrameSsModbus::CmbBoxModbusMessModeChange(QObject* sender)
         CmbBoxModbusMessMode->currentIndex() == 0 || CmbBoxModbusMessMode->currentIndex() == 1;
     if (bitsOnly)
         CmbBoxValueFormat->setCurrentIndex(ModbusBitFormat);
-    LblValueFormat->setEnabled(!bitsOnly);
-    CmbBoxValueFormat->setEnabled(!bitsOnly);
+    SetEnabled({FindControl<QLabel>(this, "LblValueFormat"), CmbBoxValueFormat}, !bitsOnly);
     CmbBoxValueFormatChange(sender);
 }
 
@@ -162,15 +160,14 @@ void TFrameSsModbus::CmbBoxValueFormatChange(QObject* sender)
         i = i == 2 ? 1 : (i >= 3 ? 0 : i);
     else if (!doubleWord)
         i = 0;
-    LblValueByteOrder->setEnabled(doubleWord || ServiceMode);
-    CmbBoxValueByteOrder->setEnabled(doubleWord || ServiceMode);
+    SetEnabled({FindControl<QLabel>(this, "LblValueByteOrder"), CmbBoxValueByteOrder},
+               doubleWord || ServiceMode);
     showFormat(format, i);
 }
 
 void TFrameSsModbus::showFormat(int format, int byteOrder)
 {
-    LblValueBit->setVisible(format == ModbusBitFormat);
-    SpinEditValueBit->setVisible(format == ModbusBitFormat);
+    SetShown({FindControl<QLabel>(this, "LblValueBit"), SpinEditValueBit}, format == ModbusBitFormat);
     FillListLines(CmbBoxValueByteOrder, ModbusByteOrderLines(format));
     SelectListItem(CmbBoxValueByteOrder, byteOrder);
 }

@@ -23,11 +23,8 @@ public:
     QComboBox* CmbBoxModbusStopbits = nullptr;
     QComboBox* CmbBoxModbusMessMode = nullptr;
     QSpinBox* SpinEditValueAdr = nullptr;
-    QLabel* LblValueFormat = nullptr;
     QComboBox* CmbBoxValueFormat = nullptr;
-    QLabel* LblValueBit = nullptr;
     QSpinBox* SpinEditValueBit = nullptr;
-    QLabel* LblValueByteOrder = nullptr;
     QComboBox* CmbBoxValueByteOrder = nullptr;
     QCheckBox* ChkBoxModbusMomWert = nullptr;
 

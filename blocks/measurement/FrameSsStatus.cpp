@@ -20,11 +20,6 @@
 
 namespace {
 
-const char* const OutListNames[4] = {"CmbBoxSsSttsOutKlemme1", "CmbBoxSsSttsOutKlemme2",
-                                     "CmbBoxSsSttsOutKlemme3", "CmbBoxSsSttsOutKlemme4"};
-const char* const InvBoxNames[4] = {"ChkBoxSsSttsOutInv1", "ChkBoxSsSttsOutInv2", "ChkBoxSsSttsOutInv3",
-                                    "ChkBoxSsSttsOutInv4"};
-
 // The event log and the outputs are offered on the Korvo loggers only
 // behind an external measuring cycle and in customer mode 1.
 bool korvoOutputsOffered()
@@ -50,15 +45,21 @@ TFrameSsStatus::TFrameSsStatus(QWidget* owner) : TFuncFrame(owner)
     LblSsSttsKanalzahlText = MakeLangLabel(g, "LblSsSttsKanalzahlText", 292, 47, 100, 0, "");
     ChkBoxSsSttsEventLog = MakeLangCheckBox(g, "ChkBoxSsSttsEventLog", 250, 22, 340, 5735,
                                             "Create event log entry on status change");
-    LblSsSttsOutKlemme = MakeLangLabel(g, "LblSsSttsOutKlemme", 10, 72, 400, 0, "");
+    QLabel* outputs = MakeLangLabel(g, "LblSsSttsOutKlemme", 10, 72, 400, 0, "");
+    outputs_ = {ChkBoxSsSttsEventLog, outputs};
     for (int i = 0; i < 4; ++i) {
-        CmbBoxSsSttsOutKlemme[i] = MakeListBox(g, OutListNames[i], 10 + 140 * i, 95, 70);
-        ChkBoxSsSttsOutInv[i] = MakeLangCheckBox(g, InvBoxNames[i], 10 + 140 * i, 122, 120, 5734, "Invert");
+        const QByteArray n = QByteArray::number(i + 1);
+        QComboBox* list = MakeListBox(g, ("CmbBoxSsSttsOutKlemme" + n).constData(), 10 + 140 * i, 95, 70);
+        if (DeviceType28Flag)
+            FillListLines(list, SsStatusOutLines());
+        outputs_ << list
+                 << MakeLangCheckBox(g, ("ChkBoxSsSttsOutInv" + n).constData(), 10 + 140 * i, 122, 120, 5734,
+                                     "Invert");
     }
     // The event log and the outputs are the Korvo loggers'.
     ShowOutputs(false);
     InitBlockPage(this, g);
-    LblSsSttsOutKlemme->setText(LangText(5963) + " - " + LangText(5739));
+    outputs->setText(LangText(5963) + " - " + LangText(5739));
 
     FillListLines(CmbBoxSsSttsKlemme, SsStatusKlemmeLines());
     if (!DeviceType27Flag && !DeviceType28Flag) {
@@ -72,8 +73,6 @@ TFrameSsStatus::TFrameSsStatus(QWidget* owner) : TFuncFrame(owner)
     }
     if (DeviceType28Flag) {
         ChkBoxSsSttsEventLog->move(klemme->x(), ChkBoxSsSttsEventLog->y() + 25);
-        for (QComboBox* c : CmbBoxSsSttsOutKlemme)
-            FillListLines(c, SsStatusOutLines());
         ShowOutputs(true);
     }
     connect(CmbBoxSsSttsKlemme, &QComboBox::currentIndexChanged, this,
@@ -84,9 +83,8 @@ TFrameSsStatus::TFrameSsStatus(QWidget* owner) : TFuncFrame(owner)
 
 void TFrameSsStatus::ShowOutputs(bool on)
 {
-    SetShown({ChkBoxSsSttsEventLog, LblSsSttsOutKlemme}, on);
-    for (int i = 0; i < 4; ++i)
-        SetShown({CmbBoxSsSttsOutKlemme[i], ChkBoxSsSttsOutInv[i]}, on);
+    for (QWidget* w : outputs_)
+        w->setVisible(on);
 }
 
 void TFrameSsStatus::SpinEditSsSttsKanalzahlChange(QObject* sender)

@@ -14,9 +14,6 @@ public:
     QSpinBox* SpinEditSsSttsKanalzahl = nullptr;
     QLabel* LblSsSttsKanalzahlText = nullptr;
     QCheckBox* ChkBoxSsSttsEventLog = nullptr;
-    QLabel* LblSsSttsOutKlemme = nullptr;
-    QComboBox* CmbBoxSsSttsOutKlemme[4] = {};
-    QCheckBox* ChkBoxSsSttsOutInv[4] = {};
 
     // A change of the terminal or of the count (sender nullptr while the
     // block fills the page): keeps the group within the terminals and
@@ -24,4 +21,7 @@ public:
     void SpinEditSsSttsKanalzahlChange(QObject* sender);
     // The event log and the status outputs.
     void ShowOutputs(bool on);
+
+private:
+    QList<QWidget*> outputs_; // the event log and the status outputs
 };

@@ -26,26 +26,29 @@ TFrameSsZavProt::TFrameSsZavProt(QWidget* owner) : TFuncFrame(owner)
     auto row = [&](const char* label, int textId, const char* english, int x, int y) {
         return MakeLangLabel(g, label, x, y + 2, 130, textId, english);
     };
-    row("LblSsOP1Klemme", 5739, "Terminal block", 10, 20);
-    FillSerialTerminalList(MakeListBox(g, "CmbBoxSsOP1Klemme", 150, 20, 50));
-    row("LblSsOP1Schnittstelle", 5772, "Interface type", 10, 45);
-    CmbBoxSsOP1Schnittstelle = MakeListBox(g, "CmbBoxSsOP1Schnittstelle", 150, 45, 170);
-    row("LblSsOP1Baudrate", 444, "Baudrate", 10, 70);
-    CmbBoxSsOP1Baudrate = MakeListBox(g, "CmbBoxSsOP1Baudrate", 150, 70, 70);
-    row("LblSsOP1Datenbits", 445, "Databits", 10, 95);
-    CmbBoxSsOP1Datenbits = MakeListBox(g, "CmbBoxSsOP1Datenbits", 150, 95, 50);
-    row("LblSsOP1Parity", 446, "Parity", 10, 120);
-    CmbBoxSsOP1Parity = MakeListBox(g, "CmbBoxSsOP1Parity", 150, 120, 70);
-    row("LblSsOP1Stopbits", 447, "Stopbits", 10, 145);
-    CmbBoxSsOP1Stopbits = MakeListBox(g, "CmbBoxSsOP1Stopbits", 150, 145, 50);
+    constexpr TRowColumns left{10, 130, 150};
+    constexpr TRowColumns right{330, 130, 470};
+    FillSerialTerminalList(
+        MakeLabelledList(g, "LblSsOP1Klemme", "CmbBoxSsOP1Klemme", 20, 5739, "Terminal block", 50, {}, left));
+    CmbBoxSsOP1Schnittstelle = MakeLabelledList(g, "LblSsOP1Schnittstelle", "CmbBoxSsOP1Schnittstelle", 45,
+                                                5772, "Interface type", 170, ZavProtInterfaceLines(), left);
+    CmbBoxSsOP1Baudrate = MakeLabelledList(g, "LblSsOP1Baudrate", "CmbBoxSsOP1Baudrate", 70, 444, "Baudrate",
+                                           70, SerialBaudLines(), left);
+    CmbBoxSsOP1Datenbits = MakeLabelledList(g, "LblSsOP1Datenbits", "CmbBoxSsOP1Datenbits", 95, 445,
+                                            "Databits", 50, {"7", "8"}, left);
+    CmbBoxSsOP1Parity = MakeLabelledList(g, "LblSsOP1Parity", "CmbBoxSsOP1Parity", 120, 446, "Parity", 70,
+                                         SerialParityLines(), left);
+    CmbBoxSsOP1Stopbits = MakeLabelledList(g, "LblSsOP1Stopbits", "CmbBoxSsOP1Stopbits", 145, 447, "Stopbits",
+                                           50, {"1", "2"}, left);
     row("LblSsOP1GeberNr", 532, "Sensor number", 330, 20);
     EditSsOP1GeberNr = MakeLineEdit(g, "EditSsOP1GeberNr", 470, 20, 60, 4);
     row("LblSsOP1GeraetAdresse", 436, "Address no.", 330, 45);
     EditSsOP1GeraetAdresse = MakeLineEdit(g, "EditSsOP1GeraetAdresse", 470, 45, 60, 4);
-    row("LblSsOP1ProtTyp", 439, "Protocol type", 330, 70);
-    CmbBoxSsOP1ProtTyp = MakeListBox(g, "CmbBoxSsOP1ProtTyp", 470, 70, 120);
-    row("LblSsOP1Preset", 5717, "Preset for", 330, 95);
-    CmbBoxSsOP1Preset = MakeListBox(g, "CmbBoxSsOP1Preset", 470, 95, 120);
+    CmbBoxSsOP1ProtTyp = MakeLabelledList(g, "LblSsOP1ProtTyp", "CmbBoxSsOP1ProtTyp", 70, 439,
+                                          "Protocol type", 120, {"ZAV protocol"}, right);
+    CmbBoxSsOP1ProtTyp->setEnabled(false);
+    CmbBoxSsOP1Preset = MakeLabelledList(g, "LblSsOP1Preset", "CmbBoxSsOP1Preset", 95, 5717, "Preset for",
+                                         120, {"Standard", "OSKEL", "Ombrel 4800Bd", "QRT16"}, right);
     ChkBoxSsOP1MomWert =
         MakeLangCheckBox(g, "ChkBoxSsOP1MomWert", 330, 120, 250, 5572, "Instantaneous value");
     // The last two rows have the width of the page for their labels.
@@ -53,7 +56,7 @@ TFrameSsZavProt::TFrameSsZavProt(QWidget* owner) : TFuncFrame(owner)
     MakeSpinEdit(g, "SpinEditSsOP1LagTime", 250, 170, 0, 99);
     MakeLangCheckBox(g, "ChkBoxSsOP1SyncTime", 330, 145, 250, 5769, "Synchronize device time");
     MakeLangLabel(g, "LblOP1KomTiming", 10, 197, 236, 7333, "Timeout of communication");
-    QComboBox* timing = MakeListBox(g, "CmbBoxOP1KomTiming", 250, 195, 60);
+    FillListLines(MakeListBox(g, "CmbBoxOP1KomTiming", 250, 195, 60), ZavProtTimeoutLines());
     QLabel* trialsLabel = row("LblSsOP1AnzVersuche", 5773, "No. of trials", 330, 170);
     QSpinBox* trials = MakeSpinEdit(g, "SpinEditSsOP1AnzVersuche", 470, 170, 1, 9);
     QLabel* pauseLabel = row("LblSsOP1RepeatPause", 5774, "Repeat after [s]", 330, 195);
@@ -61,16 +64,6 @@ TFrameSsZavProt::TFrameSsZavProt(QWidget* owner) : TFuncFrame(owner)
     SetShown({trialsLabel, trials, pauseLabel, pause}, false);
     SetEnabled({trials, pause}, false);
     InitBlockPage(this, g);
-
-    FillListLines(CmbBoxSsOP1Schnittstelle, ZavProtInterfaceLines());
-    FillListLines(CmbBoxSsOP1Baudrate, SerialBaudLines());
-    FillListLines(CmbBoxSsOP1Datenbits, {"7", "8"});
-    FillListLines(CmbBoxSsOP1Parity, SerialParityLines());
-    FillListLines(CmbBoxSsOP1Stopbits, {"1", "2"});
-    FillListLines(CmbBoxSsOP1ProtTyp, {"ZAV protocol"});
-    CmbBoxSsOP1ProtTyp->setEnabled(false);
-    FillListLines(CmbBoxSsOP1Preset, {"Standard", "OSKEL", "Ombrel 4800Bd", "QRT16"});
-    FillListLines(timing, ZavProtTimeoutLines());
 
     connect(CmbBoxSsOP1Schnittstelle, &QComboBox::activated, this,
             [this] { CmbBoxSsOP1SchnittstelleChange(CmbBoxSsOP1Schnittstelle); });

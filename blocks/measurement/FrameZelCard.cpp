@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <algorithm>
 #include <memory>
@@ -64,10 +65,16 @@ TKanalFunc* channelAbove(TTreeNode* node)
     return nullptr;
 }
 
+// The lag time spin of an input card's page: seconds there, tenths in the block.
+QSpinBox* inputLagTime(const TFuncFrame& page)
+{
+    return page.findChildren<QSpinBox*>(QRegularExpression("^SpinEditZel\\w+LagTime$")).value(0);
+}
+
 // The rows the analog and the baro card share, named after the page:
 // terminal, measuring mode, lag time and the range check box.
-std::tuple<QComboBox*, QComboBox*, QSpinBox*> makeCardRows(QGroupBox* g, const QByteArray& page,
-                                                           int labelWidth, int messModeWidth)
+std::pair<QComboBox*, QComboBox*> makeCardRows(QGroupBox* g, const QByteArray& page, int labelWidth,
+                                               int messModeWidth)
 {
     auto name = [&](const char* kind, const char* what) { return kind + page + what; };
     const int x = labelWidth + 20;
@@ -76,10 +83,10 @@ std::tuple<QComboBox*, QComboBox*, QSpinBox*> makeCardRows(QGroupBox* g, const Q
     MakeLangLabel(g, name("Lbl", "MessMode").constData(), 10, 47, labelWidth, 5161, "Measuring mode");
     QComboBox* messMode = MakeListBox(g, name("CmbBox", "MessMode").constData(), x, 45, messModeWidth);
     MakeLangLabel(g, name("Lbl", "LagTime").constData(), 10, 72, labelWidth, 5742, "Sensor lag time [s]");
-    QSpinBox* lagTime = MakeSpinEdit(g, name("SpinEdit", "LagTime").constData(), x, 70, 0, 99);
+    MakeSpinEdit(g, name("SpinEdit", "LagTime").constData(), x, 70, 0, 99);
     MakeLangCheckBox(g, name("ChkBox", "RangeErrorCode").constData(), 10, 97, 360, 5743,
                      "Error code if range overflow");
-    return {klemme, messMode, lagTime};
+    return {klemme, messMode};
 }
 
 } // namespace
@@ -94,8 +101,7 @@ TFrameZelAnalog::TFrameZelAnalog(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameZelAnalog");
     QGroupBox* g = GrpBoxZelAnalog = MakeControl<QGroupBox>(this, "GrpBoxZelAnalog", 0, 0, 600, 125);
-    std::tie(CmbBoxZelAnalogKlemme, CmbBoxZelAnalogMessMode, SpinEditZelAnalogLagTime) =
-        makeCardRows(g, "ZelAnalog", 200, 150);
+    std::tie(CmbBoxZelAnalogKlemme, CmbBoxZelAnalogMessMode) = makeCardRows(g, "ZelAnalog", 200, 150);
     auto* galv = MakeControl<QPushButton>(g, "ButZelAnalogServiceModeChange", 400, 20, 180, 25);
     galv->setText("U/I/Pt100/... <-> galv.");
     galv->setVisible(serviceOnKorvo());
@@ -132,34 +138,30 @@ TFrameZelSerialRS232::TFrameZelSerialRS232(QWidget* owner) : TFuncFrame(owner)
                                              "Terminal block", 70, ZelPairKlemmeLines());
     MakeLangLabel(g, "LblZelSerialGeberNr", 10, 47, 150, 532, "Sensor number");
     EditZelSerialGeberNr = MakeLineEdit(g, "EditZelSerialGeberNr", 170, 45, 70, 4);
-    SpinEditZelSerialLagTime = MakeLagTimeRow(g, "LblZelSerialLagTime", "SpinEditZelSerialLagTime", 70);
+    MakeLagTimeRow(g, "LblZelSerialLagTime", "SpinEditZelSerialLagTime", 70);
     ChkBoxZelSerialMomWert =
         MakeLangCheckBox(g, "ChkBoxZelSerialMomWert", 10, 97, 230, 5572, "Instantaneous value");
     MakeLangCheckBox(g, "ChkBoxZelSerialSyncTime", 10, 122, 230, 5769, "Synchronize device time");
-    MakeLangLabel(g, "LblZelSerialPreset", 300, 22, 100, 5717, "Preset for");
-    CmbBoxZelSerialPreset = MakeListBox(g, "CmbBoxZelSerialPreset", 410, 20, 140);
-    MakeLangLabel(g, "LblZelSerialBaudrate", 300, 47, 100, 444, "Baudrate");
-    CmbBoxZelSerialBaudrate = MakeListBox(g, "CmbBoxZelSerialBaudrate", 410, 45, 80);
-    MakeLangLabel(g, "LblZelSerialParity", 300, 72, 100, 446, "Parity");
-    CmbBoxZelSerialParity = MakeListBox(g, "CmbBoxZelSerialParity", 410, 70, 80);
-    MakeLangLabel(g, "LblZelSerialDatenbits", 300, 97, 100, 445, "Databits");
-    CmbBoxZelSerialDatenbits = MakeListBox(g, "CmbBoxZelSerialDatenbits", 410, 95, 80);
-    MakeLangLabel(g, "LblZelSerialStopbits", 300, 122, 100, 447, "Stopbits");
-    CmbBoxZelSerialStopbits = MakeListBox(g, "CmbBoxZelSerialStopbits", 410, 120, 80);
-    QLabel* timingLabel =
-        MakeLangLabel(g, "LblOP1KomTiming", 300, 147, 100, 7333, "Timeout of communication");
-    QComboBox* timing = MakeListBox(g, "CmbBoxOP1KomTiming", 410, 145, 80);
-    InitBlockPage(this, g);
-    SetShown({timingLabel, timing}, serviceOnKorvo());
-    FillListLines(CmbBoxZelSerialPreset, {"Standard", "OSKEL", "Ombrel 4800Bd"});
-    FillListLines(CmbBoxZelSerialBaudrate, ZelBaudrateLines());
-    FillListLines(CmbBoxZelSerialParity, SerialParityLines());
-    FillListLines(CmbBoxZelSerialDatenbits, SerialDataBitLines());
-    FillListLines(CmbBoxZelSerialStopbits, SerialStopBitLines());
+    // The line settings stand in a column of their own.
+    constexpr TRowColumns right{300, 100, 410};
+    CmbBoxZelSerialPreset =
+        MakeLabelledList(g, "LblZelSerialPreset", "CmbBoxZelSerialPreset", 20, 5717, "Preset for", 140,
+                         {"Standard", "OSKEL", "Ombrel 4800Bd"}, right);
+    CmbBoxZelSerialBaudrate = MakeLabelledList(g, "LblZelSerialBaudrate", "CmbBoxZelSerialBaudrate", 45, 444,
+                                               "Baudrate", 80, ZelBaudrateLines(), right);
+    CmbBoxZelSerialParity = MakeLabelledList(g, "LblZelSerialParity", "CmbBoxZelSerialParity", 70, 446,
+                                             "Parity", 80, SerialParityLines(), right);
+    CmbBoxZelSerialDatenbits = MakeLabelledList(g, "LblZelSerialDatenbits", "CmbBoxZelSerialDatenbits", 95,
+                                                445, "Databits", 80, SerialDataBitLines(), right);
+    CmbBoxZelSerialStopbits = MakeLabelledList(g, "LblZelSerialStopbits", "CmbBoxZelSerialStopbits", 120, 447,
+                                               "Stopbits", 80, SerialStopBitLines(), right);
     QList<QByteArray> factors;
     for (int i = 1; i <= 16; ++i)
         factors.append("x" + QByteArray::number(i));
-    FillListLines(timing, factors);
+    QComboBox* timing = MakeLabelledList(g, "LblOP1KomTiming", "CmbBoxOP1KomTiming", 145, 7333,
+                                         "Timeout of communication", 80, factors, right);
+    InitBlockPage(this, g);
+    SetShown({FindControl<QLabel>(g, "LblOP1KomTiming"), timing}, serviceOnKorvo());
     connect(CmbBoxZelSerialPreset, &QComboBox::activated, this,
             [this] { CmbBoxZelSerialPresetChange(CmbBoxZelSerialPreset); });
 }
@@ -183,13 +185,12 @@ TFrameZelBaroRS485::TFrameZelBaroRS485(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameZelBaroRS485");
     QGroupBox* g = GrpBoxZelBaroRS485 = MakeControl<QGroupBox>(this, "GrpBoxZelBaroRS485", 0, 0, 600, 225);
-    std::tie(CmbBoxZelBaroRS485Klemme, CmbBoxZelBaroRS485MessMode, SpinEditZelBaroRS485LagTime) =
+    std::tie(CmbBoxZelBaroRS485Klemme, CmbBoxZelBaroRS485MessMode) =
         makeCardRows(g, "ZelBaroRS485", 230, 320);
     FillListLines(CmbBoxZelBaroRS485MessMode, {"Baro", "Temp", "Press RS485", "Temp RS485", "Level calc"});
-    LblZelBaroRS485BaroDimension =
-        MakeLangLabel(g, "LblZelBaroRS485BaroDimension", 10, 122, 230, 5157, "Unit");
+    QLabel* unit = MakeLangLabel(g, "LblZelBaroRS485BaroDimension", 10, 122, 230, 5157, "Unit");
     CmbBoxZelBaroRS485BaroDimension = MakeListBox(g, "CmbBoxZelBaroRS485BaroDimension", 250, 120, 70);
-    LblZelBaroRS485ModBusAdr =
+    QLabel* address =
         MakeLangLabel(g, "LblZelBaroRS485ModBusAdr", 10, 147, 230, 6441, "RS485 ModBus Address");
     SpinEditZelBaroRS485ModBusAdr =
         MakeControl<QSpinBox>(g, "SpinEditZelBaroRS485ModBusAdr", 250, 145, 60, 22);
@@ -197,11 +198,11 @@ TFrameZelBaroRS485::TFrameZelBaroRS485(QWidget* owner) : TFuncFrame(owner)
     // The address is stepped with the arrows only.
     if (auto* text = SpinEditZelBaroRS485ModBusAdr->findChild<QLineEdit*>())
         text->setReadOnly(true);
-    LblZelBaroRS485Wasserdichte = MakeLangLabel(g, "LblZelBaroRS485Wasserdichte", 10, 172, 230, 6453,
-                                                QString::fromUtf8("Water density at 4°C  [kg/m³]"));
+    QLabel* density = MakeLangLabel(g, "LblZelBaroRS485Wasserdichte", 10, 172, 230, 6453,
+                                    QString::fromUtf8("Water density at 4°C  [kg/m³]"));
     EditZelBaroRS485Wasserdichte = MakeLineEdit(g, "EditZelBaroRS485Wasserdichte", 250, 170, 70, 10);
-    LblZelBaroRS485Gravitation = MakeLangLabel(g, "LblZelBaroRS485Gravitation", 10, 197, 230, 6508,
-                                               QString::fromUtf8("Acceleration of gravity  [m/s²]"));
+    QLabel* gravity = MakeLangLabel(g, "LblZelBaroRS485Gravitation", 10, 197, 230, 6508,
+                                    QString::fromUtf8("Acceleration of gravity  [m/s²]"));
     EditZelBaroRS485Gravitation = MakeLineEdit(g, "EditZelBaroRS485Gravitation", 250, 195, 70, 10);
     ButZelBaroRS485CalcGravitation =
         MakeControl<QPushButton>(g, "ButZelBaroRS485CalcGravitation", 330, 195, 25, 22);
@@ -209,9 +210,9 @@ TFrameZelBaroRS485::TFrameZelBaroRS485(QWidget* owner) : TFuncFrame(owner)
     InitBlockPage(this, g);
     FillListLines(CmbBoxZelBaroRS485Klemme, ZelPairKlemmeLines());
     FillListLines(CmbBoxZelBaroRS485BaroDimension, ZelBaroUnitLines());
-    SetEnabled({LblZelBaroRS485BaroDimension, CmbBoxZelBaroRS485BaroDimension, LblZelBaroRS485ModBusAdr,
-                SpinEditZelBaroRS485ModBusAdr, LblZelBaroRS485Wasserdichte, EditZelBaroRS485Wasserdichte,
-                LblZelBaroRS485Gravitation, EditZelBaroRS485Gravitation, ButZelBaroRS485CalcGravitation},
+    SetEnabled({unit, CmbBoxZelBaroRS485BaroDimension, address, SpinEditZelBaroRS485ModBusAdr, density,
+                EditZelBaroRS485Wasserdichte, gravity, EditZelBaroRS485Gravitation,
+                ButZelBaroRS485CalcGravitation},
                false);
     connect(CmbBoxZelBaroRS485MessMode, &QComboBox::activated, this,
             [this] { CmbBoxZelBaroRS485MessModeChange(CmbBoxZelBaroRS485MessMode); });
@@ -228,12 +229,14 @@ void TFrameZelBaroRS485::CmbBoxZelBaroRS485MessModeChange(QObject* sender)
     const bool unit = i == 0;
     const bool modbus = (i >= 2 && i <= 7) || (i >= 10 && i <= 21);
     const bool level = i == 4 || i == 7 || (i >= 16 && i <= 21);
-    SetEnabled({LblZelBaroRS485BaroDimension, CmbBoxZelBaroRS485BaroDimension}, unit);
+    auto label = [this](const char* name) { return FindControl<QLabel>(this, name); };
+    SetEnabled({label("LblZelBaroRS485BaroDimension"), CmbBoxZelBaroRS485BaroDimension}, unit);
     if (!unit)
         CmbBoxZelBaroRS485BaroDimension->setCurrentIndex(0);
-    SetEnabled({LblZelBaroRS485ModBusAdr, SpinEditZelBaroRS485ModBusAdr}, modbus);
-    SetEnabled({LblZelBaroRS485Wasserdichte, EditZelBaroRS485Wasserdichte, LblZelBaroRS485Gravitation,
-                EditZelBaroRS485Gravitation, ButZelBaroRS485CalcGravitation},
+    SetEnabled({label("LblZelBaroRS485ModBusAdr"), SpinEditZelBaroRS485ModBusAdr}, modbus);
+    SetEnabled({label("LblZelBaroRS485Wasserdichte"), EditZelBaroRS485Wasserdichte,
+                label("LblZelBaroRS485Gravitation"), EditZelBaroRS485Gravitation,
+                ButZelBaroRS485CalcGravitation},
                level);
     CmbBoxZelBaroRS485BaroDimensionChange(sender);
 }
@@ -287,24 +290,23 @@ void TFrameZelBaroRS485::ButGFormelClick()
 
 // ---- the block on its pages ----
 
-void TZelCardFunc::ShowMore(TFuncFrame&)
+void TZelCardFunc::ShowMore(TFuncFrame& page)
 {
+    if (QSpinBox* lag = inputLagTime(page))
+        ShowSpinValue(lag, StabilLagTime, 10);
     if (auto* f = PageOf<TFrameZelAnalog>(*this)) {
         FillListLines(f->CmbBoxZelAnalogMessMode, ZelAnalogRangeLines(ServiceMode || MessMode >= 11));
         SelectListItem(f->CmbBoxZelAnalogMessMode, MessMode - 1);
-        ShowSpinValue(f->SpinEditZelAnalogLagTime, StabilLagTime, 10);
     } else if (auto* f = PageOf<TFrameZelSerialRS232>(*this)) {
         SelectListItem(f->CmbBoxZelSerialKlemme, Klemme / 2);
         f->EditZelSerialGeberNr->setText(FromAnsi(GeberNr));
         f->ChkBoxZelSerialMomWert->setChecked(Momentanwert == 1);
-        ShowSpinValue(f->SpinEditZelSerialLagTime, StabilLagTime, 10);
         f->CmbBoxZelSerialPreset->setCurrentIndex(-1);
     } else if (auto* f = PageOf<TFrameZelBaroRS485>(*this)) {
         FillListLines(f->CmbBoxZelBaroRS485MessMode,
                       ZelBaroMessModeLines(ServiceMode || ZelBaroNeedsRawLines(MessMode)));
         SelectListItem(f->CmbBoxZelBaroRS485MessMode, ZelBaroIndexOfMessMode(MessMode));
         SelectListItem(f->CmbBoxZelBaroRS485Klemme, Klemme / 2);
-        ShowSpinValue(f->SpinEditZelBaroRS485LagTime, StabilLagTime, 10);
         f->EditZelBaroRS485Wasserdichte->setText(FromAnsi(ZelDensityText(Wasserdichte)));
         f->EditZelBaroRS485Gravitation->setText(FromAnsi(ZelGravityText(Gravitation)));
         f->CmbBoxZelBaroRS485MessModeChange(nullptr);
@@ -313,12 +315,13 @@ void TZelCardFunc::ShowMore(TFuncFrame&)
     }
 }
 
-void TZelCardFunc::TakeMore(TFuncFrame&)
+void TZelCardFunc::TakeMore(TFuncFrame& page)
 {
     SetCurrentCaption(TypText);
+    if (QSpinBox* lag = inputLagTime(page))
+        StabilLagTime = ShownSpinValue(lag, StabilLagTime, 10);
     if (auto* f = PageOf<TFrameZelAnalog>(*this)) {
         MessMode = SelectedListItem(f->CmbBoxZelAnalogMessMode, MessMode - 1) + 1;
-        StabilLagTime = ShownSpinValue(f->SpinEditZelAnalogLagTime, StabilLagTime, 10);
         SetCurrentCaption("[" + textOf(f->CmbBoxZelAnalogKlemme) + "]  " + TypText + " :  " +
                           textOf(f->CmbBoxZelAnalogMessMode));
     } else if (auto* f = PageOf<TFrameZelSerialRS232>(*this)) {
@@ -328,13 +331,11 @@ void TZelCardFunc::TakeMore(TFuncFrame&)
         GeberNr = ZelSensorNumber(typed);
         f->EditZelSerialGeberNr->setText(FromAnsi(GeberNr));
         Momentanwert = f->ChkBoxZelSerialMomWert->isChecked() ? 1 : 2;
-        StabilLagTime = ShownSpinValue(f->SpinEditZelSerialLagTime, StabilLagTime, 10);
     } else if (auto* f = PageOf<TFrameZelBaroRS485>(*this)) {
         Klemme = pairKlemme(f->CmbBoxZelBaroRS485Klemme, Klemme);
         const int index = f->CmbBoxZelBaroRS485MessMode->currentIndex();
         if (ZelBaroMessModeOfIndex(index) > 0)
             MessMode = ZelBaroMessModeOfIndex(index);
-        StabilLagTime = ShownSpinValue(f->SpinEditZelBaroRS485LagTime, StabilLagTime, 10);
         Wasserdichte = float(std::clamp(
             StrToFloatTolDef(ToAnsi(f->EditZelBaroRS485Wasserdichte->text()), 1000), 500.0, 2000.0));
         f->EditZelBaroRS485Wasserdichte->setText(FromAnsi(ZelDensityText(Wasserdichte)));

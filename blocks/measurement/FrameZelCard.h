@@ -14,7 +14,6 @@ public:
     QGroupBox* GrpBoxZelAnalog = nullptr;
     QComboBox* CmbBoxZelAnalogKlemme = nullptr;
     QComboBox* CmbBoxZelAnalogMessMode = nullptr;
-    QSpinBox* SpinEditZelAnalogLagTime = nullptr;
 
     // Switches the card between the plain and the galvanically isolated input.
     void ButZelAnalogServiceModeChangeClick();
@@ -29,7 +28,6 @@ public:
     QComboBox* CmbBoxZelSerialKlemme = nullptr;
     QLineEdit* EditZelSerialGeberNr = nullptr;
     QComboBox* CmbBoxZelSerialPreset = nullptr;
-    QSpinBox* SpinEditZelSerialLagTime = nullptr;
     QCheckBox* ChkBoxZelSerialMomWert = nullptr;
     QComboBox* CmbBoxZelSerialBaudrate = nullptr;
     QComboBox* CmbBoxZelSerialParity = nullptr;
@@ -49,14 +47,9 @@ public:
     QGroupBox* GrpBoxZelBaroRS485 = nullptr;
     QComboBox* CmbBoxZelBaroRS485Klemme = nullptr;
     QComboBox* CmbBoxZelBaroRS485MessMode = nullptr;
-    QSpinBox* SpinEditZelBaroRS485LagTime = nullptr;
-    QLabel* LblZelBaroRS485BaroDimension = nullptr;
     QComboBox* CmbBoxZelBaroRS485BaroDimension = nullptr;
-    QLabel* LblZelBaroRS485ModBusAdr = nullptr;
     QSpinBox* SpinEditZelBaroRS485ModBusAdr = nullptr;
-    QLabel* LblZelBaroRS485Wasserdichte = nullptr;
     QLineEdit* EditZelBaroRS485Wasserdichte = nullptr;
-    QLabel* LblZelBaroRS485Gravitation = nullptr;
     QLineEdit* EditZelBaroRS485Gravitation = nullptr;
     QPushButton* ButZelBaroRS485CalcGravitation = nullptr;
 

@@ -55,10 +55,10 @@ QSpinBox* MakeSpinEdit(QWidget* parent, const char* name, int x, int y, int min,
 }
 
 QComboBox* MakeLabelledList(QWidget* parent, const char* label, const char* list, int y, int textId,
-                            const QString& caption, int w, const QList<QByteArray>& lines)
+                            const QString& caption, int w, const QList<QByteArray>& lines, TRowColumns at)
 {
-    MakeLangLabel(parent, label, 10, y + 2, 150, textId, caption);
-    QComboBox* c = MakeListBox(parent, list, 170, y, w);
+    MakeLangLabel(parent, label, at.LabelX, y + 2, at.LabelWidth, textId, caption);
+    QComboBox* c = MakeListBox(parent, list, at.ControlX, y, w);
     FillListLines(c, lines);
     return c;
 }

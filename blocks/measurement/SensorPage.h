@@ -39,10 +39,17 @@ void AttachVirtTerminalSearch(QComboBox* c, QWidget* owner = nullptr);
 // most two digits, each with its name.
 QComboBox* MakeListBox(QWidget* parent, const char* name, int x, int y, int w);
 QSpinBox* MakeSpinEdit(QWidget* parent, const char* name, int x, int y, int min, int max);
-// A row at the pages' usual columns: the label (150 wide at x 10) and its
-// list of width w at x 170, filled with lines.
+// Where a row's label and control stand; the pages' usual columns by default.
+struct TRowColumns
+{
+    int LabelX = 10;
+    int LabelWidth = 150;
+    int ControlX = 170;
+};
+// A row: the label (2 below y) and its list of width w, filled with lines.
 QComboBox* MakeLabelledList(QWidget* parent, const char* label, const char* list, int y, int textId,
-                            const QString& caption, int w, const QList<QByteArray>& lines = {});
+                            const QString& caption, int w, const QList<QByteArray>& lines = {},
+                            TRowColumns at = {});
 // The lag time row of an input there: its label and a spin edit of 0 to 99 seconds.
 QSpinBox* MakeLagTimeRow(QWidget* parent, const char* label, const char* spin, int y);
 

@@ -210,6 +210,19 @@ QByteArray memberText(const QListWidget* list)
     return text;
 }
 
+// Lists the records' names and selects row idx (the first when negative,
+// the last when beyond); false when there are none.
+template <class R> bool listNames(QListWidget* list, const QVector<R>& records, int idx)
+{
+    list->clear();
+    for (const R& r : records)
+        list->addItem(FromAnsi(r.Name));
+    if (records.isEmpty())
+        return false;
+    list->setCurrentRow(idx < 0 ? 0 : std::min(idx, int(records.size()) - 1));
+    return true;
+}
+
 // The first free index number from 1 (the search stops at 100).
 template <class R> int32_t freeIndex(const QVector<R>& records, int32_t R::*field)
 {
@@ -271,6 +284,16 @@ QByteArray channelNumbersOfTree()
 constexpr int RowLabelX = 5;
 constexpr int ControlX = 200;
 constexpr int ControlW = 225;
+// The name and path rows stay; the rows below them depend on the path.
+constexpr int PathRowY = 40;
+
+// Hides a panel's rows below its path row: each path shows its own.
+void hideLowerRows(QWidget* panel)
+{
+    for (QWidget* w : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->y() > PathRowY)
+            w->hide();
+}
 
 QLabel* rowLabel(QWidget* parent, const char* name, int y, int textId, const QString& text)
 {
@@ -383,7 +406,7 @@ void TFrameAlarmMng::buildAddressPanel(QWidget* parent)
     QWidget* p = PanelAlmMngAdresse;
     rowLabel(p, "LblAlmMngAdrName", 10, 0, lt(500));
     EditAlmMngAdrName = MakeLineEdit(p, "EditAlmMngAdrName", ControlX, 8, ControlW, 40);
-    rowLabel(p, "LblAlmMngAdrComPfad", 40, 0, lt(7340));
+    rowLabel(p, "LblAlmMngAdrComPfad", PathRowY, 0, lt(7340));
     CmbBoxAlmMngAdrComPfad = MakeItemCombo(p, "CmbBoxAlmMngAdrComPfad", ControlX, 38, ControlW);
     LblAlmMngAdrNr = rowLabel(p, "LblAlmMngAdrNr", 70, 0, lt(6001));
     EditAlmMngAdrNr = MakeLineEdit(p, "EditAlmMngAdrNr", ControlX, 68, ControlW, 100);
@@ -412,7 +435,7 @@ void TFrameAlarmMng::buildActionPanel(QWidget* parent)
     rowLabel(p, "LblAlmMngActNameIndex", 10, 0, lt(500) + "  /  " + lt(2031));
     EditAlmMngActName = MakeLineEdit(p, "EditAlmMngActName", ControlX, 8, ControlW - 60, 40);
     SpinEditAlmMngActIndexNr = MakeRangeSpin(p, "SpinEditAlmMngActIndexNr", 365, 8, 1, 99);
-    rowLabel(p, "LblAlmMngActKomWeg", 40, 0, lt(6911));
+    rowLabel(p, "LblAlmMngActKomWeg", PathRowY, 0, lt(6911));
     CmbBoxAlmMngActKomWeg = MakeItemCombo(p, "CmbBoxAlmMngActKomWeg", ControlX, 38, ControlW);
     LblAlmMngActDeviceName = rowLabel(p, "LblAlmMngActDeviceName", 70, 0, QString());
     CmbBoxAlmMngActDeviceName = MakeItemCombo(p, "CmbBoxAlmMngActDeviceName", ControlX, 68, ControlW);
@@ -515,27 +538,32 @@ void TFrameAlarmMng::fillAvailable()
 
 void TFrameAlarmMng::FillListBoxAlmMngAdressen(int Idx)
 {
-    ListBoxAlmMngAdressen->clear();
     SetShown({PanelAlmMngAdresse, PanelAlmMngAction}, false);
     ShownAdr = -1;
-    if (AlarmAdressArray.isEmpty())
+    if (!listNames(ListBoxAlmMngAdressen, AlarmAdressArray, Idx))
         return;
-    for (const AlarmAdressRec& a : AlarmAdressArray)
-        ListBoxAlmMngAdressen->addItem(FromAnsi(a.Name));
-    const int n = ListBoxAlmMngAdressen->count();
-    ListBoxAlmMngAdressen->setCurrentRow(Idx < 0 ? 0 : std::min(Idx, n - 1));
     ListBoxAlmMngAdressenClick();
     (DeviceType28Flag ? PanelAlmMngAction : PanelAlmMngAdresse)->show();
 }
 
 void TFrameAlarmMng::StoreShownRecord()
 {
+    storeRecord(DeviceType28Flag);
+}
+
+void TFrameAlarmMng::storeRecord(bool action)
+{
     if (ShownAdr < 0 || ShownAdr >= AlarmAdressArray.size())
         return;
-    if (DeviceType28Flag)
-        StoreListBoxAlmMngAction();
+    AlarmAdressRec& a = AlarmAdressArray[ShownAdr];
+    const QByteArray oldName = a.Name;
+    const bool renamed = takeName(action ? EditAlmMngActName : EditAlmMngAdrName, a);
+    if (action)
+        takeAction(a);
     else
-        StoreListBoxAlmMngAdresse();
+        takeAddress(a);
+    if (renamed)
+        renamedRecord(oldName, a.Name);
 }
 
 void TFrameAlarmMng::ListBoxAlmMngAdressenClick()
@@ -615,9 +643,8 @@ void TFrameAlarmMng::showAction(const AlarmAdressRec& a)
     }
 }
 
-bool TFrameAlarmMng::takeName(QLineEdit* edit, AlarmAdressRec& a, QByteArray& oldName)
+bool TFrameAlarmMng::takeName(QLineEdit* edit, AlarmAdressRec& a)
 {
-    oldName = a.Name;
     const QByteArray name = TrimBytes(EditBytes(edit));
     if (name == a.Name)
         return false;
@@ -639,13 +666,8 @@ void TFrameAlarmMng::renamedRecord(const QByteArray& oldName, const QByteArray& 
     FillListBoxAlmMngAdrGruppen(-1);
 }
 
-void TFrameAlarmMng::StoreListBoxAlmMngAdresse()
+void TFrameAlarmMng::takeAddress(AlarmAdressRec& a)
 {
-    if (ShownAdr < 0 || ShownAdr >= AlarmAdressArray.size())
-        return;
-    AlarmAdressRec& a = AlarmAdressArray[ShownAdr];
-    QByteArray oldName;
-    const bool renamed = takeName(EditAlmMngAdrName, a, oldName);
     a.Adresse = TrimBytes(EditBytes(EditAlmMngAdrNr));
     a.KomWeg = SelectedListItem(CmbBoxAlmMngAdrComPfad, a.KomWeg);
     a.KomArt = SelectedListItem(CmbBoxAlmMngAdrComTyp, a.KomArt);
@@ -661,17 +683,10 @@ void TFrameAlarmMng::StoreListBoxAlmMngAdresse()
     a.RepPause = ShownSpinValue(SpinEditAlmMngAdrWahlpause, a.RepPause);
     a.VoiceAlarmNr = ShownSpinValue(SpinEditAlmMngAdrVoiceAlarmNr, a.VoiceAlarmNr);
     a.OnlyBackupAlarm = SelectedListItem(CmbBoxAlmMngAdrOnlyBackupAlarm, a.OnlyBackupAlarm);
-    if (renamed)
-        renamedRecord(oldName, a.Name);
 }
 
-void TFrameAlarmMng::StoreListBoxAlmMngAction()
+void TFrameAlarmMng::takeAction(AlarmAdressRec& a)
 {
-    if (ShownAdr < 0 || ShownAdr >= AlarmAdressArray.size())
-        return;
-    AlarmAdressRec& a = AlarmAdressArray[ShownAdr];
-    QByteArray oldName;
-    const bool renamed = takeName(EditAlmMngActName, a, oldName);
     a.IndexNr = ShownSpinValue(SpinEditAlmMngActIndexNr, a.IndexNr);
 
     const int k = CmbBoxAlmMngActKomWeg->currentIndex();
@@ -733,20 +748,13 @@ void TFrameAlarmMng::StoreListBoxAlmMngAction()
     a.SMSPrefix = TrimBytes(EditBytes(EditAlmMngActSMSPrefix));
     a.InstanzName = device;
     a.InstanzName2 = ToAnsi(CmbBoxAlmMngActComProtTyp->currentText());
-    if (renamed)
-        renamedRecord(oldName, a.Name);
 }
 
 void TFrameAlarmMng::CmbBoxAlmMngAdrComPfadChange(QObject* sender)
 {
     if (sender)
         PageAnyParameterChange(sender);
-    SetShown({LblAlmMngAdrNr, EditAlmMngAdrNr, LblAlmMngAdrComTyp, CmbBoxAlmMngAdrComTyp,
-              LblAlmMngAdrComProtTyp, CmbBoxAlmMngAdrComProtTyp, SpinEditAlmMngAdrComRelayDelay,
-              EditAlmMngAdrVoiceQuit, LblAlmMngAdrWahlversSMSPrefix, SpinEditAlmMngAdrWahlversuche,
-              LblAlmMngAdrSlash, SpinEditAlmMngAdrWahlpause, EditAlmMngAdrSMSPrefix, LblAlmMngAdrVoiceAlarmNr,
-              SpinEditAlmMngAdrVoiceAlarmNr, CmbBoxAlmMngAdrOnlyBackupAlarm},
-             false);
+    hideLowerRows(PanelAlmMngAdresse);
     int path = CmbBoxAlmMngAdrComPfad->currentIndex();
     // Without the Brixomat 2 the COM2 paths do not exist.
     if (brixomat() && !Subtype0252Flag) {
@@ -783,7 +791,7 @@ void TFrameAlarmMng::CmbBoxAlmMngAdrComPfadChange(QObject* sender)
     if (komTypLayout)
         CmbBoxAlmMngAdrComTypChange(nullptr);
     if (sender)
-        StoreListBoxAlmMngAdresse();
+        storeRecord(false);
 }
 
 void TFrameAlarmMng::CmbBoxAlmMngAdrComTypChange(QObject* sender)
@@ -807,13 +815,7 @@ void TFrameAlarmMng::CmbBoxAlmMngActKomWegChange(QObject* sender)
     if (sender)
         PageAnyParameterChange(sender);
     PanelAlmMngAction->setUpdatesEnabled(false);
-    SetShown({LblAlmMngActKomArt, CmbBoxAlmMngActKomArt, LblAlmMngActComProtTypDauer,
-              CmbBoxAlmMngActComProtTyp, SpinEditAlmMngActComRelayDauer, LblAlmMngActAdresse,
-              EditAlmMngActAdresse, LblAlmMngActSMSPrefix, EditAlmMngActSMSPrefix, LblAlmMngActWahlversuche,
-              SpinEditAlmMngActWahlversuche, LblAlmMngActSlash, SpinEditAlmMngActWahlpause,
-              LblAlmMngActDeviceName, CmbBoxAlmMngActDeviceName, LblAlmMngActChanToIntXch,
-              ChkLstBoxAlmMngActChanToIntXch, ButAlmMngActChanToIntXchAll},
-             false);
+    hideLowerRows(PanelAlmMngAction);
     // The second row of the kind and the interval lists' column move with the layout.
     CmbBoxAlmMngActKomArt->move(ControlX, 98);
     CmbBoxAlmMngActComProtTyp->move(ControlX, 128);
@@ -885,7 +887,7 @@ void TFrameAlarmMng::CmbBoxAlmMngActKomWegChange(QObject* sender)
     }
     PanelAlmMngAction->setUpdatesEnabled(true);
     if (sender)
-        StoreListBoxAlmMngAction();
+        storeRecord(true);
 }
 
 void TFrameAlarmMng::intervalRule()
@@ -1012,20 +1014,12 @@ void TFrameAlarmMng::deleteAddress(int idx)
 void TFrameAlarmMng::FillListBoxAlmMngAdrGruppen(int Idx)
 {
     const int keep = ListBoxAlmMngAdrGruppen->currentRow();
-    ListBoxAlmMngAdrGruppen->clear();
     ShownGrp = -1;
     ListBoxAlmMngAdrGrpMembers->clear();
-    if (AlarmGroupArray.isEmpty()) {
-        ListBoxAlmMngAdrGrpAvailable->setEnabled(false);
-        return;
-    }
-    for (const AlarmGroupRec& g : AlarmGroupArray)
-        ListBoxAlmMngAdrGruppen->addItem(FromAnsi(g.Name));
-    const int n = ListBoxAlmMngAdrGruppen->count();
-    const int want = Idx < 0 ? keep : Idx;
-    ListBoxAlmMngAdrGruppen->setCurrentRow(want < 0 ? 0 : std::min(want, n - 1));
-    ListBoxAlmMngAdrGrpAvailable->setEnabled(true);
-    ListBoxAlmMngAdrGruppenClick();
+    const bool any = listNames(ListBoxAlmMngAdrGruppen, AlarmGroupArray, Idx < 0 ? keep : Idx);
+    ListBoxAlmMngAdrGrpAvailable->setEnabled(any);
+    if (any)
+        ListBoxAlmMngAdrGruppenClick();
 }
 
 void TFrameAlarmMng::ListBoxAlmMngAdrGruppenClick()

@@ -96,8 +96,6 @@ public:
     void ButAlmMngAdressenNeuClick();
     void ListBoxAlmMngAdressenClick();
     void ListBoxAlmMngAdressenKeyUp(int key);
-    void StoreListBoxAlmMngAdresse();
-    void StoreListBoxAlmMngAction();
     void CmbBoxAlmMngAdrComPfadChange(QObject* sender);
     void CmbBoxAlmMngAdrComTypChange(QObject* sender);
     void CmbBoxAlmMngActKomWegChange(QObject* sender);
@@ -137,9 +135,14 @@ private:
     void intervalRule();
     void fillAvailable();
     void ensureChannelsExisting();
+    // Takes the shown record back from the address panel (action: the
+    // Korvo's action panel), its rename first.
+    void storeRecord(bool action);
+    void takeAddress(AlarmAdressRec& a);
+    void takeAction(AlarmAdressRec& a);
     // A name taken back from its edit: refused (false, the edit shows the old
     // name again) when empty or the name of a listed record.
-    bool takeName(QLineEdit* edit, AlarmAdressRec& a, QByteArray& oldName);
+    bool takeName(QLineEdit* edit, AlarmAdressRec& a);
     void renamedRecord(const QByteArray& oldName, const QByteArray& newName);
     void deleteAddress(int idx);
     void deleteGroup(int idx);

@@ -122,7 +122,6 @@ public:
     QListWidget* ChkLstBoxSysKomSTTGPRSChanToSend = nullptr;
     QComboBox* CmbBoxSysKomSTTGPRSCommTyp = nullptr;
     QComboBox* CmbBoxSysKomSTTGPRSProtTyp = nullptr;
-    QPushButton* ButSysKomSTTGPRSCustom = nullptr;
     QPlainTextEdit* MemoSysKomSTTGPRSCustom = nullptr;
     QComboBox* CmbBoxSysKomSTTGPRSProvName = nullptr;
     QLineEdit* EditSysKomSTTGPRSFTPPort = nullptr;
@@ -219,6 +218,8 @@ public:
     void ChkBoxSysKomSTTGPRSHTTPBasicAuthenticationClick(QObject* sender);
     void ButSysKomSTTGPRSCustomClick();
     void TabSheetSysKomSTTGPRSGeneral2Exit();
+    // The numbers of the channel blocks of the tree, in its order.
+    static QByteArrayList channelNumbers();
     // One item per channel block of the tree, checked when its number is
     // one of the text's 4-character ids.
     static void SysKomFillChannelList(QListWidget* list, const QByteArray& chanToSend);

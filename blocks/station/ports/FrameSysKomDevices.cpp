@@ -9,8 +9,6 @@
 #include "common/ProgramState.h"
 #include "common/StrUtils.h"
 #include "config/CheckParams.h"
-#include "config/FuncTree.h"
-#include "config/FuncTypes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -450,13 +448,7 @@ void TFrameSysKom::TabSheetSysKomVRQEnter(const QByteArray& vrqKanalTypNo)
 {
     QTableWidget* grid = StrGridSysKomVRQ;
     grid->setRowCount(0);
-    if (!FuncTreeItems)
-        return;
-    for (TTreeNode* n = FuncTreeItems->GetFirstNode(); n; n = n->GetNext()) {
-        TFuncObj* f = n->Data();
-        if (!f || f->TypNr != TypChannel)
-            continue;
-        const QByteArray nr = TrimBytes(TBlockParams(f).Str(2));
+    for (const QByteArray& nr : channelNumbers()) {
         QString type = VRQTypes[1];
         QString number;
         for (int k = 0; k + 5 <= vrqKanalTypNo.size(); k += 5) {

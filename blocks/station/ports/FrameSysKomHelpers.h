@@ -34,7 +34,7 @@ inline void setText(QLineEdit* e, const QByteArray& s)
 }
 
 // The name of the n-th of a numbered set of controls.
-inline QByteArray numbered(const char* name, int n)
+inline QByteArray numbered(const QByteArray& name, int n)
 {
     return name + QByteArray::number(n);
 }

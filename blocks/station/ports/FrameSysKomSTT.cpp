@@ -32,6 +32,8 @@
 #include <QTimeEdit>
 #include <algorithm>
 #include <span>
+#include <tuple>
+#include <utility>
 
 using namespace syskompage;
 
@@ -56,13 +58,53 @@ QPlainTextEdit* memo(QWidget* parent, const char* name, int x, int y, int w, int
 
 // A caption at the tab's left and the GPRS edit beside it, named by the
 // field's key ("FTPUserName": "LblSysKomSTTGPRSFTPUserName", "EditSysKomSTTGPRSFTPUserName").
+// Passwords are not shown while typed.
 QLineEdit* gprsEdit(QWidget* tab, const QByteArray& key, int y, int textId, const char* caption,
-                    int maxLength, QLabel** label = nullptr)
+                    int maxLength)
 {
-    QLabel* l = MakeLangLabel(tab, "LblSysKomSTTGPRS" + key, 10, y + 2, 200, textId, caption);
-    if (label)
-        *label = l;
-    return MakeLineEdit(tab, "EditSysKomSTTGPRS" + key, 220, y, 300, maxLength);
+    MakeLangLabel(tab, "LblSysKomSTTGPRS" + key, 10, y + 2, 200, textId, caption);
+    QLineEdit* e = MakeLineEdit(tab, "EditSysKomSTTGPRS" + key, 220, y, 300, maxLength);
+    if (key.endsWith("Password"))
+        e->setEchoMode(QLineEdit::Password);
+    return e;
+}
+
+// "No. of diallings / Pause [s]" and its two spin boxes; the general tab has
+// a slash between them.
+std::pair<QSpinBox*, QSpinBox*> dialRow(QWidget* tab, const QByteArray& prefix, int x, int y,
+                                        const QByteArray& suffix = {}, bool slash = false)
+{
+    MakeLangLabel(tab, "Lbl" + prefix + "WahlVersPause" + suffix, x, y + 2, 200, 6065,
+                  "No. of diallings  /  Pause [s]");
+    QSpinBox* tries = MakeSpinBox(tab, "SpinEdit" + prefix + "Wahlversuche" + suffix, x + 210, y, 1, 99, 3);
+    if (slash)
+        MakeLangLabel(tab, "Lbl" + prefix + "WahlSlash" + suffix, x + 285, y + 2, 10, 0, "/");
+    const int pauseX = x + (slash ? 300 : 290);
+    return {tries, MakeSpinBox(tab, "SpinEdit" + prefix + "Wahlpause" + suffix, pauseX, y, 1, 999, 5)};
+}
+
+// The standard cycle and its five limit levels at the top of a tab ("Data"
+// or "GPRS"). The GPRS tab has the start offset beside the standard, the
+// data tab numbers its levels instead.
+QComboBox* cycleRows(QWidget* tab, const QByteArray& key, const QStringList& cycles, QComboBox* levels[5],
+                     QTimeEdit** offset = nullptr)
+{
+    const QByteArray name = "SysKomSTT" + key + "Cycle";
+    MakeLangLabel(tab, "Lbl" + name, 10, 8, 120, 5564, "Cycle Standard");
+    QComboBox* standard = MakeDropDown(tab, "CmbBox" + name, 140, 6, 70, cycles);
+    if (offset) {
+        MakeLangLabel(tab, "Lbl" + name + "Offset", 220, 8, 200, 6059, "Transmission start time offset");
+        *offset = MakeTimePicker(tab, "DTPicker" + name + "Offset", 430, 6);
+    }
+    MakeLangLabel(tab, "Lbl" + name + "Limit", 10, 33, 120, 6053, "Cycle Limit");
+    for (int i = 0; i < 5; ++i) {
+        if (!offset)
+            MakeLangLabel(tab, numbered("Lbl" + name + "LimitLvl", i + 1), 140 + 80 * i, 33, 10, 0,
+                          QString::number(i + 1));
+        levels[i] =
+            MakeDropDown(tab, numbered("CmbBox" + name + "LimitLvl", i + 1), 150 + 80 * i, 31, 68, cycles);
+    }
+    return standard;
 }
 
 // The edits of the locally kept FTP and SMTP settings, in the order of GprsLocalKeys.
@@ -101,23 +143,12 @@ void TFrameSysKom::buildSTTTabs()
     const QStringList cycles = SysKomTableCaptions(SysKomCycleTable);
 
     // General (SMS, X.31, line)
-    MakeLangLabel(g, "LblSysKomSTTDataCycle", 10, 8, 120, 5564, "Cycle Standard");
-    CmbBoxSysKomSTTDataCycle = MakeDropDown(g, "CmbBoxSysKomSTTDataCycle", 140, 6, 70, cycles);
-    MakeLangLabel(g, "LblSysKomSTTDataCycleLimit", 10, 33, 120, 6053, "Cycle Limit");
-    for (int i = 0; i < 5; ++i) {
-        MakeLangLabel(g, numbered("LblSysKomSTTDataCycleLimitLvl", i + 1), 140 + 80 * i, 33, 10, 0,
-                      QString::number(i + 1));
-        CmbBoxSysKomSTTDataCycleLimitLvl[i] = MakeDropDown(
-            g, numbered("CmbBoxSysKomSTTDataCycleLimitLvl", i + 1), 150 + 80 * i, 31, 68, cycles);
-    }
+    CmbBoxSysKomSTTDataCycle = cycleRows(g, "Data", cycles, CmbBoxSysKomSTTDataCycleLimitLvl);
     MakeLangLabel(g, "LblSysKomSTTDataRufNr", 10, 60, 120, 435, "Dial no.");
     EditSysKomSTTDataRufNr = MakeLineEdit(g, "EditSysKomSTTDataRufNr", 140, 58, 200, 40);
     MakeLangLabel(g, "LblSysKomSTTDataProtTyp", 10, 85, 120, 6723, "Data format");
     CmbBoxSysKomSTTDataProtTyp = MakeDropDown(g, "CmbBoxSysKomSTTDataProtTyp", 140, 83, 200, {});
-    MakeLangLabel(g, "LblSysKomSTTDataWahlVersPause", 10, 110, 200, 6065, "No. of diallings  /  Pause [s]");
-    MakeSpinBox(g, "SpinEditSysKomSTTDataWahlversuche", 220, 108, 1, 99, 3);
-    MakeLangLabel(g, "LblSysKomSTTDataWahlSlash", 295, 110, 10, 0, "/");
-    MakeSpinBox(g, "SpinEditSysKomSTTDataWahlpause", 310, 108, 1, 999, 5);
+    dialRow(g, "SysKomSTTData", 10, 108, {}, true);
     MakeLangLabel(g, "LblSysKomSTTDataMaxFolgeSMS", 10, 110, 365, 6061,
                   "Maximum number of additional SMS per transmission");
     MakeSpinBox(g, "SpinEditSysKomSTTDataMaxFolgeSMS", 379, 108, 0, 9, 0);
@@ -153,11 +184,8 @@ void TFrameSysKom::buildSTTTabs()
     MakeLangLabel(xp, "LblSysKomSTTX31AddSendezeit", 0, 35, 200, 6059, "Transmission start time offset");
     DateTimePickerSysKomSTTX31AddSendezeit =
         MakeTimePicker(xp, "DateTimePickerSysKomSTTX31AddSendezeit", 210, 33);
-    MakeLangLabel(xp, "LblSysKomSTTX31AddWahlVersPause", 0, 60, 200, 6065, "No. of diallings  /  Pause [s]");
-    SpinEditSysKomSTTX31AddWahlversuche =
-        MakeSpinBox(xp, "SpinEditSysKomSTTX31AddWahlversuche", 210, 58, 1, 99, 3);
-    SpinEditSysKomSTTX31AddWahlpause =
-        MakeSpinBox(xp, "SpinEditSysKomSTTX31AddWahlpause", 290, 58, 1, 999, 5);
+    std::tie(SpinEditSysKomSTTX31AddWahlversuche, SpinEditSysKomSTTX31AddWahlpause) =
+        dialRow(xp, "SysKomSTTX31Add", 0, 58);
     MakeLangLabel(xp, "LblSysKomSTTX31AddChanToSend", 0, 85, 200, 6062, "Channel(s) transmitted");
     ChkListBoxSysKomSTTX31AddChanToSend =
         MakeControl<QListWidget>(xp, "ChkListBoxSysKomSTTX31AddChanToSend", 210, 83, 150, 100);
@@ -182,21 +210,12 @@ void TFrameSysKom::buildSTTTabs()
     // In Backup Mode; its X-Modem box is never shown.
     MakeLangLabel(bu, "LblSysKomSTTDataRufNrBU", 10, 10, 200, 435, "Dial no.");
     EditSysKomSTTDataRufNrBU = MakeLineEdit(bu, "EditSysKomSTTDataRufNrBU", 220, 8, 200, 40);
-    MakeLangLabel(bu, "LblSysKomSTTDataWahlVersPauseBU", 10, 35, 200, 6065, "No. of diallings  /  Pause [s]");
-    SpinEditSysKomSTTDataWahlversucheBU =
-        MakeSpinBox(bu, "SpinEditSysKomSTTDataWahlversucheBU", 220, 33, 1, 99, 3);
-    SpinEditSysKomSTTDataWahlpauseBU =
-        MakeSpinBox(bu, "SpinEditSysKomSTTDataWahlpauseBU", 300, 33, 1, 999, 5);
+    std::tie(SpinEditSysKomSTTDataWahlversucheBU, SpinEditSysKomSTTDataWahlpauseBU) =
+        dialRow(bu, "SysKomSTTData", 10, 33, "BU");
 
     // GPRS General
-    MakeLangLabel(gg, "LblSysKomSTTGPRSCycle", 10, 8, 120, 5564, "Cycle Standard");
-    CmbBoxSysKomSTTGPRSCycle = MakeDropDown(gg, "CmbBoxSysKomSTTGPRSCycle", 140, 6, 70, cycles);
-    MakeLangLabel(gg, "LblSysKomSTTGPRSCycleOffset", 220, 8, 200, 6059, "Transmission start time offset");
-    DTPickerSysKomSTTGPRSCycleOffset = MakeTimePicker(gg, "DTPickerSysKomSTTGPRSCycleOffset", 430, 6);
-    MakeLangLabel(gg, "LblSysKomSTTGPRSCycleLimit", 10, 33, 120, 6053, "Cycle Limit");
-    for (int i = 0; i < 5; ++i)
-        CmbBoxSysKomSTTGPRSCycleLimitLvl[i] = MakeDropDown(
-            gg, numbered("CmbBoxSysKomSTTGPRSCycleLimitLvl", i + 1), 150 + 80 * i, 31, 68, cycles);
+    CmbBoxSysKomSTTGPRSCycle =
+        cycleRows(gg, "GPRS", cycles, CmbBoxSysKomSTTGPRSCycleLimitLvl, &DTPickerSysKomSTTGPRSCycleOffset);
     MakeLangLabel(gg, "LblSysKomSTTGPRSChanToSend", 10, 60, 200, 6062, "Channel(s) transmitted");
     ChkLstBoxSysKomSTTGPRSChanToSend =
         MakeControl<QListWidget>(gg, "ChkLstBoxSysKomSTTGPRSChanToSend", 10, 78, 150, 150);
@@ -212,8 +231,8 @@ void TFrameSysKom::buildSTTTabs()
                      "Redundant (overlapping) data transmission");
 
     // General 2
-    ButSysKomSTTGPRSCustom =
-        MakeLangButton(gg2, "ButSysKomSTTGPRSCustom", 10, 8, 250, 6724, "Load custom-built code file");
+    connect(MakeLangButton(gg2, "ButSysKomSTTGPRSCustom", 10, 8, 250, 6724, "Load custom-built code file"),
+            &QPushButton::clicked, this, [this] { ButSysKomSTTGPRSCustomClick(); });
     MemoSysKomSTTGPRSCustom = memo(gg2, "MemoSysKomSTTGPRSCustom", 10, 38, 540, 220);
 
     // Operator; the DNS servers are never shown: the block keeps them.
@@ -222,7 +241,7 @@ void TFrameSysKom::buildSTTTabs()
     CmbBoxSysKomSTTGPRSProvName->setEditable(true);
     gprsEdit(op, "ProvAccessPointName", 35, 6727, "Access Point Name (APN)", 40);
     gprsEdit(op, "ProvUserName", 60, 6728, "User name", 40);
-    gprsEdit(op, "ProvPassword", 85, 5712, "Password", 40)->setEchoMode(QLineEdit::Password);
+    gprsEdit(op, "ProvPassword", 85, 5712, "Password", 40);
 
     // FTP and FTP 2: the same fields for each server.
     for (QWidget* t : {ftp, ftp2}) {
@@ -231,7 +250,7 @@ void TFrameSysKom::buildSTTTabs()
             return QByteArray(kind) + "SysKomSTTGPRS" + key + field;
         };
         gprsEdit(t, key + "UserName", 8, 6728, "User name", 40);
-        gprsEdit(t, key + "Password", 33, 5712, "Password", 40)->setEchoMode(QLineEdit::Password);
+        gprsEdit(t, key + "Password", 33, 5712, "Password", 40);
         gprsEdit(t, key + "ServerName", 58, 6731, "Server name", 100);
         gprsEdit(t, key + "ServerPath", 83, 6732, "Server path", 100);
         QLineEdit* port = gprsEdit(t, key + "Port", 108, 5053, "Port", 5);
@@ -250,11 +269,9 @@ void TFrameSysKom::buildSTTTabs()
 
     // SMTP
     gprsEdit(smtp, "SMTPUserName", 8, 6728, "User name", 40);
-    gprsEdit(smtp, "SMTPPassword", 33, 5712, "Password", 40)->setEchoMode(QLineEdit::Password);
+    gprsEdit(smtp, "SMTPPassword", 33, 5712, "Password", 40);
     gprsEdit(smtp, "SMTPServerName", 58, 6731, "Server name", 40);
-    QLabel* domain = nullptr;
-    gprsEdit(smtp, "SMTPDomainName", 83, 0, "Domain name", 40, &domain);
-    domain->setToolTip("POP3 only Motorola G24");
+    gprsEdit(smtp, "SMTPDomainName", 83, 0, "Domain name", 40);
     gprsEdit(smtp, "SMTPSenderName", 108, 6736, "Sender name", 40);
     gprsEdit(smtp, "SMTPSenderAddress", 133, 6737, "Sender address", 40);
     gprsEdit(smtp, "SMTPReceiverAddress", 158, 6738, "Receiver address", 40);
@@ -273,7 +290,6 @@ void TFrameSysKom::buildSTTTabs()
         http, "ChkBoxSysKomSTTGPRSHTTPBasicAuthentication", 10, 85, 300, 6824, "Basic Authentication");
     EditSysKomSTTGPRSHTTPUsername = gprsEdit(http, "HTTPUsername", 110, 6728, "User name", 20);
     EditSysKomSTTGPRSHTTPPassword = gprsEdit(http, "HTTPPassword", 135, 5712, "Password", 20);
-    EditSysKomSTTGPRSHTTPPassword->setEchoMode(QLineEdit::Password);
 
     // TCP Socket
     EditSysKomSTTGPRSTCPSocketIPAdr = gprsEdit(tcp, "TCPSocketIPAdr", 8, 6741, "IP address", 250);
@@ -303,8 +319,9 @@ void TFrameSysKom::connectTransmissionHandlers()
     CmbBoxSysKomSTTGPRSFTP2RedundantSrv->setItemText(1, LangText(6749));
     PageControlSysKomSTT->setTabText(STTProtCRC, binary + " CRC");
     PageControlSysKomSTT->setTabText(STTGPRSGeneral2, LangText(362) + " 2");
-    findChild<QLabel*>("LblSysKomSTTGPRSSMTPDomainName")
-        ->setText(LangText(6735) + " / POP3 " + LangText(6731));
+    auto* domain = findChild<QLabel*>("LblSysKomSTTGPRSSMTPDomainName");
+    domain->setText(LangText(6735) + " / POP3 " + LangText(6731));
+    domain->setToolTip("POP3 only Motorola G24");
     LblSysKomSTTGPRSHTTPTSyHint->setText(LangText(845) + " (" + LangText(131) + ")!  " + LangText(6612));
     setSTTTabShown(STTBackup, false);
     PageControlSysKomSTT->setCurrentIndex(STTGeneral);
@@ -318,16 +335,14 @@ void TFrameSysKom::connectTransmissionHandlers()
     onClick(ChkBoxSysKomSTTGPRSFTP2RedundantSrv, &TFrameSysKom::ChkBoxSysKomSTTGPRSFTP2RedundantSrvClick);
     onClick(ChkBoxSysKomSTTGPRSHTTPBasicAuthentication,
             &TFrameSysKom::ChkBoxSysKomSTTGPRSHTTPBasicAuthenticationClick);
-    connect(EditSysKomSTTDataRufNr, &QLineEdit::textChanged, this, [this] {
-        EditSysKomSTTDataRufNrChange(EditSysKomSTTDataRufNr->hasFocus() ? EditSysKomSTTDataRufNr : nullptr);
-    });
-    connect(EditSysKomSTTDataRufNrBU, &QLineEdit::textChanged, this, [this] {
-        EditSysKomSTTDataRufNrBUChange(EditSysKomSTTDataRufNrBU->hasFocus() ? EditSysKomSTTDataRufNrBU
-                                                                            : nullptr);
-    });
+    // Typing reports the change, a fill by the block does not.
+    for (auto [edit, rule] :
+         {std::pair(EditSysKomSTTDataRufNr, &TFrameSysKom::EditSysKomSTTDataRufNrChange),
+          std::pair(EditSysKomSTTDataRufNrBU, &TFrameSysKom::EditSysKomSTTDataRufNrBUChange)})
+        connect(edit, &QLineEdit::textChanged, this,
+                [this, edit, rule] { (this->*rule)(edit->hasFocus() ? edit : nullptr); });
     connect(EditSysKomSTTGPRSHTTPTsyScriptURL, &QLineEdit::textChanged, this,
             [this](const QString& url) { LblSysKomSTTGPRSHTTPTSyHint->setVisible(!url.isEmpty()); });
-    connect(ButSysKomSTTGPRSCustom, &QPushButton::clicked, this, [this] { ButSysKomSTTGPRSCustomClick(); });
     // "All channels" checks every channel of the list beside it.
     for (QPushButton* all : findChildren<QPushButton*>(QRegularExpression("ChanToSendAll$")))
         connect(all, &QPushButton::clicked, this, [this, all] {
@@ -345,14 +360,12 @@ void TFrameSysKom::connectTransmissionHandlers()
     connect(ListBoxSysKomSTTX31AddRufNr, &QListWidget::itemClicked, this,
             [this] { SysKomRefreshX31List(ListBoxSysKomSTTX31AddRufNr->currentRow()); });
     ListBoxSysKomSTTX31AddRufNr->installEventFilter(this);
-    connect(CmbBoxSysKomSTTX31AddCycle, &QComboBox::activated, this,
-            [this] { StoreListBoxSysKomSTTX31AddRufNr(); });
-    connect(DateTimePickerSysKomSTTX31AddSendezeit, &QTimeEdit::timeChanged, this,
-            [this] { StoreListBoxSysKomSTTX31AddRufNr(); });
+    const auto store = [this] { StoreListBoxSysKomSTTX31AddRufNr(); };
+    connect(CmbBoxSysKomSTTX31AddCycle, &QComboBox::activated, this, store);
+    connect(DateTimePickerSysKomSTTX31AddSendezeit, &QTimeEdit::timeChanged, this, store);
     for (QSpinBox* s : {SpinEditSysKomSTTX31AddWahlversuche, SpinEditSysKomSTTX31AddWahlpause})
-        connect(s, &QSpinBox::valueChanged, this, [this] { StoreListBoxSysKomSTTX31AddRufNr(); });
-    connect(ChkListBoxSysKomSTTX31AddChanToSend, &QListWidget::itemChanged, this,
-            [this] { StoreListBoxSysKomSTTX31AddRufNr(); });
+        connect(s, &QSpinBox::valueChanged, this, store);
+    connect(ChkListBoxSysKomSTTX31AddChanToSend, &QListWidget::itemChanged, this, store);
 
     // Operator presets and the local FTP / SMTP settings.
     auto edit = [this](const QByteArray& key) { return findChild<QLineEdit*>("EditSysKomSTTGPRS" + key); };
@@ -591,6 +604,15 @@ void TFrameSysKom::ButSysKomSTTGPRSCustomClick()
 
 // ---- cycle and channel lists ----
 
+QByteArrayList TFrameSysKom::channelNumbers()
+{
+    QByteArrayList numbers;
+    for (TTreeNode* n = FuncTreeItems ? FuncTreeItems->GetFirstNode() : nullptr; n; n = n->GetNext())
+        if (TFuncObj* f = n->Data(); f && f->TypNr == TypChannel)
+            numbers << TrimBytes(TBlockParams(f).Str(2));
+    return numbers;
+}
+
 void TFrameSysKom::SysKomFillChannelList(QListWidget* list, const QByteArray& chanToSend)
 {
     QByteArrayList ids;
@@ -598,13 +620,7 @@ void TFrameSysKom::SysKomFillChannelList(QListWidget* list, const QByteArray& ch
         ids << chanToSend.mid(i, 4);
     const QSignalBlocker block(list);
     list->clear();
-    if (!FuncTreeItems)
-        return;
-    for (TTreeNode* n = FuncTreeItems->GetFirstNode(); n; n = n->GetNext()) {
-        TFuncObj* f = n->Data();
-        if (!f || f->TypNr != TypChannel)
-            continue;
-        const QByteArray nr = TrimBytes(TBlockParams(f).Str(2));
+    for (const QByteArray& nr : channelNumbers()) {
         auto* item = new QListWidgetItem(FromAnsi(nr), list);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(ids.contains(nr) ? Qt::Checked : Qt::Unchecked);
