@@ -130,17 +130,14 @@ void TFrameKanal::CmbBoxTreskonOutputTypeChange(QObject* sender)
 
 // ---- the channel block on this page ----
 
-void TKanalFunc::DispParams()
+void TKanalFunc::ShowMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameKanal>(*this);
+    auto* f = dynamic_cast<TFrameKanal*>(&page);
     if (!f)
         return;
-    PageSaveParamsChanged();
     setText(f->EditKanalNr, Nr);
     setText(f->EditKanalName, Name);
     setText(f->EditKanalDimension, Dimension);
-    ShowSpinValue(f->SpinEditKanalWertbreite, Wertbreite);
-    ShowSpinValue(f->SpinEditKanalNachkommas, Nachkommas);
 
     const bool listsLoaded = SubclassList && EUnitList;
     if (!DeviceType28Flag) {
@@ -151,7 +148,6 @@ void TKanalFunc::DispParams()
             f->EditKanalUUID[i]->hide();
         }
         f->GrpBoxKanal->resize(f->GrpBoxKanal->width(), 120);
-        PageRestoreParamsChanged(false);
         return;
     }
     const bool customer1 = SystemPage().CustomerMode() == 1;
@@ -201,49 +197,49 @@ void TKanalFunc::DispParams()
             w->setEnabled(false);
         f->ChkBoxTreskonAktivClick();
     }
-    PageRestoreParamsChanged(false);
 }
 
-void TKanalFunc::ReDispParams()
+void TKanalFunc::TakeMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameKanal>(*this);
-    if (!TreeQuickReDisp && f) {
-        Nr = SanitizeStationID(text(f->EditKanalNr), 4);
-        if (Nr == "0000")
-            Nr = "0001";
-        setText(f->EditKanalNr, Nr);
-        Name = RemoveInvalidFileChars(TrimBytes(text(f->EditKanalName)));
-        setText(f->EditKanalName, Name);
-        Dimension = TrimBytes(text(f->EditKanalDimension));
-        Wertbreite = ShownSpinValue(f->SpinEditKanalWertbreite, Wertbreite);
-        Nachkommas = ShownSpinValue(f->SpinEditKanalNachkommas, Nachkommas);
-        if (DeviceType28Flag) {
-            UUIDStr.clear();
-            for (int i = 0; i < 3; ++i)
-                UUIDStr += TrimBytes(text(f->EditKanalUUID[i])) + '\r';
-            if (SubclassList && EUnitList) {
-                if (f->ChkBoxTreskonAktiv->isChecked()) {
-                    QByteArray unit;
-                    QComboBox* units = f->CmbBoxTreskonOutputUnit;
-                    if (units->currentIndex() < 0) {
-                        unit = TrimBytes(units->currentText().toLatin1()) + "$0";
-                    } else {
-                        const int id = units->currentData().toInt();
-                        unit = TrimBytes(units->currentText().toLatin1()) + "$" + QByteArray::number(id);
-                    }
-                    TreskonStr =
-                        numberText(text(f->EditTreskonScaleMax)) + "$" +
-                        numberText(text(f->EditTreskonScaleMin)) + "$" +
-                        AnsiUpperCase(TrimBytes(f->CmbBoxTreskonOutputType->currentText().toLatin1())) + "$" +
-                        unit;
+    auto* f = dynamic_cast<TFrameKanal*>(&page);
+    if (!f)
+        return;
+    Nr = SanitizeStationID(text(f->EditKanalNr), 4);
+    if (Nr == "0000")
+        Nr = "0001";
+    setText(f->EditKanalNr, Nr);
+    Name = RemoveInvalidFileChars(TrimBytes(text(f->EditKanalName)));
+    setText(f->EditKanalName, Name);
+    Dimension = TrimBytes(text(f->EditKanalDimension));
+    if (DeviceType28Flag) {
+        UUIDStr.clear();
+        for (int i = 0; i < 3; ++i)
+            UUIDStr += TrimBytes(text(f->EditKanalUUID[i])) + '\r';
+        if (SubclassList && EUnitList) {
+            if (f->ChkBoxTreskonAktiv->isChecked()) {
+                QByteArray unit;
+                QComboBox* units = f->CmbBoxTreskonOutputUnit;
+                if (units->currentIndex() < 0) {
+                    unit = TrimBytes(units->currentText().toLatin1()) + "$0";
                 } else {
-                    TreskonStr.clear();
+                    const int id = units->currentData().toInt();
+                    unit = TrimBytes(units->currentText().toLatin1()) + "$" + QByteArray::number(id);
                 }
+                TreskonStr = numberText(text(f->EditTreskonScaleMax)) + "$" +
+                             numberText(text(f->EditTreskonScaleMin)) + "$" +
+                             AnsiUpperCase(TrimBytes(f->CmbBoxTreskonOutputType->currentText().toLatin1())) +
+                             "$" + unit;
+            } else {
+                TreskonStr.clear();
             }
-        } else {
-            TreskonStr.clear();
         }
+    } else {
+        TreskonStr.clear();
     }
+}
+
+void TKanalFunc::SetCaption()
+{
     if (CurrentFuncNode)
         CurrentFuncNode->SetText(Caption());
 }

@@ -190,12 +190,6 @@ void setVisible(QWidget* w, bool on)
         w->setVisible(on);
 }
 
-void setChecked(const char* name, bool on)
-{
-    if (auto* b = ctl<QCheckBox>(name))
-        b->setChecked(on);
-}
-
 int32_t checked(const char* name)
 {
     auto* b = ctl<QCheckBox>(name);
@@ -326,12 +320,9 @@ void TSystemPageHost::ChkBoxSysZAVMLClick(QObject* sender)
             pages->setTabVisible(pages->indexOf(tab), on);
 }
 
-void TSystemFunc::DispParams()
+void TSystemFunc::ShowBox(QGroupBox&)
 {
-    if (!SystemGroupBox)
-        return;
     TSystemPageHost& host = SystemPage();
-    PageSaveParamsChanged();
 
     setText(ctl<QLineEdit>("EditSysNr"), Nr);
     if (auto* e = ctl<QLineEdit>("EditSysNr"))
@@ -339,7 +330,6 @@ void TSystemFunc::DispParams()
     setText(ctl<QLineEdit>("EditSysName"), Name);
     if (auto* utc = ctl<QComboBox>("CmbBoxSysUTC"))
         utc->setCurrentIndex(utc->findText(QString::fromLatin1(UTCLagToItem(UTCLag)), Qt::MatchExactly));
-    setChecked("ChkBoxSysDSTActive", DSTActive == 1);
     setText(ctl<QLineEdit>("MaskEditSystemGeraetAdresse"), GeraetAdresseKX1k);
     setText(ctl<QLineEdit>("PasswordEdit"), BedienCodeKX1k);
     setText(ctl<QLineEdit>("EditSysLatitude"), coordText(Latitude));
@@ -375,8 +365,6 @@ void TSystemFunc::DispParams()
     if (auto* l = ctl<QLabel>("LblSystemModemThresholdValue"))
         l->setText(QString::number(double(ModemThreshold), 'f', 1) + " V");
     setVisible(ctl<QWidget>("SpinButtonSystemModemThreshold"), ServiceMode);
-    if (auto* usb = ctl<QComboBox>("CmbBoxSystemUSBHostDriveMode"))
-        usb->setCurrentIndex(USBHostDriveMode);
 
     if (auto* names = ctl<QComboBox>("CmbBoxSystemMirroringTransmissionName")) {
         names->clear();
@@ -395,23 +383,18 @@ void TSystemFunc::DispParams()
         }
         names->setCurrentIndex(idx < names->count() ? idx : -1);
     }
-    if (auto* type = ctl<QComboBox>("CmbBoxSystemMirroringTransmissionType")) {
-        type->setCurrentIndex(MirroringTransmissionType);
+    if (auto* type = ctl<QComboBox>("CmbBoxSystemMirroringTransmissionType"))
         type->setEnabled(MirroringTransmissionType != 1);
-    }
 
-    setChecked("ChkBoxSystemWebUIdeactivate", WebUIdeactivate == 1);
+    // The three flags are the first customer's; hidden they keep their values.
     const bool customer1 = host.CustomerMode() == 1;
     static const char* flags[] = {"ChkBoxSystemSendDataAfterConfigChange", "ChkBoxSystemMeasErrorEventLog",
                                   "ChkBoxSystemLimitSettingsInXMLData"};
-    const int32_t flagValues[] = {SendDataAfterConfigChange, MeasErrorEventLog, LimitSettingsInXMLData};
     for (int i = 0; i < 3; ++i) {
         auto* b = ctl<QCheckBox>(flags[i]);
         setVisible(b, customer1);
-        if (b && customer1) {
+        if (b && customer1)
             b->move(b->x(), FlagRowsTop + 25 * i);
-            b->setChecked(flagValues[i] == 1);
-        }
     }
     for (int i = 1; i <= 3; ++i) {
         const QByteArray n = QByteArray::number(i);
@@ -427,13 +410,11 @@ void TSystemFunc::DispParams()
     host.BuildZMLxchIDTree(ZMLxchIDChannels);
     if (pages)
         pages->setCurrentIndex(0);
-
-    PageRestoreParamsChanged(false);
 }
 
-void TSystemFunc::ReDispParams()
+void TSystemFunc::TakeBox(QGroupBox&)
 {
-    if (SystemGroupBox && ctl<QLineEdit>("EditSysNr")) {
+    if (ctl<QLineEdit>("EditSysNr")) {
         QByteArray nr = SanitizeStationID(text(ctl<QLineEdit>("EditSysNr")), 10);
         if (nr == "0000000000")
             nr = "0000000001";
@@ -445,7 +426,6 @@ void TSystemFunc::ReDispParams()
         if (auto* utc = ctl<QComboBox>("CmbBoxSysUTC"); utc && utc->currentIndex() >= 0)
             UTCLag = UTCItemToLag(utc->currentText().toLatin1());
         StationUTCLag = UTCLag;
-        DSTActive = checked("ChkBoxSysDSTActive");
         if (auto* adr = ctl<QLineEdit>("MaskEditSystemGeraetAdresse")) {
             GeraetAdresseKX1k = SanitizeStationID(text(adr), 4);
             setText(adr, GeraetAdresseKX1k);
@@ -464,15 +444,6 @@ void TSystemFunc::ReDispParams()
             MirroringTransmissionInstanzNr = names->currentIndex();
             MirroringTransmissionName = names->currentText().toLatin1();
         }
-        if (auto* type = ctl<QComboBox>("CmbBoxSystemMirroringTransmissionType");
-            type && type->currentIndex() >= 0)
-            MirroringTransmissionType = type->currentIndex();
-        WebUIdeactivate = checked("ChkBoxSystemWebUIdeactivate");
-        SendDataAfterConfigChange = checked("ChkBoxSystemSendDataAfterConfigChange");
-        MeasErrorEventLog = checked("ChkBoxSystemMeasErrorEventLog");
-        LimitSettingsInXMLData = checked("ChkBoxSystemLimitSettingsInXMLData");
-        if (auto* usb = ctl<QComboBox>("CmbBoxSystemUSBHostDriveMode"); usb && usb->currentIndex() >= 0)
-            USBHostDriveMode = usb->currentIndex();
         UUIDStr.clear();
         for (int i = 1; i <= 3; ++i)
             UUIDStr +=
@@ -488,6 +459,10 @@ void TSystemFunc::ReDispParams()
         }
         updateExchangeIDsActive(*this);
     }
+}
+
+void TSystemFunc::SetCaption()
+{
     if (CurrentFuncNode)
         CurrentFuncNode->SetText(TypText + ": " + Nr + " / " + Name);
 }
