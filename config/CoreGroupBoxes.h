@@ -96,7 +96,6 @@ public:
 
     QGroupBox* GrpBoxVirtKlemme = nullptr;
     QComboBox* CmbBoxVirtKlemmeNr = nullptr;
-    QLabel* LblVirtKlemmePreset = nullptr;
     QLineEdit* EditVirtKlemmePreset = nullptr;
 };
 
