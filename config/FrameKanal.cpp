@@ -67,12 +67,11 @@ TFrameKanal::TFrameKanal(QWidget* owner) : TFuncFrame(owner)
     label(GrpBoxKanal, "LblKanalDimension", 10, 72, 5157, "Unit");
     EditKanalDimension = MakeLineEdit(GrpBoxKanal, "EditKanalDimension", 160, 70, 100, 10);
     label(GrpBoxKanal, "LblKanalWertbreite", 280, 72, 335, "Total digits")->hide();
-    SpinEditKanalWertbreite = MakeControl<QSpinBox>(GrpBoxKanal, "SpinEditKanalWertbreite", 430, 70, 60, 22);
-    SpinEditKanalWertbreite->setRange(1, 19);
-    SpinEditKanalWertbreite->hide();
+    auto* wertbreite = MakeControl<QSpinBox>(GrpBoxKanal, "SpinEditKanalWertbreite", 430, 70, 60, 22);
+    wertbreite->setRange(1, 19);
+    wertbreite->hide();
     label(GrpBoxKanal, "LblKanalNachkommas", 10, 97, 336, "Decimal places");
-    SpinEditKanalNachkommas = MakeControl<QSpinBox>(GrpBoxKanal, "SpinEditKanalNachkommas", 160, 95, 60, 22);
-    SpinEditKanalNachkommas->setRange(0, 5);
+    MakeControl<QSpinBox>(GrpBoxKanal, "SpinEditKanalNachkommas", 160, 95, 60, 22)->setRange(0, 5);
     static const char* uuidLabels[] = {"LblKanalUUID1", "LblKanalUUID2", "LblKanalUUID3"};
     static const char* uuidEdits[] = {"EditKanalUUID1", "EditKanalUUID2", "EditKanalUUID3"};
     for (int i = 0; i < 3; ++i) {

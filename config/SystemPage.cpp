@@ -128,18 +128,11 @@ void BuildSystemGroupBox(QGroupBox* box)
     label(xch, "LblSysZMLxchIDTree", 10, 42, 0, "Channels");
     auto* tree = MakeControl<QTreeWidget>(xch, "TreeSysZMLxchID", 10, 65, 550, 290);
     tree->setHeaderHidden(true);
-    auto* imp = MakeControl<QPushButton>(xch, "ButSysZMLxcdIDImport", 10, 362, 100, 24);
-    imp->setText("Import");
-    SetLangTag(imp, 179);
-    auto* exp = MakeControl<QPushButton>(xch, "ButSysZMLxcdIDExport", 120, 362, 100, 24);
-    exp->setText("Export");
-    SetLangTag(exp, 180);
+    MakeLangButton(xch, "ButSysZMLxcdIDImport", 10, 362, 100, 179, "Import");
+    MakeLangButton(xch, "ButSysZMLxcdIDExport", 120, 362, 100, 180, "Export");
     MakeLineEdit(xch, "EditXchIDReplaceFrom", 240, 362, 100, 64)->hide();
     MakeLineEdit(xch, "EditXchIDReplaceTo", 350, 362, 100, 64)->hide();
-    auto* rep = MakeControl<QPushButton>(xch, "ButXchIDReplace", 460, 362, 100, 24);
-    rep->setText("Replace Text");
-    SetLangTag(rep, 7293);
-    rep->hide();
+    MakeLangButton(xch, "ButXchIDReplace", 460, 362, 100, 7293, "Replace Text")->hide();
 
     ConnectPageProtocol(box);
 
