@@ -176,7 +176,7 @@ TCoreGroupBoxes::TCoreGroupBoxes(QWidget* parent)
     GrpBoxVirtKlemme = makeBox(parent, "GrpBoxVirtKlemme", 75);
     makeLabel(GrpBoxVirtKlemme, "LblVirtKlemmeNr", 5793, 20);
     CmbBoxVirtKlemmeNr = makeControl<QComboBox>(GrpBoxVirtKlemme, "CmbBoxVirtKlemmeNr", 20, 80);
-    LblVirtKlemmePreset = makeLabel(GrpBoxVirtKlemme, "LblVirtKlemmePreset", 5789, 47);
+    makeLabel(GrpBoxVirtKlemme, "LblVirtKlemmePreset", 5789, 47);
     EditVirtKlemmePreset = makeControl<QLineEdit>(GrpBoxVirtKlemme, "EditVirtKlemmePreset", 47, 100);
 
     // Every control reports its edits; the two with handlers of their own

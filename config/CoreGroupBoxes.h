@@ -7,8 +7,9 @@
 // The main window builds them once (TCoreGroupBoxes on its station panel),
 // refills the family lists when the family changes and shows the box of the
 // selected block. A block takes its box (GrpBox) from CoreGroupBox by name;
-// its binder (config/CoreSensorBoxes.cpp, CoreProcessingBoxes.cpp,
-// MesstaktBox.cpp) finds the box's controls by name. While no boxes exist
+// the block base (config/TableBlock.h) fills and takes back the controls its
+// table names, the rest is in config/CoreSensorBoxes.cpp,
+// CoreProcessingBoxes.cpp and MesstaktBox.cpp. While no boxes exist
 // (reading a file, tests of the encoding) blocks work on their fields alone.
 // The set of boxes is closed: blocks added later edit in pages of their own
 // (TFuncFrame subclasses), not on new boxes here.
@@ -95,7 +96,6 @@ public:
 
     QGroupBox* GrpBoxVirtKlemme = nullptr;
     QComboBox* CmbBoxVirtKlemmeNr = nullptr;
-    QLabel* LblVirtKlemmePreset = nullptr;
     QLineEdit* EditVirtKlemmePreset = nullptr;
 };
 
@@ -103,8 +103,7 @@ public:
 extern TCoreGroupBoxes* CoreGroupBoxes;
 
 // The box of that object name among the boxes in use; nullptr while none
-// exist. Blocks take their GrpBox from here; their binders find the box's
-// controls by name.
+// exist. Blocks take their GrpBox from here and find its controls by name.
 QGroupBox* CoreGroupBox(const char* name);
 
 // Handlers of the main window for two of these boxes. A nullptr sender

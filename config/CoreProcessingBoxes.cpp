@@ -1,7 +1,7 @@
-// The processing and storing blocks of config/CoreProcessingFuncs.h on their
-// group boxes of the main window: each block's binder finds the controls of
-// its box (GrpBox) by name, DispParams fills them, ReDispParams takes them
-// back.
+// What the tables of the processing and storing blocks of
+// config/CoreProcessingFuncs.h cannot fill and take back on their group
+// boxes of the main window (GrpBox): the numbers as texts of five decimals,
+// the storage time offset and the boxes' service-mode lines.
 #include "common/NumUtils.h"
 #include "common/ProgramState.h"
 #include "common/StrUtils.h"
@@ -18,14 +18,25 @@
 #include <QLineEdit>
 #include <QTime>
 #include <QTimeEdit>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
 namespace {
 
-QString dec5(float v)
+// The edits of a box by name, all or none.
+template <size_t N> std::array<QLineEdit*, N> edits(const QGroupBox& box, const char* const (&names)[N])
 {
-    return FromAnsi(FloatToStrDec(5, v));
+    std::array<QLineEdit*, N> e{};
+    for (size_t i = 0; i < N; ++i)
+        if (!(e[i] = FindControl<QLineEdit>(&box, names[i])))
+            return {};
+    return e;
+}
+
+void show(QLineEdit* e, float v)
+{
+    e->setText(FromAnsi(FloatToStrDec(5, v)));
 }
 
 QByteArray text(const QLineEdit* e)
@@ -35,234 +46,139 @@ QByteArray text(const QLineEdit* e)
 
 // On the Korvo loggers the positive-only box is a service setting: the
 // group box shows it in service mode or while it is ticked.
-void fitScalingBox(QGroupBox* grp, QCheckBox* chk, bool ticked)
+void fitScalingBox(QGroupBox& grp, const char* check, bool ticked)
 {
+    QCheckBox* chk = FindControl<QCheckBox>(&grp, check);
+    if (!chk)
+        return;
     const int top = chk->y();
     const bool show = !DeviceType28Flag || ServiceMode || ticked;
-    grp->resize(grp->width(), show ? top + 25 : top - 1);
+    grp.resize(grp.width(), show ? top + 25 : top - 1);
     // Out of view is hidden, so that nothing counts it as shown.
     chk->setVisible(show);
 }
 
-struct SkalierAXBBox
-{
-    QGroupBox* Box;
-    QLineEdit* A;
-    QLineEdit* B;
-    QCheckBox* NurPositiv;
-    explicit SkalierAXBBox(QGroupBox* box)
-        : Box(box), A(FindControl<QLineEdit>(box, "EditSkalAXB_A")),
-          B(FindControl<QLineEdit>(box, "EditSkalAXB_B")),
-          NurPositiv(FindControl<QCheckBox>(box, "ChkBoxSkalNurPositiv"))
-    {
-    }
-    explicit operator bool() const { return A && B && NurPositiv; }
-};
-
-struct Skalier2PktBox
-{
-    QGroupBox* Box;
-    QLineEdit* X1;
-    QLineEdit* Y1;
-    QLineEdit* X2;
-    QLineEdit* Y2;
-    QCheckBox* NurPositiv;
-    explicit Skalier2PktBox(QGroupBox* box)
-        : Box(box), X1(FindControl<QLineEdit>(box, "EditSkal2PktX1")),
-          Y1(FindControl<QLineEdit>(box, "EditSkal2PktY1")),
-          X2(FindControl<QLineEdit>(box, "EditSkal2PktX2")),
-          Y2(FindControl<QLineEdit>(box, "EditSkal2PktY2")),
-          NurPositiv(FindControl<QCheckBox>(box, "ChkBoxSkal2PktNurPositiv"))
-    {
-    }
-    explicit operator bool() const { return X1 && Y1 && X2 && Y2 && NurPositiv; }
-};
-
-struct SpeichernBox
-{
-    QCheckBox* MitUz;
-    QLabel* OffsetLabel;
-    QComboBox* OffsetSign;
-    QTimeEdit* Offset;
-    explicit SpeichernBox(const QWidget* box)
-        : MitUz(FindControl<QCheckBox>(box, "ChkBoxSpeichernMitUz")),
-          OffsetLabel(FindControl<QLabel>(box, "LblSpeichernTimeOffset")),
-          OffsetSign(FindControl<QComboBox>(box, "CmbBoxSpeichernTimeOffsetSign")),
-          Offset(FindControl<QTimeEdit>(box, "DateTimePickerSpeichernTimeOffset"))
-    {
-    }
-    explicit operator bool() const { return MitUz && OffsetLabel && OffsetSign && Offset; }
-};
-
-struct SpeicherDeltaBox
-{
-    QCheckBox* NullNicht;
-    QLineEdit* Wert;
-    explicit SpeicherDeltaBox(const QWidget* box)
-        : NullNicht(FindControl<QCheckBox>(box, "ChkBoxSpDelta0NichtSpeichern")),
-          Wert(FindControl<QLineEdit>(box, "EditSpDeltaWert"))
-    {
-    }
-    explicit operator bool() const { return NullNicht && Wert; }
-};
-
-struct VirtKlemmeBox
-{
-    QComboBox* Nr;
-    QLineEdit* Preset;
-    explicit VirtKlemmeBox(const QWidget* box)
-        : Nr(FindControl<QComboBox>(box, "CmbBoxVirtKlemmeNr")),
-          Preset(FindControl<QLineEdit>(box, "EditVirtKlemmePreset"))
-    {
-    }
-    explicit operator bool() const { return Nr && Preset; }
-};
+const char* const AXBEdits[] = {"EditSkalAXB_A", "EditSkalAXB_B"};
+const char* const TwoPointEdits[] = {"EditSkal2PktX1", "EditSkal2PktY1", "EditSkal2PktX2", "EditSkal2PktY2"};
 
 } // namespace
 
 // ---- y = a x + b ----
 
-void TSkalierAXBFunc::DispParams()
+void TSkalierAXBFunc::ShowBox(QGroupBox& box)
 {
-    const SkalierAXBBox b(GrpBox);
-    if (!b)
-        return;
-    PageSaveParamsChanged();
-    b.A->setText(dec5(FaktorA));
-    b.B->setText(dec5(OffsetB));
-    b.NurPositiv->setChecked(SkalNurPositiv == 1);
-    fitScalingBox(b.Box, b.NurPositiv, SkalNurPositiv == 1);
-    PageRestoreParamsChanged(false);
+    if (const auto e = edits(box, AXBEdits); e[0]) {
+        show(e[0], FaktorA);
+        show(e[1], OffsetB);
+    }
+    fitScalingBox(box, "ChkBoxSkalNurPositiv", SkalNurPositiv == 1);
 }
 
-void TSkalierAXBFunc::ReDispParams()
+void TSkalierAXBFunc::TakeBox(QGroupBox& box)
 {
-    const SkalierAXBBox b(GrpBox);
-    if (TreeQuickReDisp || !b)
-        return;
-    FaktorA = float(StrToFloatTolDef(text(b.A), 1.0));
-    OffsetB = float(StrToFloatTolDef(text(b.B), 0.0));
-    SkalNurPositiv = b.NurPositiv->isChecked() ? 1 : 0;
+    if (const auto e = edits(box, AXBEdits); e[0]) {
+        FaktorA = float(StrToFloatTolDef(text(e[0]), 1.0));
+        OffsetB = float(StrToFloatTolDef(text(e[1]), 0.0));
+    }
     DispParams();
 }
 
 // ---- two-point scaling ----
 
-void TSkalier2PktFunc::DispParams()
+void TSkalier2PktFunc::ShowBox(QGroupBox& box)
 {
-    const Skalier2PktBox b(GrpBox);
-    if (!b)
-        return;
-    PageSaveParamsChanged();
-    b.X1->setText(dec5(SkalWertX1));
-    b.Y1->setText(dec5(SkalWertY1));
-    b.X2->setText(dec5(SkalWertX2));
-    b.Y2->setText(dec5(SkalWertY2));
-    b.NurPositiv->setChecked(SkalNurPositiv == 1);
-    fitScalingBox(b.Box, b.NurPositiv, SkalNurPositiv == 1);
-    PageRestoreParamsChanged(false);
+    if (const auto e = edits(box, TwoPointEdits); e[0]) {
+        show(e[0], SkalWertX1);
+        show(e[1], SkalWertY1);
+        show(e[2], SkalWertX2);
+        show(e[3], SkalWertY2);
+    }
+    fitScalingBox(box, "ChkBoxSkal2PktNurPositiv", SkalNurPositiv == 1);
 }
 
-void TSkalier2PktFunc::ReDispParams()
+void TSkalier2PktFunc::TakeBox(QGroupBox& box)
 {
-    const Skalier2PktBox b(GrpBox);
-    if (TreeQuickReDisp || !b)
-        return;
-    SkalWertX1 = float(StrToFloatTolDef(text(b.X1), 0.0));
-    SkalWertY1 = float(StrToFloatTolDef(text(b.Y1), 0.0));
-    SkalWertX2 = float(StrToFloatTolDef(text(b.X2), 100.0));
-    SkalWertY2 = float(StrToFloatTolDef(text(b.Y2), 100.0));
-    // Two equal points give no line.
-    if (SkalWertX2 == SkalWertX1)
-        SkalWertX2 = SkalWertX2 + 1;
-    if (SkalWertY2 == SkalWertY1)
-        SkalWertY2 = SkalWertY2 + 1;
-    SkalNurPositiv = b.NurPositiv->isChecked() ? 1 : 0;
+    if (const auto e = edits(box, TwoPointEdits); e[0]) {
+        SkalWertX1 = float(StrToFloatTolDef(text(e[0]), 0.0));
+        SkalWertY1 = float(StrToFloatTolDef(text(e[1]), 0.0));
+        SkalWertX2 = float(StrToFloatTolDef(text(e[2]), 100.0));
+        SkalWertY2 = float(StrToFloatTolDef(text(e[3]), 100.0));
+        // Two equal points give no line.
+        if (SkalWertX2 == SkalWertX1)
+            SkalWertX2 = SkalWertX2 + 1;
+        if (SkalWertY2 == SkalWertY1)
+            SkalWertY2 = SkalWertY2 + 1;
+    }
     DispParams();
 }
 
 // ---- store ----
 
-void TSpeichernFunc::DispParams()
+void TSpeichernFunc::ShowBox(QGroupBox& box)
 {
-    const SpeichernBox b(GrpBox);
-    if (!b)
+    auto* label = FindControl<QLabel>(&box, "LblSpeichernTimeOffset");
+    auto* sign = FindControl<QComboBox>(&box, "CmbBoxSpeichernTimeOffsetSign");
+    auto* offset = FindControl<QTimeEdit>(&box, "DateTimePickerSpeichernTimeOffset");
+    if (!label || !sign || !offset)
         return;
-    PageSaveParamsChanged();
-    b.MitUz->setChecked(MitUhrzeit == 1);
     // The storage offset is a service setting.
-    b.OffsetLabel->setVisible(ServiceMode);
-    b.OffsetSign->setVisible(ServiceMode);
-    b.Offset->setVisible(ServiceMode);
-    b.OffsetLabel->setText(SpeichernTimeOffsetCaption());
-    b.OffsetSign->setCurrentIndex(TimeOffsetStorage < 0 ? 1 : 0);
+    label->setVisible(ServiceMode);
+    sign->setVisible(ServiceMode);
+    offset->setVisible(ServiceMode);
+    label->setText(SpeichernTimeOffsetCaption());
+    sign->setCurrentIndex(TimeOffsetStorage < 0 ? 1 : 0);
     // The picker holds a time of day.
     const int seconds = int(std::abs(int64_t(TimeOffsetStorage)) % 86400);
-    b.Offset->setTime(QTime(0, 0).addSecs(seconds));
-    PageRestoreParamsChanged(false);
+    offset->setTime(QTime(0, 0).addSecs(seconds));
 }
 
-void TSpeichernFunc::ReDispParams()
+void TSpeichernFunc::TakeBox(QGroupBox& box)
 {
-    const SpeichernBox b(GrpBox);
-    if (TreeQuickReDisp || !b)
-        return;
-    MitUhrzeit = b.MitUz->isChecked() ? 1 : 0;
+    auto* sign = FindControl<QComboBox>(&box, "CmbBoxSpeichernTimeOffsetSign");
+    auto* offset = FindControl<QTimeEdit>(&box, "DateTimePickerSpeichernTimeOffset");
     // The hidden picker holds the offset only modulo a day: outside service
     // mode it cannot have been edited, so the stored offset stays as read.
-    if (!ServiceMode)
+    if (!ServiceMode || !sign || !offset)
         return;
     // Whole seconds as shown; a day fraction times 86400 may fall just below them.
-    const QTime t = b.Offset->time();
+    const QTime t = offset->time();
     TimeOffsetStorage = t.hour() * 3600 + t.minute() * 60 + t.second();
-    if (b.OffsetSign->currentIndex() == 1)
+    if (sign->currentIndex() == 1)
         TimeOffsetStorage = -TimeOffsetStorage;
 }
 
 // ---- storage delta ----
 
-void TSpeicherDeltaFunc::DispParams()
+void TSpeicherDeltaFunc::ShowBox(QGroupBox& box)
 {
-    const SpeicherDeltaBox b(GrpBox);
-    if (!b)
-        return;
-    PageSaveParamsChanged();
-    b.NullNicht->setChecked(Mode0NichtSpeichern == 1);
-    b.Wert->setText(dec5(DeltaWert));
+    if (auto* wert = FindControl<QLineEdit>(&box, "EditSpDeltaWert"))
+        show(wert, DeltaWert);
     ChkBoxSpDelta0NichtSpeichernClick(nullptr);
-    PageRestoreParamsChanged(false);
 }
 
-void TSpeicherDeltaFunc::ReDispParams()
+void TSpeicherDeltaFunc::TakeBox(QGroupBox& box)
 {
-    const SpeicherDeltaBox b(GrpBox);
-    if (TreeQuickReDisp || !b)
-        return;
-    Mode0NichtSpeichern = b.NullNicht->isChecked() ? 1 : 0;
-    DeltaWert = float(std::fabs(TextToFloatLimited(text(b.Wert), 5, 0.001)));
+    if (auto* wert = FindControl<QLineEdit>(&box, "EditSpDeltaWert"))
+        DeltaWert = float(std::fabs(TextToFloatLimited(text(wert), 5, 0.001)));
 }
 
 // ---- virtual terminal ----
 
-void TVirtKlemmeFunc::DispParams()
+void TVirtKlemmeFunc::ShowBox(QGroupBox& box)
 {
-    const VirtKlemmeBox b(GrpBox);
-    if (!b)
-        return;
-    PageSaveParamsChanged();
-    QComboBox* c = b.Nr;
-    c->setCurrentIndex(KlemmeNr >= 0 && KlemmeNr < c->count() ? KlemmeNr : -1);
-    b.Preset->setText(PresetWert == NoPreset ? QString() : dec5(PresetWert));
-    PageRestoreParamsChanged(false);
+    if (auto* preset = FindControl<QLineEdit>(&box, "EditVirtKlemmePreset"))
+        preset->setText(PresetWert == NoPreset ? QString() : FromAnsi(FloatToStrDec(5, PresetWert)));
 }
 
-void TVirtKlemmeFunc::ReDispParams()
+void TVirtKlemmeFunc::TakeBox(QGroupBox& box)
 {
-    if (const VirtKlemmeBox b(GrpBox); !TreeQuickReDisp && b) {
-        if (b.Nr->currentIndex() >= 0)
-            KlemmeNr = b.Nr->currentIndex();
-        const QByteArray preset = TrimBytes(text(b.Preset));
-        PresetWert = preset.isEmpty() ? NoPreset : float(TextToFloatLimited(preset, 5, 1.0));
+    if (auto* preset = FindControl<QLineEdit>(&box, "EditVirtKlemmePreset")) {
+        const QByteArray text = TrimBytes(ToAnsi(preset->text()));
+        PresetWert = text.isEmpty() ? NoPreset : float(TextToFloatLimited(text, 5, 1.0));
     }
+}
+
+void TVirtKlemmeFunc::SetCaption()
+{
     TreeNodeSetVirtTerminalList(TypText, {KlemmeNr});
 }

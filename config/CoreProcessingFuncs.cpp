@@ -2,13 +2,10 @@
 
 #include "common/LangText.h"
 #include "common/NumUtils.h"
-#include "common/ProgramState.h"
 #include "common/StrUtils.h"
 #include "common/Win1252.h"
 #include "config/CoreGroupBoxes.h"
 #include "config/FuncTypes.h"
-#include "config/ParamTable.h"
-#include "config/TemplateFunc.h"
 
 namespace {
 
@@ -17,45 +14,60 @@ QByteArray dec5Ansi(float v)
     return FloatToStrDec(5, v);
 }
 
-void header(QByteArray& s, const QByteArray& typText, const ParamVariant& value)
+QByteArray yesNo(int32_t flag)
 {
-    ParamPrintLine(s, 1, "", 1, value, "", typText);
+    return ParamValueText(ParamVariant::fromBool(flag == 1), false);
 }
 
-// Boolean template attributes only ever switch a field on.
-int32_t readTemplateFlag(TTemplateFunc& t, int parTextNr, int32_t field)
+// A point of the two-point scaling: X in a column of 12, then Y.
+QByteArray point(float x, float y)
 {
-    return t.RdParam(parTextNr, ParamVariant::fromBool(field == 1)).toBool() ? 1 : field;
+    return TrimPadRight(dec5Ansi(x), 12, ' ') + dec5Ansi(y);
 }
 
+// clang-format off
 const TParamSpec<TSkalierAXBFunc> SkalierAXBParams[] = {
     {.Nr = 2, .Tag = ConfigBin::TagFloat, .Field = &TSkalierAXBFunc::FaktorA},
     {.Nr = 3, .Tag = ConfigBin::TagFloat, .Field = &TSkalierAXBFunc::OffsetB},
-    {.Nr = 4, .Tag = ConfigBin::TagUInt16, .Field = &TSkalierAXBFunc::SkalNurPositiv},
+    {.Nr = 4, .Tag = ConfigBin::TagUInt16, .Field = &TSkalierAXBFunc::SkalNurPositiv, .TplFlag = true, .Label = 849,
+     .Text = [](const TSkalierAXBFunc& f) { return yesNo(f.SkalNurPositiv); }, .Control = "ChkBoxSkalNurPositiv"},
 };
 
 const TParamSpec<TSkalier2PktFunc> Skalier2PktParams[] = {
-    {.Nr = 2, .Tag = ConfigBin::TagFloat, .Field = &TSkalier2PktFunc::SkalWertX1},
+    {.Nr = 2, .Tag = ConfigBin::TagFloat, .Field = &TSkalier2PktFunc::SkalWertX1,
+     .LabelOf = [] { return Skal2PktPointCaption(1); },
+     .Text = [](const TSkalier2PktFunc& f) { return point(f.SkalWertX1, f.SkalWertY1); }},
     {.Nr = 3, .Tag = ConfigBin::TagFloat, .Field = &TSkalier2PktFunc::SkalWertY1},
-    {.Nr = 4, .Tag = ConfigBin::TagFloat, .Field = &TSkalier2PktFunc::SkalWertX2},
+    {.Nr = 4, .Tag = ConfigBin::TagFloat, .Field = &TSkalier2PktFunc::SkalWertX2,
+     .LabelOf = [] { return Skal2PktPointCaption(2); },
+     .Text = [](const TSkalier2PktFunc& f) { return point(f.SkalWertX2, f.SkalWertY2); }},
     {.Nr = 5, .Tag = ConfigBin::TagFloat, .Field = &TSkalier2PktFunc::SkalWertY2},
-    {.Nr = 6, .Tag = ConfigBin::TagUInt16, .Field = &TSkalier2PktFunc::SkalNurPositiv},
+    {.Nr = 6, .Tag = ConfigBin::TagUInt16, .Field = &TSkalier2PktFunc::SkalNurPositiv, .TplFlag = true, .Label = 849,
+     .Text = [](const TSkalier2PktFunc& f) { return yesNo(f.SkalNurPositiv); }, .Control = "ChkBoxSkal2PktNurPositiv"},
 };
 
 const TParamSpec<TSpeichernFunc> SpeichernParams[] = {
-    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &TSpeichernFunc::MitUhrzeit},
-    {.Nr = 3, .Tag = ConfigBin::TagInt32, .Field = &TSpeichernFunc::TimeOffsetStorage},
+    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &TSpeichernFunc::MitUhrzeit, .TplFlag = true, .Label = 5797,
+     .Text = [](const TSpeichernFunc& f) { return yesNo(f.MitUhrzeit); }, .Control = "ChkBoxSpeichernMitUz"},
+    {.Nr = 3, .Tag = ConfigBin::TagInt32, .Field = &TSpeichernFunc::TimeOffsetStorage, .NoTemplate = true},
 };
 
+// The template numbers its attributes the other way round (see WriteTemplate).
 const TParamSpec<TSpeicherDeltaFunc> SpeicherDeltaParams[] = {
-    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &TSpeicherDeltaFunc::Mode0NichtSpeichern},
-    {.Nr = 3, .Tag = ConfigBin::TagFloat, .Field = &TSpeicherDeltaFunc::DeltaWert},
+    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &TSpeicherDeltaFunc::Mode0NichtSpeichern, .TplNr = 3, .TplFlag = true,
+     .Label = 5805, .Text = [](const TSpeicherDeltaFunc& f) { return yesNo(f.Mode0NichtSpeichern); },
+     .Control = "ChkBoxSpDelta0NichtSpeichern"},
+    {.Nr = 3, .Tag = ConfigBin::TagFloat, .Field = &TSpeicherDeltaFunc::DeltaWert, .TplNr = 2, .Label = 5806,
+     .Text = [](const TSpeicherDeltaFunc& f) { return dec5Ansi(f.DeltaWert); }},
 };
 
 const TParamSpec<TVirtKlemmeFunc> VirtKlemmeParams[] = {
-    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &TVirtKlemmeFunc::KlemmeNr},
-    {.Nr = 3, .Tag = ConfigBin::TagFloat, .Field = &TVirtKlemmeFunc::PresetWert},
+    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &TVirtKlemmeFunc::KlemmeNr, .Label = 5793,
+     .Text = [](const TVirtKlemmeFunc& f) { return VirtKlemmeItemText(f.KlemmeNr); }, .Control = "CmbBoxVirtKlemmeNr"},
+    {.Nr = 3, .Tag = ConfigBin::TagFloat, .Field = &TVirtKlemmeFunc::PresetWert, .Label = 5789,
+     .Text = [](const TVirtKlemmeFunc& f) { return dec5Ansi(f.PresetWert); }},
 };
+// clang-format on
 
 } // namespace
 
@@ -70,47 +82,14 @@ TSkalierAXBFunc::TSkalierAXBFunc()
     TaskID = 3;
 }
 
-void TSkalierAXBFunc::Clone()
+TParamTable<TSkalierAXBFunc> TSkalierAXBFunc::Params()
 {
-    CloneByParamTable<TFuncObj>(*this, SkalierAXBParams);
+    return SkalierAXBParams;
 }
 
-void TSkalierAXBFunc::WriteParams(TParamSink& out)
+QByteArray TSkalierAXBFunc::TypLine() const
 {
-    WriteParamTable(out, *this, SkalierAXBParams);
-}
-
-void TSkalierAXBFunc::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, SkalierAXBParams);
-}
-
-QByteArray TSkalierAXBFunc::XMLPrintParams(const TPrintContext&)
-{
-    QByteArray s;
-    header(s, TypText, "Y = " + dec5Ansi(FaktorA) + " * X + " + dec5Ansi(OffsetB));
-    ParamPrintLine(s, 1, "", 2, ParamVariant::fromBool(SkalNurPositiv == 1), "", 849);
-    return s;
-}
-
-void TSkalierAXBFunc::WriteTemplate()
-{
-    if (!TemplateFuncObj)
-        return;
-    TemplateFuncObj->WrModulStart("", true);
-    TemplateFuncObj->WrParam3(2, ParamVariant::fromSingle(FaktorA), 3, ParamVariant::fromSingle(OffsetB), 4,
-                              ParamVariant::fromBool(SkalNurPositiv == 1));
-    TemplateFuncObj->WrModulStore("", true, "");
-}
-
-void TSkalierAXBFunc::ReadTemplate()
-{
-    if (!TemplateFuncObj)
-        return;
-    TTemplateFunc& t = *TemplateFuncObj;
-    FaktorA = float(t.RdParam(2, ParamVariant::fromSingle(FaktorA)).toDouble());
-    OffsetB = float(t.RdParam(3, ParamVariant::fromSingle(OffsetB)).toDouble());
-    SkalNurPositiv = readTemplateFlag(t, 4, SkalNurPositiv);
+    return "Y = " + dec5Ansi(FaktorA) + " * X + " + dec5Ansi(OffsetB);
 }
 
 // ---- two-point scaling ----
@@ -124,55 +103,9 @@ TSkalier2PktFunc::TSkalier2PktFunc()
     TaskID = 3;
 }
 
-void TSkalier2PktFunc::Clone()
+TParamTable<TSkalier2PktFunc> TSkalier2PktFunc::Params()
 {
-    CloneByParamTable<TFuncObj>(*this, Skalier2PktParams);
-}
-
-void TSkalier2PktFunc::WriteParams(TParamSink& out)
-{
-    WriteParamTable(out, *this, Skalier2PktParams);
-}
-
-void TSkalier2PktFunc::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, Skalier2PktParams);
-}
-
-QByteArray TSkalier2PktFunc::XMLPrintParams(const TPrintContext&)
-{
-    QByteArray s;
-    header(s, TypText, "X       =>  Y");
-    ParamPrintLine(s, 1, "", 2, TrimPadRight(dec5Ansi(SkalWertX1), 12, ' ') + dec5Ansi(SkalWertY1), "",
-                   Skal2PktPointCaption(1));
-    ParamPrintLine(s, 1, "", 2, TrimPadRight(dec5Ansi(SkalWertX2), 12, ' ') + dec5Ansi(SkalWertY2), "",
-                   Skal2PktPointCaption(2));
-    ParamPrintLine(s, 1, "", 2, ParamVariant::fromBool(SkalNurPositiv == 1), "", 849);
-    return s;
-}
-
-void TSkalier2PktFunc::WriteTemplate()
-{
-    if (!TemplateFuncObj)
-        return;
-    TTemplateFunc& t = *TemplateFuncObj;
-    t.WrModulStart("", true);
-    t.WrParam3(2, ParamVariant::fromSingle(SkalWertX1), 3, ParamVariant::fromSingle(SkalWertY1), 4,
-               ParamVariant::fromSingle(SkalWertX2));
-    t.WrParam2(5, ParamVariant::fromSingle(SkalWertY2), 6, ParamVariant::fromBool(SkalNurPositiv == 1));
-    t.WrModulStore("", true, "");
-}
-
-void TSkalier2PktFunc::ReadTemplate()
-{
-    if (!TemplateFuncObj)
-        return;
-    TTemplateFunc& t = *TemplateFuncObj;
-    SkalWertX1 = float(t.RdParam(2, ParamVariant::fromSingle(SkalWertX1)).toDouble());
-    SkalWertY1 = float(t.RdParam(3, ParamVariant::fromSingle(SkalWertY1)).toDouble());
-    SkalWertX2 = float(t.RdParam(4, ParamVariant::fromSingle(SkalWertX2)).toDouble());
-    SkalWertY2 = float(t.RdParam(5, ParamVariant::fromSingle(SkalWertY2)).toDouble());
-    SkalNurPositiv = readTemplateFlag(t, 6, SkalNurPositiv);
+    return Skalier2PktParams;
 }
 
 // ---- store ----
@@ -186,44 +119,15 @@ TSpeichernFunc::TSpeichernFunc()
     TaskID = 3;
 }
 
-void TSpeichernFunc::Clone()
+TParamTable<TSpeichernFunc> TSpeichernFunc::Params()
 {
-    CloneByParamTable<TFuncObj>(*this, SpeichernParams);
+    return SpeichernParams;
 }
 
-void TSpeichernFunc::WriteParams(TParamSink& out)
+void TSpeichernFunc::PrintMore(QByteArray& s, const TPrintContext& pc)
 {
-    WriteParamTable(out, *this, SpeichernParams);
-}
-
-void TSpeichernFunc::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, SpeichernParams);
-}
-
-QByteArray TSpeichernFunc::XMLPrintParams(const TPrintContext& pc)
-{
-    QByteArray s;
-    header(s, TypText, "");
-    ParamPrintLine(s, 1, "", 2, ParamVariant::fromBool(MitUhrzeit == 1), "", 5797);
     // The interval handed down from the measuring cycle, in tenths of a second.
     ParamPrintLine(s, 2, "INTERVAL", 1, "", ParamVariant::fromInt32(pc.StoreInterval * 10), "");
-    return s;
-}
-
-void TSpeichernFunc::WriteTemplate()
-{
-    if (!TemplateFuncObj)
-        return;
-    TemplateFuncObj->WrModulStart("", true);
-    TemplateFuncObj->WrParam1(2, ParamVariant::fromBool(MitUhrzeit == 1));
-    TemplateFuncObj->WrModulStore("", true, "");
-}
-
-void TSpeichernFunc::ReadTemplate()
-{
-    if (TemplateFuncObj)
-        MitUhrzeit = readTemplateFlag(*TemplateFuncObj, 2, MitUhrzeit);
 }
 
 // ---- storage delta ----
@@ -237,28 +141,9 @@ TSpeicherDeltaFunc::TSpeicherDeltaFunc()
     TaskID = 3;
 }
 
-void TSpeicherDeltaFunc::Clone()
+TParamTable<TSpeicherDeltaFunc> TSpeicherDeltaFunc::Params()
 {
-    CloneByParamTable<TFuncObj>(*this, SpeicherDeltaParams);
-}
-
-void TSpeicherDeltaFunc::WriteParams(TParamSink& out)
-{
-    WriteParamTable(out, *this, SpeicherDeltaParams);
-}
-
-void TSpeicherDeltaFunc::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, SpeicherDeltaParams);
-}
-
-QByteArray TSpeicherDeltaFunc::XMLPrintParams(const TPrintContext&)
-{
-    QByteArray s;
-    header(s, TypText, "");
-    ParamPrintLine(s, 1, "", 2, ParamVariant::fromBool(Mode0NichtSpeichern == 1), "", 5805);
-    ParamPrintLine(s, 1, "", 2, dec5Ansi(DeltaWert), "", 5806);
-    return s;
+    return SpeicherDeltaParams;
 }
 
 // A storing block below stores on change, not by interval.
@@ -267,22 +152,13 @@ void TSpeicherDeltaFunc::PassPrintContext(TPrintContext& pc) const
     pc.StoreInterval = 0;
 }
 
+// The value comes first, the reverse of the file's parameter numbers.
 void TSpeicherDeltaFunc::WriteTemplate()
 {
-    if (!TemplateFuncObj)
-        return;
-    TemplateFuncObj->WrModulStart("", true);
-    TemplateFuncObj->WrParam2(2, ParamVariant::fromSingle(DeltaWert), 3,
-                              ParamVariant::fromBool(Mode0NichtSpeichern == 1));
-    TemplateFuncObj->WrModulStore("", true, "");
-}
-
-void TSpeicherDeltaFunc::ReadTemplate()
-{
-    if (!TemplateFuncObj)
-        return;
-    DeltaWert = float(TemplateFuncObj->RdParam(2, ParamVariant::fromSingle(DeltaWert)).toDouble());
-    Mode0NichtSpeichern = readTemplateFlag(*TemplateFuncObj, 3, Mode0NichtSpeichern);
+    tableblock::OpenTemplate();
+    WriteTemplateParam(2, ParamVariant::fromSingle(DeltaWert));
+    WriteTemplateParam(3, ParamVariant::fromBool(Mode0NichtSpeichern == 1));
+    tableblock::StoreTemplate();
 }
 
 // ---- virtual terminal ----
@@ -296,47 +172,13 @@ TVirtKlemmeFunc::TVirtKlemmeFunc()
     TaskID = 3;
 }
 
-void TVirtKlemmeFunc::Clone()
+TParamTable<TVirtKlemmeFunc> TVirtKlemmeFunc::Params()
 {
-    CloneByParamTable<TFuncObj>(*this, VirtKlemmeParams);
-}
-
-void TVirtKlemmeFunc::WriteParams(TParamSink& out)
-{
-    WriteParamTable(out, *this, VirtKlemmeParams);
-}
-
-void TVirtKlemmeFunc::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, VirtKlemmeParams);
-}
-
-QByteArray TVirtKlemmeFunc::XMLPrintParams(const TPrintContext&)
-{
-    QByteArray s;
-    header(s, TypText, "");
-    ParamPrintLine(s, 1, "", 2, VirtKlemmeItemText(KlemmeNr), "", 5793);
-    ParamPrintLine(s, 1, "", 2, dec5Ansi(PresetWert), "", 5789);
-    return s;
+    return VirtKlemmeParams;
 }
 
 void TVirtKlemmeFunc::SetInterfaceInfo()
 {
     TFuncObj::SetInterfaceInfo();
     OutputInfo[1] = VirtKlemmeItemText(KlemmeNr).right(2) + ToAnsi(LangText(5793));
-}
-
-void TVirtKlemmeFunc::WriteTemplate()
-{
-    if (!TemplateFuncObj)
-        return;
-    TemplateFuncObj->WrModulStart("", true);
-    WriteTemplateParamTable(*this, VirtKlemmeParams);
-    TemplateFuncObj->WrModulStore("", true, "");
-}
-
-void TVirtKlemmeFunc::ReadTemplate()
-{
-    if (TemplateFuncObj)
-        ReadTemplateParamTable(*this, VirtKlemmeParams);
 }

@@ -1,6 +1,6 @@
-// The sensor blocks of config/CoreSensorFuncs.h on their group boxes of the
-// main window: each block's binder finds the controls of its box (GrpBox) by
-// name, DispParams fills them, ReDispParams takes them back.
+// What the tables of the sensor blocks of config/CoreSensorFuncs.h cannot
+// fill and take back on their group boxes of the main window (GrpBox), and
+// their tree captions.
 #include "common/LangText.h"
 #include "common/NumUtils.h"
 #include "common/ProgramState.h"
@@ -29,93 +29,11 @@ void setCaption(const QByteArray& caption)
         CurrentFuncNode->SetText(caption);
 }
 
-// A box with one terminal list (Pt100, virtual sensor).
-struct TerminalBox
-{
-    QComboBox* Klemme;
-    TerminalBox(const QWidget* box, const char* list) : Klemme(FindControl<QComboBox>(box, list)) {}
-    explicit operator bool() const { return Klemme; }
-};
-
-struct NTCBox
-{
-    QComboBox* Klemme;
-    QComboBox* Typ;
-    explicit NTCBox(const QWidget* box)
-        : Klemme(FindControl<QComboBox>(box, "CmbBoxSsNTC6kKlemme")),
-          Typ(FindControl<QComboBox>(box, "CmbBoxSsNTC6kTyp"))
-    {
-    }
-    explicit operator bool() const { return Klemme && Typ; }
-};
-
-struct ImpulseingangBox
-{
-    QGroupBox* Box;
-    QComboBox* Klemme;
-    QLineEdit* Faktor;
-    QLabel* EntprellungLabel;
-    QSpinBox* Entprellung;
-    explicit ImpulseingangBox(QGroupBox* box)
-        : Box(box), Klemme(FindControl<QComboBox>(box, "CmbBoxImpulseingangKlemme")),
-          Faktor(FindControl<QLineEdit>(box, "EditSsImpulsfaktor")),
-          EntprellungLabel(FindControl<QLabel>(box, "LblImpulseingangEntprellung")),
-          Entprellung(FindControl<QSpinBox>(box, "SpinEditSsImpulsEntprellung"))
-    {
-    }
-    explicit operator bool() const { return Klemme && Faktor && EntprellungLabel && Entprellung; }
-};
-
 } // namespace
-
-// ---- Pt100 ----
-
-void TSsPt100Func::DispParams()
-{
-    const TerminalBox b(GrpBox, "CmbBoxSsPt100Klemme");
-    if (!b)
-        return;
-    PageSaveParamsChanged();
-    SelectListItem(b.Klemme, Klemme);
-    PageRestoreParamsChanged(false);
-}
-
-void TSsPt100Func::ReDispParams()
-{
-    // The caption shows the terminal as it was before this edit.
-    TSensorFunc::ReDispParams();
-    const TerminalBox b(GrpBox, "CmbBoxSsPt100Klemme");
-    if (TreeQuickReDisp || !b)
-        return;
-    Klemme = SelectedListItem(b.Klemme, Klemme);
-}
-
-// ---- NTC ----
-
-void TSsNTC6kFunc::DispParams()
-{
-    const NTCBox b(GrpBox);
-    if (!b)
-        return;
-    PageSaveParamsChanged();
-    SelectListItem(b.Klemme, Klemme);
-    SelectListItem(b.Typ, NTCTyp);
-    PageRestoreParamsChanged(false);
-}
-
-void TSsNTC6kFunc::ReDispParams()
-{
-    TSensorFunc::ReDispParams();
-    const NTCBox b(GrpBox);
-    if (TreeQuickReDisp || !b)
-        return;
-    Klemme = SelectedListItem(b.Klemme, Klemme);
-    NTCTyp = SelectedListItem(b.Typ, NTCTyp);
-}
 
 // ---- supply voltage (no controls) ----
 
-void TSsUSupplyFunc::ReDispParams()
+void TSsUSupplyFunc::SetCaption()
 {
     TSensorFunc::ReDispParams();
     if (DeviceType27Flag)
@@ -126,66 +44,45 @@ void TSsUSupplyFunc::ReDispParams()
 
 // ---- pulse input ----
 
-void TSsImpulseingangFunc::DispParams()
+void TSsImpulseingangFunc::ShowBox(QGroupBox& box)
 {
-    const ImpulseingangBox b(GrpBox);
-    if (!b)
+    auto* klemme = FindControl<QComboBox>(&box, "CmbBoxImpulseingangKlemme");
+    auto* faktor = FindControl<QLineEdit>(&box, "EditSsImpulsfaktor");
+    auto* label = FindControl<QLabel>(&box, "LblImpulseingangEntprellung");
+    auto* entprellung = FindControl<QSpinBox>(&box, "SpinEditSsImpulsEntprellung");
+    if (!klemme || !faktor || !label || !entprellung)
         return;
-    PageSaveParamsChanged();
-    SelectListItem(b.Klemme, isType25() ? Klemme - 6 : Klemme);
-    b.Faktor->setText(FromAnsi(FloatToStrDec(5, Impulsfaktor)));
-    b.Entprellung->setValue(ImpulsEntprellung);
+    SelectListItem(klemme, isType25() ? Klemme - 6 : Klemme);
+    faktor->setText(FromAnsi(FloatToStrDec(5, Impulsfaktor)));
     // The debounce delay exists on the Korvo loggers only; elsewhere the
     // box ends above its line.
-    const int labelTop = b.EntprellungLabel->y();
-    b.Entprellung->setVisible(DeviceType28Flag);
-    b.EntprellungLabel->setVisible(DeviceType28Flag);
-    b.Box->resize(b.Box->width(), DeviceType28Flag ? labelTop + 25 : labelTop - 1);
-    PageRestoreParamsChanged(false);
+    const int labelTop = label->y();
+    entprellung->setVisible(DeviceType28Flag);
+    label->setVisible(DeviceType28Flag);
+    box.resize(box.width(), DeviceType28Flag ? labelTop + 25 : labelTop - 1);
 }
 
-void TSsImpulseingangFunc::ReDispParams()
+void TSsImpulseingangFunc::TakeBox(QGroupBox& box)
 {
-    const ImpulseingangBox b(GrpBox);
-    const bool fromPage = !TreeQuickReDisp && b;
-    if (fromPage) {
-        const int i = SelectedListItem(b.Klemme, isType25() ? Klemme - 6 : Klemme);
-        Klemme = isType25() ? i + 6 : i;
-    }
+    auto* klemme = FindControl<QComboBox>(&box, "CmbBoxImpulseingangKlemme");
+    auto* faktor = FindControl<QLineEdit>(&box, "EditSsImpulsfaktor");
+    if (!klemme || !faktor)
+        return;
+    const int i = SelectedListItem(klemme, isType25() ? Klemme - 6 : Klemme);
+    Klemme = isType25() ? i + 6 : i;
+    Impulsfaktor = float(TextToFloatLimited(ToAnsi(faktor->text()), 5, 1.0));
+}
+
+void TSsImpulseingangFunc::SetCaption()
+{
     TSensorFunc::ReDispParams();
     if (!isType25())
         TreeNodeAddTerminalTag(-1, KlemmeName(), false);
-    if (!fromPage)
-        return;
-    Impulsfaktor = float(TextToFloatLimited(ToAnsi(b.Faktor->text()), 5, 1.0));
-    ImpulsEntprellung = b.Entprellung->value();
-}
-
-// ---- virtual sensor ----
-
-void TSsVirtualFunc::DispParams()
-{
-    const TerminalBox b(GrpBox, "CmbBoxSsVirtSsVirtKlNr");
-    if (!b)
-        return;
-    PageSaveParamsChanged();
-    SelectListItem(b.Klemme, Klemme - 1);
-    PageRestoreParamsChanged(false);
-}
-
-void TSsVirtualFunc::ReDispParams()
-{
-    TSensorFunc::ReDispParams();
-    const TerminalBox b(GrpBox, "CmbBoxSsVirtSsVirtKlNr");
-    if (TreeQuickReDisp || !b)
-        return;
-    Klemme = SelectedListItem(b.Klemme, Klemme - 1) + 1;
 }
 
 // ---- manual sensor ----
 
-void TSsManualInFunc::DispParams()
+void TSsManualInFunc::ShowBox(QGroupBox& box)
 {
-    if (GrpBox)
-        GrpBox->setTitle(GrpBox->title() + u'(' + LangText(5981) + u')');
+    box.setTitle(box.title() + u'(' + LangText(5981) + u')');
 }

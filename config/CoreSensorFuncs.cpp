@@ -6,8 +6,6 @@
 #include "common/Win1252.h"
 #include "config/CoreGroupBoxes.h"
 #include "config/FuncTypes.h"
-#include "config/ParamTable.h"
-#include "config/TemplateFunc.h"
 
 namespace {
 
@@ -16,52 +14,50 @@ bool isType25()
     return !DeviceType27Flag && !DeviceType28Flag;
 }
 
-QByteArray letter(int klemme)
+template <class B> QByteArray letter(const B& b)
 {
-    return QByteArray(1, KlemmeNrToLetter(klemme));
+    return QByteArray(1, KlemmeNrToLetter(b.Klemme));
 }
 
-void header(QByteArray& s, const QByteArray& typText, const ParamVariant& value)
-{
-    ParamPrintLine(s, 1, "", 1, value, "", typText);
-}
-
+// clang-format off
 const TParamSpec<TSsPt100Func> Pt100Params[] = {
-    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &TSsPt100Func::Klemme},
+    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &TSsPt100Func::Klemme, .Label = 5739, .Text = letter, .Control = "CmbBoxSsPt100Klemme"},
 };
 
 const TParamSpec<TSsNTC6kFunc> NTCParams[] = {
-    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &TSsNTC6kFunc::Klemme},
-    {.Nr = 3, .Tag = ConfigBin::TagUInt16, .Field = &TSsNTC6kFunc::NTCTyp},
+    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &TSsNTC6kFunc::Klemme, .Label = 5739, .Text = letter, .Control = "CmbBoxSsNTC6kKlemme"},
+    {.Nr = 3, .Tag = ConfigBin::TagUInt16, .Field = &TSsNTC6kFunc::NTCTyp, .Label = 564,
+     .Text = [](const TSsNTC6kFunc& f) { return QByteArray(f.NTCTyp == 1 ? "30k" : f.NTCTyp == 0 ? "  6k" : ""); },
+     .Control = "CmbBoxSsNTC6kTyp"},
 };
 
 // The terminal is fixed by the family: stored, never taken back.
 const TParamSpec<TSsUSupplyFunc> USupplyParams[] = {
     {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &TSsUSupplyFunc::Klemme, .WriteOnly = true},
-    {.Nr = 3,
-     .Tag = ConfigBin::TagUInt16,
-     .Field = &TSsUSupplyFunc::ModeKX1000,
-     .When = OnFamily28,
-     .In =
-         [](TSsUSupplyFunc& f, const ParamVariant& v) {
-             f.ModeKX1000 = v.toInt32();
-             f.SetModeKX1000();
-         },
+    {.Nr = 3, .Tag = ConfigBin::TagUInt16, .Field = &TSsUSupplyFunc::ModeKX1000, .When = OnFamily28,
+     .In = [](TSsUSupplyFunc& f, const ParamVariant& v) {
+         f.ModeKX1000 = v.toInt32();
+         f.SetModeKX1000();
+     },
      .ReadAnyFamily = true},
 };
 
+// The terminal and the factor are filled and taken back by the box.
 const TParamSpec<TSsImpulseingangFunc> ImpulseingangParams[] = {
-    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &TSsImpulseingangFunc::Klemme},
-    {.Nr = 3, .Tag = ConfigBin::TagFloat, .Field = &TSsImpulseingangFunc::Impulsfaktor},
-    {.Nr = 4,
-     .Tag = ConfigBin::TagUInt16,
-     .Field = &TSsImpulseingangFunc::ImpulsEntprellung,
-     .When = OnFamily28},
+    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &TSsImpulseingangFunc::Klemme, .Label = 5739,
+     .Text = [](const TSsImpulseingangFunc& f) { return f.KlemmeName(); }},
+    {.Nr = 3, .Tag = ConfigBin::TagFloat, .Field = &TSsImpulseingangFunc::Impulsfaktor, .Label = 5762,
+     .Text = [](const TSsImpulseingangFunc& f) { return FloatToStrDec(5, f.Impulsfaktor); }},
+    {.Nr = 4, .Tag = ConfigBin::TagUInt16, .Field = &TSsImpulseingangFunc::ImpulsEntprellung, .When = OnFamily28,
+     .Label = 5763, .Control = "SpinEditSsImpulsEntprellung"},
 };
 
 const TParamSpec<TSsVirtualFunc> VirtualParams[] = {
-    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &TSsVirtualFunc::Klemme},
+    {.Nr = 2, .Tag = ConfigBin::TagUInt16, .Field = &TSsVirtualFunc::Klemme, .Label = 5791, .LineBase = 1,
+     .Text = [](const TSsVirtualFunc& f) { return VirtKlemmeItemText(f.Klemme); },
+     .Control = "CmbBoxSsVirtSsVirtKlNr"},
 };
+// clang-format on
 
 } // namespace
 
@@ -78,27 +74,9 @@ TSsPt100Func::TSsPt100Func()
     Klemme = 0;
 }
 
-void TSsPt100Func::Clone()
+TParamTable<TSsPt100Func> TSsPt100Func::Params()
 {
-    CloneByParamTable<TSensorFunc>(*this, Pt100Params);
-}
-
-void TSsPt100Func::WriteParams(TParamSink& out)
-{
-    WriteParamTable(out, *this, Pt100Params);
-}
-
-void TSsPt100Func::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, Pt100Params);
-}
-
-QByteArray TSsPt100Func::XMLPrintParams(const TPrintContext&)
-{
-    QByteArray s;
-    header(s, TypText, "");
-    ParamPrintLine(s, 1, "", 2, letter(Klemme), "", 5739);
-    return s;
+    return Pt100Params;
 }
 
 // ---- NTC ----
@@ -114,28 +92,9 @@ TSsNTC6kFunc::TSsNTC6kFunc()
     Klemme = 0;
 }
 
-void TSsNTC6kFunc::Clone()
+TParamTable<TSsNTC6kFunc> TSsNTC6kFunc::Params()
 {
-    CloneByParamTable<TSensorFunc>(*this, NTCParams);
-}
-
-void TSsNTC6kFunc::WriteParams(TParamSink& out)
-{
-    WriteParamTable(out, *this, NTCParams);
-}
-
-void TSsNTC6kFunc::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, NTCParams);
-}
-
-QByteArray TSsNTC6kFunc::XMLPrintParams(const TPrintContext&)
-{
-    QByteArray s;
-    header(s, TypText, "");
-    ParamPrintLine(s, 1, "", 2, letter(Klemme), "", 5739);
-    ParamPrintLine(s, 1, "", 2, NTCTyp == 1 ? "30k" : NTCTyp == 0 ? "  6k" : "", "", 564);
-    return s;
+    return NTCParams;
 }
 
 // ---- supply voltage ----
@@ -164,6 +123,11 @@ std::unique_ptr<TSsUSupplyFunc> TSsUSupplyFunc::CreateExt(int Mode)
     return f;
 }
 
+TParamTable<TSsUSupplyFunc> TSsUSupplyFunc::Params()
+{
+    return USupplyParams;
+}
+
 void TSsUSupplyFunc::SetModeKX1000()
 {
     HelpCtx = 0;
@@ -183,43 +147,10 @@ void TSsUSupplyFunc::SetModeKX1000()
     }
 }
 
-void TSsUSupplyFunc::Clone()
+void TSsUSupplyFunc::PrintMore(QByteArray& s)
 {
-    CloneByParamTable<TSensorFunc>(*this, USupplyParams);
-}
-
-void TSsUSupplyFunc::WriteParams(TParamSink& out)
-{
-    WriteParamTable(out, *this, USupplyParams);
-}
-
-void TSsUSupplyFunc::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, USupplyParams);
-}
-
-QByteArray TSsUSupplyFunc::XMLPrintParams(const TPrintContext&)
-{
-    QByteArray s;
-    header(s, TypText, "-");
     if (DeviceType28Flag)
         ParamPrintLine(s, 1, "", 2, "", "", TypText);
-    return s;
-}
-
-void TSsUSupplyFunc::WriteTemplate()
-{
-    if (!TemplateFuncObj)
-        return;
-    TemplateFuncObj->WrModulStart("", true);
-    WriteTemplateParamTable(*this, USupplyParams);
-    TemplateFuncObj->WrModulStore("", true, "");
-}
-
-void TSsUSupplyFunc::ReadTemplate()
-{
-    if (TemplateFuncObj)
-        ReadTemplateParamTable(*this, USupplyParams);
 }
 
 // ---- pulse input ----
@@ -236,52 +167,16 @@ TSsImpulseingangFunc::TSsImpulseingangFunc()
     Klemme = isType25() ? 6 : 0;
 }
 
+TParamTable<TSsImpulseingangFunc> TSsImpulseingangFunc::Params()
+{
+    return ImpulseingangParams;
+}
+
 QByteArray TSsImpulseingangFunc::KlemmeName() const
 {
     const QList<QByteArray> names = ImpulseingangKlemmeNames();
     const int i = isType25() ? Klemme - 6 : Klemme;
     return i >= 0 && i < names.size() ? names[i] : QByteArray();
-}
-
-void TSsImpulseingangFunc::Clone()
-{
-    CloneByParamTable<TSensorFunc>(*this, ImpulseingangParams);
-}
-
-void TSsImpulseingangFunc::WriteParams(TParamSink& out)
-{
-    WriteParamTable(out, *this, ImpulseingangParams);
-}
-
-void TSsImpulseingangFunc::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, ImpulseingangParams);
-}
-
-QByteArray TSsImpulseingangFunc::XMLPrintParams(const TPrintContext&)
-{
-    QByteArray s;
-    header(s, TypText, "");
-    ParamPrintLine(s, 1, "", 2, KlemmeName(), "", 5739);
-    ParamPrintLine(s, 1, "", 2, FloatToStrDec(5, Impulsfaktor), "", 5762);
-    if (DeviceType28Flag)
-        ParamPrintLine(s, 1, "", 2, ParamVariant::fromInt32(ImpulsEntprellung), "", 5763);
-    return s;
-}
-
-void TSsImpulseingangFunc::WriteTemplate()
-{
-    if (!TemplateFuncObj)
-        return;
-    TemplateFuncObj->WrModulStart("", true);
-    WriteTemplateParamTable(*this, ImpulseingangParams);
-    TemplateFuncObj->WrModulStore("", true, "");
-}
-
-void TSsImpulseingangFunc::ReadTemplate()
-{
-    if (TemplateFuncObj)
-        ReadTemplateParamTable(*this, ImpulseingangParams);
 }
 
 // ---- virtual sensor ----
@@ -297,48 +192,15 @@ TSsVirtualFunc::TSsVirtualFunc()
     Klemme = 1;
 }
 
-void TSsVirtualFunc::Clone()
+TParamTable<TSsVirtualFunc> TSsVirtualFunc::Params()
 {
-    CloneByParamTable<TSensorFunc>(*this, VirtualParams);
-}
-
-void TSsVirtualFunc::WriteParams(TParamSink& out)
-{
-    WriteParamTable(out, *this, VirtualParams);
-}
-
-void TSsVirtualFunc::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, VirtualParams);
-}
-
-QByteArray TSsVirtualFunc::XMLPrintParams(const TPrintContext&)
-{
-    QByteArray s;
-    header(s, TypText, "");
-    ParamPrintLine(s, 1, "", 2, VirtKlemmeItemText(Klemme), "", 5791);
-    return s;
+    return VirtualParams;
 }
 
 void TSsVirtualFunc::SetInterfaceInfo()
 {
     TSensorFunc::SetInterfaceInfo();
     InputInfo[1] = VirtKlemmeItemText(Klemme).right(2) + ToAnsi(LangText(5791));
-}
-
-void TSsVirtualFunc::WriteTemplate()
-{
-    if (!TemplateFuncObj)
-        return;
-    TemplateFuncObj->WrModulStart("", true);
-    WriteTemplateParamTable(*this, VirtualParams);
-    TemplateFuncObj->WrModulStore("", true, "");
-}
-
-void TSsVirtualFunc::ReadTemplate()
-{
-    if (TemplateFuncObj)
-        ReadTemplateParamTable(*this, VirtualParams);
 }
 
 // ---- manual sensor ----
@@ -353,19 +215,9 @@ TSsManualInFunc::TSsManualInFunc()
     TaskID = 2;
 }
 
-void TSsManualInFunc::Clone()
+void TSsManualInFunc::PrintMore(QByteArray& s)
 {
-    if (!CloneObj)
-        CloneObj = std::make_unique<TSsManualInFunc>();
-    TSensorFunc::Clone();
-}
-
-QByteArray TSsManualInFunc::XMLPrintParams(const TPrintContext&)
-{
-    QByteArray s;
-    header(s, TypText, "-");
     ParamPrintLine(s, 2, "SENSORTYPE", 0, "", "MANUAL", "");
-    return s;
 }
 
 // Values entered by hand keep no regular interval.
@@ -373,13 +225,3 @@ void TSsManualInFunc::PassPrintContext(TPrintContext& pc) const
 {
     pc.StoreInterval = 0;
 }
-
-void TSsManualInFunc::WriteTemplate()
-{
-    if (!TemplateFuncObj)
-        return;
-    TemplateFuncObj->WrModulStart("", true);
-    TemplateFuncObj->WrModulStore("", true, "");
-}
-
-void TSsManualInFunc::ReadTemplate() {}

@@ -67,12 +67,11 @@ TFrameKanal::TFrameKanal(QWidget* owner) : TFuncFrame(owner)
     label(GrpBoxKanal, "LblKanalDimension", 10, 72, 5157, "Unit");
     EditKanalDimension = MakeLineEdit(GrpBoxKanal, "EditKanalDimension", 160, 70, 100, 10);
     label(GrpBoxKanal, "LblKanalWertbreite", 280, 72, 335, "Total digits")->hide();
-    SpinEditKanalWertbreite = MakeControl<QSpinBox>(GrpBoxKanal, "SpinEditKanalWertbreite", 430, 70, 60, 22);
-    SpinEditKanalWertbreite->setRange(1, 19);
-    SpinEditKanalWertbreite->hide();
+    auto* wertbreite = MakeControl<QSpinBox>(GrpBoxKanal, "SpinEditKanalWertbreite", 430, 70, 60, 22);
+    wertbreite->setRange(1, 19);
+    wertbreite->hide();
     label(GrpBoxKanal, "LblKanalNachkommas", 10, 97, 336, "Decimal places");
-    SpinEditKanalNachkommas = MakeControl<QSpinBox>(GrpBoxKanal, "SpinEditKanalNachkommas", 160, 95, 60, 22);
-    SpinEditKanalNachkommas->setRange(0, 5);
+    MakeControl<QSpinBox>(GrpBoxKanal, "SpinEditKanalNachkommas", 160, 95, 60, 22)->setRange(0, 5);
     static const char* uuidLabels[] = {"LblKanalUUID1", "LblKanalUUID2", "LblKanalUUID3"};
     static const char* uuidEdits[] = {"EditKanalUUID1", "EditKanalUUID2", "EditKanalUUID3"};
     for (int i = 0; i < 3; ++i) {
@@ -130,17 +129,14 @@ void TFrameKanal::CmbBoxTreskonOutputTypeChange(QObject* sender)
 
 // ---- the channel block on this page ----
 
-void TKanalFunc::DispParams()
+void TKanalFunc::ShowMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameKanal>(*this);
+    auto* f = dynamic_cast<TFrameKanal*>(&page);
     if (!f)
         return;
-    PageSaveParamsChanged();
     setText(f->EditKanalNr, Nr);
     setText(f->EditKanalName, Name);
     setText(f->EditKanalDimension, Dimension);
-    ShowSpinValue(f->SpinEditKanalWertbreite, Wertbreite);
-    ShowSpinValue(f->SpinEditKanalNachkommas, Nachkommas);
 
     const bool listsLoaded = SubclassList && EUnitList;
     if (!DeviceType28Flag) {
@@ -151,7 +147,6 @@ void TKanalFunc::DispParams()
             f->EditKanalUUID[i]->hide();
         }
         f->GrpBoxKanal->resize(f->GrpBoxKanal->width(), 120);
-        PageRestoreParamsChanged(false);
         return;
     }
     const bool customer1 = SystemPage().CustomerMode() == 1;
@@ -201,49 +196,49 @@ void TKanalFunc::DispParams()
             w->setEnabled(false);
         f->ChkBoxTreskonAktivClick();
     }
-    PageRestoreParamsChanged(false);
 }
 
-void TKanalFunc::ReDispParams()
+void TKanalFunc::TakeMore(TFuncFrame& page)
 {
-    auto* f = PageOf<TFrameKanal>(*this);
-    if (!TreeQuickReDisp && f) {
-        Nr = SanitizeStationID(text(f->EditKanalNr), 4);
-        if (Nr == "0000")
-            Nr = "0001";
-        setText(f->EditKanalNr, Nr);
-        Name = RemoveInvalidFileChars(TrimBytes(text(f->EditKanalName)));
-        setText(f->EditKanalName, Name);
-        Dimension = TrimBytes(text(f->EditKanalDimension));
-        Wertbreite = ShownSpinValue(f->SpinEditKanalWertbreite, Wertbreite);
-        Nachkommas = ShownSpinValue(f->SpinEditKanalNachkommas, Nachkommas);
-        if (DeviceType28Flag) {
-            UUIDStr.clear();
-            for (int i = 0; i < 3; ++i)
-                UUIDStr += TrimBytes(text(f->EditKanalUUID[i])) + '\r';
-            if (SubclassList && EUnitList) {
-                if (f->ChkBoxTreskonAktiv->isChecked()) {
-                    QByteArray unit;
-                    QComboBox* units = f->CmbBoxTreskonOutputUnit;
-                    if (units->currentIndex() < 0) {
-                        unit = TrimBytes(units->currentText().toLatin1()) + "$0";
-                    } else {
-                        const int id = units->currentData().toInt();
-                        unit = TrimBytes(units->currentText().toLatin1()) + "$" + QByteArray::number(id);
-                    }
-                    TreskonStr =
-                        numberText(text(f->EditTreskonScaleMax)) + "$" +
-                        numberText(text(f->EditTreskonScaleMin)) + "$" +
-                        AnsiUpperCase(TrimBytes(f->CmbBoxTreskonOutputType->currentText().toLatin1())) + "$" +
-                        unit;
+    auto* f = dynamic_cast<TFrameKanal*>(&page);
+    if (!f)
+        return;
+    Nr = SanitizeStationID(text(f->EditKanalNr), 4);
+    if (Nr == "0000")
+        Nr = "0001";
+    setText(f->EditKanalNr, Nr);
+    Name = RemoveInvalidFileChars(TrimBytes(text(f->EditKanalName)));
+    setText(f->EditKanalName, Name);
+    Dimension = TrimBytes(text(f->EditKanalDimension));
+    if (DeviceType28Flag) {
+        UUIDStr.clear();
+        for (int i = 0; i < 3; ++i)
+            UUIDStr += TrimBytes(text(f->EditKanalUUID[i])) + '\r';
+        if (SubclassList && EUnitList) {
+            if (f->ChkBoxTreskonAktiv->isChecked()) {
+                QByteArray unit;
+                QComboBox* units = f->CmbBoxTreskonOutputUnit;
+                if (units->currentIndex() < 0) {
+                    unit = TrimBytes(units->currentText().toLatin1()) + "$0";
                 } else {
-                    TreskonStr.clear();
+                    const int id = units->currentData().toInt();
+                    unit = TrimBytes(units->currentText().toLatin1()) + "$" + QByteArray::number(id);
                 }
+                TreskonStr = numberText(text(f->EditTreskonScaleMax)) + "$" +
+                             numberText(text(f->EditTreskonScaleMin)) + "$" +
+                             AnsiUpperCase(TrimBytes(f->CmbBoxTreskonOutputType->currentText().toLatin1())) +
+                             "$" + unit;
+            } else {
+                TreskonStr.clear();
             }
-        } else {
-            TreskonStr.clear();
         }
+    } else {
+        TreskonStr.clear();
     }
+}
+
+void TKanalFunc::SetCaption()
+{
     if (CurrentFuncNode)
         CurrentFuncNode->SetText(Caption());
 }

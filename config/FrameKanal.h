@@ -8,7 +8,6 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QSpinBox;
 class QWidget;
 
 class TFrameKanal : public TFuncFrame
@@ -23,8 +22,6 @@ public:
     QLineEdit* EditKanalNr = nullptr;
     QLineEdit* EditKanalName = nullptr;
     QLineEdit* EditKanalDimension = nullptr;
-    QSpinBox* SpinEditKanalWertbreite = nullptr;
-    QSpinBox* SpinEditKanalNachkommas = nullptr;
     QLabel* LblKanalUUID[3] = {};
     QLineEdit* EditKanalUUID[3] = {};
     QCheckBox* ChkBoxTreskonAktiv = nullptr;

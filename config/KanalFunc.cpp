@@ -5,7 +5,6 @@
 #include "common/StrUtils.h"
 #include "common/Win1252.h"
 #include "config/FuncTypes.h"
-#include "config/ParamTable.h"
 #include "config/TemplateFunc.h"
 #include "config/TemplateKeywords.h"
 
@@ -31,8 +30,14 @@ const TParamSpec<TKanalFunc> KanalParams[] = {
      .Field = &TKanalFunc::Dimension,
      .Width = 10,
      .TextIn = TTextIn::Trimmed},
-    {.Nr = 5, .Tag = ConfigBin::TagUInt16, .Field = &TKanalFunc::Wertbreite},
-    {.Nr = 6, .Tag = ConfigBin::TagUInt16, .Field = &TKanalFunc::Nachkommas},
+    {.Nr = 5,
+     .Tag = ConfigBin::TagUInt16,
+     .Field = &TKanalFunc::Wertbreite,
+     .Control = "SpinEditKanalWertbreite"},
+    {.Nr = 6,
+     .Tag = ConfigBin::TagUInt16,
+     .Field = &TKanalFunc::Nachkommas,
+     .Control = "SpinEditKanalNachkommas"},
     // On Ruv, channel 0250 carries the terminal text "A1/4".
     {.Nr = 7,
      .Tag = ConfigBin::TagStringNul,
@@ -70,9 +75,9 @@ TKanalFunc::TKanalFunc()
     TaskID = 0;
 }
 
-void TKanalFunc::Clone()
+TParamTable<TKanalFunc> TKanalFunc::Params()
 {
-    CloneByParamTable<TFuncObj>(*this, KanalParams);
+    return KanalParams;
 }
 
 QByteArray TKanalFunc::Caption() const
@@ -81,16 +86,6 @@ QByteArray TKanalFunc::Caption() const
     if (!Dimension.isEmpty())
         c += "  [" + Dimension + "]";
     return c;
-}
-
-void TKanalFunc::WriteParams(TParamSink& out)
-{
-    WriteParamTable(out, *this, KanalParams);
-}
-
-void TKanalFunc::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, KanalParams);
 }
 
 QByteArray TKanalFunc::XMLPrintParams(const TPrintContext& pc)

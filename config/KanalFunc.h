@@ -3,8 +3,8 @@
 // modules. It holds the channel's number, name, unit and display format,
 // and on the Korvo loggers up to three identifiers and the telemetry
 // settings. It edits in its own page TFrameKanal (config/FrameKanal.h),
-// whose file also holds the channel's DispParams and ReDispParams.
-#include "config/FuncObj.h"
+// whose file also holds what the table cannot fill and take back.
+#include "config/TableBlock.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
@@ -16,10 +16,11 @@ extern QByteArrayList XMLTransmittedChannels;
 // The channel's page class TFrameKanal (config/FrameKanal.h).
 extern const TFrameClassInfo FrameKanalClass;
 
-class TKanalFunc : public TFuncObj
+class TKanalFunc : public TTableBlock<TKanalFunc>
 {
 public:
     TKanalFunc();
+    static TParamTable<TKanalFunc> Params();
 
     QByteArray Nr = "0001";
     QByteArray Name;
@@ -29,11 +30,13 @@ public:
     QByteArray UUIDStr;    // up to three identifiers, each followed by CR
     QByteArray TreskonStr; // max$min$output type$unit name$unit id; empty when off
 
-    void Clone() override;
-    void DispParams() override;
-    void ReDispParams() override;
-    void WriteParams(TParamSink& out) override;
-    void ReadParams(const TReadParam& p) override;
+    // Taken only where the family stores it (identifiers and telemetry are
+    // kept from files of any family, never set by number there).
+    bool SetParam(const TReadParam& p) override { return TFuncObj::SetParam(p); }
+    void ShowMore(TFuncFrame& page);
+    void TakeMore(TFuncFrame& page);
+    void SetCaption();
+    // Lines and station description at once, and the exchange identifiers.
     QByteArray XMLPrintParams(const TPrintContext& pc) override;
     void PassPrintContext(TPrintContext& pc) const override;
     void WriteTemplate() override;

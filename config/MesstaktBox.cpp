@@ -1,6 +1,6 @@
-// The measuring cycle on its group box of the main window (GrpBoxTakt): the
-// binder finds the box's controls by name, DispParams fills them,
-// ReDispParams takes them back.
+// The measuring cycle on its group box of the main window (GrpBoxTakt):
+// ShowBox fills the box's controls, found by name, ReDispParams takes them
+// back.
 #include "common/DateUtils.h"
 #include "common/DeviceFamily.h"
 #include "common/ProgramState.h"
@@ -53,12 +53,11 @@ struct TaktBox
 
 } // namespace
 
-void TMesstaktFunc::DispParams()
+void TMesstaktFunc::ShowBox(QGroupBox& grp)
 {
-    const TaktBox b(GrpBox);
+    const TaktBox b(&grp);
     if (!b)
         return;
-    PageSaveParamsChanged();
     QComboBox* box = b.Intervall;
     box->clear();
     if (ExtraMode == 1) {
@@ -78,7 +77,6 @@ void TMesstaktFunc::DispParams()
     b.TriggerLabel->setVisible(withTrigger);
     b.Trigger->setVisible(withTrigger);
     b.Trigger->setValue(PrePostTrigger);
-    PageRestoreParamsChanged(false);
 }
 
 void TMesstaktFunc::ReDispParams()

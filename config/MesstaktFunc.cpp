@@ -5,7 +5,6 @@
 #include "common/Win1252.h"
 #include "config/CoreGroupBoxes.h"
 #include "config/FuncTypes.h"
-#include "config/ParamTable.h"
 #include "config/TemplateFunc.h"
 
 #include <cstdlib>
@@ -19,7 +18,11 @@ constexpr int32_t Day = 86400;
 // The offset and the purge mode exist on Ruv only; a file of another
 // family that has them still hands them over.
 const TParamSpec<TMesstaktFunc> MesstaktParams[] = {
-    {.Nr = 2, .Tag = ConfigBin::TagUInt32, .Field = &TMesstaktFunc::Intervall},
+    {.Nr = 2,
+     .Tag = ConfigBin::TagUInt32,
+     .Field = &TMesstaktFunc::Intervall,
+     .Label = 5158,
+     .Text = [](const TMesstaktFunc& f) { return SecToTimeStr24(f.Intervall); }},
     {.Nr = 3, .Tag = ConfigBin::TagInt16, .Field = &TMesstaktFunc::PrePostTrigger},
     {.Nr = 4,
      .Tag = ConfigBin::TagUInt32,
@@ -63,9 +66,9 @@ std::unique_ptr<TMesstaktFunc> TMesstaktFunc::CreateExt(int Mode)
     return f;
 }
 
-void TMesstaktFunc::Clone()
+TParamTable<TMesstaktFunc> TMesstaktFunc::Params()
 {
-    CloneByParamTable<TFuncObj>(*this, MesstaktParams);
+    return MesstaktParams;
 }
 
 QByteArray TMesstaktFunc::QuickCaption() const
@@ -80,38 +83,11 @@ int32_t TMesstaktFunc::LimitPrePostTrigger(int32_t trigger, int32_t intervall)
     return trigger;
 }
 
-void TMesstaktFunc::WriteParams(TParamSink& out)
-{
-    WriteParamTable(out, *this, MesstaktParams);
-}
-
-void TMesstaktFunc::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, MesstaktParams);
-}
-
-QByteArray TMesstaktFunc::XMLPrintParams(const TPrintContext&)
-{
-    QByteArray s;
-    ParamPrintLine(s, 1, "", 1, "", "", TypText);
-    ParamPrintLine(s, 1, "", 2, SecToTimeStr24(Intervall), "", 5158);
-    return s;
-}
-
 // The storing block of the channel writes the interval handed down here; a
 // Korvo channel whose data go out as data-management XML gets none.
 void TMesstaktFunc::PassPrintContext(TPrintContext& pc) const
 {
     pc.StoreInterval = DeviceType28Flag && pc.StoreInterval == -1 ? 0 : Intervall;
-}
-
-void TMesstaktFunc::WriteTemplate()
-{
-    if (!TemplateFuncObj)
-        return;
-    TemplateFuncObj->WrModulStart("", true);
-    WriteTemplateParamTable(*this, MesstaktParams);
-    TemplateFuncObj->WrModulStore("", true, "");
 }
 
 // Unlike a file, a template's daily cycle always starts at one day.

@@ -53,7 +53,7 @@ const TParamSpec<TSystemFunc> SystemParams[] = {
              f.UTCLag = v.toInt32();
              StationUTCLag = f.UTCLag;
          }},
-    {.Nr = 6, .Tag = ConfigBin::TagInt16, .Field = &TSystemFunc::DSTActive},
+    {.Nr = 6, .Tag = ConfigBin::TagInt16, .Field = &TSystemFunc::DSTActive, .Control = "ChkBoxSysDSTActive"},
     {.Nr = 7,
      .Tag = ConfigBin::TagStringNul,
      .When = OnRuv,
@@ -82,12 +82,18 @@ const TParamSpec<TSystemFunc> SystemParams[] = {
     {.Nr = 11,
      .Tag = ConfigBin::TagUInt16,
      .Field = &TSystemFunc::SendDataAfterConfigChange,
-     .When = OnFamily28},
-    {.Nr = 12, .Tag = ConfigBin::TagUInt16, .Field = &TSystemFunc::MeasErrorEventLog, .When = OnFamily28},
+     .When = OnFamily28,
+     .Control = "ChkBoxSystemSendDataAfterConfigChange"},
+    {.Nr = 12,
+     .Tag = ConfigBin::TagUInt16,
+     .Field = &TSystemFunc::MeasErrorEventLog,
+     .When = OnFamily28,
+     .Control = "ChkBoxSystemMeasErrorEventLog"},
     {.Nr = 13,
      .Tag = ConfigBin::TagUInt16,
      .Field = &TSystemFunc::LimitSettingsInXMLData,
-     .When = OnFamily28},
+     .When = OnFamily28,
+     .Control = "ChkBoxSystemLimitSettingsInXMLData"},
     {.Nr = 14,
      .Tag = ConfigBin::TagUInt16,
      .When = OnFamily28,
@@ -106,9 +112,14 @@ const TParamSpec<TSystemFunc> SystemParams[] = {
     {.Nr = 17,
      .Tag = ConfigBin::TagUInt16,
      .Field = &TSystemFunc::MirroringTransmissionType,
-     .When = OnFamily28},
+     .When = OnFamily28,
+     .Control = "CmbBoxSystemMirroringTransmissionType"},
     {.Nr = 18, .Tag = ConfigBin::TagFloat, .Field = &TSystemFunc::ModemThreshold, .When = OnFamily28},
-    {.Nr = 19, .Tag = ConfigBin::TagUInt16, .Field = &TSystemFunc::USBHostDriveMode, .When = OnFamily28},
+    {.Nr = 19,
+     .Tag = ConfigBin::TagUInt16,
+     .Field = &TSystemFunc::USBHostDriveMode,
+     .When = OnFamily28,
+     .Control = "CmbBoxSystemUSBHostDriveMode"},
     // "longitude/latitude", five decimals each.
     {.Nr = 20,
      .Tag = ConfigBin::TagStringNul,
@@ -130,7 +141,11 @@ const TParamSpec<TSystemFunc> SystemParams[] = {
      .Field = &TSystemFunc::UUIDStr,
      .When = OnFamily28,
      .TextIn = TTextIn::NoTerminator},
-    {.Nr = 22, .Tag = ConfigBin::TagUInt16, .Field = &TSystemFunc::WebUIdeactivate, .When = OnFamily28},
+    {.Nr = 22,
+     .Tag = ConfigBin::TagUInt16,
+     .Field = &TSystemFunc::WebUIdeactivate,
+     .When = OnFamily28,
+     .Control = "ChkBoxSystemWebUIdeactivate"},
 };
 
 } // namespace
@@ -190,14 +205,9 @@ TSystemFunc::TSystemFunc()
     StationUTCLag = 0;
 }
 
-void TSystemFunc::WriteParams(TParamSink& out)
+TParamTable<TSystemFunc> TSystemFunc::Params()
 {
-    WriteParamTable(out, *this, SystemParams);
-}
-
-void TSystemFunc::ReadParams(const TReadParam& p)
-{
-    ReadParamTable(p, *this, SystemParams);
+    return SystemParams;
 }
 
 QByteArray TSystemFunc::XMLPrintParams(const TPrintContext&)

@@ -3,7 +3,7 @@
 // station's number and name, its time zone and the station-wide settings of
 // the IP loggers. It edits on the main window's station group box, whose
 // controls BuildSystemGroupBox creates (see config/SystemPage.h).
-#include "config/FuncObj.h"
+#include "config/TableBlock.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -57,10 +57,11 @@ QByteArray UTCLagToItem(int32_t minutes);
 // Minutes of an item; characters that are no number count as 0.
 int32_t UTCItemToLag(const QByteArray& item);
 
-class TSystemFunc : public TFuncObj
+class TSystemFunc : public TTableBlock<TSystemFunc>
 {
 public:
     TSystemFunc();
+    static TParamTable<TSystemFunc> Params();
 
     QByteArray Nr = "0000000001";
     QByteArray Name;
@@ -83,10 +84,14 @@ public:
     int32_t USBHostDriveMode = 0;
     QByteArray UUIDStr;
 
-    void DispParams() override;
-    void ReDispParams() override;
-    void WriteParams(TParamSink& out) override;
-    void ReadParams(const TReadParam& p) override;
+    // The station is copied as a plain block and set by number only where the
+    // family stores the value, as before its table.
+    void Clone() override { TFuncObj::Clone(); }
+    bool SetParam(const TReadParam& p) override { return TFuncObj::SetParam(p); }
+    void ShowBox(QGroupBox& box);
+    void TakeBox(QGroupBox& box);
+    void SetCaption();
+    // Lines and station description at once, with the coordinates.
     QByteArray XMLPrintParams(const TPrintContext& pc) override;
     void PassPrintContext(TPrintContext& pc) const override;
 };

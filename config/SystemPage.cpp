@@ -128,18 +128,11 @@ void BuildSystemGroupBox(QGroupBox* box)
     label(xch, "LblSysZMLxchIDTree", 10, 42, 0, "Channels");
     auto* tree = MakeControl<QTreeWidget>(xch, "TreeSysZMLxchID", 10, 65, 550, 290);
     tree->setHeaderHidden(true);
-    auto* imp = MakeControl<QPushButton>(xch, "ButSysZMLxcdIDImport", 10, 362, 100, 24);
-    imp->setText("Import");
-    SetLangTag(imp, 179);
-    auto* exp = MakeControl<QPushButton>(xch, "ButSysZMLxcdIDExport", 120, 362, 100, 24);
-    exp->setText("Export");
-    SetLangTag(exp, 180);
+    MakeLangButton(xch, "ButSysZMLxcdIDImport", 10, 362, 100, 179, "Import");
+    MakeLangButton(xch, "ButSysZMLxcdIDExport", 120, 362, 100, 180, "Export");
     MakeLineEdit(xch, "EditXchIDReplaceFrom", 240, 362, 100, 64)->hide();
     MakeLineEdit(xch, "EditXchIDReplaceTo", 350, 362, 100, 64)->hide();
-    auto* rep = MakeControl<QPushButton>(xch, "ButXchIDReplace", 460, 362, 100, 24);
-    rep->setText("Replace Text");
-    SetLangTag(rep, 7293);
-    rep->hide();
+    MakeLangButton(xch, "ButXchIDReplace", 460, 362, 100, 7293, "Replace Text")->hide();
 
     ConnectPageProtocol(box);
 
@@ -188,12 +181,6 @@ void setVisible(QWidget* w, bool on)
 {
     if (w)
         w->setVisible(on);
-}
-
-void setChecked(const char* name, bool on)
-{
-    if (auto* b = ctl<QCheckBox>(name))
-        b->setChecked(on);
 }
 
 int32_t checked(const char* name)
@@ -326,12 +313,9 @@ void TSystemPageHost::ChkBoxSysZAVMLClick(QObject* sender)
             pages->setTabVisible(pages->indexOf(tab), on);
 }
 
-void TSystemFunc::DispParams()
+void TSystemFunc::ShowBox(QGroupBox&)
 {
-    if (!SystemGroupBox)
-        return;
     TSystemPageHost& host = SystemPage();
-    PageSaveParamsChanged();
 
     setText(ctl<QLineEdit>("EditSysNr"), Nr);
     if (auto* e = ctl<QLineEdit>("EditSysNr"))
@@ -339,7 +323,6 @@ void TSystemFunc::DispParams()
     setText(ctl<QLineEdit>("EditSysName"), Name);
     if (auto* utc = ctl<QComboBox>("CmbBoxSysUTC"))
         utc->setCurrentIndex(utc->findText(QString::fromLatin1(UTCLagToItem(UTCLag)), Qt::MatchExactly));
-    setChecked("ChkBoxSysDSTActive", DSTActive == 1);
     setText(ctl<QLineEdit>("MaskEditSystemGeraetAdresse"), GeraetAdresseKX1k);
     setText(ctl<QLineEdit>("PasswordEdit"), BedienCodeKX1k);
     setText(ctl<QLineEdit>("EditSysLatitude"), coordText(Latitude));
@@ -375,8 +358,6 @@ void TSystemFunc::DispParams()
     if (auto* l = ctl<QLabel>("LblSystemModemThresholdValue"))
         l->setText(QString::number(double(ModemThreshold), 'f', 1) + " V");
     setVisible(ctl<QWidget>("SpinButtonSystemModemThreshold"), ServiceMode);
-    if (auto* usb = ctl<QComboBox>("CmbBoxSystemUSBHostDriveMode"))
-        usb->setCurrentIndex(USBHostDriveMode);
 
     if (auto* names = ctl<QComboBox>("CmbBoxSystemMirroringTransmissionName")) {
         names->clear();
@@ -395,23 +376,18 @@ void TSystemFunc::DispParams()
         }
         names->setCurrentIndex(idx < names->count() ? idx : -1);
     }
-    if (auto* type = ctl<QComboBox>("CmbBoxSystemMirroringTransmissionType")) {
-        type->setCurrentIndex(MirroringTransmissionType);
+    if (auto* type = ctl<QComboBox>("CmbBoxSystemMirroringTransmissionType"))
         type->setEnabled(MirroringTransmissionType != 1);
-    }
 
-    setChecked("ChkBoxSystemWebUIdeactivate", WebUIdeactivate == 1);
+    // The three flags are the first customer's; hidden they keep their values.
     const bool customer1 = host.CustomerMode() == 1;
     static const char* flags[] = {"ChkBoxSystemSendDataAfterConfigChange", "ChkBoxSystemMeasErrorEventLog",
                                   "ChkBoxSystemLimitSettingsInXMLData"};
-    const int32_t flagValues[] = {SendDataAfterConfigChange, MeasErrorEventLog, LimitSettingsInXMLData};
     for (int i = 0; i < 3; ++i) {
         auto* b = ctl<QCheckBox>(flags[i]);
         setVisible(b, customer1);
-        if (b && customer1) {
+        if (b && customer1)
             b->move(b->x(), FlagRowsTop + 25 * i);
-            b->setChecked(flagValues[i] == 1);
-        }
     }
     for (int i = 1; i <= 3; ++i) {
         const QByteArray n = QByteArray::number(i);
@@ -427,13 +403,11 @@ void TSystemFunc::DispParams()
     host.BuildZMLxchIDTree(ZMLxchIDChannels);
     if (pages)
         pages->setCurrentIndex(0);
-
-    PageRestoreParamsChanged(false);
 }
 
-void TSystemFunc::ReDispParams()
+void TSystemFunc::TakeBox(QGroupBox&)
 {
-    if (SystemGroupBox && ctl<QLineEdit>("EditSysNr")) {
+    if (ctl<QLineEdit>("EditSysNr")) {
         QByteArray nr = SanitizeStationID(text(ctl<QLineEdit>("EditSysNr")), 10);
         if (nr == "0000000000")
             nr = "0000000001";
@@ -445,7 +419,6 @@ void TSystemFunc::ReDispParams()
         if (auto* utc = ctl<QComboBox>("CmbBoxSysUTC"); utc && utc->currentIndex() >= 0)
             UTCLag = UTCItemToLag(utc->currentText().toLatin1());
         StationUTCLag = UTCLag;
-        DSTActive = checked("ChkBoxSysDSTActive");
         if (auto* adr = ctl<QLineEdit>("MaskEditSystemGeraetAdresse")) {
             GeraetAdresseKX1k = SanitizeStationID(text(adr), 4);
             setText(adr, GeraetAdresseKX1k);
@@ -464,15 +437,6 @@ void TSystemFunc::ReDispParams()
             MirroringTransmissionInstanzNr = names->currentIndex();
             MirroringTransmissionName = names->currentText().toLatin1();
         }
-        if (auto* type = ctl<QComboBox>("CmbBoxSystemMirroringTransmissionType");
-            type && type->currentIndex() >= 0)
-            MirroringTransmissionType = type->currentIndex();
-        WebUIdeactivate = checked("ChkBoxSystemWebUIdeactivate");
-        SendDataAfterConfigChange = checked("ChkBoxSystemSendDataAfterConfigChange");
-        MeasErrorEventLog = checked("ChkBoxSystemMeasErrorEventLog");
-        LimitSettingsInXMLData = checked("ChkBoxSystemLimitSettingsInXMLData");
-        if (auto* usb = ctl<QComboBox>("CmbBoxSystemUSBHostDriveMode"); usb && usb->currentIndex() >= 0)
-            USBHostDriveMode = usb->currentIndex();
         UUIDStr.clear();
         for (int i = 1; i <= 3; ++i)
             UUIDStr +=
@@ -488,6 +452,10 @@ void TSystemFunc::ReDispParams()
         }
         updateExchangeIDsActive(*this);
     }
+}
+
+void TSystemFunc::SetCaption()
+{
     if (CurrentFuncNode)
         CurrentFuncNode->SetText(TypText + ": " + Nr + " / " + Name);
 }

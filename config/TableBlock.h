@@ -8,10 +8,15 @@
 //
 //   void ShowMore(TFuncFrame& page);   after the table's controls are filled
 //   void TakeMore(TFuncFrame& page);   after they are taken back
+//   void ShowBox(QGroupBox& box);      the same for a block that edits on its
+//   void TakeBox(QGroupBox& box);      group box of the main window (no page class)
 //   void SetCaption();                 the node's caption (else Base's ReDispParams)
-//   void PrintMore(QByteArray& s);     after the table's printout rows
+//   QByteArray TypLine() const;        the value of the type line (else empty)
+//   void PrintMore(QByteArray& s);     after the table's printout rows (or with
+//                                      the print context: PrintMore(s, pc))
 //   void CloneMore(B& clone) const;    copies what the table does not hold
 //   static constexpr int TypLineLevel = 0;      the level of the type line (else 1)
+//   static constexpr bool CaptionFirst = true;  the caption before the take-back
 //   static constexpr bool HasTemplate = true;   a template element of the table's entries
 //   static constexpr const char* RawTemplate = "Device";   a raw template module of the
 //                                      file's records, read back through ReadParams
@@ -19,6 +24,7 @@
 #include "config/FuncObj.h"
 #include "config/ParamTable.h"
 
+#include <QGroupBox>
 #include <algorithm>
 #include <initializer_list>
 #include <vector>
@@ -87,6 +93,22 @@ template <class B, class Base = TFuncObj> class TTableBlock : public Base
         return p.Lines ? LineAt(p.Lines(), v.toInt32() - p.LineBase) : tableblock::ValueText(v);
     }
 
+    // What the block edits on: its page, or its group box when it has no page class.
+    QWidget* editor() const
+    {
+        if (this->Frame)
+            return this->Frame;
+        return this->FrameClass ? nullptr : static_cast<QWidget*>(this->GrpBox);
+    }
+
+    void caption()
+    {
+        if constexpr (requires { self().SetCaption(); })
+            self().SetCaption();
+        else
+            Base::ReDispParams();
+    }
+
 public:
     using Base::Base; // a base made with arguments (the serial port's instance)
 
@@ -139,10 +161,12 @@ public:
             Base::ReadTemplate();
     }
 
-    QByteArray XMLPrintParams(const TPrintContext&) override
+    QByteArray XMLPrintParams(const TPrintContext& pc) override
     {
         QByteArray s;
-        if constexpr (requires { B::TypLineLevel; })
+        if constexpr (requires { self().TypLine(); })
+            ParamPrintLine(s, 1, "", 1, self().TypLine(), "", this->TypText);
+        else if constexpr (requires { B::TypLineLevel; })
             ParamPrintLine(s, 1, "", B::TypLineLevel, QByteArray(), ParamVariant(), this->TypText);
         else
             PrintBlockLine(s, this->TypText);
@@ -161,32 +185,42 @@ public:
                 tableblock::PrintRow(s, p->Level, p->Label, printed(*p));
         if constexpr (requires { self().PrintMore(s); })
             self().PrintMore(s);
+        else if constexpr (requires { self().PrintMore(s, pc); })
+            self().PrintMore(s, pc);
         return s;
     }
 
     void DispParams() override
     {
-        TFuncFrame* page = this->Frame;
+        QWidget* page = editor();
         if (!page)
             return;
         PageSaveParamsChanged(); // filling the page is no edit
         ShowParamTable<B>(page, self(), self().Params());
-        if constexpr (requires { self().ShowMore(*page); })
-            self().ShowMore(*page);
+        if (this->Frame) {
+            if constexpr (requires { self().ShowMore(*this->Frame); })
+                self().ShowMore(*this->Frame);
+        } else if constexpr (requires { self().ShowBox(*this->GrpBox); }) {
+            self().ShowBox(*this->GrpBox);
+        }
         PageRestoreParamsChanged(false);
     }
 
     void ReDispParams() override
     {
-        TFuncFrame* page = this->Frame;
+        if constexpr (requires { B::CaptionFirst; })
+            caption();
+        QWidget* page = editor();
         if (page && !tableblock::QuickReDisp()) {
             TakeParamTable<B>(page, self(), self().Params());
-            if constexpr (requires { self().TakeMore(*page); })
-                self().TakeMore(*page);
+            if (this->Frame) {
+                if constexpr (requires { self().TakeMore(*this->Frame); })
+                    self().TakeMore(*this->Frame);
+            } else if constexpr (requires { self().TakeBox(*this->GrpBox); }) {
+                self().TakeBox(*this->GrpBox);
+            }
         }
-        if constexpr (requires { self().SetCaption(); })
-            self().SetCaption();
-        else
-            Base::ReDispParams();
+        if constexpr (!requires { B::CaptionFirst; })
+            caption();
     }
 };

@@ -225,6 +225,32 @@ TEST_F(StationPageTest, CommunicationSettings)
               ctl<QCheckBox>("ChkBoxSystemSendDataAfterConfigChange")->y() + 25);
 }
 
+// The first customer's flags are hidden for everyone else: showing the
+// page and leaving it keeps them; where shown, an edit is taken.
+TEST_F(StationPageTest, HiddenFlagsKeepTheirValues)
+{
+    SetFamilyFlagsFromSelDeviceNo("02800");
+    FakeHost host;
+    SystemPageHost = &host;
+    TSystemFunc f;
+    f.SendDataAfterConfigChange = 1;
+    f.MeasErrorEventLog = 1;
+    f.LimitSettingsInXMLData = 1;
+    f.DispParams();
+    f.ReDispParams();
+    EXPECT_EQ(f.SendDataAfterConfigChange, 1);
+    EXPECT_EQ(f.MeasErrorEventLog, 1);
+    EXPECT_EQ(f.LimitSettingsInXMLData, 1);
+
+    host.customerMode = 1;
+    f.DispParams();
+    EXPECT_TRUE(ctl<QCheckBox>("ChkBoxSystemMeasErrorEventLog")->isChecked());
+    ctl<QCheckBox>("ChkBoxSystemMeasErrorEventLog")->setChecked(false);
+    f.ReDispParams();
+    EXPECT_EQ(f.MeasErrorEventLog, 0);
+    EXPECT_EQ(f.SendDataAfterConfigChange, 1);
+}
+
 TEST_F(StationPageTest, PageHandlers)
 {
     SetFamilyFlagsFromSelDeviceNo("02800");

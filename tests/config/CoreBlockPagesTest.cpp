@@ -701,3 +701,184 @@ TEST_F(CoreBlockPages, CloneCopiesEveryField)
     // Cloning a daily cycle leaves the purge interval alone.
     EXPECT_EQ(BubblerPurgeInterval, purge);
 }
+
+// The printouts of the sensor and processing blocks as they are, on each
+// family, as lines and as station description.
+TEST_F(CoreBlockPages, PrintoutsOnEachFamily)
+{
+    const std::function<std::unique_ptr<TFuncObj>()> blocks[] = {
+        [] { return std::make_unique<TSsPt100Func>(); },
+        [] {
+            auto f = std::make_unique<TSsNTC6kFunc>();
+            f->Klemme = 2;
+            f->NTCTyp = 1;
+            return f;
+        },
+        [] { return TSsUSupplyFunc::CreateExt(0); },
+        [] { return TSsUSupplyFunc::CreateExt(2); },
+        [] {
+            auto f = std::make_unique<TSsImpulseingangFunc>();
+            f->Impulsfaktor = 2.5f;
+            f->ImpulsEntprellung = 12;
+            return f;
+        },
+        [] {
+            auto f = std::make_unique<TSsVirtualFunc>();
+            f->Klemme = 3;
+            return f;
+        },
+        [] { return std::make_unique<TSsManualInFunc>(); },
+        [] {
+            auto f = std::make_unique<TSpeichernFunc>();
+            f->MitUhrzeit = 1;
+            f->TimeOffsetStorage = -90;
+            return f;
+        },
+        [] {
+            auto f = std::make_unique<TSpeicherDeltaFunc>();
+            f->Mode0NichtSpeichern = 1;
+            f->DeltaWert = 0.5f;
+            return f;
+        },
+        [] {
+            auto f = std::make_unique<TVirtKlemmeFunc>();
+            f->KlemmeNr = 2;
+            f->PresetWert = 1.25f;
+            return f;
+        },
+        [] {
+            auto f = std::make_unique<TSkalierAXBFunc>();
+            f->FaktorA = 0.5f;
+            return f;
+        },
+        [] { return std::make_unique<TSkalier2PktFunc>(); },
+        [] {
+            auto f = TMesstaktFunc::CreateExt(0);
+            f->Intervall = 600;
+            f->PrePostTrigger = -30;
+            return f;
+        },
+    };
+    const struct
+    {
+        const char* family;
+        const char* printed;
+    } cases[] = {
+        // clang-format off
+        {"025",
+         "  Pt100:                                          \r\n"
+         "    Terminal block:                               A\r\n"
+         "  NTC:                                            \r\n"
+         "    Terminal block:                               C\r\n"
+         "    Type:                                         30k\r\n"
+         "  U Supply:                                       -\r\n"
+         "  U Supply:                                       -\r\n"
+         "  Pulse input:                                    \r\n"
+         "    Terminal block:                               G\r\n"
+         "    Pulse factor:                                 2.5\r\n"
+         "  Virtual Sensor:                                 \r\n"
+         "    Virtual Terminal:                             V03\r\n"
+         "  Manual Sensor:                                  -\r\n"
+         "  Store:                                          \r\n"
+         "    Always transmit with time:                    Yes\r\n"
+         "  Storage delta:                                  \r\n"
+         "    Do NOT store zero values:                     Yes\r\n"
+         "    Storage delta value:                          0.5\r\n"
+         "  Virtual Terminal:                               \r\n"
+         "    Terminal ID:                                  V02\r\n"
+         "    Initial value:                                1.25\r\n"
+         "  Scaling y=ax+b:                                 Y = 0.5 * X + 0\r\n"
+         "    Range of values only positive:                No\r\n"
+         "  2-Point scaling:                                X       =>  Y\r\n"
+         "    Point 1:                                      0           0\r\n"
+         "    Point 2:                                      100         100\r\n"
+         "    Range of values only positive:                No\r\n"
+         "  Meas. cycle:                                    \r\n"
+         "    Sample interval:                              00:10:00\r\n"
+         " <SENSORTYPE>MANUAL</SENSORTYPE>\r\n"
+         " <INTERVAL>60</INTERVAL>\r\n"},
+        {"0271",
+         "  Pt100:                                          \r\n"
+         "    Terminal block:                               A\r\n"
+         "  NTC:                                            \r\n"
+         "    Terminal block:                               C\r\n"
+         "    Type:                                         30k\r\n"
+         "  U Supply:                                       -\r\n"
+         "  U Supply:                                       -\r\n"
+         "  Pulse input:                                    \r\n"
+         "    Terminal block:                               B 1-2\r\n"
+         "    Pulse factor:                                 2.5\r\n"
+         "  Virtual Sensor:                                 \r\n"
+         "    Virtual Terminal:                             V03\r\n"
+         "  Manual Sensor:                                  -\r\n"
+         "  Store:                                          \r\n"
+         "    Always transmit with time:                    Yes\r\n"
+         "  Storage delta:                                  \r\n"
+         "    Do NOT store zero values:                     Yes\r\n"
+         "    Storage delta value:                          0.5\r\n"
+         "  Virtual Terminal:                               \r\n"
+         "    Terminal ID:                                  V02\r\n"
+         "    Initial value:                                1.25\r\n"
+         "  Scaling y=ax+b:                                 Y = 0.5 * X + 0\r\n"
+         "    Range of values only positive:                No\r\n"
+         "  2-Point scaling:                                X       =>  Y\r\n"
+         "    Point 1:                                      0           0\r\n"
+         "    Point 2:                                      100         100\r\n"
+         "    Range of values only positive:                No\r\n"
+         "  Meas. cycle:                                    \r\n"
+         "    Sample interval:                              00:10:00\r\n"
+         " <SENSORTYPE>MANUAL</SENSORTYPE>\r\n"
+         " <INTERVAL>60</INTERVAL>\r\n"},
+        {"02800",
+         "  Pt100:                                          \r\n"
+         "    Terminal block:                               A\r\n"
+         "  NTC:                                            \r\n"
+         "    Terminal block:                               C\r\n"
+         "    Type:                                         30k\r\n"
+         "  U Supply:                                       -\r\n"
+         "    U Supply:                                     \r\n"
+         "  U SDI-12:                                       -\r\n"
+         "    U SDI-12:                                     \r\n"
+         "  Pulse input:                                    \r\n"
+         "    Terminal block:                               D 1-2\r\n"
+         "    Pulse factor:                                 2.5\r\n"
+         "    Debounce delay:                               12\r\n"
+         "  Virtual Sensor:                                 \r\n"
+         "    Virtual Terminal:                             V03\r\n"
+         "  Manual Sensor:                                  -\r\n"
+         "  Store:                                          \r\n"
+         "    Always transmit with time:                    Yes\r\n"
+         "  Storage delta:                                  \r\n"
+         "    Do NOT store zero values:                     Yes\r\n"
+         "    Storage delta value:                          0.5\r\n"
+         "  Virtual Terminal:                               \r\n"
+         "    Terminal ID:                                  V02\r\n"
+         "    Initial value:                                1.25\r\n"
+         "  Scaling y=ax+b:                                 Y = 0.5 * X + 0\r\n"
+         "    Range of values only positive:                No\r\n"
+         "  2-Point scaling:                                X       =>  Y\r\n"
+         "    Point 1:                                      0           0\r\n"
+         "    Point 2:                                      100         100\r\n"
+         "    Range of values only positive:                No\r\n"
+         "  Meas. cycle internal:                           \r\n"
+         "    Sample interval:                              00:10:00\r\n"
+         " <SENSORTYPE>MANUAL</SENSORTYPE>\r\n"
+         " <INTERVAL>60</INTERVAL>\r\n"},
+        // clang-format on
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.family);
+        family(c.family);
+        QByteArray printed;
+        for (bool xml : {false, true}) {
+            XMLPrintMode = xml;
+            for (const auto& create : blocks) {
+                TPrintContext pc;
+                pc.StoreInterval = 6;
+                printed += create()->XMLPrintParams(pc);
+            }
+        }
+        XMLPrintMode = false;
+        EXPECT_EQ(printed.toStdString(), std::string(c.printed));
+    }
+}
