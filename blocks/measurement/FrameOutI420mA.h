@@ -1,12 +1,7 @@
 #pragma once
 // The page of the current output (blocks/measurement/OutI420mAFunc.h).
+#include "common/WidgetsFwd.h"
 #include "config/FuncFrame.h"
-
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QSpinBox;
 
 class TFrameOutI420mA : public TFuncFrame
 {

@@ -1,12 +1,8 @@
 #pragma once
 // The page of the switching output (blocks/measurement/OutSwitchFunc.h),
 // in the monitoring layout for the monitoring variant.
+#include "common/WidgetsFwd.h"
 #include "config/FuncFrame.h"
-
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QSpinBox;
 
 class TFrameOutSwitchStatus : public TFuncFrame
 {

@@ -9,19 +9,12 @@
 // (declared only, so block files stay free of widgets).
 #include "blocks/measurement/SensorBlockRules.h"
 #include "common/NumUtils.h"
+#include "common/WidgetsFwd.h"
 #include "config/FuncObj.h"
 
 #include <QByteArray>
 #include <QList>
 #include <functional>
-
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QSpinBox;
-class QTimeEdit;
-class QWidget;
 
 // TypText + "  [hh:mm:ss]".
 QByteArray IntervalCaption(const QByteArray& typText, int32_t intervall);

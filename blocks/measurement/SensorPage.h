@@ -7,19 +7,12 @@
 // that is none of a list's lines survives showing and leaving the page.
 // The page headers take the widget classes they name from here.
 #include "common/ControlUtils.h"
+#include "common/WidgetsFwd.h"
 #include "config/FuncFrame.h"
 #include "config/FuncObj.h"
 
 #include <QByteArray>
 #include <QList>
-
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QSpinBox;
 
 // Translation, place and caption of a new page; box is its outer group box.
 void InitBlockPage(TFuncFrame* page, QGroupBox* box);

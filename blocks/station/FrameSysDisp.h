@@ -3,13 +3,8 @@
 // the observer texts, edited in a grid and imported from and exported to a
 // TAB-separated text file.
 #include "blocks/station/SystemDispFunc.h"
+#include "common/WidgetsFwd.h"
 #include "config/FuncFrame.h"
-
-class QCheckBox;
-class QLabel;
-class QPushButton;
-class QTableWidget;
-class QTabWidget;
 
 class TFrameSysDisp : public TFuncFrame
 {

@@ -3,14 +3,8 @@
 // server addresses, and a pick list of public time servers that a "?"
 // button beside each address opens below the page.
 #include "blocks/station/SystemTSyncFunc.h"
+#include "common/WidgetsFwd.h"
 #include "config/FuncFrame.h"
-
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
 
 class TFrameSysTSync : public TFuncFrame
 {

@@ -5,16 +5,8 @@
 // in place and keeps the limit blocks' target references and the groups'
 // member lists in step when records are renamed or deleted.
 #include "blocks/station/alarms/SystemAlarmFunc.h"
+#include "common/WidgetsFwd.h"
 #include "config/FuncFrame.h"
-
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QSpinBox;
-class QTabWidget;
 
 class TFrameAlarmMng : public TFuncFrame
 {

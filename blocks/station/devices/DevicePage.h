@@ -5,14 +5,10 @@
 // own (named controls); further rows are copies of it, one pitch lower each,
 // built only once the page's timer fired (500 ms after the page opened), so
 // that selecting the block shows its page at once.
+#include "common/WidgetsFwd.h"
 #include "config/FuncFrame.h"
 
 #include <QList>
-
-class QComboBox;
-class QGroupBox;
-class QPushButton;
-class QTimer;
 
 // The creator of a page of class P, for its TFrameClassInfo.
 template <class P> TFuncFrame* CreatePage(QWidget* owner)

@@ -3,13 +3,9 @@
 // device, protocol and lag time, and the value rows.
 #include "blocks/station/devices/DevicePage.h"
 #include "blocks/station/devices/SsIPexternFunc.h"
+#include "common/WidgetsFwd.h"
 
 #include <QVector>
-
-class QComboBox;
-class QGroupBox;
-class QLineEdit;
-class QSpinBox;
 
 // One value row: station and channel number, terminal, validity.
 struct TMsSsNrVKlValid

@@ -3,12 +3,9 @@
 // interface, the first value and a growing list of value rows, each with
 // its virtual terminal and data type.
 #include "blocks/station/devices/DevicePage.h"
+#include "common/WidgetsFwd.h"
 
 #include <QVector>
-
-class QComboBox;
-class QGroupBox;
-class QSpinBox;
 
 // One value row: value index, virtual terminal ("---" = none), data type.
 struct TUnigateRow

@@ -1,14 +1,8 @@
 #pragma once
 // Settings page of the external IP device block.
 #include "blocks/station/devices/SysIPExternDevFunc.h"
+#include "common/WidgetsFwd.h"
 #include "config/FuncFrame.h"
-
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QSpinBox;
 
 class TFrameSysIPExternDev : public TFuncFrame
 {

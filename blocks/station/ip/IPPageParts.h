@@ -3,24 +3,13 @@
 // in the place of the system group box, the caption-and-edit rows, and the
 // index rule of a listed block's index spin.
 #include "blocks/station/shared/IPListPage.h"
+#include "common/WidgetsFwd.h"
 #include "config/FuncFrame.h"
 
 #include <QObject>
 #include <QSpinBox>
 #include <QString>
 #include <initializer_list>
-
-// The controls the pages hold.
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
-class QTimeEdit;
 
 // The page w by h named pageName and its group box boxName filling it.
 QGroupBox* MakeIPPageBox(TFuncFrame* page, const char* pageName, const char* boxName, int w, int h);

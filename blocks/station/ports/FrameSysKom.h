@@ -2,26 +2,13 @@
 // Settings page of the serial-port block: the tabs of the port and the
 // device on it, with the "General" and "Modem / Adapter" tabs and the rules
 // that show a tab for the device that is connected.
+#include "common/WidgetsFwd.h"
 #include "config/FuncFrame.h"
 #include "config/StationServices.h"
 
 #include <array>
 #include <utility>
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QMenu;
-class QPlainTextEdit;
-class QPushButton;
-class QSpinBox;
-class QTableWidget;
-class QTabWidget;
-class QTimeEdit;
-class QWidget;
 class TSimPINGuard;
 
 // The top-level tab shown last on the page of COM1 and COM2, for the rest

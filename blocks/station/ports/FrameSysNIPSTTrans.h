@@ -3,18 +3,10 @@
 // cycles with their limit levels, call number and channels, the timing
 // control and the settings of the data format with CRC.
 #include "blocks/station/ports/SysNIPSTTransFunc.h"
+#include "common/WidgetsFwd.h"
 #include "config/FuncFrame.h"
 
 #include <array>
-
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QSpinBox;
-class QTabWidget;
-class QTimeEdit;
 
 class TFrameSysNIPSTTrans : public TFuncFrame
 {

@@ -4,22 +4,10 @@
 // with the rules that tie satellite system, transmitter, baud rate, channel
 // range, data format and append options together.
 #include "blocks/station/ports/SysNIPSatComFunc.h"
+#include "common/WidgetsFwd.h"
 #include "config/FuncFrame.h"
 
 #include <array>
-
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
-class QSpinBox;
-class QTabWidget;
-class QTimeEdit;
 
 class TFrameSysNIPSatCom : public TFuncFrame
 {

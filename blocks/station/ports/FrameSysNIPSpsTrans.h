@@ -3,20 +3,10 @@
 // transferred channels in their order, the PLC's identification and slot,
 // the address offsets in its data block and the virtual-terminal rows.
 #include "blocks/station/ports/SysNIPSpsTransFunc.h"
+#include "common/WidgetsFwd.h"
 #include "config/FuncFrame.h"
 
 #include <QVector>
-
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QSpinBox;
-class QTabWidget;
-class QTimeEdit;
 
 class TFrameSysNIPSpsTrans : public TFuncFrame
 {

@@ -2,12 +2,8 @@
 // Settings page of the gateway transmission block: the interface, the
 // cycle with its start offset and the channels sent, in their order.
 #include "blocks/station/ports/SysNIPUnigateTransFunc.h"
+#include "common/WidgetsFwd.h"
 #include "config/FuncFrame.h"
-
-class QComboBox;
-class QListWidget;
-class QPushButton;
-class QTimeEdit;
 
 class TFrameSysNIPUnigateTrans : public TFuncFrame
 {

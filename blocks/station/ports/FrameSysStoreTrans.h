@@ -3,18 +3,8 @@
 // storage, the cycle, the data format with its options and the channels
 // written.
 #include "blocks/station/ports/SysStorageTransFunc.h"
+#include "common/WidgetsFwd.h"
 #include "config/FuncFrame.h"
-
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
-class QSpinBox;
-class QTabWidget;
-class QTimeEdit;
 
 class TFrameSysStoreTrans : public TFuncFrame
 {

@@ -4,10 +4,7 @@
 #include <QByteArray>
 #include <QDialog>
 
-class QComboBox;
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
+#include "common/WidgetsFwd.h"
 
 class TFrmCountryCodeSMSC : public QDialog
 {

@@ -2,10 +2,7 @@
 // The cycle lists of the transmission pages: a list of a value table's
 // captions bound to a field of seconds; and their offset pickers.
 #include "blocks/station/shared/SysKomTransmission.h"
-
-class QComboBox;
-class QTimeEdit;
-class QWidget;
+#include "common/WidgetsFwd.h"
 
 // Fills the list with the table's captions (once) and selects the field's
 // entry: the default's when the value is none of the table's, never beyond

@@ -2,6 +2,7 @@
 // What the pages of the blocks listed under the IP list nodes share: the
 // name and index rows kept in step with the lists' name and index lines,
 // and the small control helpers of their layouts.
+#include "common/WidgetsFwd.h"
 #include "config/FuncFrame.h"
 
 #include <QByteArray>
@@ -9,13 +10,7 @@
 #include <initializer_list>
 #include <vector>
 
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
 class QObject;
-class QSpinBox;
-class QTabWidget;
-class QWidget;
 
 // Index rule of an index spin: a value other blocks of the list use (a line
 // of indexNrs) is stepped over in the direction of the change; a value

@@ -3,12 +3,9 @@
 // and its presets (GPRS_settings.INI) and the user's own FTP and SMTP
 // settings (GPRS_settings_local.INI). Pages connect their controls to these.
 #include "blocks/station/shared/SysKomSideFiles.h"
+#include "common/WidgetsFwd.h"
 
 #include <QList>
-
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
 
 // The edits an operator preset fills; a null edit is left alone.
 struct TGprsPresetEdits

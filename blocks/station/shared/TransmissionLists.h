@@ -3,15 +3,11 @@
 // transmission pages: table captions, the ordered channel list with its
 // sort buttons, and loading custom-built code into a memo.
 #include "blocks/station/shared/SysKomTransmission.h"
+#include "common/WidgetsFwd.h"
 
 #include <QByteArray>
 #include <QList>
 
-class QComboBox;
-class QGroupBox;
-class QListWidget;
-class QPlainTextEdit;
-class QWidget;
 class TFuncObj;
 class TTreeNodes;
 

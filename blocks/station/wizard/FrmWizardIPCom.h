@@ -3,6 +3,7 @@
 // of its own until the finish inserts them under the communication list
 // nodes. Two paths: connection and device (pages 1-42), transmission and
 // server (pages 101-152). Every page takes its rows from one pool of controls.
+#include "common/WidgetsFwd.h"
 #include "config/WizardIPCom.h"
 
 #include <QByteArray>
@@ -11,16 +12,6 @@
 #include <QVariant>
 #include <memory>
 
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QRadioButton;
-class QSpinBox;
-class QTimeEdit;
 class TSystemIPCFunc;
 class TSystemIPDFunc;
 class TSystemIPSFunc;
