@@ -44,13 +44,13 @@ void FillVirtualList(QComboBox* c, bool withNone)
 
 QComboBox* MakeListBox(QWidget* parent, const char* name, int x, int y, int w)
 {
-    return MakeControl<QComboBox>(parent, name, x, y, w, 22);
+    return MakeDropDown(parent, name, x, y, w, {});
 }
 
 QSpinBox* MakeSpinEdit(QWidget* parent, const char* name, int x, int y, int min, int max)
 {
-    auto* s = MakeControl<QSpinBox>(parent, name, x, y, 50, 22);
-    s->setRange(min, max);
+    QSpinBox* s = MakeSpinBox(parent, name, x, y, min, max, qBound(min, 0, max));
+    s->resize(50, 22);
     return s;
 }
 
