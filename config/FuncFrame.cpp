@@ -242,6 +242,49 @@ int ShownFlag(const QAbstractButton* b, int keep)
     return b->isChecked() ? 1 : 0;
 }
 
+namespace {
+
+constexpr const char* ShownStateProperty = "shownState";
+
+// What a control shows, as far as an edit of the user's can change it.
+QVariant shownState(const QWidget* w)
+{
+    if (auto* e = qobject_cast<const QLineEdit*>(w))
+        return e->text();
+    if (auto* p = qobject_cast<const QPlainTextEdit*>(w))
+        return p->toPlainText();
+    if (auto* t = qobject_cast<const QTextEdit*>(w))
+        return t->toPlainText();
+    if (auto* c = qobject_cast<const QComboBox*>(w))
+        return QVariantList{c->currentIndex(), c->currentText()};
+    if (auto* s = qobject_cast<const QSpinBox*>(w))
+        return s->value();
+    if (auto* d = qobject_cast<const QDoubleSpinBox*>(w))
+        return d->value();
+    if (auto* t = qobject_cast<const QDateTimeEdit*>(w))
+        return t->dateTime();
+    if (auto* b = qobject_cast<const QAbstractButton*>(w))
+        return b->isChecked();
+    return QVariant();
+}
+
+} // namespace
+
+void MarkShown(std::initializer_list<QWidget*> controls)
+{
+    for (QWidget* w : controls)
+        if (w)
+            w->setProperty(ShownStateProperty, QVariantList{shownState(w)});
+}
+
+bool ChangedSinceShown(const QWidget* control)
+{
+    if (!control)
+        return false;
+    const QVariantList shown = control->property(ShownStateProperty).toList();
+    return shown.size() != 1 || shown[0] != shownState(control);
+}
+
 TFuncFrame::TFuncFrame(QWidget* parent) : QWidget(parent) {}
 
 TFuncFrame::~TFuncFrame()

@@ -8,6 +8,8 @@
 // PageRestoreParamsChanged(false), so that showing a page is no edit.
 #include <QWidget>
 
+#include <initializer_list>
+
 class QAbstractButton;
 class QComboBox;
 class QDoubleSpinBox;
@@ -114,6 +116,15 @@ double ShownSpinValue(const QDoubleSpinBox* s, double keep);
 // value shows as off and stays as long as the box is not changed.
 void ShowFlag(QAbstractButton* b, int stored);
 int ShownFlag(const QAbstractButton* b, int keep);
+
+// Any other control (an edit whose text the page normalises on leaving, a
+// list of values none of which may be the stored one, a time or memo): the
+// page marks what its controls show once it has filled them, and takes a
+// control back only when it changed since, so that a stored value the
+// control cannot show stays until the user edits it. An unmarked control
+// counts as changed.
+void MarkShown(std::initializer_list<QWidget*> controls);
+bool ChangedSinceShown(const QWidget* control);
 
 // A control of a block's editor (its page or group box) by its object name;
 // nullptr when root is nullptr or has no such control of that class.

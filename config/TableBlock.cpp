@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QSpinBox>
 
@@ -89,6 +90,11 @@ void WriteRawTemplate(const char* module, TFuncObj& block)
     TemplateFuncObj->WrModulStartRaw(module);
     TemplateFuncObj->WrParamsRaw(block);
     TemplateFuncObj->WrModulStoreRaw();
+}
+
+QWidget* AsWidget(QGroupBox* box)
+{
+    return box;
 }
 
 } // namespace tableblock

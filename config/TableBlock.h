@@ -20,11 +20,11 @@
 //   static constexpr bool HasTemplate = true;   a template element of the table's entries
 //   static constexpr const char* RawTemplate = "Device";   a raw template module of the
 //                                      file's records, read back through ReadParams
+#include "common/WidgetsFwd.h"
 #include "config/FuncFrame.h"
 #include "config/FuncObj.h"
 #include "config/ParamTable.h"
 
-#include <QGroupBox>
 #include <algorithm>
 #include <initializer_list>
 #include <vector>
@@ -42,6 +42,7 @@ QByteArray MaskedSecret(const ParamVariant& v); // "****", "-" when empty
 void OpenTemplate();
 void StoreTemplate();
 void WriteRawTemplate(const char* module, TFuncObj& block);
+QWidget* AsWidget(QGroupBox* box);
 } // namespace tableblock
 
 // The page's controls of a table's entries, filled from the fields (a text as
@@ -98,7 +99,7 @@ template <class B, class Base = TFuncObj> class TTableBlock : public Base
     {
         if (this->Frame)
             return this->Frame;
-        return this->FrameClass ? nullptr : static_cast<QWidget*>(this->GrpBox);
+        return this->FrameClass ? nullptr : tableblock::AsWidget(this->GrpBox);
     }
 
     void caption()

@@ -47,12 +47,6 @@ const std::vector<pagecheck::TPageRule> stationPagesNotMendedYet = {
     {6, 29},
     // STT
     {8, 2},
-    {8, 4},
-    {8, 5},
-    {8, 6},
-    {8, 7},
-    {8, 8},
-    {8, 9},
     {8, 13},
     {8, 17},
     // Transmission
@@ -95,10 +89,8 @@ const std::vector<pagecheck::TPageRule> stationPagesNotMendedYet = {
     {230, 33},
     // UNIGATE
     {231, 2},
-    {231, 3},
     {231, 5},
     // Storage transmission
-    {232, 4},
     {232, 5},
     {232, 14},
     // External IP Device

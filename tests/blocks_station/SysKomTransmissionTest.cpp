@@ -2,8 +2,9 @@
 // tables and their fallbacks, the cycle-list index rule, the VRQ2000
 // address and channel-type conversions, the POST header with Basic
 // authentication, and the GPRS data-period estimate.
-#include "blocks/station/ports/SystemKomFunc.h"
 #include "blocks/station/shared/SysKomTransmission.h"
+#include "blocks/station/ports/SystemKomFunc.h"
+#include "blocks/station/shared/CycleList.h"
 #include "config/ConfigFileTestState.h"
 #include "config/CoreFuncFactory.h"
 #include "config/KanalFunc.h"
@@ -11,6 +12,7 @@
 #include "config/PlaceholderFunc.h"
 #include "config/SystemFunc.h"
 
+#include <QComboBox>
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,6 +74,32 @@ TEST(SysKomTables, CycleListIndexKeepsLevelsBelowTheLevelAbove)
     int32_t interval = 60;
     EXPECT_EQ(SysKomFillCycleIndex(interval, 43200, 0, QivonIntervalTable), 14);
     EXPECT_EQ(interval, 43200);
+}
+
+TEST(SysKomTables, ACycleListKeepsAValueItLacksUntilItIsChanged)
+{
+    const struct
+    {
+        int32_t field, upper;
+        int pick;      // list entry the user picks; -1: none
+        int32_t shown; // the field once the list is filled
+        int32_t taken; // and once it is taken back
+    } cases[] = {
+        {1000, 0, -1, 1000, 1000},    // none of the table's: stays
+        {1000, 0, 12, 1000, 3600},    // until another entry is picked
+        {7200, 3600, -1, 3600, 3600}, // a level beyond its upper one: corrected
+        {3600, 0, -1, 3600, 3600},
+    };
+    for (const auto& c : cases) {
+        QComboBox list;
+        int32_t field = c.field;
+        SysKomFillCycleList(field, &list, 7200, c.upper);
+        EXPECT_EQ(field, c.shown) << c.field;
+        if (c.pick >= 0)
+            list.setCurrentIndex(c.pick);
+        SysKomTakeTableValue(&list, SysKomCycleTable, field);
+        EXPECT_EQ(field, c.taken) << c.field << " " << c.pick;
+    }
 }
 
 TEST(SysKomVRQ, AddressesBetweenDecimalAndHexadecimal)

@@ -154,7 +154,7 @@ TEST_F(FrameSysNIPUnigateTransTest, AChannelWithoutItsStoringBlockLeavesTheList)
     EXPECT_EQ(block->DataChanToSend, "0003");
 }
 
-TEST_F(FrameSysNIPUnigateTransTest, CycleSnapsToTheTableAndCaptionFollows)
+TEST_F(FrameSysNIPUnigateTransTest, ACycleTheTableLacksStaysUntilPickedAndCaptionFollows)
 {
     block->DataCycle = 100;
     block->DataCycleOffset = 3661;
@@ -162,10 +162,15 @@ TEST_F(FrameSysNIPUnigateTransTest, CycleSnapsToTheTableAndCaptionFollows)
     EXPECT_EQ(page->CmbBoxDataCycle->currentText(), " 5min");
     EXPECT_EQ(page->CmbBoxDataCycle->count(), 20);
     EXPECT_EQ(page->DTPickerDataCycleOffset->time(), QTime(1, 1, 1));
+    // A cycle none of the table's stays until another entry is picked.
     block->ReDispParams();
-    EXPECT_EQ(block->DataCycle, 300);
+    EXPECT_EQ(block->DataCycle, 100);
     EXPECT_EQ(block->DataCycleOffset, 3661);
-    EXPECT_EQ(node->Text(), "[0]  UNIGATE  [COM1] [5min]");
+    EXPECT_EQ(node->Text(), "[0]  UNIGATE  [COM1] [100]");
+    page->CmbBoxDataCycle->setCurrentIndex(page->CmbBoxDataCycle->findText("20min"));
+    block->ReDispParams();
+    EXPECT_EQ(block->DataCycle, 1200);
+    EXPECT_EQ(node->Text(), "[0]  UNIGATE  [COM1] [20min]");
     EXPECT_TRUE(page->CmbBoxInterface->isEnabled());
 }
 

@@ -182,13 +182,14 @@ TEST_F(FrameSysStoreTransTest, ANewBlockShowsItsDefaultsAndKeepsItsNameWhenClear
     EXPECT_EQ(block.Name, "Archive");
 }
 
-TEST_F(FrameSysStoreTransTest, CyclesSnapToTheirTable)
+// A cycle the table lacks shows as the default's entry and stays stored.
+TEST_F(FrameSysStoreTransTest, CyclesShowAsTheirTableEntry)
 {
     const struct
     {
         int32_t stored, shown;
         const char* caption;
-    } rows[] = {{0, 0, "  ---"}, {300, 300, " 5min"}, {60, 43200, "12h  "}, {86400, 86400, "24h  "}};
+    } rows[] = {{0, 0, "  ---"}, {300, 300, " 5min"}, {60, 60, "12h  "}, {86400, 86400, "24h  "}};
     for (const auto& r : rows) {
         block.DataCycle = r.stored;
         show();

@@ -4,7 +4,10 @@
 #include "config/FuncTypes.h"
 #include "support/PageLeaveCheck.h"
 
+#include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSpinBox>
 #include <gtest/gtest.h>
 
@@ -63,4 +66,34 @@ TEST(SpinValueKeeping, AnotherRecordInTheSameBoxIsTakenAsShown)
     EXPECT_DOUBLE_EQ(ShownSpinValue(&d, 0.123), 0.123);
     d.setValue(0.5);
     EXPECT_DOUBLE_EQ(ShownSpinValue(&d, 0.123), 0.5);
+}
+
+TEST(ShownControls, AControlIsTakenBackOnlyOnceItChanged)
+{
+    // An edit the page would normalise, a list and a memo: marked after
+    // filling, unchanged until edited; an unmarked control counts as changed.
+    QLineEdit edit;
+    edit.setText(QStringLiteral("1027"));
+    QComboBox list;
+    list.addItems({QStringLiteral("a"), QStringLiteral("b")});
+    list.setCurrentIndex(-1);
+    QPlainTextEdit memo;
+    memo.setPlainText(QStringLiteral("line"));
+    QLineEdit unmarked;
+    MarkShown({&edit, &list, &memo});
+    EXPECT_FALSE(ChangedSinceShown(&edit));
+    EXPECT_FALSE(ChangedSinceShown(&list));
+    EXPECT_FALSE(ChangedSinceShown(&memo));
+    EXPECT_TRUE(ChangedSinceShown(&unmarked));
+    EXPECT_FALSE(ChangedSinceShown(nullptr));
+
+    edit.setText(QStringLiteral("10.0.0.1"));
+    list.setCurrentIndex(0);
+    memo.appendPlainText(QStringLiteral("more"));
+    EXPECT_TRUE(ChangedSinceShown(&edit));
+    EXPECT_TRUE(ChangedSinceShown(&list));
+    EXPECT_TRUE(ChangedSinceShown(&memo));
+    // Typing the shown text again is no change.
+    edit.setText(QStringLiteral("1027"));
+    EXPECT_FALSE(ChangedSinceShown(&edit));
 }

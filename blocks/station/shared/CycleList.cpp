@@ -1,9 +1,11 @@
 #include "blocks/station/shared/CycleList.h"
 
 #include "common/ControlUtils.h"
+#include "config/FuncFrame.h"
 
 #include <QComboBox>
 #include <QTimeEdit>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -23,11 +25,19 @@ void SysKomFillCycleList(int32_t& field, QComboBox* list, int32_t def, int32_t u
         list->clear();
         list->addItems(SysKomTableCaptions(table));
     }
-    list->setCurrentIndex(SysKomFillCycleIndex(field, def, upperLevel, table));
+    int32_t shown = field;
+    list->setCurrentIndex(SysKomFillCycleIndex(shown, def, upperLevel, table));
+    // A value none of the table's stays until the list is changed; a level
+    // beyond its upper one is corrected at once (a rule between the fields).
+    if (std::any_of(table.begin(), table.end(), [&](const auto& e) { return e.Value == field; }))
+        field = shown;
+    MarkShown({list});
 }
 
 void SysKomTakeTableValue(const QComboBox* list, TSysKomTable table, int32_t& field)
 {
+    if (!ChangedSinceShown(list))
+        return;
     const int i = list->currentIndex();
     if (i >= 0 && size_t(i) < table.size())
         field = table[size_t(i)].Value;

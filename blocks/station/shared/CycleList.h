@@ -7,10 +7,12 @@
 // Fills the list with the table's captions (once) and selects the field's
 // entry: the default's when the value is none of the table's, never beyond
 // the upper level's entry when that level is above 0 (SysKomFillCycleIndex).
-// The field takes the selected table value, so showing a page rewrites it.
+// A level beyond its upper one takes the upper's value at once; a value none
+// of the table's stays as long as the list is not changed.
 void SysKomFillCycleList(int32_t& field, QComboBox* list, int32_t def, int32_t upperLevel,
                          TSysKomTable table = SysKomCycleTable);
-// The table value at the list's selection; a list without one keeps the field.
+// The table value at the list's selection; a list without one, or one not
+// changed since SysKomFillCycleList showed the field, keeps the field.
 void SysKomTakeTableValue(const QComboBox* list, TSysKomTable table, int32_t& field);
 
 // A time picker of the pages' cycle rows, 80 pixels wide, "HH:mm:ss".
