@@ -16,6 +16,13 @@ const std::vector<pagecheck::TPageRule> stationPageRules = {
     // External IP device: a data format out of the list shows as -auto- and
     // is 0 at once (FrameSysIPExternDevTest.DeviceKindsPresetScriptAndFormat)
     {233, 14},
+    // Communication interface COM1: on Zelvane a baud rate above 57600 is
+    // lowered to it with a warning when the page is shown
+    // (FrameSysKomTest.ZelvaneOffersItsOwnLists)
+    {2, 2},
+    // Satellite transmission: the station's UTC offset is copied each time
+    // the page is shown (SatPage.TheStationsUTCOffsetIsCopiedWhenShown)
+    {6, 8},
 };
 
 // Function and parameter numbers these pages still change on leaving when
@@ -25,26 +32,6 @@ const std::vector<pagecheck::TPageRule> stationPageRules = {
 // one, a positive hysteresis) and times shown in text fields. Each is to
 // be mended like the spin boxes and lists; none may be added.
 const std::vector<pagecheck::TPageRule> stationPagesNotMendedYet = {
-    // Communication interface COM1
-    {2, 2},
-    {2, 17},
-    {2, 18},
-    {2, 25},
-    {2, 26},
-    {2, 27},
-    // Satellite transmission (the alarm channel 18 and its repeats 20 are
-    // corrected into their range, as the page's test names)
-    {6, 6},
-    {6, 8},
-    {6, 13},
-    {6, 17},
-    {6, 18},
-    {6, 19},
-    {6, 20},
-    {6, 22},
-    {6, 25},
-    {6, 28},
-    {6, 29},
     // STT
     {8, 2},
     {8, 13},
@@ -63,10 +50,6 @@ const std::vector<pagecheck::TPageRule> stationPagesNotMendedYet = {
     {14, 27},
     {14, 29},
     {14, 30},
-    // Signal quality (RSSI)
-    {57, 2},
-    // IP forward
-    {132, 2},
     // Connection IP
     {224, 4},
     // Device
