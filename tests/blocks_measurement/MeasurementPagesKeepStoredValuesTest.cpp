@@ -32,14 +32,7 @@ const std::vector<pagecheck::TPageRule> measurementPageRules = {
 // Function and parameter numbers these pages still change on leaving when
 // the stored value is none the page offers. Each is to be mended like the
 // spin boxes and lists; none may be added.
-const std::vector<pagecheck::TPageRule> measurementPagesNotMendedYet = {
-    // Instantaneous value
-    {17, 9},
-    // OMBREL SPI Output
-    {131, 7},
-    // Status action
-    {170, 2},
-};
+const std::vector<pagecheck::TPageRule> measurementPagesNotMendedYet = {};
 
 std::vector<pagecheck::TPageRule> allowedChanges()
 {
