@@ -39,10 +39,11 @@ void TOutSPIFunc::ShowMore(TFuncFrame& page)
 
 void TOutSPIFunc::TakeMore(TFuncFrame& page)
 {
-    // A scale of zero width would divide by zero in the logger. A pair read
-    // from a file stays as it is until either value is edited.
-    if (TakeNumberPair(&page, "EditSkal0", "EditSkal100", SkalWert0, SkalWert100, 0, 0) &&
-        SkalWert0 == SkalWert100)
+    // A pair read from a file stays as it is until either value is edited;
+    // but a scale of zero width, edited or read, would divide by zero in the
+    // logger.
+    TakeNumberPair(&page, "EditSkal0", "EditSkal100", SkalWert0, SkalWert100, 0, 0);
+    if (SkalWert0 == SkalWert100)
         SkalWert100 = SkalWert0 + 1;
     DispParams();
 }

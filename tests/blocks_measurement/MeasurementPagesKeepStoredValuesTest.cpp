@@ -24,6 +24,9 @@ const std::vector<pagecheck::TPageRule> measurementPageRules = {
     // Tendency: the widths stay below the total (Tendency.WidthsStayBelowTheTotal)
     {175, 3},
     {175, 4},
+    // OMBREL SPI Output: an equal scaling pair is separated, it would divide
+    // by zero in the logger (SPIOutput.ScalingReadFromAFileStaysUntilEdited)
+    {131, 7},
     // Limit / threshold: a deleted target shows the first entry and is no
     // longer referred to (LimitValue.StoredTargetSelectsItsEntryAndIsPrinted)
     {169, 3},
