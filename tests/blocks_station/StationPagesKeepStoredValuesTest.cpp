@@ -10,9 +10,18 @@ namespace {
 // Rules of the pages, pinned by their own tests: a stored value the page
 // corrects on leaving on purpose.
 const std::vector<pagecheck::TPageRule> stationPageRules = {
+    // Transmission: without the station's exchange IDs the exchange-ID
+    // records go at once (FrameSysIPTTest.ExchangeIDSelectionGroupsByChannel)
+    {14, 27},
     // Server: a stored type 5 is shown and kept as MQTT
     // (FrameSysIPSTest.StoredTypeFiveIsShownAsMQTT)
     {225, 2},
+    // UNIGATE: on the Korvo 500, with COM1 alone, the gateway is on COM1
+    // (FrameSysNIPUnigateTransTest.InterfaceRules)
+    {231, 2},
+    // Storage transmission: as the transmission's exchange-ID records
+    // (FrameSysStoreTransTest.ExchangeIDsAreChosenPerChannelAndKind)
+    {232, 14},
     // External IP device: a data format out of the list shows as -auto- and
     // is 0 at once (FrameSysIPExternDevTest.DeviceKindsPresetScriptAndFormat)
     {233, 14},
@@ -45,24 +54,6 @@ const std::vector<pagecheck::TPageRule> stationPagesNotMendedYet = {
     {6, 25},
     {6, 28},
     {6, 29},
-    // STT
-    {8, 2},
-    {8, 13},
-    {8, 17},
-    // Transmission
-    {14, 4},
-    {14, 5},
-    {14, 6},
-    {14, 10},
-    {14, 14},
-    {14, 15},
-    {14, 16},
-    {14, 17},
-    {14, 18},
-    {14, 19},
-    {14, 27},
-    {14, 29},
-    {14, 30},
     // Signal quality (RSSI)
     {57, 2},
     // IP forward
@@ -87,12 +78,6 @@ const std::vector<pagecheck::TPageRule> stationPagesNotMendedYet = {
     {230, 23},
     {230, 32},
     {230, 33},
-    // UNIGATE
-    {231, 2},
-    {231, 5},
-    // Storage transmission
-    {232, 5},
-    {232, 14},
     // External IP Device
     {233, 4},
     {233, 8},
