@@ -1,6 +1,7 @@
-// The IP transmission page offscreen: cycles snapped to the table, the
-// random-offset rule, the CSV format rows, the exchange-ID selection, the
-// data-format rules and the rename that keeps the actions' references.
+// The IP transmission page offscreen: cycles, separators, channels and
+// servers the controls lack kept until changed, the random-offset rule, the
+// CSV format rows, the exchange-ID selection, the data-format rules and the
+// rename that keeps the actions' references.
 #include "blocks/station/ip/FrameSysIPT.h"
 #include "blocks/station/ip/SystemIPSFunc.h"
 #include "common/MessageDlg.h"
