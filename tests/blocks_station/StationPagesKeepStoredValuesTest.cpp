@@ -10,12 +10,6 @@ namespace {
 // Rules of the pages, pinned by their own tests: a stored value the page
 // corrects on leaving on purpose.
 const std::vector<pagecheck::TPageRule> stationPageRules = {
-    // Server: a stored type 5 is shown and kept as MQTT
-    // (FrameSysIPSTest.StoredTypeFiveIsShownAsMQTT)
-    {225, 2},
-    // External IP device: a data format out of the list shows as -auto- and
-    // is 0 at once (FrameSysIPExternDevTest.DeviceKindsPresetScriptAndFormat)
-    {233, 14},
     // Communication interface COM1: on Zelvane a baud rate above 57600 is
     // lowered to it with a warning when the page is shown
     // (FrameSysKomTest.ZelvaneOffersItsOwnLists)
@@ -23,6 +17,21 @@ const std::vector<pagecheck::TPageRule> stationPageRules = {
     // Satellite transmission: the station's UTC offset is copied each time
     // the page is shown (SatPage.TheStationsUTCOffsetIsCopiedWhenShown)
     {6, 8},
+    // Transmission: without the station's exchange IDs the exchange-ID
+    // records go at once (FrameSysIPTTest.ExchangeIDSelectionGroupsByChannel)
+    {14, 27},
+    // Server: a stored type 5 is shown and kept as MQTT
+    // (FrameSysIPSTest.StoredTypeFiveIsShownAsMQTT)
+    {225, 2},
+    // UNIGATE: on the Korvo 500, with COM1 alone, the gateway is on COM1
+    // (FrameSysNIPUnigateTransTest.InterfaceRules)
+    {231, 2},
+    // Storage transmission: as the transmission's exchange-ID records
+    // (FrameSysStoreTransTest.ExchangeIDsAreChosenPerChannelAndKind)
+    {232, 14},
+    // External IP device: a data format out of the list shows as -auto- and
+    // is 0 at once (FrameSysIPExternDevTest.DeviceKindsPresetScriptAndFormat)
+    {233, 14},
 };
 
 // Function and parameter numbers these pages still change on leaving when
@@ -32,24 +41,6 @@ const std::vector<pagecheck::TPageRule> stationPageRules = {
 // one, a positive hysteresis) and times shown in text fields. Each is to
 // be mended like the spin boxes and lists; none may be added.
 const std::vector<pagecheck::TPageRule> stationPagesNotMendedYet = {
-    // STT
-    {8, 2},
-    {8, 13},
-    {8, 17},
-    // Transmission
-    {14, 4},
-    {14, 5},
-    {14, 6},
-    {14, 10},
-    {14, 14},
-    {14, 15},
-    {14, 16},
-    {14, 17},
-    {14, 18},
-    {14, 19},
-    {14, 27},
-    {14, 29},
-    {14, 30},
     // Connection IP
     {224, 4},
     // Device
@@ -70,12 +61,6 @@ const std::vector<pagecheck::TPageRule> stationPagesNotMendedYet = {
     {230, 23},
     {230, 32},
     {230, 33},
-    // UNIGATE
-    {231, 2},
-    {231, 5},
-    // Storage transmission
-    {232, 5},
-    {232, 14},
     // External IP Device
     {233, 4},
     {233, 8},

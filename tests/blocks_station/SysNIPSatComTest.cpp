@@ -524,9 +524,36 @@ TEST_F(STTPage, CyclesDeviceAndTimingControl)
     leave();
     EXPECT_EQ(b->STTDataCycleLimitLvl1, 28800);
     EXPECT_EQ(b->STTTimeCtrlMode, 0); // outside customer mode 2
-    EXPECT_EQ(b->STTDeviceInstanz, 0);
+    // A device gone since stays until another is picked.
+    EXPECT_EQ(b->STTDeviceInstanz, 3);
     EXPECT_TRUE(b->STTDeviceName.isEmpty());
     EXPECT_EQ(node->Text(), "[1]  SMS (GSM)  [] [8h]");
+    page->CmbBoxSysNIPSTTransDevice->setCurrentIndex(1);
+    leave();
+    EXPECT_EQ(b->STTDeviceInstanz, 2);
+    EXPECT_EQ(b->STTDeviceName, "LAN");
+}
+
+// Channels without a storing block and a timing mode the list lacks stay
+// until their list is changed.
+TEST_F(STTPage, ValuesTheListsLackStayUntilChanged)
+{
+    auto* b = add(std::make_unique<TSysNIPSTTransFunc>(1));
+    b->STTDataChanToSend = "00010002";
+    b->STTTimeCtrlMode = 7;
+    show();
+    ASSERT_EQ(page->ChkLstBoxSysKomSTTDataChanToSend->count(), 1);
+    leave();
+    EXPECT_EQ(b->STTDataChanToSend, "00010002");
+    EXPECT_EQ(b->STTTimeCtrlMode, 7);
+    page->ChkLstBoxSysKomSTTDataChanToSend->item(0)->setCheckState(Qt::Unchecked);
+    leave();
+    EXPECT_EQ(b->STTDataChanToSend, "");
+    // A mode of the list outside customer mode 2 is none.
+    b->STTTimeCtrlMode = 2;
+    show();
+    leave();
+    EXPECT_EQ(b->STTTimeCtrlMode, 0);
 }
 
 TEST_F(STTPage, InformationBoxOfThePathCounts)
