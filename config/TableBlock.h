@@ -62,10 +62,17 @@ template <class B> void ShowParamTable(QWidget* page, const B& b, TParamTable<B>
 }
 template <class B> void TakeParamTable(QWidget* page, B& b, TParamTable<B> table)
 {
-    for (const TParamSpec<B>& p : table)
-        if (p.Control)
-            paramtable::takeValue(
-                b, p, tableblock::TakenValue(page, p.Control, paramtable::valueOf(b, p), p.LineBase));
+    for (const TParamSpec<B>& p : table) {
+        if (!p.Control)
+            continue;
+        const ParamVariant stored = paramtable::valueOf(b, p);
+        const ParamVariant taken = tableblock::TakenValue(page, p.Control, stored, p.LineBase);
+        // A field stored through Out (a flag written as 0 or 1) keeps what it
+        // holds while its control gives back what it is stored as.
+        if (p.Out && taken == stored)
+            continue;
+        paramtable::takeValue(b, p, taken);
+    }
 }
 
 // One table of parts, in order: the common entries and those of a kind, for a

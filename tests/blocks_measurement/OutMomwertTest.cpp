@@ -97,6 +97,25 @@ TEST(InstValue, WhatTheListCannotShowStaysUntilThePageIsEdited)
     EXPECT_EQ(f->ChanToObserve, "00030004");
 }
 
+// A flag read as neither 0 nor 1 is written as 0; the block keeps what was
+// read until its box is changed.
+TEST(InstValue, AnOddFlagStaysInTheBlockUntilItsBoxChanges)
+{
+    ObserverTree o;
+    TOutMomwertFunc* f = momOf(o.mom[0]);
+    f->Handwert = 7;
+    f->ScaleDisplay = 7;
+    o.t.select(o.mom[0]);
+    o.t.leave();
+    EXPECT_EQ(f->Handwert, 7);
+    EXPECT_EQ(f->ScaleDisplay, 7);
+    o.t.select(o.mom[0]);
+    o.t.ctl<QCheckBox>("ChkBoxMomwertScaleDisplay")->setChecked(true);
+    o.t.leave();
+    EXPECT_EQ(f->ScaleDisplay, 1);
+    EXPECT_EQ(f->Handwert, 7);
+}
+
 TEST(InstValue, UncheckedObserverClearsWhatItsBoxesStillShow)
 {
     ObserverTree o;
