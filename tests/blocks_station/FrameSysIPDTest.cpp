@@ -2,8 +2,8 @@
 // modem's interface, the index spin, the SIM PIN, the operator codes, the
 // modem presets, the command and response memos and what leaving the page
 // stores.
-#include "StationTestCreators.h"
 #include "blocks/station/ip/FrameSysIPD.h"
+#include "StationTestCreators.h"
 #include "blocks/station/ip/SystemIPIFunc.h"
 #include "blocks/station/ip/SystemIPListerFunc.h"
 #include "common/MessageDlg.h"
@@ -184,6 +184,23 @@ TEST(FrameSysIPD, TheSmallModelHasNoLANDevice)
     TFrameSysIPD* p = t.show(a);
     chooseKind(p, IPDeviceLAN);
     EXPECT_EQ(p->CmbBoxDeviceTyp->currentIndex(), IPDeviceModemExternal);
+}
+
+TEST(FrameSysIPD, AnInterfaceTheListLacksStaysUntilAnotherIsPicked)
+{
+    DeviceTree t;
+    TTreeNode* a = t.addDevice("Device A", IPDeviceUnspecific, 1);
+    t.device(a)->InterfaceInstanz = 9;
+    TFrameSysIPD* p = t.show(a);
+    EXPECT_EQ(p->CmbBoxInterface->currentIndex(), -1);
+    t.leave();
+    EXPECT_EQ(t.device(a)->InterfaceInstanz, 9);
+    EXPECT_EQ(t.device(a)->InterfaceName, "");
+    p = t.show(a);
+    p->CmbBoxInterface->setCurrentIndex(1);
+    t.leave();
+    EXPECT_EQ(t.device(a)->InterfaceInstanz, 2);
+    EXPECT_EQ(t.device(a)->InterfaceName, "COM2 (Q-R)");
 }
 
 TEST(FrameSysIPD, TheIndexSkipsNumbersInUse)

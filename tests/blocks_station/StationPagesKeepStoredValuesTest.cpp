@@ -16,6 +16,14 @@ const std::vector<pagecheck::TPageRule> stationPageRules = {
     // External IP device: a data format out of the list shows as -auto- and
     // is 0 at once (FrameSysIPExternDevTest.DeviceKindsPresetScriptAndFormat)
     {233, 14},
+    // Device: applied after reading, the page derives the internal link name
+    // from the kind and the index (FrameSysIPD.TheIndexSkipsNumbersInUse) and
+    // ends each modem command line with the CR reading trims
+    // (SystemIPDParams.EveryParameterSurvivesTheConfigurationFile)
+    {227, 4},
+    {227, 9},
+    {227, 10},
+    {227, 11},
 };
 
 // Function and parameter numbers these pages still change on leaving when
@@ -67,37 +75,12 @@ const std::vector<pagecheck::TPageRule> stationPagesNotMendedYet = {
     {57, 2},
     // IP forward
     {132, 2},
-    // Connection IP
-    {224, 4},
-    // Device
-    {227, 4},
-    {227, 6},
-    {227, 9},
-    {227, 10},
-    {227, 11},
-    {227, 17},
-    {227, 18},
-    // Maintenance window
-    {228, 8},
-    {228, 22},
-    // PLC  (S7)
-    {230, 2},
-    {230, 5},
-    {230, 15},
-    {230, 23},
-    {230, 32},
-    {230, 33},
     // UNIGATE
     {231, 2},
     {231, 5},
     // Storage transmission
     {232, 5},
     {232, 14},
-    // External IP Device
-    {233, 4},
-    {233, 8},
-    {233, 9},
-    {233, 10},
 };
 
 std::vector<pagecheck::TPageRule> allowedChanges()

@@ -328,6 +328,13 @@ void TFrameSysIPM::DrawSchaltzeitenImage()
         QPixmap::fromImage(::DrawSchaltzeitenImage(windows, focusedWindow(), pc, st)));
 }
 
+void TFrameSysIPM::MarkTextsShown()
+{
+    const auto& a = EditRufNrIPAdrAccept;
+    MarkShown({a[0], a[1], a[2], a[3], ChkBoxDynDNS, EditDynDNSServerPath, EditDynDNSHostName,
+               EditDynDNSUserName, EditDynDNSPassword});
+}
+
 void TFrameSysIPM::EnableBasicAuthControls()
 {
     const bool on = ChkBoxBasicAuthentication->isChecked();
@@ -403,6 +410,9 @@ void TSystemIPMFunc::ShowMore(TFuncFrame& page)
         f.MaskEditSchaltzeitChange(k);
     f.EnableBasicAuthControls();
     f.EnableDynDNSControls();
+    // The accept list and the update URL are taken once edited (their stored
+    // form may be one the page would write otherwise).
+    f.MarkTextsShown();
 }
 
 void TSystemIPMFunc::TakeMore(TFuncFrame& page)
@@ -425,19 +435,26 @@ void TSystemIPMFunc::TakeMore(TFuncFrame& page)
     int port = 0;
     EditPortNrCheck(f.EditServerport, port, 80);
     Serverport = port;
-    RufNrIPAdrAcceptListe.clear();
-    for (QLineEdit* e : f.EditRufNrIPAdrAccept)
-        RufNrIPAdrAcceptListe += PadRightCut(trimmed(e), 20, ' ') + "\r\n";
+    const auto& accept = f.EditRufNrIPAdrAccept;
+    if (AnyChangedSinceShown({accept[0], accept[1], accept[2], accept[3]})) {
+        RufNrIPAdrAcceptListe.clear();
+        for (QLineEdit* e : accept)
+            RufNrIPAdrAcceptListe += PadRightCut(trimmed(e), 20, ' ') + "\r\n";
+    }
     for (int k = 0; k < 4; ++k) {
         Schaltzeit[size_t(k)] = HourMinStrToMinutes(ToAnsi(f.MaskEditSchaltzeit[size_t(k)]->text())) * 60;
         Schaltdauer[size_t(k)] = ShownSpinValue(f.SpinEditSchaltdauer[size_t(k)], Schaltdauer[size_t(k)], 60);
     }
     BasicAuthUserPass[0] =
         Base64EncodeStr(trimmed(f.EditBasicAuthUserName) + ":" + trimmed(f.EditBasicAuthPassword));
-    if (DynDNS == 1 && trimmed(f.EditDynDNSServerPath).isEmpty())
-        SetEditBytes(f.EditDynDNSServerPath, QByteArray(IPMDefaultDynDNSHost) + "/nic/update");
-    DynDNSServerAdresse = "http://" + URLEncode(trimmed(f.EditDynDNSUserName)) + ":" +
-                          URLEncode(trimmed(f.EditDynDNSPassword)) + "@" +
-                          URLEncode(trimmed(f.EditDynDNSServerPath)) +
-                          "?hostname=" + URLEncode(trimmed(f.EditDynDNSHostName));
+    if (AnyChangedSinceShown({f.ChkBoxDynDNS, f.EditDynDNSServerPath, f.EditDynDNSHostName,
+                              f.EditDynDNSUserName, f.EditDynDNSPassword})) {
+        if (DynDNS == 1 && trimmed(f.EditDynDNSServerPath).isEmpty())
+            SetEditBytes(f.EditDynDNSServerPath, QByteArray(IPMDefaultDynDNSHost) + "/nic/update");
+        DynDNSServerAdresse = "http://" + URLEncode(trimmed(f.EditDynDNSUserName)) + ":" +
+                              URLEncode(trimmed(f.EditDynDNSPassword)) + "@" +
+                              URLEncode(trimmed(f.EditDynDNSServerPath)) +
+                              "?hostname=" + URLEncode(trimmed(f.EditDynDNSHostName));
+    }
+    f.MarkTextsShown();
 }

@@ -76,6 +76,8 @@ public:
     void DrawSchaltzeitenImage();
     void EnableBasicAuthControls();
     void EnableDynDNSControls();
+    // The accept list and the dynamic-DNS controls count as shown as they are now.
+    void MarkTextsShown();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
