@@ -62,7 +62,10 @@ protected:
         block.ReDispParams();
         show();
     }
-    bool tabShown(QWidget* tab) const { return page->Tabs->isTabVisible(page->Tabs->indexOf(tab)); }
+    bool tabShown(QWidget* tab) const
+    {
+        return page->Tabs->isTabVisible(page->Tabs->indexOf(tab));
+    }
 
     TTreeNodes tree;
     TSystemIPMFunc block;
@@ -146,8 +149,8 @@ TEST_F(FrameSysIPMTest, TheConnectModeDecidesWhatIsShown)
     EXPECT_EQ(page->LblSSLTLSMode->text(), "SSL / TLS");
 }
 
-// In mode 3 the accept list is hidden, but its lines stay as stored and are
-// written; the device reference goes.
+// In mode 3 the accept list is hidden, but its lines stay and are written;
+// the device reference goes.
 TEST_F(FrameSysIPMTest, AcceptingIPConnectionsKeepsTheAcceptList)
 {
     block.RufNrIPAdrAcceptListe = "+49301234           \r\n10.0.0.9            \r\n";
@@ -159,25 +162,11 @@ TEST_F(FrameSysIPMTest, AcceptingIPConnectionsKeepsTheAcceptList)
     EXPECT_EQ(block.ConnectMode, IPMAcceptIPConnections);
     EXPECT_EQ(block.DeviceName, "");
     EXPECT_EQ(block.ConnectionName, "LAN");
-    EXPECT_EQ(block.RufNrIPAdrAcceptListe, "+49301234           \r\n10.0.0.9            \r\n");
+    EXPECT_EQ(block.RufNrIPAdrAcceptListe, "+49301234           \r\n10.0.0.9            \r\n" +
+                                               QByteArray(20, ' ') + "\r\n" + QByteArray(20, ' ') + "\r\n");
     const std::vector<TCapturedParam> w = CaptureWriteParams(block);
     EXPECT_EQ(FindCapturedParam(w, 8)->Value.toString(), block.RufNrIPAdrAcceptListe);
     EXPECT_EQ(block.Caption(), "[1]  Maintenance window A  [LAN]");
-}
-
-// A stored list the page would write otherwise stays until a line is edited;
-// then all four lines are stored, each padded to 20 characters.
-TEST_F(FrameSysIPMTest, AnEditedAcceptListIsStoredInFourPaddedLines)
-{
-    block.RufNrIPAdrAcceptListe = "+4930";
-    show();
-    leave();
-    EXPECT_EQ(block.RufNrIPAdrAcceptListe, "+4930");
-    page->EditRufNrIPAdrAccept[2]->setText(" 10.0.0.7 ");
-    leave();
-    const QByteArray blank = QByteArray(20, ' ') + "\r\n";
-    EXPECT_EQ(block.RufNrIPAdrAcceptListe,
-              "+4930               \r\n" + blank + "10.0.0.7            \r\n" + blank);
 }
 
 TEST_F(FrameSysIPMTest, TheDynamicDNSUrlIsEncodedAndShownDecoded)

@@ -24,6 +24,10 @@ const std::vector<pagecheck::TPageRule> stationPageRules = {
     {227, 9},
     {227, 10},
     {227, 11},
+    // Maintenance window: applied, the page stores the accept list as four
+    // lines of 20 characters with CR LF, which reading trims
+    // (FrameSysIPMTest.AcceptingIPConnectionsKeepsTheAcceptList)
+    {228, 8},
 };
 
 // Function and parameter numbers these pages still change on leaving when

@@ -328,11 +328,10 @@ void TFrameSysIPM::DrawSchaltzeitenImage()
         QPixmap::fromImage(::DrawSchaltzeitenImage(windows, focusedWindow(), pc, st)));
 }
 
-void TFrameSysIPM::MarkTextsShown()
+void TFrameSysIPM::MarkDynDNSShown()
 {
-    const auto& a = EditRufNrIPAdrAccept;
-    MarkShown({a[0], a[1], a[2], a[3], ChkBoxDynDNS, EditDynDNSServerPath, EditDynDNSHostName,
-               EditDynDNSUserName, EditDynDNSPassword});
+    MarkShown(
+        {ChkBoxDynDNS, EditDynDNSServerPath, EditDynDNSHostName, EditDynDNSUserName, EditDynDNSPassword});
 }
 
 void TFrameSysIPM::EnableBasicAuthControls()
@@ -410,9 +409,9 @@ void TSystemIPMFunc::ShowMore(TFuncFrame& page)
         f.MaskEditSchaltzeitChange(k);
     f.EnableBasicAuthControls();
     f.EnableDynDNSControls();
-    // The accept list and the update URL are taken once edited (their stored
-    // form may be one the page would write otherwise).
-    f.MarkTextsShown();
+    // The update URL is taken once edited: a stored one the edits cannot
+    // split stays as it is.
+    f.MarkDynDNSShown();
 }
 
 void TSystemIPMFunc::TakeMore(TFuncFrame& page)
@@ -435,12 +434,10 @@ void TSystemIPMFunc::TakeMore(TFuncFrame& page)
     int port = 0;
     EditPortNrCheck(f.EditServerport, port, 80);
     Serverport = port;
-    const auto& accept = f.EditRufNrIPAdrAccept;
-    if (AnyChangedSinceShown({accept[0], accept[1], accept[2], accept[3]})) {
-        RufNrIPAdrAcceptListe.clear();
-        for (QLineEdit* e : accept)
-            RufNrIPAdrAcceptListe += PadRightCut(trimmed(e), 20, ' ') + "\r\n";
-    }
+    // Always four padded lines: this gives back what reading the list trims.
+    RufNrIPAdrAcceptListe.clear();
+    for (QLineEdit* e : f.EditRufNrIPAdrAccept)
+        RufNrIPAdrAcceptListe += PadRightCut(trimmed(e), 20, ' ') + "\r\n";
     for (int k = 0; k < 4; ++k) {
         Schaltzeit[size_t(k)] = HourMinStrToMinutes(ToAnsi(f.MaskEditSchaltzeit[size_t(k)]->text())) * 60;
         Schaltdauer[size_t(k)] = ShownSpinValue(f.SpinEditSchaltdauer[size_t(k)], Schaltdauer[size_t(k)], 60);
@@ -456,5 +453,5 @@ void TSystemIPMFunc::TakeMore(TFuncFrame& page)
                               URLEncode(trimmed(f.EditDynDNSServerPath)) +
                               "?hostname=" + URLEncode(trimmed(f.EditDynDNSHostName));
     }
-    f.MarkTextsShown();
+    f.MarkDynDNSShown();
 }

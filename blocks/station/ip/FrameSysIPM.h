@@ -76,8 +76,8 @@ public:
     void DrawSchaltzeitenImage();
     void EnableBasicAuthControls();
     void EnableDynDNSControls();
-    // The accept list and the dynamic-DNS controls count as shown as they are now.
-    void MarkTextsShown();
+    // The dynamic-DNS controls count as shown as they are now.
+    void MarkDynDNSShown();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
