@@ -57,7 +57,9 @@ void TLimitStatusFunc::ShowMore(TFuncFrame& page)
     auto* bit = FindControl<QSpinBox>(&page, "SpinEditLimitSttsBitNr");
     SetShown({FindControl<QLabel>(&page, "LblLimitSttsBitNr"), bit}, BitNrShown());
     ShowSpinValue(bit, BitNr + 1);
-    SelectAlarmTarget(FindControl<QComboBox>(&page, "CmbBoxLimitSttsAlarmAdrGrpID"), AlarmAdrGrpID);
+    auto* target = FindControl<QComboBox>(&page, "CmbBoxLimitSttsAlarmAdrGrpID");
+    SelectAlarmTarget(target, AlarmAdrGrpID);
+    MarkShown({target});
 }
 
 void TLimitStatusFunc::TakeMore(TFuncFrame& page)
@@ -65,8 +67,11 @@ void TLimitStatusFunc::TakeMore(TFuncFrame& page)
     // Where the bit is not offered, the one read from a file stays.
     if (BitNrShown())
         BitNr = ShownSpinValue(FindControl<QSpinBox>(&page, "SpinEditLimitSttsBitNr"), BitNr + 1) - 1;
-    AlarmAdrGrpID =
-        SelectedAlarmTarget(FindControl<QComboBox>(&page, "CmbBoxLimitSttsAlarmAdrGrpID"), AlarmAdrGrpID);
+    // A target the alarm book lacks shows the first line; it stays until
+    // another line is chosen.
+    if (auto* target = FindControl<QComboBox>(&page, "CmbBoxLimitSttsAlarmAdrGrpID");
+        ChangedSinceShown(target))
+        AlarmAdrGrpID = SelectedAlarmTarget(target, AlarmAdrGrpID);
 }
 
 void TLimitStatusFunc::SetCaption()

@@ -17,6 +17,22 @@
 
 const TFrameClassInfo FrameMomwertClass = {"TFrameMomwert", &NewPage<TFrameMomwert>};
 
+namespace {
+
+// What the observer list showed when the page was filled.
+constexpr const char* ShownChannelsProperty = "shownObservedChannels";
+
+QByteArray checkedChannels(const QListWidget* list)
+{
+    QByteArray channels;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->checkState() == Qt::Checked)
+            channels += ToAnsi(list->item(i)->text());
+    return channels;
+}
+
+} // namespace
+
 TFrameMomwert::TFrameMomwert(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameMomwert");
@@ -60,8 +76,8 @@ void TOutMomwertFunc::ShowMore(TFuncFrame& page)
     ShowNumberEdit(&page, "EditMomwertAXB_A", FaktorA);
     ShowNumberEdit(&page, "EditMomwertAXB_B", OffsetB);
     FindControl<QLineEdit>(&page, "EditMomwertDimension")->setText(FromAnsi(Dimension));
+    auto* list = FindControl<QListWidget>(&page, "ChkLstBoxMomHandChanToObserve");
     if (DeviceType28Flag) {
-        auto* list = FindControl<QListWidget>(&page, "ChkLstBoxMomHandChanToObserve");
         list->clear();
         if (CurrentFuncNode && CurrentFuncNode->Owner())
             for (const auto& [channel, checked] : ObservableChannels(*CurrentFuncNode->Owner())) {
@@ -70,6 +86,8 @@ void TOutMomwertFunc::ShowMore(TFuncFrame& page)
                 item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
             }
     }
+    list->setProperty(ShownChannelsProperty, checkedChannels(list));
+    MarkShown({FindControl<QCheckBox>(&page, "ChkBoxMomHandwert")});
 }
 
 void TOutMomwertFunc::TakeMore(TFuncFrame& page)
@@ -77,15 +95,21 @@ void TOutMomwertFunc::TakeMore(TFuncFrame& page)
     FaktorA = float(ShownNumberEdit(&page, "EditMomwertAXB_A", FaktorA, 1.0));
     OffsetB = float(ShownNumberEdit(&page, "EditMomwertAXB_B", OffsetB, 0.0));
     Dimension = ToAnsi(FindControl<QLineEdit>(&page, "EditMomwertDimension")->text());
+    // An observer unchecked by the user drops what its boxes still show; one
+    // that was off already keeps it, as a flag read from a file that is
+    // neither 0 nor 1 (the box shows it off) does.
     if (Handwert == 0) {
-        HandwertCalc = 0;
-        HandMomNichtAnzeigen = 0;
+        if (ChangedSinceShown(FindControl<QCheckBox>(&page, "ChkBoxMomHandwert"))) {
+            HandwertCalc = 0;
+            HandMomNichtAnzeigen = 0;
+            ChanToObserve.clear();
+        }
+        return;
     }
-    ChanToObserve.clear();
-    if (Handwert == 1) {
-        const auto* list = FindControl<QListWidget>(&page, "ChkLstBoxMomHandChanToObserve");
-        for (int i = 0; i < list->count(); ++i)
-            if (list->item(i)->checkState() == Qt::Checked)
-                ChanToObserve += ToAnsi(list->item(i)->text());
-    }
+    // Observed channels the list lacks (the tree no longer holds them) stay
+    // until the list is edited.
+    const auto* list = FindControl<QListWidget>(&page, "ChkLstBoxMomHandChanToObserve");
+    const QVariant shown = list->property(ShownChannelsProperty);
+    if (Handwert == 1 && (!shown.isValid() || shown.toByteArray() != checkedChannels(list)))
+        ChanToObserve = checkedChannels(list);
 }

@@ -4,8 +4,6 @@
 #include "blocks/measurement/IntervalScheme.h"
 #include "blocks/measurement/SPIFuncs.h"
 #include "blocks/measurement/SensorPage.h"
-#include "common/NumUtils.h"
-#include "common/Win1252.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -35,15 +33,16 @@ TFrameOutSPI::TFrameOutSPI(QWidget* owner) : TFuncFrame(owner)
 
 void TOutSPIFunc::ShowMore(TFuncFrame& page)
 {
-    FindControl<QLineEdit>(&page, "EditSkal0")->setText(FromAnsi(OutSPIScaleText(SkalWert0)));
-    FindControl<QLineEdit>(&page, "EditSkal100")->setText(FromAnsi(OutSPIScaleText(SkalWert100)));
+    ShowNumberEdit(&page, "EditSkal0", SkalWert0);
+    ShowNumberEdit(&page, "EditSkal100", SkalWert100);
 }
 
 void TOutSPIFunc::TakeMore(TFuncFrame& page)
 {
-    SkalWert0 = float(StrToFloatTolDef(ToAnsi(FindControl<QLineEdit>(&page, "EditSkal0")->text()), 0));
-    SkalWert100 = float(StrToFloatTolDef(ToAnsi(FindControl<QLineEdit>(&page, "EditSkal100")->text()), 0));
-    // A scale of zero width would divide by zero in the logger.
+    // A pair read from a file stays as it is until either value is edited;
+    // but a scale of zero width, edited or read, would divide by zero in the
+    // logger.
+    TakeNumberPair(&page, "EditSkal0", "EditSkal100", SkalWert0, SkalWert100, 0, 0);
     if (SkalWert0 == SkalWert100)
         SkalWert100 = SkalWert0 + 1;
     DispParams();

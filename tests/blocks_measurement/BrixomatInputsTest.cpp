@@ -238,6 +238,28 @@ TEST(SPIOutput, EqualScalingValuesAreSeparated)
     }
 }
 
+// A pair read from a file stays as read, equal or finer than the edits show,
+// until either is edited; then the other keeps its value.
+TEST(SPIOutput, ScalingReadFromAFileStaysUntilEdited)
+{
+    MeasurementTree t("025");
+    TTreeNode* n = t.addNew(TypSPIOutput);
+    ReadBackParams({Single(6, 0.1234567f), Single(7, 0.7654321f)}, *n->Data());
+    t.showAndLeave(n);
+    EXPECT_EQ(blockOf<TOutSPIFunc>(n)->SkalWert0, 0.1234567f);
+    EXPECT_EQ(blockOf<TOutSPIFunc>(n)->SkalWert100, 0.7654321f);
+    // An equal pair read would divide by zero in the logger: separated.
+    ReadBackParams({Single(6, 0.1234567f), Single(7, 0.1234567f)}, *n->Data());
+    t.showAndLeave(n);
+    EXPECT_EQ(blockOf<TOutSPIFunc>(n)->SkalWert0, 0.1234567f);
+    EXPECT_EQ(blockOf<TOutSPIFunc>(n)->SkalWert100, 0.1234567f + 1);
+    t.select(n);
+    t.ctl<QLineEdit>("EditSkal0")->setText("-5");
+    t.leave();
+    EXPECT_EQ(blockOf<TOutSPIFunc>(n)->SkalWert0, -5.0f);
+    EXPECT_EQ(blockOf<TOutSPIFunc>(n)->SkalWert100, 0.1234567f + 1);
+}
+
 // Values the lists lack, read from a file, are written back as read.
 TEST(BrixomatInputs, ValuesBeyondTheListsAreKept)
 {

@@ -358,6 +358,27 @@ TEST(StatusAlarm, PageStoresTrimmedTextAndTargetCaption)
     EXPECT_EQ(statusOf(n)->AlarmAdrGrpID, 0);
 }
 
+// Unlike the limit value's, the status alarm's page keeps a target the
+// alarm book lacks until another line is chosen.
+TEST(StatusAlarm, ATargetTheAlarmBookLacksStaysUntilAnotherIsChosen)
+{
+    MeasurementTree t("02800");
+    LanguageOffset = 10000;
+    fillAlarmBook();
+    TTreeNode* n = t.addNew(TypStatusAlarm);
+    ReadBackParams({U16(2, 10009)}, *n->Data());
+    t.select(n);
+    EXPECT_EQ(t.ctl<QComboBox>("CmbBoxLimitSttsAlarmAdrGrpID")->currentIndex(), 0);
+    t.leave();
+    EXPECT_EQ(statusOf(n)->AlarmAdrGrpID, 10009);
+    EXPECT_EQ(n->Text(), "Status action");
+    t.select(n);
+    t.ctl<QComboBox>("CmbBoxLimitSttsAlarmAdrGrpID")->setCurrentIndex(2);
+    t.leave();
+    EXPECT_EQ(statusOf(n)->AlarmAdrGrpID, 2);
+    EXPECT_EQ(n->Text(), "Status action  (Service)");
+}
+
 TEST(StatusAlarm, TextReadFromAFileIsTrimmed)
 {
     MeasurementTree t("025");

@@ -24,6 +24,9 @@ const std::vector<pagecheck::TPageRule> measurementPageRules = {
     // Tendency: the widths stay below the total (Tendency.WidthsStayBelowTheTotal)
     {175, 3},
     {175, 4},
+    // OMBREL SPI Output: an equal scaling pair is separated, it would divide
+    // by zero in the logger (SPIOutput.ScalingReadFromAFileStaysUntilEdited)
+    {131, 7},
     // Limit / threshold: a deleted target shows the first entry and is no
     // longer referred to (LimitValue.StoredTargetSelectsItsEntryAndIsPrinted)
     {169, 3},
@@ -32,14 +35,7 @@ const std::vector<pagecheck::TPageRule> measurementPageRules = {
 // Function and parameter numbers these pages still change on leaving when
 // the stored value is none the page offers. Each is to be mended like the
 // spin boxes and lists; none may be added.
-const std::vector<pagecheck::TPageRule> measurementPagesNotMendedYet = {
-    // Instantaneous value
-    {17, 9},
-    // OMBREL SPI Output
-    {131, 7},
-    // Status action
-    {170, 2},
-};
+const std::vector<pagecheck::TPageRule> measurementPagesNotMendedYet = {};
 
 std::vector<pagecheck::TPageRule> allowedChanges()
 {

@@ -70,6 +70,33 @@ TEST(InstValue, ObserverListsTheOtherChannelsAndStoresTheChecked)
     EXPECT_EQ(*FindCapturedParam(params, 9), Text(9, 20, "00010004"));
 }
 
+// A channel observed in a file but no longer in the tree has no line: it
+// stays until the list is edited, and with an observer that is off (its
+// flags too) until the observer box is changed.
+TEST(InstValue, WhatTheListCannotShowStaysUntilThePageIsEdited)
+{
+    for (const int handwert : {1, 0}) {
+        ObserverTree o;
+        TOutMomwertFunc* f = momOf(o.mom[0]);
+        f->Handwert = handwert;
+        f->HandwertCalc = 1;
+        f->ChanToObserve = "00039999";
+        o.t.select(o.mom[0]);
+        EXPECT_EQ(o.list()->item(0)->checkState(), Qt::Checked);
+        o.t.leave();
+        EXPECT_EQ(f->ChanToObserve, "00039999") << handwert;
+        EXPECT_EQ(f->HandwertCalc, 1) << handwert;
+    }
+    ObserverTree o;
+    TOutMomwertFunc* f = momOf(o.mom[0]);
+    f->Handwert = 1;
+    f->ChanToObserve = "00039999";
+    o.t.select(o.mom[0]);
+    o.list()->item(1)->setCheckState(Qt::Checked);
+    o.t.leave();
+    EXPECT_EQ(f->ChanToObserve, "00030004");
+}
+
 TEST(InstValue, UncheckedObserverClearsWhatItsBoxesStillShow)
 {
     ObserverTree o;

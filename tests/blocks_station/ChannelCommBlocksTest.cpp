@@ -218,20 +218,20 @@ TEST_F(ChannelCommBlocks, IPForwardFromATemplateIsResolvedByName)
     EXPECT_EQ(forward(dropped).TransmissionName, "Uplink");
 }
 
-// With no transmission to choose the page stores number 0 and an empty
-// name; a quick redisplay with number 0 gives an empty name too. Nothing
-// else of the block changes.
-TEST_F(ChannelCommBlocks, IPForwardWithoutTransmissionHasAnEmptyName)
+// With no transmission to choose the page selects none and leaving it keeps
+// the stored number and name; a quick redisplay with number 0 gives an
+// empty name. Nothing else of the block changes.
+TEST_F(ChannelCommBlocks, IPForwardWithoutTransmissionKeepsItsReference)
 {
     TTreeNode* n = addForward("Old", 3);
     forward(n).Dataformat = 2;
     t.select(n);
     EXPECT_EQ(combo("CmbBoxTransmission")->currentIndex(), -1);
     t.leave();
-    EXPECT_EQ(forward(n).TransmissionInstanzNr, 0);
-    EXPECT_TRUE(forward(n).TransmissionName.isEmpty());
+    EXPECT_EQ(forward(n).TransmissionInstanzNr, 3);
+    EXPECT_EQ(forward(n).TransmissionName, "Old");
     EXPECT_EQ(forward(n).Dataformat, 2);
-    EXPECT_EQ(n->Text(), "IP forward  []");
+    EXPECT_EQ(n->Text(), "IP forward  [Old]");
 
     IPTransmissionNames = "Data\r\nUplink\r\n";
     const struct
@@ -325,7 +325,8 @@ TEST_F(ChannelCommBlocks, SignalStrengthStoresTheDeviceNumber)
     EXPECT_TRUE(g->DeviceName.isEmpty());
 }
 
-// Only the GSM modems are offered, each with its number among all devices.
+// Only the GSM modems are offered, each with its number among all devices;
+// a device none of them stays stored until one is chosen.
 TEST_F(ChannelCommBlocks, SignalStrengthOffersTheModemsWithTheirNumberAmongAllDevices)
 {
     addDevice("Router", IPDeviceLAN);
@@ -337,11 +338,12 @@ TEST_F(ChannelCommBlocks, SignalStrengthOffersTheModemsWithTheirNumberAmongAllDe
         int32_t number;
         const char* selected;
         int32_t stored;
+        const char* storedName;
     } rows[] = {
-        {"", 3, "Outside", 3},      // read from a file: by number
-        {"Inside", 0, "Inside", 2}, // from a template: by name
-        {"Router", 1, "", 0},       // no modem: nothing selected
-        {"", 1, "", 0},
+        {"", 3, "Outside", 3, "Outside"},     // read from a file: by number
+        {"Inside", 0, "Inside", 2, "Inside"}, // from a template: by name
+        {"Router", 1, "", 1, "Router"},       // no modem: nothing selected, kept
+        {"", 1, "", 1, ""},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.selected);
@@ -356,9 +358,7 @@ TEST_F(ChannelCommBlocks, SignalStrengthOffersTheModemsWithTheirNumberAmongAllDe
         EXPECT_EQ(c->currentText().toStdString(), r.selected);
         t.leave();
         EXPECT_EQ(signal(n).DeviceInstanzNr, r.stored);
-        if (r.stored > 0) {
-            EXPECT_EQ(signal(n).DeviceName, r.selected);
-        }
+        EXPECT_EQ(signal(n).DeviceName, r.storedName);
         EXPECT_EQ(n->Text(), "[" + QByteArray(r.selected) + "]  " + signal(n).TypText);
     }
 }

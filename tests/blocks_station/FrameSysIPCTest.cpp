@@ -56,7 +56,10 @@ protected:
         block.DispParams();
     }
     void chooseDevice(const char* name) { page->CmbBoxDeviceName->setCurrentText(name); }
-    bool tabShown(QWidget* tab) const { return page->Tabs->isTabVisible(page->Tabs->indexOf(tab)); }
+    bool tabShown(QWidget* tab) const
+    {
+        return page->Tabs->isTabVisible(page->Tabs->indexOf(tab));
+    }
 
     TTreeNodes tree;
     TSystemIPCFunc block;

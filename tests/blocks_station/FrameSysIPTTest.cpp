@@ -1,6 +1,7 @@
-// The IP transmission page offscreen: cycles snapped to the table, the
-// random-offset rule, the CSV format rows, the exchange-ID selection, the
-// data-format rules and the rename that keeps the actions' references.
+// The IP transmission page offscreen: cycles, separators, channels and
+// servers the controls lack kept until changed, the random-offset rule, the
+// CSV format rows, the exchange-ID selection, the data-format rules and the
+// rename that keeps the actions' references.
 #include "blocks/station/ip/FrameSysIPT.h"
 #include "blocks/station/ip/SystemIPSFunc.h"
 #include "common/MessageDlg.h"
@@ -73,10 +74,7 @@ protected:
         block.ReDispParams();
         show();
     }
-    bool tabShown(QWidget* tab) const
-    {
-        return page->Tabs->isTabVisible(page->Tabs->indexOf(tab));
-    }
+    bool tabShown(QWidget* tab) const { return page->Tabs->isTabVisible(page->Tabs->indexOf(tab)); }
     static QStringList checkedItems(const QListWidget* box)
     {
         QStringList l;
@@ -91,7 +89,9 @@ protected:
     std::unique_ptr<TFrameSysIPT> page;
 };
 
-TEST_F(FrameSysIPTTest, CyclesSnapToTheTableAndNeverSlowDown)
+// A cycle the table lacks shows as the default's entry and stays until its
+// list is changed; a level of the table never runs slower than the one before.
+TEST_F(FrameSysIPTTest, CyclesTheTableLacksStayAndNoLevelSlowsDown)
 {
     const struct
     {
@@ -102,7 +102,7 @@ TEST_F(FrameSysIPTTest, CyclesSnapToTheTableAndNeverSlowDown)
     } rows[] = {
         {0, {7200, 7200, 7200, 7200, 7200}, 0, {7200, 7200, 7200, 7200, 7200}},
         {3600, {7200, 7200, 7200, 7200, 7200}, 3600, {3600, 3600, 3600, 3600, 3600}},
-        {5000, {600, 5000, 900, 60, 86400}, 28800, {600, 600, 600, 60, 60}},
+        {5000, {600, 5000, 900, 60, 86400}, 5000, {600, 5000, 900, 60, 60}},
         {0, {0, 86400, 300, 300, 120}, 0, {0, 86400, 300, 300, 120}},
     };
     for (const auto& r : rows) {
@@ -113,9 +113,19 @@ TEST_F(FrameSysIPTTest, CyclesSnapToTheTableAndNeverSlowDown)
         EXPECT_EQ(block.DataCycleLimitLvl, r.shownLevels);
     }
     block.DataCycle = 5000;
+    block.DataCycleLimitLvl = {600, 5000, 900, 60, 60};
     show();
     EXPECT_EQ(page->CmbBoxDataCycle->currentText(), " 8h  ");
     EXPECT_EQ(page->CmbBoxDataCycle->count(), 20);
+    EXPECT_EQ(page->CmbBoxDataCycleLimitLvl[1]->currentText(), "10min");
+    block.ReDispParams();
+    EXPECT_EQ(block.DataCycle, 5000);
+    EXPECT_EQ(block.DataCycleLimitLvl[1], 5000);
+    page->CmbBoxDataCycle->setCurrentIndex(CycleIndex(3600));
+    page->CmbBoxDataCycleLimitLvl[1]->setCurrentIndex(CycleIndex(300));
+    block.ReDispParams();
+    EXPECT_EQ(block.DataCycle, 3600);
+    EXPECT_EQ(block.DataCycleLimitLvl[1], 300);
 }
 
 TEST_F(FrameSysIPTTest, RandomOffsetStaysBelowTheCycle)
@@ -164,6 +174,51 @@ TEST_F(FrameSysIPTTest, CSVFormatRowsAndTheirEdits)
     EXPECT_EQ(block.DataCSVOptColumn, "<station>");
     EXPECT_EQ(block.DataCSVDateFormat, "<date(7,2)>-<date(5,2)>-<date(1,4)>");
     EXPECT_EQ(block.DataCSVFieldSep, "\t");
+}
+
+TEST_F(FrameSysIPTTest, SeparatorsTheListsLackStayUntilTheirListChanges)
+{
+    const struct
+    {
+        const char *field, *dec;
+        int pickField, pickDec; // -1: none picked
+        const char *takenField, *takenDec;
+    } rows[] = {
+        {"|", "#", -1, -1, "|", "#"},
+        {"|", "#", 3, 1, ",", ","},
+        {"\t", ",", -1, -1, "\t", ","},
+        {"\t", ",", 1, 0, " ", "."},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.field);
+        block.DataCSVFieldSep = r.field;
+        block.DataCSVDecSep = r.dec;
+        show();
+        if (r.pickField >= 0)
+            page->CmbBoxDataCSVFieldSep->setCurrentIndex(r.pickField);
+        if (r.pickDec >= 0)
+            page->CmbBoxDataCSVDecSep->setCurrentIndex(r.pickDec);
+        block.ReDispParams();
+        EXPECT_EQ(block.DataCSVFieldSep, r.takenField);
+        EXPECT_EQ(block.DataCSVDecSep, r.takenDec);
+    }
+}
+
+TEST_F(FrameSysIPTTest, ChannelsAndOffsetTheControlsLackStayUntilChanged)
+{
+    block.DataChanToSend = "00010009";
+    block.DataCycleOffset = 90000;
+    show();
+    EXPECT_EQ(checkedItems(page->ChkLstBoxDataChanToSend), QStringList{"0001 / Level 0001"});
+    EXPECT_EQ(page->DTPickerDataCycleOffset->time(), QTime(1, 0));
+    block.ReDispParams();
+    EXPECT_EQ(block.DataChanToSend, "00010009");
+    EXPECT_EQ(block.DataCycleOffset, 90000);
+    page->ChkLstBoxDataChanToSend->item(2)->setCheckState(Qt::Checked);
+    page->DTPickerDataCycleOffset->setTime(QTime(2, 0));
+    block.ReDispParams();
+    EXPECT_EQ(block.DataChanToSend, "00010003");
+    EXPECT_EQ(block.DataCycleOffset, 7200);
 }
 
 TEST_F(FrameSysIPTTest, ExchangeIDSelectionGroupsByChannel)
@@ -281,16 +336,31 @@ TEST_F(FrameSysIPTTest, ServersConnectionAndRename)
     EXPECT_EQ(block.ConnectionInstanz1, 1);
     EXPECT_EQ(block.ConnectionName1, "Connection A");
 
-    // An unlisted server leaves its combo empty and instance 0.
+    // An unlisted first server leaves its combo empty and stays until one
+    // is picked; the second shows " ---" and is none.
     block.ServerName1 = "Gone";
     block.ServerName2 = "Gone";
     show();
     EXPECT_EQ(page->CmbBoxServer1->currentIndex(), -1);
     EXPECT_EQ(page->CmbBoxServer2->currentIndex(), 0);
     block.ReDispParams();
-    EXPECT_EQ(block.ServerInstanz1, 0);
-    EXPECT_EQ(block.ServerName1, "");
+    EXPECT_EQ(block.ServerInstanz1, 1);
+    EXPECT_EQ(block.ServerName1, "Gone");
     EXPECT_EQ(block.ServerInstanz2, 0);
+    page->CmbBoxServer1->setCurrentIndex(1);
+    block.ReDispParams();
+    EXPECT_EQ(block.ServerInstanz1, 2);
+    EXPECT_EQ(block.ServerName1, "Mail");
+
+    // A file's second server is shown and kept by its instance.
+    for (int32_t instanz : {0, 1, 2}) {
+        block.ServerName2.clear();
+        block.ServerInstanz2 = instanz;
+        show();
+        EXPECT_EQ(page->CmbBoxServer2->currentIndex(), instanz);
+        block.ReDispParams();
+        EXPECT_EQ(block.ServerInstanz2, instanz);
+    }
 }
 
 } // namespace

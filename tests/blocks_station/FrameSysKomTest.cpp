@@ -292,6 +292,30 @@ TEST_F(FrameSysKomTest, TextsAreCutAndPadded)
     EXPECT_EQ(page->EditSysKomMdmLANIPAdr->text(), "192.168.1.2");
 }
 
+// Stored texts the page would pad or read as an address stay, also when the
+// focus only passes through; an edited one is normalised on leaving it.
+TEST_F(FrameSysKomTest, PduAndAddressTextsAreNormalisedOnlyOnceEdited)
+{
+    TSystemKomFunc* b = open("025", 1);
+    b->MdmGsmSmsPduStr1 = "1019";
+    b->MdmGsmSmsPduStr2 = "1020";
+    b->MdmLANIPAdr = "1027";
+    b->MdmLANIPGateway = "x";
+    b->DispParams();
+    page->EditSysKomMdmLANIPExit(page->EditSysKomMdmLANIPAdr);
+    page->EditSysKomMdmLANIPExit(page->EditSysKomMdmLANIPGateway);
+    EXPECT_EQ(page->EditSysKomMdmLANIPAdr->text(), "1027");
+    b->ReDispParams();
+    EXPECT_EQ(b->MdmGsmSmsPduStr1, "1019");
+    EXPECT_EQ(b->MdmGsmSmsPduStr2, "1020");
+    EXPECT_EQ(b->MdmLANIPAdr, "1027");
+    EXPECT_EQ(b->MdmLANIPGateway, "x");
+
+    page->EditSysKomMdmLANIPAdr->setText("10.001.2.3");
+    page->EditSysKomMdmLANIPExit(page->EditSysKomMdmLANIPAdr);
+    EXPECT_EQ(page->EditSysKomMdmLANIPAdr->text(), "10.1.2.3");
+}
+
 TEST_F(FrameSysKomTest, PresetsFillTheInitStringAndFindItAgain)
 {
     TSystemKomFunc* b = open("025", 1);

@@ -10,9 +10,25 @@ namespace {
 // Rules of the pages, pinned by their own tests: a stored value the page
 // corrects on leaving on purpose.
 const std::vector<pagecheck::TPageRule> stationPageRules = {
+    // Communication interface COM1: on Zelvane a baud rate above 57600 is
+    // lowered to it with a warning when the page is shown
+    // (FrameSysKomTest.ZelvaneOffersItsOwnLists)
+    {2, 2},
+    // Satellite transmission: the station's UTC offset is copied each time
+    // the page is shown (SatPage.TheStationsUTCOffsetIsCopiedWhenShown)
+    {6, 8},
+    // Transmission: without the station's exchange IDs the exchange-ID
+    // records go at once (FrameSysIPTTest.ExchangeIDSelectionGroupsByChannel)
+    {14, 27},
     // Server: a stored type 5 is shown and kept as MQTT
     // (FrameSysIPSTest.StoredTypeFiveIsShownAsMQTT)
     {225, 2},
+    // UNIGATE: on the Korvo 500, with COM1 alone, the gateway is on COM1
+    // (FrameSysNIPUnigateTransTest.InterfaceRules)
+    {231, 2},
+    // Storage transmission: as the transmission's exchange-ID records
+    // (FrameSysStoreTransTest.ExchangeIDsAreChosenPerChannelAndKind)
+    {232, 14},
     // External IP device: a data format out of the list shows as -auto- and
     // is 0 at once (FrameSysIPExternDevTest.DeviceKindsPresetScriptAndFormat)
     {233, 14},
@@ -36,56 +52,7 @@ const std::vector<pagecheck::TPageRule> stationPageRules = {
 // back to a default, rules between fields (a lower limit below the upper
 // one, a positive hysteresis) and times shown in text fields. Each is to
 // be mended like the spin boxes and lists; none may be added.
-const std::vector<pagecheck::TPageRule> stationPagesNotMendedYet = {
-    // Communication interface COM1
-    {2, 2},
-    {2, 17},
-    {2, 18},
-    {2, 25},
-    {2, 26},
-    {2, 27},
-    // Satellite transmission (the alarm channel 18 and its repeats 20 are
-    // corrected into their range, as the page's test names)
-    {6, 6},
-    {6, 8},
-    {6, 13},
-    {6, 17},
-    {6, 18},
-    {6, 19},
-    {6, 20},
-    {6, 22},
-    {6, 25},
-    {6, 28},
-    {6, 29},
-    // STT
-    {8, 2},
-    {8, 13},
-    {8, 17},
-    // Transmission
-    {14, 4},
-    {14, 5},
-    {14, 6},
-    {14, 10},
-    {14, 14},
-    {14, 15},
-    {14, 16},
-    {14, 17},
-    {14, 18},
-    {14, 19},
-    {14, 27},
-    {14, 29},
-    {14, 30},
-    // Signal quality (RSSI)
-    {57, 2},
-    // IP forward
-    {132, 2},
-    // UNIGATE
-    {231, 2},
-    {231, 5},
-    // Storage transmission
-    {232, 5},
-    {232, 14},
-};
+const std::vector<pagecheck::TPageRule> stationPagesNotMendedYet = {};
 
 std::vector<pagecheck::TPageRule> allowedChanges()
 {

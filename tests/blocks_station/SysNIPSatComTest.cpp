@@ -30,6 +30,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -232,6 +233,8 @@ TEST(SysNIPSatCom, WMOHeaderStoredForm)
     EXPECT_EQ(SatPlatformID("12g4x"), "12040000");
 }
 
+// Values the boxes cannot show stay stored until their box is changed; a
+// data period below the interval is raised to it (a rule between the two).
 TEST_F(SatPage, ShownAndTakenBackWithTheBlocksCorrections)
 {
     auto* b = add(std::make_unique<TSysNIPSatComFunc>(1, TypSatelliteTransmission));
@@ -254,11 +257,86 @@ TEST_F(SatPage, ShownAndTakenBackWithTheBlocksCorrections)
     EXPECT_EQ(b->QivonSatellit, 2);
     EXPECT_EQ(b->QivonChannel, 4);
     EXPECT_EQ(b->QivonSendezeitraum, 3600);
-    EXPECT_EQ(b->QivonAlarmSendeIntervall, 15);
-    EXPECT_EQ(b->QivonAlarmChannel, 1);
-    EXPECT_EQ(b->QivonAlarmSendeRepeats, 2);
-    EXPECT_EQ(b->SatChanToSend, "0001");
+    EXPECT_EQ(b->QivonAlarmSendeIntervall, 5);
+    EXPECT_EQ(b->QivonAlarmChannel, 0);
+    EXPECT_EQ(b->QivonAlarmSendeRepeats, 1);
+    EXPECT_EQ(b->SatChanToSend, "0001000");
     EXPECT_EQ(node->Text(), "[1]  Satellite - METEOSAT / GOES   [COM1] [1h]");
+}
+
+// Each box that keeps a value it cannot show still takes an edit.
+TEST_F(SatPage, AnEditOfABoxThatKeepsItsValueIsTaken)
+{
+    auto* b = add(std::make_unique<TSysNIPSatComFunc>(1, TypSatelliteTransmission));
+    const struct
+    {
+        const char* what;
+        std::function<void(TFrameSysNIPSatCom&)> edit;
+        std::function<bool(const TSysNIPSatComFunc&)> taken;
+    } rows[] = {
+        {"interval", [](auto& p) { p.CmbBoxSysKomQivonSendeintervall->setCurrentIndex(12); },
+         [](auto& f) { return f.QivonSendeIntervall == QivonIntervalTable[12].Value; }},
+        {"data period", [](auto& p) { p.CmbBoxSysKomQivonSendezeitraum->setCurrentIndex(0); },
+         [](auto& f) { return f.QivonSendezeitraum == QivonDataPeriodTable[0].Value; }},
+        {"baud", [](auto& p) { p.CmbBoxSysKomQivonBaudrate->setCurrentIndex(1); },
+         [](auto& f) { return f.QivonBaudrate == 2; }}, // 1200 on GOES DCPRS
+        {"alarm baud", [](auto& p) { p.CmbBoxSysKomQivonBaudrateAlarm->setCurrentIndex(0); },
+         [](auto& f) { return f.QivonAlarmBaudrate == 1; }},
+        {"alarm channel", [](auto& p) { p.SpinEditSysKomQivonChannelAlarm->setValue(5); },
+         [](auto& f) { return f.QivonAlarmChannel == 5; }},
+        {"alarm interval", [](auto& p) { p.SpinEditSysKomQivonAlarmSendeintervall->setValue(12); },
+         [](auto& f) { return f.QivonAlarmSendeIntervall == 12; }},
+        {"alarm repeats", [](auto& p) { p.SpinEditSysKomQivonAlarmSendeRepeats->setValue(3); },
+         [](auto& f) { return f.QivonAlarmSendeRepeats == 3; }},
+        {"channels", [](auto& p) { p.ChkLstBoxSysKomQivonChanToSend->item(0)->setCheckState(Qt::Unchecked); },
+         [](auto& f) { return f.SatChanToSend.isEmpty(); }},
+        {"append options", [](auto& p) { p.ChkBoxSysKomQivonKorvoOptSN->setChecked(false); },
+         [](auto& f) { return f.QivonKorvoAppendOptions == "1"; }},
+        {"XMTR options", [](auto& p) { p.ChkBoxSysKomQivonTV3XMTROpt[2]->setChecked(true); },
+         [](auto& f) { return f.QivonOrvanta3XMTROptions == "0123"; }},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        // GOES DCPRS with the Orvanta: every box is there.
+        b->QivonSatellit = 4;
+        b->QivonDevice = 5;
+        b->QivonSendeIntervall = 7;
+        b->QivonSendezeitraum = 1000000;
+        b->QivonBaudrate = 7;
+        b->QivonAlarmBaudrate = 7;
+        b->QivonAlarmChannel = 60001;
+        b->QivonAlarmSendeIntervall = 7;
+        b->QivonAlarmSendeRepeats = 7;
+        b->SatChanToSend = "00011027";
+        b->QivonKorvoAppendOptions = "1031";
+        b->QivonOrvanta3XMTROptions = "1030";
+        show();
+        leave();
+        EXPECT_EQ(b->QivonSendeIntervall, 7);
+        EXPECT_EQ(b->QivonBaudrate, 7);
+        EXPECT_EQ(b->QivonAlarmChannel, 60001);
+        EXPECT_EQ(b->SatChanToSend, "00011027");
+        EXPECT_EQ(b->QivonOrvanta3XMTROptions, "1030");
+        show();
+        r.edit(*page);
+        leave();
+        EXPECT_TRUE(r.taken(*b));
+    }
+}
+
+// The station's UTC offset is copied into the block each time its page is
+// shown, a negative one as minutes of the day.
+TEST_F(SatPage, TheStationsUTCOffsetIsCopiedWhenShown)
+{
+    auto* b = add(std::make_unique<TSysNIPSatComFunc>(1, TypSatelliteTransmission));
+    for (const auto& [lag, stored] : {std::pair{120, 120}, {-60, 1380}, {0, 0}}) {
+        b->QivonUTCVersatz = 77;
+        StationUTCLag = lag;
+        show();
+        leave();
+        EXPECT_EQ(b->QivonUTCVersatz, stored) << lag;
+    }
+    StationUTCLag = 0;
 }
 
 TEST_F(SatPage, Korvo500ShowsCOM1AndStoresIt)
@@ -446,9 +524,36 @@ TEST_F(STTPage, CyclesDeviceAndTimingControl)
     leave();
     EXPECT_EQ(b->STTDataCycleLimitLvl1, 28800);
     EXPECT_EQ(b->STTTimeCtrlMode, 0); // outside customer mode 2
-    EXPECT_EQ(b->STTDeviceInstanz, 0);
+    // A device gone since stays until another is picked.
+    EXPECT_EQ(b->STTDeviceInstanz, 3);
     EXPECT_TRUE(b->STTDeviceName.isEmpty());
     EXPECT_EQ(node->Text(), "[1]  SMS (GSM)  [] [8h]");
+    page->CmbBoxSysNIPSTTransDevice->setCurrentIndex(1);
+    leave();
+    EXPECT_EQ(b->STTDeviceInstanz, 2);
+    EXPECT_EQ(b->STTDeviceName, "LAN");
+}
+
+// Channels without a storing block and a timing mode the list lacks stay
+// until their list is changed.
+TEST_F(STTPage, ValuesTheListsLackStayUntilChanged)
+{
+    auto* b = add(std::make_unique<TSysNIPSTTransFunc>(1));
+    b->STTDataChanToSend = "00010002";
+    b->STTTimeCtrlMode = 7;
+    show();
+    ASSERT_EQ(page->ChkLstBoxSysKomSTTDataChanToSend->count(), 1);
+    leave();
+    EXPECT_EQ(b->STTDataChanToSend, "00010002");
+    EXPECT_EQ(b->STTTimeCtrlMode, 7);
+    page->ChkLstBoxSysKomSTTDataChanToSend->item(0)->setCheckState(Qt::Unchecked);
+    leave();
+    EXPECT_EQ(b->STTDataChanToSend, "");
+    // A mode of the list outside customer mode 2 is none.
+    b->STTTimeCtrlMode = 2;
+    show();
+    leave();
+    EXPECT_EQ(b->STTTimeCtrlMode, 0);
 }
 
 TEST_F(STTPage, InformationBoxOfThePathCounts)

@@ -337,10 +337,10 @@ TEST_F(SpsPage, StoredConnectionNameDecidesTheSelection)
         const char* nameAfter;
     } cases[] = {
         {"", 2, 1, 2, "GSM"},
-        {"lan", 2, 0, 2, "lan"},
+        {"lan", 2, 0, 1, "LAN"},
         {"Radio", 1, -1, 1, "Radio"}, // no longer listed: nothing selected, the check reports it
     };
-    // The stored reference stays until another connection is chosen.
+    // A reference the list shows no entry for stays until another is chosen.
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         block->IPConnectionName = c.stored;

@@ -141,7 +141,7 @@ TEST_F(FrameSysNIPUnigateTransTest, ChosenChannelsComeFirstInTheirOrder)
     EXPECT_EQ(block->DataChanToSend, "000300010002");
 }
 
-TEST_F(FrameSysNIPUnigateTransTest, AChannelWithoutItsStoringBlockLeavesTheList)
+TEST_F(FrameSysNIPUnigateTransTest, AChannelWithoutItsStoringBlockLeavesTheListOnceItChanges)
 {
     block->DataChanToSend = "000200030004";
     // The storing block of 0002 is deleted.
@@ -151,7 +151,10 @@ TEST_F(FrameSysNIPUnigateTransTest, AChannelWithoutItsStoringBlockLeavesTheList)
     show();
     EXPECT_EQ(entries(), (QStringList{"0003 / Stage", "0001 / Rain"}));
     block->ReDispParams();
-    EXPECT_EQ(block->DataChanToSend, "0003");
+    EXPECT_EQ(block->DataChanToSend, "000200030004");
+    page->ChkLstBoxDataChanToSend->item(1)->setCheckState(Qt::Checked);
+    block->ReDispParams();
+    EXPECT_EQ(block->DataChanToSend, "00030001");
 }
 
 TEST_F(FrameSysNIPUnigateTransTest, ACycleTheTableLacksStaysUntilPickedAndCaptionFollows)
@@ -186,8 +189,18 @@ TEST_F(FrameSysNIPUnigateTransTest, InterfaceRules)
     block->ReDispParams();
     EXPECT_EQ(block->IPInterfaceInstanz, 1);
 
-    // A second gateway transmission fixes the interface.
+    // Elsewhere an interface the list lacks stays until one is picked.
     SetFamilyFlagsFromSelDeviceNo("02800");
+    block->IPInterfaceInstanz = 3;
+    show();
+    EXPECT_EQ(page->CmbBoxInterface->currentText(), "COM1");
+    block->ReDispParams();
+    EXPECT_EQ(block->IPInterfaceInstanz, 3);
+    page->CmbBoxInterface->setCurrentIndex(1);
+    block->ReDispParams();
+    EXPECT_EQ(block->IPInterfaceInstanz, 2);
+
+    // A second gateway transmission fixes the interface.
     block->IPInterfaceInstanz = 2;
     tree.AddObject(nullptr, "[0]  UNIGATE", std::make_unique<TSysNIPUnigateTransFunc>());
     node->SetText("[0]  UNIGATE");

@@ -46,11 +46,15 @@ void TSsGSMSQRSSIFunc::ShowMore(TFuncFrame& page)
     }
     f.CmbBoxDevice->setCurrentIndex(DeviceName.isEmpty() ? f.CmbBoxDevice->findData(DeviceInstanzNr)
                                                          : f.CmbBoxDevice->findText(FromAnsi(DeviceName)));
+    MarkShown({f.CmbBoxDevice});
 }
 
 void TSsGSMSQRSSIFunc::TakeMore(TFuncFrame& page)
 {
     const QComboBox* c = static_cast<TFrameSsGSMSQRSSI&>(page).CmbBoxDevice;
+    // A device none of the modems' (or gone) stays until one is chosen.
+    if (c->currentIndex() < 0 && !ChangedSinceShown(c))
+        return;
     DeviceInstanzNr = c->currentIndex() >= 0 ? c->currentData().toInt() : 0;
     if (c->currentIndex() >= 0)
         DeviceName = ToAnsi(c->currentText());

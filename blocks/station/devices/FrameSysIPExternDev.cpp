@@ -1,7 +1,6 @@
 #include "blocks/station/devices/FrameSysIPExternDev.h"
 
 #include "blocks/station/devices/DevicePage.h"
-#include "blocks/station/ip/IPPageParts.h"
 #include "blocks/station/shared/IPListPage.h"
 #include "blocks/station/shared/IPListRows.h"
 #include "common/ControlUtils.h"
@@ -180,9 +179,9 @@ void TSysIPExternDevFunc::ShowMore(TFuncFrame& page)
     f.CmbBoxProtocolTypChange();
     f.CmbBoxCtrlKlemmeChange();
     f.CmbBoxDeviceTypeChange(nullptr);
-    // The address, the authentication a protocol out of the list switched off
-    // and a connection the list lacks stay stored until their controls change.
-    MarkShown({f.EditIPAdr, f.CmbBoxProtocolTyp, f.ChkBoxHTTPBasicAuthentication, f.CmbBoxConnection});
+    // The address and the authentication a protocol out of the list switched
+    // off stay stored until their controls change.
+    MarkShown({f.EditIPAdr, f.CmbBoxProtocolTyp, f.ChkBoxHTTPBasicAuthentication});
 }
 
 void TSysIPExternDevFunc::TakeMore(TFuncFrame& page)
@@ -206,7 +205,7 @@ void TSysIPExternDevFunc::TakeMore(TFuncFrame& page)
     if (protocolChanged || ChangedSinceShown(f.ChkBoxHTTPBasicAuthentication))
         HTTPBasicAuthentication = f.ChkBoxHTTPBasicAuthentication->isChecked();
     HTTPUsername = trimmed(f.EditHTTPUsername);
-    TakeIPListChoiceChanged(f.CmbBoxConnection, ConnectionInstanz, ConnectionName);
+    TakeShownIPListChoice(f.CmbBoxConnection, ConnectionInstanz, ConnectionName);
     MarkShown({f.EditIPAdr, f.CmbBoxProtocolTyp, f.ChkBoxHTTPBasicAuthentication});
     Dataformat = SelectedListItem(f.CmbBoxDataformat, Dataformat);
     DeviceType = SelectedListItem(f.CmbBoxDeviceType, DeviceType);

@@ -343,7 +343,6 @@ void TSystemIPCFunc::ShowMore(TFuncFrame& page)
         ShowParamTable(&page, *this, t);
     ShowIPListRows(*this, f, f.EditIPCName, f.SpinEditIPCIndexNr);
     ShowIPListChoice(f.CmbBoxDeviceName, IPDeviceNames, DeviceName, DeviceInstanz);
-    MarkShown({f.CmbBoxDeviceName});
     for (int k = 0; k < 4; ++k)
         f.EditPxyPort[k]->setText(QString::number(this->*PxyPorts[k]));
     f.CmbBoxPPPProviderName->setEditText(FromAnsi(PPPProviderName));
@@ -364,7 +363,7 @@ void TSystemIPCFunc::TakeMore(TFuncFrame& page)
     for (TParamTable<TSystemIPCFunc> t : KindParamTables())
         TakeParamTable(&page, *this, t);
     TakeIPListRows(*this, f, f.EditIPCName, f.SpinEditIPCIndexNr, IPConnectionNames, IPConnectionIndexNrs);
-    TakeIPListChoiceChanged(f.CmbBoxDeviceName, DeviceInstanz, DeviceName);
+    TakeShownIPListChoice(f.CmbBoxDeviceName, DeviceInstanz, DeviceName);
     for (int k = 0; k < 4; ++k) {
         int n = 0;
         EditPortNrCheck(f.EditPxyPort[k], n, 8080);

@@ -499,8 +499,8 @@ void TSystemIPDFunc::ShowMore(TFuncFrame& page)
 
     f.CmbBoxDeviceTypChange(nullptr);
     f.CmbBoxMdmGsmRoamingChange(nullptr);
-    // Taken back once changed: the kind may have moved the interface above.
-    MarkShown({f.CmbBoxInterface, f.EditMdmGsmSmsPduStr1, f.EditMdmGsmSmsPduStr2});
+    // Taken back once edited: a stored string the page would pad stays.
+    MarkShown({f.EditMdmGsmSmsPduStr1, f.EditMdmGsmSmsPduStr2});
 }
 
 void TSystemIPDFunc::TakeMore(TFuncFrame& page)
@@ -523,7 +523,7 @@ void TSystemIPDFunc::TakeMore(TFuncFrame& page)
         AddIPInterfaceCOM3();
     NameIntern = ((DeviceTyp == IPDeviceLAN ? "eth" : "ppp") + QByteArray::number(IndexNr)).left(10);
 
-    TakeIPListChoiceChanged(f.CmbBoxInterface, InterfaceInstanz, InterfaceName);
+    TakeShownIPListChoice(f.CmbBoxInterface, InterfaceInstanz, InterfaceName);
 
     MdmMyRufNr = AnsiUpperCase(trimmed(f.EditMdmMyRufNr).left(40));
     MdmGsmSmsNo = AnsiUpperCase(TrimBytes(MdmGsmSmsNo));

@@ -31,7 +31,9 @@
 #include <QTabWidget>
 #include <QTimeZone>
 #include <QToolTip>
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -328,6 +330,16 @@ void TFrameSysIPM::DrawSchaltzeitenImage()
         QPixmap::fromImage(::DrawSchaltzeitenImage(windows, focusedWindow(), pc, st)));
 }
 
+namespace {
+
+bool anyChangedSinceShown(std::initializer_list<const QWidget*> controls)
+{
+    return std::any_of(controls.begin(), controls.end(),
+                       [](const QWidget* w) { return ChangedSinceShown(w); });
+}
+
+} // namespace
+
 void TFrameSysIPM::MarkDynDNSShown()
 {
     MarkShown(
@@ -444,7 +456,7 @@ void TSystemIPMFunc::TakeMore(TFuncFrame& page)
     }
     BasicAuthUserPass[0] =
         Base64EncodeStr(trimmed(f.EditBasicAuthUserName) + ":" + trimmed(f.EditBasicAuthPassword));
-    if (AnyChangedSinceShown({f.ChkBoxDynDNS, f.EditDynDNSServerPath, f.EditDynDNSHostName,
+    if (anyChangedSinceShown({f.ChkBoxDynDNS, f.EditDynDNSServerPath, f.EditDynDNSHostName,
                               f.EditDynDNSUserName, f.EditDynDNSPassword})) {
         if (DynDNS == 1 && trimmed(f.EditDynDNSServerPath).isEmpty())
             SetEditBytes(f.EditDynDNSServerPath, QByteArray(IPMDefaultDynDNSHost) + "/nic/update");

@@ -3,6 +3,7 @@
 #include "app/FrmLPBase.h"
 #include "blocks/station/ip/IPPageParts.h"
 #include "blocks/station/ip/SystemIPSFunc.h"
+#include "blocks/station/shared/CycleList.h"
 #include "blocks/station/shared/IPListRows.h"
 #include "blocks/station/shared/TransmissionLists.h"
 #include "common/ControlUtils.h"
@@ -33,7 +34,6 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimeEdit>
-#include <cmath>
 
 namespace {
 
@@ -104,9 +104,8 @@ const TFrameClassInfo FrameSysIPTClass = {"TFrameSysIPT", &createFrameSysIPT};
 
 void FillCycleCombo(int32_t& v, QComboBox* combo, int32_t defaultValue, int32_t previous)
 {
-    int c = CycleIndex(v);
-    if (c < 0)
-        c = CycleIndex(defaultValue);
+    const bool listed = CycleIndex(v) >= 0;
+    int c = listed ? CycleIndex(v) : CycleIndex(defaultValue);
     if (previous > 0) {
         const int p = CycleIndex(previous);
         if (p >= 0 && p < c)
@@ -117,8 +116,9 @@ void FillCycleCombo(int32_t& v, QComboBox* combo, int32_t defaultValue, int32_t 
     for (const TIPTCycle& row : IPTCycleTable)
         combo->addItem(QString::fromLatin1(row.Caption));
     combo->setCurrentIndex(c);
-    if (c >= 0)
+    if (c >= 0 && listed)
         v = IPTCycleTable[size_t(c)].Seconds;
+    MarkShown({combo});
 }
 
 namespace {
@@ -227,17 +227,23 @@ void ShowTransmissionChannels(QListWidget* xchBox, QListWidget* chanBox, const Q
     }
     const QSignalBlocker quiet(chanBox);
     FillChannelCheckList(chanBox, channels);
+    MarkShownList(xchBox);
+    MarkShownList(chanBox);
 }
 
 void TakeTransmissionChannels(const QListWidget* xchBox, const QListWidget* chanBox, int32_t dataFormat,
                               QByteArray& channels, QByteArray& selection)
 {
-    channels.clear();
-    selection.clear();
-    if (dataFormat == IPTFormatZAVML && ZMLExchangeIDsActive)
+    if (dataFormat == IPTFormatZAVML && ZMLExchangeIDsActive) {
+        if (!ListChangedSinceShown(xchBox))
+            return;
+        channels.clear();
+        selection.clear();
         TakeXchIDCheckList(xchBox, channels, selection);
-    else
-        channels = CheckedChannelNumbers(chanBox);
+    } else {
+        selection.clear();
+        TakeCheckedChannelNumbers(chanBox, channels);
+    }
 }
 
 TFrameSysIPT::TFrameSysIPT(QWidget* owner)
@@ -548,19 +554,22 @@ void TSystemIPTFunc::ShowMore(TFuncFrame& page)
         f.CmbBoxServer2->clear();
         f.CmbBoxServer2->addItem(" ---");
         f.CmbBoxServer2->addItems(servers);
-        selectByName(f.CmbBoxServer2, IPServerNames, ServerName2, ServerInstanz2 + 1, 1);
+        // " ---" is instance 0, the servers follow from 1 on.
+        selectByName(f.CmbBoxServer2, IPServerNames, ServerName2, ServerInstanz2, 1);
     }
+    MarkShown({f.CmbBoxConnection1, f.CmbBoxConnection2, f.CmbBoxServer1, f.CmbBoxServer2});
     const bool second = ServiceMode || ServerInstanz2 > 0 || ServerMirroring == 1;
     SetShownWithCaptions({f.CmbBoxServer2, f.ChkBoxServersMirroring}, second);
 
-    // Every stored cycle snaps to the table; no level is slower than the one before.
+    // A stored cycle the table lacks stays until its list is changed; no
+    // level of the table is slower than the one before.
     FillCycleCombo(DataCycle, f.CmbBoxDataCycle, 28800, -1);
     int32_t previous = DataCycle;
     for (int k = 0; k < 5; ++k) {
         FillCycleCombo(DataCycleLimitLvl[size_t(k)], f.CmbBoxDataCycleLimitLvl[k], 7200, previous);
         previous = DataCycleLimitLvl[size_t(k)];
     }
-    f.DTPickerDataCycleOffset->setTime(QTime(0, 0).addSecs(DataCycleOffset % 86400));
+    ShowTimeOfDay(f.DTPickerDataCycleOffset, DataCycleOffset);
 
     ShowTransmissionChannels(f.ChkLstBoxDataChanToSendZMLxchID, f.ChkLstBoxDataChanToSend, DataChanToSend,
                              DataChanToSendZMLxchID);
@@ -573,6 +582,8 @@ void TSystemIPTFunc::ShowMore(TFuncFrame& page)
     const char sep = DataCSVFieldSep[0];
     f.CmbBoxDataCSVFieldSep->setCurrentIndex(sep == '\t' ? 2 : sep == ' ' ? 1 : sep == ',' ? 3 : 0);
     f.CmbBoxDataCSVDecSep->setCurrentIndex(DataCSVDecSep[0] == ',' ? 1 : 0);
+    // A separator none of the lists' stays until its list is changed.
+    MarkShown({f.CmbBoxDataCSVFieldSep, f.CmbBoxDataCSVDecSep});
     f.CmbBoxDataCSVDateFormat->setCurrentIndex(DateFormatIndex(DataCSVDateFormat));
     f.CmbBoxDataCSVDateFormatChange(nullptr);
     SetEditBytes(f.EditDataCSVDateFormat, DataCSVDateFormat);
@@ -605,34 +616,34 @@ void TSystemIPTFunc::TakeMore(TFuncFrame& page)
     TakeIPListRows(*this, f, f.EditIPTName, f.SpinEditIPTIndexNr, IPTransmissionNames, IPTransmissionIndexNrs,
                    true);
 
-    auto selected = [](const QComboBox* c) {
-        return c->currentIndex() >= 0 ? ToAnsi(c->currentText()) : QByteArray();
-    };
-    ConnectionInstanz1 = f.CmbBoxConnection1->currentIndex() + 1;
-    ConnectionName1 = selected(f.CmbBoxConnection1);
-    ConnectionInstanz2 = f.CmbBoxConnection2->currentIndex() + 1;
-    ConnectionName2 = selected(f.CmbBoxConnection2);
-    ServerInstanz1 = f.CmbBoxServer1->currentIndex() + 1;
-    ServerName1 = selected(f.CmbBoxServer1);
-    ServerInstanz2 = std::max(0, f.CmbBoxServer2->currentIndex());
-    ServerName2 = ServerInstanz2 > 0 ? selected(f.CmbBoxServer2) : QByteArray();
+    TakeShownIPListChoice(f.CmbBoxConnection1, ConnectionInstanz1, ConnectionName1);
+    TakeShownIPListChoice(f.CmbBoxConnection2, ConnectionInstanz2, ConnectionName2);
+    TakeShownIPListChoice(f.CmbBoxServer1, ServerInstanz1, ServerName1);
+    if (!KeepsUnshownChoice(f.CmbBoxServer2)) {
+        ServerInstanz2 = std::max(0, f.CmbBoxServer2->currentIndex());
+        ServerName2 = ServerInstanz2 > 0 ? ToAnsi(f.CmbBoxServer2->currentText()) : QByteArray();
+    }
 
     auto cycleOf = [](const QComboBox* c, int32_t keep) {
         const int i = c->currentIndex();
-        return i >= 0 && i < int(IPTCycleTable.size()) ? IPTCycleTable[size_t(i)].Seconds : keep;
+        return ChangedSinceShown(c) && i >= 0 && i < int(IPTCycleTable.size())
+                   ? IPTCycleTable[size_t(i)].Seconds
+                   : keep;
     };
     DataCycle = cycleOf(f.CmbBoxDataCycle, DataCycle);
     for (int k = 0; k < 5; ++k)
         DataCycleLimitLvl[size_t(k)] = cycleOf(f.CmbBoxDataCycleLimitLvl[k], DataCycleLimitLvl[size_t(k)]);
-    DataCycleOffset = int32_t(std::lround(f.DTPickerDataCycleOffset->time().msecsSinceStartOfDay() / 1000.0));
+    DataCycleOffset = ShownTimeOfDay(f.DTPickerDataCycleOffset, DataCycleOffset);
     if (DataCycleRandomOffset == 1 && DataCycle > 0 && DataCycleOffset >= DataCycle)
         DataCycleOffset = DataCycle - 1;
 
     TakeTransmissionChannels(f.ChkLstBoxDataChanToSendZMLxchID, f.ChkLstBoxDataChanToSend, DataFormat,
                              DataChanToSend, DataChanToSendZMLxchID);
     const int sep = f.CmbBoxDataCSVFieldSep->currentIndex();
-    DataCSVFieldSep = sep == 1 ? " " : sep == 2 ? "\t" : sep == 3 ? "," : ";";
-    DataCSVDecSep = f.CmbBoxDataCSVDecSep->currentIndex() == 1 ? "," : ".";
+    if (ChangedSinceShown(f.CmbBoxDataCSVFieldSep))
+        DataCSVFieldSep = sep == 1 ? " " : sep == 2 ? "\t" : sep == 3 ? "," : ";";
+    if (ChangedSinceShown(f.CmbBoxDataCSVDecSep))
+        DataCSVDecSep = f.CmbBoxDataCSVDecSep->currentIndex() == 1 ? "," : ".";
     DataCSVDateFormat = TrimBytes(EditBytes(f.EditDataCSVDateFormat));
     DataCSVTimeFormat = TrimBytes(EditBytes(f.EditDataCSVTimeFormat));
     DataCSVOptColumn = TrimBytes(EditBytes(f.EditDataCSVOptColumn));

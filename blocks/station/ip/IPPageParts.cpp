@@ -1,6 +1,5 @@
 #include "blocks/station/ip/IPPageParts.h"
 
-#include "blocks/station/shared/IPListRows.h"
 #include "common/ControlUtils.h"
 #include "common/LangText.h"
 #include "common/Win1252.h"
@@ -108,22 +107,4 @@ void SetShownWithCaptions(std::initializer_list<QWidget*> controls, bool on)
         if (QLabel* l = captionOf(w))
             l->setVisible(on);
     }
-}
-
-bool AnyChangedSinceShown(std::initializer_list<const QWidget*> controls)
-{
-    for (const QWidget* w : controls)
-        if (ChangedSinceShown(w))
-            return true;
-    return false;
-}
-
-void TakeIPListChoiceChanged(QComboBox* c, int32_t& instanz, QByteArray& name)
-{
-    // A reference by number alone (a read file's) also gets the name of the
-    // entry it selects, which leaves the number as it is.
-    if (!ChangedSinceShown(c) && (!name.isEmpty() || c->currentIndex() < 0))
-        return;
-    TakeIPListChoice(c, instanz, name);
-    MarkShown({c});
 }

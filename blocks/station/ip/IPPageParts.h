@@ -48,15 +48,6 @@ void SetSteppedOnly(QSpinBox* spin);
 void SetEnabledWithCaptions(std::initializer_list<QWidget*> controls, bool on);
 void SetShownWithCaptions(std::initializer_list<QWidget*> controls, bool on);
 
-// Controls taken back only once they changed: a page marks them (MarkShown)
-// once filled and again once taken back, so that choosing the shown entry
-// again after another was taken counts as a change too.
-bool AnyChangedSinceShown(std::initializer_list<const QWidget*> controls);
-// TakeIPListChoice once the list changed since it was marked, or to name a
-// reference stored by number alone: a reference the list lacks (a name no
-// longer listed, a number beyond the list) stays until another is chosen.
-void TakeIPListChoiceChanged(QComboBox* c, int32_t& instanz, QByteArray& name);
-
 // The index rule on a page P's index spin, with the page's Block and IndexNrOld2.
 template <class P> void ConnectIPIndexRule(P* page, QSpinBox* spin, const QByteArray& indexNrs, int maxNr)
 {

@@ -43,9 +43,10 @@ struct TIPTCycle
 extern const std::array<TIPTCycle, 20> IPTCycleTable;
 // The index of v in IPTCycleTable, -1 when absent.
 int CycleIndex(int32_t v);
-// Fills the combo with the cycle captions and selects v, snapped to the
-// table (default when v is absent) and never slower than previous (> 0);
-// v takes the selected value.
+// Fills the combo with the cycle captions and selects v (the default's
+// entry when v is absent), never slower than previous (> 0); a v of the
+// table takes the selected value, one the table lacks stays. The combo is
+// marked shown (MarkShown).
 void FillCycleCombo(int32_t& v, QComboBox* combo, int32_t defaultValue, int32_t previous);
 
 // A CSV format row: what the combo shows, and the template stored.
@@ -80,7 +81,8 @@ void TakeXchIDCheckList(const QListWidget* box, QByteArray& channels, QByteArray
 void ShowTransmissionChannels(QListWidget* xchBox, QListWidget* chanBox, const QByteArray& channels,
                               QByteArray& selection);
 // Takes them back: the exchange-ID list for ZAV-ML with exchange IDs on,
-// else the channel list.
+// else the channel list; a list not changed since it was shown keeps the
+// stored channels (and records), also those it cannot show.
 void TakeTransmissionChannels(const QListWidget* xchBox, const QListWidget* chanBox, int32_t dataFormat,
                               QByteArray& channels, QByteArray& selection);
 

@@ -65,6 +65,14 @@ bool activationTimeValid(const QByteArray& t)
 
 constexpr int BaudItem57600 = 6;
 
+// An address is normalised only once its edit changed since it was shown: a
+// stored text it cannot show as an address stays until then.
+void takeIPAdr(QLineEdit* edit, QByteArray& out, bool allowEmpty)
+{
+    if (ChangedSinceShown(edit))
+        NormalizeIPAdrEdit(edit, out, allowEmpty);
+}
+
 } // namespace
 
 const TFrameClassInfo FrameSysKomClass = {"TFrameSysKom", &createFrameSysKom};
@@ -578,7 +586,7 @@ void TFrameSysKom::EditSysKomMdmLANIPExit(QLineEdit* edit)
 {
     // Only the gateway may stay empty.
     QByteArray out;
-    NormalizeIPAdrEdit(edit, out, edit == EditSysKomMdmLANIPGateway);
+    takeIPAdr(edit, out, edit == EditSysKomMdmLANIPGateway);
 }
 
 // ---- the serial-port block on this page ----
@@ -601,6 +609,9 @@ void TSystemKomFunc::ShowMore(TFuncFrame& page)
     dispTransmission(*f);
 
     f->ApplyAllDeviceRules();
+    // The page pads and normalises these texts only once they are edited.
+    MarkShown({f->EditSysKomMdmGSMPDUStr1, f->EditSysKomMdmGSMPDUStr2, f->EditSysKomMdmLANIPAdr,
+               f->EditSysKomMdmLANIPSubnetMask, f->EditSysKomMdmLANIPGateway});
 }
 
 void TSystemKomFunc::TakeMore(TFuncFrame& page)
@@ -620,17 +631,21 @@ void TSystemKomFunc::TakeMore(TFuncFrame& page)
     setText(f->EditSysKomMdmRufNr, MdmEigeneRufNr);
     MdmGsmSimPIN = StoredSimPIN(text(f->EditSysKomMdmGsmSimPIN), MdmGsmSimPIN);
     setText(f->EditSysKomMdmGsmSimPIN, MdmGsmSimPIN);
-    MdmGsmSmsPduStr1 = TrimBytes(text(f->EditSysKomMdmGSMPDUStr1)).left(20);
-    if (MdmGsmSmsPduStr1.size() < 6)
-        MdmGsmSmsPduStr1 = MdmGsmSmsPduStr1.leftJustified(6, '0');
-    MdmGsmSmsPduStr2 = TrimBytes(text(f->EditSysKomMdmGSMPDUStr2)).left(6).leftJustified(6, '0');
-    setText(f->EditSysKomMdmGSMPDUStr1, MdmGsmSmsPduStr1);
-    setText(f->EditSysKomMdmGSMPDUStr2, MdmGsmSmsPduStr2);
+    if (ChangedSinceShown(f->EditSysKomMdmGSMPDUStr1)) {
+        MdmGsmSmsPduStr1 = TrimBytes(text(f->EditSysKomMdmGSMPDUStr1)).left(20);
+        if (MdmGsmSmsPduStr1.size() < 6)
+            MdmGsmSmsPduStr1 = MdmGsmSmsPduStr1.leftJustified(6, '0');
+        setText(f->EditSysKomMdmGSMPDUStr1, MdmGsmSmsPduStr1);
+    }
+    if (ChangedSinceShown(f->EditSysKomMdmGSMPDUStr2)) {
+        MdmGsmSmsPduStr2 = TrimBytes(text(f->EditSysKomMdmGSMPDUStr2)).left(6).leftJustified(6, '0');
+        setText(f->EditSysKomMdmGSMPDUStr2, MdmGsmSmsPduStr2);
+    }
     if (f->ChkBoxSysKomMdmLANAktiv->isChecked())
         MdmGSMLANAktiv = 2;
-    NormalizeIPAdrEdit(f->EditSysKomMdmLANIPAdr, MdmLANIPAdr, false);
-    NormalizeIPAdrEdit(f->EditSysKomMdmLANIPSubnetMask, MdmLANIPSubnetMask, false);
-    NormalizeIPAdrEdit(f->EditSysKomMdmLANIPGateway, MdmLANIPGateway, true);
+    takeIPAdr(f->EditSysKomMdmLANIPAdr, MdmLANIPAdr, false);
+    takeIPAdr(f->EditSysKomMdmLANIPSubnetMask, MdmLANIPSubnetMask, false);
+    takeIPAdr(f->EditSysKomMdmLANIPGateway, MdmLANIPGateway, true);
     reDispTransmission(*f);
     MirrorBackupSettings();
 }

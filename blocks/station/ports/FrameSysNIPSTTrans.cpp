@@ -181,7 +181,8 @@ void TFrameSysNIPSTTrans::TimingRule()
     const bool offered = PageCustomerMode() == 2 && CmbBoxSysKomSTTDataProtTyp->currentIndex() == 1 &&
                          CmbBoxSysNIPSTTransMode->currentIndex() == PathLine;
     SetShown({LblSysKomSTTTCtrlMode, CmbBoxSysKomSTTTCtrlMode}, offered);
-    if (!offered)
+    // A mode none of the list's stays until the list is changed.
+    if (!offered && CmbBoxSysKomSTTTCtrlMode->currentIndex() > 0)
         CmbBoxSysKomSTTTCtrlMode->setCurrentIndex(0);
     const bool slot = CmbBoxSysKomSTTTCtrlMode->currentIndex() == TimingStartAndDuration;
     SetShown({LblSysKomSTTTCtrlSlotLen, SpinEditSysKomSTTTCtrlSlotLen, LblSysKomSTTTCtrlJitter,
@@ -226,6 +227,7 @@ void TSysNIPSTTransFunc::ShowMore(TFuncFrame& page)
         upper = *DataCycleLevels()[i];
     }
     FillStoredChannelList(f.ChkLstBoxSysKomSTTDataChanToSend, STTDataChanToSend);
+    MarkShownList(f.ChkLstBoxSysKomSTTDataChanToSend);
     ShowTimeOfDay(f.DateTimePickerSysKomSTTTCtrlSendezeit, STTTimeCtrlSendezeit);
     f.EditSysKomSTTBlockID->setText(FromAnsi(STTBlockID));
     ShowFlag(f.ChkBoxSysKomSTTBlockInfoCRC, STTBlockInfo);
@@ -236,13 +238,13 @@ void TSysNIPSTTransFunc::ShowMore(TFuncFrame& page)
 void TSysNIPSTTransFunc::TakeMore(TFuncFrame& page)
 {
     auto& f = static_cast<TFrameSysNIPSTTrans&>(page);
-    TakeIPListChoice(f.CmbBoxSysNIPSTTransDevice, STTDeviceInstanz, STTDeviceName);
+    TakeShownIPListChoice(f.CmbBoxSysNIPSTTransDevice, STTDeviceInstanz, STTDeviceName);
     TakeIPListIndex(f.SpinEditSysNIPSTTransIndexNr, IndexNr, IndexNrOld, IPTransmissionIndexNrs);
     SysKomTakeTableValue(f.CmbBoxSysKomSTTDataCycle, SysKomCycleTable, STTDataCycle);
     for (int i = 0; i < 5; ++i)
         SysKomTakeTableValue(f.CmbBoxSysKomSTTDataCycleLimitLvl[size_t(i)], SysKomCycleTable,
                              *DataCycleLevels()[i]);
-    STTDataChanToSend = CheckedChannelNumbers(f.ChkLstBoxSysKomSTTDataChanToSend);
+    TakeCheckedChannelNumbers(f.ChkLstBoxSysKomSTTDataChanToSend, STTDataChanToSend);
     STTTimeCtrlSendezeit = ShownTimeOfDay(f.DateTimePickerSysKomSTTTCtrlSendezeit, STTTimeCtrlSendezeit);
     STTBlockID = SanitizeStationID(ToAnsi(f.EditSysKomSTTBlockID->text()).toUpper(), 4);
     const QCheckBox* info =

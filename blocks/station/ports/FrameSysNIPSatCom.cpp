@@ -91,6 +91,45 @@ QPlainTextEdit* codeMemo(QWidget* parent, const char* name, int y, int h)
     return m;
 }
 
+// The options the boxes give: the Orvanta's XMTR digits (option 0 only with
+// another one) and the logger's append options.
+QByteArray xmtrOptions(const TFrameSysNIPSatCom& f)
+{
+    QByteArray options;
+    for (int i = 1; i < 9; ++i)
+        if (f.ChkBoxSysKomQivonTV3XMTROpt[size_t(i)]->isChecked())
+            options += char('0' + i);
+    if (!options.isEmpty() && f.ChkBoxSysKomQivonTV3XMTROpt[0]->isChecked())
+        options.prepend('0');
+    return options;
+}
+
+QByteArray appendOptions(const TFrameSysNIPSatCom& f)
+{
+    QByteArray options;
+    if (f.ChkBoxSysKomQivonKorvoOptSN->isChecked())
+        options += '0';
+    if (f.ChkBoxSysKomQivonKorvoOptUUID->isChecked())
+        options += '1';
+    return options;
+}
+
+// A value the page composes from its boxes is taken back only once the boxes
+// give another one than when they were shown.
+void takeComposed(const QByteArray& now, const QByteArray& shown, QByteArray& field)
+{
+    if (now != shown)
+        field = now;
+}
+
+void takeSpin(const QSpinBox* s, int32_t& field)
+{
+    if (ChangedSinceShown(s))
+        field = s->value();
+}
+
+constexpr const char* ShownChannelsProperty = "shownChanToSend";
+
 // The numbers of the channels that have a storing block, run together in
 // tree order.
 QByteArray SatStoredChannelNumbers()
@@ -141,6 +180,14 @@ void FillStoredChannelList(QListWidget* list, const QByteArray& chanToSend)
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(ids.contains(nr) ? Qt::Checked : Qt::Unchecked);
     }
+    list->setProperty(ShownChannelsProperty, QVariantList{CheckedChannelNumbers(list), chanToSend});
+}
+
+void TakeStoredChannelList(const QListWidget* list, QByteArray& chanToSend)
+{
+    const QByteArray checked = CheckedChannelNumbers(list);
+    if (list->property(ShownChannelsProperty).toList() != QVariantList{checked, chanToSend})
+        chanToSend = checked;
 }
 
 void ConnectStoredChannelList(QListWidget* list, QPushButton* all)
@@ -600,9 +647,9 @@ void TSysNIPSatComFunc::ShowMore(TFuncFrame& page)
     ShowSpinValue(f->SpinEditSysKomQivonChannel, QivonChannel);
     f->SpinEditSysKomQivonChannelAlarm->setValue(QivonAlarmChannel);
     f->MaskEditSysKomQivonWMOGTSHeader->setText(FromAnsi(WMOHeaderShown(QivonWMOGTSHeader)));
-    if (QivonAlarmSendeIntervall < 10)
-        QivonAlarmSendeIntervall = 15;
-    ShowSpinValue(f->SpinEditSysKomQivonAlarmSendeintervall, QivonAlarmSendeIntervall);
+    // An interval below 10 shows as the form's 15.
+    f->SpinEditSysKomQivonAlarmSendeintervall->setValue(
+        QivonAlarmSendeIntervall < 10 ? 15 : QivonAlarmSendeIntervall);
     f->SpinEditSysKomQivonAlarmSendeRepeats->setValue(QivonAlarmSendeRepeats);
     f->MemoSysKomQivonAlarmCustom->setPlainText(FromAnsi(QivonAlarmCustomString));
     f->SatelliteRule();
@@ -617,6 +664,14 @@ void TSysNIPSatComFunc::ShowMore(TFuncFrame& page)
     f->CmbBoxSysKomQivonBaudrateAlarm->setCurrentIndex(baudIndex(QivonAlarmBaudrate));
     f->BaudRule();
     f->AlarmBaudRule();
+    // Lists and boxes that may lack the stored value, or show it only as near
+    // as their rules allow: what they show is taken back once it is changed.
+    MarkShown({f->CmbBoxSysKomQivonSendeintervall, f->CmbBoxSysKomQivonSendezeitraum,
+               f->CmbBoxSysKomQivonBaudrate, f->CmbBoxSysKomQivonBaudrateAlarm,
+               f->SpinEditSysKomQivonChannelAlarm, f->SpinEditSysKomQivonAlarmSendeintervall,
+               f->SpinEditSysKomQivonAlarmSendeRepeats});
+    f->ShownXMTROptions = xmtrOptions(*f);
+    f->ShownAppendOptions = appendOptions(*f);
 }
 
 void TSysNIPSatComFunc::TakeMore(TFuncFrame& page)
@@ -630,7 +685,7 @@ void TSysNIPSatComFunc::TakeMore(TFuncFrame& page)
     SysKomTakeTableValue(f->CmbBoxSysKomQivonSendezeitraum, QivonDataPeriodTable, QivonSendezeitraum);
     if (QivonSendezeitraum < QivonSendeIntervall)
         QivonSendezeitraum = QivonSendeIntervall;
-    SatChanToSend = CheckedChannelNumbers(f->ChkLstBoxSysKomQivonChanToSend);
+    TakeStoredChannelList(f->ChkLstBoxSysKomQivonChanToSend, SatChanToSend);
     QivonCustomString = ToAnsi(f->MemoSysKomQivonCustom->toPlainText());
     auto baudStored = [this](const QComboBox* list) {
         const int i = list->currentIndex();
@@ -640,29 +695,20 @@ void TSysNIPSatComFunc::TakeMore(TFuncFrame& page)
             return i == 1 ? 2 : 0;
         return i;
     };
-    QivonBaudrate = baudStored(f->CmbBoxSysKomQivonBaudrate);
-    QivonAlarmBaudrate = baudStored(f->CmbBoxSysKomQivonBaudrateAlarm);
+    if (ChangedSinceShown(f->CmbBoxSysKomQivonBaudrate))
+        QivonBaudrate = baudStored(f->CmbBoxSysKomQivonBaudrate);
+    if (ChangedSinceShown(f->CmbBoxSysKomQivonBaudrateAlarm))
+        QivonAlarmBaudrate = baudStored(f->CmbBoxSysKomQivonBaudrateAlarm);
     QivonDevice = f->QivonDeviceIndex;
-    QByteArray options;
-    for (int i = 1; i < 9; ++i)
-        if (f->ChkBoxSysKomQivonTV3XMTROpt[size_t(i)]->isChecked())
-            options += char('0' + i);
-    if (!options.isEmpty() && f->ChkBoxSysKomQivonTV3XMTROpt[0]->isChecked())
-        options.prepend('0');
-    QivonOrvanta3XMTROptions = options;
-    QivonKorvoAppendOptions.clear();
-    if (f->ChkBoxSysKomQivonKorvoOptSN->isChecked())
-        QivonKorvoAppendOptions += '0';
-    if (f->ChkBoxSysKomQivonKorvoOptUUID->isChecked())
-        QivonKorvoAppendOptions += '1';
+    takeComposed(xmtrOptions(*f), f->ShownXMTROptions, QivonOrvanta3XMTROptions);
+    takeComposed(appendOptions(*f), f->ShownAppendOptions, QivonKorvoAppendOptions);
     QivonChannel = ShownSpinValue(f->SpinEditSysKomQivonChannel, QivonChannel);
     QivonWMOGTSHeader = WMOHeaderStored(ToAnsi(f->MaskEditSysKomQivonWMOGTSHeader->text()));
-    // The alarm channel and repeats are corrected into their range (the
-    // block's corrections, as its page test names them).
-    QivonAlarmChannel = f->SpinEditSysKomQivonChannelAlarm->value();
-    QivonAlarmSendeIntervall =
-        ShownSpinValue(f->SpinEditSysKomQivonAlarmSendeintervall, QivonAlarmSendeIntervall);
-    QivonAlarmSendeRepeats = f->SpinEditSysKomQivonAlarmSendeRepeats->value();
+    // An alarm channel, interval or repeat count outside the boxes' ranges
+    // stays until its box is changed.
+    takeSpin(f->SpinEditSysKomQivonChannelAlarm, QivonAlarmChannel);
+    takeSpin(f->SpinEditSysKomQivonAlarmSendeintervall, QivonAlarmSendeIntervall);
+    takeSpin(f->SpinEditSysKomQivonAlarmSendeRepeats, QivonAlarmSendeRepeats);
     QivonAlarmCustomString = ToAnsi(f->MemoSysKomQivonAlarmCustom->toPlainText());
     ChannelToStore();
 }

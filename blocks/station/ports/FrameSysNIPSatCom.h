@@ -61,6 +61,9 @@ public:
     int32_t QivonDeviceIndex = 0;
     // The stored number of the block shown, where the index rule stops.
     int32_t OwnIndexNr = 0;
+    // The options the boxes gave when the block was shown.
+    QByteArray ShownXMTROptions;
+    QByteArray ShownAppendOptions;
 
     // The rules; the program runs them with no report of a change.
     void PageRule(bool withSender);
@@ -95,8 +98,11 @@ QByteArray SatPlatformID(const QByteArray& typed);
 
 // One checkable entry per channel that has a storing block, in tree order
 // (the satellite and the SMS / X.31 / line pages list them), ticked when its
-// number is one of the 4-character pieces of chanToSend (CheckedChannelNumbers
-// takes them back).
+// number is one of the 4-character pieces of chanToSend.
 void FillStoredChannelList(QListWidget* list, const QByteArray& chanToSend);
+// The ticked numbers (CheckedChannelNumbers) into chanToSend once the list
+// changed since it was filled with it: numbers it cannot show (a channel
+// that stores nothing now, a piece too short) stay until then.
+void TakeStoredChannelList(const QListWidget* list, QByteArray& chanToSend);
 // The list reports its changes; "all" ticks every entry.
 void ConnectStoredChannelList(QListWidget* list, QPushButton* all);

@@ -1,6 +1,5 @@
 #include "blocks/station/ports/FrameSysNIPSpsTrans.h"
 
-#include "blocks/station/ip/IPPageParts.h"
 #include "blocks/station/shared/CycleList.h"
 #include "blocks/station/shared/IPListPage.h"
 #include "blocks/station/shared/IPListRows.h"
@@ -327,15 +326,9 @@ QByteArray TFrameSysNIPSpsTrans::terminalRowsText() const
     return rows;
 }
 
-void TFrameSysNIPSpsTrans::MarkListsShown()
+void TFrameSysNIPSpsTrans::MarkTerminalRowsShown()
 {
-    shownChannels_ = CheckedChannelNumbers(ChkLstBoxDataChanToSend);
     shownTerminalRows_ = terminalRowsText();
-}
-
-bool TFrameSysNIPSpsTrans::ChannelsChanged() const
-{
-    return CheckedChannelNumbers(ChkLstBoxDataChanToSend) != shownChannels_;
 }
 
 bool TFrameSysNIPSpsTrans::TerminalRowsChanged() const
@@ -409,16 +402,16 @@ void TSysNIPSpsTransFunc::ShowMore(TFuncFrame& page)
         f->SpsAdrRows[i]->setValue(SpsAdrX.value(i));
     }
     f->ButPlus->setEnabled(f->VKlNoRows.size() < SpsTerminalRows);
-    // A connection, address, channel or terminal the page cannot show stays
-    // stored until its control is changed.
-    MarkShown({f->CmbBoxIPConnection, f->EditIPAdr});
-    f->MarkListsShown();
+    // An address the page would normalise and terminals the rows cannot
+    // show stay stored until their controls are changed.
+    MarkShown({f->EditIPAdr});
+    f->MarkTerminalRowsShown();
 }
 
 void TSysNIPSpsTransFunc::TakeMore(TFuncFrame& page)
 {
     auto* f = static_cast<TFrameSysNIPSpsTrans*>(&page);
-    TakeIPListChoiceChanged(f->CmbBoxIPConnection, IPConnectionInstanz, IPConnectionName);
+    TakeShownIPListChoice(f->CmbBoxIPConnection, IPConnectionInstanz, IPConnectionName);
     if (ChangedSinceShown(f->EditIPAdr)) {
         NormalizeIPAdrEdit(f->EditIPAdr, IPAdr, false);
         MarkShown({f->EditIPAdr});
@@ -426,8 +419,7 @@ void TSysNIPSpsTransFunc::TakeMore(TFuncFrame& page)
 
     SysKomTakeTableValue(f->CmbBoxDataCycle, SysKomCycleTable, DataCycle);
     DataCycleOffset = ShownTimeOfDay(f->DTPickerDataCycleOffset, DataCycleOffset);
-    if (f->ChannelsChanged())
-        DataChanToSend = CheckedChannelNumbers(f->ChkLstBoxDataChanToSend);
+    TakeCheckedChannelNumbers(f->ChkLstBoxDataChanToSend, DataChanToSend);
 
     LoggerID = takeId(f->EditLoggerID);
     SPSID = takeId(f->EditSPSID);
@@ -446,5 +438,5 @@ void TSysNIPSpsTransFunc::TakeMore(TFuncFrame& page)
                 ++n;
             }
     }
-    f->MarkListsShown();
+    f->MarkTerminalRowsShown();
 }

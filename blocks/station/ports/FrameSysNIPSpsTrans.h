@@ -59,10 +59,8 @@ public:
     // The cycle list with the stored value's entry selected, the default's
     // when the table lacks it; such a value stays until another is picked.
     void ShowCycle(int32_t& seconds);
-    // The channel list and the terminal rows count as shown as they are now;
-    // whether they changed since.
-    void MarkListsShown();
-    bool ChannelsChanged() const;
+    // The terminal rows count as shown as they are now; whether they changed since.
+    void MarkTerminalRowsShown();
     bool TerminalRowsChanged() const;
 
     void ButDataChanToSendAllClick();
@@ -80,6 +78,5 @@ private:
     // Each row's terminal item and address, as text.
     QByteArray terminalRowsText() const;
     QWidget* rowsBox_ = nullptr;
-    QByteArray shownChannels_;
     QByteArray shownTerminalRows_;
 };

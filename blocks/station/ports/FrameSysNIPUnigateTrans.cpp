@@ -74,6 +74,7 @@ void TSysNIPUnigateTransFunc::ShowMore(TFuncFrame& page)
     const int items = f.CmbBoxInterface->count();
     f.CmbBoxInterface->setCurrentIndex(
         IPInterfaceInstanz >= 1 && IPInterfaceInstanz <= items ? IPInterfaceInstanz - 1 : 0);
+    MarkShown({f.CmbBoxInterface});
     SysKomFillCycleList(DataCycle, f.CmbBoxDataCycle, UnigateDefaultCycle, 0, SysKomCycleTable);
     ShowTimeOfDay(f.DTPickerDataCycleOffset, DataCycleOffset);
     FillOrderedChannelList(f.ChkLstBoxDataChanToSend, DataChanToSend);
@@ -82,11 +83,14 @@ void TSysNIPUnigateTransFunc::ShowMore(TFuncFrame& page)
 void TSysNIPUnigateTransFunc::TakeMore(TFuncFrame& page)
 {
     auto& f = static_cast<TFrameSysNIPUnigateTrans&>(page);
-    if (f.CmbBoxInterface->currentIndex() >= 0)
+    // An interface the list lacks stays until another is picked; with one
+    // interface only (the Korvo 500) that one is the gateway's.
+    const bool single = f.CmbBoxInterface->count() == 1;
+    if (f.CmbBoxInterface->currentIndex() >= 0 && (single || ChangedSinceShown(f.CmbBoxInterface)))
         IPInterfaceInstanz = f.CmbBoxInterface->currentIndex() + 1;
     SysKomTakeTableValue(f.CmbBoxDataCycle, SysKomCycleTable, DataCycle);
     DataCycleOffset = ShownTimeOfDay(f.DTPickerDataCycleOffset, DataCycleOffset);
-    DataChanToSend = CheckedChannelNumbers(f.ChkLstBoxDataChanToSend);
+    TakeCheckedChannelNumbers(f.ChkLstBoxDataChanToSend, DataChanToSend);
     // Ticked channels move to the top.
     FillOrderedChannelList(f.ChkLstBoxDataChanToSend, DataChanToSend);
 }

@@ -49,6 +49,7 @@ inline void ShowIPListChoice(QComboBox* c, const QByteArray& names, const QByteA
     for (const QByteArray& line : SplitTextLines(names))
         c->addItem(FromAnsi(line));
     c->setCurrentIndex(name.isEmpty() ? instanz - 1 : TextLineIndex(names, name));
+    MarkShown({c});
 }
 
 // No choice gives number 0 and an empty name.
@@ -56,4 +57,17 @@ inline void TakeIPListChoice(const QComboBox* c, int32_t& instanz, QByteArray& n
 {
     instanz = c->currentIndex() + 1;
     name = c->currentIndex() >= 0 ? ToAnsi(c->currentText()) : QByteArray();
+}
+
+// A reference the list shows no entry for (a block gone since, a number no
+// list holds) stays until the list is changed; a shown entry is taken, so
+// that the name follows the block it shows.
+inline bool KeepsUnshownChoice(const QComboBox* c)
+{
+    return c->currentIndex() < 0 && !ChangedSinceShown(c);
+}
+inline void TakeShownIPListChoice(const QComboBox* c, int32_t& instanz, QByteArray& name)
+{
+    if (!KeepsUnshownChoice(c))
+        TakeIPListChoice(c, instanz, name);
 }

@@ -122,6 +122,7 @@ void FillOrderedChannelList(QListWidget* list, const QByteArray& stored)
     }
     if (list->count() > 0)
         list->setCurrentRow(0);
+    MarkShownList(list);
 }
 
 QByteArray CheckedChannelNumbers(const QListWidget* list)
@@ -131,6 +132,37 @@ QByteArray CheckedChannelNumbers(const QListWidget* list)
         if (list->item(i)->checkState() == Qt::Checked)
             s += ToAnsi(list->item(i)->text()).left(4);
     return s;
+}
+
+namespace {
+
+constexpr const char* ShownItemsProperty = "shownItems";
+
+QStringList listState(const QListWidget* list)
+{
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items << QString::number(list->item(i)->checkState()) + list->item(i)->text();
+    return items;
+}
+
+} // namespace
+
+void MarkShownList(QListWidget* list)
+{
+    list->setProperty(ShownItemsProperty, QVariantList{listState(list)});
+}
+
+bool ListChangedSinceShown(const QListWidget* list)
+{
+    const QVariantList shown = list->property(ShownItemsProperty).toList();
+    return shown.size() != 1 || shown[0].toStringList() != listState(list);
+}
+
+void TakeCheckedChannelNumbers(const QListWidget* list, QByteArray& stored)
+{
+    if (ListChangedSinceShown(list))
+        stored = CheckedChannelNumbers(list);
 }
 
 bool MoveSelectedListRow(QListWidget* list, int step)
