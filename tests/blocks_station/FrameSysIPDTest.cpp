@@ -2,8 +2,8 @@
 // modem's interface, the index spin, the SIM PIN, the operator codes, the
 // modem presets, the command and response memos and what leaving the page
 // stores.
-#include "blocks/station/ip/FrameSysIPD.h"
 #include "StationTestCreators.h"
+#include "blocks/station/ip/FrameSysIPD.h"
 #include "blocks/station/ip/SystemIPIFunc.h"
 #include "blocks/station/ip/SystemIPListerFunc.h"
 #include "common/MessageDlg.h"
