@@ -156,7 +156,8 @@ TEST_F(FrameSysIPCTest, LeavingThePageTakesTheFieldsBack)
     EXPECT_EQ(block.LANRetries, 7);
     EXPECT_EQ(block.ConnectionType, IPConnectionLAN); // set by the name resolution, not the page
 
-    // An empty name keeps the previous one; an unlisted device selects none.
+    // An empty name keeps the previous one; an unlisted device selects none
+    // and stays stored until another device is chosen.
     page->EditIPCName->setText(" ");
     block.ReDispParams();
     EXPECT_EQ(block.Name, "Mobile");
@@ -166,8 +167,12 @@ TEST_F(FrameSysIPCTest, LeavingThePageTakesTheFieldsBack)
     EXPECT_FALSE(tabShown(page->TabSheetIPCLAN));
     EXPECT_FALSE(tabShown(page->TabSheetIPCPPP));
     block.ReDispParams();
-    EXPECT_EQ(block.DeviceInstanz, 0);
-    EXPECT_EQ(block.DeviceName, "");
+    EXPECT_EQ(block.DeviceInstanz, 2);
+    EXPECT_EQ(block.DeviceName, "Gone");
+    chooseDevice("Hayes");
+    block.ReDispParams();
+    EXPECT_EQ(block.DeviceInstanz, 3);
+    EXPECT_EQ(block.DeviceName, "Hayes");
     IPConnectionNames.clear();
 }
 

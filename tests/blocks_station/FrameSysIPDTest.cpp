@@ -186,6 +186,23 @@ TEST(FrameSysIPD, TheSmallModelHasNoLANDevice)
     EXPECT_EQ(p->CmbBoxDeviceTyp->currentIndex(), IPDeviceModemExternal);
 }
 
+TEST(FrameSysIPD, AnInterfaceTheListLacksStaysUntilAnotherIsPicked)
+{
+    DeviceTree t;
+    TTreeNode* a = t.addDevice("Device A", IPDeviceUnspecific, 1);
+    t.device(a)->InterfaceInstanz = 9;
+    TFrameSysIPD* p = t.show(a);
+    EXPECT_EQ(p->CmbBoxInterface->currentIndex(), -1);
+    t.leave();
+    EXPECT_EQ(t.device(a)->InterfaceInstanz, 9);
+    EXPECT_EQ(t.device(a)->InterfaceName, "");
+    p = t.show(a);
+    p->CmbBoxInterface->setCurrentIndex(1);
+    t.leave();
+    EXPECT_EQ(t.device(a)->InterfaceInstanz, 2);
+    EXPECT_EQ(t.device(a)->InterfaceName, "COM2 (Q-R)");
+}
+
 TEST(FrameSysIPD, TheIndexSkipsNumbersInUse)
 {
     DeviceTree t;

@@ -32,6 +32,18 @@ const std::vector<pagecheck::TPageRule> stationPageRules = {
     // External IP device: a data format out of the list shows as -auto- and
     // is 0 at once (FrameSysIPExternDevTest.DeviceKindsPresetScriptAndFormat)
     {233, 14},
+    // Device: applied after reading, the page derives the internal link name
+    // from the kind and the index (FrameSysIPD.TheIndexSkipsNumbersInUse) and
+    // ends each modem command line with the CR reading trims
+    // (SystemIPDParams.EveryParameterSurvivesTheConfigurationFile)
+    {227, 4},
+    {227, 9},
+    {227, 10},
+    {227, 11},
+    // Maintenance window: applied, the page stores the accept list as four
+    // lines of 20 characters with CR LF, which reading trims
+    // (FrameSysIPMTest.AcceptingIPConnectionsKeepsTheAcceptList)
+    {228, 8},
 };
 
 // Function and parameter numbers these pages still change on leaving when
@@ -40,33 +52,7 @@ const std::vector<pagecheck::TPageRule> stationPageRules = {
 // back to a default, rules between fields (a lower limit below the upper
 // one, a positive hysteresis) and times shown in text fields. Each is to
 // be mended like the spin boxes and lists; none may be added.
-const std::vector<pagecheck::TPageRule> stationPagesNotMendedYet = {
-    // Connection IP
-    {224, 4},
-    // Device
-    {227, 4},
-    {227, 6},
-    {227, 9},
-    {227, 10},
-    {227, 11},
-    {227, 17},
-    {227, 18},
-    // Maintenance window
-    {228, 8},
-    {228, 22},
-    // PLC  (S7)
-    {230, 2},
-    {230, 5},
-    {230, 15},
-    {230, 23},
-    {230, 32},
-    {230, 33},
-    // External IP Device
-    {233, 4},
-    {233, 8},
-    {233, 9},
-    {233, 10},
-};
+const std::vector<pagecheck::TPageRule> stationPagesNotMendedYet = {};
 
 std::vector<pagecheck::TPageRule> allowedChanges()
 {

@@ -338,8 +338,9 @@ TEST_F(SpsPage, StoredConnectionNameDecidesTheSelection)
     } cases[] = {
         {"", 2, 1, 2, "GSM"},
         {"lan", 2, 0, 1, "LAN"},
-        {"Radio", 1, -1, 0, ""}, // no longer listed: nothing selected, the check reports it
+        {"Radio", 1, -1, 1, "Radio"}, // no longer listed: nothing selected, the check reports it
     };
+    // A reference the list shows no entry for stays until another is chosen.
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         block->IPConnectionName = c.stored;
@@ -349,6 +350,10 @@ TEST_F(SpsPage, StoredConnectionNameDecidesTheSelection)
         leave();
         EXPECT_EQ(block->IPConnectionInstanz, c.instanceAfter);
         EXPECT_EQ(block->IPConnectionName, c.nameAfter);
+        page->CmbBoxIPConnection->setCurrentIndex(c.shown == 0 ? 1 : 0);
+        leave();
+        EXPECT_EQ(block->IPConnectionInstanz, c.shown == 0 ? 2 : 1);
+        EXPECT_EQ(block->IPConnectionName, c.shown == 0 ? "GSM" : "LAN");
     }
 }
 
@@ -360,8 +365,9 @@ TEST_F(SpsPage, ChannelsWithoutAStoringBlockAreNeverListed)
     EXPECT_EQ(page->ChkLstBoxDataChanToSend->item(0)->checkState(), Qt::Checked);
     EXPECT_EQ(page->ChkLstBoxDataChanToSend->item(1)->checkState(), Qt::Unchecked);
     EXPECT_EQ(page->ChkLstBoxDataChanToSend->currentRow(), 0);
+    // Unlisted channels stay stored until the list is changed.
     leave();
-    EXPECT_EQ(block->DataChanToSend, "0003");
+    EXPECT_EQ(block->DataChanToSend, "000200030009");
 
     // Moved up, checked: the order of the list is the order stored.
     page->ChkLstBoxDataChanToSend->setCurrentRow(1);

@@ -159,9 +159,10 @@ void TSysIPExternDevFunc::ShowMore(TFuncFrame& page)
     ShowIPListRows(*this, f, f.EditName, f.SpinEditIndexNr);
 
     // The page shows the host; the protocol gives the scheme.
-    if (const qsizetype p = IPAdr.indexOf("://"); p >= 0)
-        IPAdr = IPAdr.mid(p + 3);
-    SetEditBytes(f.EditIPAdr, IPAdr);
+    QByteArray host = IPAdr;
+    if (const qsizetype p = host.indexOf("://"); p >= 0)
+        host = host.mid(p + 3);
+    SetEditBytes(f.EditIPAdr, host);
     f.EditIPPort->setText(QString::number(IPPort));
     {
         const QSignalBlocker quiet(f.ChkBoxHTTPBasicAuthentication);
@@ -178,25 +179,34 @@ void TSysIPExternDevFunc::ShowMore(TFuncFrame& page)
     f.CmbBoxProtocolTypChange();
     f.CmbBoxCtrlKlemmeChange();
     f.CmbBoxDeviceTypeChange(nullptr);
+    // The address and the authentication a protocol out of the list switched
+    // off stay stored until their controls change.
+    MarkShown({f.EditIPAdr, f.CmbBoxProtocolTyp, f.ChkBoxHTTPBasicAuthentication});
 }
 
 void TSysIPExternDevFunc::TakeMore(TFuncFrame& page)
 {
     auto& f = static_cast<TFrameSysIPExternDev&>(page);
     TakeIPListRows(*this, f, f.EditName, f.SpinEditIndexNr, IPExternDevNames, IPExternDevIndexNrs, true);
-    if (ProtocolTyp == ExternDevHTTP) {
-        QByteArray host = trimmed(f.EditIPAdr);
-        if (const qsizetype p = host.indexOf("://"); p >= 0)
-            host = host.mid(p + 3);
-        IPAdr = "http://" + host;
-    } else {
-        NormalizeIPAdrEdit(f.EditIPAdr, IPAdr, false);
+    // The protocol decides the address's form and whether authentication is offered.
+    const bool protocolChanged = ChangedSinceShown(f.CmbBoxProtocolTyp);
+    if (protocolChanged || ChangedSinceShown(f.EditIPAdr)) {
+        if (ProtocolTyp == ExternDevHTTP) {
+            QByteArray host = trimmed(f.EditIPAdr);
+            if (const qsizetype p = host.indexOf("://"); p >= 0)
+                host = host.mid(p + 3);
+            IPAdr = "http://" + host;
+        } else {
+            NormalizeIPAdrEdit(f.EditIPAdr, IPAdr, false);
+        }
     }
     EditPortNrCheck(f.EditIPPort, IPPort, 80);
 
-    HTTPBasicAuthentication = f.ChkBoxHTTPBasicAuthentication->isChecked();
+    if (protocolChanged || ChangedSinceShown(f.ChkBoxHTTPBasicAuthentication))
+        HTTPBasicAuthentication = f.ChkBoxHTTPBasicAuthentication->isChecked();
     HTTPUsername = trimmed(f.EditHTTPUsername);
-    TakeIPListChoice(f.CmbBoxConnection, ConnectionInstanz, ConnectionName);
+    TakeShownIPListChoice(f.CmbBoxConnection, ConnectionInstanz, ConnectionName);
+    MarkShown({f.EditIPAdr, f.CmbBoxProtocolTyp, f.ChkBoxHTTPBasicAuthentication});
     Dataformat = SelectedListItem(f.CmbBoxDataformat, Dataformat);
     DeviceType = SelectedListItem(f.CmbBoxDeviceType, DeviceType);
 }

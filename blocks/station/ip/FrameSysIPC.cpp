@@ -363,7 +363,7 @@ void TSystemIPCFunc::TakeMore(TFuncFrame& page)
     for (TParamTable<TSystemIPCFunc> t : KindParamTables())
         TakeParamTable(&page, *this, t);
     TakeIPListRows(*this, f, f.EditIPCName, f.SpinEditIPCIndexNr, IPConnectionNames, IPConnectionIndexNrs);
-    TakeIPListChoice(f.CmbBoxDeviceName, DeviceInstanz, DeviceName);
+    TakeShownIPListChoice(f.CmbBoxDeviceName, DeviceInstanz, DeviceName);
     for (int k = 0; k < 4; ++k) {
         int n = 0;
         EditPortNrCheck(f.EditPxyPort[k], n, 8080);

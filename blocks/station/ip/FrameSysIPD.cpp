@@ -499,6 +499,8 @@ void TSystemIPDFunc::ShowMore(TFuncFrame& page)
 
     f.CmbBoxDeviceTypChange(nullptr);
     f.CmbBoxMdmGsmRoamingChange(nullptr);
+    // Taken back once edited: a stored string the page would pad stays.
+    MarkShown({f.EditMdmGsmSmsPduStr1, f.EditMdmGsmSmsPduStr2});
 }
 
 void TSystemIPDFunc::TakeMore(TFuncFrame& page)
@@ -521,7 +523,7 @@ void TSystemIPDFunc::TakeMore(TFuncFrame& page)
         AddIPInterfaceCOM3();
     NameIntern = ((DeviceTyp == IPDeviceLAN ? "eth" : "ppp") + QByteArray::number(IndexNr)).left(10);
 
-    TakeIPListChoice(f.CmbBoxInterface, InterfaceInstanz, InterfaceName);
+    TakeShownIPListChoice(f.CmbBoxInterface, InterfaceInstanz, InterfaceName);
 
     MdmMyRufNr = AnsiUpperCase(trimmed(f.EditMdmMyRufNr).left(40));
     MdmGsmSmsNo = AnsiUpperCase(TrimBytes(MdmGsmSmsNo));
@@ -533,15 +535,21 @@ void TSystemIPDFunc::TakeMore(TFuncFrame& page)
     f.SimPINGuard->Show(MdmGsmSimPIN);
     EditPasswordMask(f.EditMdmGsmSimPIN);
 
-    MdmGsmSmsPduStr1 = pduString(f.EditMdmGsmSmsPduStr1, 20, 6);
-    MdmGsmSmsPduStr2 = pduString(f.EditMdmGsmSmsPduStr2, 6, 6);
-    SetEditBytes(f.EditMdmGsmSmsPduStr1, MdmGsmSmsPduStr1);
-    SetEditBytes(f.EditMdmGsmSmsPduStr2, MdmGsmSmsPduStr2);
+    if (ChangedSinceShown(f.EditMdmGsmSmsPduStr1)) {
+        MdmGsmSmsPduStr1 = pduString(f.EditMdmGsmSmsPduStr1, 20, 6);
+        SetEditBytes(f.EditMdmGsmSmsPduStr1, MdmGsmSmsPduStr1);
+    }
+    if (ChangedSinceShown(f.EditMdmGsmSmsPduStr2)) {
+        MdmGsmSmsPduStr2 = pduString(f.EditMdmGsmSmsPduStr2, 6, 6);
+        SetEditBytes(f.EditMdmGsmSmsPduStr2, MdmGsmSmsPduStr2);
+    }
 
     if (!keepModemSettings)
         MdmSettingsAktiv = ShownFlag(f.ChkBoxMdmSettingsAktiv, MdmSettingsAktiv);
+    // Taken back always: each line ends with CR again, which reading trims.
     const auto memos = f.ModemMemos;
     MdmInitConnect = takePairs(memos[0], memos[1]);
     MdmDisconnect = takePairs(memos[2], memos[3]);
     MdmReset = takePairs(memos[4], memos[5]);
+    MarkShown({f.EditMdmGsmSmsPduStr1, f.EditMdmGsmSmsPduStr2});
 }

@@ -31,7 +31,9 @@
 #include <QTabWidget>
 #include <QTimeZone>
 #include <QToolTip>
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -328,6 +330,22 @@ void TFrameSysIPM::DrawSchaltzeitenImage()
         QPixmap::fromImage(::DrawSchaltzeitenImage(windows, focusedWindow(), pc, st)));
 }
 
+namespace {
+
+bool anyChangedSinceShown(std::initializer_list<const QWidget*> controls)
+{
+    return std::any_of(controls.begin(), controls.end(),
+                       [](const QWidget* w) { return ChangedSinceShown(w); });
+}
+
+} // namespace
+
+void TFrameSysIPM::MarkDynDNSShown()
+{
+    MarkShown(
+        {ChkBoxDynDNS, EditDynDNSServerPath, EditDynDNSHostName, EditDynDNSUserName, EditDynDNSPassword});
+}
+
 void TFrameSysIPM::EnableBasicAuthControls()
 {
     const bool on = ChkBoxBasicAuthentication->isChecked();
@@ -403,6 +421,9 @@ void TSystemIPMFunc::ShowMore(TFuncFrame& page)
         f.MaskEditSchaltzeitChange(k);
     f.EnableBasicAuthControls();
     f.EnableDynDNSControls();
+    // The update URL is taken once edited: a stored one the edits cannot
+    // split stays as it is.
+    f.MarkDynDNSShown();
 }
 
 void TSystemIPMFunc::TakeMore(TFuncFrame& page)
@@ -425,6 +446,7 @@ void TSystemIPMFunc::TakeMore(TFuncFrame& page)
     int port = 0;
     EditPortNrCheck(f.EditServerport, port, 80);
     Serverport = port;
+    // Always four padded lines: this gives back what reading the list trims.
     RufNrIPAdrAcceptListe.clear();
     for (QLineEdit* e : f.EditRufNrIPAdrAccept)
         RufNrIPAdrAcceptListe += PadRightCut(trimmed(e), 20, ' ') + "\r\n";
@@ -434,10 +456,14 @@ void TSystemIPMFunc::TakeMore(TFuncFrame& page)
     }
     BasicAuthUserPass[0] =
         Base64EncodeStr(trimmed(f.EditBasicAuthUserName) + ":" + trimmed(f.EditBasicAuthPassword));
-    if (DynDNS == 1 && trimmed(f.EditDynDNSServerPath).isEmpty())
-        SetEditBytes(f.EditDynDNSServerPath, QByteArray(IPMDefaultDynDNSHost) + "/nic/update");
-    DynDNSServerAdresse = "http://" + URLEncode(trimmed(f.EditDynDNSUserName)) + ":" +
-                          URLEncode(trimmed(f.EditDynDNSPassword)) + "@" +
-                          URLEncode(trimmed(f.EditDynDNSServerPath)) +
-                          "?hostname=" + URLEncode(trimmed(f.EditDynDNSHostName));
+    if (anyChangedSinceShown({f.ChkBoxDynDNS, f.EditDynDNSServerPath, f.EditDynDNSHostName,
+                              f.EditDynDNSUserName, f.EditDynDNSPassword})) {
+        if (DynDNS == 1 && trimmed(f.EditDynDNSServerPath).isEmpty())
+            SetEditBytes(f.EditDynDNSServerPath, QByteArray(IPMDefaultDynDNSHost) + "/nic/update");
+        DynDNSServerAdresse = "http://" + URLEncode(trimmed(f.EditDynDNSUserName)) + ":" +
+                              URLEncode(trimmed(f.EditDynDNSPassword)) + "@" +
+                              URLEncode(trimmed(f.EditDynDNSServerPath)) +
+                              "?hostname=" + URLEncode(trimmed(f.EditDynDNSHostName));
+    }
+    f.MarkDynDNSShown();
 }

@@ -76,6 +76,8 @@ public:
     void DrawSchaltzeitenImage();
     void EnableBasicAuthControls();
     void EnableDynDNSControls();
+    // The dynamic-DNS controls count as shown as they are now.
+    void MarkDynDNSShown();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

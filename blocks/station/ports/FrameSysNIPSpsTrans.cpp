@@ -311,12 +311,29 @@ void TFrameSysNIPSpsTrans::RemoveEmptyVKlemmeRows()
 
 // ---- channel and cycle lists ----
 
-int32_t TFrameSysNIPSpsTrans::SpsFillCycleList(int32_t seconds)
+void TFrameSysNIPSpsTrans::ShowCycle(int32_t& seconds)
 {
-    const int i = SpsCycleIndex(seconds);
     const QSignalBlocker quiet(CmbBoxDataCycle);
-    CmbBoxDataCycle->setCurrentIndex(i);
-    return SysKomCycleTable[size_t(i)].Value;
+    SysKomFillCycleList(seconds, CmbBoxDataCycle, SpsDefaultCycle, 0);
+}
+
+QByteArray TFrameSysNIPSpsTrans::terminalRowsText() const
+{
+    QByteArray rows;
+    for (int i = 0; i < VKlNoRows.size(); ++i)
+        rows += QByteArray::number(VKlNoRows[i]->currentIndex()) + ':' +
+                QByteArray::number(SpsAdrRows[i]->value()) + ' ';
+    return rows;
+}
+
+void TFrameSysNIPSpsTrans::MarkTerminalRowsShown()
+{
+    shownTerminalRows_ = terminalRowsText();
+}
+
+bool TFrameSysNIPSpsTrans::TerminalRowsChanged() const
+{
+    return terminalRowsText() != shownTerminalRows_;
 }
 
 void TFrameSysNIPSpsTrans::ButDataChanToSendAllClick()
@@ -372,7 +389,7 @@ void TSysNIPSpsTransFunc::ShowMore(TFuncFrame& page)
     f->EditSPSID->setText(QString::number(SPSID));
     f->ChkBoxSPSTimeSyncClick();
 
-    DataCycle = f->SpsFillCycleList(DataCycle);
+    f->ShowCycle(DataCycle);
     ShowTimeOfDay(f->DTPickerDataCycleOffset, DataCycleOffset);
     FillOrderedChannelList(f->ChkLstBoxDataChanToSend, DataChanToSend);
 
@@ -385,31 +402,41 @@ void TSysNIPSpsTransFunc::ShowMore(TFuncFrame& page)
         f->SpsAdrRows[i]->setValue(SpsAdrX.value(i));
     }
     f->ButPlus->setEnabled(f->VKlNoRows.size() < SpsTerminalRows);
+    // An address the page would normalise and terminals the rows cannot
+    // show stay stored until their controls are changed.
+    MarkShown({f->EditIPAdr});
+    f->MarkTerminalRowsShown();
 }
 
 void TSysNIPSpsTransFunc::TakeMore(TFuncFrame& page)
 {
     auto* f = static_cast<TFrameSysNIPSpsTrans*>(&page);
-    TakeIPListChoice(f->CmbBoxIPConnection, IPConnectionInstanz, IPConnectionName);
-    NormalizeIPAdrEdit(f->EditIPAdr, IPAdr, false);
+    TakeShownIPListChoice(f->CmbBoxIPConnection, IPConnectionInstanz, IPConnectionName);
+    if (ChangedSinceShown(f->EditIPAdr)) {
+        NormalizeIPAdrEdit(f->EditIPAdr, IPAdr, false);
+        MarkShown({f->EditIPAdr});
+    }
 
-    DataCycle = SysKomCycleTable[size_t(std::max(0, f->CmbBoxDataCycle->currentIndex()))].Value;
+    SysKomTakeTableValue(f->CmbBoxDataCycle, SysKomCycleTable, DataCycle);
     DataCycleOffset = ShownTimeOfDay(f->DTPickerDataCycleOffset, DataCycleOffset);
-    DataChanToSend = CheckedChannelNumbers(f->ChkLstBoxDataChanToSend);
+    TakeCheckedChannelNumbers(f->ChkLstBoxDataChanToSend, DataChanToSend);
 
     LoggerID = takeId(f->EditLoggerID);
     SPSID = takeId(f->EditSPSID);
 
-    DataCycle = f->SpsFillCycleList(DataCycle);
+    f->ShowCycle(DataCycle);
     FillOrderedChannelList(f->ChkLstBoxDataChanToSend, DataChanToSend);
 
-    VKlemmeNrX.fill(0);
-    SpsAdrX.fill(0);
-    int n = 0;
-    for (int i = 0; i < f->VKlNoRows.size() && n < SpsTerminalRows; ++i)
-        if (f->VKlNoRows[i]->currentIndex() > 0) {
-            VKlemmeNrX[n] = f->VKlNoRows[i]->currentIndex();
-            SpsAdrX[n] = f->SpsAdrRows[i]->value();
-            ++n;
-        }
+    if (f->TerminalRowsChanged()) {
+        VKlemmeNrX.fill(0);
+        SpsAdrX.fill(0);
+        int n = 0;
+        for (int i = 0; i < f->VKlNoRows.size() && n < SpsTerminalRows; ++i)
+            if (f->VKlNoRows[i]->currentIndex() > 0) {
+                VKlemmeNrX[n] = f->VKlNoRows[i]->currentIndex();
+                SpsAdrX[n] = f->SpsAdrRows[i]->value();
+                ++n;
+            }
+    }
+    f->MarkTerminalRowsShown();
 }

@@ -56,8 +56,12 @@ public:
     // Back to the first row alone, empty.
     void ClearVKlemmeRows();
 
-    // The cycle list with the stored value selected; returns the value shown.
-    int32_t SpsFillCycleList(int32_t seconds);
+    // The cycle list with the stored value's entry selected, the default's
+    // when the table lacks it; such a value stays until another is picked.
+    void ShowCycle(int32_t& seconds);
+    // The terminal rows count as shown as they are now; whether they changed since.
+    void MarkTerminalRowsShown();
+    bool TerminalRowsChanged() const;
 
     void ButDataChanToSendAllClick();
     // Moves the selected channel one place (-1 up, +1 down).
@@ -71,5 +75,8 @@ private:
     // no row other than `row` shows; wanted itself when every one is taken.
     int FreeTerminal(int wanted, int row) const;
     void placeRows();
+    // Each row's terminal item and address, as text.
+    QByteArray terminalRowsText() const;
     QWidget* rowsBox_ = nullptr;
+    QByteArray shownTerminalRows_;
 };
