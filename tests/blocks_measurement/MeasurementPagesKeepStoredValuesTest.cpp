@@ -8,7 +8,7 @@
 namespace {
 
 // Rules of the pages, pinned by their own tests: a stored value the page
-// corrects on leaving on purpose.
+// corrects on leaving on purpose. Any other change is a fault.
 const std::vector<pagecheck::TPageRule> measurementPageRules = {
     // I 0-20mA and I 4-20mA: on the Brixomat 2 the shunt is always on
     // (AnalogInputs.OnTheBrixomat2TheShuntIsAlwaysOn)
@@ -32,23 +32,11 @@ const std::vector<pagecheck::TPageRule> measurementPageRules = {
     {169, 3},
 };
 
-// Function and parameter numbers these pages still change on leaving when
-// the stored value is none the page offers. Each is to be mended like the
-// spin boxes and lists; none may be added.
-const std::vector<pagecheck::TPageRule> measurementPagesNotMendedYet = {};
-
-std::vector<pagecheck::TPageRule> allowedChanges()
-{
-    std::vector<pagecheck::TPageRule> all = measurementPageRules;
-    all.insert(all.end(), measurementPagesNotMendedYet.begin(), measurementPagesNotMendedYet.end());
-    return all;
-}
-
 } // namespace
 
 TEST(MeasurementPagesKeepStoredValues, ShowingAndLeavingAPageChangesNoStoredValue)
 {
     const QStringList faults = pagecheck::PagesThatChangeValues(
-        RegisterMeasurementTestCreators, pagecheck::ConfigLibraryCreators, allowedChanges());
+        RegisterMeasurementTestCreators, pagecheck::ConfigLibraryCreators, measurementPageRules);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }

@@ -8,7 +8,7 @@
 namespace {
 
 // Rules of the pages, pinned by their own tests: a stored value the page
-// corrects on leaving on purpose.
+// corrects on leaving on purpose. Any other change is a fault.
 const std::vector<pagecheck::TPageRule> stationPageRules = {
     // Communication interface COM1: on Zelvane a baud rate above 57600 is
     // lowered to it with a warning when the page is shown
@@ -46,26 +46,11 @@ const std::vector<pagecheck::TPageRule> stationPageRules = {
     {228, 8},
 };
 
-// Function and parameter numbers these pages still change on leaving when
-// the stored value is none the page offers: flags shown in check boxes,
-// values picked from fixed lists (intervals, cycles, baud rates) that fall
-// back to a default, rules between fields (a lower limit below the upper
-// one, a positive hysteresis) and times shown in text fields. Each is to
-// be mended like the spin boxes and lists; none may be added.
-const std::vector<pagecheck::TPageRule> stationPagesNotMendedYet = {};
-
-std::vector<pagecheck::TPageRule> allowedChanges()
-{
-    std::vector<pagecheck::TPageRule> all = stationPageRules;
-    all.insert(all.end(), stationPagesNotMendedYet.begin(), stationPagesNotMendedYet.end());
-    return all;
-}
-
 } // namespace
 
 TEST(StationPagesKeepStoredValues, ShowingAndLeavingAPageChangesNoStoredValue)
 {
     const QStringList faults = pagecheck::PagesThatChangeValues(
-        RegisterStationTestCreators, pagecheck::ConfigLibraryCreators, allowedChanges());
+        RegisterStationTestCreators, pagecheck::ConfigLibraryCreators, stationPageRules);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
