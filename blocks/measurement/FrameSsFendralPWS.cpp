@@ -43,8 +43,9 @@ void TSsFendralPWSFunc::ShowMore(TFuncFrame& page)
     auto& f = static_cast<TFrameSsFendralPWS&>(page);
     if (!IsBrixomatFamily())
         f.ShowFixedTerminal(FendralPWSInterfaceText());
-    // A value number no line carries shows the first line.
-    int line = 0;
+    // A value number no line carries (read from a file) selects no line and
+    // stays until the user picks one.
+    int line = -1;
     for (int i = 0; i < f.CmbBoxSsFendralPWSValNo->count(); ++i)
         if (FendralPWSLineValueNr(f.CmbBoxSsFendralPWSValNo->itemText(i).toLatin1()) == ValueNr) {
             line = i;

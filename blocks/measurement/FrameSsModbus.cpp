@@ -205,8 +205,10 @@ void TFrameSsModbus::CmbBoxModbusPresetSensorChange(QObject* sender)
         const qsizetype dollar = Block->SensorPreset.indexOf('$');
         const QByteArray value = dollar >= 0 ? Block->SensorPreset.mid(dollar + 1, 99) : QByteArray();
         const int i = findName(CmbBoxModbusPresetValue, value);
-        if (i >= 0)
-            CmbBoxModbusPresetValue->setCurrentIndex(i);
+        // Filling the page, a value the file lacks shows no line: it stays
+        // stored until the user picks one.
+        if (i >= 0 || !sender)
+            SelectListItem(CmbBoxModbusPresetValue, i);
     }
     CmbBoxModbusPresetValueChange(sender);
 }
@@ -269,15 +271,16 @@ void TSsModbusFunc::ShowMore(TFuncFrame& page)
     auto* f = static_cast<TFrameSsModbus*>(&page);
     f->Block = this;
     TreeNodeAddTerminalTag(-1, ModbusKlemmeTag, false);
-    if (f->HasPresets()) {
-        f->FillPresetSensors();
-        if (!SensorPreset.isEmpty()) {
-            const qsizetype dollar = SensorPreset.indexOf('$');
-            const int i = findName(f->CmbBoxModbusPresetSensor, dollar >= 0 ? SensorPreset.left(dollar) : "");
-            if (i > 0) {
-                f->CmbBoxModbusPresetSensor->setCurrentIndex(i);
-                f->CmbBoxModbusPresetSensorChange(nullptr);
-            }
+    f->FillPresetSensors();
+    if (!SensorPreset.isEmpty()) {
+        const qsizetype dollar = SensorPreset.indexOf('$');
+        const int i = findName(f->CmbBoxModbusPresetSensor, dollar >= 0 ? SensorPreset.left(dollar) : "");
+        if (i > 0) {
+            f->CmbBoxModbusPresetSensor->setCurrentIndex(i);
+            f->CmbBoxModbusPresetSensorChange(nullptr);
+        } else {
+            // A sensor the file lacks (or no file) shows no line.
+            SelectListItem(f->CmbBoxModbusPresetSensor, -1);
         }
     }
     if (Baudrate >= f->CmbBoxModbusBaudrate->count())
@@ -288,16 +291,20 @@ void TSsModbusFunc::ShowMore(TFuncFrame& page)
     f->CmbBoxModbusMessModeChange(nullptr);
     SelectListItem(f->CmbBoxValueByteOrder, ValueByteOrder);
     ShowFlag(f->ChkBoxModbusMomWert, 1 - Momentanwert);
+    MarkShown({f->CmbBoxModbusPresetSensor});
 }
 
 void TSsModbusFunc::TakeMore(TFuncFrame& page)
 {
     auto* f = static_cast<TFrameSsModbus*>(&page);
     Momentanwert = 1 - ShownFlag(f->ChkBoxModbusMomWert, 1 - Momentanwert);
-    // A preset the side file lacks is forgotten.
-    SensorPreset.clear();
+    // A preset the side file lacks shows no line and stays stored until the
+    // user picks another (choosing "---" forgets it).
     const int sensor = f->CmbBoxModbusPresetSensor->currentIndex();
     const int value = f->CmbBoxModbusPresetValue->currentIndex();
+    if (sensor < 0 || (value < 0 && !ChangedSinceShown(f->CmbBoxModbusPresetSensor)))
+        return;
+    SensorPreset.clear();
     if (sensor > 0 && value >= 0)
         SensorPreset =
             itemName(f->CmbBoxModbusPresetSensor, sensor) + "$" + itemName(f->CmbBoxModbusPresetValue, value);

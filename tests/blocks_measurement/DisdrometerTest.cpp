@@ -64,17 +64,22 @@ TEST(Disdrometer, KorvoLinesComeFirstInGermanOrEnglish)
     }
 }
 
-// No line carries 5: the first line shows, and leaving stores its number.
-TEST(Disdrometer, AValueNumberNoLineCarriesBecomesTheFirstLine)
+// No line carries 5 (a file from elsewhere): no line shows and leaving keeps
+// it; picking the first line then stores that line's number.
+TEST(Disdrometer, AValueNumberNoLineCarriesStaysUntilALineIsPicked)
 {
-    for (const auto& [family, stored] : {std::tuple{"025", 3}, std::tuple{"02800", 1}}) {
+    for (const auto& [family, first] : {std::tuple{"025", 3}, std::tuple{"02800", 1}}) {
         MeasurementTree t(family);
         TTreeNode* n = t.addNew(TypFendralPWS);
         ReadBackParams({U16(3, 5)}, *n->Data());
         t.select(n);
-        EXPECT_EQ(t.ctl<QComboBox>("CmbBoxSsFendralPWSValNo")->currentIndex(), 0) << family;
+        EXPECT_EQ(t.ctl<QComboBox>("CmbBoxSsFendralPWSValNo")->currentIndex(), -1) << family;
         t.leave();
-        EXPECT_EQ(valueOf(n)->ValueNr, stored) << family;
+        EXPECT_EQ(valueOf(n)->ValueNr, 5) << family;
+        t.select(n);
+        t.ctl<QComboBox>("CmbBoxSsFendralPWSValNo")->setCurrentIndex(0);
+        t.leave();
+        EXPECT_EQ(valueOf(n)->ValueNr, first) << family;
     }
 }
 

@@ -16,11 +16,6 @@ const std::vector<pagecheck::TPageRule> measurementPageRules = {
     {52, 4},
     // MIREVO: wrong entries are corrected (RadarLevel.LeavingThePageCorrectsWrongEntries)
     {97, 7},
-    // Modbus: a preset the side file lacks is forgotten (ModbusPage.AStalePresetAndAWideBaudRate)
-    {102, 14},
-    // Fendral PWS: a value number no line carries becomes the first line
-    // (Disdrometer.AValueNumberNoLineCarriesBecomesTheFirstLine)
-    {112, 3},
     // Tendency: the widths stay below the total (Tendency.WidthsStayBelowTheTotal)
     {175, 3},
     {175, 4},

@@ -252,25 +252,66 @@ TEST_F(ModbusPage, AWindows1252PresetNameRoundTrips)
     EXPECT_EQ(combo("CmbBoxModbusPresetSensor")->currentIndex(), 2);
 }
 
-TEST_F(ModbusPage, AStalePresetAndAWideBaudRate)
+// A preset the side file lacks, or any preset on a machine without the
+// file, shows no line and stays stored; the block's own fields stay too, a
+// baud rate beyond the short list among them.
+TEST_F(ModbusPage, AStalePresetStaysAndAWideBaudRateShows)
+{
+    const struct
+    {
+        bool file;
+        const char* preset;
+        int sensor;
+    } cases[] = {{false, "Gone$Level", -1}, {true, "Gone$Level", -1}, {true, "Level Sensor$Gone", 1}};
+    TSsModbusFunc* f = modbusOf(n);
+    for (const auto& c : cases) {
+        if (c.file)
+            presets(PresetsFile);
+        f->SensorPreset = c.preset;
+        f->Baudrate = 6;
+        f->SlaveAdr = 17;
+        f->Parity = 1;
+        t.select(n);
+        EXPECT_EQ(combo("CmbBoxModbusPresetSensor")->currentIndex(), c.sensor) << c.preset;
+        EXPECT_EQ(combo("CmbBoxModbusPresetValue")->currentIndex(), -1) << c.preset;
+        EXPECT_EQ(combo("CmbBoxModbusBaudrate")->count(), 7);
+        EXPECT_EQ(combo("CmbBoxModbusBaudrate")->currentText(), "57600");
+        EXPECT_EQ(t.ctl<QSpinBox>("SpinEditModbusSlaveAdr")->value(), 17);
+        EXPECT_EQ(combo("CmbBoxModbusParity")->currentText(), "Even");
+        t.leave();
+        EXPECT_EQ(f->SensorPreset, c.preset);
+        EXPECT_EQ(f->Baudrate, 6);
+        EXPECT_EQ(f->SlaveAdr, 17);
+        EXPECT_EQ(f->Parity, 1);
+    }
+}
+
+// Over a stale preset a pick is still taken: another sensor (its first value,
+// or nothing for a sensor without values), "---" to forget it, or a value.
+TEST_F(ModbusPage, PickingAPresetReplacesAStaleOne)
 {
     presets(PresetsFile);
-    TSsModbusFunc* f = modbusOf(n);
-    f->SensorPreset = "Gone$Level";
-    f->Baudrate = 6;
-    f->SlaveAdr = 17;
-    f->Parity = 1;
-    t.select(n);
-    EXPECT_EQ(combo("CmbBoxModbusPresetSensor")->currentText(), "---");
-    EXPECT_EQ(combo("CmbBoxModbusBaudrate")->count(), 7);
-    EXPECT_EQ(combo("CmbBoxModbusBaudrate")->currentText(), "57600");
-    EXPECT_EQ(t.ctl<QSpinBox>("SpinEditModbusSlaveAdr")->value(), 17);
-    EXPECT_EQ(combo("CmbBoxModbusParity")->currentText(), "Even");
-    t.leave();
-    EXPECT_TRUE(f->SensorPreset.isEmpty());
-    EXPECT_EQ(f->Baudrate, 6);
-    EXPECT_EQ(f->SlaveAdr, 17);
-    EXPECT_EQ(f->Parity, 1);
+    const struct
+    {
+        const char* stored;
+        const char* list;
+        int line;
+        const char* taken;
+    } cases[] = {
+        {"Gone$Level", "CmbBoxModbusPresetSensor", 1, "Level Sensor$Stage"},
+        {"Gone$Level", "CmbBoxModbusPresetSensor", 3, ""},
+        {"Gone$Level", "CmbBoxModbusPresetSensor", 0, ""},
+        {"Level Sensor$Gone", "CmbBoxModbusPresetSensor", 0, ""},
+        {"Level Sensor$Gone", "CmbBoxModbusPresetValue", 0, "Level Sensor$Stage"},
+        {"Level Sensor$Gone", "CmbBoxModbusPresetValue", 1, "Level Sensor$Temperature"},
+    };
+    for (const auto& c : cases) {
+        modbusOf(n)->SensorPreset = c.stored;
+        t.select(n);
+        choose(combo(c.list), c.line);
+        t.leave();
+        EXPECT_EQ(modbusOf(n)->SensorPreset, c.taken) << c.stored << " " << c.list << " " << c.line;
+    }
 }
 
 // Values the lists lack are kept rather than stored as -1 (+ 7 or + 1).
