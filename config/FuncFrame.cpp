@@ -10,6 +10,7 @@
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTextEdit>
@@ -265,6 +266,13 @@ QVariant shownState(const QWidget* w)
         return t->dateTime();
     if (auto* b = qobject_cast<const QAbstractButton*>(w))
         return b->isChecked();
+    if (auto* l = qobject_cast<const QListWidget*>(w)) {
+        // A check list: each entry's tick and text, in their order.
+        QStringList items;
+        for (int i = 0; i < l->count(); ++i)
+            items << QString::number(l->item(i)->checkState()) + l->item(i)->text();
+        return items;
+    }
     return QVariant();
 }
 

@@ -17,22 +17,6 @@
 
 const TFrameClassInfo FrameMomwertClass = {"TFrameMomwert", &NewPage<TFrameMomwert>};
 
-namespace {
-
-// What the observer list showed when the page was filled.
-constexpr const char* ShownChannelsProperty = "shownObservedChannels";
-
-QByteArray checkedChannels(const QListWidget* list)
-{
-    QByteArray channels;
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->checkState() == Qt::Checked)
-            channels += ToAnsi(list->item(i)->text());
-    return channels;
-}
-
-} // namespace
-
 TFrameMomwert::TFrameMomwert(QWidget* owner) : TFuncFrame(owner)
 {
     setObjectName("FrameMomwert");
@@ -86,8 +70,7 @@ void TOutMomwertFunc::ShowMore(TFuncFrame& page)
                 item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
             }
     }
-    list->setProperty(ShownChannelsProperty, checkedChannels(list));
-    MarkShown({FindControl<QCheckBox>(&page, "ChkBoxMomHandwert")});
+    MarkShown({list, FindControl<QCheckBox>(&page, "ChkBoxMomHandwert")});
 }
 
 void TOutMomwertFunc::TakeMore(TFuncFrame& page)
@@ -109,7 +92,10 @@ void TOutMomwertFunc::TakeMore(TFuncFrame& page)
     // Observed channels the list lacks (the tree no longer holds them) stay
     // until the list is edited.
     const auto* list = FindControl<QListWidget>(&page, "ChkLstBoxMomHandChanToObserve");
-    const QVariant shown = list->property(ShownChannelsProperty);
-    if (Handwert == 1 && (!shown.isValid() || shown.toByteArray() != checkedChannels(list)))
-        ChanToObserve = checkedChannels(list);
+    if (Handwert == 1 && ChangedSinceShown(list)) {
+        ChanToObserve.clear();
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->checkState() == Qt::Checked)
+                ChanToObserve += ToAnsi(list->item(i)->text());
+    }
 }

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <gtest/gtest.h>
@@ -70,7 +71,7 @@ TEST(SpinValueKeeping, AnotherRecordInTheSameBoxIsTakenAsShown)
 
 TEST(ShownControls, AControlIsTakenBackOnlyOnceItChanged)
 {
-    // An edit the page would normalise, a list and a memo: marked after
+    // An edit the page would normalise, a list, a memo and a check list: marked after
     // filling, unchanged until edited; an unmarked control counts as changed.
     QLineEdit edit;
     edit.setText(QStringLiteral("1027"));
@@ -79,11 +80,15 @@ TEST(ShownControls, AControlIsTakenBackOnlyOnceItChanged)
     list.setCurrentIndex(-1);
     QPlainTextEdit memo;
     memo.setPlainText(QStringLiteral("line"));
+    QListWidget checks;
+    auto* item = new QListWidgetItem(QStringLiteral("0003"), &checks);
+    item->setCheckState(Qt::Unchecked);
     QLineEdit unmarked;
-    MarkShown({&edit, &list, &memo});
+    MarkShown({&edit, &list, &memo, &checks});
     EXPECT_FALSE(ChangedSinceShown(&edit));
     EXPECT_FALSE(ChangedSinceShown(&list));
     EXPECT_FALSE(ChangedSinceShown(&memo));
+    EXPECT_FALSE(ChangedSinceShown(&checks));
     EXPECT_TRUE(ChangedSinceShown(&unmarked));
     EXPECT_FALSE(ChangedSinceShown(nullptr));
 
@@ -93,6 +98,8 @@ TEST(ShownControls, AControlIsTakenBackOnlyOnceItChanged)
     EXPECT_TRUE(ChangedSinceShown(&edit));
     EXPECT_TRUE(ChangedSinceShown(&list));
     EXPECT_TRUE(ChangedSinceShown(&memo));
+    item->setCheckState(Qt::Checked);
+    EXPECT_TRUE(ChangedSinceShown(&checks));
     // Typing the shown text again is no change.
     edit.setText(QStringLiteral("1027"));
     EXPECT_FALSE(ChangedSinceShown(&edit));

@@ -4,6 +4,7 @@
 #include "blocks/station/ip/IPResolve.h"
 #include "blocks/station/ip/SystemIPDFunc.h"
 #include "blocks/station/shared/IPListPage.h"
+#include "blocks/station/shared/IPListRows.h"
 #include "common/ControlUtils.h"
 #include "common/StrUtils.h"
 #include "common/Win1252.h"
@@ -53,7 +54,7 @@ void TSsGSMSQRSSIFunc::TakeMore(TFuncFrame& page)
 {
     const QComboBox* c = static_cast<TFrameSsGSMSQRSSI&>(page).CmbBoxDevice;
     // A device none of the modems' (or gone) stays until one is chosen.
-    if (c->currentIndex() < 0 && !ChangedSinceShown(c))
+    if (KeepsUnshownChoice(c))
         return;
     DeviceInstanzNr = c->currentIndex() >= 0 ? c->currentData().toInt() : 0;
     if (c->currentIndex() >= 0)

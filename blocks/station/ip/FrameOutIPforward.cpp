@@ -47,15 +47,13 @@ void TOutIPforwardFunc::ShowMore(TFuncFrame& page)
     auto& f = static_cast<TFrameOutIPforward&>(page);
     f.GrpBoxOutIPforward->setTitle(FromAnsi(" " + TypText + " "));
     ShowIPListChoice(f.CmbBoxTransmission, IPTransmissionNames, TransmissionName, TransmissionInstanzNr);
-    MarkShown({f.CmbBoxTransmission});
 }
 
 void TOutIPforwardFunc::TakeMore(TFuncFrame& page)
 {
     // A transmission the list lacks (renamed, gone, none yet) stays until one is chosen.
-    const QComboBox* c = static_cast<TFrameOutIPforward&>(page).CmbBoxTransmission;
-    if (c->currentIndex() >= 0 || ChangedSinceShown(c))
-        TakeIPListChoice(c, TransmissionInstanzNr, TransmissionName);
+    TakeShownIPListChoice(static_cast<TFrameOutIPforward&>(page).CmbBoxTransmission, TransmissionInstanzNr,
+                          TransmissionName);
 }
 
 void TOutIPforwardFunc::SetCaption()

@@ -227,15 +227,14 @@ void ShowTransmissionChannels(QListWidget* xchBox, QListWidget* chanBox, const Q
     }
     const QSignalBlocker quiet(chanBox);
     FillChannelCheckList(chanBox, channels);
-    MarkShownList(xchBox);
-    MarkShownList(chanBox);
+    MarkShown({xchBox, chanBox});
 }
 
 void TakeTransmissionChannels(const QListWidget* xchBox, const QListWidget* chanBox, int32_t dataFormat,
                               QByteArray& channels, QByteArray& selection)
 {
     if (dataFormat == IPTFormatZAVML && ZMLExchangeIDsActive) {
-        if (!ListChangedSinceShown(xchBox))
+        if (!ChangedSinceShown(xchBox))
             return;
         channels.clear();
         selection.clear();

@@ -227,7 +227,6 @@ void TSysNIPSTTransFunc::ShowMore(TFuncFrame& page)
         upper = *DataCycleLevels()[i];
     }
     FillStoredChannelList(f.ChkLstBoxSysKomSTTDataChanToSend, STTDataChanToSend);
-    MarkShownList(f.ChkLstBoxSysKomSTTDataChanToSend);
     ShowTimeOfDay(f.DateTimePickerSysKomSTTTCtrlSendezeit, STTTimeCtrlSendezeit);
     f.EditSysKomSTTBlockID->setText(FromAnsi(STTBlockID));
     ShowFlag(f.ChkBoxSysKomSTTBlockInfoCRC, STTBlockInfo);

@@ -128,8 +128,6 @@ void takeSpin(const QSpinBox* s, int32_t& field)
         field = s->value();
 }
 
-constexpr const char* ShownChannelsProperty = "shownChanToSend";
-
 // The numbers of the channels that have a storing block, run together in
 // tree order.
 QByteArray SatStoredChannelNumbers()
@@ -180,14 +178,7 @@ void FillStoredChannelList(QListWidget* list, const QByteArray& chanToSend)
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(ids.contains(nr) ? Qt::Checked : Qt::Unchecked);
     }
-    list->setProperty(ShownChannelsProperty, QVariantList{CheckedChannelNumbers(list), chanToSend});
-}
-
-void TakeStoredChannelList(const QListWidget* list, QByteArray& chanToSend)
-{
-    const QByteArray checked = CheckedChannelNumbers(list);
-    if (list->property(ShownChannelsProperty).toList() != QVariantList{checked, chanToSend})
-        chanToSend = checked;
+    MarkShown({list});
 }
 
 void ConnectStoredChannelList(QListWidget* list, QPushButton* all)
@@ -685,7 +676,7 @@ void TSysNIPSatComFunc::TakeMore(TFuncFrame& page)
     SysKomTakeTableValue(f->CmbBoxSysKomQivonSendezeitraum, QivonDataPeriodTable, QivonSendezeitraum);
     if (QivonSendezeitraum < QivonSendeIntervall)
         QivonSendezeitraum = QivonSendeIntervall;
-    TakeStoredChannelList(f->ChkLstBoxSysKomQivonChanToSend, SatChanToSend);
+    TakeCheckedChannelNumbers(f->ChkLstBoxSysKomQivonChanToSend, SatChanToSend);
     QivonCustomString = ToAnsi(f->MemoSysKomQivonCustom->toPlainText());
     auto baudStored = [this](const QComboBox* list) {
         const int i = list->currentIndex();

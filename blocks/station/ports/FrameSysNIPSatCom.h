@@ -98,11 +98,9 @@ QByteArray SatPlatformID(const QByteArray& typed);
 
 // One checkable entry per channel that has a storing block, in tree order
 // (the satellite and the SMS / X.31 / line pages list them), ticked when its
-// number is one of the 4-character pieces of chanToSend.
+// number is one of the 4-character pieces of chanToSend; marked as shown, so
+// that TakeCheckedChannelNumbers keeps numbers it cannot show (a channel that
+// stores nothing now, a piece too short) until it changes.
 void FillStoredChannelList(QListWidget* list, const QByteArray& chanToSend);
-// The ticked numbers (CheckedChannelNumbers) into chanToSend once the list
-// changed since it was filled with it: numbers it cannot show (a channel
-// that stores nothing now, a piece too short) stay until then.
-void TakeStoredChannelList(const QListWidget* list, QByteArray& chanToSend);
 // The list reports its changes; "all" ticks every entry.
 void ConnectStoredChannelList(QListWidget* list, QPushButton* all);

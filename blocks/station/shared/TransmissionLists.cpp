@@ -5,6 +5,7 @@
 #include "common/MessageDlg.h"
 #include "common/StrUtils.h"
 #include "common/Win1252.h"
+#include "config/FuncFrame.h"
 #include "config/FuncTree.h"
 #include "config/FuncTypes.h"
 #include "config/KanalFunc.h"
@@ -122,7 +123,7 @@ void FillOrderedChannelList(QListWidget* list, const QByteArray& stored)
     }
     if (list->count() > 0)
         list->setCurrentRow(0);
-    MarkShownList(list);
+    MarkShown({list});
 }
 
 QByteArray CheckedChannelNumbers(const QListWidget* list)
@@ -134,34 +135,9 @@ QByteArray CheckedChannelNumbers(const QListWidget* list)
     return s;
 }
 
-namespace {
-
-constexpr const char* ShownItemsProperty = "shownItems";
-
-QStringList listState(const QListWidget* list)
-{
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i)
-        items << QString::number(list->item(i)->checkState()) + list->item(i)->text();
-    return items;
-}
-
-} // namespace
-
-void MarkShownList(QListWidget* list)
-{
-    list->setProperty(ShownItemsProperty, QVariantList{listState(list)});
-}
-
-bool ListChangedSinceShown(const QListWidget* list)
-{
-    const QVariantList shown = list->property(ShownItemsProperty).toList();
-    return shown.size() != 1 || shown[0].toStringList() != listState(list);
-}
-
 void TakeCheckedChannelNumbers(const QListWidget* list, QByteArray& stored)
 {
-    if (ListChangedSinceShown(list))
+    if (ChangedSinceShown(list))
         stored = CheckedChannelNumbers(list);
 }
 

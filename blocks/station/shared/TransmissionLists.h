@@ -32,13 +32,9 @@ QByteArray TableCaptionOf(TSysKomTable table, int32_t value);
 void FillOrderedChannelList(QListWidget* list, const QByteArray& stored);
 // The 4-character numbers of the ticked entries, run together in list order.
 QByteArray CheckedChannelNumbers(const QListWidget* list);
-// A check list marked once filled (FillOrderedChannelList marks its list)
-// counts as changed once an entry's tick, text or place differs; an
-// unmarked list counts as changed.
-void MarkShownList(QListWidget* list);
-bool ListChangedSinceShown(const QListWidget* list);
-// The ticked numbers once the list changed since it was shown; until then
-// the stored ones stay, with those of channels the list does not show.
+// The ticked numbers once the list changed since it was shown (MarkShown;
+// FillOrderedChannelList marks its list); until then the stored ones stay,
+// with those of channels the list does not show.
 void TakeCheckedChannelNumbers(const QListWidget* list, QByteArray& stored);
 // Exchanges the selected entry with its neighbour step rows away; false
 // when there is none (nothing selected, or at the end).
