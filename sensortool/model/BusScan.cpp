@@ -268,18 +268,29 @@ bool TBusScan::OpenSelectedAdapter(const QString& serialNumber, const QString& c
 }
 
 TFoundDevicesArray TBusScan::ScanAddressRange(const QStringList& addresses, const QString& currentRowSerial,
-                                              const std::function<void(const TFoundDevicesRecord*)>& step)
+                                              const std::function<void(const TFoundDevicesRecord*)>& step,
+                                              const std::function<bool()>& stopped)
 {
+    ScanEnd = TScanEnd::Completed;
     TFoundDevicesArray found;
     if (!OpenSelectedAdapter(QString(), currentRowSerial))
         return found;
     for (const QString& address : addresses) {
         PumpMessages();
+        if (stopped && stopped()) {
+            ScanEnd = TScanEnd::Stopped;
+            break;
+        }
         QString identification, model;
         const TFoundDevicesRecord* record = nullptr;
         if (IdentifySensor(*GlobalConnection, address, identification, model)) {
             found.append(FoundDeviceRecord(identification, model, address));
             record = &found.last();
+        } else if (GlobalConnection->LoggerLost()) {
+            // Every further address would wait out the same silence.
+            ScanEnd = TScanEnd::LoggerLost;
+            MainLogLine(QStringLiteral("Scan: logger lost at address ") + address);
+            break;
         }
         if (step)
             step(record);

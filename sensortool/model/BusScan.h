@@ -70,10 +70,17 @@ public:
     // With a serial number shorter than 6 characters the current row's is
     // used (empty: none is current).
     bool OpenSelectedAdapter(const QString& serialNumber, const QString& currentRowSerial);
+    // How the last address-range scan ended.
+    enum class TScanEnd { Completed, Stopped, LoggerLost };
+    TScanEnd ScanEnd = TScanEnd::Completed;
+
     // Identifies the address list in order; step runs after each address
-    // with the record found there or nullptr.
+    // with the record found there or nullptr. The scan ends early when
+    // `stopped` says so before an address, or when the logger behind the
+    // connection no longer answers at all.
     TFoundDevicesArray ScanAddressRange(const QStringList& addresses, const QString& currentRowSerial,
-                                        const std::function<void(const TFoundDevicesRecord*)>& step);
+                                        const std::function<void(const TFoundDevicesRecord*)>& step,
+                                        const std::function<bool()>& stopped = {});
 };
 
 // Puts the connection and the found sensors back (tests, program end).

@@ -90,6 +90,7 @@ void TComPort::Poll(bool log, QByteArray& text)
     if (!opened_)
         return;
     text = serial_.ReadString();
+    received_ += quint64(text.size());
     if (log && !text.isEmpty())
         PortServiceLogLine(QStringLiteral("ComPortPoll -> ") + FromAnsi(text));
 }
@@ -158,7 +159,9 @@ qint32 TComPort::ReadByte(uint8_t* buffer)
         return 0;
     // Reaches the line at the next opening only.
     serial_.SetRecTimeOut(1);
-    return serial_.ReadBuffer(reinterpret_cast<char*>(buffer), 1);
+    const qint32 n = serial_.ReadBuffer(reinterpret_cast<char*>(buffer), 1);
+    received_ += quint64(qMax(0, n));
+    return n;
 }
 
 qint32 TComPort::ReadBytesUntil(TByteBuffer& buffer, qint32 wanted, int timeoutMs)

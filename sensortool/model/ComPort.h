@@ -53,6 +53,8 @@ public:
 
     bool Opened() const { return opened_; }
     TSerial& Serial() { return serial_; }
+    // Bytes the logger sent since the port object was made.
+    quint64 ReceivedBytes() const { return received_; }
 
 private:
     // Collects Poll results until `done` says so or the time-out passed;
@@ -60,6 +62,7 @@ private:
     template <typename Done> bool Collect(int timeoutMs, QByteArray& text, Done done);
 
     bool opened_ = false;
+    quint64 received_ = 0;
     TSerial serial_;
     // State of the XMODEM transfers over this port.
     qint32 xmodemBlockSize_ = 128;

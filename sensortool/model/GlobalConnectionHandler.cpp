@@ -90,6 +90,11 @@ bool TGlobalConnectionHandler::LineOpen() const
     return logger && logger->Link().Opened();
 }
 
+bool TGlobalConnectionHandler::LoggerLost() const
+{
+    return serialHandler_ && serialHandler_->LoggerSilent();
+}
+
 bool TGlobalConnectionHandler::IsOvercurrent()
 {
     return usbHandler_ && usbHandler_->IsOvercurrent();

@@ -41,6 +41,9 @@ public:
     // A port or adapter of the connection is open now (Closed is what the
     // main window asked for; a scan opens the line without it).
     bool LineOpen() const;
+    // The logger behind the connection stopped answering altogether at its
+    // last exchange (the adapter has no such state).
+    bool LoggerLost() const;
     bool IsOvercurrent();
     int GetDeviceList(TDevicesArray& devices);
     void SetUSBSerialNumber(const QString& serial);

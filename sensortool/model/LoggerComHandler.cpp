@@ -17,6 +17,7 @@ const QByteArray kEndMark = "<cr><lf>";
 const QByteArray kCrLf = "\r\n";
 const QByteArray kCommandMode = "?08";
 const QString kDevice = QStringLiteral("DEVICE");
+constexpr int kWaitClosingText = 7321; // "Wait closing connection - 5 sec"
 
 QString Text(int id)
 {
@@ -674,7 +675,7 @@ bool TLoggerComHandler::StopPassThrough(int rounds)
     bool stopped = link_->SendAndWaitPattern("A\r", kCommandMode, 500) ||
                    link_->SendAndWaitPattern("A\r", kCommandMode, 500);
     if (!stopped) {
-        Log(QStringLiteral("Wait closing connection - 5 sec"));
+        Log(Text(kWaitClosingText));
         DelayMs(5000);
         for (int round = 0; round <= rounds && !stopped; ++round) {
             link_->SendTextSlow("CL/TRANSP/STOP\r");

@@ -16,6 +16,7 @@ public:
     bool Open() override { return port_.Open(); }
     void Close() override { port_.Close(); }
     bool Opened() const override { return port_.Opened(); }
+    quint64 ReceivedBytes() const override { return port_.ReceivedBytes(); }
     bool SendText(const QByteArray& text) override { return port_.SendText(text); }
     void SetProgressCallback(TransferProgressCallback callback) override
     {

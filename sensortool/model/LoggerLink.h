@@ -38,6 +38,8 @@ public:
     virtual QByteArray ReadUntilLength(int length, int ms) = 0;
     // True when the pattern arrived within ms after sending.
     virtual bool SendAndWaitPattern(const QByteArray& text, const QByteArray& pattern, int ms) = 0;
+    // Bytes that came from the logger so far, whatever read took them.
+    virtual quint64 ReceivedBytes() const = 0;
 
     virtual void SetProgressCallback(TransferProgressCallback callback) = 0;
     virtual bool XModemStart(int cycles) = 0;

@@ -45,6 +45,7 @@ bool TSerialConnectionHandler::Open()
     if (!handler_)
         return false;
     ShowConnectionProgress(GetLanguageText(608));
+    loggerSilent_ = false;
     return handler_->Open();
 }
 
@@ -56,10 +57,12 @@ void TSerialConnectionHandler::Close()
     // A USB logger that is gone is not talked to.
     if (family_ == 3 && !handler_->IsPresent())
         return;
-    // A port that is not open has no logger to talk to.
-    if (handler_->Link().Opened())
+    // A port that is not open has no logger to talk to, and a logger that
+    // stopped answering would only make every step of the leave wait out.
+    if (handler_->Link().Opened() && !loggerSilent_)
         handler_->LeaveTransparent();
     handler_->ClosePort();
+    loggerSilent_ = false;
 }
 
 bool TSerialConnectionHandler::IdentifyLogger(QString& text, QString& familyName)
@@ -100,6 +103,18 @@ bool TSerialConnectionHandler::GetDeviceList(TDevicesArray& devices)
 template <typename Send>
 auto TSerialConnectionHandler::Retry(const QByteArray& address, const QByteArray& bare, bool progress,
                                      Send send)
+{
+    const quint64 heardBefore = handler_->Link().ReceivedBytes();
+    const auto result = Attempts(address, bare, progress, send);
+    // Not a byte through the whole exchange, its checks and re-entry
+    // included: no logger is answering any more.
+    loggerSilent_ = !result && handler_->Link().ReceivedBytes() == heardBefore;
+    return result;
+}
+
+template <typename Send>
+auto TSerialConnectionHandler::Attempts(const QByteArray& address, const QByteArray& bare, bool progress,
+                                        Send send)
 {
     auto showSending = [&] {
         if (progress)

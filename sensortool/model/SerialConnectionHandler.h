@@ -47,6 +47,9 @@ public:
     void SetXModemBlockSize(qint32 size) { xmodemBlockSize_ = size; }
 
     qint32 Family() const { return family_; }
+    // The last exchange got no byte at all from the logger, not even
+    // through its retry: the logger is gone (unplugged, switched off).
+    bool LoggerSilent() const { return loggerSilent_; }
     TLoggerComHandler* FamilyHandler() const { return handler_.get(); }
 
 private:
@@ -54,6 +57,8 @@ private:
     // of the bus in use, and sends once more.
     template <typename Send>
     auto Retry(const QByteArray& address, const QByteArray& bare, bool progress, Send send);
+    template <typename Send>
+    auto Attempts(const QByteArray& address, const QByteArray& bare, bool progress, Send send);
     void ShowConnectionProgress(const QString& text) const;
 
     std::function<void(const QString&)> status_;
@@ -62,4 +67,5 @@ private:
     qint32 comPort_ = 0;
     qint32 baudRate_ = 0;
     qint32 xmodemBlockSize_ = 128;
+    bool loggerSilent_ = false;
 };

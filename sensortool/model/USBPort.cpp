@@ -88,6 +88,7 @@ bool TUSBPort::Read(QByteArray& bytes, int maxLength, int timeoutMs, int& error)
     if (!usb_.BulkRead(handle_, length, data, error, maxLength, timeoutMs))
         return false;
     bytes = QByteArray(reinterpret_cast<const char*>(data.data()), length);
+    received_ += quint64(qMax(0, length));
     return true;
 }
 

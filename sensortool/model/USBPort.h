@@ -43,6 +43,8 @@ public:
     bool XModemReceive(QBuffer& stream, qint32& received, qint32 expectedSize);
 
     bool Opened() const { return opened_; }
+    // Bytes the logger sent since the port object was made.
+    quint64 ReceivedBytes() const { return received_; }
 
 private:
     // One bulk read of up to maxLength bytes; false with the error code.
@@ -53,6 +55,7 @@ private:
     int busList_ = -1;
     UsbDeviceHandle* handle_ = nullptr;
     bool opened_ = false;
+    quint64 received_ = 0;
     // State of the XMODEM transfers over this port.
     qint32 xmodemBlockSize_ = 128;
     qint32 xmodemBlockNumber_ = 0;

@@ -22,6 +22,7 @@
 
 namespace {
 enum AdapterColumn { acEmpty, acType, acSerial, acState };
+constexpr int LoggerLostText = 7320;
 
 QTreeWidget* ReportList(QWidget* parent, const char* name, const QList<int>& tags)
 {
@@ -313,17 +314,45 @@ void TConnectedDevicesForm::ScanButtonClick(QPushButton* button)
     ScanProgressBar->setValue(0);
     int number = 0;
     int step = 0;
-    FoundDevices = Scan.ScanAddressRange(addresses, CurrentRowSerial(), [&](const TFoundDevicesRecord* r) {
-        if (r) {
-            auto* item = new QTreeWidgetItem(SDIDevicesListview);
-            item->setText(0, QString::number(++number));
-            item->setText(1, r->Address);
-            item->setText(2, MapSensorModel(ModelField(r->IdentString)));
-            item->setText(3, r->IdentString);
-        }
-        ScanProgressBar->setValue(++step);
-        ScanProgressBar->repaint();
-    });
+    scanning_ = true;
+    closedDuringScan_ = false;
+    FoundDevices = Scan.ScanAddressRange(
+        addresses, CurrentRowSerial(),
+        [&](const TFoundDevicesRecord* r) {
+            if (r) {
+                auto* item = new QTreeWidgetItem(SDIDevicesListview);
+                item->setText(0, QString::number(++number));
+                item->setText(1, r->Address);
+                item->setText(2, MapSensorModel(ModelField(r->IdentString)));
+                item->setText(3, r->IdentString);
+            }
+            ScanProgressBar->setValue(++step);
+            ScanProgressBar->repaint();
+        },
+        [this] { return closedDuringScan_; });
+    scanning_ = false;
+
+    if (closedDuringScan_) {
+        // Closed by the user: what the scan found is not used, and the
+        // connection is closed now that the scan has let go of it.
+        FoundDevices.clear();
+        Scan.DevicesFound = false;
+        GlobalConnection->Close();
+        return;
+    }
+    if (Scan.ScanEnd == TBusScan::TScanEnd::LoggerLost) {
+        // Pages of sensors behind a logger that is gone could do nothing.
+        FoundDevices.clear();
+        Scan.DevicesFound = false;
+        StandardSensorMode = false;
+        GlobalConnection->Close();
+        ShowTranslatedMessageDialog(GetLanguageText(LoggerLostText), mtError, mbOK);
+        USBDevicesSearchTimer->stop();
+        ScanProgressBar->setValue(0);
+        ClosedByProgram = true;
+        reject();
+        return;
+    }
     ScanProgressBar->setValue(int(addresses.size()));
 
     if (!FoundDevices.isEmpty()) {
@@ -369,6 +398,15 @@ void TConnectedDevicesForm::EndByProgram()
 
 void TConnectedDevicesForm::done(int result)
 {
+    if (scanning_ && !ClosedByProgram) {
+        // The scan is inside an exchange on the connection: closing it here
+        // would run the logger's whole leave sequence within that exchange.
+        closedDuringScan_ = true;
+        ClosedByUser = true;
+        USBDevicesSearchTimer->stop();
+        QDialog::done(result);
+        return;
+    }
     ClosedByUser = !ClosedByProgram;
     USBDevicesSearchTimer->stop();
     if (!ClosedByProgram && GlobalConnection)

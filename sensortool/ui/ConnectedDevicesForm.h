@@ -74,4 +74,9 @@ private:
     void EndByProgram();
 
     bool inRowChange_ = false;
+    // An address-range scan holds the connection.
+    bool scanning_ = false;
+    // The user closed the dialog while the scan ran: it stops at its next
+    // address and the connection is closed after it.
+    bool closedDuringScan_ = false;
 };

@@ -18,6 +18,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -116,6 +117,17 @@ void Paint(QLabel* label, const QColor& colour)
 {
     label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
 }
+
+// The running text of the dynamic label stands on white: "white" is its
+// neutral state, dark text, and a result keeps its colour on the same white.
+void PaintDynamic(QLabel* label, const QColor& colour)
+{
+    const QColor text = colour == White ? QColor(Qt::black) : colour;
+    label->setStyleSheet(QStringLiteral("color: %1; background-color: %2;").arg(text.name(), White.name()));
+}
+
+// The countdown ticks once a second on the tool's clock.
+constexpr int CountdownStepMs = 1000;
 } // namespace
 
 TPQVCCalibrationFrame::TPQVCCalibrationFrame(QWidget* parent) : QWidget(parent)
@@ -190,6 +202,7 @@ TPQVCCalibrationFrame::TPQVCCalibrationFrame(QWidget* parent) : QWidget(parent)
     DynamicStatusLabel->setObjectName(QStringLiteral("DynamicStatusLabel"));
     DynamicStatusLabel->setAlignment(Qt::AlignCenter);
     DynamicStatusLabel->setAutoFillBackground(true);
+    PaintDynamic(DynamicStatusLabel, White);
     CalibrationSolutionComboBox = new QComboBox(StatusMessagePanel);
     CalibrationSolutionComboBox->setObjectName(QStringLiteral("CalibrationSolutionComboBox"));
     CalibrationSolutionComboBox->setEditable(true);
@@ -235,7 +248,7 @@ TPQVCCalibrationFrame::TPQVCCalibrationFrame(QWidget* parent) : QWidget(parent)
     CalibrationStatusBar->addWidget(StatusBarPanel0, 1);
 
     MeasurementcountTimer = new QTimer(this);
-    MeasurementcountTimer->setInterval(1000);
+    MeasurementcountTimer->setInterval(SensorToolTimerInterval(CountdownStepMs));
     Startuptimer = new QTimer(this);
     Startuptimer->setInterval(100);
 
@@ -324,8 +337,10 @@ void TPQVCCalibrationFrame::FrameResize()
     ConductivityPanel->setGeometry(quarter, 0, quarter, 50);
     TemperaturePanel->setGeometry(2 * quarter, 0, quarter, 50);
     SolutionPanel->setGeometry(3 * quarter, 0, w - 3 * quarter, 50);
-    CalibrationPanel->setGeometry(0, 50, w, 60);
-    const int messageTop = 110;
+    // The bands and a line of axis labels under them, whatever the font.
+    const int chartHeight = qMax(60, 30 + 3 * QFontMetrics(BottomAxis->labelsFont()).height());
+    CalibrationPanel->setGeometry(0, 50, w, chartHeight);
+    const int messageTop = 50 + chartHeight;
     const int messageHeight = qMax(0, height() - messageTop - buttonRow - statusHeight);
     StatusMessagePanel->setGeometry(0, messageTop, w, messageHeight);
     LowerButtonPanel->setGeometry(0, messageTop + messageHeight, w, buttonRow);
@@ -387,11 +402,16 @@ bool TPQVCCalibrationFrame::MeasureOnce(qint32 maxWaitMs, qint32 countdownAboveM
     if (waitMs > 0) {
         WaitingCounter = waitMs;
         if (waitMs > countdownAboveMs)
-            MeasurementcountTimer->start();
-        if (CancelFlag)
+            StartCountdown();
+        if (CancelFlag) {
+            StopCountdown();
             return false;
+        }
         Connection->WaitForServiceRequest(waitMs, address);
     }
+    // The sensor is done (or gave up): a countdown left running would write
+    // over what the step shows next.
+    StopCountdown();
     QStringList values;
     if (count > 0)
         Connection->RetrieveValues(count, values, false, address);
@@ -422,7 +442,19 @@ void TPQVCCalibrationFrame::SetCaption(int number, int planned)
 void TPQVCCalibrationFrame::SetDynamicLabel(const QString& text, const QColor& colour)
 {
     DynamicStatusLabel->setText(text);
-    Paint(DynamicStatusLabel, colour);
+    PaintDynamic(DynamicStatusLabel, colour);
+}
+
+void TPQVCCalibrationFrame::StartCountdown()
+{
+    MeasurementcountTimer->start(SensorToolTimerInterval(CountdownStepMs));
+}
+
+void TPQVCCalibrationFrame::StopCountdown()
+{
+    WaitingCounter = 0;
+    MeasurementcountTimer->stop();
+    StatusBarPanel0->clear();
 }
 
 void TPQVCCalibrationFrame::WriteMeasurementLog(int stepTextId, int number)
@@ -465,11 +497,14 @@ void TPQVCCalibrationFrame::MeasurementcountTimerTimer()
         StatusBarPanel0->clear();
     } else {
         // Counts down the measurement's waiting time by what one tick lasts.
-        WaitingCounter = qMax(0, WaitingCounter - MeasurementcountTimer->interval());
+        WaitingCounter = qMax(0, WaitingCounter - CountdownStepMs);
         const QString text = MeasurementCaption + CrLf + GetLanguageText(TextWaitMeasurement) + u' ' +
                              QString::number((WaitingCounter + 999) / 1000);
-        StatusBarPanel0->setText(text);
-        DynamicStatusLabel->setText(text);
+        // The status bar has one line.
+        QString line = text;
+        line.replace(CrLf, QStringLiteral(" - "));
+        StatusBarPanel0->setText(line);
+        SetDynamicLabel(text, White);
     }
     TimerGuard = false;
 }
@@ -492,8 +527,11 @@ void TPQVCCalibrationFrame::SetChartRange(float minimum, float maximum)
         std::swap(minimum, maximum);
     }
     BottomAxis->setRange(minimum, maximum);
-    // Ten label steps across the range.
+    // Ten label steps across the range, with the decimals a step needs.
     BottomAxis->setTickCount(11);
+    const double step = (double(maximum) - double(minimum)) / 10;
+    const int decimals = step > 0 ? qBound(0, 1 - int(std::floor(std::log10(step))), 3) : 0;
+    BottomAxis->setLabelFormat(QStringLiteral("%.") + QString::number(decimals) + u'f');
 }
 
 void TPQVCCalibrationFrame::SetBand(QAreaSeries* series, float from, float to)
@@ -595,14 +633,14 @@ void TPQVCCalibrationFrame::NullPointCalibrationButtonClick()
     }
 
     MeasurementProgressBar->setValue(MeasurementProgressBar->maximum());
-    if (ZeroPointPassed) {
+    const QString result = GetLanguageText(TextZeroPointCheck) + u' ' +
+                           GetLanguageText(ZeroPointPassed ? TextSuccessful : TextFailed);
+    SetDynamicLabel(result, ZeroPointPassed ? Green : Red);
+    if (ZeroPointPassed)
         SetCalibrationSolutionButton->setEnabled(true);
-        SetDynamicLabel(GetLanguageText(TextZeroPointCheck) + u' ' + GetLanguageText(TextSuccessful), Green);
-    } else {
-        SetDynamicLabel(GetLanguageText(TextZeroPointCheck) + u' ' + GetLanguageText(TextFailed), Red);
+    else
         NullPointCalibrationButton->setEnabled(true);
-    }
-    WriteCalibrationLog(DynamicStatusLabel->text());
+    WriteCalibrationLog(result);
     MeasurementProgressBar->hide();
 }
 
@@ -673,7 +711,7 @@ void TPQVCCalibrationFrame::StabilityMeasurementSolutionButtonClick()
 
     StatusMessageLabel->setText(CrLf + GetLanguageText(TextWaitTemperature));
     WaitForTemperatureStability();
-    Paint(DynamicStatusLabel, White);
+    PaintDynamic(DynamicStatusLabel, White);
     StatusMessageLabel->setText(CrLf + GetLanguageText(TextStabilityRunning));
 
     int stable = 0;
@@ -702,18 +740,19 @@ void TPQVCCalibrationFrame::StabilityMeasurementSolutionButtonClick()
     }
 
     // Fewer than five steady values in a row leave nothing to write.
-    if (stable < 5) {
-        SetDynamicLabel(GetLanguageText(TextStabilityMeasurement) + u' ' + GetLanguageText(TextFailed), Red);
+    const bool steady = stable >= 5;
+    const QString result = GetLanguageText(TextStabilityMeasurement) + u' ' +
+                           GetLanguageText(steady ? TextSuccessful : TextFailed);
+    SetDynamicLabel(result, steady ? Green : Red);
+    if (!steady) {
         NullPointCalibrationButton->setEnabled(true);
         StabilityMeasurementSolutionButton->setEnabled(true);
         WriteCalibrationButton->setEnabled(false);
     } else {
         SetCalibrationSolutionButton->setEnabled(false);
         StabilityMeasurementSolutionButton->setEnabled(false);
-        SetDynamicLabel(GetLanguageText(TextStabilityMeasurement) + u' ' + GetLanguageText(TextSuccessful),
-                        Green);
     }
-    WriteCalibrationLog(DynamicStatusLabel->text());
+    WriteCalibrationLog(result);
     MeasurementProgressBar->hide();
 }
 
@@ -724,7 +763,7 @@ bool TPQVCCalibrationFrame::WaitForTemperatureStability()
     float difference = 0;
     // The first difference is taken against 0 and so never counts.
     float last = 0;
-    MeasurementcountTimer->start();
+    StartCountdown();
     auto caption = [&] {
         return GetLanguageText(TextMeasurement) + u' ' + QString::number(number) + QStringLiteral(" / ") +
                GetLanguageText(TextStable) + QStringLiteral(": ") + QString::number(stableCount);
@@ -783,19 +822,19 @@ void TPQVCCalibrationFrame::WriteCalibrationButtonClick()
     sent.replace(u',', u'.');
     QByteArray answer;
     const bool written = Send(QByteArrayLiteral("OSA") + sent.toLatin1(), answer);
-    if (written) {
-        SetDynamicLabel(GetLanguageText(TextWriteCalibration) + u' ' + GetLanguageText(TextSuccessful),
-                        Green);
-    } else {
-        SetDynamicLabel(GetLanguageText(TextWriteCalibration) + u' ' + GetLanguageText(TextFailed), Red);
+    const QString result =
+        GetLanguageText(TextWriteCalibration) + u' ' + GetLanguageText(written ? TextSuccessful : TextFailed);
+    SetDynamicLabel(result, written ? Green : Red);
+    if (!written) {
         CheckCalibrationButton->setEnabled(false);
         WriteCalibrationButton->setEnabled(true);
     }
-    WriteCalibrationLog(DynamicStatusLabel->text());
+    WriteCalibrationLog(result);
     if (Send(QByteArrayLiteral("OSK"), answer)) {
-        DynamicStatusLabel->setText(GetLanguageText(TextCellConstant) + QStringLiteral(": ") +
-                                    QString::fromLatin1(answer));
-        WriteCalibrationLog(DynamicStatusLabel->text());
+        const QString cellConstant =
+            GetLanguageText(TextCellConstant) + QStringLiteral(": ") + QString::fromLatin1(answer);
+        DynamicStatusLabel->setText(cellConstant);
+        WriteCalibrationLog(cellConstant);
     }
     if (!written)
         return;
@@ -845,13 +884,16 @@ void TPQVCCalibrationFrame::CheckCalibrationButtonClick()
 
     StatusMessageLabel->clear();
     MeasurementProgressBar->setValue(MeasurementProgressBar->maximum());
-    if (inRange < 3) {
-        SetDynamicLabel(GetLanguageText(TextCheckCalibration) + u' ' + GetLanguageText(TextFailed), Red);
+    const bool checked = inRange >= 3;
+    // The log takes the result itself: the label may have changed while
+    // the message was up.
+    const QString result =
+        GetLanguageText(TextCheckCalibration) + u' ' + GetLanguageText(checked ? TextSuccessful : TextFailed);
+    SetDynamicLabel(result, checked ? Green : Red);
+    if (!checked) {
         CheckCalibrationButton->setEnabled(true);
         ShowTranslatedMessageDialog(GetLanguageText(TextCalibrationFailed), mtInformation, mbOK);
     } else {
-        SetDynamicLabel(GetLanguageText(TextCheckCalibration) + u' ' + GetLanguageText(TextSuccessful),
-                        Green);
         ShowTranslatedMessageDialog(GetLanguageText(TextCalibrated), mtInformation, mbOK);
         DynamicStatusLabel->hide();
     }
@@ -859,7 +901,7 @@ void TPQVCCalibrationFrame::CheckCalibrationButtonClick()
     OpenLogFolderButton->show();
     exitMode_ = true;
     ExitButton->setText(GetLanguageText(TextExit));
-    WriteCalibrationLog(DynamicStatusLabel->text());
+    WriteCalibrationLog(result);
     MeasurementProgressBar->hide();
     FrameResize();
     CheckCalibrationButton->setEnabled(true);

@@ -146,6 +146,10 @@ private:
     bool Send(const QByteArray& command, QByteArray& answer);
     void SetCaption(int number, int planned);
     void SetDynamicLabel(const QString& text, const QColor& colour);
+    // The countdown of a measurement's waiting time on the dynamic label
+    // and the status bar; stopping it empties the status bar.
+    void StartCountdown();
+    void StopCountdown();
     void WriteMeasurementLog(int stepTextId, int number);
     QString TemperatureUnit();
     void PumpMs(int ms);

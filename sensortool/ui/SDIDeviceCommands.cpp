@@ -343,10 +343,14 @@ bool TSDIDeviceFrame::RunMeasurement(TSubCommand* sub, quint8 commandType, bool 
         connection_->WaitForServiceRequest(waitMs, address);
         wait->CloseWait();
     }
-    if (valueCount > 0) {
-        const bool withCrc = commandType == ctMeasurementCrc;
-        QStringList values;
-        const bool crcOk = connection_->RetrieveValues(valueCount, values, withCrc, address);
+    const bool withCrc = commandType == ctMeasurementCrc;
+    QStringList values;
+    bool crcOk = false;
+    if (valueCount > 0)
+        crcOk = connection_->RetrieveValues(valueCount, values, withCrc, address);
+    // Values the sensor announced but did not send leave the old ones in
+    // place: a chart would take them for a new measurement.
+    if (valueCount > 0 && values.size() >= valueCount) {
         // Stored first, so that values beyond the defined answers can take their info too.
         for (int i = 0; i < values.size(); ++i)
             sub->SetValue(i, values[i].toLatin1());

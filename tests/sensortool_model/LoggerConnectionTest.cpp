@@ -561,3 +561,40 @@ TEST_F(LoggerConnection, FailedFirmwareTransferLeavesThePassThrough)
         logger_.reset();
     }
 }
+
+// A sensor that does not answer still gets the logger's prompt back; only a
+// logger that sends nothing at all, through the retry too, is gone. Closing
+// then spares the leave sequence that would wait on it step by step.
+TEST_F(LoggerConnection, OnlyALoggerThatSendsNothingAtAllIsLost)
+{
+    AddSensor();
+    SDI12Mode = true;
+    for (const int family : {1, 3}) {
+        SCOPED_TRACE(family);
+        TSimSensorLogger& logger = StartLogger(family);
+        TSerialConnectionHandler handler(family, QStringLiteral("A"), kPort, 9600);
+        ASSERT_TRUE(handler.Open());
+        QByteArray answer;
+        EXPECT_FALSE(handler.SendSDICommand("!", answer, "5"));
+        EXPECT_FALSE(handler.LoggerSilent());
+        EXPECT_TRUE(handler.SendSDICommand("!", answer, "0"));
+        EXPECT_FALSE(handler.LoggerSilent());
+
+        logger.Core.Deaf = true;
+        EXPECT_FALSE(handler.SendSDICommand("I!", answer, "0"));
+        EXPECT_TRUE(handler.LoggerSilent());
+        const qsizetype heard = logger.Requests().size();
+        handler.Close();
+        EXPECT_EQ(logger.Requests().size(), heard) << logger.Requests().mid(heard).join(' ').constData();
+        EXPECT_FALSE(handler.LoggerSilent());
+
+        // Back again: the next opening starts afresh.
+        logger.Core.Deaf = false;
+        logger.Core.SetMode(TSimSensorLoggerCore::Mode::Command);
+        ASSERT_TRUE(handler.Open());
+        EXPECT_TRUE(handler.SendSDICommand("!", answer, "0"));
+        EXPECT_FALSE(handler.LoggerSilent());
+        handler.Close();
+        logger.Stop();
+    }
+}

@@ -114,6 +114,7 @@ TEST(SentrelTextTable, WordingsTheProgramQuotesAreInPlace)
         {10781, u"Please cut power supply from SDI-12 device.\r\nReconnect power after ca. 5 seconds."},
         {10615, u"Please standy by "},
         {10065, u"ZAV Sentrel"},
+        {17321, u"Wait closing connection - 5 sec"},
         {480, u"Neue Zykluszeit"},
         {11111, u"Neue Schnittstelle gefunden"},
         {21111, u"Neue Schnittstelle gefunden"},

@@ -37,12 +37,14 @@ QByteArray FloatAnswer(const char* name)
 }
 
 // What the sensor answers to its n-th measurement: values, data, seconds
-// announced; no values at all fails the measurement.
+// announced; no values at all fails the measurement, and so does a sensor
+// that goes quiet after announcing its values.
 struct Step
 {
     int Values;
     const char* Data;
     int Seconds;
+    bool DataUnanswered = false;
 };
 
 class ChartBus : public DevicePageBus
@@ -73,6 +75,7 @@ protected:
                 sensor.ValueCount = script_[n].Values;
                 sensor.MeasureSeconds = script_[n].Seconds;
                 sensor.Data = {QByteArray(script_[n].Data)};
+                sensor.Faults.SilentData = script_[n].DataUnanswered ? 0 : -1;
                 return true;
             };
         });
@@ -137,6 +140,27 @@ TEST_F(ChartBus, AFailedMeasurementEndsTheRunAfterItsCycle)
     EXPECT_FALSE(chart_->MeasurementRunning);
     EXPECT_FALSE(CancelRequested);
     EXPECT_EQ(chart_->RepeatEdit->text(), QStringLiteral("1"));
+}
+
+TEST_F(ChartBus, ValuesThatNeverCameAddNothingAndEndTheRun)
+{
+    // The sensor announces its values in the second cycle but sends none.
+    Start({{2, "+20.71+47.7", 1}, {1, "+3", 1}, {2, "+20.9+48.1", 1, true}, {1, "+4", 1}});
+    dialogs_.MessageAnswers.enqueue(mrOk);
+    chart_->InfinitecheckBox->setChecked(true);
+    chart_->StartMeasurementButtonClick();
+    ASSERT_EQ(dialogs_.Messages.size(), 1);
+    EXPECT_EQ(dialogs_.Messages[0].Text, QStringLiteral("Measurement not successful"));
+    // The failed cycle's row holds its time alone; M1 was not asked.
+    EXPECT_EQ(Rows(), (QList<QByteArray>{"+20.71;+47.7;+3;\r", "\r"}));
+    EXPECT_EQ(Sent().count("0M1!"), 1);
+    for (const char* name : {"Temp", "Hum", "Press"}) {
+        ASSERT_TRUE(Channel(name)) << name;
+        EXPECT_EQ(Channel(name)->RecordCount(), 1) << name;
+    }
+    EXPECT_EQ(chart_->PointCount, 1);
+    EXPECT_FALSE(chart_->MeasurementRunning);
+    EXPECT_EQ(chart_->StartMeasurementButton->text(), QStringLiteral("Start"));
 }
 
 namespace {

@@ -3,10 +3,12 @@
 // setting it restores, the solution it writes and the calibration log.
 #include "sensortool/ui/PQVCCalibrationFrame.h"
 
+#include "common/DialogService.h"
 #include "common/MessageDlg.h"
 #include "sensortool/model/GlobalConnectionHandler.h"
 #include "support/FakeAdapterLines.h"
 #include "support/QueuedDialogService.h"
+#include "support/RunEventsUntil.h"
 #include "support/SensorProgramFolder.h"
 #include "support/SensorToolFixture.h"
 #include "support/SimPqvcSensor.h"
@@ -15,18 +17,27 @@
 
 #include <QApplication>
 #include <QAreaSeries>
+#include <QChartView>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFocusEvent>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QStatusBar>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 const QByteArray kPqvcSerial = "ZV0061";
@@ -37,6 +48,81 @@ SimPqvcReading Reading(const char* conductivity, const char* temperature = "+21.
     r.Conductivity = conductivity;
     r.Temperature = temperature;
     return r;
+}
+
+// A user who reads each message while its window is up: events run (the
+// page's timers tick) until `done` holds, then the queued answer is given.
+class TReadingDialogService final : public TDialogService
+{
+public:
+    TReadingDialogService(TQueuedDialogService& answers, std::function<bool()> done)
+        : answers_(answers), done_(std::move(done))
+    {
+        previous_ = SetDialogService(this);
+    }
+    ~TReadingDialogService() override { SetDialogService(previous_); }
+    TReadingDialogService(const TReadingDialogService&) = delete;
+    TReadingDialogService& operator=(const TReadingDialogService&) = delete;
+
+    int MessageDlg(const TMessageDlgRequest& request) override
+    {
+        RunEventsUntil(done_, 10000);
+        return answers_.MessageDlg(request);
+    }
+    void ShowMessage(const QString& text) override { answers_.ShowMessage(text); }
+    bool InputQuery(const QString& caption, const QString& prompt, QString& value) override
+    {
+        return answers_.InputQuery(caption, prompt, value);
+    }
+    QString OpenFileName(const QString& caption, const QString& dir, const QString& filter) override
+    {
+        return answers_.OpenFileName(caption, dir, filter);
+    }
+    QString SaveFileName(const QString& caption, const QString& dir, const QString& filter,
+                         QString* selectedFilter) override
+    {
+        return answers_.SaveFileName(caption, dir, filter, selectedFilter);
+    }
+    QString ExistingDirectory(const QString& caption, const QString& dir) override
+    {
+        return answers_.ExistingDirectory(caption, dir);
+    }
+    QStringList OpenFileNames(const QString& caption, const QString& dir, const QString& filter) override
+    {
+        return answers_.OpenFileNames(caption, dir, filter);
+    }
+
+private:
+    TQueuedDialogService& answers_;
+    std::function<bool()> done_;
+    TDialogService* previous_ = nullptr;
+};
+
+// Relative luminance and contrast as the accessibility guidelines define them.
+double PqvcLuminance(QRgb c)
+{
+    const auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
+
+// The contrast between a rendered label's background (its corner) and the
+// pixel that differs from it most (its text).
+double PqvcRenderedContrast(QWidget* widget)
+{
+    const QImage image = widget->grab().toImage();
+    const double background = PqvcLuminance(image.pixel(1, 1));
+    double best = 1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const double l = PqvcLuminance(image.pixel(x, y));
+            const double ratio = (qMax(l, background) + 0.05) / (qMin(l, background) + 0.05);
+            best = qMax(best, ratio);
+        }
+    }
+    return best;
 }
 
 class PqvcCalibration : public SensorToolEnglishTest
@@ -54,6 +140,10 @@ protected:
         bus_.AddSensor(sensor_.Sensor());
         window_.resize(900, 400);
         frame_ = new TPQVCCalibrationFrame(&window_);
+        // The page fills its window, as the device page puts it there.
+        auto* fill = new QVBoxLayout(&window_);
+        fill->setContentsMargins(0, 0, 0, 0);
+        fill->addWidget(frame_);
         frame_->OpenUrl = [this](const QUrl& url) {
             opened_.append(url);
             return true;
@@ -398,4 +488,101 @@ TEST_F(PqvcCalibration, SolutionBoxEmptiesOnlyWhenTheUserEntersIt)
     QFocusEvent clicked(QEvent::FocusIn, Qt::MouseFocusReason);
     QApplication::sendEvent(box->lineEdit(), &clicked);
     EXPECT_TRUE(box->currentText().isEmpty());
+}
+
+// Measurements that end before the time they announced, as the simulated
+// sensor's do here: the countdown must stop with each of them, or its last
+// ticks overwrite the step's result on the page and in the log.
+TEST_F(PqvcCalibration, StepResultsStayOnThePageAndTheLogEndsWithTheCheck)
+{
+    const auto early = [](const char* conductivity) {
+        SimPqvcReading r = Reading(conductivity);
+        r.Seconds = 2;
+        r.ServiceRequestMs = 10;
+        return r;
+    };
+    sensor_.Script({early("+0.0")}, early("+1412.0"));
+    QTimer* countdown = frame_->MeasurementcountTimer;
+    // Each message stays up until no countdown runs any more.
+    TReadingDialogService reader(dialogs_, [countdown] { return !countdown->isActive(); });
+    const auto settled = [&] { return RunEventsUntil([&] { return !countdown->isActive(); }); };
+    Init();
+
+    ZeroPointCheck();
+    ASSERT_TRUE(frame_->ZeroPointPassed);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(frame_->DynamicStatusLabel->text(), QStringLiteral("Zero point check successful"));
+
+    frame_->SetCalibrationSolutionButtonClick();
+    frame_->CalibrationSolutionComboBox->setCurrentIndex(2);
+    frame_->StabilityMeasurementSolutionButtonClick();
+    ASSERT_TRUE(frame_->WriteCalibrationButton->isEnabled());
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(frame_->DynamicStatusLabel->text(), QStringLiteral("Stability measurement successful"));
+    EXPECT_TRUE(frame_->StatusBarPanel0->text().isEmpty());
+
+    dialogs_.MessageAnswers.enqueue(mrOk);
+    frame_->WriteCalibrationButtonClick();
+    ASSERT_FALSE(dialogs_.Messages.isEmpty());
+    EXPECT_EQ(dialogs_.Messages.constLast().Text,
+              QStringLiteral("The PQV-C conductivity has been successfully calibrated!"));
+    const QStringList lines = LogLines();
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.constLast(), QStringLiteral("Check calibration successful"))
+        << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.filter(QStringLiteral("please wait")), QStringList());
+}
+
+TEST_F(PqvcCalibration, CountdownIsReadableAndFitsTheStatusBar)
+{
+    Init();
+    frame_->MeasurementCaption = QStringLiteral("Measurement 4 / max. 10");
+    frame_->WaitingCounter = 5000;
+    frame_->MeasurementcountTimerTimer();
+    ASSERT_TRUE(RunEventsUntil([&] { return frame_->StatusBarPanel0->isVisible(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(frame_->DynamicStatusLabel->text(),
+              QStringLiteral("Measurement 4 / max. 10\r\nMeasurement in progress, please wait 4"));
+    // The one-line status bar gets the same text on one line, whole.
+    QLabel* bar = frame_->StatusBarPanel0;
+    EXPECT_EQ(bar->text(),
+              QStringLiteral("Measurement 4 / max. 10 - Measurement in progress, please wait 4"));
+    EXPECT_LE(bar->sizeHint().width(), bar->width());
+    EXPECT_LE(bar->sizeHint().height(), bar->height());
+    EXPECT_LE(bar->geometry().bottom(), frame_->CalibrationStatusBar->contentsRect().bottom());
+    EXPECT_GE(PqvcRenderedContrast(frame_->DynamicStatusLabel), 4.5);
+}
+
+TEST_F(PqvcCalibration, ChartAxisIsLabelledFromLowerToUpperLimit)
+{
+    const struct
+    {
+        float value, reference;
+    } rows[] = {{1412, 1412}, {0, 0}, {2000, 1412}};
+    Init();
+    QApplication::processEvents();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.reference);
+        frame_->SetToleranceRanges(row.value, row.reference);
+        const double lower = frame_->LowerChartLimit;
+        const double step = (frame_->UpperChartLimit - lower) / 10;
+        QStringList expected;
+        for (int k = 0; k <= 10; ++k)
+            expected.append(QString::number(qRound(lower + k * step)));
+        QStringList shown;
+        const auto labels = [&] {
+            shown.clear();
+            const QRectF chart = frame_->CalibrationPanel->sceneRect();
+            for (QGraphicsItem* item : frame_->CalibrationPanel->scene()->items()) {
+                auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+                if (text && text->isVisible() && !text->toPlainText().isEmpty() &&
+                    chart.contains(text->sceneBoundingRect()))
+                    shown.append(text->toPlainText());
+            }
+            std::sort(shown.begin(), shown.end(),
+                      [](const QString& a, const QString& b) { return a.toDouble() < b.toDouble(); });
+            return shown == expected;
+        };
+        EXPECT_TRUE(RunEventsUntil(labels, 5000)) << shown.join(u' ').toStdString();
+    }
 }

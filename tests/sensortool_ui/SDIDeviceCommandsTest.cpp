@@ -211,10 +211,13 @@ TEST_F(DeviceCommands, FailedMeasurementsShowText95AndBreakTheLine)
     {
         const char* name;
         std::function<void(SimSdi12Sensor&)> change;
+        QList<QByteArray> sent = {"0M!"};
     } rows[] = {
         {"no values", [](SimSdi12Sensor& s) { s.ValueCount = 0, s.MeasureSeconds = 0; }},
         {"silent", [](SimSdi12Sensor& s) { s.Faults.Silent = true; }},
         {"letters in the time", [](SimSdi12Sensor& s) { s.Faults.LettersInTime = true; }},
+        // Values announced, then none sent: no block of old or empty values.
+        {"data unanswered", [](SimSdi12Sensor& s) { s.Faults.SilentData = 0; }, {"0M!", "0D0!"}},
     };
     bool first = true;
     for (const auto& row : rows) {
@@ -229,7 +232,7 @@ TEST_F(DeviceCommands, FailedMeasurementsShowText95AndBreakTheLine)
         Click(Row("Measure"));
         ASSERT_EQ(dialogs_.Messages.size(), 1);
         EXPECT_EQ(dialogs_.Messages[0].Text, QStringLiteral("Measurement not successful"));
-        EXPECT_EQ(Sent(), QList<QByteArray>{"0M!"});
+        EXPECT_EQ(Sent(), row.sent);
         EXPECT_EQ(page_.ValueListView->topLevelItemCount(), 0);
         EXPECT_TRUE(CancelRequested);
         // The last break on the line follows the measurement command.

@@ -20,6 +20,9 @@ struct SimPqvcReading
     int ValueCount = 4;  // 0: announces no values; 3: no conductivity
     bool Silent = false; // for every attempt of one measurement
     int Seconds = 0;     // before the service request
+    // The service request this many ms after the answer, earlier than
+    // announced (-1: when announced).
+    int ServiceRequestMs = -1;
 };
 
 class SimPqvcSensor
@@ -56,6 +59,7 @@ public:
             }
             const SimPqvcReading& r = state->Served;
             sensor.MeasureSeconds = r.Seconds;
+            sensor.Faults.ServiceRequestMs = r.ServiceRequestMs;
             sensor.ValueCount = r.ValueCount;
             QByteArray data = "+0.512+1.200" + r.Temperature;
             if (r.ValueCount > 3)

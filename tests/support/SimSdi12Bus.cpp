@@ -377,7 +377,8 @@ std::optional<SimSdi12Bus::Relayed> SimSdi12Bus::AnswerLocked(const QByteArray& 
         if (ParseMeasure(body, kind, withCrc))
             crcNext_[s.Address] = withCrc;
         if (wantsServiceRequest)
-            serviceRequest = delay + s.MeasureSeconds * 1000.0;
+            serviceRequest = delay + (s.Faults.ServiceRequestMs >= 0 ? s.Faults.ServiceRequestMs
+                                                                     : s.MeasureSeconds * 1000.0);
     }
     if (answers.isEmpty())
         return std::nullopt;

@@ -36,6 +36,7 @@ struct SimSdi12Faults
     int DelayMs = 0;               // answers start this late after the command
     int SilentData = -1;           // the data command of this index goes unanswered
     bool NoServiceRequest = false; // M measurements never send their service request
+    int ServiceRequestMs = -1;     // the service request this soon, whatever was announced
     bool SilentIdent = false;      // the identification "I" goes unanswered
     // Answered to aAb! in place of the new address, which then stays as it was.
     QByteArray AddressChangeAnswer = {};

@@ -61,7 +61,7 @@ public:
     // "quit" goes unanswered and the transparent mode stays.
     bool QuitUnconfirmed = false;
     // Nothing is answered at all.
-    bool Deaf = false;
+    std::atomic<bool> Deaf{false};
     // Runs after a pass-through switch was answered (on the peer's thread).
     std::function<void()> OnPassThrough;
     // The device on the far side of the pass-through (a satellite
