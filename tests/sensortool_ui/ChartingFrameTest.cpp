@@ -26,6 +26,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QValueAxis>
+#include <QToolButton>
 
 namespace {
 QByteArray ChartAnswer(const char* name)
