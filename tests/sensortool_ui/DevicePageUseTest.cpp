@@ -114,14 +114,28 @@ public:
     TSDIDeviceFrame* Page() const { return window_ ? window_->ActiveDeviceFrame : nullptr; }
     TSDI_MainForm& Window() { return *window_; }
 
-    // A real click in the middle of a control, once it can take it.
+    // A click where the user sees the control: scrolled to as the user
+    // would, and only when the window shows the control at that point (not
+    // hidden outside its parent or under another control).
     static ::testing::AssertionResult Click(QWidget* w)
     {
         if (!w)
             return ::testing::AssertionFailure() << "no control";
         if (!RunEventsUntil([w] { return w->isVisible() && w->isEnabled(); }, 5000))
             return ::testing::AssertionFailure() << w->objectName().toStdString() << " not shown or disabled";
-        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(p))
+                area->ensureWidgetVisible(w, 0, 0);
+        QApplication::processEvents();
+        QWidget* top = w->window();
+        const QPoint at = w->mapTo(top, w->rect().center());
+        QWidget* hit = top->childAt(at);
+        if (hit != w && !w->isAncestorOf(hit))
+            return ::testing::AssertionFailure()
+                   << w->objectName().toStdString() << " is not where the user sees it; the point shows "
+                   << (hit ? (hit->objectName() + u' ' + QLatin1String(hit->metaObject()->className())).toStdString()
+                           : std::string("nothing"));
+        QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(top, at));
         return ::testing::AssertionSuccess();
     }
 
