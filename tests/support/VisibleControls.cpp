@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QWidget>
@@ -97,10 +98,19 @@ QStringList HiddenOrSqueezedControls(QWidget* root, const QSet<QString>& skip)
         if (label && label->wordWrap() && !label->text().isEmpty())
             need.setHeight(label->heightForWidth(w->width()));
         const QSizePolicy policy = w->sizePolicy();
-        const bool narrow = need.width() > 0 && policy.horizontalPolicy() != QSizePolicy::Ignored &&
-                            w->width() < need.width();
-        const bool low = need.height() > 0 && policy.verticalPolicy() != QSizePolicy::Ignored &&
-                         w->height() < need.height();
+        bool narrow = need.width() > 0 && policy.horizontalPolicy() != QSizePolicy::Ignored &&
+                      w->width() < need.width();
+        bool low = need.height() > 0 && policy.verticalPolicy() != QSizePolicy::Ignored &&
+                   w->height() < need.height();
+        // A scroll area only has to show its content whole in a direction it
+        // does not scroll.
+        if (auto* area = qobject_cast<QScrollArea*>(w); area && area->widget()) {
+            const QSize content = area->widget()->minimumSizeHint().expandedTo(area->widget()->minimumSize());
+            const QSize shown = area->maximumViewportSize();
+            narrow = area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && shown.width() < content.width();
+            low = area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && shown.height() < content.height();
+            need = content;
+        }
         if (narrow || low)
             faults << QStringLiteral("%1: %2 has %3, needs %4")
                           .arg(ControlPath(w), QString::fromLatin1(w->metaObject()->className()),
