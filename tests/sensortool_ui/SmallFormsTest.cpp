@@ -185,3 +185,19 @@ TEST_F(SmallForms, LanguageParameterInfoAndWaitWindowsHaveNoSystemButtons)
         w->hide();
     }
 }
+
+TEST_F(SmallForms, WaitWindowGrowsForItsTitleCaptionAndMessage)
+{
+    QWidget owner;
+    TWaitForm wait(&owner);
+    wait.SetCaption(QStringLiteral("Messung läuft, bitte warten - Leitfähigkeitssensor PQV-C an Adresse 0"));
+    wait.SetTitle(QStringLiteral("Stabilitätsmessung der Kalibrierlösung läuft, bitte warten..."));
+    wait.SetMessage(QStringLiteral("Kalibrierlösungsstabilitätsmessung"));
+    wait.show();
+    QApplication::processEvents();
+    EXPECT_GE(wait.width(), 400);
+    EXPECT_GE(wait.height(), 250);
+    EXPECT_GE(wait.TitlePanel->width(), wait.TitlePanel->sizeHint().width());
+    EXPECT_GE(wait.MessageLabel->width(), wait.MessageLabel->minimumSizeHint().width());
+    EXPECT_GE(wait.MessageLabel->height(), wait.MessageLabel->heightForWidth(wait.MessageLabel->width()));
+}
