@@ -344,12 +344,12 @@ void TSDIDeviceFrame::StartCalibrationButtonClick()
     window.setWindowTitle(QStringLiteral("PQV-C ") + GetLanguageText(ConductivityText));
     auto* frame = new TPQVCCalibrationFrame(&window);
     FillLayout(&window)->addWidget(frame);
+    frame->InitializeCalibrationFrame(connection_, Address);
     // Wider where the step buttons' captions need it.
     const int minimumWidth = std::max(650, frame->minimumSizeHint().width());
     window.setMinimumSize(minimumWidth, 350);
     window.resize(std::max(900, minimumWidth), 400);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         window.move(screen->geometry().center() - window.rect().center());
-    frame->InitializeCalibrationFrame(connection_, Address);
     window.exec();
 }

@@ -269,17 +269,21 @@ TEST_F(DevicePageByMouse, IdentificationMeasurementParameterTerminalAndCalibrati
 
     // The calibration window.
     bool calibrationShown = false;
-    WhenReady(scope, [&calibrationShown] {
+    QStringList calibrationFaults;
+    WhenReady(scope, [&calibrationShown, &calibrationFaults] {
         auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!window || !window->findChild<TPQVCCalibrationFrame*>())
             return false;
         calibrationShown = true;
+        // The calibration chart's height is mended with its axes.
+        calibrationFaults = HiddenOrSqueezedControls(window, {QStringLiteral("CalibrationPanel")});
         window->reject();
         return true;
     });
     ASSERT_TRUE(start_.Click(page->Sections[S::sCalibration].Button));
     ASSERT_TRUE(start_.Click(page->StartCalibrationButton));
     EXPECT_TRUE(calibrationShown);
+    EXPECT_TRUE(calibrationFaults.isEmpty()) << calibrationFaults.join(u'\n').toStdString();
 }
 
 TEST_F(DevicePageByMouse, TabsWaitUntilThePageIsBuiltAndThePageFollowsTheWindow)
