@@ -24,8 +24,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLegendMarker>
@@ -38,11 +38,11 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QToolButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -1349,7 +1349,8 @@ void TChartingFrame::FrameResize()
     SensorListPanel->setFixedWidth(
         qMax(qMin(qRound(w / 3.0), 300), MeasurementSettingsPanel->minimumSizeHint().width()));
     auto* bar = static_cast<QBoxLayout*>(ChartCommandPanel->layout());
-    const int sideBySide = NavButtonPanel->minimumSizeHint().width() + NavPagePanel->minimumSizeHint().width();
+    const int sideBySide =
+        NavButtonPanel->minimumSizeHint().width() + NavPagePanel->minimumSizeHint().width();
     const int room = w - SensorListPanel->width();
     bar->setDirection(room >= sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
 

@@ -9,7 +9,6 @@
 
 #include <QApplication>
 
-#include <algorithm>
 #include <QClipboard>
 #include <QColorDialog>
 #include <QContextMenuEvent>
@@ -24,6 +23,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include <cmath>
 

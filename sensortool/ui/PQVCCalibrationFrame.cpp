@@ -316,9 +316,9 @@ bool TPQVCCalibrationFrame::eventFilter(QObject* watched, QEvent* event)
 QSize TPQVCCalibrationFrame::minimumSizeHint() const
 {
     int width = 62;
-    for (const QPushButton* b : {NullPointCalibrationButton, SetCalibrationSolutionButton,
-                                 StabilityMeasurementSolutionButton, WriteCalibrationButton,
-                                 CheckCalibrationButton, ExitButton})
+    for (const QPushButton* b :
+         {NullPointCalibrationButton, SetCalibrationSolutionButton, StabilityMeasurementSolutionButton,
+          WriteCalibrationButton, CheckCalibrationButton, ExitButton})
         width += b->sizeHint().width();
     for (const QLabel* l : SpacerLabels)
         width += l->sizeHint().width();

@@ -411,8 +411,8 @@ void TSDIDeviceFrame::EnlargeMenuItem(QFrame* holder, QAbstractButton* button)
     QWidget* content = holder->findChild<QScrollArea*>()->widget();
     holder->show();
     auto* box = holder->findChild<QScrollArea*>();
-    const int holderHeight = std::max(std::min(MaxHolderHeight, ContentHeight(content)) + 5,
-                                      box->minimumSizeHint().height());
+    const int holderHeight =
+        std::max(std::min(MaxHolderHeight, ContentHeight(content)) + 5, box->minimumSizeHint().height());
     holder->setFixedHeight(holderHeight);
     const int target = b + holderHeight + 10;
     const int steps = (target - panel->height()) / 50;

@@ -14,8 +14,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -35,8 +35,8 @@ constexpr quint32 MotifDecorTitle = 8;
 xcb_atom_t MotifHintsAtom(xcb_connection_t* connection)
 {
     static const char name[] = "_MOTIF_WM_HINTS";
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, sizeof(name) - 1, name), nullptr);
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof(name) - 1, name), nullptr);
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     free(reply);
     return atom;
@@ -77,8 +77,8 @@ private:
             return;
         const quint32 hints[5] = {MotifHintFunctions | MotifHintDecorations, MotifFunctionMove,
                                   MotifDecorBorder | MotifDecorTitle, 0, 0};
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window_->winId()), atom, atom, 32, 5,
-                            hints);
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window_->winId()), atom, atom, 32,
+                            5, hints);
         xcb_flush(connection);
     }
 
@@ -129,7 +129,8 @@ long SystemButtonFunctions(QWidget* window)
         return -1;
     const xcb_atom_t atom = MotifHintsAtom(connection);
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, xcb_window_t(window->winId()), atom, atom, 0, 5), nullptr);
+        connection, xcb_get_property(connection, 0, xcb_window_t(window->winId()), atom, atom, 0, 5),
+        nullptr);
     long functions = -1;
     if (reply && xcb_get_property_value_length(reply) >= int(2 * sizeof(quint32))) {
         const auto* values = static_cast<const quint32*>(xcb_get_property_value(reply));

@@ -25,8 +25,8 @@
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
-#include <QValueAxis>
 #include <QToolButton>
+#include <QValueAxis>
 
 namespace {
 QByteArray ChartAnswer(const char* name)

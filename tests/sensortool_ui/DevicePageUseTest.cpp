@@ -133,7 +133,8 @@ public:
         if (hit != w && !w->isAncestorOf(hit))
             return ::testing::AssertionFailure()
                    << w->objectName().toStdString() << " is not where the user sees it; the point shows "
-                   << (hit ? (hit->objectName() + u' ' + QLatin1String(hit->metaObject()->className())).toStdString()
+                   << (hit ? (hit->objectName() + u' ' + QLatin1String(hit->metaObject()->className()))
+                                 .toStdString()
                            : std::string("nothing"));
         QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(top, at));
         return ::testing::AssertionSuccess();
@@ -226,10 +227,12 @@ TEST_F(DevicePageByMouse, IdentificationMeasurementParameterTerminalAndCalibrati
     // Identification and a measurement from the basic section.
     ASSERT_TRUE(start_.Click(page->Sections[S::sBasic].Button));
     ASSERT_TRUE(start_.Click(start_.CommandButton(S::sBasic, GetLanguageText(1422))));
-    EXPECT_TRUE(start_.ListTexts(1).join(u'|').contains(QStringLiteral("PQV-C"))) << start_.ListTexts(1).join(u'|').toStdString();
+    EXPECT_TRUE(start_.ListTexts(1).join(u'|').contains(QStringLiteral("PQV-C")))
+        << start_.ListTexts(1).join(u'|').toStdString();
     page->ValueListView->clear();
     ASSERT_TRUE(start_.Click(start_.CommandButton(S::sBasic, GetLanguageText(1430))));
-    EXPECT_TRUE(start_.ListTexts(1).join(u'|').contains(QStringLiteral("0.512"))) << start_.ListTexts(1).join(u'|').toStdString();
+    EXPECT_TRUE(start_.ListTexts(1).join(u'|').contains(QStringLiteral("0.512")))
+        << start_.ListTexts(1).join(u'|').toStdString();
 
     // The unit parameter: read, then changed and written back.
     ASSERT_TRUE(start_.Click(page->Sections[S::sExtended].Button));

@@ -15,9 +15,9 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QLayout>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTreeWidget>

@@ -81,7 +81,8 @@ QStringList HiddenOrSqueezedControls(QWidget* root, const QSet<QString>& skip)
         if (parent && !IsScrollViewport(parent)) {
             const QRect shown = ShownPart(parent);
             if (!shown.contains(w->geometry()))
-                faults << QStringLiteral("%1: %2 at %3,%4 size %5 outside its parent's shown part %6,%7 size %8")
+                faults << QStringLiteral(
+                              "%1: %2 at %3,%4 size %5 outside its parent's shown part %6,%7 size %8")
                               .arg(ControlPath(w), QString::fromLatin1(w->metaObject()->className()))
                               .arg(w->x())
                               .arg(w->y())
@@ -107,8 +108,10 @@ QStringList HiddenOrSqueezedControls(QWidget* root, const QSet<QString>& skip)
         if (auto* area = qobject_cast<QScrollArea*>(w); area && area->widget()) {
             const QSize content = area->widget()->minimumSizeHint().expandedTo(area->widget()->minimumSize());
             const QSize shown = area->maximumViewportSize();
-            narrow = area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && shown.width() < content.width();
-            low = area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && shown.height() < content.height();
+            narrow = area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff &&
+                     shown.width() < content.width();
+            low = area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff &&
+                  shown.height() < content.height();
             need = content;
         }
         if (narrow || low)
