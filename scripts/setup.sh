@@ -5,7 +5,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-charts-dev qt6-multimedia-dev
-  libqt6sql6-sqlite libgl-dev libqt6opengl6-dev libxkbcommon-dev libvulkan-dev
+  libqt6sql6-sqlite libgl-dev libqt6opengl6-dev libxkbcommon-dev libvulkan-dev libxcb1-dev
   libusb-dev libftdi1-dev libxlsxwriter-dev zlib1g-dev pxlib-dev qtkeychain-qt6-dev libshp-dev
   libgtest-dev libgmock-dev
   lrzsz socat xvfb xauth openssl poppler-utils python3-openpyxl

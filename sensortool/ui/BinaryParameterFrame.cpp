@@ -74,6 +74,14 @@ public:
     }
 };
 
+// A string field's padding bytes are NUL characters: what the user sees
+// ends at the first of them.
+QString VisibleSetting(const QString& setting)
+{
+    const qsizetype end = setting.indexOf(QChar(u'\0'));
+    return end < 0 ? setting : setting.left(end);
+}
+
 void ShowError(const QString& text)
 {
     ShowTranslatedMessageDialog(text, mtError, mbOK);
@@ -256,7 +264,8 @@ void TBinaryParameterFrame::ShowFieldRow(int row)
         return;
     const QByteArray raw = field->GetRawHex();
     BinaryStringGrid->item(row, 1)->setText(raw.isEmpty() ? HexPlaceholder : FromAnsi(raw));
-    BinaryStringGrid->item(row, 2)->setText(raw.isEmpty() ? SettingPlaceholder : field->GetSetting());
+    BinaryStringGrid->item(row, 2)->setText(raw.isEmpty() ? SettingPlaceholder
+                                                          : VisibleSetting(field->GetSetting()));
 }
 
 // ---- Reading and writing
@@ -706,7 +715,7 @@ void TBinaryParameterFrame::BinaryStringGridClick(int row, int column)
         BinaryFieldComboBox->showPopup();
         return;
     }
-    BinaryEdit->setText(field->GetSetting());
+    BinaryEdit->setText(VisibleSetting(field->GetSetting()));
     BinaryEdit->setProperty("row", row);
     BinaryEdit->setGeometry(cell.x(), cell.y(), cell.width(), BinaryStringGrid->rowHeight(row));
     BinaryEdit->show();

@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,6 +42,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -251,7 +253,6 @@ void TChartingFrame::BuildSettingsPanel()
 {
     MeasurementSettingsPanel = new QFrame(SensorListPanel);
     MeasurementSettingsPanel->setObjectName(QStringLiteral("MeasurementSettingsPanel"));
-    MeasurementSettingsPanel->setFixedHeight(100);
     RepeatLabel = new QLabel(MeasurementSettingsPanel);
     RepeatLabel->setObjectName(QStringLiteral("RepeatLabel"));
     SetLangTag(RepeatLabel, RepeatText);
@@ -273,6 +274,21 @@ void TChartingFrame::BuildSettingsPanel()
     ClearAllButton = new QPushButton(MeasurementSettingsPanel);
     ClearAllButton->setObjectName(QStringLiteral("ClearAllButton"));
     SetLangTag(ClearAllButton, ClearText);
+    // Sized by the captions in every language: nothing overlaps or is cut.
+    auto* grid = new QGridLayout(MeasurementSettingsPanel);
+    grid->setContentsMargins(5, 5, 5, 5);
+    grid->addWidget(RepeatLabel, 0, 0, 1, 2);
+    grid->addWidget(DelayLabel, 0, 2);
+    grid->addWidget(RepeatEdit, 1, 0);
+    grid->addWidget(InfinitecheckBox, 1, 1);
+    grid->addWidget(DelayCombobox, 1, 2);
+    grid->addWidget(StartMeasurementButton, 2, 0, 1, 2);
+    grid->addWidget(ClearAllButton, 2, 2);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 1);
+    RepeatEdit->setMinimumWidth(40);
+    RepeatEdit->setMaximumWidth(60);
+    DelayCombobox->setMinimumWidth(60);
     connect(StartMeasurementButton, &QPushButton::clicked, this,
             &TChartingFrame::StartMeasurementButtonClick);
     connect(ClearAllButton, &QPushButton::clicked, this, &TChartingFrame::ClearAllButtonClick);
@@ -341,15 +357,21 @@ void TChartingFrame::BuildNavigation()
 {
     ChartCommandPanel = new QFrame(this);
     ChartCommandPanel->setObjectName(QStringLiteral("ChartCommandPanel"));
-    auto* bar = new QHBoxLayout(ChartCommandPanel);
+    // Side by side when the page is wide enough, else one above the other.
+    auto* bar = new QBoxLayout(QBoxLayout::TopToBottom, ChartCommandPanel);
     bar->setContentsMargins(0, 0, 0, 0);
     NavButtonPanel = new QFrame(ChartCommandPanel);
     NavButtonPanel->setObjectName(QStringLiteral("NavButtonPanel"));
-    NavButtonPanel->setFixedHeight(30);
-    const auto button = [this](const char* name, const char* caption, void (TChartingFrame::*slot)()) {
-        auto* b = new QPushButton(QString::fromLatin1(caption), NavButtonPanel);
+    auto* navigation = new QHBoxLayout(NavButtonPanel);
+    navigation->setContentsMargins(5, 3, 5, 3);
+    const auto button = [this, navigation](const char* name, const char* caption,
+                                           void (TChartingFrame::*slot)()) {
+        auto* b = new QToolButton(NavButtonPanel);
+        b->setText(QString::fromLatin1(caption));
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        navigation->addWidget(b);
         b->setObjectName(QString::fromLatin1(name));
-        connect(b, &QPushButton::clicked, this, slot);
+        connect(b, &QToolButton::clicked, this, slot);
         return b;
     };
     FullBackButton = button("FullBackButton", "|<", &TChartingFrame::FullBackClick);
@@ -358,6 +380,8 @@ void TChartingFrame::BuildNavigation()
     CurrentPageLabel = new QLabel(QStringLiteral("1/1"), NavButtonPanel);
     CurrentPageLabel->setObjectName(QStringLiteral("CurrentPageLabel"));
     CurrentPageLabel->setAlignment(Qt::AlignCenter);
+    CurrentPageLabel->setMinimumWidth(50);
+    navigation->addWidget(CurrentPageLabel);
     SimpleForwardButton = button("SimpleForwardButton", ">", &TChartingFrame::SimpleForwardClick);
     PageForwardButton = button("PageForwardButton", ">>", &TChartingFrame::PageForwardClick);
     FullForwardButton = button("FullForwardButton", ">|", &TChartingFrame::FullForwardClick);
@@ -365,7 +389,8 @@ void TChartingFrame::BuildNavigation()
 
     NavPagePanel = new QFrame(ChartCommandPanel);
     NavPagePanel->setObjectName(QStringLiteral("NavPagePanel"));
-    auto* page = new QHBoxLayout(NavPagePanel);
+    // Two rows: the page size, then the value range.
+    auto* page = new QGridLayout(NavPagePanel);
     page->setContentsMargins(5, 0, 5, 0);
     ValueperPageLabel = new QLabel(NavPagePanel);
     ValueperPageLabel->setObjectName(QStringLiteral("ValueperPageLabel"));
@@ -387,15 +412,16 @@ void TChartingFrame::BuildNavigation()
     TotalPagesEdit->setObjectName(QStringLiteral("TotalPagesEdit"));
     TotalPagesEdit->setReadOnly(true);
     TotalPagesEdit->setFixedWidth(30);
-    for (QWidget* w :
-         {static_cast<QWidget*>(ValueperPageLabel), static_cast<QWidget*>(ValuesperpageCombobox),
-          static_cast<QWidget*>(YMinLabel), static_cast<QWidget*>(YMinEdit), static_cast<QWidget*>(YMaxLabel),
-          static_cast<QWidget*>(YMaxEdit), static_cast<QWidget*>(TotalPagesEdit)})
-        page->addWidget(w);
-    ValueperPageLabel->setFixedWidth(80);
-    ValuesperpageCombobox->setFixedSize(60, 20);
-    YMinEdit->setFixedWidth(60);
-    YMaxEdit->setFixedWidth(60);
+    page->addWidget(ValueperPageLabel, 0, 0, 1, 2);
+    page->addWidget(ValuesperpageCombobox, 0, 2);
+    page->addWidget(TotalPagesEdit, 0, 3);
+    page->addWidget(YMinLabel, 1, 0);
+    page->addWidget(YMinEdit, 1, 1);
+    page->addWidget(YMaxLabel, 1, 2);
+    page->addWidget(YMaxEdit, 1, 3);
+    ValuesperpageCombobox->setMinimumWidth(60);
+    YMinEdit->setMinimumWidth(50);
+    YMaxEdit->setMinimumWidth(50);
     bar->addWidget(NavPagePanel, 1);
     connect(ValuesperpageCombobox, &QComboBox::activated, this, &TChartingFrame::ValuesperpageComboboxChange);
     connect(ValuesperpageCombobox->lineEdit(), &QLineEdit::textEdited, this,
@@ -497,8 +523,8 @@ void TChartingFrame::HandleChartKey(int key, Qt::KeyboardModifiers shift)
 TGraphValueFrame* TChartingFrame::AddChannelFrame(int valueIndex, const QString& name, const QString& prefix,
                                                   bool header)
 {
+    // The frame takes the height its two lines of text need.
     auto* frame = new TGraphValueFrame(ValueChooseScrollbox->widget());
-    frame->setFixedHeight(34);
     frame->setObjectName(QStringLiteral("ValueFrame") +
                          QString::number(QRandomGenerator::global()->bounded(999999)));
     frame->FocusTarget = ValueChooseScrollbox;
@@ -1318,34 +1344,16 @@ void TChartingFrame::resizeEvent(QResizeEvent* event)
 void TChartingFrame::FrameResize()
 {
     const int w = width();
-    SensorListPanel->setFixedWidth(qMin(qRound(w / 3.0), 300));
-    NavButtonPanel->setFixedWidth(qRound(ChartCommandPanel->width() / 2.0));
-    MeasurementSettingsPanel->setFixedHeight(100);
+    // A third of the frame, at most 300 pixels, but never less than the
+    // settings need.
+    SensorListPanel->setFixedWidth(
+        qMax(qMin(qRound(w / 3.0), 300), MeasurementSettingsPanel->minimumSizeHint().width()));
+    auto* bar = static_cast<QBoxLayout*>(ChartCommandPanel->layout());
+    const int sideBySide =
+        NavButtonPanel->minimumSizeHint().width() + NavPagePanel->minimumSizeHint().width();
+    const int room = w - SensorListPanel->width();
+    bar->setDirection(room >= sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
 
-    // Navigation buttons: one fifteenth of the frame wide, equal gaps.
-    const int bw = qRound(w / 15.0);
-    const int panelWidth = NavButtonPanel->width();
-    const int gap = qMax(0, qRound((panelWidth - 6 * bw - 60) / 6.0));
-    int x = 5;
-    for (QWidget* b : {static_cast<QWidget*>(FullBackButton), static_cast<QWidget*>(PageBackButton),
-                       static_cast<QWidget*>(SimpleBackButton), static_cast<QWidget*>(CurrentPageLabel),
-                       static_cast<QWidget*>(SimpleForwardButton), static_cast<QWidget*>(PageForwardButton),
-                       static_cast<QWidget*>(FullForwardButton)}) {
-        const int width = b == CurrentPageLabel ? 50 : bw;
-        b->setGeometry(x, (30 - 24) / 2, width, 24);
-        x += width + gap;
-    }
-
-    // Settings panel.
-    const int cw = MeasurementSettingsPanel->width();
-    RepeatLabel->setGeometry(5, 5, 120, 16);
-    RepeatEdit->setGeometry(5, 23, 40, 22);
-    InfinitecheckBox->setGeometry(50, 23, 50, 22);
-    DelayLabel->setGeometry(RepeatEdit->geometry().right() + 75, 5, 120, 16);
-    DelayCombobox->setGeometry(DelayLabel->x() + 20, 23, 50, 22);
-    const int buttonWidth = qMin(qRound((cw - 4 * 5 - 10) / 2.0), qRound(cw / 2.0 - 40));
-    StartMeasurementButton->setGeometry(5, RepeatEdit->geometry().bottom() + 10, qMax(40, buttonWidth), 25);
-    ClearAllButton->setGeometry(DelayCombobox->x(), StartMeasurementButton->y(), qMax(40, buttonWidth), 25);
     InfoPanel->move(10, qMax(0, ChartView->height() - InfoPanel->height()));
     if (!FendralDataGrp->isHidden())
         LayoutFendralGroup();

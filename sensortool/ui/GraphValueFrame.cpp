@@ -8,6 +8,7 @@
 #include "sensortool/ui/ValueTableForm.h"
 
 #include <QApplication>
+
 #include <QClipboard>
 #include <QColorDialog>
 #include <QContextMenuEvent>
@@ -22,6 +23,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include <cmath>
 
@@ -254,7 +256,6 @@ bool TValueChannel::SaveAllToFile(const QString& fileName, QString* error) const
 
 TGraphValueFrame::TGraphValueFrame(QWidget* parent) : QFrame(parent)
 {
-    setFixedHeight(34);
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     MainPanel = new QFrame(this);
@@ -325,6 +326,8 @@ TGraphValueFrame::TGraphValueFrame(QWidget* parent) : QFrame(parent)
                        static_cast<QWidget*>(RightPanel), static_cast<QWidget*>(ColorPanel),
                        static_cast<QWidget*>(MidPanel)})
         w->installEventFilter(this);
+    // Two lines of text in the font shown, at least 34 pixels.
+    setFixedHeight(std::max(34, 2 * fontMetrics().height() + 8));
 }
 
 TGraphValueFrame::~TGraphValueFrame()
@@ -340,8 +343,8 @@ void TGraphValueFrame::InitChannel(int valueIndex, const QString& name, const QS
     ChannelPrefix = prefix;
     IsHeader = header;
     if (header) {
-        setFixedHeight(25);
         ValueLabel->hide();
+        setFixedHeight(std::max(25, fontMetrics().height() + 8));
         RightSplit->hide();
         ClickLabel->hide();
         ColorPanel->hide();
@@ -502,7 +505,8 @@ bool TGraphValueFrame::eventFilter(QObject* watched, QEvent* event)
         }
         return true;
     }
+    // The name takes the upper half, or all of a header's panel.
     if (event->type() == QEvent::Resize && watched == MidPanel)
-        ValueNameLabel->setFixedHeight(qRound(MidPanel->height() / 2.0));
+        ValueNameLabel->setFixedHeight(IsHeader ? MidPanel->height() : qRound(MidPanel->height() / 2.0));
     return QFrame::eventFilter(watched, event);
 }

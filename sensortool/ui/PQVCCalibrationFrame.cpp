@@ -326,6 +326,18 @@ bool TPQVCCalibrationFrame::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+QSize TPQVCCalibrationFrame::minimumSizeHint() const
+{
+    int width = 62;
+    for (const QPushButton* b :
+         {NullPointCalibrationButton, SetCalibrationSolutionButton, StabilityMeasurementSolutionButton,
+          WriteCalibrationButton, CheckCalibrationButton, ExitButton})
+        width += b->sizeHint().width();
+    for (const QLabel* l : SpacerLabels)
+        width += l->sizeHint().width();
+    return {width, 350};
+}
+
 void TPQVCCalibrationFrame::FrameResize()
 {
     const int w = width();
@@ -360,13 +372,20 @@ void TPQVCCalibrationFrame::FrameResize()
     int spacerWidth = 0;
     for (QLabel* l : SpacerLabels)
         spacerWidth += l->sizeHint().width();
-    const int buttonWidth = qMax(10, (w - spacerWidth - 62) / 6);
     const QList<QPushButton*> buttons = {
         NullPointCalibrationButton, SetCalibrationSolutionButton, StabilityMeasurementSolutionButton,
         WriteCalibrationButton,     CheckCalibrationButton,       ExitButton};
+    // Each button as wide as its caption; what the row has left over is
+    // shared out equally.
+    int natural = 0;
+    for (QPushButton* b : buttons)
+        natural += b->sizeHint().width();
+    const int extra = qMax(0, (w - spacerWidth - 62 - natural) / int(buttons.size()));
+    const int buttonHeight = qMax(30, NullPointCalibrationButton->sizeHint().height());
     int left = 5;
     for (int i = 0; i < buttons.size(); ++i) {
-        buttons[i]->setGeometry(left, 5, buttonWidth, 30);
+        const int buttonWidth = buttons[i]->sizeHint().width() + extra;
+        buttons[i]->setGeometry(left, 5, buttonWidth, buttonHeight);
         left += buttonWidth + 5;
         if (i < SpacerLabels.size()) {
             QLabel* s = SpacerLabels[i];

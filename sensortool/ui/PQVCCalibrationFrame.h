@@ -131,6 +131,9 @@ public:
     QTimer* MeasurementcountTimer = nullptr;
     QTimer* Startuptimer = nullptr;
 
+    // Wide enough for the step buttons' captions side by side.
+    QSize minimumSizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -6,6 +6,7 @@
 #include "sensortool/model/CommandGroup.h"
 #include "sensortool/model/SdiGlobal.h"
 #include "sensortool/model/WideLanguageHandler.h"
+#include "sensortool/ui/SmallForms.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -189,7 +190,7 @@ TParameterQueryForm::TParameterQueryForm(QWidget* owner) : QDialog(owner)
 {
     setObjectName("ParameterQueryForm");
     // Single border, no close box: OK and Cancel are the only ways out.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    RemoveSystemButtons(this);
     MakeWhite(this);
     resize(484, 266);
     setMinimumSize(484, 266);

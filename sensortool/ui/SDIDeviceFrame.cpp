@@ -1,5 +1,6 @@
 #include "sensortool/ui/SDIDeviceFrame.h"
 
+#include "common/LangText.h"
 #include "common/MessageDlg.h"
 #include "sensortool/model/CommandFileChoice.h"
 #include "sensortool/model/GlobalConnectionHandler.h"
@@ -23,9 +24,13 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 constexpr int TerminalHistorySlots = 1024;
 constexpr int ConductivityText = 712;
+// The captions of the value list, chart and binary tabs, in that order.
+constexpr int ValueTabText = 7300;
 
 QVBoxLayout* FillLayout(QWidget* parent)
 {
@@ -47,7 +52,8 @@ TSDIDeviceFrame::TSDIDeviceFrame(QWidget* parent) : QWidget(parent)
     auto* outer = FillLayout(this);
     TitleAndStatusPanel = new QFrame(this);
     TitleAndStatusPanel->setObjectName(QStringLiteral("TitleAndStatusPanel"));
-    TitleAndStatusPanel->setFixedHeight(50);
+    // At least 50 pixels; the device label's lines may need more.
+    TitleAndStatusPanel->setMinimumHeight(50);
     auto* title = new QHBoxLayout(TitleAndStatusPanel);
     title->setContentsMargins(2, 2, 2, 2);
     SmallDeviceImage = new QLabel(TitleAndStatusPanel);
@@ -66,13 +72,14 @@ TSDIDeviceFrame::TSDIDeviceFrame(QWidget* parent) : QWidget(parent)
     MainPanelScrollBox = new QScrollArea(this);
     MainPanelScrollBox->setObjectName(QStringLiteral("MainPanelScrollBox"));
     MainPanelScrollBox->setFixedWidth(369);
-    MainPanelScrollBox->setWidgetResizable(false);
+    // The menu panel takes the column's width and the sections' heights;
+    // the column scrolls when they are taller than the page.
+    MainPanelScrollBox->setWidgetResizable(true);
+    MainPanelScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MenuPanel = new QWidget;
     MenuPanel->setObjectName(QStringLiteral("MenuPanel"));
-    MenuPanel->resize(349, 15);
     SpacerPanel = new QFrame(MenuPanel);
     SpacerPanel->setObjectName(QStringLiteral("SpacerPanel"));
-    SpacerPanel->setGeometry(0, 0, 349, 15);
     MainPanelScrollBox->setWidget(MenuPanel);
     body->addWidget(MainPanelScrollBox);
 
@@ -263,6 +270,9 @@ void TSDIDeviceFrame::LoadDevicePicture()
 void TSDIDeviceFrame::ApplyLanguage()
 {
     TranslateComponentTexts(this);
+    for (int i = 0; i < DisplayPageControl->count(); ++i)
+        DisplayPageControl->setTabText(i, GetLanguageText(ValueTabText + i));
+    FitCommandColumns();
     TranslateListViewColumns(ValueListView);
     if (ChartPage)
         ChartPage->UpdateChartLanguage();
@@ -332,12 +342,14 @@ void TSDIDeviceFrame::StartCalibrationButtonClick()
         return;
     QDialog window(mainForm_ ? static_cast<QWidget*>(mainForm_) : this);
     window.setWindowTitle(QStringLiteral("PQV-C ") + GetLanguageText(ConductivityText));
-    window.resize(900, 400);
-    window.setMinimumSize(650, 350);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        window.move(screen->geometry().center() - window.rect().center());
     auto* frame = new TPQVCCalibrationFrame(&window);
     FillLayout(&window)->addWidget(frame);
     frame->InitializeCalibrationFrame(connection_, Address);
+    // Wider where the step buttons' captions need it.
+    const int minimumWidth = std::max(650, frame->minimumSizeHint().width());
+    window.setMinimumSize(minimumWidth, 350);
+    window.resize(std::max(900, minimumWidth), 400);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window.move(screen->geometry().center() - window.rect().center());
     window.exec();
 }

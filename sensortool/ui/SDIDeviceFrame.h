@@ -150,7 +150,11 @@ public:
     // Section building (in InitDevice's order) and layout.
     void BuildSections();
     void BuildCommandPanels(TDeviceSection& section, TCommandGroup* group);
-    void AddColumnHeaders(int getLeft, int setLeft);
+    // Headers over the Get and Set columns (grid columns) of the row sections.
+    void AddColumnHeaders(int getColumn, int setColumn);
+    // Column widths from the header captions, then the section column's width.
+    void FitCommandColumns();
+    void FitSectionColumn();
     // One row per binary group; on a Brixomat or Zelvane connection the
     // groups are dropped.
     void BuildBinaryCommands();

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
+#include <QGridLayout>
 #include <QHeaderView>
 
 #include <QLabel>
@@ -31,7 +32,6 @@
 
 namespace {
 constexpr int SectionWidth = 350;
-constexpr int RowHeight = 30;
 constexpr int MaxHolderHeight = 400;
 constexpr int CollapsedColumnTag = 100000;
 constexpr int GetAllText = 14;
@@ -77,20 +77,54 @@ QLabel* ArrowPicture(QWidget* parent, QStyle::StandardPixmap which, const QStrin
     return label;
 }
 
-// Lowest bottom edge of the widgets placed in a scroll box.
-int LowestChildBottom(const QWidget* content)
+// Room a section's rows need: what their layout asks for.
+int ContentHeight(QWidget* content)
 {
-    int bottom = 0;
-    for (const QObject* o : content->children()) {
-        if (const auto* w = qobject_cast<const QWidget*>(o))
-            bottom = std::max(bottom, w->geometry().bottom() + 1);
+    if (QLayout* layout = content->layout()) {
+        layout->activate();
+        return layout->minimumSize().height();
     }
-    return bottom;
+    return 0;
 }
 
-void FitContent(QWidget* content)
+// A section button as high as its font needs, at least 25 pixels.
+int SectionButtonHeight(const QWidget* button)
 {
-    content->resize(content->width(), std::max(LowestChildBottom(content), 1));
+    return std::max(25, button->sizeHint().height());
+}
+
+// Left margin of the Get column; the button column starts after the gap.
+constexpr int ColumnLeft = 10;
+constexpr int ButtonGap = 10;
+constexpr int RowRightMargin = 22;
+
+// The Get, Set, gap and button columns of a row or of the column headers.
+QGridLayout* ColumnGrid(QWidget* owner, int top, int bottom)
+{
+    auto* grid = new QGridLayout(owner);
+    grid->setContentsMargins(ColumnLeft, top, RowRightMargin, bottom);
+    grid->setHorizontalSpacing(0);
+    grid->setVerticalSpacing(2);
+    grid->setColumnMinimumWidth(2, ButtonGap);
+    grid->setColumnStretch(3, 1);
+    owner->setProperty("CommandColumns", true);
+    return grid;
+}
+
+QVBoxLayout* RowStack(QWidget* content)
+{
+    auto* rows = new QVBoxLayout(content);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    rows->addStretch(1);
+    return rows;
+}
+
+// Adds a widget to a row stack above its closing stretch.
+void AppendRow(QWidget* content, QWidget* row, Qt::Alignment alignment = {})
+{
+    auto* rows = static_cast<QVBoxLayout*>(content->layout());
+    rows->insertWidget(rows->count() - 1, row, 0, alignment);
 }
 } // namespace
 
@@ -106,35 +140,48 @@ void TSDIDeviceFrame::BuildSections()
         TDeviceSection& s = Sections[i];
         s.Panel = new QFrame(MenuPanel);
         s.Panel->setObjectName(QLatin1String(info.panel));
-        s.Panel->setFixedWidth(SectionWidth);
+        auto* panelLayout = new QVBoxLayout(s.Panel);
+        panelLayout->setContentsMargins(0, 0, 0, 0);
+        panelLayout->setSpacing(0);
         s.Button = new QPushButton(s.Panel);
         s.Button->setObjectName(QLatin1String(info.button));
         SetLangTag(s.Button, info.tag);
-        s.Button->setGeometry(0, 0, SectionWidth, 25);
+        s.Button->setMinimumHeight(25);
+        panelLayout->addWidget(s.Button);
         const QString arrows = QLatin1String(info.arrows);
         s.ArrowDown = ArrowPicture(s.Button, QStyle::SP_ArrowDown, arrows + QStringLiteral("ArrowDownImage"));
         s.ArrowUp = ArrowPicture(s.Button, QStyle::SP_ArrowUp, arrows + QStringLiteral("ArrowUpImage"));
+        // The arrows sit at the button's right end, whatever its width.
+        auto* arrowLayout = new QHBoxLayout(s.Button);
+        arrowLayout->setContentsMargins(0, 0, 3, 0);
+        arrowLayout->addStretch(1);
         for (QLabel* arrow : {s.ArrowDown, s.ArrowUp}) {
-            arrow->move(s.Button->width() - arrow->width() - 3, 6);
+            arrowLayout->addWidget(arrow, 0, Qt::AlignVCenter);
             arrow->installEventFilter(this);
         }
         s.ArrowUp->hide();
         s.Holder = new QFrame(s.Panel);
         s.Holder->setObjectName(QLatin1String(info.holder));
-        s.Holder->setGeometry(0, s.Button->height(), SectionWidth, 5);
+        panelLayout->addWidget(s.Holder);
+        panelLayout->addStretch(1);
         s.ScrollBox = new QScrollArea(s.Holder);
         s.ScrollBox->setObjectName(QLatin1String(info.scrollBox));
-        s.ScrollBox->setWidgetResizable(false);
+        s.ScrollBox->setWidgetResizable(true);
+        s.ScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         s.ScrollBox->setFrameShape(QFrame::NoFrame);
         auto* holderLayout = new QVBoxLayout(s.Holder);
         holderLayout->setContentsMargins(0, 0, 0, 0);
         holderLayout->addWidget(s.ScrollBox);
         s.Content = new QWidget;
-        s.Content->resize(SectionWidth - 20, 1);
+        s.Content->setObjectName(arrows + QStringLiteral("Rows"));
+        if (i == sBinary)
+            ColumnGrid(s.Content, 1, 5)->setAlignment(Qt::AlignTop);
+        else if (i != sTerminal)
+            RowStack(s.Content);
         s.ScrollBox->setWidget(s.Content);
         s.ScrollBox->viewport()->installEventFilter(this);
         s.Holder->hide();
-        s.Panel->setFixedHeight(s.Button->height() + 10);
+        s.Panel->setFixedHeight(SectionButtonHeight(s.Button) + 10);
         s.Panel->hide();
         menu->addWidget(s.Panel);
         connect(s.Button, &QPushButton::clicked, this, [this, i] { SectionButtonClick(TSectionId(i)); });
@@ -152,15 +199,12 @@ void TSDIDeviceFrame::BuildCommandPanels(TDeviceSection& section, TCommandGroup*
 {
     const quint8 kind = group->SectionKind;
     QWidget* box = section.Content;
-    const int boxWidth = SectionWidth - 20;
     if (kind == skCalibration) {
-        const int width = boxWidth - 90;
-        StartCalibrationButton->setGeometry(boxWidth / 2 - width / 2, 38, width, 20);
-        FitContent(box);
+        auto* rows = static_cast<QVBoxLayout*>(box->layout());
+        rows->setContentsMargins(45, 30, 45, 10);
+        AppendRow(box, StartCalibrationButton);
         return;
     }
-    const int rowWidth = boxWidth - 20;
-    int top = kind == skFirmware ? 120 : 50;
     int row = 0;
     const auto rowPanel = [&](int index) {
         auto* panel = new QFrame(box);
@@ -168,7 +212,7 @@ void TSDIDeviceFrame::BuildCommandPanels(TDeviceSection& section, TCommandGroup*
         QPalette pal = panel->palette();
         pal.setColor(QPalette::Window, index % 2 ? QColor(255, 255, 255) : QColor(242, 242, 242));
         panel->setPalette(pal);
-        panel->setGeometry(0, top + RowHeight * index, rowWidth, RowHeight);
+        AppendRow(box, panel);
         return panel;
     };
     const auto commandButton = [&](QWidget* parent, TCommand& command) {
@@ -192,22 +236,22 @@ void TSDIDeviceFrame::BuildCommandPanels(TDeviceSection& section, TCommandGroup*
             if (!command.IsAvailableForInterface(SDI12Mode ? 1 : 0))
                 continue;
             QPushButton* button = commandButton(box, command);
-            const int width = boxWidth - 90;
-            button->setGeometry(boxWidth / 2 - width / 2, top + RowHeight * row + 6, width, 20);
+            AppendRow(box, button);
             ConnectRowControls(command);
             ++row;
             continue;
         }
         QFrame* panel = rowPanel(row);
+        QGridLayout* grid = ColumnGrid(panel, 5, 5);
         auto* get = new QCheckBox(panel);
         get->setObjectName(QStringLiteral("GetCheckBox") + QString::number(row) + RandomSuffix(999999));
-        get->setGeometry(16, 8, 12, 14);
         get->setChecked(true);
         auto* set = new QCheckBox(panel);
         set->setObjectName(QStringLiteral("SetCheckBox") + QString::number(row) + RandomSuffix(999999));
-        set->setGeometry(16 + 12 + 45, 8, 12, 14);
         QPushButton* button = commandButton(panel, command);
-        button->setGeometry(95, 6, rowWidth - 95 - 22, 20);
+        grid->addWidget(get, 0, 0, Qt::AlignCenter);
+        grid->addWidget(set, 0, 1, Qt::AlignCenter);
+        grid->addWidget(button, 0, 3);
         if (command.SetCommands.empty()) {
             set->hide();
             get->setEnabled(false);
@@ -226,7 +270,7 @@ void TSDIDeviceFrame::BuildCommandPanels(TDeviceSection& section, TCommandGroup*
         command.SetCheckBox = set;
         ConnectRowControls(command);
         if (row == 0)
-            AddColumnHeaders(get->x(), set->x());
+            AddColumnHeaders(0, 1);
         ++row;
     }
     if (row > 0 && kind != skFirmware) {
@@ -235,32 +279,79 @@ void TSDIDeviceFrame::BuildCommandPanels(TDeviceSection& section, TCommandGroup*
         all->setObjectName(QStringLiteral("DisplayAll") + RandomSuffix(99999));
         SetLangTag(all, GetAllText);
         all->setText(GetLanguageText(GetAllText));
-        all->setGeometry(95, 6, rowWidth - 95 - 22, 20);
+        ColumnGrid(panel, 5, 5)->addWidget(all, 0, 3);
         connect(all, &QPushButton::clicked, this, [this, all] { HandleAllCommandButtonClick(all); });
     }
-    FitContent(box);
+    FitCommandColumns();
 }
 
-void TSDIDeviceFrame::AddColumnHeaders(int getLeft, int setLeft)
+void TSDIDeviceFrame::AddColumnHeaders(int getColumn, int setColumn)
 {
     for (TSectionId id : {sBasic, sExtended, sService, sBinary}) {
         QWidget* box = Sections[id].Content;
         if (box->property("HasColumnHeaders").toBool())
             continue;
         box->setProperty("HasColumnHeaders", true);
-        for (const auto& [left, text, icon] : {std::tuple{getLeft, RequestText, QStyle::SP_ArrowDown},
-                                               std::tuple{setLeft, WriteText, QStyle::SP_ArrowUp}}) {
-            const int centre = left + 6;
-            auto* picture = new QLabel(box);
+        // The binary rows lie in the box's own grid; the others get a header row.
+        QWidget* owner = box;
+        auto* grid = qobject_cast<QGridLayout*>(box->layout());
+        if (!grid) {
+            owner = new QWidget(box);
+            grid = ColumnGrid(owner, 1, 3);
+            static_cast<QVBoxLayout*>(box->layout())->insertWidget(0, owner);
+        }
+        for (const auto& [column, text, icon] : {std::tuple{getColumn, RequestText, QStyle::SP_ArrowDown},
+                                                 std::tuple{setColumn, WriteText, QStyle::SP_ArrowUp}}) {
+            auto* picture = new QLabel(owner);
             picture->setPixmap(style()->standardIcon(icon).pixmap(32, 32));
             picture->setToolTip(GetLanguageText(text));
-            picture->setGeometry(centre - 16, 15, 32, 32);
-            auto* label = new QLabel(GetLanguageText(text), box);
+            auto* label = new QLabel(GetLanguageText(text), owner);
             SetLangTag(label, text);
-            label->adjustSize();
-            label->move(std::max(0, centre - label->width() / 2), 1);
+            label->setProperty("ColumnHeader", true);
+            grid->addWidget(label, 0, column, Qt::AlignCenter);
+            grid->addWidget(picture, 1, column, Qt::AlignCenter);
         }
     }
+}
+
+void TSDIDeviceFrame::FitCommandColumns()
+{
+    // Both columns as wide as the widest header caption, so that the boxes
+    // stay under their captions in every language.
+    int width = 32;
+    for (const TDeviceSection& s : Sections) {
+        for (const QLabel* label : s.Content->findChildren<QLabel*>()) {
+            if (label->property("ColumnHeader").toBool())
+                width = std::max(width, label->sizeHint().width());
+        }
+    }
+    width += 8;
+    for (const TDeviceSection& s : Sections) {
+        QList<QWidget*> owners = s.Content->findChildren<QWidget*>();
+        owners.prepend(s.Content);
+        for (QWidget* owner : owners) {
+            auto* grid = qobject_cast<QGridLayout*>(owner->layout());
+            if (!grid || !owner->property("CommandColumns").toBool())
+                continue;
+            grid->setColumnMinimumWidth(0, width);
+            grid->setColumnMinimumWidth(1, width);
+        }
+    }
+    FitSectionColumn();
+}
+
+void TSDIDeviceFrame::FitSectionColumn()
+{
+    // The column is as wide as its widest section needs, at least 369 pixels.
+    int need = SectionWidth;
+    for (const TDeviceSection& s : Sections) {
+        const int bar = s.ScrollBox->verticalScrollBar()->sizeHint().width();
+        need = std::max(need, s.Content->minimumSizeHint().width() + bar);
+        need = std::max(need, s.Button->minimumSizeHint().width());
+    }
+    const int frame = 2 * MainPanelScrollBox->frameWidth();
+    const int bar = MainPanelScrollBox->verticalScrollBar()->sizeHint().width();
+    MainPanelScrollBox->setFixedWidth(std::max(369, need + frame + bar));
 }
 
 void TSDIDeviceFrame::BuildBinaryCommands()
@@ -284,26 +375,30 @@ void TSDIDeviceFrame::AddBinaryCommandRow(TCommandGroup* group)
 {
     TBinaryCommand& command = *group->BinaryCommand;
     QWidget* box = Sections[sBinary].Content;
-    const int boxWidth = SectionWidth - 20;
+    auto* grid = static_cast<QGridLayout*>(box->layout());
     BinaryRowTop += 40;
+    // Rows 0 and 1 hold the column headers.
+    const int row = (BinaryRowTop - 20) / 40 + 1;
     auto* button = new QPushButton(QString::fromLatin1(command.Name), box);
     button->setObjectName(QStringLiteral("BinaryCommandButton") + RandomSuffix(9999) +
                           QString::number(QDateTime::currentMSecsSinceEpoch()));
-    button->setGeometry(95, BinaryRowTop, boxWidth - 95 - 22, 20);
     auto* get = new QCheckBox(box);
     get->setObjectName(QStringLiteral("CheckBox") + RandomSuffix(999999));
-    get->setGeometry(16, BinaryRowTop + 2, 12, 14);
     get->setChecked(true);
     auto* set = new QCheckBox(box);
     set->setObjectName(QStringLiteral("SetCheckBox") + RandomSuffix(999999));
-    set->setGeometry(73, BinaryRowTop + 2, 12, 14);
+    grid->addWidget(get, row, 0, Qt::AlignCenter);
+    grid->addWidget(set, row, 1, Qt::AlignCenter);
+    grid->addWidget(button, row, 3);
     command.CommandButton = button;
     command.GetCheckBox = get;
     command.SetCheckBox = set;
     connect(button, &QPushButton::clicked, this, [this, button] { BinaryCommandButtonClick(button); });
     connect(get, &QCheckBox::clicked, this, [this, get] { GetCheckBoxClick(get); });
     connect(set, &QCheckBox::clicked, this, [this, set] { SetCheckBoxClick(set); });
-    FitContent(box);
+    if (!box->property("HasColumnHeaders").toBool())
+        AddColumnHeaders(0, 1);
+    FitCommandColumns();
     FrameResize();
 }
 
@@ -312,11 +407,13 @@ void TSDIDeviceFrame::EnlargeMenuItem(QFrame* holder, QAbstractButton* button)
     auto* panel = holder ? qobject_cast<QFrame*>(holder->parentWidget()) : nullptr;
     if (!panel)
         return;
-    const int b = Sections[sBasic].Button->height();
+    const int b = SectionButtonHeight(Sections[sBasic].Button);
     QWidget* content = holder->findChild<QScrollArea*>()->widget();
     holder->show();
-    const int holderHeight = std::min(MaxHolderHeight, LowestChildBottom(content)) + 5;
-    holder->setGeometry(0, button->height(), holder->width(), holderHeight);
+    auto* box = holder->findChild<QScrollArea*>();
+    const int holderHeight =
+        std::max(std::min(MaxHolderHeight, ContentHeight(content)) + 5, box->minimumSizeHint().height());
+    holder->setFixedHeight(holderHeight);
     const int target = b + holderHeight + 10;
     const int steps = (target - panel->height()) / 50;
     for (int c = 0; c < steps; ++c) {
@@ -343,7 +440,7 @@ void TSDIDeviceFrame::MinimizeMenuItem(QFrame* holder, QAbstractButton* button)
     auto* panel = holder ? qobject_cast<QFrame*>(holder->parentWidget()) : nullptr;
     if (!panel)
         return;
-    const int b = Sections[sBasic].Button->height();
+    const int b = SectionButtonHeight(Sections[sBasic].Button);
     for (int k = (panel->height() - b - 10) / 50; k >= 0; --k) {
         panel->setFixedHeight(b + 10 + 50 * k);
         SectionHeightSteps.append(panel->height());
@@ -413,7 +510,7 @@ void TSDIDeviceFrame::StackSectionPanels()
     auto* menu = static_cast<QVBoxLayout*>(MenuPanel->layout());
     for (int i = 0; i < SectionCount; ++i) {
         menu->removeWidget(Sections[i].Panel);
-        menu->insertWidget(1 + i, Sections[i].Panel, 0, Qt::AlignTop | Qt::AlignLeft);
+        menu->insertWidget(1 + i, Sections[i].Panel);
     }
     menu->activate();
 }
@@ -446,7 +543,14 @@ void TSDIDeviceFrame::FrameResize()
         shown->raise();
         hidden->hide();
     }
-    ValueListView->setGeometry(0, 0, listWidth, std::max(0, tabHeight - 60));
+    // The buttons below the list as large as their captions need.
+    int buttonRoom = 60;
+    if (ClearListButton) {
+        for (QPushButton* b : {ClearListButton, ExportToFileButton})
+            b->resize(std::max(120, b->sizeHint().width()), std::max(25, b->sizeHint().height()));
+        buttonRoom = std::max(buttonRoom, ClearListButton->height() + 35);
+    }
+    ValueListView->setGeometry(0, 0, listWidth, std::max(0, tabHeight - buttonRoom));
     if (ClearListButton) {
         const int buttonTop = ValueListView->geometry().bottom() + 1 + 10;
         ClearListButton->move(40, buttonTop);
@@ -457,16 +561,9 @@ void TSDIDeviceFrame::FrameResize()
     const int clientWidth = ValueListView->viewport()->width();
     for (int i = 0; i < columns; ++i)
         ValueListView->setColumnWidth(i, tags[i] < CollapsedColumnTag && open > 0 ? clientWidth / open : 0);
-    if (FirmwareUpdateInformationPanel) {
-        const int width = std::max(1, Sections[sFirmware].Panel->width() - 60);
-        FirmwareUpdateInformationPanel->setGeometry(20, FirmwareUpdateInformationPanel->y(), width,
-                                                    FirmwareUpdateInformationPanel->height());
-        FirmwareupdateProgressBar->setGeometry(20, FirmwareupdateProgressBar->y(), width,
-                                               FirmwareupdateProgressBar->height());
-    }
     const int labelWidth = Sections[sBasic].ScrollBox->width() / 2;
-    DeviceTypeLabel->setFixedWidth(std::max(labelWidth, 1));
-    SmallDeviceImage->setFixedWidth(std::max(labelWidth, 1));
+    DeviceTypeLabel->setMinimumWidth(std::max(labelWidth, 1));
+    FitSectionColumn();
 }
 
 void TSDIDeviceFrame::DisplayPageControlChange(int index)

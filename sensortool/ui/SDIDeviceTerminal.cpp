@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,9 +23,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
-constexpr int TerminalContentWidth = 330;
 // Slots 0 to 1022 of the 1024 are written.
 constexpr int LastHistorySlot = 1022;
 constexpr int NoServiceRequestWatch = 5;
@@ -92,33 +93,36 @@ private:
 void TSDIDeviceFrame::BuildTerminalControls()
 {
     QWidget* box = Sections[sTerminal].Content;
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(10, 5, 10, 5);
     auto* label = new QLabel(box);
     SetLangTag(label, 73);
-    label->setGeometry(10, 5, 150, 20);
     QuickTerminalEdit = new QLineEdit(box);
     QuickTerminalEdit->setObjectName(QStringLiteral("QuickTerminalEdit"));
-    QuickTerminalEdit->setGeometry(160, 5, TerminalContentWidth - 170, 22);
     SDICommandHelpButton = new QPushButton(QStringLiteral("?"), box);
     SDICommandHelpButton->setObjectName(QStringLiteral("SDICommandHelpButton"));
-    SDICommandHelpButton->setGeometry(TerminalContentWidth - 30, 5, 22, 22);
     SDICommandHelpButton->hide();
     SDICommandHelpButton->setEnabled(false);
     TerminalAdressAutomaticCheckBox = new QCheckBox(box);
     TerminalAdressAutomaticCheckBox->setObjectName(QStringLiteral("TerminalAdressAutomaticCheckBox"));
     SetLangTag(TerminalAdressAutomaticCheckBox, 72);
-    TerminalAdressAutomaticCheckBox->setGeometry(10, 32, TerminalContentWidth - 20, 20);
     TerminalAdressAutomaticCheckBox->setChecked(true);
     UppercaseCheckBox = new QCheckBox(box);
     UppercaseCheckBox->setObjectName(QStringLiteral("UppercaseCheckBox"));
     SetLangTag(UppercaseCheckBox, 93);
-    UppercaseCheckBox->setGeometry(10, 54, TerminalContentWidth - 20, 20);
     UppercaseCheckBox->setChecked(true);
     QuickTerminalMemo = new QPlainTextEdit(box);
     QuickTerminalMemo->setObjectName(QStringLiteral("QuickTerminalMemo"));
     QuickTerminalMemo->setReadOnly(true);
     QuickTerminalMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QuickTerminalMemo->setGeometry(10, 80, TerminalContentWidth - 20, 200);
-    box->resize(TerminalContentWidth, 285);
+    QuickTerminalMemo->setMinimumHeight(200);
+    grid->addWidget(label, 0, 0);
+    grid->addWidget(QuickTerminalEdit, 0, 1);
+    grid->addWidget(SDICommandHelpButton, 0, 2);
+    grid->addWidget(TerminalAdressAutomaticCheckBox, 1, 0, 1, 3);
+    grid->addWidget(UppercaseCheckBox, 2, 0, 1, 3);
+    grid->addWidget(QuickTerminalMemo, 3, 0, 1, 3);
+    grid->setColumnStretch(1, 1);
 
     QuickTerminalEdit->installEventFilter(new TTerminalKeys(this));
     // Installed last, so it is asked first.
@@ -243,22 +247,22 @@ void TSDIDeviceFrame::ServiceRequestTimerTimer()
 void TSDIDeviceFrame::BuildFirmwareControls()
 {
     QWidget* box = Sections[sFirmware].Content;
-    constexpr int sectionWidth = 350;
+    auto* rows = static_cast<QVBoxLayout*>(box->layout());
+    rows->setContentsMargins(20, 5, 20, 5);
+    rows->setSpacing(6);
     FirmwareUpdateInformationPanel = new QLabel(box);
     FirmwareUpdateInformationPanel->setObjectName(QStringLiteral("FirmwareUpdateInformationPanel"));
     FirmwareUpdateInformationPanel->setAlignment(Qt::AlignCenter);
     FirmwareUpdateInformationPanel->setWordWrap(true);
     FirmwareUpdateInformationPanel->setAutoFillBackground(true);
-    FirmwareUpdateInformationPanel->setGeometry(20, 5, sectionWidth - 60, 40);
+    FirmwareUpdateInformationPanel->setMinimumHeight(40);
     FirmwareupdateProgressBar = new QProgressBar(box);
     FirmwareupdateProgressBar->setObjectName(QStringLiteral("FirmwareupdateProgressBar"));
     FirmwareupdateProgressBar->setRange(0, 100);
     FirmwareupdateProgressBar->setValue(0);
-    FirmwareupdateProgressBar->setGeometry((sectionWidth - 290) / 2, 55, 290, 20);
     ProgressPanel = new QLabel(QStringLiteral("0/0"), box);
     ProgressPanel->setObjectName(QStringLiteral("ProgressPanel"));
     ProgressPanel->setAlignment(Qt::AlignCenter);
-    ProgressPanel->setGeometry((sectionWidth - 200) / 2, 85, 200, 20);
     UpdateButton = new QPushButton(box);
     UpdateButton->setObjectName(QStringLiteral("UpdateButton"));
     SetLangTag(UpdateButton, 71);
@@ -267,6 +271,11 @@ void TSDIDeviceFrame::BuildFirmwareControls()
     BootloaderUpdateButton->setObjectName(QStringLiteral("BootloaderUpdateButton"));
     SetLangTag(BootloaderUpdateButton, 780);
     BootloaderUpdateButton->hide();
+    // The command rows follow below.
+    for (QWidget* w : {static_cast<QWidget*>(FirmwareUpdateInformationPanel),
+                       static_cast<QWidget*>(FirmwareupdateProgressBar), static_cast<QWidget*>(ProgressPanel),
+                       static_cast<QWidget*>(UpdateButton), static_cast<QWidget*>(BootloaderUpdateButton)})
+        rows->insertWidget(rows->count() - 1, w);
     connect(UpdateButton, &QPushButton::clicked, this, &TSDIDeviceFrame::UpdateButtonClick);
     connect(BootloaderUpdateButton, &QPushButton::clicked, this,
             &TSDIDeviceFrame::BootloaderUpdateButtonClick);

@@ -17,12 +17,16 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -38,6 +42,7 @@
 #include <QTime>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 
 namespace {
 const char* const kBaudRates[] = {"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"};
@@ -284,7 +289,6 @@ void TSDI_MainForm::BuildStatusBar()
     QFont f = bar->font();
     f.setPointSize(10);
     bar->setFont(f);
-    bar->setFixedHeight(20);
     for (int i = 0; i < 4; ++i) {
         StatusPanels[i] = new QLabel(bar);
         StatusPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
@@ -292,6 +296,8 @@ void TSDI_MainForm::BuildStatusBar()
         StatusPanels[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         bar->addWidget(StatusPanels[i]);
     }
+    // At least 20 pixels, more where the font needs it.
+    bar->setMinimumHeight(std::max(20, QFontMetrics(f).height() + 6));
     StatusPanels[1]->setAutoFillBackground(true);
 }
 
@@ -945,12 +951,14 @@ void TSDI_MainForm::AddDeviceTab(const QString& name, const QString& caption,
     auto* frame = new TSDIDeviceFrame(sheet);
     frame->SetConnection(GlobalConnection.get());
     frame->SetMainForm(this);
-    frame->resize(MainPageControl->size());
+    // The page fills its sheet whenever the sheet is shown or resized.
+    auto* fill = new QVBoxLayout(sheet);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(frame);
     MainPageControl->blockSignals(true);
     MainPageControl->addTab(sheet, caption);
     MainPageControl->blockSignals(false);
     frame->InitDevice(record);
-    frame->setGeometry(sheet->rect());
     DeviceTabs.append(sheet);
     USBisDeviceConnectedTimer->start();
     BindActiveFrame(frame);
@@ -958,6 +966,14 @@ void TSDI_MainForm::AddDeviceTab(const QString& name, const QString& caption,
 
 void TSDI_MainForm::CreateDeviceTabs()
 {
+    // Building a page talks to its sensor and lets events through: the
+    // tabs wait, under a busy cursor, until every page is built.
+    MainPageControl->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto ready = qScopeGuard([this] {
+        QApplication::restoreOverrideCursor();
+        MainPageControl->setEnabled(true);
+    });
     MainPageControl->setAttribute(Qt::WA_PaintOnScreen, false);
     ConnectionText = GetLanguageText(SDI12Mode ? 91 : 92) + ConnectionNamePart(true);
     ShowStatusText(QStringLiteral("DEVICE"));

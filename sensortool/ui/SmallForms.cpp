@@ -4,7 +4,9 @@
 #include "sensortool/model/SdiGlobal.h"
 #include "sensortool/model/WideLanguageHandler.h"
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -15,13 +17,79 @@
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <xcb/xcb.h>
 
 namespace {
+// Motif hint bits (flags, functions, decorations) as window managers read them.
+constexpr quint32 MotifHintFunctions = 1;
+constexpr quint32 MotifHintDecorations = 2;
+constexpr quint32 MotifFunctionMove = 4;
+constexpr quint32 MotifDecorBorder = 2;
+constexpr quint32 MotifDecorTitle = 8;
+
+xcb_atom_t MotifHintsAtom(xcb_connection_t* connection)
+{
+    static const char name[] = "_MOTIF_WM_HINTS";
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof(name) - 1, name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return atom;
+}
+
+xcb_connection_t* X11Connection()
+{
+    const auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+// Qt writes the window's hints when it creates the native window; ours go
+// on top of them each time the window is shown.
+class TMotifMoveOnly final : public QObject
+{
+public:
+    explicit TMotifMoveOnly(QWidget* window) : QObject(window), window_(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && event->type() == QEvent::Show)
+            Write();
+        return false;
+    }
+
+private:
+    void Write()
+    {
+        xcb_connection_t* connection = X11Connection();
+        if (!connection || !window_->windowHandle())
+            return;
+        const xcb_atom_t atom = MotifHintsAtom(connection);
+        if (atom == XCB_ATOM_NONE)
+            return;
+        const quint32 hints[5] = {MotifHintFunctions | MotifHintDecorations, MotifFunctionMove,
+                                  MotifDecorBorder | MotifDecorTitle, 0, 0};
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window_->winId()), atom, atom, 32,
+                            5, hints);
+        xcb_flush(connection);
+    }
+
+    QWidget* window_;
+};
+
 // Fixed-size dialog without system menu or close box.
 void MakeFixedDialog(QDialog* d, int width, int height)
 {
-    d->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                      Qt::MSWindowsFixedSizeDialogHint);
+    RemoveSystemButtons(d);
+    d->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     d->setFixedSize(width, height);
 }
 
@@ -46,6 +114,31 @@ const char* const licenseNote =
     "libftdi1: https://www.intra2net.com/en/developer/libftdi/ - "
     "LGPL 2.1: https://www.gnu.org/licenses/old-licenses/lgpl-2.1.html";
 } // namespace
+
+void RemoveSystemButtons(QWidget* window)
+{
+    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    if (!window->findChild<TMotifMoveOnly*>(QString(), Qt::FindDirectChildrenOnly))
+        new TMotifMoveOnly(window);
+}
+
+long SystemButtonFunctions(QWidget* window)
+{
+    xcb_connection_t* connection = X11Connection();
+    if (!connection || !window->windowHandle())
+        return -1;
+    const xcb_atom_t atom = MotifHintsAtom(connection);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, xcb_window_t(window->winId()), atom, atom, 0, 5),
+        nullptr);
+    long functions = -1;
+    if (reply && xcb_get_property_value_length(reply) >= int(2 * sizeof(quint32))) {
+        const auto* values = static_cast<const quint32*>(xcb_get_property_value(reply));
+        functions = (values[0] & MotifHintFunctions) ? long(values[1]) : 1L; // no functions hint: all
+    }
+    free(reply);
+    return functions;
+}
 
 TLanguageSelectionForm::TLanguageSelectionForm(QWidget* owner) : QDialog(owner)
 {
@@ -188,23 +281,41 @@ TWaitForm::TWaitForm(QWidget* owner) : QDialog(owner)
 void TWaitForm::SetMessage(const QString& text)
 {
     MessageLabel->setText(text);
+    FitToTexts();
     MessageLabel->repaint();
-    resize(400, height());
 }
 
 void TWaitForm::SetCaption(const QString& text)
 {
     setWindowTitle(text);
+    FitToTexts();
 }
 
 void TWaitForm::SetTitle(const QString& text)
 {
     TitlePanel->setText(text);
+    FitToTexts();
 }
 
 void TWaitForm::SetCancelCaption(const QString& text)
 {
     CancelButton->setText(text);
+    FitToTexts();
+}
+
+void TWaitForm::FitToTexts()
+{
+    // The title bar's text in a bold font plus room for the frame's buttons.
+    QFont bold = font();
+    bold.setBold(true);
+    const int margins = layout()->contentsMargins().left() + layout()->contentsMargins().right();
+    int width = std::max(400, QFontMetrics(bold).horizontalAdvance(windowTitle()) + 120);
+    width = std::max(width, TitlePanel->sizeHint().width() + margins);
+    // A message word that does not break must fit too.
+    for (const QString& word : MessageLabel->text().split(u' ', Qt::SkipEmptyParts))
+        width = std::max(width, QFontMetrics(MessageLabel->font()).horizontalAdvance(word) + margins + 8);
+    const int height = std::max(250, layout()->totalHeightForWidth(width));
+    setFixedSize(width, height);
 }
 
 void TWaitForm::StartCountdown()

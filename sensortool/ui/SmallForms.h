@@ -6,6 +6,16 @@
 #include <QDialog>
 
 class QButtonGroup;
+class QWidget;
+
+// A dialog with a title bar and no system buttons (no minimise, maximise or
+// close): the window flags say so, and on X11, where Qt otherwise leaves
+// every window-manager function on, so do the window's Motif hints.
+void RemoveSystemButtons(QWidget* window);
+// The Motif function bits the window manager was given for window; -1 when
+// the window has none or does not live on X11.
+long SystemButtonFunctions(QWidget* window);
+
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -80,6 +90,9 @@ public:
     void CancelButtonClick();
 
 private:
+    // At least 400 by 250 pixels; wider and taller where the caption, title
+    // or message need it in the font shown.
+    void FitToTexts();
     int count_ = 0;
     bool cancelled_ = false;
 };

@@ -615,3 +615,20 @@ TEST_F(BinaryPageBus, XModemWriteSetsTheCrcAndFillsTheDataSize)
     EXPECT_TRUE(Logged(1119));
     EXPECT_EQ(Label(), QStringLiteral("Showing Calibration"));
 }
+
+TEST_F(BinaryPage, TextFieldsEndAtTheirFirstPaddingByte)
+{
+    // "AB" and two padding bytes; the rest as in the full block.
+    ShowDecoded(ChunkedCmd(), QByteArray("41420000") + chunkedBlock.mid(8));
+    const int serialRow = RowOf("Serial");
+    EXPECT_EQ(Cell(serialRow, 1), QStringLiteral("41420000"));
+    EXPECT_EQ(Cell(serialRow, 2), QStringLiteral("AB"));
+    frame_.BinaryStringGridClick(serialRow, 2);
+    ASSERT_TRUE(frame_.BinaryEdit->isVisible());
+    EXPECT_EQ(frame_.BinaryEdit->text(), QStringLiteral("AB"));
+    // Editing it keeps the field's length.
+    frame_.BinaryEdit->setText("XY");
+    frame_.BinaryEditKeyDown();
+    EXPECT_EQ(Cell(serialRow, 1), QStringLiteral("58590000"));
+    EXPECT_EQ(Cell(serialRow, 2), QStringLiteral("XY"));
+}

@@ -25,6 +25,7 @@
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QValueAxis>
 
 namespace {

@@ -15,8 +15,10 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -191,8 +193,12 @@ TEST_F(DeviceSections, OpeningOneClosesTheOthersAndTallRowsScroll)
     EXPECT_FALSE(Open(TSDIDeviceFrame::sBasic));
     EXPECT_EQ(basic.Panel->height(), b + 10);
     EXPECT_FALSE(basic.ArrowDown->isHidden());
-    // A short section: its rows' bottom plus 5.
-    EXPECT_EQ(extended.Holder->height(), 50 + 2 * 30 + 5);
+    // A short section: as high as its rows, which need no scrolling.
+    QApplication::processEvents();
+    EXPECT_LT(extended.Holder->height(), 405);
+    EXPECT_EQ(extended.ScrollBox->verticalScrollBar()->maximum(), 0);
+    for (QPushButton* b : In<QPushButton>(TSDIDeviceFrame::sExtended, QStringLiteral("DisplayAll")))
+        EXPECT_LE(b->mapTo(extended.Holder, QPoint(0, b->height())).y(), extended.Holder->height());
     extended.Button->click();
     EXPECT_FALSE(Open(TSDIDeviceFrame::sExtended));
 }
@@ -247,7 +253,14 @@ TEST_F(DeviceSections, BinaryRowsExceptOnBrixomatAndZelvaneLinks)
     ASSERT_EQ(page_.Model.BinaryGroups.size(), 1u);
     const TBinaryCommand& command = *page_.Model.BinaryGroups[0]->BinaryCommand;
     ASSERT_TRUE(command.CommandButton && command.GetCheckBox && command.SetCheckBox);
-    EXPECT_EQ(command.CommandButton->y(), 60);
+    // The row lies below the column headers.
+    QLabel* request = nullptr;
+    for (QLabel* l : page_.Sections[TSDIDeviceFrame::sBinary].Content->findChildren<QLabel*>())
+        if (l->text() == QStringLiteral("Request"))
+            request = l;
+    ASSERT_TRUE(request);
+    page_.Sections[TSDIDeviceFrame::sBinary].Content->layout()->activate();
+    EXPECT_GT(command.CommandButton->y(), request->geometry().bottom());
     EXPECT_TRUE(command.GetCheckBox->isChecked());
     EXPECT_FALSE(command.SetCheckBox->isChecked());
     EXPECT_FALSE(page_.Sections[TSDIDeviceFrame::sBinary].Panel->isHidden());

@@ -2,6 +2,7 @@
 
 #include "sensortool/model/SdiGlobal.h"
 #include "sensortool/model/WideLanguageHandler.h"
+#include "sensortool/ui/ParameterQueryForm.h"
 #include "sensortool/ui/ZAV_TTNTPanel.h"
 #include "support/RunEventsUntil.h"
 #include "support/SensorToolFixture.h"
@@ -16,6 +17,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
+#include <vector>
 
 namespace {
 class SmallForms : public SensorToolTest
@@ -155,4 +159,45 @@ TEST_F(SmallForms, SelectedPanelKeepsItsColourUnderTheMouse)
     QSignalSpy clicks(&panel, &ZAV_TTNTPanel::Clicked);
     QTest::mouseClick(&panel, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(clicks.count(), 1);
+}
+
+TEST_F(SmallForms, LanguageParameterInfoAndWaitWindowsHaveNoSystemButtons)
+{
+    QWidget owner;
+    std::vector<std::unique_ptr<QWidget>> windows;
+    windows.emplace_back(new TLanguageSelectionForm);
+    windows.emplace_back(new TInfoForm(&owner));
+    windows.emplace_back(new TWaitForm(&owner));
+    windows.emplace_back(new TParameterQueryForm(&owner));
+    const bool onX11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    for (auto& w : windows) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        const Qt::WindowFlags flags = w->windowFlags();
+        EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                              Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint));
+        EXPECT_TRUE(flags & Qt::WindowTitleHint);
+        w->show();
+        // On X11 the window manager is told to offer moving only.
+        if (onX11) {
+            EXPECT_EQ(SystemButtonFunctions(w.get()), 4);
+        }
+        w->hide();
+    }
+}
+
+TEST_F(SmallForms, WaitWindowGrowsForItsTitleCaptionAndMessage)
+{
+    QWidget owner;
+    TWaitForm wait(&owner);
+    wait.SetCaption(QStringLiteral("Messung läuft, bitte warten - Leitfähigkeitssensor PQV-C an Adresse 0"));
+    wait.SetTitle(QStringLiteral("Stabilitätsmessung der Kalibrierlösung läuft, bitte warten..."));
+    wait.SetMessage(QStringLiteral("Kalibrierlösungsstabilitätsmessung"));
+    wait.show();
+    QApplication::processEvents();
+    EXPECT_GE(wait.width(), 400);
+    EXPECT_GE(wait.height(), 250);
+    EXPECT_GE(wait.TitlePanel->width(), wait.TitlePanel->sizeHint().width());
+    EXPECT_GE(wait.MessageLabel->width(), wait.MessageLabel->minimumSizeHint().width());
+    EXPECT_GE(wait.MessageLabel->height(), wait.MessageLabel->heightForWidth(wait.MessageLabel->width()));
 }
