@@ -245,8 +245,15 @@ public:
     // The lock around a logger command; always used as a pair.
     void DisableForm();
     void EnableForm();
-    // Sizeable border, or a fixed 903 x 665 window.
+    // Sizeable border, or a window fixed at its size (at least what its
+    // controls need and 903 x 665).
     void SetFormSizeable(bool on);
+    // The smallest size the window allows: 903 x 665, or what its controls
+    // need in the language and family shown.
+    QSize FormMinimumSize() const;
+    // Grows the window's least size (and a fixed size) to what its controls
+    // need now.
+    void FitFormToControls();
     bool PanelTreeTemplateVisible = true;
     bool ButOpModeVisible = false;
     bool PageControlFunctionsVisible = true;
@@ -386,7 +393,10 @@ private:
     void diagramDelete(TFuncObj* block);
     void deleteSelectedWithKey(Qt::KeyboardModifiers shift);
 
+    void hidePageBehindBasicOp();
+    void retainBelowPage(bool on);
     QGroupBox* lockHiddenGrpBox_ = nullptr; // the block group box the lock hid
+    bool ruvReleaseWarned_ = false;         // the bubbler's release warning was shown for this choice
     QWidget* markerHolder_ = nullptr;       // parent of the markers while they are not shown
     bool virtualSearchReaders_ = true;
     std::unique_ptr<TFuncTreeModel> funcTreeModel_;

@@ -4,6 +4,7 @@
 // window's size limits.
 #include "app/FrmLPBase.h"
 
+#include "app/OnlineServices.h"
 #include "comm/FrmKomMdmDlg.h"
 #include "comm/IrDAPlon.h"
 #include "comm/KomObj.h"
@@ -184,17 +185,39 @@ bool TFrmLPBase::FormCanResize(int& newWidth, int& newHeight) const
     // The basic-operation page has a fixed size.
     if (AdvancedOp == 0)
         return false;
-    newWidth = std::clamp(newWidth, MinFormWidth, MaxFormSize);
-    newHeight = std::clamp(newHeight, MinFormHeight, MaxFormSize);
+    const QSize least = FormMinimumSize();
+    newWidth = std::clamp(newWidth, least.width(), MaxFormSize);
+    newHeight = std::clamp(newHeight, least.height(), MaxFormSize);
     return true;
+}
+
+QSize TFrmLPBase::FormMinimumSize() const
+{
+    // The designed size is the least; captions in a wider language or font
+    // make the controls need more.
+    return QSize(MinFormWidth, MinFormHeight)
+        .expandedTo(minimumSizeHint())
+        .boundedTo(QSize(MaxFormSize, MaxFormSize));
 }
 
 void TFrmLPBase::SetFormSizeable(bool on)
 {
     if (on) {
-        setMinimumSize(MinFormWidth, MinFormHeight);
+        setMinimumSize(FormMinimumSize());
         setMaximumSize(MaxFormSize, MaxFormSize);
     } else {
-        setFixedSize(MinFormWidth, MinFormHeight);
+        // The window keeps the size the user gave it, grown where the page
+        // needs more room.
+        setFixedSize(size().expandedTo(FormMinimumSize()));
     }
+}
+
+void TFrmLPBase::FitFormToControls()
+{
+    // Other texts or another family's controls may need more room than the
+    // window leaves them; it never shrinks here.
+    if (AdvancedOp == 0 && FrameRUVBasicOp)
+        SetFormSizeable(false);
+    else if (minimumSize() != FormMinimumSize())
+        setMinimumSize(FormMinimumSize());
 }

@@ -38,11 +38,11 @@ bool isType25()
     return !DeviceType27Flag && !DeviceType28Flag;
 }
 
-// Family names of the window caption: the whole type-27 family reads "Zelvane".
+// Family name of the window caption: the one the Device menu shows ticked.
 QString captionFamilyName()
 {
     if (DeviceType27Flag)
-        return "Zelvane";
+        return Subtype0271Flag ? "Ruv" : "Zelvane";
     return FromAnsi(DeviceFamilyName(false));
 }
 
@@ -264,9 +264,15 @@ void TFrmLPBase::SetDeviceGUI(bool keepIndexes)
     MnuDevicename->setText(name);
     if (ruv) {
         setVisibleByName("MnuRUVVEKSDI12Cmd", RuvServiceItemsFlag);
-        MessageDlgLang("This program version is not an official release for Ruv!\r\n"
-                       "Please use a newer version for Ruv operation!",
-                       mtWarning, mbOK, 0);
+        // Once per choice of the variant: loading or reading a bubbler
+        // configuration sets the window up again without a new warning.
+        if (!ruvReleaseWarned_)
+            MessageDlgLang("This program version is not an official release for Ruv!\r\n"
+                           "Please use a newer version for Ruv operation!",
+                           mtWarning, mbOK, 0);
+        ruvReleaseWarned_ = true;
+    } else {
+        ruvReleaseWarned_ = false;
     }
 
     SetWindowCaption(QByteArray());
@@ -389,6 +395,7 @@ void TFrmLPBase::SetDeviceGUI(bool keepIndexes)
             FuncTree->viewport()->update();
         }
     }
+    FitFormToControls();
 }
 
 void TFrmLPBase::SetKorvoItemsVisible(bool v)
@@ -531,6 +538,7 @@ void TFrmLPBase::UpdateGUI()
         FrameRUVBasicOp->BasicOpRead();
         ButOpMode->setText(LangText(6535));
     }
+    FitFormToControls();
 }
 
 void TFrmLPBase::SetWindowCaption(const QByteArray& extra)
@@ -548,6 +556,15 @@ void TFrmLPBase::SetWindowCaption(const QByteArray& extra)
     if (ServiceMode)
         c += "   " + LangText(7275);
     setWindowTitle(c);
+}
+
+void TFrmLPBase::retainBelowPage(bool on)
+{
+    for (QWidget* w : {static_cast<QWidget*>(ButOpMode), static_cast<QWidget*>(GaugeLP)}) {
+        QSizePolicy p = w->sizePolicy();
+        p.setRetainSizeWhenHidden(on);
+        w->setSizePolicy(p);
+    }
 }
 
 void TFrmLPBase::LeaveRuvMode()
@@ -582,15 +599,21 @@ void TFrmLPBase::ButOpModeClick(QObject* sender)
             FrameRUVBasicOp->setGeometry(PanelTreeTemplate->geometry());
         FrameRUVBasicOp->show();
         FrameRUVBasicOp->BasicOpRead();
+        // The operation button and the gauge below the page come and go
+        // with the lock and the transfers: their room stays, so the page
+        // does not move.
+        retainBelowPage(true);
         SetFormSizeable(false);
     } else {
-        if (sender && FrameRUVBasicOp) {
+        const bool commit = sender && FrameRUVBasicOp;
+        if (commit)
             FrameRUVBasicOp->BasicOpWrite();
-            ActiveFunctionDispParams();
-        }
         ButOpMode->setText(LangText(6536));
         delete FrameRUVBasicOp;
         FrameRUVBasicOp = nullptr;
+        if (commit)
+            ActiveFunctionDispParams();
+        retainBelowPage(false);
         PanelTreeTemplate->show();
         PageControlFunctions->setVisible(!DisplayOnlyMode);
         SetFormSizeable(true);

@@ -202,6 +202,8 @@ void TFrmLPBase::ToggleRuvServiceItems()
                               FrameRUVBasicOp->LblLastParam, FrameRUVBasicOp->LblLastParamDT})
                 if (l)
                     l->setVisible(RuvServiceItemsFlag);
+        // The service lines make the page taller: nothing may overlap.
+        FitFormToControls();
     }
 }
 

@@ -471,6 +471,11 @@ void TFrmLP::MnuPrintKlemmenplanClick(QObject* sender)
         std::unique_ptr<TFrmPrintConfig> print(CreateFrmPrintConfig(this));
         print->PrintKlemmenplan();
     }
+    // The rows are looked up with the pages off: the selected block gets
+    // its page back.
+    if (AdvancedOp == 1 && !CurrentFuncObj && !TreeOnlyShow)
+        if (TTreeNode* selected = FuncTreeNodes.Selected())
+            FuncTreeChange(selected);
     Jx3XMLInputList.Clear();
     Jx3XMLVirtualSensorList.Clear();
     Jx3XMLActionChannelList.Clear();

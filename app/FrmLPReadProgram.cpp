@@ -591,17 +591,31 @@ void TFrmLP::ButParametrierenClick()
             write = MessageDlgLang(text, mtWarning, mbOK | mbCancel, 0) == mrOk;
         }
         if (write) {
-            const bool ok = kom.DoBrixKommunikation(BrixConfigChanged ? 5 : 6, {}, false).toBool();
+            if (TFrameRUVBasicOp* page = ShownBasicOp())
+                page->LevelSetText.clear();
+            bool ok = kom.DoBrixKommunikation(BrixConfigChanged ? 5 : 6, {}, false).toBool();
             if (ok) {
                 // The level setting after the write changed the scaling: send the parameters once more.
                 TFrameRUVBasicOp* page = ShownBasicOp();
+                bool levelSet = false;
                 if (Subtype0271Flag && page && page->SDIWertAenderungStr == "RUVPROG2") {
                     BrixCnfBinFileIsOK = false; // the file no longer matches the blocks
+                    ok = false;
                     if (WriteConfigBin(true)) {
                         page->SDIWertAenderungStr.clear();
-                        kom.DoBrixKommunikation(6, {}, false);
+                        ok = kom.DoBrixKommunikation(6, {}, false).toBool();
+                        levelSet = ok && !page->LevelSetText.isEmpty();
                     }
                 }
+                // On the basic-operation page nothing else shows that the
+                // logger has the configuration (and the new level).
+                if (ok && page)
+                    MessageDlgLang(LangText(8160) + (levelSet ? QStringLiteral("\r\n") +
+                                                                    LangTextSubst1(6679, page->LevelSetText)
+                                                              : QString()),
+                                   mtInformation, mbOK, 0);
+            }
+            if (ok) {
                 BrixConfigChanged = false;
                 BrixParamsChanged = false;
                 if (DeviceType27Flag && !DeviceType28Flag && CmbBoxPCKomTyp->currentIndex() == 0)

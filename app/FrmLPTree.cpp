@@ -106,6 +106,19 @@ void TFrmLPBase::ActiveFunctionDispParams()
 {
     if (CurrentFuncObj)
         CurrentFuncObj->DispParams();
+    hidePageBehindBasicOp();
+}
+
+// While the bubbler's basic-operation page replaces the tree, the selected
+// block's page is kept up to date but never shown beside it.
+void TFrmLPBase::hidePageBehindBasicOp()
+{
+    if (AdvancedOp != 0 || !FrameRUVBasicOp)
+        return;
+    if (CurrentFrame)
+        CurrentFrame->hide();
+    if (CurrentGrpBox)
+        CurrentGrpBox->hide();
 }
 
 void TFrmLPBase::ActiveFunctionReDispParams()
@@ -243,6 +256,7 @@ void TFrmLPBase::FuncTreeChange(TTreeNode* node)
             w->setToolTip(QString());
 
     showCheckMarker(CurrentFuncObj);
+    hidePageBehindBasicOp();
     SetRedraw(true);
 }
 

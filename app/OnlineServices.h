@@ -53,6 +53,9 @@ public:
     QLabel* LblLastParam = nullptr;
     QLabel* LblLastParamDT = nullptr;
     QByteArray SDIWertAenderungStr;
+    // What the level setting after programming set ("Water level  1.50 m"),
+    // for the confirmation once the logger has it; empty when none was set.
+    QString LevelSetText;
 
     // The panel and the buttons the main window's lock disables.
     void SetControlsEnabled(bool on);

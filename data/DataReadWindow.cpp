@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTimeEdit>
 #include <QVBoxLayout>
@@ -180,6 +181,10 @@ TDataReadWindow::TDataReadWindow(QWidget* owner) : TFrmKomDataRead(owner)
     StatusBar = new QStatusBar(this);
     StatusBar->setObjectName("StatusBar");
     StatusBar->setSizeGripEnabled(false);
+    LblStatusLine = new QLabel(StatusBar);
+    LblStatusLine->setObjectName("LblStatusLine");
+    LblStatusLine->setWordWrap(true);
+    StatusBar->addWidget(LblStatusLine, 1);
     column->addWidget(StatusBar);
     setMinimumSize(360, 500);
 
@@ -220,6 +225,10 @@ void TDataReadWindow::SetTexts()
             caption += QStringLiteral("  (") + QString::fromLatin1(PCRufNr.front()) + u')';
     }
     setWindowTitle(caption);
+    // The buttons' captions are longer in some languages than the designed
+    // width leaves them.
+    ensurePolished();
+    setMinimumSize(QSize(360, 500).expandedTo(minimumSizeHint()));
 }
 
 int TDataReadWindow::exec()
@@ -324,7 +333,7 @@ bool TDataReadWindow::ReadDeviceInfo()
 {
     TKomObj& kom = Kom();
     if (!kom.VerbindungIsOpen) {
-        StatusBar->showMessage(QStringLiteral("!!! No more connection !!!"));
+        ShowStatusLine(QStringLiteral("!!! No more connection !!!"));
         QApplication::beep();
         return false;
     }
@@ -568,6 +577,16 @@ void TDataReadWindow::Unlock()
     UpdateReadButton();
 }
 
+void TDataReadWindow::ShowStatusLine(const QString& text)
+{
+    // A request or path has no blanks: it may break after its separators.
+    static const QRegularExpression separators(QStringLiteral("([/&?=_])"));
+    QString shown = text;
+    shown.replace(separators, QStringLiteral("\\1") + QChar(0x200B));
+    LblStatusLine->setText(shown);
+    LblStatusLine->setToolTip(text);
+}
+
 void TDataReadWindow::ButReadClick()
 {
     TKomObj& kom = Kom();
@@ -601,7 +620,7 @@ void TDataReadWindow::ButReadClick()
     read.WaitDivisor = WaitDivisor;
     read.Progress = [this](int p) { ProgBarDaten->setValue(p); };
     read.Status = [&kom](const QByteArray& text, int panel) { kom.WriteStatusBarText(text, panel); };
-    read.WindowStatus = [this](const QByteArray& text) { StatusBar->showMessage(QString::fromLatin1(text)); };
+    read.WindowStatus = [this](const QByteArray& text) { ShowStatusLine(QString::fromLatin1(text)); };
     read.Select = [this](const QByteArray& entry) {
         CheckListBoxSensors->setCurrentItem(nullptr);
         for (int i = 0; i < CheckListBoxSensors->count(); ++i)
@@ -620,7 +639,7 @@ void TDataReadWindow::ButReadClick()
             read.ReadDataZML(MsNr, sensors, from, to, EndDatumGelesen, caption).isEmpty() && !read.Aborted;
     }
     Unlock();
-    StatusBar->clearMessage();
+    ShowStatusLine({});
     kom.WriteStatusBarText({}, 1);
     kom.WriteStatusBarText({}, 2);
     // Only a read without error or abort moves LastRead: the next proposal

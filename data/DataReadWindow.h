@@ -64,6 +64,10 @@ public:
     QPushButton* ButEndeBreak = nullptr;
     QPushButton* ButDataManagement = nullptr;
     QStatusBar* StatusBar = nullptr;
+    // The status line inside StatusBar: long requests and file names wrap
+    // onto further lines in the narrow window instead of being cut.
+    QLabel* LblStatusLine = nullptr;
+    void ShowStatusLine(const QString& text);
 
     QByteArray MsNr;
     QByteArray MsName;

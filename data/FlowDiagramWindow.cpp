@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -50,20 +52,40 @@ public:
     }
     QString Text;
 
+    // A panel's text wraps onto its lines and takes a smaller font where
+    // it would not fit otherwise, so that it shows whole within the panel.
+    QFont TextFont() const { return fit().first; }
+    int TextFlags() const { return fit().second; }
+
 protected:
     void paintEvent(QPaintEvent* event) override
     {
         QFrame::paintEvent(event);
         QPainter painter(this);
-        if (square_) {
-            QFont f = font();
-            f.setPixelSize(9);
-            painter.setFont(f);
-        }
-        painter.drawText(contentsRect(), Qt::AlignCenter | Qt::TextSingleLine, Text);
+        painter.setFont(TextFont());
+        painter.drawText(contentsRect(), TextFlags(), Text);
     }
 
 private:
+    std::pair<QFont, int> fit() const
+    {
+        QFont f = font();
+        if (square_) {
+            f.setPixelSize(9);
+            return {f, Qt::AlignCenter | Qt::TextSingleLine};
+        }
+        const QRect room = contentsRect();
+        const int words = Qt::AlignCenter | Qt::TextWordWrap;
+        for (int px = QFontInfo(f).pixelSize(); px >= MinPanelPixels; --px) {
+            f.setPixelSize(px);
+            const QRect need = QFontMetrics(f).boundingRect(room, words, Text);
+            if (need.width() <= room.width() && need.height() <= room.height())
+                return {f, words};
+        }
+        // A word longer than the panel is broken where the line ends.
+        return {f, Qt::AlignCenter | Qt::TextWrapAnywhere};
+    }
+    static constexpr int MinPanelPixels = 7;
     bool square_;
 };
 
@@ -207,6 +229,18 @@ QString TFlowDiagramWindow::BoxText(const QWidget* box)
 {
     auto* b = dynamic_cast<const TDiagramBox*>(box);
     return b ? b->Text : QString();
+}
+
+QFont TFlowDiagramWindow::BoxTextFont(const QWidget* box)
+{
+    auto* b = dynamic_cast<const TDiagramBox*>(box);
+    return b ? b->TextFont() : QFont();
+}
+
+int TFlowDiagramWindow::BoxTextFlags(const QWidget* box)
+{
+    auto* b = dynamic_cast<const TDiagramBox*>(box);
+    return b ? b->TextFlags() : 0;
 }
 
 void TFlowDiagramWindow::setSquareText(TKlemmeObjPos* anchor, const QString& text)

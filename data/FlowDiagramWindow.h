@@ -5,6 +5,7 @@
 // a scrollable canvas, which paints the lines.
 #include "app/FlowDiagram.h"
 
+#include <QFont>
 #include <QLine>
 #include <QList>
 #include <QPoint>
@@ -82,6 +83,9 @@ public:
     TKlemmeObjPos* AnchorOf(QWidget* square) const;
     // The caption shown by a panel, box or square.
     static QString BoxText(const QWidget* box);
+    // The font and the drawing flags with which a box shows its text.
+    static QFont BoxTextFont(const QWidget* box);
+    static int BoxTextFlags(const QWidget* box);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -83,13 +83,14 @@ void BuildTerminalPlanLayout(TReport& report)
         o.DataField = o.Name;
         return &o;
     };
-    field("QRLblKlText", QRectF(0, 4, 96, 16), ReportFont(9), Qt::AlignLeft | Qt::AlignTop);
-    field("QRLblKlNr", QRectF(100, 4, 70, 16), ReportFont(9, true), Qt::AlignLeft | Qt::AlignTop);
+    // Every text wraps within its column and the row grows to hold it: a
+    // long channel or terminal text never runs past the page's edge.
+    const int wrapped = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+    field("QRLblKlText", QRectF(0, 4, 96, 16), ReportFont(9), wrapped)->StretchHeight = true;
+    field("QRLblKlNr", QRectF(100, 4, 70, 16), ReportFont(9, true), wrapped)->StretchHeight = true;
     rows.AddPicture(QStringLiteral("QRImageKlBMP"), QRectF(176, 3, 120, 40));
-    field("QRLblKlTyp", QRectF(304, 4, 150, 40), ReportFont(9),
-          Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
-    field("QRLblKlSs", QRectF(460, 4, TReport::ContentWidth - 460, 16), ReportFont(9),
-          Qt::AlignLeft | Qt::AlignTop)
+    field("QRLblKlTyp", QRectF(304, 4, 150, 40), ReportFont(9), wrapped)->StretchHeight = true;
+    field("QRLblKlSs", QRectF(460, 4, TReport::ContentWidth - 460, 16), ReportFont(9), wrapped)
         ->StretchHeight = true;
 
     TReportBand& graphic = report.AddBand(TReportBandKind::Summary, QStringLiteral("QRBandKXGrafik"), 280);

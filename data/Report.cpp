@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace {
@@ -15,11 +16,26 @@ constexpr qreal PixelsPerPoint = 96.0 / 72.0;
 // Room below the last line of a text that grew.
 constexpr qreal StretchGap = 2;
 
+// A wrapped text breaks inside a word only where the word alone is wider
+// than its object: every line stays within the object's width.
+int TextFlags(const TReportObject& o)
+{
+    if (!(o.Flags & Qt::TextWordWrap))
+        return o.Flags;
+    const QFontMetricsF metrics(o.Font);
+    const qreal width = o.Vertical ? o.Rect.height() : o.Rect.width();
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    for (const QString& word : o.Text.split(blanks, Qt::SkipEmptyParts))
+        if (metrics.horizontalAdvance(word) > width)
+            return (o.Flags & ~Qt::TextWordWrap) | Qt::TextWrapAnywhere;
+    return o.Flags;
+}
+
 qreal TextHeight(const TReportObject& o)
 {
     const QFontMetricsF metrics(o.Font);
     const qreal width = o.Vertical ? o.Rect.height() : o.Rect.width();
-    return metrics.boundingRect(QRectF(0, 0, width, 1e6), o.Flags, o.Text).height();
+    return metrics.boundingRect(QRectF(0, 0, width, 1e6), TextFlags(o), o.Text).height();
 }
 
 // The object's place with a growing text's height.
@@ -104,9 +120,10 @@ void TReport::drawBand(QPainter& painter, const TReportBand& band, qreal top, in
         if (!o->Visible)
             continue;
         const QRectF r = LaidOutRect(*o).translated(Margin, top);
+        const int flags = o->ObjectKind == TReportObject::Kind::Text ? TextFlags(*o) : 0;
         TReportDrawnObject drawn{
-            page, band.Name, o->Name, o->Text, o->ObjectKind == TReportObject::Kind::Picture,
-            r,    o->Font,   o->Color};
+            page, band.Name, o->Name,  o->Text, o->ObjectKind == TReportObject::Kind::Picture,
+            r,    o->Font,   o->Color, flags};
         if (o->ObjectKind == TReportObject::Kind::Picture) {
             if (o->Picture.isNull())
                 continue;
@@ -123,10 +140,10 @@ void TReport::drawBand(QPainter& painter, const TReportBand& band, qreal top, in
                 painter.save();
                 painter.translate(r.left(), r.bottom());
                 painter.rotate(-90);
-                painter.drawText(QRectF(0, 0, r.height(), r.width()), o->Flags, o->Text);
+                painter.drawText(QRectF(0, 0, r.height(), r.width()), flags, o->Text);
                 painter.restore();
             } else {
-                painter.drawText(r, o->Flags, o->Text);
+                painter.drawText(r, flags, o->Text);
             }
         }
         Drawn.append(drawn);

@@ -96,6 +96,7 @@ struct TReportDrawnObject
     QRectF Rect; // on the page, in report pixels
     QFont Font;
     QColor Color;
+    int Flags = 0; // alignment and wrapping the text was drawn with
 };
 
 class TReport

@@ -30,7 +30,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QStatusBar>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -451,7 +454,12 @@ TKorvoDiagnosisWindow::TKorvoDiagnosisWindow(QWidget* owner) : TFrmKorvoDiagnosi
     }
 
     LangTranslateForm(this);
-    resize(900, 640);
+    // Every tab shows whole: the tab rows take the room their captions
+    // need in the language shown, and the window opens wide enough.
+    for (QTabWidget* tabs : findChildren<QTabWidget*>())
+        tabs->setUsesScrollButtons(false);
+    FitToTabs();
+    resize(size().expandedTo(QSize(900, 640)));
     StartupTimer->start();
 }
 
@@ -817,6 +825,26 @@ void TKorvoDiagnosisWindow::ToggleMemoryPage()
 {
     const int index = DetailsPageControl->indexOf(DumpTabSheet);
     DetailsPageControl->setTabVisible(index, !DetailsPageControl->isTabVisible(index));
+    FitToTabs();
+}
+
+void TKorvoDiagnosisWindow::FitToTabs()
+{
+    ensurePolished();
+    // Each tab row, also of a page not in front, gets its whole length
+    // (with the room the tab frame takes beside it).
+    for (QTabWidget* tabs : findChildren<QTabWidget*>())
+        tabs->setMinimumWidth(tabs->tabBar()->sizeHint().width() +
+                              2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tabs) + 16);
+    setMinimumSize(QSize(700, 200).expandedTo(minimumSizeHint()));
+    resize(size().expandedTo(minimumSize()));
+}
+
+void TKorvoDiagnosisWindow::showEvent(QShowEvent* event)
+{
+    // Shown, the controls have the style's and the font's final sizes.
+    FitToTabs();
+    TFrmKorvoDiagnosis::showEvent(event);
 }
 
 void TKorvoDiagnosisWindow::keyPressEvent(QKeyEvent* event)

@@ -130,6 +130,8 @@ public:
     void ButRefreshClick();
     void FullDiagnosisButtonClick();
     void ButEndeClick();
+    // The window's least size: what its tab rows and pages need.
+    void FitToTabs();
     void ToggleMemoryPage();
 
     // ---- log file and merge ----
@@ -168,6 +170,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -635,6 +635,9 @@ void TRUVBasicOpPage::BasicOpWriteWertaenderung()
                                    std::max(CmbBoxSsSDIMessMode->currentIndex(), 0), x.Value, wanted);
         Blocks.SkalierFuncSDI->FaktorA = float(s.FaktorA);
         Blocks.SkalierFuncSDI->OffsetB = float(s.OffsetB);
+        LevelSetText = (PressureShown() ? LangText(6504) : CmbBoxSsSDIMessMode->currentText()) +
+                       QStringLiteral("  ") + QString::fromLatin1(SDIWertAenderungStr.mid(4, 12).trimmed()) +
+                       u' ' + LblWertNeuUnit->text();
         SDIWertAenderungStr = "RUVPROG2";
         keptScaling_ = {};
         return;

@@ -201,10 +201,13 @@ TEST_F(ConnectionControls, BasicOperationPageRefusesEveryResize)
     EXPECT_EQ(w->size(), QSize(903, 665));
 
     dialogs.MessageAnswers.enqueue(mrOk); // release warning
+    w->resize(1000, 700);
     w->MnuZelvaneRUVClick();
     ASSERT_EQ(AdvancedOp, 0);
+    // The window keeps the size it had; no resize takes.
+    EXPECT_EQ(w->size(), QSize(1000, 700));
     w->resize(1200, 800);
-    EXPECT_EQ(w->size(), QSize(903, 665));
+    EXPECT_EQ(w->size(), QSize(1000, 700));
     width = 1200;
     height = 800;
     EXPECT_FALSE(w->FormCanResize(width, height));

@@ -132,7 +132,7 @@ TEST_F(FamilySwitch, EachDeviceMenuItemSetsCaptionAndLists)
     const Case cases[] = {
         {&TFrmLPBase::MnuBrixomat2Click, "0252", "Brixomat 2", "MnuBrixomat2", 7, 9, "G", 0},
         {&TFrmLPBase::MnuZelvaneClick, "027", "Zelvane", "MnuZelvane", 7, 8, "B 1-2", 0},
-        {&TFrmLPBase::MnuZelvaneRUVClick, "0271", "Zelvane", "MnuZelvaneRUV", 7, 8, "B 1-2", 1},
+        {&TFrmLPBase::MnuZelvaneRUVClick, "0271", "Ruv", "MnuZelvaneRUV", 7, 8, "B 1-2", 1},
         {&TFrmLPBase::MnuKX1000Click, "02800", "Korvo 1000", "MnuKX1000", 6, 8, "D 1-2", 0},
         {&TFrmLPBase::MnuRA500Click, "02801", "Korvo 500", "MnuRA500", 6, 8, "D 1-2", 0},
     };
@@ -543,6 +543,45 @@ TEST_F(FamilySwitch, EndButtonHangsUpOnlyWhileACountdownRuns)
     EXPECT_FALSE(w->isVisible());
     QCoreApplication::processEvents();
     EXPECT_FALSE(alive.isNull());
+}
+
+// A bubbler configuration loaded while another family is chosen: the window
+// is set up for the family found in the file and again once the file is
+// read; the release warning shows once, the window keeps the user's size
+// (refusing a resize while the basic-operation page shows) and the title
+// names the family the Device menu ticks. Back in another family the size
+// is still the user's.
+TEST_F(FamilySwitch, BubblerConfigurationLoadedWarnsOnceAndKeepsTheWindowSize)
+{
+    SetFamilyFlagsFromSelDeviceNo("02800");
+    w->SetDeviceGUI(true);
+    w->resize(1200, 800);
+    write(configHeader(27, 1, 0x100));
+    TQueuedDialogService dialogs;
+    dialogs.MessageAnswers << mrOk << mrOk;
+    ASSERT_TRUE(w->DetectFamilyFromConfigFile());
+    w->SetDeviceGUI(false); // as reading the file does once it is walked
+    ASSERT_EQ(SelDeviceNo, "0271");
+    ASSERT_EQ(AdvancedOp, 0);
+    EXPECT_EQ(dialogs.Messages.size(), 1);
+    EXPECT_EQ(w->size(), QSize(1200, 800));
+    w->resize(1000, 700);
+    EXPECT_EQ(w->size(), QSize(1200, 800));
+    EXPECT_TRUE(w->windowTitle().startsWith(Title + " - Ruv  (")) << w->windowTitle().toStdString();
+    EXPECT_TRUE(w->MnuZelvaneRUV->isChecked());
+
+    w->MnuKX1000Click();
+    EXPECT_EQ(AdvancedOp, 1);
+    EXPECT_EQ(w->size(), QSize(1200, 800));
+    EXPECT_LE(w->minimumWidth(), 1200);
+    w->resize(1300, 900);
+    EXPECT_EQ(w->size(), QSize(1300, 900));
+
+    // Chosen anew, the variant warns anew.
+    dialogs.MessageAnswers << mrOk;
+    w->MnuZelvaneRUVClick();
+    EXPECT_EQ(dialogs.Messages.size(), 2);
+    EXPECT_EQ(w->size(), QSize(1300, 900));
 }
 
 TEST_F(FamilySwitch, GaugeTakesThePlaceOfTheOperationButton)

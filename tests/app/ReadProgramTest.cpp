@@ -322,9 +322,12 @@ TEST_F(ReadProgramTest, AReadThatFailsHalfWayKeepsTreeFileAndFamily)
 TEST_F(ReadProgramTest, BasicOperationPageMakesTheWindowFixedSize)
 {
     AdvancedOp = 1;
+    w->resize(950, 700);
     w->ButOpModeClick(nullptr);
-    EXPECT_EQ(w->minimumSize(), QSize(903, 665));
-    EXPECT_EQ(w->maximumSize(), QSize(903, 665));
+    EXPECT_EQ(w->minimumSize(), w->size());
+    EXPECT_EQ(w->maximumSize(), w->size());
+    EXPECT_GE(w->width(), 950);
+    EXPECT_GE(w->height(), 700);
     w->ButOpModeClick(nullptr);
     EXPECT_NE(w->minimumSize(), w->maximumSize());
 }
@@ -488,8 +491,11 @@ TEST_F(ReadProgramTest, BubblerPageIsFilledByReadAndSetsTheLevelAfterProgram)
     for (int i = 0; i < 6; ++i)
         dialogs.MessageAnswers.enqueue(i == 0 ? mrNo : mrOk);
     w->ButParametrierenClick();
-    for (const TMessageDlgRequest& m : dialogs.Messages.mid(1))
-        ADD_FAILURE() << m.Text.toStdString();
+    // After the restart question only the confirmation that the logger has it all.
+    ASSERT_EQ(dialogs.Messages.size(), 2);
+    EXPECT_EQ(dialogs.Messages[1].Kind, mtInformation);
+    EXPECT_TRUE(dialogs.Messages[1].Text.startsWith(LangText(8160)))
+        << dialogs.Messages[1].Text.toStdString();
     // The level setting changed the scaling: the parameters went a second time.
     EXPECT_EQ(Commands().count("LOGGING/STARTP"), 2);
     EXPECT_EQ(page->LevelSettings, 2);

@@ -1,12 +1,16 @@
 // The terminal plan and the device view, rendered to PDF through the
 // preview hook.
+#include "ExportTreeFixture.h"
 #include "app/DataServices.h"
+#include "app/FrmLP.h"
 #include "comm/KomObj.h"
 #include "common/Crc16.h"
 #include "common/DeviceFamily.h"
 #include "common/LangText.h"
 #include "common/MessageDlg.h"
 #include "common/ProgramState.h"
+#include "common/Win1252.h"
+#include "config/FuncTree.h"
 #include "data/DataWindows.h"
 #include "data/PrintConfigWindow.h"
 #include "data/PrintSlotInfoWindow.h"
@@ -15,6 +19,8 @@
 #include "support/TempDir.h"
 
 #include <QFile>
+#include <QFontMetricsF>
+#include <QGroupBox>
 #include <QImage>
 #include <QMap>
 #include <QPdfWriter>
@@ -239,6 +245,75 @@ TEST_F(TerminalPlanTest, IPLoggerGraphicWithVariantAndConflicts)
         EXPECT_EQ(front->Picture.pixelColor(0, 0),
                   QColor(c.Family == QByteArray("02801") ? Qt::blue : Qt::darkGray));
     }
+}
+
+// Every text of the plan lies within its object and the object within the
+// page, in each language, with long channel and connection texts: nothing
+// runs past the page's right edge.
+TEST_F(TerminalPlanTest, EveryLineFitsThePage)
+{
+    SetFamilyFlagsFromSelDeviceNo("02800");
+    stationSlots = {0, 101, 0, 1, 0, 0};
+    rows[1] = Row("0001  /  Pegel am Wehr des Oberwassers links\r\n0002  /  Temperatur", "A", -1,
+                  "Voltage  0 - 10 V  (galvanically isolated input)");
+    rows[2] = Row("0003  /  Niederschlagsintensitaet_ohne_jede_Leerstelle_im_Namen", "B", -1);
+    rows[46] =
+        Row("Korvo 1000  /  " + ToAnsi(LangText(5950)) + " N 1-2 & N 3-4", "N", -1, ToAnsi(LangText(5950)));
+    for (int language : {0, 10000, 20000, 30000}) {
+        SCOPED_TRACE(language);
+        LanguageOffset = language;
+        auto w = Window();
+        w->PrintKlemmenplan();
+        ASSERT_FALSE(drawn.isEmpty());
+        bool sawLongRow = false;
+        for (const TReportDrawnObject& o : drawn) {
+            if (o.Picture || o.Text.isEmpty())
+                continue;
+            sawLongRow = sawLongRow || o.Text.contains("N 3-4");
+            const QRectF need =
+                QFontMetricsF(o.Font).boundingRect(QRectF(0, 0, o.Rect.width(), 1e6), o.Flags, o.Text);
+            EXPECT_LE(need.width(), o.Rect.width() + 0.5)
+                << o.Name.toStdString() << ": " << o.Text.toStdString();
+            EXPECT_LE(need.height(), o.Rect.height() + 0.5)
+                << o.Name.toStdString() << ": " << o.Text.toStdString();
+            EXPECT_LE(o.Rect.right(), TReport::PageWidth - TReport::Margin + 0.5) << o.Name.toStdString();
+        }
+        EXPECT_TRUE(sawLongRow);
+    }
+}
+
+// The main window's terminal plan, previewed into a PDF.
+class TerminalPlanOfTheMainWindow : public ExportTreeFixture
+{
+protected:
+    void SetUp() override
+    {
+        ExportTreeFixture::SetUp();
+        ReportPreview = [this](TReport& report, QWidget*) {
+            QPdfWriter pdf(prog.file("plan.pdf"));
+            printedPages = report.Print(pdf);
+        };
+    }
+    int printedPages = 0;
+};
+
+// After the preview closes, the main window shows the page of the selected
+// block again, as before printing.
+TEST_F(TerminalPlanOfTheMainWindow, ThePageOfTheSelectedBlockComesBack)
+{
+    w->show();
+    tree().SetSelected(stationNode);
+    ASSERT_EQ(CurrentFuncObj, stationNode->Data());
+    QWidget* page = CurrentFrame ? static_cast<QWidget*>(CurrentFrame) : static_cast<QWidget*>(CurrentGrpBox);
+    ASSERT_TRUE(page && page->isVisible());
+
+    w->MnuPrintKlemmenplanClick(nullptr);
+    EXPECT_GE(printedPages, 1);
+    EXPECT_EQ(tree().Selected(), stationNode);
+    EXPECT_EQ(CurrentFuncObj, stationNode->Data());
+    page = CurrentFrame ? static_cast<QWidget*>(CurrentFrame) : static_cast<QWidget*>(CurrentGrpBox);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->isVisible());
 }
 
 TEST_F(PrintoutsTest, DeviceViewOfTheLargerModel)

@@ -22,13 +22,13 @@ QByteArray RawFileName(const QByteArray& station = "0000012345", const QByteArra
     return (zml ? "ZVM" : "ZV ") + station + sensor + period + "20240201120000123" + (zml ? ".ZML" : "");
 }
 
-QByteArray Vt(const QByteArray& t, const QByteArray& value, const QByteArray& error = {})
+QByteArray RawVt(const QByteArray& t, const QByteArray& value, const QByteArray& error = {})
 {
     return "<VT t=\"" + t + '"' + (error.isEmpty() ? QByteArray() : " errorcode=\"" + error + '"') + '>' +
            value + "</VT>\r\n";
 }
 
-QByteArray Zml(const QByteArray& values)
+QByteArray RawZml(const QByteArray& values)
 {
     return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<ZAV-ML version=\"1.0\">\r\n"
            "<StationData stationId=\"0000012345\" name=\"Weir\">\r\n"
@@ -171,8 +171,9 @@ TEST(RawFileLoad, ZmlValuesErrorCodesAndAStopAtAnEmptyValue)
 {
     TestTempDir dir;
     ASSERT_TRUE(dir.write(
-        "whole.ZML", Zml(Vt("2024-01-15T12:30:00", "12.25") + Vt("2024-01-15T12:40:00", "-9999999", "3") +
-                         Vt("2024-01-16T00:10:00", "-9999999", "x") + Vt("2024-01-16T00:20:00", "1.5"))));
+        "whole.ZML",
+        RawZml(RawVt("2024-01-15T12:30:00", "12.25") + RawVt("2024-01-15T12:40:00", "-9999999", "3") +
+               RawVt("2024-01-16T00:10:00", "-9999999", "x") + RawVt("2024-01-16T00:20:00", "1.5"))));
     std::unique_ptr<TStringListTimeSeries> series;
     TRawFileLoad result;
     QList<double> days;
@@ -191,9 +192,9 @@ TEST(RawFileLoad, ZmlValuesErrorCodesAndAStopAtAnEmptyValue)
     EXPECT_FALSE(result.ReadInPart);
 
     // An empty value element ends the reading though values follow.
-    ASSERT_TRUE(
-        dir.write("part.ZML", Zml(Vt("2024-01-15T12:30:00", "1") + "<VT t=\"2024-01-15T12:40:00\"/>\r\n" +
-                                  Vt("2024-01-15T12:50:00", "2"))));
+    ASSERT_TRUE(dir.write("part.ZML",
+                          RawZml(RawVt("2024-01-15T12:30:00", "1") + "<VT t=\"2024-01-15T12:40:00\"/>\r\n" +
+                                 RawVt("2024-01-15T12:50:00", "2"))));
     ASSERT_TRUE(LoadRawFileSeries(series, dir.file("part.ZML"), true, result));
     EXPECT_EQ(series->RecCount(), 1);
     EXPECT_TRUE(result.ReadInPart);

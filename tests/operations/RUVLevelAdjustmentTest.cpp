@@ -19,6 +19,8 @@
 #include "support/TempDir.h"
 #include "support/WhenReady.h"
 
+#include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <mutex>
@@ -210,6 +212,45 @@ TEST_F(RuvLinkTest, ErrorEntryPutsTheOldScalingBack)
     EXPECT_FLOAT_EQ(second.first, 1.5f);
     EXPECT_FLOAT_EQ(second.second, -0.25f);
     EXPECT_TRUE(page.SDIWertAenderungStr.isEmpty());
+}
+
+// Programming from the basic-operation page: no block page shows beside the
+// page at any time, the page's lower half stays where it is while the
+// window is locked, and the user is told that the logger has the
+// configuration and the new level.
+TEST_F(RuvLinkTest, ProgrammingKeepsThePageAloneAndConfirmsIt)
+{
+    logger->BlockAnswers["F0017G0001"] = {SimOp1LevelAnswer("+01200")};
+    logger->Start();
+    TRUVBasicOpPage& page = ShowRuv();
+    w->show();
+    QApplication::processEvents();
+    const auto lowerHalf = [&page] { return page.GroupBoxSettings->mapTo(&page, QPoint(0, 0)); };
+    const QPoint unlocked = lowerHalf();
+    EnterNewLevel(page, "1.50");
+    QStringList beside;
+    QList<QPoint> lockedAt;
+    QObject watch;
+    WhenReady(watch, [&] {
+        for (QWidget* p : w->PanelPages->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (p->isVisible() && !beside.contains(p->objectName()))
+                beside << p->objectName();
+        if (!page.ButCBS->isEnabled())
+            lockedAt << lowerHalf();
+        return false;
+    });
+    const QStringList messages = Program();
+    logger->Stop();
+    EXPECT_TRUE(beside.isEmpty()) << beside.join(", ").toStdString();
+    ASSERT_FALSE(lockedAt.isEmpty());
+    for (const QPoint& at : lockedAt)
+        EXPECT_EQ(at, unlocked);
+    EXPECT_EQ(lowerHalf(), unlocked);
+    ASSERT_FALSE(messages.isEmpty());
+    const QString confirmed = messages.last();
+    EXPECT_TRUE(confirmed.startsWith(LangText(8160) + "\r\n" + LangText(5163) + "  1.5"))
+        << messages.join('|').toStdString();
+    EXPECT_TRUE(confirmed.endsWith(" m" + LangTextSubst1(6679, ""))) << confirmed.toStdString();
 }
 
 // The link goes once the first file is in: the scaling block holds its old

@@ -4,6 +4,7 @@
 
 #include <QAbstractScrollArea>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSignalBlocker>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocumentFragment>
@@ -326,6 +329,36 @@ QStringList TCaptionLexicon::Unexplained(QWidget* root, const QSet<QString>& ski
     return out;
 }
 
+namespace {
+
+// The tabs of bar that do not show whole: the bar scrolls (its arrow
+// buttons show), or a tab is narrower than its text and the style's room
+// around it (the text is elided).
+void AddCutTabs(QStringList& out, QTabBar* bar)
+{
+    bool scrolls = false;
+    for (QToolButton* arrow : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+        scrolls = scrolls || arrow->isVisible();
+    const int room = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
+    for (int i = 0; i < bar->count(); ++i) {
+        if (!bar->isTabVisible(i))
+            continue;
+        const QRect tab = bar->tabRect(i);
+        const int need = bar->fontMetrics().size(Qt::TextShowMnemonic, bar->tabText(i)).width() + room;
+        const bool outside = tab.left() < 0 || tab.right() >= bar->width();
+        if (scrolls || outside || tab.width() < need)
+            out << QStringLiteral("%1 (tab %2): \"%3\" (needs %4, has %5%6)")
+                       .arg(Where(bar))
+                       .arg(i)
+                       .arg(WithoutMnemonic(bar->tabText(i)))
+                       .arg(need)
+                       .arg(tab.width())
+                       .arg(scrolls ? QStringLiteral(", behind scroll arrows") : QString());
+    }
+}
+
+} // namespace
+
 QStringList CutCaptions(QWidget* root, const QSet<QString>& skip)
 {
     QStringList out;
@@ -362,5 +395,97 @@ QStringList CutCaptions(QWidget* root, const QSet<QString>& skip)
                        .arg(haveWidth)
                        .arg(haveHeight);
     }
+    return out;
+}
+
+void OnEveryTab(QWidget* root, const std::function<void()>& visit)
+{
+    QApplication::processEvents();
+    visit();
+    const QList<QTabWidget*> tabWidgets = root->findChildren<QTabWidget*>();
+    QHash<QTabWidget*, int> kept;
+    for (QTabWidget* t : tabWidgets)
+        kept.insert(t, t->currentIndex());
+    const auto bringForward = [](QTabWidget* t, int index) {
+        const QSignalBlocker quiet(t);
+        t->setCurrentIndex(index);
+    };
+    for (QTabWidget* t : tabWidgets) {
+        // The tab widgets holding t show the page it lies on.
+        for (QWidget* child = t; child && child != root; child = child->parentWidget()) {
+            auto* holder = child->parentWidget()
+                               ? qobject_cast<QTabWidget*>(child->parentWidget()->parentWidget())
+                               : nullptr;
+            if (holder) {
+                const int page = holder->indexOf(child);
+                if (page >= 0)
+                    bringForward(holder, page);
+            }
+        }
+        for (int i = 0; i < t->count(); ++i) {
+            if (!t->isTabVisible(i) || i == kept.value(t))
+                continue;
+            bringForward(t, i);
+            QApplication::processEvents();
+            visit();
+        }
+        bringForward(t, kept.value(t));
+    }
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+        bringForward(it.key(), it.value());
+    QApplication::processEvents();
+}
+
+QStringList CutTabsAndButtons(QWidget* root, const QSet<QString>& skip)
+{
+    QStringList out;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(root) || SkippedBy(w, skip))
+            continue;
+        if (auto* bar = qobject_cast<QTabBar*>(w)) {
+            if (!SkippedBy(bar->parentWidget(), skip))
+                AddCutTabs(out, bar);
+            continue;
+        }
+        auto* button = qobject_cast<QPushButton*>(w);
+        if (!button || button->text().trimmed().isEmpty())
+            continue;
+        // What the text needs with the style's margins, not the style's
+        // least button width (small "..." buttons are narrower by design).
+        const QStyle* style = button->style();
+        const QSize need(button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width() +
+                             style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
+                             2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button),
+                         0);
+        int haveWidth = button->width();
+        for (QWidget* p = button->parentWidget(); p; p = p->parentWidget()) {
+            if (qobject_cast<QAbstractScrollArea*>(p->parentWidget()))
+                break;
+            haveWidth = std::min(haveWidth, p->width() - button->mapTo(p, QPoint(0, 0)).x());
+            if (p->isWindow())
+                break;
+        }
+        if (need.width() > haveWidth)
+            out << QStringLiteral("%1: \"%2\" (needs %3, has %4)")
+                       .arg(Where(button), WithoutMnemonic(button->text()))
+                       .arg(need.width())
+                       .arg(haveWidth);
+    }
+    return out;
+}
+
+QStringList CutCaptionsOnEveryTab(QWidget* root, const QSet<QString>& skip)
+{
+    QStringList out;
+    OnEveryTab(root, [&] { out << CutCaptions(root, skip) << CutTabsAndButtons(root, skip); });
+    out.removeDuplicates();
+    return out;
+}
+
+QStringList TCaptionLexicon::UnexplainedOnEveryTab(QWidget* root, const QSet<QString>& skip) const
+{
+    QStringList out;
+    OnEveryTab(root, [&] { out << Unexplained(root, skip); });
+    out.removeDuplicates();
     return out;
 }

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 class TLangTable;
@@ -39,6 +40,7 @@ public:
     bool Explains(const QString& caption) const;
     // The captions of root it does not explain, as "where: text".
     QStringList Unexplained(QWidget* root, const QSet<QString>& skip = {}) const;
+    QStringList UnexplainedOnEveryTab(QWidget* root, const QSet<QString>& skip = {}) const;
 
 private:
     void add(const QString& text);
@@ -50,3 +52,18 @@ private:
 // it (a scroll area's content is not cut by the area); each as
 // "where: text (needs w x h, has w x h)".
 QStringList CutCaptions(QWidget* root, const QSet<QString>& skip = {});
+
+// Tabs of a visible tab bar that do not show whole (their text elided, or
+// the bar scrolling behind its arrows), and push buttons narrower than
+// their text needs.
+QStringList CutTabsAndButtons(QWidget* root, const QSet<QString>& skip = {});
+
+// Runs visit with root as it is, then once with each page of each tab
+// widget below root brought to the front (the tab widgets holding it
+// showing it too), and puts the pages back. Switching pages emits no
+// currentChanged, so no window starts work of its own on the way.
+void OnEveryTab(QWidget* root, const std::function<void()>& visit);
+
+// CutCaptions with CutTabsAndButtons, and TCaptionLexicon::Unexplained,
+// over every tab page, each finding once.
+QStringList CutCaptionsOnEveryTab(QWidget* root, const QSet<QString>& skip = {});
