@@ -651,8 +651,10 @@ void TRUVBasicOpPage::BasicOpWriteWertaenderung()
         return;
     }
     RestoreScaling(KomObj && KomObj->VerbindungIsOpen);
-    if (const QString failed = ReadMomFailed(x.Text); !failed.isEmpty())
-        MessageDlgLang(failed + QStringLiteral("\r\n") + LangText(7850), mtError, mbOK, 0);
+    // The kept scaling is said even when the lost line was named before.
+    const QString failed = ReadMomFailed(x.Text);
+    MessageDlgLang(failed.isEmpty() ? LangText(7850) : failed + QStringLiteral("\r\n") + LangText(7850), mtError,
+                   mbOK, 0);
 }
 
 void TRUVBasicOpPage::ButSetDTClick()
