@@ -319,6 +319,7 @@ void TFrmLPBase::buildMenus()
     logger->menuAction()->setObjectName("MnuLogger");
     SetLangTag(logger->menuAction(), 7264);
     SetLangTag(addItem(logger, "MnuEinlesen", "Read"), 7005);
+    SetLangTag(addItem(logger, "MnuZeitGetSet", "Date / time"), 5155);
     SetLangTag(addItem(logger, "MnuBeobachtung", "Observer"), 6520);
     SetLangTag(addItem(logger, "MnuManualInput", "Manual Sensor"), 5980);
     addItem(logger, "MnuKorvoDataReadStorage", "Read Storage (NAND)");
@@ -330,7 +331,6 @@ void TFrmLPBase::buildMenus()
     SetLangTag(vekCommands, 7277);
     vekCommands->setVisible(false);
     SetLangTag(addItem(logger, "MnuIPAddressGet", "IP address"), 6741);
-    SetLangTag(addItem(logger, "MnuLoggerOptions", "Logger options"), 7270);
     SetLangTag(addItem(logger, "MnuTerminalModusModem", "Terminal mode"), 5707);
     SetLangTag(addItem(logger, "MnuMomSpwEinlesenAnzeigen", "Instantaneous values"), 5017);
     SetLangTag(addItem(logger, "MnuTerminalModus", "Terminal mode"), 5707);

@@ -400,7 +400,6 @@ void TFrmLPBase::SetDeviceGUI(bool keepIndexes)
 
 void TFrmLPBase::SetKorvoItemsVisible(bool v)
 {
-    const bool connTypeOk = CmbBoxPCKomTyp->currentIndex() != 3 && CmbBoxPCKomTyp->currentIndex() != 5;
     setVisibleByName("MnuN1", !v);
     setVisibleByName("MnuExportKonfigTextfile", !v || ServiceMode);
     setVisibleByName("MnuExportUSBdrive", v);
@@ -408,7 +407,6 @@ void TFrmLPBase::SetKorvoItemsVisible(bool v)
     setVisibleByName("MnuTerminalModusModem", v && ServiceMode);
     for (const char* n : {"MnuProgramDownloadBIOS", "MnuTemplates", "MnuPrintDeviceView", "MnuVoiceOnOff"})
         setVisibleByName(n, v);
-    setVisibleByName("MnuLoggerOptions", v && connTypeOk);
     setVisibleByName("MnuWizards", v && !DisplayOnlyMode);
     setVisibleByName("MnuIPAddressGet", v && ServiceMode);
     setVisibleByName("MnuBeobachtung", v && (ServiceMode || CustomerMode == 1));

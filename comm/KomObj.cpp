@@ -5,6 +5,8 @@
 #include "comm/FrmTerminal.h"
 #include "comm/HttpClient.h"
 #include "comm/IrDAPlon.h"
+#include "common/LangText.h"
+#include "common/MessageDlg.h"
 #include "common/ProgramState.h"
 #include "platform/CommLibrary.h"
 #include "platform/Platform.h"
@@ -236,6 +238,39 @@ bool TKomObj::NoAbbruchFlag()
         return false;
     BreakFlag = KomAbortFlag;
     return !BreakFlag;
+}
+
+bool TKomObj::ExchangeAborted() const
+{
+    return OP1AbbruchFlag || KomAbortFlag;
+}
+
+bool TKomObj::LinkLost()
+{
+    if (linkLost_)
+        return true;
+    // IP and USB links report their failures themselves.
+    if (KomTypIPConnect || KomTypUSBConnect || !ComPort || ComPort->port < 0)
+        return false;
+    const qint32 state = ComPort->Vstat(commlib::StatConnection);
+    if (state < 0 || !(state & commlib::StateEnded))
+        return false;
+    linkLost_ = true;
+    VerbindungIsOpen = false;
+    ProtokollIsOpen = false;
+    WriteStatusBarText(LangText(8200).toLocal8Bit(), 1);
+    return true;
+}
+
+bool TKomObj::ReportLinkLost()
+{
+    if (!LinkLost())
+        return false;
+    if (!linkLostReported_) {
+        linkLostReported_ = true;
+        MessageDlgLang(LangText(8200), mtWarning, mbOK, 0);
+    }
+    return true;
 }
 
 void TKomObj::PortSetPar(const QByteArray& parameter)

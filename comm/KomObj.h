@@ -351,6 +351,16 @@ public:
 
     // ---- abort, port primitives, status line ----
     bool NoAbbruchFlag();
+    // The window's Cancel (OP1AbbruchFlag) or the main window's: every wait
+    // for an answer ends at once.
+    bool ExchangeAborted() const;
+    // The serial line hung up (logger unplugged, adapter gone): seen at the
+    // first exchange after it and kept until the link is opened again. The
+    // link then counts as closed; nothing more is sent on it.
+    bool LinkLost();
+    // Says once per lost line that it is gone; true when it is (said now or
+    // before).
+    bool ReportLinkLost();
     void PortSetPar(const QByteArray& parameter);
     void PortCtl(qint32 code, qint32 value);
     void PortWrite(const char* buffer, int count);
@@ -460,6 +470,8 @@ private:
     void CloseTrace();
     void Pause(int ms);
     bool hangUpRunning_ = false;
+    bool linkLost_ = false;
+    bool linkLostReported_ = false;
 
     // The steps of DoBrixKommunikation.
     bool PrepareLinkSettings(qint32 Aktion);

@@ -87,7 +87,7 @@ QByteArray TKomObj::OP1ReceiveBlock(const QByteArray& OP1Antwort, int TimeoutCmd
     bool binary = false;
     bool complete = false;
 
-    while (gap > 0 && blockLimit > 0 && overall > 0 && !OP1AbbruchFlag) {
+    while (gap > 0 && blockLimit > 0 && overall > 0 && !OP1AbbruchFlag && !LinkLost()) {
         int got = 0;
         if (!started) {
             // Noise before the block is dropped byte by byte.
@@ -175,7 +175,7 @@ QByteArray TKomObj::OP1Kommando(const QByteArray& OP1Cmd, const QByteArray& OP1A
     const bool crc = F0037Aktiv;
     QByteArray lastDate;
 
-    while (tries > 0 && !OP1AbbruchFlag) {
+    while (tries > 0 && !OP1AbbruchFlag && !LinkLost()) {
         --tries;
         K23BlockCntr = -1;
         if (!OP1Statustext.isEmpty() && OP1Cmd.startsWith('F'))

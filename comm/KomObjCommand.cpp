@@ -64,6 +64,11 @@ bool TKomObj::BrixCommand(const QByteArray& ToSend, int Versuche, int TimeoutNeu
         return !IsFailedAnswer(answer);
     }
 
+    // Nothing goes out on a line known to be gone.
+    if (LinkLost()) {
+        BrixCommandErg.clear();
+        return false;
+    }
     int tries = Versuche == -1 ? 3 : Versuche;
     int timeout = TimeoutNeu == -1 ? 1500 : TimeoutNeu;
     if (ModemVerbindungAktiv)
@@ -79,7 +84,7 @@ bool TKomObj::BrixCommand(const QByteArray& ToSend, int Versuche, int TimeoutNeu
         if (DeviceType28Flag && plainSerial && Versuche == 1) {
             PortCtl(commlib::CtlDiscardInput, 0);
             bool woke = false;
-            for (int attempt = 0; attempt < 3 && !woke; ++attempt) {
+            for (int attempt = 0; attempt < 3 && !woke && !ExchangeAborted() && !LinkLost(); ++attempt) {
                 PortWrite("A\r", 2);
                 Pause(100);
                 for (int waited = 0; waited < 900 && !woke;) {
@@ -169,6 +174,9 @@ bool TKomObj::BrixCommand(const QByteArray& ToSend, int Versuche, int TimeoutNeu
             }
             if (done)
                 break;
+            // Long answers wait minutes: Cancel and a hung-up line end the wait.
+            if (ExchangeAborted() || LinkLost())
+                break;
 
             if (KomTypUSBConnect) {
                 // The USB read itself waits up to 200 ms.
@@ -181,7 +189,7 @@ bool TKomObj::BrixCommand(const QByteArray& ToSend, int Versuche, int TimeoutNeu
                 budget -= 100;
             }
         }
-        if (!answer.isEmpty())
+        if (!answer.isEmpty() || ExchangeAborted() || LinkLost())
             break;
         --tries;
         if (budget <= 0)
@@ -205,6 +213,9 @@ bool TKomObj::CheckBrixCommandErgForBusyOrPropeller() const
 void TKomObj::BrixCommandError(const QByteArray& command)
 {
     QCoreApplication::processEvents();
+    // A lost line is the reason, not the command.
+    if (ReportLinkLost())
+        return;
     BrixCommandErg = BrixCommandErg.toUpper();
     const QString family = QString::fromLatin1(DeviceFamilyName(false)) + u' ' + LangText(6539);
     bool propeller = false;

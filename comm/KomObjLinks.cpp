@@ -70,6 +70,8 @@ void TKomObj::ShowPortRefused(const QByteArray& name)
 bool TKomObj::OpenPort()
 {
     PortIsOpen = false;
+    linkLost_ = false;
+    linkLostReported_ = false;
     if (KomTypIPConnect)
         return OpenPortIP();
     if (KomTypUSBConnect)
@@ -144,6 +146,8 @@ void TKomObj::SetupLine(const QByteArray& parameters)
 
 bool TKomObj::OpenVerbindung(bool AktionIPPassword)
 {
+    linkLost_ = false;
+    linkLostReported_ = false;
     VerbindungIsOpen = false;
     ModemVerbindungAktiv = false;
     HTTPSVerbindungAktiv = false;

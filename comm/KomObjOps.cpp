@@ -94,7 +94,8 @@ QVariant TKomObj::DoBrixKommunikation(qint32 Aktion, const QByteArray& AktionVar
     if (linkReady)
         result = RunOperation(Aktion, AktionVar, CTS_ON, forceClose);
 
-    if (linkReady && !forceClose && (ModemVerbindungAktiv || HTTPSVerbindungAktiv)) {
+    // A line that hung up is closed, never held for the next operation.
+    if (linkReady && !forceClose && !LinkLost() && (ModemVerbindungAktiv || HTTPSVerbindungAktiv)) {
         RefreshModemVerbindungsTimer(0);
     } else if (ModemVerbindungAktiv) {
         BreakModemVerbindung();

@@ -245,6 +245,9 @@ void TDateTimeWindow::ButRefreshClick()
     SetDTEditing = false;
     DTRefreshTimerEnabled = true;
     SetClockIdle();
+    // The communication object said that the line is gone: the operation ends.
+    if (kom.LinkLost())
+        close();
 }
 
 void TDateTimeWindow::ButSetDTClick()
@@ -264,7 +267,9 @@ void TDateTimeWindow::ButSetDTClick()
         kom.BrixCommandError(command);
     DTRefreshTimerEnabled = true;
     SetClockIdle();
-    if (ok)
+    if (kom.LinkLost())
+        close();
+    else if (ok)
         ButRefreshClick();
 }
 

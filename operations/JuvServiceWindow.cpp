@@ -363,13 +363,13 @@ void TJuvServiceWindow::EnableButtons()
 QByteArray TJuvServiceWindow::TransmitterExchange(const QByteArray& frame, int waitMs, int tries)
 {
     QByteArray answer;
-    if (!KomObj || !KomObj->VerbindungIsOpen)
+    if (!KomObj || !KomObj->VerbindungIsOpen || KomObj->LinkLost())
         return answer;
-    for (int t = 0; t < tries; ++t) {
+    for (int t = 0; t < tries && !KomObj->LinkLost(); ++t) {
         KomObj->ComStrWritePreFlush(frame);
         answer.clear();
         platform::ProcessMessagesSleep(200);
-        for (int round = 0; round < waitMs / 200; ++round) {
+        for (int round = 0; round < waitMs / 200 && !KomObj->LinkLost(); ++round) {
             platform::ProcessMessagesSleep(200);
             answer += KomObj->ComStrRead();
             if (answer.right(3).contains(JuvEOT))
@@ -389,6 +389,8 @@ QByteArray TJuvServiceWindow::TransmitterCommand(const QByteArray& command, int 
     const QByteArray raw = TransmitterExchange(JuvFrame(command), waitMs, tries);
     const quint8 type = quint8(command.at(0));
     const QByteArray answer = JuvCheckAnswer(raw, type, ErrorText);
+    if (raw.isEmpty() && KomObj && KomObj->ReportLinkLost())
+        return {};
     if (!ErrorText.isEmpty()) {
         MessageDlgLang(QStringLiteral("Error in command ") + Hex(type, 2) + QStringLiteral("h:") +
                            QString::fromLatin1(ErrorText),
@@ -400,6 +402,12 @@ QByteArray TJuvServiceWindow::TransmitterCommand(const QByteArray& command, int 
 
 bool TJuvServiceWindow::Failed(const char* text)
 {
+    // A lost line was said already; nothing more can be done here.
+    if (KomObj && KomObj->LinkLost()) {
+        EnableButtons();
+        close();
+        return false;
+    }
     MessageDlgLang(QString::fromLatin1(text), mtError, mbCancel, 0);
     EnableButtons();
     return false;

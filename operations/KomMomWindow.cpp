@@ -259,6 +259,11 @@ void TKomMomWindow::ButRefreshClick()
         } catch (...) {
         }
         EnableButtons();
+        // The line is gone: said once, and the operation ends.
+        if (KomObj && KomObj->ReportLinkLost()) {
+            close();
+            return;
+        }
     }
     if (KomObj)
         KomObj->RefreshModemVerbindungsTimer(0);
@@ -326,6 +331,8 @@ void TKomMomWindow::ReadBlockProtocol(int measuringSeconds)
     if (!dialogue.IsOpen()) {
         dialogue.Drop();
         QCoreApplication::processEvents();
+        if (kom.LinkLost())
+            return; // named once after the read
         MessageDlgLang(LangTextSubst1(5342, FromAnsi(DeviceFamilyName(false))) + QStringLiteral(" (") +
                            LangText(5712) + QStringLiteral("?)"),
                        mtError, mbOK, 0);

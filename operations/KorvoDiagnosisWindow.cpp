@@ -472,12 +472,30 @@ TKorvoDiagnosisWindow::~TKorvoDiagnosisWindow()
 QByteArray TKorvoDiagnosisWindow::Command(const QByteArray& command, bool mapToSerial)
 {
     QByteArray answer;
-    if (!KomObj)
+    // After a Cancel or a lost line the rest of a read sends nothing.
+    if (!KomObj || lineLost_ || closed_ || KomObj->OP1AbbruchFlag)
         return answer;
     ++commandDepth_;
     DiagCommand(*KomObj, command, mapToSerial, answer);
     --commandDepth_;
+    // The break was the closed window's; the link's next user starts clean.
+    if (closed_ && !CommandRunning())
+        KomObj->OP1AbbruchFlag = false;
+    CheckLineLost();
     return answer;
+}
+
+bool TKorvoDiagnosisWindow::CheckLineLost()
+{
+    if (lineLost_)
+        return true;
+    if (!KomObj || !KomObj->LinkLost())
+        return false;
+    lineLost_ = true;
+    KomObj->ReportLinkLost();
+    // Nothing more can be read: the operation ends and frees the main window.
+    close();
+    return true;
 }
 
 // ---- General page ----
@@ -867,6 +885,11 @@ void TKorvoDiagnosisWindow::keyPressEvent(QKeyEvent* event)
 void TKorvoDiagnosisWindow::closeEvent(QCloseEvent* event)
 {
     StartupTimer->stop();
+    // A command still waiting ends at once, so the operation ends with the window.
+    if (CommandRunning() && KomObj) {
+        closed_ = true;
+        KomObj->OP1AbbruchFlag = true;
+    }
     TFrmKorvoDiagnosis::closeEvent(event);
 }
 
@@ -1156,7 +1179,7 @@ bool TKorvoDiagnosisWindow::eventFilter(QObject* watched, QEvent* event)
 
 namespace {
 
-constexpr int TxtUserBreak = 626, TxtNoConfigCopy = 8000;
+constexpr int TxtUserBreak = 626, TxtNoConfigCopy = 8000, TxtLinkLost = 8200;
 
 QTextCharFormat ReportFormat(TReportStyle style)
 {
@@ -1244,6 +1267,12 @@ void TKorvoDiagnosisWindow::ButRefreshClick_old()
                 answer = KomObj->BrixCommandErg;
                 // A logger that said nothing may have fallen asleep again.
                 wakeUp = answer.isEmpty();
+                if (KomObj->LinkLost()) {
+                    AppendReportLine(QStringLiteral(">>> ") + LangText(TxtLinkLost) + QStringLiteral(" <<<"),
+                                     TReportStyle::Chapter);
+                    aborted = true;
+                    break;
+                }
             }
             KomObj->RefreshModemVerbindungsTimer(0);
             if (!row.WaitsDone && answer.endsWith('\r'))
@@ -1281,6 +1310,7 @@ void TKorvoDiagnosisWindow::ButRefreshClick_old()
     KomObj->OP1AbbruchFlag = false;
     SetControlsIdle();
     StatusBar1->clearMessage();
+    CheckLineLost();
 }
 
 void TKorvoDiagnosisWindow::SaveDiagnosisReport()

@@ -167,6 +167,9 @@ public:
     QByteArray Command(const QByteArray& command, bool mapToSerial = true);
     // A command waits for its answer (and lets the user's clicks through).
     bool CommandRunning() const { return commandDepth_ > 0; }
+    // The serial line was lost: said once, the window closes and the
+    // operation ends.
+    bool LineLost() const { return lineLost_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -182,7 +185,12 @@ private:
     void ShowMemoText(QPlainTextEdit* memo, const QByteArray& command, bool mapToSerial = true);
     // Brings a page to the front without running the change handlers.
     void ShowPageQuietly(QTabWidget* tabs, QWidget* page);
+    // Notices a lost line after an exchange; true when it is gone.
+    bool CheckLineLost();
     bool quiet_ = false;
+    bool lineLost_ = false;
+    // Closed while a command waited: the rest of that read sends nothing.
+    bool closed_ = false;
     bool busyCursor_ = false;
     int commandDepth_ = 0;
 };

@@ -295,6 +295,11 @@ void TObserveWindow::ButRefreshClick()
     else
         ReadBlockProtocol();
     UpdateButtons();
+    // The line is gone: said once, and the operation ends.
+    if (KomObj && KomObj->ReportLinkLost()) {
+        close();
+        return;
+    }
     if (ChkBoxAutoRead->isChecked())
         MyAutoCounter = AutoReadTicks;
 }
@@ -367,7 +372,9 @@ void TObserveWindow::ReadBlockProtocol()
     try {
         TOP1Dialogue dialogue(kom);
         if (!dialogue.IsOpen()) {
-            MessageDlgLang(QStringLiteral("Communication failed!"), mtWarning, mbOK, 0);
+            // A lost line is named once, after the read.
+            if (!kom.LinkLost())
+                MessageDlgLang(QStringLiteral("Communication failed!"), mtWarning, mbOK, 0);
         } else {
             if (ObsArray.empty()) {
                 const QByteArray answer = dialogue.Command("F0005", "K23", 4000, 2);

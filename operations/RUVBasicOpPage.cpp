@@ -40,8 +40,18 @@ namespace {
 
 const char* const LevelUnitList = "   m (0.001)\r\n cm (1.)\r\n   ft (0.01)\r\n";
 const char* const PressureUnitList = "mbar (1000.0)\r\npsi  (0.001)\r\n";
-// What the page shows for an adjustment that could not be made.
-const char* const ReadMomFailed = "Reading instantaneous values NOT successful! (";
+// What the page shows for an adjustment that could not be made: the
+// logger's error text in parentheses; none when no answer came, and a lost
+// line instead, which the communication object names.
+QString ReadMomFailed(const QByteArray& shown)
+{
+    if (shown.isEmpty() && KomObj && KomObj->ReportLinkLost())
+        return {};
+    QString text = QStringLiteral("Reading instantaneous values NOT successful!");
+    if (!shown.isEmpty())
+        text += QStringLiteral(" (") + QString::fromLatin1(shown) + u')';
+    return text;
+}
 
 QStringList LinesOf(const QByteArray& list)
 {
@@ -587,7 +597,8 @@ void TRUVBasicOpPage::ButReadMomClick()
     if (!v.Text.isEmpty() && !v.Text.contains("Err")) {
         SetEdit(MaskEditWertNeuDruck, v.Text);
     } else {
-        MessageDlgLang(QString::fromLatin1(ReadMomFailed + v.Text + ')'), mtError, mbOK, 0);
+        if (const QString failed = ReadMomFailed(v.Text); !failed.isEmpty())
+            MessageDlgLang(failed, mtError, mbOK, 0);
         MaskEditWertNeuDruck->clear();
     }
     kom.OP1Statustext.clear();
@@ -643,9 +654,10 @@ void TRUVBasicOpPage::BasicOpWriteWertaenderung()
         return;
     }
     RestoreScaling(KomObj && KomObj->VerbindungIsOpen);
-    MessageDlgLang(QString::fromLatin1(ReadMomFailed + x.Text + ')') + QStringLiteral("\r\n") +
-                       LangText(7850),
-                   mtError, mbOK, 0);
+    // The kept scaling is said even when the lost line was named before.
+    const QString failed = ReadMomFailed(x.Text);
+    MessageDlgLang(failed.isEmpty() ? LangText(7850) : failed + QStringLiteral("\r\n") + LangText(7850), mtError,
+                   mbOK, 0);
 }
 
 void TRUVBasicOpPage::ButSetDTClick()

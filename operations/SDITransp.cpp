@@ -46,6 +46,8 @@ void SDITranspWait(int ms)
 bool OpenSDITransp(TKomObj& kom)
 {
     kom.RefreshModemVerbindungsTimer(0);
+    if (kom.ReportLinkLost())
+        return false;
     if (!kom.VerbindungIsOpen) {
         ShowError(QStringLiteral("Connection with RUV is not open!"));
         return false;
@@ -55,6 +57,8 @@ bool OpenSDITransp(TKomObj& kom)
         kom.RefreshModemVerbindungsTimer(0);
         return true;
     }
+    if (kom.ReportLinkLost() || kom.ExchangeAborted())
+        return false;
     ShowError(QStringLiteral("ZAV-SDI Transparent mode not possible (at the moment)!"));
     return false;
 }
@@ -62,15 +66,18 @@ bool OpenSDITransp(TKomObj& kom)
 void CloseSDITransp(TKomObj& kom, int tries)
 {
     kom.RefreshModemVerbindungsTimer(0);
+    // No logger left to leave the mode.
+    if (kom.LinkLost())
+        return;
     bool ended = false;
-    for (int i = 0; i < tries && !ended; ++i) {
+    for (int i = 0; i < tries && !ended && !kom.LinkLost(); ++i) {
         // Old input goes before the line, not after it: the logger's "End!"
         // may come back before the write is confirmed.
         kom.ComStrWritePreFlush("quit\r");
         SDITranspWait(1000);
         ended = kom.ComStrRead().contains("End!");
     }
-    if (!ended && tries == 10)
+    if (!ended && tries == 10 && !kom.LinkLost())
         ShowError(QStringLiteral("ZAV-SDI Transparent Mode could NOT be closed successfully!"));
     kom.RefreshModemVerbindungsTimer(0);
 }
@@ -80,6 +87,9 @@ QByteArray SDITranspSend(TKomObj& kom, const QByteArray& command)
     SDITranspWait(200);
     const QByteArray line = '0' + command + '\r';
     for (int attempt = 0; attempt < 3; ++attempt) {
+        // Cancel and a hung-up line end the attempts at once.
+        if (kom.ExchangeAborted() || kom.LinkLost())
+            return {};
         QByteArray received;
         // What is left of an earlier answer (the prompt) goes before the line.
         kom.ComStrWritePreFlush(line);
@@ -89,6 +99,8 @@ QByteArray SDITranspSend(TKomObj& kom, const QByteArray& command)
             received += kom.ComStrRead();
             if (received.contains(SpelledLineEnd))
                 return received.mid(std::max<qsizetype>(received.indexOf('0'), 0), 999);
+            if (kom.ExchangeAborted() || kom.LinkLost())
+                return {};
             SDITranspWait(200);
         }
         if (TSDITranspMonitor* monitor = Monitor()) {
@@ -112,7 +124,9 @@ QByteArray SDITranspRequest(TKomObj& kom, const QByteArray& command)
         // A failed command is reported below like an unanswered one.
     }
     CloseSDITransp(kom, 10);
-    if (answer.isEmpty())
+    if (kom.ReportLinkLost())
+        return {};
+    if (answer.isEmpty() && !kom.ExchangeAborted())
         ShowError(QStringLiteral("Command ") + QString::fromLatin1(command) +
                   QStringLiteral(" not successful!"));
     return answer;

@@ -17,6 +17,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -57,6 +58,27 @@ QGroupBox* MakeGroup(QWidget* parent, const char* name, const char* title)
     auto* g = new QGroupBox(QString::fromLatin1(title), parent);
     g->setObjectName(QString::fromLatin1(name));
     return g;
+}
+
+// Room for the widest text a state label can show (in bold, as an error
+// shows), so the window keeps its width while the labels read "-".
+void HoldWidth(QLabel* label, const QStringList& texts)
+{
+    const QString text = label->text();
+    const QFont regular = label->font();
+    QFont bold = regular;
+    bold.setBold(true);
+    int width = 0;
+    for (const QFont& font : {regular, bold}) {
+        label->setFont(font);
+        for (const QString& t : texts) {
+            label->setText(t);
+            width = std::max(width, label->sizeHint().width());
+        }
+    }
+    label->setFont(regular);
+    label->setText(text);
+    label->setMinimumWidth(width);
 }
 
 // A state label back to "-" in the normal font and colour.
@@ -101,6 +123,7 @@ TVekServiceWindow::TVekServiceWindow(QWidget* owner) : TFrmKomRUVVEKSDI12(owner)
         LblVState[i] = MakeLabel(GroupBoxVerification, QStringLiteral("LblV") + n + u'1', "-");
         verification->addWidget(LblV[i], i, 0);
         verification->addWidget(LblVState[i], i, 1);
+        HoldWidth(LblVState[i], {QStringLiteral("Error"), QStringLiteral("ok")});
     }
 
     GroupBoxSwitches = MakeGroup(this, "GroupBoxSwitches", " 4 - 20 mA interface");
@@ -112,16 +135,24 @@ TVekServiceWindow::TVekServiceWindow(QWidget* owner) : TFrmKomRUVVEKSDI12(owner)
         const char* NameText;
         const char* StateName;
         const char* ObjectName;
-    } switchRows[] = {{&LblS4, &LblS41, "Switch 4", "LblS41", "LblS4"},
-                      {&LblS56, &LblS561, "Switch 5-6", "LblS561", "LblS56"},
-                      {&LblS7, &LblS71, "Switch 7", "LblS71", "LblS7"},
-                      {&LblS8, &LblS81, "Switch 8", "LblS81", "LblS8"}};
+        QStringList Texts;
+    } switchRows[] = {
+        {&LblS4, &LblS41, "Switch 4", "LblS41", "LblS4", {"Inverted  (on)", "Normal  (off)"}},
+        {&LblS56,
+         &LblS561,
+         "Switch 5-6",
+         "LblS561",
+         "LblS56",
+         {"15 m / 50 ft  (on on)", "8 m / 25 ft  (off on)", "4 m / 12 ft  (on off)", "2 m / 6 ft  (off off)"}},
+        {&LblS7, &LblS71, "Switch 7", "LblS71", "LblS7", {"Imperial (feet/psi) (on)", "Metric (m/mbar)  (off)"}},
+        {&LblS8, &LblS81, "Switch 8", "LblS81", "LblS8", {"Pressure  (on)", "Level  (off)"}}};
     int row = 0;
     for (const auto& r : switchRows) {
         *r.Name = MakeLabel(GroupBoxSwitches, QString::fromLatin1(r.ObjectName), r.NameText);
         *r.State = MakeLabel(GroupBoxSwitches, QString::fromLatin1(r.StateName), "-");
         switches->addWidget(*r.Name, row, 0);
         switches->addWidget(*r.State, row++, 1);
+        HoldWidth(*r.State, r.Texts);
     }
 
     GroupBoxMeasPeriod = MakeGroup(this, "GroupBoxMeasPeriod", " Measurement period ");
@@ -143,6 +174,7 @@ TVekServiceWindow::TVekServiceWindow(QWidget* owner) : TFrmKomRUVVEKSDI12(owner)
     // The sensor's own characters, never markup.
     LblFirmwareVersion->setTextFormat(Qt::PlainText);
     ButFirmwareSet = MakeButton(GroupBoxFirmware, "ButFirmwareSet", "New firmware code");
+    HoldWidth(LblFirmwareVersion, {QStringLiteral("V 8.88")});
     firmware->addWidget(LblFirmwareVersion);
     firmware->addStretch();
     firmware->addWidget(ButFirmwareSet);
@@ -211,14 +243,16 @@ void TVekServiceWindow::done(int result)
 
 void TVekServiceWindow::reject()
 {
-    // Not while a sensor exchange runs: it would go on behind a closed window.
-    if (!busy_)
-        TFrmKomRUVVEKSDI12::reject();
+    // A sensor exchange still running ends at once; the window does not wait for it.
+    if (busy_ && KomObj)
+        KomObj->OP1AbbruchFlag = true;
+    TFrmKomRUVVEKSDI12::reject();
 }
 
 void TVekServiceWindow::DisableButtons()
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{ButRefresh, ButEnde, ButMeasPeriodSet, ButFirmwareSet,
+    // Cancel stays: it ends the running exchange.
+    for (QWidget* w : std::initializer_list<QWidget*>{ButRefresh, ButMeasPeriodSet, ButFirmwareSet,
                                                       SpinEditMeasPeriod})
         w->setEnabled(false);
     if (!busy_)
@@ -248,10 +282,22 @@ void TVekServiceWindow::ButEndeClick()
 {
     if (KomObj)
         KomObj->RefreshModemVerbindungsTimer(0);
-    if (KomObj && KomObj->VerbindungIsOpen && KomObj->ProtokollIsOpen)
+    if (KomObj && (busy_ || (KomObj->VerbindungIsOpen && KomObj->ProtokollIsOpen)))
         KomObj->OP1AbbruchFlag = true;
     else
         close();
+}
+
+void TVekServiceWindow::EndExchange()
+{
+    if (!KomObj)
+        return;
+    TKomObj& kom = *KomObj;
+    // A Cancel ends this exchange only; the next click starts afresh.
+    kom.OP1AbbruchFlag = false;
+    EnableButtons();
+    if (kom.ReportLinkLost())
+        close(); // nothing more can be read: the operation ends
 }
 
 void TVekServiceWindow::ShowStatusBit(QLabel* label, int word, int bit)
@@ -300,7 +346,7 @@ void TVekServiceWindow::ButRefreshClick()
     DisableButtons();
     if (!OpenSDITransp(kom)) {
         CloseSDITransp(kom, 2);
-        EnableButtons();
+        EndExchange();
         return;
     }
     try {
@@ -334,7 +380,7 @@ void TVekServiceWindow::ButRefreshClick()
         // What the sensor did not answer stays "-".
     }
     CloseSDITransp(kom, 10);
-    EnableButtons();
+    EndExchange();
 }
 
 void TVekServiceWindow::ButMeasPeriodSetClick()
@@ -345,7 +391,7 @@ void TVekServiceWindow::ButMeasPeriodSetClick()
     DisableButtons();
     if (!OpenSDITransp(kom)) {
         CloseSDITransp(kom, 2);
-        EnableButtons();
+        EndExchange();
         return;
     }
     const QByteArray command = "OXM+" + QByteArray::number(SpinEditMeasPeriod->value());
@@ -358,7 +404,10 @@ void TVekServiceWindow::ButMeasPeriodSetClick()
     }
     SDITranspWait(200);
     CloseSDITransp(kom, 10);
-    EnableButtons();
+    const bool ended = kom.OP1AbbruchFlag || kom.LinkLost();
+    EndExchange();
+    if (ended)
+        return;
     if (answer.isEmpty())
         ShowError(QStringLiteral("Setting of measurement period not successful!"));
     else
@@ -387,8 +436,10 @@ void TVekServiceWindow::ButFirmwareSetClick()
         return;
     }
 
-    // Locked until the sensor has restarted.
+    // Locked until the sensor has restarted: a transfer cut off halfway
+    // would leave the sensor without firmware.
     DisableButtons();
+    ButEnde->setEnabled(false);
     const QByteArray answer = SDITranspRequest(kom, "OXU+8472");
     if (!answer.contains("<cr><lf>") &&
         MessageDlgLang(QStringLiteral("VEK firmware load command (OXU+8472) not successful! Try directly?"),
@@ -423,5 +474,5 @@ void TVekServiceWindow::ButFirmwareSetClick()
         SDITranspWait(5000); // the sensor restarts
     else
         ShowError(QStringLiteral("RS485 Transparent Mode could NOT be closed successfully!"));
-    EnableButtons();
+    EndExchange();
 }

@@ -77,5 +77,8 @@ protected:
     void reject() override;
 
 private:
+    // After an exchange: the buttons back, a Cancel forgotten, a lost line
+    // said once and the window closed.
+    void EndExchange();
     bool busy_ = false;
 };

@@ -167,11 +167,14 @@ TEST_F(KomMomWindowTest, ClosedAndCutLink)
         pty.closeMaster();
         return true;
     });
+    dialogs.MessageAnswers.enqueue(mrOk);
     mom.ButRefreshClick();
     EXPECT_FALSE(mom.Busy());
     EXPECT_TRUE(mom.ButRefresh->isEnabled());
     EXPECT_TRUE(mom.ButEnde->isEnabled());
     EXPECT_FALSE(kom->ProtokollIsOpen);
+    // The lost line is named once.
+    EXPECT_EQ(MessageTexts(), QStringList{LangText(8200)});
 }
 
 TEST_F(KomMomWindowTest, IPFailingInstantaneousPageKeepsStoredValues)

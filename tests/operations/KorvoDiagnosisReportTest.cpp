@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QListWidget>
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -457,6 +459,138 @@ TEST_F(KorvoDiagnosisReportTest, FileAndMergeActionsWaitForACommandUnderWay)
     EXPECT_TRUE(dialogs.Messages.isEmpty());
     EXPECT_TRUE(dialogs.FileStarts.isEmpty());
     EXPECT_EQ(w.HTTP.FullListBox->count(), 1);
+}
+
+// A lost serial line and Cancel in the long waits: the run ends at once,
+// not after the row's time-out (minutes at these rates).
+using KorvoDiagnosisLostLineTest = KorvoDiagnosisReportTest;
+
+constexpr qint64 LostLineBoundMs = 10000;
+
+QStringList LostLineMessages(const TQueuedDialogService& dialogs)
+{
+    QStringList texts;
+    for (const TMessageDlgRequest& m : dialogs.Messages)
+        texts.append(m.Text);
+    return texts;
+}
+
+TEST_F(KorvoDiagnosisLostLineTest, UnpluggedDuringFullDiagnosisEndsTheRunWithOneMessage)
+{
+    StartSerial(
+        [](TSimLogger& l) {
+            l.DefaultAnswer = SimAnswer("ERROR\r\n");
+            l.Script = {{"DEVICE", SimAnswer("KORVO/K1000/HW3/V2.10\r\n")}, {"GETCSQ", {}}};
+        },
+        19200);
+    window = std::make_unique<TKorvoDiagnosisWindow>(nullptr);
+    TKorvoDiagnosisWindow& w = *window;
+    w.StartupTimer->stop();
+    w.show();
+    QElapsedTimer sinceUnplug;
+    QObject unplug;
+    WhenReady(unplug, [&] {
+        if (!logger->Requests().contains("CL/GETCSQ"))
+            return false;
+        logger->Stop();
+        pty.closeMaster();
+        sinceUnplug.start();
+        return true;
+    });
+    dialogs.MessageAnswers.enqueue(mrOk);
+    QTest::mouseClick(w.FullDiagnosisButton, Qt::LeftButton);
+    ASSERT_TRUE(sinceUnplug.isValid());
+    // The row waits 312 s for its "DONE" at this rate, and every later one as long.
+    EXPECT_LT(sinceUnplug.elapsed(), LostLineBoundMs);
+    EXPECT_EQ(LostLineMessages(dialogs), QStringList{"Connection lost. Please try again!"});
+    ASSERT_FALSE(w.reportLines.isEmpty());
+    EXPECT_EQ(w.reportLines.last().Text, QString(12, u' ') + ">>> Connection lost. Please try again! <<<");
+    EXPECT_FALSE(logger->Requests().contains("CL/GETLT"));
+    EXPECT_FALSE(QFile::exists(TKorvoDiagnosisWindow::ReportConfigFileName()));
+    EXPECT_FALSE(kom->OP1AbbruchFlag);
+    // The operation ends: the window is gone and gives the main window back.
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(KorvoDiagnosisLostLineTest, CancelDuringADoneWaitEndsTheRunAtOnce)
+{
+    StartSerial([](TSimLogger& l) {
+        l.DefaultAnswer = SimAnswer("ERROR\r\n");
+        l.Script = {{"GETCSQ", {}}};
+    });
+    window = std::make_unique<TKorvoDiagnosisWindow>(nullptr);
+    TKorvoDiagnosisWindow& w = *window;
+    w.StartupTimer->stop();
+    QElapsedTimer sinceCancel;
+    QObject canceller;
+    WhenReady(canceller, [&] {
+        if (!logger->Requests().contains("CL/GETCSQ"))
+            return false;
+        QTest::mouseClick(w.ButEnde, Qt::LeftButton);
+        sinceCancel.start();
+        return true;
+    });
+    w.FullDiagnosisButton->click();
+    ASSERT_TRUE(sinceCancel.isValid());
+    // The row itself would wait 52 s for its "DONE".
+    EXPECT_LT(sinceCancel.elapsed(), 5000);
+    ASSERT_FALSE(w.reportLines.isEmpty());
+    EXPECT_EQ(w.reportLines.last().Text, QString(12, u' ') + ">>> user break <<<");
+    EXPECT_FALSE(logger->Requests().contains("CL/GETLT"));
+    EXPECT_FALSE(kom->OP1AbbruchFlag);
+    EXPECT_TRUE(dialogs.Messages.isEmpty());
+}
+
+TEST_F(KorvoDiagnosisLostLineTest, ReadOnAnUnpluggedLineSaysSoOnceAndEnds)
+{
+    StartSerial([](TSimLogger& l) { l.DefaultAnswer = SimAnswer("ERROR\r\n"); });
+    window = std::make_unique<TKorvoDiagnosisWindow>(nullptr);
+    TKorvoDiagnosisWindow& w = *window;
+    w.StartupTimer->stop();
+    w.show();
+    ASSERT_EQ(w.PageControl->currentWidget(), w.GeneralTabSheet);
+    logger->Stop();
+    pty.closeMaster();
+    dialogs.MessageAnswers.enqueue(mrOk);
+    QElapsedTimer took;
+    took.start();
+    QTest::mouseClick(w.ButRefresh, Qt::LeftButton);
+    // Three long answers, 52 s each, would follow on the lost line.
+    EXPECT_LT(took.elapsed(), LostLineBoundMs);
+    EXPECT_EQ(LostLineMessages(dialogs), QStringList{"Connection lost. Please try again!"});
+    EXPECT_TRUE(w.LineLost());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(kom->VerbindungIsOpen);
+}
+
+TEST_F(KorvoDiagnosisLostLineTest, ClosingTheWindowDuringAReadEndsItAtOnce)
+{
+    StartSerial([](TSimLogger& l) {
+        l.DefaultAnswer = SimAnswer("ERROR\r\n");
+        l.Script = {{"GETCSQ", {}}};
+    });
+    window = std::make_unique<TKorvoDiagnosisWindow>(nullptr);
+    TKorvoDiagnosisWindow& w = *window;
+    w.StartupTimer->stop();
+    w.show();
+    QElapsedTimer sinceClose;
+    QObject closer;
+    WhenReady(closer, [&] {
+        if (!logger->Requests().contains("CL/GETCSQ"))
+            return false;
+        w.close();
+        sinceClose.start();
+        return true;
+    });
+    QTest::mouseClick(w.ButRefresh, Qt::LeftButton);
+    ASSERT_TRUE(sinceClose.isValid());
+    EXPECT_LT(sinceClose.elapsed(), 5000);
+    EXPECT_FALSE(w.isVisible());
+    // Nothing more goes over the line for a closed window.
+    EXPECT_FALSE(logger->Requests().contains("CL/MODEMSTATUS"));
+    EXPECT_FALSE(logger->Requests().contains("CL/IPCONFIG"));
+    EXPECT_FALSE(kom->OP1AbbruchFlag);
+    EXPECT_TRUE(dialogs.Messages.isEmpty());
 }
 
 } // namespace

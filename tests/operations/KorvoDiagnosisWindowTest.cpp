@@ -2,6 +2,8 @@
 // initial load over a serial line and over IP, the task-log pages with their
 // filter and hints, the start-up timer's page fetches, the buttons and the
 // captions in the four languages.
+#include "common/MessageDlg.h"
+#include "support/QueuedDialogService.h"
 #include "operations/KorvoDiagnosisWindow.h"
 
 #include "DiagTestClock.h"
@@ -254,13 +256,19 @@ TEST_F(KorvoDiagnosisTest, PagesOverASerialLineUntilItIsCut)
     EXPECT_TRUE(w.MemDumpMemo->toPlainText().startsWith("0000: 00 11"));
     EXPECT_TRUE(logger->Requests().contains("CL/GETHTTPINFO"));
 
-    // A cut line: the next page finds nothing and shows so.
+    // A cut line: the next page finds nothing and shows so; the lost line
+    // is named once.
     logger->Stop();
     pty.closeMaster();
+    TQueuedDialogService dialogs;
+    dialogs.MessageAnswers.enqueue(mrOk);
     w.FetchFTPInfo();
     EXPECT_EQ(Items(w.FTP.FullListBox), QStringList{"---"});
     EXPECT_EQ(Items(w.FTP.TaskComboBox), QStringList{"---"});
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    ASSERT_EQ(dialogs.Messages.size(), 1);
+    EXPECT_EQ(dialogs.Messages.first().Text, LangText(8200));
+    EXPECT_TRUE(w.LineLost());
 }
 
 TEST_F(KorvoDiagnosisTest, ClicksDuringACommandSendNothingInBetween)

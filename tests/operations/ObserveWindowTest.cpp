@@ -257,12 +257,15 @@ TEST_F(ObserveWindowTest, ClosedAndCutLink)
         pty.closeMaster();
         return true;
     });
+    dialogs.MessageAnswers.enqueue(mrOk);
     obs.ButRefreshClick();
     EXPECT_FALSE(obs.Busy());
     EXPECT_TRUE(obs.ButRefresh->isEnabled());
     EXPECT_TRUE(obs.ButEnde->isEnabled());
     EXPECT_TRUE(obs.ObsArray.empty());
     EXPECT_FALSE(kom->ProtokollIsOpen);
+    // The lost line is named once, not as a failed exchange.
+    EXPECT_EQ(MessageTexts(), QStringList{LangText(8200)});
 }
 
 TEST_F(ObserveWindowTest, IPListReadAndStore)

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -198,10 +200,13 @@ TEST_F(VekServiceWindowTest, FailedTransferStillLeavesTheRs485Mode)
     EXPECT_TRUE(ButtonsEnabled());
 }
 
-TEST_F(VekServiceWindowTest, CutLinkEndsTheRefreshAndTheWindowIsIdleAgain)
+TEST_F(VekServiceWindowTest, UnpluggedDuringRefreshSaysSoOnceAndEndsTheOperation)
 {
     StartLogger(257);
     OpenLink();
+    // No first reading of its own: the test clicks.
+    serviceWindow->MyTimer->setInterval(0);
+    serviceWindow->show();
     QObject cutter;
     WhenReady(cutter, [this] {
         if (!bus.CommandTexts().contains("0V!"))
@@ -210,13 +215,52 @@ TEST_F(VekServiceWindowTest, CutLinkEndsTheRefreshAndTheWindowIsIdleAgain)
         pty.closeMaster();
         return true;
     });
-    SDITranspTimeDivisor = 10;
     dialogs.MessageAnswers.enqueue(mrOk);
-    serviceWindow->ButRefreshClick();
-    EXPECT_EQ(MessageTexts(), QStringList{"ZAV-SDI Transparent Mode could NOT be closed successfully!"});
+    QElapsedTimer took;
+    took.start();
+    QTest::mouseClick(serviceWindow->ButRefresh, Qt::LeftButton);
+    // Unanswered commands and ten quit lines would take many seconds.
+    EXPECT_LT(took.elapsed(), 3000);
+    EXPECT_EQ(MessageTexts(), QStringList{"Connection lost. Please try again!"});
     EXPECT_EQ(serviceWindow->LblFirmwareVersion->text(), "-");
     EXPECT_EQ(serviceWindow->LblS41->text(), "-");
     EXPECT_TRUE(ButtonsEnabled());
+    EXPECT_FALSE(serviceWindow->isVisible());
+}
+
+TEST_F(VekServiceWindowTest, CancelEndsTheRefreshAtOnceAndLeavesTheMode)
+{
+    StartLogger(257);
+    OpenLink();
+    QObject canceller;
+    WhenReady(canceller, [this] {
+        if (!bus.CommandTexts().contains("0V!"))
+            return false;
+        EXPECT_TRUE(serviceWindow->ButEnde->isEnabled());
+        QTest::mouseClick(serviceWindow->ButEnde, Qt::LeftButton);
+        return true;
+    });
+    serviceWindow->ButRefreshClick();
+    EXPECT_EQ(bus.CommandTexts(), QList<QByteArray>{"0V!"});
+    EXPECT_EQ(logger->Core.CurrentMode(), TSimSensorLoggerCore::Mode::Command);
+    EXPECT_FALSE(kom->OP1AbbruchFlag);
+    EXPECT_TRUE(ButtonsEnabled());
+    EXPECT_TRUE(dialogs.Messages.isEmpty()) << MessageTexts().join(u'\n').toStdString();
+}
+
+TEST_F(VekServiceWindowTest, WindowKeepsItsWidthWhileTheLabelsWait)
+{
+    sensor->SetSwitchBits(0x16); // the longest switch texts
+    StartLogger(257);
+    OpenLink();
+    serviceWindow->MyTimer->setInterval(0);
+    serviceWindow->show();
+    serviceWindow->layout()->activate();
+    const int waiting = serviceWindow->width();
+    serviceWindow->ButRefreshClick();
+    serviceWindow->layout()->activate();
+    EXPECT_EQ(serviceWindow->LblS71->text(), "Imperial (feet/psi) (on)");
+    EXPECT_EQ(serviceWindow->width(), waiting);
 }
 
 TEST(VekServiceOperation, OperationShowsTheRealWindowAfterTheInstall)
