@@ -8,7 +8,13 @@
 // A second line does the same for a ZAV-ML file of about 1,000,000 values
 // (one a minute, every 50th an error value) read with the ZAV-ML reader;
 // its ratio is printed for information.
+//
+// A third line loads 3,000 days of 15-minute values into a time series in
+// reverse day order, as appended read-outs or days stored after a clock
+// change come, against the same days in order (goal: at most 3).
 #include "comm/RohDatReader.h"
+#include "common/DateUtils.h"
+#include "data/StringListTimeSeries.h"
 #include "data/ZMLDataReader.h"
 
 #include <QCoreApplication>
@@ -124,6 +130,21 @@ double PlainRead(const QString& path, qint64& lines)
     });
 }
 
+// One series of `days` days of 15-minute values, the days in order or reversed.
+int LoadSeries(bool reversed, int days)
+{
+    const double first = EncodeDate(2015, 1, 1);
+    TStringListTimeSeries series(true);
+    for (int i = 0; i < days; ++i) {
+        const int day = reversed ? days - 1 - i : i;
+        for (int q = 0; q < 96; ++q)
+            series.InsertValue(ComposeDateTime(first + day, q * 900.0), float((day * 96 + q) % 5000) / 10.0f,
+                               q % 97 == 5 ? 3 : 0);
+    }
+    series.RefreshTimeRange();
+    return series.RecCount();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -194,5 +215,19 @@ int main(int argc, char** argv)
     }
     std::printf("ZAV-ML text %lld bytes, %d values: reader %.2f ms, plain read %.2f ms, ratio %.2f\n",
                 static_cast<long long>(zml.size()), zmlValues, zmlReader, zmlPlain, zmlReader / zmlPlain);
+
+    constexpr int SeriesDays = 3000;
+    int inOrderCount = 0;
+    int reversedCount = 0;
+    const double inOrder = BestOfFive([&] { inOrderCount = LoadSeries(false, SeriesDays); });
+    const double reversed = BestOfFive([&] { reversedCount = LoadSeries(true, SeriesDays); });
+    if (inOrderCount != SeriesDays * 96 || reversedCount != inOrderCount) {
+        std::fprintf(stderr, "series hold %d and %d values of %d\n", inOrderCount, reversedCount,
+                     SeriesDays * 96);
+        return 1;
+    }
+    std::printf(
+        "time series of %d days, %d values: reverse day order %.2f ms, in order %.2f ms, ratio %.2f\n",
+        SeriesDays, inOrderCount, reversed, inOrder, reversed / inOrder);
     return 0;
 }

@@ -127,7 +127,7 @@ TParamTable<TSpeichernFunc> TSpeichernFunc::Params()
 void TSpeichernFunc::PrintMore(QByteArray& s, const TPrintContext& pc)
 {
     // The interval handed down from the measuring cycle, in tenths of a second.
-    ParamPrintLine(s, 2, "INTERVAL", 1, "", ParamVariant::fromInt32(pc.StoreInterval * 10), "");
+    ParamPrintLine(s, 2, "INTERVAL", 1, "", ParamVariant::fromInt32(pc.XMLStoreInterval * 10), "");
 }
 
 // ---- storage delta ----
@@ -149,7 +149,7 @@ TParamTable<TSpeicherDeltaFunc> TSpeicherDeltaFunc::Params()
 // A storing block below stores on change, not by interval.
 void TSpeicherDeltaFunc::PassPrintContext(TPrintContext& pc) const
 {
-    pc.StoreInterval = 0;
+    pc.XMLStoreInterval = 0;
 }
 
 // The value comes first, the reverse of the file's parameter numbers.

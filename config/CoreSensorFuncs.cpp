@@ -223,5 +223,5 @@ void TSsManualInFunc::PrintMore(QByteArray& s)
 // Values entered by hand keep no regular interval.
 void TSsManualInFunc::PassPrintContext(TPrintContext& pc) const
 {
-    pc.StoreInterval = 0;
+    pc.XMLStoreInterval = 0;
 }

@@ -116,13 +116,15 @@ struct TReadParam
 // nothing.
 struct TPrintContext
 {
-    // The interval the channel's storing block writes (-1: a Korvo channel
-    // whose data go out as data-management XML).
-    int32_t StoreInterval = 0;
+    // The interval handed down the channel to its storing block, which
+    // writes it (-1: a Korvo channel whose data go out as data-management
+    // XML). The printout's name for it is ExportStoreInterval.
+    int32_t XMLStoreInterval = 0;
     // The station's exchange ids of channels: lines of channel, kind and id.
-    QByteArray ExchangeIDChannels;
-    // An export that carries the satellite platform lines.
-    bool SatelliteTransmission = false;
+    QByteArray XMLExchangeIDChannels;
+    // Set by a port block that exported the satellite platform lines
+    // (SatPlatformExported); the export then adds the platform's data interval.
+    bool ExportSatelliteTransmission = false;
 };
 
 class TFuncObj

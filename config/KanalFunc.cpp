@@ -97,8 +97,8 @@ QByteArray TKanalFunc::XMLPrintParams(const TPrintContext& pc)
     ParamPrintLine(s, 0, "UNIT", 2, Dimension, Dimension, 5157);
     ParamPrintLine(s, 0, "RIGHTDIGITS", 2, Nachkommas, Nachkommas, 336);
     ParamPrintLine(s, 2, "AXISLABEL", 0, ParamVariant(), Name, ParamVariant());
-    if (DeviceType28Flag && !pc.ExchangeIDChannels.isEmpty()) {
-        const QList<QByteArray> lines = SplitTextLines(pc.ExchangeIDChannels);
+    if (DeviceType28Flag && !pc.XMLExchangeIDChannels.isEmpty()) {
+        const QList<QByteArray> lines = SplitTextLines(pc.XMLExchangeIDChannels);
         for (int i = 0; i + 2 < lines.size(); i += 3) {
             if (lines[i] != Nr)
                 continue;
@@ -126,7 +126,7 @@ void TKanalFunc::PassPrintContext(TPrintContext& pc) const
 {
     const bool transmitted = (XMLTransmittedChannels.size() == 1 && XMLTransmittedChannels[0] == "0000") ||
                              XMLTransmittedChannels.contains(Nr);
-    pc.StoreInterval = DeviceType28Flag && transmitted ? -1 : 0;
+    pc.XMLStoreInterval = DeviceType28Flag && transmitted ? -1 : 0;
 }
 
 void TKanalFunc::WriteTemplate()

@@ -87,7 +87,7 @@ int32_t TMesstaktFunc::LimitPrePostTrigger(int32_t trigger, int32_t intervall)
 // Korvo channel whose data go out as data-management XML gets none.
 void TMesstaktFunc::PassPrintContext(TPrintContext& pc) const
 {
-    pc.StoreInterval = DeviceType28Flag && pc.StoreInterval == -1 ? 0 : Intervall;
+    pc.XMLStoreInterval = DeviceType28Flag && pc.XMLStoreInterval == -1 ? 0 : Intervall;
 }
 
 // Unlike a file, a template's daily cycle always starts at one day.

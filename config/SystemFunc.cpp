@@ -240,7 +240,8 @@ QByteArray TSystemFunc::XMLPrintParams(const TPrintContext&)
 // The channels' exchange ids go with the station's own, on the Korvo loggers.
 void TSystemFunc::PassPrintContext(TPrintContext& pc) const
 {
-    pc.ExchangeIDChannels = DeviceType28Flag && !ZMLxchIDSystem.isEmpty() ? ZMLxchIDChannels : QByteArray();
+    pc.XMLExchangeIDChannels =
+        DeviceType28Flag && !ZMLxchIDSystem.isEmpty() ? ZMLxchIDChannels : QByteArray();
 }
 
 void RegisterStationChannelFuncCreators()

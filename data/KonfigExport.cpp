@@ -172,7 +172,7 @@ QByteArray BuildStationXML(TTreeNodes& tree, const TStationXMLSources& sources)
     if (sources.VirtualSensors)
         for (int i = 0; i < sources.VirtualSensors->Count(); ++i)
             out += virtualSensor(sources.VirtualSensors->Get(i), stationNr, sources.TerminalMap);
-    if (pc.SatelliteTransmission && sources.SatelliteInterval)
+    if (pc.ExportSatelliteTransmission && sources.SatelliteInterval)
         ParamPrintLine(out, 2, "STATIONPLATFORMDATAINTERVAL", 0, ParamVariant(),
                        ParamVariant::fromInt32(sources.SatelliteInterval()), ParamVariant());
     XMLPrintMode = false;

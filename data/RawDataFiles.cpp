@@ -38,6 +38,10 @@ bool ParseRawFileName(const QByteArray& fileName, TRawFileName& name)
     if (SanitizeStationID(msNr, 10) != msNr || SanitizeStationID(ssNr, 4) != ssNr)
         return false;
     const QByteArray period = fileName.mid(17, 16);
+    // The number reader would take blanks and a sign ("  2401012" as the
+    // year 240); a period is digits only.
+    if (!std::all_of(period.cbegin(), period.cend(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
     const double von = CompactStrToDateTime(period.left(8));
     const double bis = CompactStrToDateTime(period.mid(8, 8));
     const bool noPeriod = period == QByteArray(16, '0');
@@ -114,6 +118,10 @@ bool LoadRawFileSeries(std::unique_ptr<TStringListTimeSeries>& series, const QSt
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return false;
     series = std::make_unique<TStringListTimeSeries>(true);
+    const auto insert = [&](double dt, float value, quint16 info) {
+        if (series->InsertValue(dt, value, info) == TStringListTimeSeries::TInsertResult::NotStorable)
+            ++result.Unreadable;
+    };
     if (isZML) {
         TZMLDataReader reader;
         reader.LoadFile(path);
@@ -128,9 +136,9 @@ bool LoadRawFileSeries(std::unique_ptr<TStringListTimeSeries>& series, const QSt
                 }
             }
             if (reader.ErrorCode.isEmpty())
-                series->InsertValue(reader.MwZeit, reader.MwValue, 0);
+                insert(reader.MwZeit, reader.MwValue, 0);
             else
-                series->InsertValue(reader.MwZeit, ErrorValue, ErrorInfo(reader.ErrorCode));
+                insert(reader.MwZeit, ErrorValue, ErrorInfo(reader.ErrorCode));
             reader.GetNextValue();
         }
         result.KommaPos = reader.KommaPos < 0 ? 1 : reader.KommaPos;
@@ -154,9 +162,9 @@ bool LoadRawFileSeries(std::unique_ptr<TStringListTimeSeries>& series, const QSt
             if (!reader.MwDa)
                 continue;
             if (reader.MwValueStr.At(1) == 'E')
-                series->InsertValue(reader.MwZeit, ErrorValue, ErrorInfo(reader.MwValueStr.Mid(5, 2)));
+                insert(reader.MwZeit, ErrorValue, ErrorInfo(reader.MwValueStr.Mid(5, 2)));
             else
-                series->InsertValue(reader.MwZeit, reader.MwValue, 0);
+                insert(reader.MwZeit, reader.MwValue, 0);
         }
         result.KommaPos = reader.KommaPos;
         result.IsSumme = reader.IsSumme;

@@ -42,8 +42,9 @@ struct TRawFileName
 
 // Fills name from fileName; false when the name breaks the layout: shorter
 // than 50 characters, not beginning with "ZV", a station or sensor with other
-// characters than upper-case letters, digits and "()-_", or an invalid date
-// other than the sixteen zeros of a file without period.
+// characters than upper-case letters, digits and "()-_", a period with other
+// characters than digits, or an invalid date other than the sixteen zeros of
+// a file without period.
 bool ParseRawFileName(const QByteArray& fileName, TRawFileName& name);
 
 // A date of a file name as the list shows it: the system's short date, or
@@ -77,6 +78,9 @@ struct TRawFileLoad
     bool ReadInPart = false;
     // The caller's progress asked to stop; the series holds what was read.
     bool Stopped = false;
+    // Values the series cannot hold (dated before 1900, such as a day of a
+    // logger whose clock was never set); the file's other values are kept.
+    int Unreadable = 0;
     // The period the reader saw: date-times of the first and the last value
     // (ZAV-ML), dates of the first and the last day (stored-data text).
     double OldestDate = 0;

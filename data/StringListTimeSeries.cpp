@@ -3,6 +3,9 @@
 #include "common/DateUtils.h"
 #include "common/NumUtils.h"
 
+#include <QByteArrayView>
+
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -125,6 +128,20 @@ bool ParseValInfo(const QByteArray& text, quint16& valInfo)
         return false;
     valInfo = quint16(v);
     return true;
+}
+
+QByteArrayView KeyOf(const QByteArray& line)
+{
+    return QByteArrayView(line).first(std::min<qsizetype>(line.size(), KeyLength));
+}
+
+// Whether a line counts as a valid entry for the duplicate rule: its value
+// info is 0 or cannot be read.
+bool IsValidEntry(const QByteArray& line)
+{
+    const qsizetype semi = line.indexOf(';', KeyLength);
+    quint16 info = 0;
+    return semi < 0 || !ParseValInfo(line.mid(semi + 1), info) || info == 0;
 }
 
 } // namespace
@@ -261,7 +278,7 @@ TStringListTimeSeries::TInsertResult TStringListTimeSeries::InsertValue(double d
 {
     int y, mo, d, h, mi, s, ms;
     DecodeDateTime(dt, y, mo, d, h, mi, s, ms);
-    if (y < 1 || !std::isfinite(value_))
+    if (y < 1900 || !std::isfinite(value_))
         return TInsertResult::NotStorable;
 
     char buf[512];
@@ -278,27 +295,129 @@ TStringListTimeSeries::TInsertResult TStringListTimeSeries::InsertValue(double d
     PutUnsigned(out, flag);
     const QByteArray entry(buf, out - buf);
 
-    // An entry after the last one is appended: a loaded file comes in time
-    // order, and no earlier entry can have its date-time.
-    const int count = RecCount();
-    if (count == 0 || std::memcmp(entry.constData(), EntryList.Get(count - 1).constData(), KeyLength) > 0) {
+    // An entry after the last one is appended: a file read in time order
+    // needs nothing else, and no earlier entry can have its second.
+    const int count = EntryList.Count();
+    if (Pending.empty() &&
+        (count == 0 || std::memcmp(entry.constData(), EntryList.Get(count - 1).constData(), KeyLength) > 0)) {
         EntryList.AppendSorted(entry);
         return TInsertResult::Added;
     }
-    TInsertResult result = TInsertResult::Added;
+    if (!enforceUnique) {
+        Pending.push_back(entry);
+        return TInsertResult::Added;
+    }
+    // The entries of the same whole second, sorted or waiting.
+    const qint64 second = ((((qint64(y) * 100 + mo) * 100 + d) * 100 + h) * 100 + mi) * 100 + s;
+    bool stored = false;
+    bool storedValid = false;
+    const int i = IndexOfKey(entry);
+    if (i >= 0) {
+        stored = true;
+        storedValid = IsValidEntry(EntryList.Get(i));
+    }
+    const auto waiting = PendingSeconds.constFind(second);
+    if (waiting != PendingSeconds.cend()) {
+        stored = true;
+        storedValid = storedValid || *waiting;
+    }
+    if (stored && (storedValid || flag != 0))
+        return TInsertResult::KeptStored;
+    // A replaced error entry leaves when the waiting entries are sorted in.
+    Pending.push_back(entry);
+    PendingSeconds.insert(second, flag == 0);
+    return stored ? TInsertResult::Replaced : TInsertResult::Added;
+}
+
+int TStringListTimeSeries::IndexOfKey(const QByteArray& entry) const
+{
+    const QByteArrayView key = KeyOf(entry);
+    int lo = 0;
+    int hi = EntryList.Count() - 1;
+    while (lo <= hi) {
+        const int mid = lo + (hi - lo) / 2;
+        const int c = KeyOf(EntryList.Get(mid)).compare(key);
+        if (c < 0)
+            lo = mid + 1;
+        else if (c > 0)
+            hi = mid - 1;
+        else
+            return mid;
+    }
+    return -1;
+}
+
+void TStringListTimeSeries::SettlePending() const
+{
+    if (Pending.empty())
+        return;
+    std::vector<QByteArray> waiting;
+    waiting.swap(Pending);
+    PendingSeconds.clear();
+    const auto keyLess = [](const QByteArray& a, const QByteArray& b) { return KeyOf(a) < KeyOf(b); };
+    const auto lineLess = [this](const QByteArray& a, const QByteArray& b) {
+        return EntryList.CompareStrings(a, b) < 0;
+    };
     if (enforceUnique) {
-        const int i = IndexOfTime(dt);
-        if (i >= 0) {
-            index = i;
-            ReadCurrent();
-            if (ValInfo == 0 || flag != 0)
-                return TInsertResult::KeptStored;
-            EntryList.Delete(i);
-            result = TInsertResult::Replaced;
+        // Stable, so that of one second the first valid entry, else the
+        // first one, stays: what one insert after the other keeps.
+        std::stable_sort(waiting.begin(), waiting.end(), keyLess);
+        size_t kept = 0;
+        for (size_t i = 0; i < waiting.size();) {
+            size_t end = i + 1;
+            while (end < waiting.size() && KeyOf(waiting[end]) == KeyOf(waiting[i]))
+                ++end;
+            size_t pick = i;
+            while (pick < end && !IsValidEntry(waiting[pick]))
+                ++pick;
+            const size_t chosen = pick < end ? pick : i;
+            if (chosen != kept)
+                waiting[kept] = std::move(waiting[chosen]);
+            ++kept;
+            i = end;
+        }
+        waiting.resize(kept);
+    } else {
+        std::stable_sort(waiting.begin(), waiting.end(), lineLess);
+    }
+
+    const int count = EntryList.Count();
+    std::vector<QByteArray> merged;
+    merged.reserve(size_t(count) + waiting.size());
+    int i = 0;
+    size_t j = 0;
+    while (i < count && j < waiting.size()) {
+        const QByteArray sorted = EntryList.Get(i);
+        if (enforceUnique) {
+            const int c = KeyOf(sorted).compare(KeyOf(waiting[j]));
+            if (c < 0) {
+                merged.push_back(sorted);
+                ++i;
+            } else if (c > 0) {
+                merged.push_back(std::move(waiting[j++]));
+            } else {
+                // The sorted entry came first.
+                const bool keepSorted = IsValidEntry(sorted) || !IsValidEntry(waiting[j]);
+                merged.push_back(keepSorted ? sorted : std::move(waiting[j]));
+                ++i;
+                ++j;
+            }
+        } else if (lineLess(waiting[j], sorted)) {
+            merged.push_back(std::move(waiting[j++]));
+        } else {
+            merged.push_back(sorted);
+            ++i;
         }
     }
-    EntryList.Add(entry);
-    return result;
+    for (; i < count; ++i)
+        merged.push_back(EntryList.Get(i));
+    for (; j < waiting.size(); ++j)
+        merged.push_back(std::move(waiting[j]));
+
+    EntryList.Clear();
+    EntryList.SetCapacity(int(merged.size()));
+    for (const QByteArray& line : merged)
+        EntryList.AppendSorted(line);
 }
 
 void TStringListTimeSeries::RefreshTimeRange()

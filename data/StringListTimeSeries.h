@@ -11,7 +11,10 @@
 #include "common/AnsiStrings.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QtGlobal>
+
+#include <vector>
 
 class TStringListTimeSeries
 {
@@ -23,8 +26,10 @@ public:
         Replaced,
         // With enforceUnique: an entry of that date-time stays.
         KeptStored,
-        // The date-time lies outside the years 1 to 9999, which the key
-        // cannot hold, or the value is no finite number; nothing added.
+        // The date-time lies outside the years 1900 to 9999, or the value is
+        // no finite number; nothing added. Date-times before 30 Dec 1899 are
+        // negative numbers whose time of day counts down, so they would not
+        // keep the series in rising order.
         NotStorable,
     };
 
@@ -43,7 +48,8 @@ protected:
         TEntryList() : TAnsiStringList(dupAccept, true, true) { SetUseLocale(false); }
         void AppendSorted(const QByteArray& s) { InsertItem(Count(), s, nullptr); }
     };
-    TEntryList EntryList;
+    // Sorted in as soon as anything reads the series.
+    mutable TEntryList EntryList;
 
 public:
     int index = 0;        // cursor, 0-based
@@ -60,7 +66,11 @@ public:
     quint16 ValInfo = 0;
     bool Eof = false; // the cursor ran off the end (EOF is the C library's macro)
 
-    int RecCount() const { return EntryList.Count(); }
+    int RecCount() const
+    {
+        SettlePending();
+        return EntryList.Count();
+    }
 
     void GotoFirst();
     void GotoLast();
@@ -69,6 +79,9 @@ public:
     // The entry of dt or, when there is none, the first later one; true when
     // the cursor stands on an entry of exactly dt.
     bool GotoDateTime(double dt);
+    // With enforceUnique an entry of a whole second already there stays,
+    // unless it is an error entry (value info not 0) and the new one is
+    // valid. The cursor is not moved; place it before reading.
     TInsertResult InsertValue(double dt, float value_, quint16 flag);
     void RefreshTimeRange();
 
@@ -86,4 +99,16 @@ public:
 
 private:
     double EntryTime(int i) const;
+    // Index of the sorted entry of the key's whole second; -1.
+    int IndexOfKey(const QByteArray& entry) const;
+    // Sorts the waiting entries in, keeping one per second in a unique
+    // series by the rule of InsertValue.
+    void SettlePending() const;
+
+    // Entries that came before the last sorted one wait here, so that a
+    // load costs the same in any order instead of one sorted insert each.
+    mutable std::vector<QByteArray> Pending;
+    // Unique series: the seconds of the waiting entries, true when one of
+    // them is valid.
+    mutable QHash<qint64, bool> PendingSeconds;
 };

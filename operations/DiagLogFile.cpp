@@ -1,6 +1,13 @@
 #include "operations/DiagLogFile.h"
 
+#include <QFile>
 #include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -12,10 +19,69 @@ const char* const TagNames[dtCount] = {
 
 const QByteArray CRLF = "\r\n";
 
+// The length of a section tag at `at` behind its "<" and `marks` tildes: an
+// optional "/", a section name and a blank or ">"; 0 when there is none.
+qsizetype SectionTagAt(const QByteArray& text, qsizetype at)
+{
+    if (at < text.size() && text[at] == '/')
+        ++at;
+    for (const char* name : TagNames) {
+        const QByteArrayView n(name);
+        if (QByteArrayView(text).sliced(at).startsWith(n) && at + n.size() < text.size() &&
+            (text[at + n.size()] == '>' || text[at + n.size()] == ' '))
+            return n.size();
+    }
+    return 0;
+}
+
+// Content is free text (logger answers, dumps) and may hold a section's tag,
+// which the reader would take for the section. Such a "<" gets a "~" behind
+// it, and one already followed by tildes and a tag gets one more, so the
+// reader can take exactly one away. Anything else stays as it is: logs
+// written before read as they always did.
+QByteArray EscapeSectionTags(const QByteArray& content)
+{
+    QByteArray out;
+    qsizetype from = 0;
+    for (qsizetype i = content.indexOf('<'); i >= 0; i = content.indexOf('<', i + 1)) {
+        qsizetype after = i + 1;
+        while (after < content.size() && content[after] == '~')
+            ++after;
+        if (SectionTagAt(content, after) == 0)
+            continue;
+        out += QByteArrayView(content).sliced(from, i + 1 - from);
+        out += '~';
+        from = i + 1;
+    }
+    if (from == 0)
+        return content;
+    out += QByteArrayView(content).sliced(from);
+    return out;
+}
+
+QByteArray UnescapeSectionTags(const QByteArray& content)
+{
+    QByteArray out;
+    qsizetype from = 0;
+    for (qsizetype i = content.indexOf("<~"); i >= 0; i = content.indexOf("<~", i + 1)) {
+        qsizetype after = i + 1;
+        while (after < content.size() && content[after] == '~')
+            ++after;
+        if (SectionTagAt(content, after) == 0)
+            continue;
+        out += QByteArrayView(content).sliced(from, i + 1 - from);
+        from = i + 2; // one tilde less
+    }
+    if (from == 0)
+        return content;
+    out += QByteArrayView(content).sliced(from);
+    return out;
+}
+
 QByteArray Section(TDiagTag tag, const QByteArray& content, bool breakAfterStart, bool breakBeforeEnd)
 {
     const QByteArray name = DiagTagName(tag);
-    return "<" + name + ">" + (breakAfterStart ? CRLF : QByteArray()) + content +
+    return "<" + name + ">" + (breakAfterStart ? CRLF : QByteArray()) + EscapeSectionTags(content) +
            (breakBeforeEnd ? CRLF : QByteArray()) + "</" + name + ">";
 }
 
@@ -122,7 +188,7 @@ TDiagLogSections ReadDiagnosisLog(const QByteArray& text)
             if (content.endsWith(CRLF))
                 content.chop(2);
         }
-        sections[tag] = content;
+        sections[tag] = UnescapeSectionTags(content);
     }
     return sections;
 }
@@ -152,6 +218,26 @@ bool WriteDiagnosisFile(const QString& path, const QByteArray& bytes, QString& e
         return false;
     }
     return true;
+}
+
+bool CreateOwnerOnlyFile(const QString& path, QString& error)
+{
+    const QByteArray name = QFile::encodeName(path);
+    // No link is followed: the file is ours or nothing.
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    // An existing file keeps its mode through open; the umask could narrow ours.
+    const bool ok = ::fchmod(fd, 0600) == 0;
+    if (!ok)
+        error = QString::fromLocal8Bit(std::strerror(errno));
+    if (::close(fd) != 0 && ok) {
+        error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    return ok;
 }
 
 // ---- merge ----

@@ -85,6 +85,11 @@ QByteArray DiagMemoText(const QByteArrayList& lines);
 bool WriteDiagnosisFile(const QString& path, const QByteArray& bytes, QString& error,
                         QFileDevice::Permissions permissions = {});
 
+// Creates the file empty and readable and writable by its owner only
+// (replacing what was there), so that a file of secrets is never open to
+// others, not even while it fills. The error text is set when it fails.
+bool CreateOwnerOnlyFile(const QString& path, QString& error);
+
 // ---- merge of the task logs ----
 struct TMergeSource
 {

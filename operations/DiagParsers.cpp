@@ -3,6 +3,7 @@
 #include "common/AnsiStrings.h"
 
 #include <QDate>
+#include <QSet>
 #include <QTime>
 #include <algorithm>
 
@@ -250,6 +251,8 @@ QByteArrayList AnswerLines(const QByteArray& text)
 TInfoLines ParseInfoLines(const QByteArray& text, bool stored, const QByteArray& year)
 {
     TInfoLines r;
+    // The tasks met so far, so that each line costs the same however many there are.
+    QSet<QByteArray> seen;
     for (const QByteArray& line : AnswerLines(text)) {
         if (line.size() < 15)
             continue;
@@ -260,8 +263,10 @@ TInfoLines ParseInfoLines(const QByteArray& text, bool stored, const QByteArray&
         if (close < 0)
             continue;
         const QByteArray task = rest.mid(3, close - 3);
-        if (!task.isEmpty() && !r.TaskNumbers.contains(task))
+        if (!task.isEmpty() && !seen.contains(task)) {
+            seen.insert(task);
             r.TaskNumbers.append(task);
+        }
         r.Lines.append(stored ? line : LogTimeToText(year, line.left(10)) + rest);
     }
     std::stable_sort(r.TaskNumbers.begin(), r.TaskNumbers.end(), CompareTaskNumbers);

@@ -1179,7 +1179,7 @@ bool TKorvoDiagnosisWindow::eventFilter(QObject* watched, QEvent* event)
 
 namespace {
 
-constexpr int TxtUserBreak = 626, TxtNoConfigCopy = 8000, TxtLinkLost = 8200;
+constexpr int TxtUserBreak = 626, TxtNoConfigCopy = 8000, TxtConfigNotPrivate = 8140, TxtLinkLost = 8200;
 
 QTextCharFormat ReportFormat(TReportStyle style)
 {
@@ -1304,9 +1304,17 @@ void TKorvoDiagnosisWindow::ButRefreshClick_old()
         if (!aborted)
             REDiag->verticalScrollBar()->setValue(0);
     }
-    if (!aborted && KomObj->BrixConfigFileIO(ReportConfigFileName(), 'R', ""))
-        // It holds the logger's passwords.
-        QFile::setPermissions(ReportConfigFileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!aborted) {
+        // It holds the logger's passwords: owner-only before the first byte
+        // comes. The download replaces it keeping that mode.
+        const QString config = ReportConfigFileName();
+        QString error;
+        if (!CreateOwnerOnlyFile(config, error))
+            DialogService().ShowMessage(LangText(TxtConfigNotPrivate) + QStringLiteral("\r\n") + config +
+                                        QStringLiteral("\r\n") + error);
+        else if (!KomObj->BrixConfigFileIO(config, 'R', ""))
+            QFile::remove(config); // an empty file is no configuration to copy
+    }
     KomObj->OP1AbbruchFlag = false;
     SetControlsIdle();
     StatusBar1->clearMessage();

@@ -593,7 +593,10 @@ int ReadVoiceImage(const QByteArray& image, TVoiceAnnouncements& announcements, 
                     const auto prompt = index ? promptName(*index) : std::nullopt;
                     if (!prompt)
                         return -1;
-                    value += "/" + (*prompt == VoiceClickPrompt ? QByteArray() : *prompt);
+                    // The writer drops empty slots at the end: a click in the
+                    // last slot keeps its name, so the slot count survives.
+                    const bool emptySlot = *prompt == VoiceClickPrompt && s + 1 < *count;
+                    value += "/" + (emptySlot ? QByteArray() : *prompt);
                 }
                 break;
             }
@@ -607,7 +610,8 @@ int ReadVoiceImage(const QByteArray& image, TVoiceAnnouncements& announcements, 
     }
     // A second announcement stored as the alarm word alone is alarm 1; one
     // that already ends in a number keeps it.
-    if (announcements.size() >= 2) {
+    // An empty name is none of these and stays empty, as it was written.
+    if (announcements.size() >= 2 && !announcements[1].Name.isEmpty()) {
         QByteArray& name = announcements[1].Name;
         qsizetype digits = name.size();
         while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9')

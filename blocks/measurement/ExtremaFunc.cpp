@@ -48,9 +48,9 @@ void TExtremaFunc::PassPrintContext(TPrintContext& pc) const
 {
     // The extreme keeps the time it occurred unless it takes the interval's.
     if ((Mode == 0 || Mode == 1) && StoreIntervalTime == 0)
-        pc.StoreInterval = 0;
+        pc.XMLStoreInterval = 0;
     if (StoreIntervalTime == 1)
-        pc.StoreInterval = RaisedStoreInterval(pc.StoreInterval, Intervall);
+        pc.XMLStoreInterval = RaisedStoreInterval(pc.XMLStoreInterval, Intervall);
 }
 
 void TExtremaFunc::SetInterfaceInfo()

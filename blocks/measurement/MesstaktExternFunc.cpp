@@ -48,7 +48,7 @@ TParamTable<TMesstaktExternFunc> TMesstaktExternFunc::Params()
 
 void TMesstaktExternFunc::PassPrintContext(TPrintContext& pc) const
 {
-    pc.StoreInterval = 0;
+    pc.XMLStoreInterval = 0;
 }
 
 void TMesstaktExternFunc::SetCaption()

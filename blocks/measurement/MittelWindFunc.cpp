@@ -69,7 +69,7 @@ TParamTable<TMittelWindFunc> TMittelWindFunc::Params()
 
 void TMittelWindFunc::PassPrintContext(TPrintContext& pc) const
 {
-    pc.StoreInterval = RaisedStoreInterval(pc.StoreInterval, Intervall);
+    pc.XMLStoreInterval = RaisedStoreInterval(pc.XMLStoreInterval, Intervall);
 }
 
 void TMittelWindFunc::SetInterfaceInfo()

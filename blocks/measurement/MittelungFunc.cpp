@@ -37,7 +37,7 @@ TParamTable<TMittelungFunc> TMittelungFunc::Params()
 
 void TMittelungFunc::PassPrintContext(TPrintContext& pc) const
 {
-    pc.StoreInterval = StoreInterval(pc.StoreInterval);
+    pc.XMLStoreInterval = StoreInterval(pc.XMLStoreInterval);
 }
 
 void TMittelungFunc::SetCaption()

@@ -67,7 +67,7 @@ void TSummeFunc::PrintMore(QByteArray& s)
 
 void TSummeFunc::PassPrintContext(TPrintContext& pc) const
 {
-    pc.StoreInterval = StoreInterval(pc.StoreInterval);
+    pc.XMLStoreInterval = StoreInterval(pc.XMLStoreInterval);
 }
 
 void TSummeFunc::SetInterfaceInfo()

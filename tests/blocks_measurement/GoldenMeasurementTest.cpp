@@ -85,10 +85,10 @@ QByteArray printoutsOf(TFuncObj& f)
     for (bool xml : {false, true}) {
         XMLPrintMode = xml;
         TPrintContext pc;
-        pc.StoreInterval = 600;
+        pc.XMLStoreInterval = 600;
         s += f.XMLPrintParams(pc);
         f.PassPrintContext(pc);
-        s += "store interval " + QByteArray::number(pc.StoreInterval) + "\n";
+        s += "store interval " + QByteArray::number(pc.XMLStoreInterval) + "\n";
     }
     XMLPrintMode = false;
     TTemplateFunc tf;

@@ -531,9 +531,9 @@ TEST(IntervalBlocks, IntervalHandedToTheStoringBlock)
     for (const auto& c : cases) {
         std::unique_ptr<TFuncObj> b = c.make();
         TPrintContext pc;
-        pc.StoreInterval = c.before;
+        pc.XMLStoreInterval = c.before;
         b->PassPrintContext(pc);
-        EXPECT_EQ(pc.StoreInterval, c.after) << c.what;
+        EXPECT_EQ(pc.XMLStoreInterval, c.after) << c.what;
     }
 }
 

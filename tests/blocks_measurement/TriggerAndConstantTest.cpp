@@ -89,7 +89,7 @@ TEST(ExternalTrigger, PrintoutAndTheStoreInterval)
     // The export of a channel measured on the trigger: no regular interval.
     XMLPrintMode = true;
     TPrintContext pc;
-    pc.StoreInterval = 600;
+    pc.XMLStoreInterval = 600;
     QByteArray xml = f.XMLPrintParams(pc);
     f.PassPrintContext(pc);
     xml += TSpeichernFunc().XMLPrintParams(pc);

@@ -423,6 +423,22 @@ QMap<QString, QString> transmissionControlValues(const QWidget* page)
     return v;
 }
 
+// The Inmarsat tab's channel list is filled from the block's channel text:
+// one item per channel block, those of the text checked.
+TEST_F(SysKomTransmissionPage, InmarsatTabListsTheChannelsOfItsText)
+{
+    channel("0001");
+    channel("0002");
+    channel("0003");
+    TSystemKomFunc* b = openKeepingTree("025", 1);
+    ASSERT_TRUE(b);
+    page->TabSheetSysKomInmarsatEnter("00030001000");
+    QListWidget* list = page->ChkLstBoxSysKomInmarsatChanToSend;
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(1)->text(), "0002");
+    EXPECT_EQ(TFrameSysKom::SysKomCheckedChannels(list), "00010003");
+}
+
 TEST_F(SysKomTransmissionPage, WhatThePageTakesIsShownAgain)
 {
     channel("0001");
@@ -547,7 +563,7 @@ TEST_F(SysKomTransmissionPrint, SatellitePlatformLinesAreExportOnly)
     TPrintContext pc;
     EXPECT_FALSE(f.XMLPrintParams(pc).contains("0000ABCD"));
     f.PassPrintContext(pc);
-    EXPECT_FALSE(pc.SatelliteTransmission);
+    EXPECT_FALSE(pc.ExportSatelliteTransmission);
 
     XMLPrintMode = true;
     dialogs.MessageAnswers.append(QList<int>{mrOk});
@@ -561,7 +577,7 @@ TEST_F(SysKomTransmissionPrint, SatellitePlatformLinesAreExportOnly)
     ASSERT_EQ(dialogs.Messages.size(), 1);
     EXPECT_EQ(dialogs.Messages[0].Text, "Please check parameter  STATIONPLATFORMDATAPERIOD ! (is zero)");
     f.PassPrintContext(pc);
-    EXPECT_TRUE(pc.SatelliteTransmission);
+    EXPECT_TRUE(pc.ExportSatelliteTransmission);
 }
 
 } // namespace

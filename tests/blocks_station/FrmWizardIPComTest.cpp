@@ -282,6 +282,17 @@ TEST_F(FrmWizardIPComTest, LongPathKeepsItsStartAndEnd)
     EXPECT_LT(wiz->LblPfad->fontMetrics().horizontalAdvance(shown), wiz->PanelHeadline->width() - 80 + 1);
 }
 
+TEST_F(FrmWizardIPComTest, AddPfadAppendsAStepToThePath)
+{
+    NewKorvo();
+    IPConnectionNames = "Connection A\r\n";
+    OpenTransmissionPath();
+    wiz->PfadCaption = "> Alpha";
+    wiz->AddPfad(" Beta ");
+    EXPECT_EQ(wiz->PfadCaption, "> Alpha   >  Beta");
+    EXPECT_EQ(wiz->LblPfad->text(), "> Alpha   >  Beta");
+}
+
 TEST_F(FrmWizardIPComTest, LongPathDropsWholeAnswersNeverPartOfOne)
 {
     NewKorvo();

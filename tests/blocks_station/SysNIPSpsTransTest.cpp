@@ -250,7 +250,17 @@ TEST(SysNIPSpsTrans, IdentificationTextsAndCycles)
     EXPECT_EQ(SpsCycleIndex(0), 0);
     EXPECT_EQ(SpsCycleIndex(86400), 19);
     EXPECT_EQ(SpsCycleIndex(61), SpsCycleIndex(60));
-    EXPECT_EQ(SysKomCycleTable[size_t(SpsCycleIndex(60))].Value, 60);
+    EXPECT_EQ(SpsCycleTable[size_t(SpsCycleIndex(60))].Value, 60);
+    // The PLC transmission's cycles, as its list shows them.
+    const int32_t values[] = {0,    60,   120,  180,  240,   300,   360,   600,   720,   900,
+                              1200, 1800, 3600, 7200, 10800, 14400, 21600, 28800, 43200, 86400};
+    const char* captions[] = {"  ---", " 1min", " 2min", " 3min", " 4min", " 5min", " 6min",
+                              "10min", "12min", "15min", "20min", "30min", " 1h  ", " 2h  ",
+                              " 3h  ", " 4h  ", " 6h  ", " 8h  ", "12h  ", "24h  "};
+    for (size_t i = 0; i < SpsCycleTable.size(); ++i) {
+        EXPECT_EQ(SpsCycleTable[i].Value, values[i]) << i;
+        EXPECT_STREQ(SpsCycleTable[i].Caption, captions[i]) << i;
+    }
 }
 
 TEST(SysNIPSpsTrans, CaptionAndPrintout)

@@ -310,13 +310,13 @@ TEST_F(StationPageTest, PrintoutAndStationDescription)
 
     XMLPrintMode = true;
     TPrintContext pc;
-    pc.ExchangeIDChannels = "left over";
+    pc.XMLExchangeIDChannels = "left over";
     EXPECT_EQ(f.XMLPrintParams(pc), " <DEVICETYPE>ZAV BRIXOMAT</DEVICETYPE>\r\n"
                                     " <STATIONID>0000000012</STATIONID>\r\n"
                                     " <STATIONNAME>Weir</STATIONNAME>\r\n"
                                     " <STATIONUTC>+01:00</STATIONUTC>\r\n");
     f.PassPrintContext(pc);
-    EXPECT_TRUE(pc.ExchangeIDChannels.isEmpty());
+    EXPECT_TRUE(pc.XMLExchangeIDChannels.isEmpty());
 
     SetFamilyFlagsFromSelDeviceNo("02801");
     f.TypText = "Korvo 500";
@@ -328,7 +328,7 @@ TEST_F(StationPageTest, PrintoutAndStationDescription)
                                     " <COORDINATEY>47.12346</COORDINATEY>\r\n"
                                     " <STATIONEXCHANGEID>DEV</STATIONEXCHANGEID>\r\n");
     f.PassPrintContext(pc);
-    EXPECT_EQ(pc.ExchangeIDChannels, "0001\r0\rQ\r");
+    EXPECT_EQ(pc.XMLExchangeIDChannels, "0001\r0\rQ\r");
     // One coordinate of zero writes neither.
     f.Latitude = 0;
     EXPECT_FALSE(f.XMLPrintParams({}).contains("COORDINATE"));
@@ -474,7 +474,7 @@ TEST_F(ChannelPageTest, StationDescription)
     f.TreskonStr = "10$-1$FLOW$l/s$5";
     XMLPrintMode = true;
     TPrintContext ids;
-    ids.ExchangeIDChannels = "0001\r0\rX\r0002\r0\rS\r0002\r2\rO\r0002\r9\rZ\r0002\r1";
+    ids.XMLExchangeIDChannels = "0001\r0\rX\r0002\r0\rS\r0002\r2\rO\r0002\r9\rZ\r0002\r1";
     EXPECT_EQ(f.XMLPrintParams(ids), " <SENSORID>0002</SENSORID>\r\n"
                                      " <SENSORNAME>Q</SENSORNAME>\r\n"
                                      " <UNIT>m3/s</UNIT>\r\n"
@@ -494,9 +494,9 @@ TEST_F(ChannelPageTest, StationDescription)
     for (const auto& c : cases) {
         XMLTransmittedChannels = c.transmitted;
         TPrintContext pc;
-        pc.StoreInterval = 5;
+        pc.XMLStoreInterval = 5;
         f.PassPrintContext(pc);
-        EXPECT_EQ(pc.StoreInterval, c.interval) << c.transmitted.join(',').constData();
+        EXPECT_EQ(pc.XMLStoreInterval, c.interval) << c.transmitted.join(',').constData();
     }
     XMLPrintMode = false;
     EXPECT_EQ(f.XMLPrintParams({}).toStdString(),

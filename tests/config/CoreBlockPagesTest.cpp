@@ -573,7 +573,7 @@ TEST_F(CoreBlockPages, StationDescriptionIntervalReachesTheStoringBlock)
         family(c.family);
         XMLPrintMode = true;
         TPrintContext pc;
-        pc.StoreInterval = c.channelInterval;
+        pc.XMLStoreInterval = c.channelInterval;
         QByteArray xml;
         auto cycle = TMesstaktFunc::CreateExt(0);
         TSsManualInFunc manual;
@@ -874,7 +874,7 @@ TEST_F(CoreBlockPages, PrintoutsOnEachFamily)
             XMLPrintMode = xml;
             for (const auto& create : blocks) {
                 TPrintContext pc;
-                pc.StoreInterval = 6;
+                pc.XMLStoreInterval = 6;
                 printed += create()->XMLPrintParams(pc);
             }
         }

@@ -136,7 +136,7 @@ class TSatellitePort : public TFuncObj
 public:
     TSatellitePort() { TypNr = 250; }
     QByteArray XMLPrintParams(const TPrintContext&) override { return {}; }
-    void PassPrintContext(TPrintContext& pc) const override { pc.SatelliteTransmission = XMLPrintMode; }
+    void PassPrintContext(TPrintContext& pc) const override { pc.ExportSatelliteTransmission = XMLPrintMode; }
 };
 
 TEST_F(KonfigExportTest, SatelliteIntervalLineOnlyWithASatelliteTransmission)

@@ -86,6 +86,11 @@ TEST(RawFileName, TheLayoutDecidesWhatIsListed)
         {"invalid start", RawFileName("0000012345", "0001", "2024023120240331"), false, 0, 0, false},
         {"invalid end", RawFileName("0000012345", "0001", "2024010120241301"), false, 0, 0, false},
         {"only the start zero", RawFileName("0000012345", "0001", "0000000020240131"), false, 0, 0, false},
+        // Date positions that are not all digits, though a number reader takes them.
+        {"blanks in the start", RawFileName("0000012345", "0001", "  24010120240131"), false, 0, 0, false},
+        {"blank in the end", RawFileName("0000012345", "0001", "20240101 0240131"), false, 0, 0, false},
+        {"sign in the start", RawFileName("0000012345", "0001", "+024010120240131"), false, 0, 0, false},
+        {"sign in the end", RawFileName("0000012345", "0001", "20240101-0240131"), false, 0, 0, false},
         {"other prefix", "ZX" + RawFileName().mid(2), false, 0, 0, false},
         {"lower-case prefix", "zv" + RawFileName().mid(2), false, 0, 0, false},
     };
@@ -165,6 +170,33 @@ TEST(RawFileLoad, StoredDataTextWithErrorValuesAndDays)
     EXPECT_EQ(result.KommaPos, 1);
     EXPECT_FALSE(result.IsSumme);
     EXPECT_FALSE(result.Stopped);
+}
+
+// A day before 1900 (a century digit of 5 gives the year 1500) cannot be
+// kept in time order: its values are counted as unreadable, the file's
+// other values load and are found by their time.
+TEST(RawFileLoad, ValuesDatedBefore1900AreCountedAndLeftOut)
+{
+    using rohdat_test::K;
+    const QByteArray text = K("01", "000012345") + K("80", "028010271") + K("10", "001011000") +
+                            K("20", "000000001") + K("18", "000:10:00") + K("30", "016.01.24") +
+                            "00007B0C1E00007C0C28" + K("30", "015.01500") + "00007D0C1E00007E0C28" +
+                            K("30", "017.01.24") + "00007F0C1E" + K("23", "000000000") + "\r\n";
+    TestTempDir dir;
+    ASSERT_TRUE(dir.write("f", text));
+    std::unique_ptr<TStringListTimeSeries> series;
+    TRawFileLoad result;
+    ASSERT_TRUE(LoadRawFileSeries(series, dir.file("f"), false, result));
+    EXPECT_EQ(result.Unreadable, 2);
+    const std::vector<Entry> expected{{At(2024, 1, 16, 12, 30), 12.3f, 0},
+                                      {At(2024, 1, 16, 12, 40), 12.4f, 0},
+                                      {At(2024, 1, 17, 12, 30), 12.7f, 0}};
+    EXPECT_EQ(Entries(*series), expected);
+    series->RefreshTimeRange();
+    EXPECT_TRUE(series->GotoDateTime(At(2024, 1, 16, 12, 40)));
+    EXPECT_EQ(series->index, 1);
+    EXPECT_EQ(series->IndexOfTime(At(2024, 1, 17, 12, 30)), 2);
+    EXPECT_EQ(series->startdatetime, At(2024, 1, 16, 12, 30));
 }
 
 TEST(RawFileLoad, ZmlValuesErrorCodesAndAStopAtAnEmptyValue)

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <random>
 
 namespace {
@@ -75,10 +78,10 @@ TEST(StringListTimeSeries, EntryLines)
         {At("20240115123000"), 1e-9f, 0, '.', "20240115123000=0;0"},
         {At("20240115123000"), 123456789.0f, 0, '.', "20240115123000=123456792;0"},
         {At("20240115123000"), -3e38f, 0, '.', "20240115123000=-300000000549775575777803994281145270272;0"},
-        // Seconds are kept, milliseconds dropped; the years 1 and 9999 fit.
+        // Seconds are kept, milliseconds dropped; the years 1900 and 9999 fit.
         {At("20240115123059") + 0.4 / 86400, 1.0f, 0, '.', "20240115123059=1;0"},
-        {EncodeDate(1, 1, 1), 1.0f, 0, '.', "00010101000000=1;0"},
-        {ComposeDateTime(EncodeDate(1, 1, 1), 3600), 1.0f, 0, '.', "00010101010000=1;0"},
+        {EncodeDate(1900, 1, 1), 1.0f, 0, '.', "19000101000000=1;0"},
+        {ComposeDateTime(EncodeDate(1900, 1, 1), 3600), 1.0f, 0, '.', "19000101010000=1;0"},
         {ComposeDateTime(EncodeDate(9999, 12, 31), 86399), 1.0f, 0, '.', "99991231235959=1;0"},
     };
     for (const auto& c : cases) {
@@ -104,6 +107,12 @@ TEST(StringListTimeSeries, DateTimesTheKeyCannotHoldAreRefused)
         float value;
     } cases[] = {
         {EncodeDate(1, 1, 1) - 1, 1.0f},
+        // Before 30 Dec 1899 the numbers are negative and the time of day
+        // counts down: the series would lose its order.
+        {EncodeDate(1, 1, 1), 1.0f},
+        {ComposeDateTime(EncodeDate(1899, 12, 29), 6 * 3600.0), 1.0f},
+        {ComposeDateTime(EncodeDate(1899, 12, 30), 0) - 0.5 / 86400, 1.0f},
+        {ComposeDateTime(EncodeDate(1899, 12, 31), 18 * 3600.0), 1.0f},
         {EncodeDate(9999, 12, 31) + 1, 1.0f},
         {ComposeDateTime(EncodeDate(9999, 12, 31), 86399.9999), 1.0f},
         {NaN, 1.0f},
@@ -213,6 +222,145 @@ TEST(StringListTimeSeries, UniqueTimesBeforeAndBetweenEntriesAreAdded)
     EXPECT_EQ(Walk(s),
               (std::vector<std::string>{"20240115110000 0 0", "20240115120000 1 0", "20240115120001 1.5 0",
                                         "20240115130000 2 0", "20240115140000 3 0"}));
+}
+
+// An entry is keyed by its whole second: a date-time with a fraction of a
+// second finds the entry of that second.
+TEST(StringListTimeSeries, FractionOfASecondMeetsTheEntryOfItsSecond)
+{
+    const double second = At("20240115120000");
+    const double within = second + 0.4 / 86400;
+    const double later = second + 0.7 / 86400;
+    // In time order (after the last entry) and before the last entry.
+    for (const bool before : {false, true}) {
+        SCOPED_TRACE(before);
+        TStringListTimeSeries s(true);
+        if (before)
+            s.InsertValue(At("20240115130000"), 9.0f, 0);
+        EXPECT_EQ(s.InsertValue(within, 1.0f, 5), TInsert::Added);
+        EXPECT_EQ(s.InsertValue(second, 2.0f, 0), TInsert::Replaced);
+        EXPECT_EQ(s.InsertValue(later, 3.0f, 0), TInsert::KeptStored);
+        EXPECT_EQ(s.InsertValue(later, 4.0f, 7), TInsert::KeptStored);
+        EXPECT_EQ(s.RecCount(), before ? 2 : 1);
+        EXPECT_EQ(s.IndexOfTime(second), 0);
+        EXPECT_EQ(Walk(s).front(), "20240115120000 2 0");
+    }
+    TStringListTimeSeries s(true);
+    EXPECT_EQ(s.InsertValue(second, 1.0f, 0), TInsert::Added);
+    EXPECT_EQ(s.InsertValue(within, 2.0f, 0), TInsert::KeptStored);
+    EXPECT_EQ(s.RecCount(), 1);
+}
+
+// The series' rule, one insert after the other: per whole second the first
+// entry stays unless it is an error entry and a valid one comes.
+struct ModelSeries
+{
+    struct Kept
+    {
+        float value;
+        quint16 info;
+    };
+    std::map<int, Kept> entries; // by second
+    TInsert Insert(int second, float value, quint16 info)
+    {
+        auto it = entries.find(second);
+        if (it == entries.end()) {
+            entries[second] = {value, info};
+            return TInsert::Added;
+        }
+        if (it->second.info == 0 || info != 0)
+            return TInsert::KeptStored;
+        it->second = {value, info};
+        return TInsert::Replaced;
+    }
+};
+
+// Values in any order, with repeated seconds and error entries, end as the
+// same series as one insert after the other would leave, also when reads
+// come between the inserts.
+TEST(StringListTimeSeries, AnyOrderKeepsTheDuplicateRule)
+{
+    const double base = At("20240115000000");
+    std::mt19937 random(4711);
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        TStringListTimeSeries s(true);
+        ModelSeries model;
+        const bool readsBetween = round % 2 == 1;
+        // Runs in time order, in reverse and shuffled, as appended read-outs come.
+        std::vector<int> seconds;
+        for (int run = 0; run < 4; ++run) {
+            const int from = int(random() % 200);
+            std::vector<int> part;
+            for (int i = 0; i < 60; ++i)
+                part.push_back(from + i);
+            if (run % 3 == 1)
+                std::reverse(part.begin(), part.end());
+            else if (run % 3 == 2)
+                std::shuffle(part.begin(), part.end(), random);
+            seconds.insert(seconds.end(), part.begin(), part.end());
+        }
+        for (size_t i = 0; i < seconds.size(); ++i) {
+            const int sec = seconds[i];
+            const quint16 info = random() % 3 == 0 ? quint16(1 + random() % 3) : 0;
+            const float value = float(i);
+            const double fraction = double(random() % 900) / 1000.0;
+            ASSERT_EQ(s.InsertValue(base + (sec + fraction) / 86400.0, value, info),
+                      model.Insert(sec, value, info))
+                << i;
+            if (readsBetween && i % 37 == 0) {
+                ASSERT_EQ(s.RecCount(), int(model.entries.size()));
+            }
+        }
+        std::vector<std::string> expected;
+        for (const auto& [sec, kept] : model.entries)
+            expected.push_back(QString::asprintf("2024011500%02d%02d %g %d", sec / 60, sec % 60,
+                                                 double(kept.value), int(kept.info))
+                                   .toStdString());
+        EXPECT_EQ(Walk(s), expected);
+    }
+
+    // Without unique times every value stays, in the order of their lines.
+    TStringListTimeSeries s(false);
+    for (int sec : {5, 3, 5, 1, 3})
+        EXPECT_EQ(s.InsertValue(base + sec / 86400.0, float(sec * 10 + s.RecCount()), 0), TInsert::Added);
+    EXPECT_EQ(Walk(s),
+              (std::vector<std::string>{"20240115000001 13 0", "20240115000003 31 0", "20240115000003 34 0",
+                                        "20240115000005 50 0", "20240115000005 52 0"}));
+}
+
+// The smallest of three runs, in milliseconds.
+double LoadMilliseconds(bool reversed, int days)
+{
+    const double base = At("20200101000000");
+    double best = 0;
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        TStringListTimeSeries s(true);
+        for (int day = 0; day < days; ++day) {
+            const int d = reversed ? days - 1 - day : day;
+            for (int q = 0; q < 96; ++q)
+                s.InsertValue(ComposeDateTime(base + d, q * 900.0), float(q), 0);
+        }
+        s.RefreshTimeRange();
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        best = run == 0 ? ms : std::min(best, ms);
+        EXPECT_EQ(s.RecCount(), days * 96);
+    }
+    return best;
+}
+
+// Days stored after a clock change or appended read-outs come in reverse:
+// loading them costs about what the same days in time order cost, not one
+// sorted insert each.
+TEST(StringListTimeSeries, ReverseDayOrderCostsAboutTheSameAsTimeOrder)
+{
+    const double inOrder = LoadMilliseconds(false, 200);
+    const double reversed = LoadMilliseconds(true, 200);
+    RecordProperty("in_order_ms", int(inOrder));
+    RecordProperty("reversed_ms", int(reversed));
+    EXPECT_LT(reversed, 8 * std::max(inOrder, 5.0)) << reversed << " ms against " << inOrder << " ms";
 }
 
 // Values in any order end in time order; every one is found by its time.

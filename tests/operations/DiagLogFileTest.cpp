@@ -122,6 +122,68 @@ TEST(DiagLogFile, PageLogsAreReadLikeFullOnes)
     EXPECT_TRUE(DiagnosisPageLogText(s, TDiagLogPage::Events).isEmpty());
 }
 
+// Sections are free text: one holding a section's tag, or the escape of
+// one, reads back as written, in full and page logs, and leaves the other
+// sections alone.
+TEST(DiagLogFile, ContentHoldingSectionTagsReadsBackAsWritten)
+{
+    const QByteArray contents[] = {
+        "<SLOTS>x",
+        "x</DEVICETYPE>y",
+        "<SLOTS>x</SLOTS>",
+        "<OBJECTDUMP v=1>",
+        "a<SLOTS",
+        "<~SLOTS>",
+        "<~~/SLOTS>",
+        "<~<SLOTS>",
+        "<~",
+        "<",
+        "</MEMORYDUMP>\r\n",
+        "<slots>",
+        "<SLOTSX>",
+        "<<~/OBJECTDUMP>>",
+        "~<MERGEINFO>~",
+    };
+    const TDiagTag tags[] = {dtDeviceType, dtSlots, dtLastValues, dtMemoryDump, dtObjectDump};
+    for (const QByteArray& content : contents) {
+        for (const TDiagTag tag : tags) {
+            SCOPED_TRACE(content.toStdString() + " in " + DiagTagName(tag).toStdString());
+            TDiagLogSections written = FieldLog();
+            written[tag] = content;
+            const TDiagLogSections read = ReadDiagnosisLog(DiagnosisLogText(written));
+            for (int t = 0; t < dtCount; ++t) {
+                if (t != dtMergeInfo) { // its last line end goes with the dropped break
+                    EXPECT_EQ(read[t], written[t]) << DiagTagName(TDiagTag(t)).constData();
+                }
+            }
+            // A page log drops a last line end of its sections, tags or not.
+            if ((tag == dtMemoryDump || tag == dtObjectDump) && !content.endsWith("\r\n")) {
+                const TDiagLogSections page =
+                    ReadDiagnosisLog(DiagnosisPageLogText(written, TDiagLogPage::Memory));
+                EXPECT_EQ(page[tag], written[tag]);
+            }
+        }
+    }
+}
+
+// Only what the reader would take for a tag is marked; logs written before
+// read as they always did.
+TEST(DiagLogFile, OnlyTagsAreMarkedAndOldLogsReadAsBefore)
+{
+    TDiagLogSections s;
+    s[dtDeviceType] = "a<SLOTS>b</DEVICETYPE><x> <~ & <~x>";
+    const QByteArray text = DiagnosisLogText(s);
+    EXPECT_TRUE(text.startsWith("<DEVICETYPE>a<~SLOTS>b<~/DEVICETYPE><x> <~ & <~x></DEVICETYPE>\r\n"))
+        << text.left(80).toStdString();
+
+    const QByteArray old = "<DEVICETYPE>a <~ b <x> &lt; ~ <~SLOTSX></DEVICETYPE>\r\n<SLOTS>s</SLOTS>\r\n"
+                           "<MEMORYDUMP>\r\n<heap>\r\n\r\n</MEMORYDUMP>\r\n";
+    const TDiagLogSections read = ReadDiagnosisLog(old);
+    EXPECT_EQ(read[dtDeviceType], "a <~ b <x> &lt; ~ <~SLOTSX>");
+    EXPECT_EQ(read[dtSlots], "s");
+    EXPECT_EQ(read[dtMemoryDump], "<heap>\r\n");
+}
+
 TEST(DiagLogFile, TagContent)
 {
     const struct

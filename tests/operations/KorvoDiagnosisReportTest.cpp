@@ -20,9 +20,12 @@
 #include "support/TempDir.h"
 #include "support/WhenReady.h"
 
+#include "common/LangText.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QListWidget>
@@ -31,9 +34,11 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTest>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -226,6 +231,43 @@ TEST_F(KorvoDiagnosisReportTest, CompleteRunSavesReportAndConfigurationCopy)
     }
     EXPECT_TRUE(dialogs.PlainMessages.isEmpty());
     EXPECT_EQ(ReadAll(WorkFile()), "tree");
+}
+
+// The configuration holds the logger's passwords: its file is there and
+// owner-only before the download writes a byte, under any umask.
+TEST_F(KorvoDiagnosisReportTest, ConfigurationFileIsOwnerOnlyBeforeItsFirstByte)
+{
+    StartIP();
+    const QString config = TKorvoDiagnosisWindow::ReportConfigFileName();
+    // -1: no file yet when the logger is asked for the configuration.
+    auto modeAtRequest = std::make_shared<std::atomic<int>>(-2);
+    ip->SetHandler([config, modeAtRequest](const TSimHttpRequest& r) -> std::optional<TSimHttpAnswer> {
+        if (r.Target == "/getconfig.html")
+            *modeAtRequest = QFile::exists(config) ? int(Mode(config)) : -1;
+        return std::nullopt;
+    });
+    const mode_t savedMask = ::umask(0);
+    MakeWindow();
+    ::umask(savedMask);
+    const int ownerOnly = int(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(modeAtRequest->load(), ownerOnly);
+    EXPECT_EQ(ReadAll(config), Config);
+    EXPECT_EQ(int(Mode(config)), ownerOnly);
+    EXPECT_TRUE(dialogs.PlainMessages.isEmpty());
+}
+
+// A file that cannot be made owner-only is reported, and the configuration
+// is not fetched into it.
+TEST_F(KorvoDiagnosisReportTest, ConfigurationFileThatCannotBeMadeOwnerOnlyIsReported)
+{
+    StartIP();
+    ASSERT_TRUE(QDir().mkpath(TKorvoDiagnosisWindow::ReportConfigFileName()));
+    MakeWindow();
+    ASSERT_EQ(dialogs.PlainMessages.size(), 1);
+    EXPECT_TRUE(dialogs.PlainMessages[0].startsWith(LangText(8140)))
+        << dialogs.PlainMessages[0].toStdString();
+    EXPECT_TRUE(dialogs.PlainMessages[0].contains(TKorvoDiagnosisWindow::ReportConfigFileName()));
+    EXPECT_FALSE(Targets().contains("/getconfig.html"));
 }
 
 TEST_F(KorvoDiagnosisReportTest, CancelledRunEndsWithTheBreakAndSavesNoCopy)

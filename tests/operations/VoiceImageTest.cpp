@@ -144,6 +144,48 @@ TEST_F(VoiceImage, AudioEscapesTheEscapeByteExceptInMp3)
     EXPECT_EQ(Parse(image).waveAudio(1, image), QByteArray("\x10\x41\x10\x10", 4));
 }
 
+// Reading an image the program wrote and writing it again gives the same
+// bytes, for every kind of element the writer produces.
+TEST_F(VoiceImage, ReadAndWriteAgainKeepsTheBytes)
+{
+    const auto withSecondName = [](TVoiceAnnouncements a, const QByteArray& name) {
+        a[1].Name = name;
+        return a;
+    };
+    const struct
+    {
+        const char* what;
+        TVoiceAnnouncements announcements;
+    } cases[] = {
+        {"every element", Sample()},
+        {"character and an unknown code",
+         One({VoiceElement(3, "q"), VoiceElement(7, {}), VoiceElement(30, {})})},
+        {"click in the last slot", One({VoiceElement(23, "V05 /(100)low.wav/(069)click.wav")})},
+        {"click inside and last",
+         One({VoiceElement(23, "V05 /(069)click.wav/(100)low.wav//(069)click.wav")})},
+        {"only a click", One({VoiceElement(23, "V05 /(069)click.wav")})},
+        {"no slot", One({VoiceElement(23, "V05")})},
+        {"empty second name", withSecondName(Sample(), {})},
+        {"second name a number", withSecondName(Sample(), "Alarm 7")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(Write(c.announcements), QString());
+        const QByteArray first = Bytes();
+        TVoiceAnnouncements read;
+        ASSERT_EQ(ReadVoiceImage(first, read, 64), 0);
+        ASSERT_EQ(Write(read), QString());
+        EXPECT_EQ(Bytes(), first);
+        TVoiceAnnouncements again;
+        ASSERT_EQ(ReadVoiceImage(Bytes(), again, 64), 0);
+        ASSERT_EQ(again.size(), read.size());
+        for (qsizetype k = 0; k < read.size(); ++k) {
+            EXPECT_EQ(again[k].Name, read[k].Name);
+            EXPECT_EQ(again[k].Elements, read[k].Elements);
+        }
+    }
+}
+
 TEST_F(VoiceImage, PayloadsOfTheElements)
 {
     struct Case
@@ -186,6 +228,9 @@ TEST_F(VoiceImage, ValuesAsTheyReadBack)
         {VoiceElement(1, "0.25"), "0.2"},
         {VoiceElement(23, "V003 /(100)low.wav///"), "V03 /(100)low.wav"},
         {VoiceElement(23, "V3 //(101)high.wav"), "V01 //(101)high.wav"},
+        // A click in the last slot keeps its name; inside, the slot is empty.
+        {VoiceElement(23, "V005 /(069)click.wav/(100)low.wav//(069)click.wav"),
+         "V05 //(100)low.wav//(069)click.wav"},
         {VoiceElement(20, "V200"), "V64"},
     };
     for (const Case& c : cases) {
@@ -325,7 +370,7 @@ TEST_F(VoiceImage, ReaderRefusesWhatItCannotHold)
 TEST_F(VoiceImage, SecondAnnouncementWithoutNumberBecomesAlarmOne)
 {
     for (const auto& [stored, shown] : {std::pair{"Alarm", "Alarm 1"}, std::pair{"Alarm 3", "Alarm 3"},
-                                        std::pair{"Alarm 12", "Alarm 12"}}) {
+                                        std::pair{"Alarm 12", "Alarm 12"}, std::pair{"", ""}}) {
         TVoiceAnnouncements a = One({});
         a[1].Name = stored;
         ASSERT_EQ(Write(a), QString());

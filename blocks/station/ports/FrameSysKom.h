@@ -236,6 +236,8 @@ public:
     void PageControlSysKomQivonChange();
     void TabSheetSysKomQivonSelfTimedExit();
     void TabSheetSysKomQivonAlarmExit();
+    // Fills the Inmarsat channel list from the block's channel list text.
+    void TabSheetSysKomInmarsatEnter(const QByteArray& inmarsatChanToSend);
     void TabSheetSysKomVRQEnter(const QByteArray& vrqKanalTypNo);
     void PopupSysKomVRQMenuClick(const QString& caption);
     // Rebuilds the grid menu for a cell; null outside the type and number columns.

@@ -442,6 +442,11 @@ void TFrameSysKom::TabSheetSysKomQivonAlarmExit()
         MessageDlgLang("Custom-built code for alarm is empty!", mtError, mbOK, 0);
 }
 
+void TFrameSysKom::TabSheetSysKomInmarsatEnter(const QByteArray& inmarsatChanToSend)
+{
+    SysKomFillChannelList(ChkLstBoxSysKomInmarsatChanToSend, inmarsatChanToSend);
+}
+
 // ---- VRQ2000 ----
 
 void TFrameSysKom::TabSheetSysKomVRQEnter(const QByteArray& vrqKanalTypNo)

@@ -85,7 +85,7 @@ TFrameSysNIPSpsTrans::TFrameSysNIPSpsTrans(QWidget* owner) : TFuncFrame(owner)
     MakeLangLabel(g, "LblIPTimeout", 10, 72, 200, 0, LangText(6377) + " [ms]");
     spin(g, "SpinEditIPTimeout", 220, 70, 5000, 60000);
     MakeLangLabel(g, "LblDataCycle", 10, 102, 200, 5564, "Cycle Standard");
-    CmbBoxDataCycle = MakeDropDown(g, "CmbBoxDataCycle", 220, 100, 80, SysKomTableCaptions(SysKomCycleTable));
+    CmbBoxDataCycle = MakeDropDown(g, "CmbBoxDataCycle", 220, 100, 80, SysKomTableCaptions(SpsCycleTable));
     MakeLangLabel(g, "LblDataCycleOffset", 10, 132, 200, 6059, "Transmission start time offset");
     DTPickerDataCycleOffset = MakeTimeOfDayPicker(g, "DTPickerDataCycleOffset", 220, 130);
     MakeLangLabel(g, "LblDataChanToSend", 10, 162, 200, 6062, "Channel(s) transmitted");
@@ -417,7 +417,7 @@ void TSysNIPSpsTransFunc::TakeMore(TFuncFrame& page)
         MarkShown({f->EditIPAdr});
     }
 
-    SysKomTakeTableValue(f->CmbBoxDataCycle, SysKomCycleTable, DataCycle);
+    SysKomTakeTableValue(f->CmbBoxDataCycle, SpsCycleTable, DataCycle);
     DataCycleOffset = ShownTimeOfDay(f->DTPickerDataCycleOffset, DataCycleOffset);
     TakeCheckedChannelNumbers(f->ChkLstBoxDataChanToSend, DataChanToSend);
 

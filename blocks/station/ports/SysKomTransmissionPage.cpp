@@ -199,7 +199,7 @@ void TSystemKomFunc::dispTransmission(TFrameSysKom& f)
 
     SelectListItem(f.CmbBoxSysKomInmarsatIntervall, InmarsatIntervalIndex(InmarsatIntervall));
     f.ChkBoxSysKomInmarsatPermaPower->setChecked(InmarsatPermaPower == 0);
-    TFrameSysKom::SysKomFillChannelList(f.ChkLstBoxSysKomInmarsatChanToSend, InmarsatChanToSend);
+    f.TabSheetSysKomInmarsatEnter(InmarsatChanToSend);
 
     SelectListItem(f.CmbBoxSysKomOrbcomSendeintervall, OrbcomIntervalIndex(OrbcomSendeIntervall));
 

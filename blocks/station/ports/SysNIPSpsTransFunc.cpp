@@ -145,7 +145,7 @@ QByteArray TSysNIPSpsTransFunc::Caption() const
     QByteArray s = "[" + QByteArray::number(IndexNr) + "]  " + GetSpsLangWord() + "(S7)";
     if (!IPConnectionName.isEmpty())
         s += "  [" + IPConnectionName + "] [" +
-             TrimBytes(SysKomCycleTable[size_t(SpsCycleIndex(DataCycle))].Caption) + "]";
+             TrimBytes(SpsCycleTable[size_t(SpsCycleIndex(DataCycle))].Caption) + "]";
     return s;
 }
 

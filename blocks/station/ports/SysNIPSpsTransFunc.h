@@ -10,7 +10,7 @@
 #include <QByteArray>
 #include <QVector>
 
-// The data cycles the page offers are the transmissions' (SysKomCycleTable).
+// The data cycles the page offers (SpsCycleTable).
 inline constexpr int32_t SpsDefaultCycle = 60;
 // Index of the cycle in that table; a value the table lacks gives the default's.
 int SpsCycleIndex(int32_t seconds);

@@ -104,7 +104,7 @@ QByteArray TSystemKomFunc::XMLPrintParams(const TPrintContext&)
 void TSystemKomFunc::PassPrintContext(TPrintContext& pc) const
 {
     if (!DeviceType28Flag && QivonelAktiv && XMLPrintMode)
-        pc.SatelliteTransmission = true;
+        pc.ExportSatelliteTransmission = true;
 }
 
 void TSystemKomFunc::printTransmission(QByteArray& s)

@@ -57,6 +57,7 @@ const std::array<TSysKomTableEntry, 16> QivonIntervalTable = qivonIntervals;
 const std::array<TSysKomTableEntry, 16> QivonDataPeriodTable = qivonDataPeriods();
 
 const std::array<TSysKomTableEntry, 20> InmarsatIntervalTable = SysKomCycleTable;
+const std::array<TSysKomTableEntry, 20> SpsCycleTable = SysKomCycleTable;
 
 // The ORBCOMM intervals are the Qivonel ones from one hour on.
 const std::array<TSysKomTableEntry, 8> OrbcomIntervalTable = [] {

@@ -185,6 +185,8 @@ extern const std::array<TSysKomTableEntry, 20> SysKomCycleTable;
 extern const std::array<TSysKomTableEntry, 16> QivonIntervalTable;
 extern const std::array<TSysKomTableEntry, 16> QivonDataPeriodTable;
 extern const std::array<TSysKomTableEntry, 20> InmarsatIntervalTable;
+// The PLC transmission's data cycles: the same as the other transmissions'.
+extern const std::array<TSysKomTableEntry, 20> SpsCycleTable;
 extern const std::array<TSysKomTableEntry, 8> OrbcomIntervalTable;
 
 // Index of a value in the cycle table; -1 when absent.

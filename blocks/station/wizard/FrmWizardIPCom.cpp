@@ -270,6 +270,11 @@ void TFrmWizardIPCom::Question(const QString& text, const QString& segment, bool
     LblFrage->setText(text);
     if (onceOnly && StepNot)
         return;
+    AddPfad(segment);
+}
+
+void TFrmWizardIPCom::AddPfad(const QString& segment)
+{
     PfadCaption = TrimBytes(PfadCaption + "   > " + ToAnsi(segment));
     ShowPfad();
 }

@@ -93,6 +93,8 @@ public:
     bool SpeedFast = false;
     QList<QLineEdit*> ListOfEdits;
     QByteArray PfadCaption;
+    // Appends a step to the path shown in the head.
+    void AddPfad(const QString& segment);
     bool MitCheck = false;
     bool StepNot = false;
     int BaudrateIdx = 6;
