@@ -9,6 +9,7 @@ PACKAGES=(
   libusb-dev libftdi1-dev libxlsxwriter-dev zlib1g-dev pxlib-dev qtkeychain-qt6-dev libshp-dev
   libgtest-dev libgmock-dev
   lrzsz socat xvfb xauth openssl poppler-utils python3-openpyxl
+  fonts-dejavu-core fonts-urw-base35
 )
 
 missing=()

@@ -585,7 +585,8 @@ void TSDI_MainForm::Relabel()
     LoggingLabel->setText(GetLanguageText(LoggingPanel->height() > 20 ? 7268 : 7269));
     for (int i = 0; i < TileCount; ++i)
         if (auto* caption = findChild<QLabel*>(QStringLiteral("PanelCaption%1").arg(i)))
-            caption->setText(TileCaption(i) + QStringLiteral("\r\n"));
+            caption->setText(TileCaption(i));
+    FormResize();
     repaint();
     for (TSDIDeviceFrame* f : DeviceFrames()) {
         f->ApplyLanguage();
@@ -674,13 +675,15 @@ void TSDI_MainForm::BuildConnectionPanels()
         image->setObjectName(QLatin1String(names[i]));
         image->setAlignment(Qt::AlignCenter);
         TileImages[i] = image;
-        auto* caption = new QLabel(TileCaption(i) + QStringLiteral("\r\n"), panel);
+        // The caption's height follows its font (FormResize): "Helvetica" is
+        // whatever face the machine resolves it to.
+        auto* caption = new QLabel(TileCaption(i), panel);
         caption->setObjectName(QStringLiteral("PanelCaption%1").arg(i));
         QFont f(QStringLiteral("Helvetica"));
         f.setPointSize(12);
         caption->setFont(f);
         caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        caption->setFixedHeight(40);
+        caption->setWordWrap(true);
         // The caption's click is the panel's (the label passes the mouse on).
         caption->setAttribute(Qt::WA_TransparentForMouseEvents);
         image->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -776,7 +779,7 @@ void TSDI_MainForm::FormResize()
             TileImages[i]->setGeometry(0, 0, quarter, panelHeight);
         for (QLabel* l : ConnectionPanels[i]->findChildren<QLabel*>())
             if (l != TileImages[i])
-                l->setGeometry(0, 0, quarter, 40);
+                l->setGeometry(0, 0, quarter, l->heightForWidth(quarter));
         if (OptionPanels[i]->isVisible())
             OptionPanels[i]->setGeometry(i * quarter, panelHeight, quarter, OptionPanels[i]->height());
     }

@@ -21,11 +21,12 @@ const int MeasurementTypes[] = {TypU10V,     TypU5V,          TypU50mV,         
                                 TypIntConst, TypConductivity, TypFrequency,     TypSPIInput,
                                 TypSPIOutput};
 
+const golden::Claim MeasurementGoldenGroups{"measurement", "iocard", "modbus", "brixomatinputs",
+                                            "calculation", "limit",  "flow"};
+
 TEST(MeasurementGolden, EveryFamilyEncodesItsGoldenBytes)
 {
-    golden::CheckGoldenFiles(
-        {"measurement", "iocard", "modbus", "brixomatinputs", "calculation", "limit", "flow"},
-        RegisterMeasurementTestCreators);
+    golden::CheckGoldenFiles(MeasurementGoldenGroups, RegisterMeasurementTestCreators);
 }
 
 TEST(MeasurementGolden, ClonesStoreWhatTheirOriginalsStore)

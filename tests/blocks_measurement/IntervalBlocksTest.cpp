@@ -51,9 +51,11 @@ QTime hms(int h, int m, int s)
     return QTime(h, m, s);
 }
 
+const golden::Claim IntervalGoldenGroups{"interval"};
+
 TEST(IntervalGolden, EveryFamilyEncodesItsGoldenBytes)
 {
-    golden::CheckGoldenFiles({"interval"}, RegisterMeasurementTestCreators);
+    golden::CheckGoldenFiles(IntervalGoldenGroups, RegisterMeasurementTestCreators);
 }
 
 // ---- mean ----

@@ -51,9 +51,11 @@ QStringList items(const QComboBox* c)
     return r;
 }
 
+const golden::Claim SDIMasterGoldenGroups{"sdi"};
+
 TEST(SDIMaster, GoldenFiles)
 {
-    golden::CheckGoldenFiles({"sdi"}, RegisterMeasurementTestCreators);
+    golden::CheckGoldenFiles(SDIMasterGoldenGroups, RegisterMeasurementTestCreators);
 }
 
 TEST(SDIMaster, LayoutsByFamilyAndMode)

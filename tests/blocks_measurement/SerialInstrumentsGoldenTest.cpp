@@ -46,9 +46,11 @@ bool offeredOn(const Offered& o, const golden::Family& fam)
     return !(o.brixomatOnly && fam.deviceType != 25) && !(o.korvoOnly && fam.deviceType != 28);
 }
 
+const golden::Claim SerialInstrumentsGoldenGroups{"serialinstruments"};
+
 TEST(SerialInstrumentsGolden, EveryFamilyEncodesItsGoldenBytes)
 {
-    golden::CheckGoldenFiles({"serialinstruments"}, RegisterMeasurementTestCreators);
+    golden::CheckGoldenFiles(SerialInstrumentsGoldenGroups, RegisterMeasurementTestCreators);
 }
 
 TEST(SerialInstrumentsGolden, ClonesStoreWhatTheirOriginalsStore)

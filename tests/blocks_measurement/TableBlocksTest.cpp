@@ -53,9 +53,11 @@ QString cell(QTableWidget* g, int row, int column)
     return g->item(row - 1, column)->text();
 }
 
+const golden::Claim TableBlocksGoldenGroups{"tables"};
+
 TEST(TableBlocksGolden, EveryFamilyEncodesItsGoldenBytes)
 {
-    golden::CheckGoldenFiles({"tables"}, RegisterMeasurementTestCreators);
+    golden::CheckGoldenFiles(TableBlocksGoldenGroups, RegisterMeasurementTestCreators);
 }
 
 TEST(LinTable, NewBlockAndStoredTable)

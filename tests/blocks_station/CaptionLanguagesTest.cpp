@@ -91,7 +91,7 @@ QWidget* ShownEditor()
     return CurrentGrpBox;
 }
 
-class CaptionLanguages : public ::testing::TestWithParam<int>
+class BlockPageCaptions : public ::testing::TestWithParam<int>
 {
 protected:
     void SetUp() override { BlockLibraries = &libraries; }
@@ -143,7 +143,7 @@ protected:
     Findings found;
 };
 
-TEST_P(CaptionLanguages, MainWindowAndEveryBlockPage)
+TEST_P(BlockPageCaptions, MainWindowAndEveryBlockPage)
 {
     LanguageOffset = GetParam();
     const TCaptionLexicon lexicon(TLangTable::Current(), LanguageOffset, KeptCaptionNames());
@@ -207,7 +207,7 @@ TEST_P(CaptionLanguages, MainWindowAndEveryBlockPage)
     EXPECT_TRUE(found.cut.isEmpty()) << "cut captions:\n" << Listed(found.cut);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, CaptionLanguages, ::testing::Values(0, 10000, 20000, 30000),
+INSTANTIATE_TEST_SUITE_P(Languages, BlockPageCaptions, ::testing::Values(0, 10000, 20000, 30000),
                          LanguageName);
 
 } // namespace

@@ -419,9 +419,11 @@ TEST_F(ChannelCommBlocks, FillingThePagesIsNoEditChoosingIs)
     EXPECT_EQ(signal(rows[1].node).DeviceInstanzNr, 2);
 }
 
+const golden::Claim ChannelCommBlocksGoldenGroups{"channelcomm"};
+
 TEST(ChannelCommBlocksGolden, EveryFamilyEncodesItsGoldenBytes)
 {
-    golden::CheckGoldenFiles({"channelcomm"}, RegisterStationTestCreators);
+    golden::CheckGoldenFiles(ChannelCommBlocksGoldenGroups, RegisterStationTestCreators);
 }
 
 } // namespace

@@ -145,9 +145,11 @@ TEST_F(IPListerRegistry, InterfaceMadeThroughTheFactory)
     EXPECT_EQ(IPInterfaceTypeName(4), "");
 }
 
+const golden::Claim IPListerRegistryGoldenGroups{"ipinterface", "iplister"};
+
 TEST_F(IPListerRegistry, InterfaceAndListNodeEncodeTheirGoldenBytes)
 {
-    golden::CheckGoldenFiles({"ipinterface", "iplister"}, RegisterStationTestCreators);
+    golden::CheckGoldenFiles(IPListerRegistryGoldenGroups, RegisterStationTestCreators);
 }
 
 } // namespace

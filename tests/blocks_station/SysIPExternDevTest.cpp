@@ -225,9 +225,11 @@ TEST_F(SysIPExternDevParams, TheListPagesKnowTheDevice)
     tree.Clear();
 }
 
+const golden::Claim SysIPExternDevGoldenGroups{"externaldevice"};
+
 TEST(SysIPExternDevGolden, EveryFamilyEncodesItsGoldenBytes)
 {
-    golden::CheckGoldenFiles({"externaldevice"}, RegisterStationTestCreators);
+    golden::CheckGoldenFiles(SysIPExternDevGoldenGroups, RegisterStationTestCreators);
 }
 
 class FrameSysIPExternDevTest : public ::testing::Test

@@ -568,9 +568,11 @@ TEST_F(STTPage, InformationBoxOfThePathCounts)
         page->PageControlSysKomSTT->indexOf(page->TabSheetSysKomSTTCRC)));
 }
 
+const golden::Claim SysNIPSatComRoundTripGoldenGroups{"sattrans"};
+
 TEST(SysNIPSatComRoundTrip, EveryFamilyEncodesItsGoldenBytes)
 {
-    golden::CheckGoldenFiles({"sattrans"}, RegisterStationTestCreators);
+    golden::CheckGoldenFiles(SysNIPSatComRoundTripGoldenGroups, RegisterStationTestCreators);
 }
 
 TEST_F(STTPage, DeviceNameBecomesItsInstanceBeforeWriting)

@@ -517,7 +517,9 @@ TEST(SysNIPSpsTransRoundTrip, PageThroughAConfigurationFile)
     EXPECT_EQ(back->SPSTimeSync, 1);
 }
 
+const golden::Claim SysNIPSpsTransRoundTripGoldenGroups{"plc"};
+
 TEST(SysNIPSpsTransRoundTrip, EveryFamilyEncodesItsGoldenBytes)
 {
-    golden::CheckGoldenFiles({"plc"}, RegisterStationTestCreators);
+    golden::CheckGoldenFiles(SysNIPSpsTransRoundTripGoldenGroups, RegisterStationTestCreators);
 }

@@ -106,9 +106,11 @@ TEST(SysStorageTransParams, FieldsRoundTripAndTextsAreTakenBackByTheirRules)
 }
 
 // The gateway blocks share the storage transmission's golden files.
+const golden::Claim SysStorageTransParamsGoldenGroups{"unigatestorage"};
+
 TEST(SysStorageTransParams, EveryFamilyEncodesItsGoldenBytes)
 {
-    golden::CheckGoldenFiles({"unigatestorage"}, RegisterStationTestCreators);
+    golden::CheckGoldenFiles(SysStorageTransParamsGoldenGroups, RegisterStationTestCreators);
 }
 
 class FrameSysStoreTransTest : public ::testing::Test

@@ -324,8 +324,10 @@ TEST_F(SystemAlarm, PrintoutByFamily)
     EXPECT_EQ(block.XMLPrintParams({}), "");
 }
 
+const golden::Claim SystemAlarmGoldenGroups{"alarm"};
+
 // The block alone stores nothing: its records are the writer's functions 3 and 4.
 TEST_F(SystemAlarm, EveryFamilyEncodesItsGoldenBytes)
 {
-    golden::CheckGoldenFiles({"alarm"}, RegisterStationTestCreators);
+    golden::CheckGoldenFiles(SystemAlarmGoldenGroups, RegisterStationTestCreators);
 }

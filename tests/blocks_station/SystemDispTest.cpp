@@ -298,9 +298,11 @@ TEST_F(SystemDisp, RoundTripThroughTheConfigurationFile)
 }
 
 // The display and the time-synchronisation blocks share one group.
+const golden::Claim SystemDispGoldenGroups{"displaysync"};
+
 TEST_F(SystemDisp, EveryFamilyEncodesItsGoldenBytes)
 {
-    golden::CheckGoldenFiles({"displaysync"}, RegisterStationTestCreators);
+    golden::CheckGoldenFiles(SystemDispGoldenGroups, RegisterStationTestCreators);
 }
 
 // ---- the page ----

@@ -264,9 +264,11 @@ TEST_P(SystemIPCParams, CloneAndPrintout)
 
 INSTANTIATE_TEST_SUITE_P(Korvo, SystemIPCParams, ::testing::Values("02800", "02801"));
 
+const golden::Claim SystemIPCGoldenGroups{"ipcommunication"};
+
 TEST(SystemIPCGolden, EveryFamilyEncodesItsGoldenBytes)
 {
-    golden::CheckGoldenFiles({"ipcommunication"}, RegisterStationTestCreators);
+    golden::CheckGoldenFiles(SystemIPCGoldenGroups, RegisterStationTestCreators);
 }
 
 } // namespace

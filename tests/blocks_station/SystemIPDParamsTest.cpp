@@ -228,9 +228,11 @@ TEST_P(SystemIPDParams, CloneCaptionAndPrintout)
 
 INSTANTIATE_TEST_SUITE_P(Korvo, SystemIPDParams, ::testing::Values("02800", "02801"));
 
+const golden::Claim SystemIPDGoldenGroups{"ipdevice"};
+
 TEST(SystemIPDGolden, EveryFamilyEncodesItsGoldenBytes)
 {
-    golden::CheckGoldenFiles({"ipdevice"}, RegisterStationTestCreators);
+    golden::CheckGoldenFiles(SystemIPDGoldenGroups, RegisterStationTestCreators);
 }
 
 } // namespace

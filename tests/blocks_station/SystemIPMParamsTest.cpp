@@ -235,9 +235,11 @@ TEST_F(SystemIPMParams, CaptionAndPrintout)
     EXPECT_FALSE(s.contains("s3cret"));
 }
 
+const golden::Claim SystemIPMGoldenGroups{"maintenance"};
+
 TEST(SystemIPMGolden, EveryFamilyEncodesItsGoldenBytes)
 {
-    golden::CheckGoldenFiles({"maintenance"}, RegisterStationTestCreators);
+    golden::CheckGoldenFiles(SystemIPMGoldenGroups, RegisterStationTestCreators);
 }
 
 } // namespace

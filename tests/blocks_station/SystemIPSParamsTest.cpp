@@ -330,9 +330,11 @@ TEST(IPServerHelpers, TextRules)
     EXPECT_EQ(IPServerComboIndexOfType(5), 5);
 }
 
+const golden::Claim SystemIPSParamsGoldenGroups{"ipserver"};
+
 TEST_F(SystemIPSParams, EveryFamilyEncodesItsGoldenBytes)
 {
-    golden::CheckGoldenFiles({"ipserver"}, RegisterStationTestCreators);
+    golden::CheckGoldenFiles(SystemIPSParamsGoldenGroups, RegisterStationTestCreators);
 }
 
 } // namespace

@@ -177,9 +177,11 @@ TEST_F(SystemKomParams, PortsSurviveAConfigurationFile)
     }
 }
 
+const golden::Claim SystemKomParamsGoldenGroups{"station"};
+
 TEST_F(SystemKomParams, EveryFamilyEncodesItsGoldenBytes)
 {
-    golden::CheckGoldenFiles({"station"}, RegisterStationTestCreators);
+    golden::CheckGoldenFiles(SystemKomParamsGoldenGroups, RegisterStationTestCreators);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "comm/RohDatReader.h"
 #include "RohDatTestTexts.h"
 #include "common/DateUtils.h"
+#include "support/GoldenFiles.h"
 #include "support/StoredDataDump.h"
 #include "support/TempDir.h"
 
@@ -424,6 +425,8 @@ TEST_F(StoredDataReader, ConversionFailureEndsOnlyItsStep)
     EXPECT_FALSE(r.GetNextItem(1));
 }
 
+const golden::Claim StoredDataGoldenFiles{"stored-data-hex.txt", "stored-data-bcd.txt"};
+
 TEST_F(StoredDataReader, GoldenDumps)
 {
     const struct
@@ -437,7 +440,7 @@ TEST_F(StoredDataReader, GoldenDumps)
         r.Initialize();
         r.LoadString(f.text);
         const QByteArray dump = DumpStoredData(r);
-        const QString path = QStringLiteral(TAVIK_TEST_DATA_DIR "/golden/") + f.name;
+        const QString path = golden::FilePath(QLatin1String(f.name));
         if (qgetenv("TAVIK_WRITE_GOLDEN") == "stored-data") {
             QFile out(path);
             ASSERT_TRUE(out.open(QIODevice::WriteOnly));

@@ -31,9 +31,11 @@ protected:
 
 } // namespace
 
+const golden::Claim RoundTripGoldenGroups{"blocks"};
+
 TEST_F(GoldenRoundTrip, EveryFamilyEncodesItsGoldenBytes)
 {
-    golden::CheckGoldenFiles({"blocks"}, registerCreators);
+    golden::CheckGoldenFiles(RoundTripGoldenGroups, registerCreators);
 }
 
 TEST_F(GoldenRoundTrip, ClonesStoreWhatTheirOriginalsStore)

@@ -244,7 +244,11 @@ TEST_F(DataMExportSettingsTest, TheOptionsButtonOpensTheDialogModally)
     EXPECT_EQ(w.LastFunction, 0);
 }
 
-TEST_F(DataMExportSettingsTest, NoCaptionIsCutInAnyLanguage)
+class DataMExportSettingsCaptions : public DataMExportSettingsTest
+{
+};
+
+TEST_F(DataMExportSettingsCaptions, NoCaptionIsCutInAnyLanguage)
 {
     ASSERT_TRUE(WriteWorkspaces({{"WS_NAME", pxfAlpha, 20}, {"WS_PATH", pxfAlpha, 80}}, {{"N", "/w"}}));
     for (int offset : {0, 10000, 20000, 30000}) {

@@ -268,7 +268,11 @@ TEST_F(DataMTextlistTest, PrintingGoesThroughTheDialog)
     PrintCaptureFile.clear();
 }
 
-TEST_F(DataMTextlistTest, TheTextListAndTheChartShowTableCaptionsUncutInEveryLanguage)
+class DataMTextlistCaptions : public DataMTextlistTest
+{
+};
+
+TEST_F(DataMTextlistCaptions, TheTextListAndTheChartShowTableCaptionsUncutInEveryLanguage)
 {
     for (int offset : {0, 10000, 20000, 30000}) {
         SCOPED_TRACE(offset);

@@ -317,7 +317,11 @@ TEST_F(DataManagementWindowTest, LoadRawFileSetsDecimalsAndStopsWhenTheWindowClo
     EXPECT_EQ(series->RecCount(), 0);
 }
 
-TEST_F(DataManagementWindowTest, NoButtonCaptionIsCutInAnyLanguage)
+class DataManagementWindowCaptions : public DataManagementWindowTest
+{
+};
+
+TEST_F(DataManagementWindowCaptions, NoButtonCaptionIsCutInAnyLanguage)
 {
     Write(RawName("0000000001", "0001", "2024010120240110"));
     for (int offset : {0, 10000, 20000, 30000}) {

@@ -2,6 +2,7 @@
 // refills, decimals, the stop at an empty value and texts cut off or mangled.
 #include "data/ZMLDataReader.h"
 #include "common/DateUtils.h"
+#include "support/GoldenFiles.h"
 #include "support/TempDir.h"
 #include "support/ZmlDataDump.h"
 
@@ -385,6 +386,8 @@ TEST(ZMLDataReader, MutatedTextsAreReadSafely)
     }
 }
 
+const golden::Claim ZmlGoldenFiles{"zml-two-channels.txt"};
+
 TEST(ZMLDataReader, GoldenDump)
 {
     QByteArray first;
@@ -400,7 +403,7 @@ TEST(ZMLDataReader, GoldenDump)
     r.LoadString(Zml(first, DefaultChannel, second));
     const QByteArray dump = DumpZmlData(r);
 
-    const QString path = QStringLiteral(TAVIK_TEST_DATA_DIR "/golden/zml-two-channels.txt");
+    const QString path = golden::FilePath(ZmlGoldenFiles.Names().first());
     if (qgetenv("TAVIK_WRITE_GOLDEN") == "zml") {
         QFile out(path);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));

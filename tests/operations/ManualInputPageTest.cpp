@@ -264,7 +264,11 @@ TEST_F(ManualInputPageTest, ServiceModeEditsTheIniFile)
 // In each language the captions come from the text table and none is cut
 // (service mode, so that the editor's button shows; without a caption in the
 // file the group box takes its own).
-TEST_F(ManualInputPageTest, CaptionsInEveryLanguage)
+class ManualInputPageCaptions : public ManualInputPageTest
+{
+};
+
+TEST_F(ManualInputPageCaptions, CaptionsInEveryLanguage)
 {
     ASSERT_TRUE(dir.write("ManualSensor.ini", QByteArray(SensorIni).replace("CAPTION=Staff gauges", "")));
     ServiceMode = true;

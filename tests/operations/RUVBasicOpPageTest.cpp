@@ -242,7 +242,11 @@ TEST_F(RuvPageTest, NewClearsThePage)
 
 // In each language the captions come from the text table and none is cut
 // (service mode, so that the extended lines show).
-TEST_F(RuvPageTest, CaptionsInEveryLanguage)
+class RuvPageCaptions : public RuvPageTest
+{
+};
+
+TEST_F(RuvPageCaptions, CaptionsInEveryLanguage)
 {
     const QSet<QString> valueLabels = {"LblSeriennummer", "LblSysDTZeit",        "LblVersionNr",
                                        "LblLastKonfigDT", "LblLastParamDT",      "LblKanalNachkommas2",

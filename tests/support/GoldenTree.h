@@ -10,7 +10,8 @@
 // A fixture starts with "# types" and the function numbers it holds; the
 // tree is built from that list, so that a new block class gets a fixture of
 // its own and the existing ones stay as they are. Each test program checks
-// the groups of the libraries it registers (CheckGoldenFiles). Setting the
+// the groups of the libraries it registers (CheckGoldenFiles with a Claim,
+// see GoldenFiles.h: a group no test claims fails the run). Setting the
 // environment variable TAVIK_WRITE_GOLDEN to a group name writes
 // "<group>-<code>.hex" for every registered block class no fixture holds yet.
 #include "common/DeviceFamily.h"
@@ -19,6 +20,7 @@
 #include "config/ConfigTestDriver.h"
 #include "config/FuncFactory.h"
 #include "config/PlaceholderFunc.h"
+#include "support/GoldenFiles.h"
 #include "support/ParamCapture.h"
 
 #include <QDir>
@@ -32,19 +34,6 @@
 #include <vector>
 
 namespace golden {
-
-struct Family
-{
-    const char* code; // family code of SetFamilyFlagsFromSelDeviceNo
-    int deviceType;
-};
-inline constexpr Family Families[] = {{"025", 25},  {"0252", 25},  {"027", 27},
-                                      {"0271", 27}, {"02800", 28}, {"02801", 28}};
-
-inline QString fixtureDir()
-{
-    return QStringLiteral(TAVIK_TEST_DATA_DIR "/golden");
-}
 
 // Function numbers whose creator gives a block class of its own (not a
 // placeholder) on the selected family.
@@ -229,7 +218,7 @@ inline Fixture parseFixture(const QString& path)
 inline std::vector<Fixture> fixturesOf(const char* code)
 {
     std::vector<Fixture> list;
-    const QDir dir(fixtureDir());
+    const QDir dir(FixtureDir());
     for (const QString& name : dir.entryList({QString("*-%1.hex").arg(QLatin1String(code))}, QDir::Files))
         list.push_back(parseFixture(dir.filePath(name)));
     return list;
@@ -243,10 +232,11 @@ inline void selectFamily(const Family& f, const std::function<void()>& registerC
     registerCreators();
 }
 
-// On every family: each fixture of the groups encodes its bytes, and every
-// registered block class is in a fixture of some group.
-inline void CheckGoldenFiles(const QStringList& groups, const std::function<void()>& registerCreators)
+// On every family: each fixture of the claimed groups encodes its bytes, and
+// every registered block class is in a fixture of some group.
+inline void CheckGoldenFiles(const Claim& claim, const std::function<void()>& registerCreators)
 {
+    const QStringList& groups = claim.Names();
     const QByteArray writeGroup = qgetenv("TAVIK_WRITE_GOLDEN");
     TTreeNodes tree;
     for (const Family& fam : Families) {
@@ -273,7 +263,7 @@ inline void CheckGoldenFiles(const QStringList& groups, const std::function<void
         if (!missing.empty() && !writeGroup.isEmpty()) {
             tree.Clear();
             buildTree(tree, fam.deviceType, missing);
-            QFile out(fixtureDir() + "/" + QString::fromLatin1(writeGroup) + "-" + fam.code + ".hex");
+            QFile out(FixtureDir() + "/" + QString::fromLatin1(writeGroup) + "-" + fam.code + ".hex");
             ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
             out.write(fixtureText(missing, encode(tree)));
             continue;

@@ -1,10 +1,12 @@
 // One main for every test executable: a QApplication exists for widget tests
 // (offscreen platform), and each test starts from a clean global state.
+#include "GoldenFiles.h"
 #include "StateReset.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -56,6 +58,11 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    // tavik_test names the program of tests/<name> "test_<name>".
+    QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    if (program.startsWith(QLatin1String("test_")))
+        program.remove(0, 5);
+    golden::RegisterClaimCheck(program);
     ::testing::UnitTest::GetInstance()->listeners().Append(new TStateResetListener);
     return RUN_ALL_TESTS();
 }
