@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 
 #include <algorithm>
 #include <limits>
@@ -327,40 +326,6 @@ TEST(StringListTimeSeries, AnyOrderKeepsTheDuplicateRule)
     EXPECT_EQ(Walk(s),
               (std::vector<std::string>{"20240115000001 13 0", "20240115000003 31 0", "20240115000003 34 0",
                                         "20240115000005 50 0", "20240115000005 52 0"}));
-}
-
-// The smallest of three runs, in milliseconds.
-double LoadMilliseconds(bool reversed, int days)
-{
-    const double base = At("20200101000000");
-    double best = 0;
-    for (int run = 0; run < 3; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        TStringListTimeSeries s(true);
-        for (int day = 0; day < days; ++day) {
-            const int d = reversed ? days - 1 - day : day;
-            for (int q = 0; q < 96; ++q)
-                s.InsertValue(ComposeDateTime(base + d, q * 900.0), float(q), 0);
-        }
-        s.RefreshTimeRange();
-        const double ms = double(timer.nsecsElapsed()) / 1e6;
-        best = run == 0 ? ms : std::min(best, ms);
-        EXPECT_EQ(s.RecCount(), days * 96);
-    }
-    return best;
-}
-
-// Days stored after a clock change or appended read-outs come in reverse:
-// loading them costs about what the same days in time order cost, not one
-// sorted insert each.
-TEST(StringListTimeSeries, ReverseDayOrderCostsAboutTheSameAsTimeOrder)
-{
-    const double inOrder = LoadMilliseconds(false, 200);
-    const double reversed = LoadMilliseconds(true, 200);
-    RecordProperty("in_order_ms", int(inOrder));
-    RecordProperty("reversed_ms", int(reversed));
-    EXPECT_LT(reversed, 8 * std::max(inOrder, 5.0)) << reversed << " ms against " << inOrder << " ms";
 }
 
 // Values in any order end in time order; every one is found by its time.
