@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimeZone>
 #include <functional>
 #include <memory>
@@ -267,6 +268,9 @@ public:
     QString KomBiosMenuCaption() const override;
     void KomEnableProgressBar(bool on) override { EnableProgressBar(on); }
     void KomSetProgressBar(int position) override { SetProgressBar(position); }
+    // While the window is locked, Cancel ends a connection attempt even
+    // where the operation keeps the end button disabled.
+    void KomConnecting(bool on) override;
     int KomConnectionTypeIndex() const override;
     int KomComIndex() const override;
     int KomBaudIndex() const override;
@@ -386,7 +390,10 @@ private:
     void diagramDelete(TFuncObj* block);
     void deleteSelectedWithKey(Qt::KeyboardModifiers shift);
 
-    QGroupBox* lockHiddenGrpBox_ = nullptr; // the block group box the lock hid
+    QGroupBox* lockHiddenGrpBox_ = nullptr; // the block group box the lock disabled
+    QList<QPointer<QWidget>> lockDisabled_; // the parts the lock disabled
+    int connecting_ = 0;                    // nested connection attempts
+    bool endButtonBeforeConnecting_ = true;
     QWidget* markerHolder_ = nullptr;       // parent of the markers while they are not shown
     bool virtualSearchReaders_ = true;
     std::unique_ptr<TFuncTreeModel> funcTreeModel_;
