@@ -1,6 +1,5 @@
 #include "operations/ObserveWindow.h"
 
-#include "app/ProgramStart.h"
 #include "comm/KomObj.h"
 #include "comm/PhoneBook.h"
 #include "common/AnsiStrings.h"
@@ -118,7 +117,7 @@ TObserveWindow::TObserveWindow(QWidget* owner) : TFrmObserve(owner)
     connect(ButStore, &QPushButton::clicked, this, &TObserveWindow::ButStoreClick);
 
     LangTranslateForm(this);
-    setWindowTitle(QString::fromLatin1(ApplicationTitle) + QStringLiteral("  -  ") + LangText(6520));
+    setWindowTitle(LangText(5700) + QStringLiteral("  -  ") + LangText(6520));
     LblSsXch->setText(QStringLiteral("#  ") + LangText(5364));
     LblSsXch->setVisible(false);
     UpdateButtons();

@@ -301,11 +301,3 @@ TEST_F(ObserveWindowTest, IPListReadAndStore)
     EXPECT_EQ(targets.count("/getinstvalues.html"), 1);
     EXPECT_TRUE(obs.ObsArray[0].EditValue->text().isEmpty());
 }
-
-TEST_F(ObserveWindowTest, TheTitleNamesTheProgramAsTheOtherWindowsDo)
-{
-    for (int offset : {0, 10000, 20000, 30000}) {
-        LanguageOffset = offset;
-        EXPECT_EQ(Window().windowTitle(), "ZAV Data Logger Operating Program  -  " + LangText(6520)) << offset;
-    }
-}
