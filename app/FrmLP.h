@@ -120,7 +120,7 @@ public:
     // A block template dropped on an IP logger's configuration.
     void ImportDroppedTemplate(const QString& path);
     // Template list (app/FrmLPTemplates.cpp), reloaded at start and after
-    // every change: one file "<name>.XML" per entry in the program folder's
+    // every change: one file "<name>.XML" per entry in the data folder's
     // "Templates".
     QListWidget* ListBoxTemplate = nullptr;
     QLabel* LblTemplateHeadline = nullptr;

@@ -673,6 +673,19 @@ void TFrmLPBase::SetKomEndButtonEnabled(bool on)
     ButBedienEnde->setEnabled(on);
 }
 
+void TFrmLPBase::KomConnecting(bool on)
+{
+    if (on) {
+        if (connecting_++ == 0) {
+            endButtonBeforeConnecting_ = ButBedienEnde->isEnabled();
+            if (ButEndeModeCancel)
+                ButBedienEnde->setEnabled(true);
+        }
+    } else if (connecting_ > 0 && --connecting_ == 0) {
+        ButBedienEnde->setEnabled(endButtonBeforeConnecting_);
+    }
+}
+
 void TFrmLPBase::SetKomEndButtonText(const QString& text)
 {
     ButBedienEnde->setText(text);

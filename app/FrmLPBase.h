@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimeZone>
 #include <functional>
 #include <memory>
@@ -274,6 +275,9 @@ public:
     QString KomBiosMenuCaption() const override;
     void KomEnableProgressBar(bool on) override { EnableProgressBar(on); }
     void KomSetProgressBar(int position) override { SetProgressBar(position); }
+    // While the window is locked, Cancel ends a connection attempt even
+    // where the operation keeps the end button disabled.
+    void KomConnecting(bool on) override;
     int KomConnectionTypeIndex() const override;
     int KomComIndex() const override;
     int KomBaudIndex() const override;
@@ -395,7 +399,10 @@ private:
 
     void hidePageBehindBasicOp();
     void retainBelowPage(bool on);
-    QGroupBox* lockHiddenGrpBox_ = nullptr; // the block group box the lock hid
+    QGroupBox* lockHiddenGrpBox_ = nullptr; // the block group box the lock disabled
+    QList<QPointer<QWidget>> lockDisabled_; // the parts the lock disabled
+    int connecting_ = 0;                    // nested connection attempts
+    bool endButtonBeforeConnecting_ = true;
     bool ruvReleaseWarned_ = false;         // the bubbler's release warning was shown for this choice
     QWidget* markerHolder_ = nullptr;       // parent of the markers while they are not shown
     bool virtualSearchReaders_ = true;

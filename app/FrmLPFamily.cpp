@@ -541,7 +541,8 @@ void TFrmLPBase::UpdateGUI()
 
 void TFrmLPBase::SetWindowCaption(const QByteArray& extra)
 {
-    QString c = LangText(7273);
+    // The program's name as in every other title, in every language.
+    QString c = QString::fromLatin1(ApplicationTitle);
     if (MultiUserMode)
         c += " " + LangText(7274);
     c += " - " + captionFamilyName();
@@ -771,7 +772,11 @@ bool TFrmLPBase::DetectFamilyFromConfigFile()
 
 void TFrmLPBase::EnableProgressBar(bool on)
 {
+    // A finished operation leaves no bar behind; a second call in the same
+    // state changes nothing else.
     GaugeLP->setValue(0);
+    if (on == !GaugeLP->isHidden())
+        return;
     if (on) {
         GaugeLP->show();
         // The gauge takes the button's place, or shortens the tree panel

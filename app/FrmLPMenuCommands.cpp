@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QGroupBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QUrl>
@@ -94,6 +95,9 @@ void TFrmLP::RunLockedOperation(int aktion)
 void TFrmLP::MnuManualInputClick()
 {
     DisableForm();
+    // The page takes the place of the block page until the unlock.
+    if (CurrentGrpBox)
+        CurrentGrpBox->hide();
     // The page stays until the end button, reading Cancel, frees it.
     if (!FrameManualInput && CreateFrameManualInput)
         FrameManualInput = CreateFrameManualInput(PanelPages);

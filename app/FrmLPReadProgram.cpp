@@ -100,12 +100,14 @@ TSystemFunc* StationBlock(TTreeNodes& nodes)
 
 void TFrmLPBase::DisableForm()
 {
+    // The window keeps showing what it showed (a connection attempt may take
+    // a while); what the user could change meanwhile is disabled.
     lockHiddenGrpBox_ = nullptr;
     if (TTreeNode* root = FuncTreeNodes.GetFirstNode()) {
         FuncTreeNodes.SetSelected(root);
-        if (CurrentGrpBox && CurrentGrpBox->isVisible()) {
+        if (CurrentGrpBox && CurrentGrpBox->isVisible() && CurrentGrpBox->isEnabled()) {
             lockHiddenGrpBox_ = CurrentGrpBox;
-            CurrentGrpBox->hide();
+            CurrentGrpBox->setEnabled(false);
         }
     }
     QApplication::processEvents();
@@ -115,11 +117,14 @@ void TFrmLPBase::DisableForm()
     PanelTreeTemplateVisible = !PanelTreeTemplate->isHidden();
     ButOpModeVisible = !ButOpMode->isHidden();
     PageControlFunctionsVisible = !PageControlFunctions->isHidden();
-    PanelTreeTemplate->hide();
-    ButOpMode->hide();
-    PageControlFunctions->hide();
-    GrpBoxBedienKom->hide();
-    GrpBoxBedienKonfig->hide();
+    lockDisabled_.clear();
+    for (QWidget* part : {static_cast<QWidget*>(PanelTreeTemplate), static_cast<QWidget*>(ButOpMode),
+                          static_cast<QWidget*>(PageControlFunctions), static_cast<QWidget*>(GrpBoxBedienKom),
+                          static_cast<QWidget*>(GrpBoxBedienKonfig)})
+        if (!part->testAttribute(Qt::WA_ForceDisabled)) {
+            lockDisabled_.append(part);
+            part->setEnabled(false);
+        }
     ButEndeModeCancel = true;
     ButBedienEnde->setText(LangText(90));
     KomAbortFlag = false;
@@ -133,6 +138,10 @@ void TFrmLPBase::EnableForm()
     for (const char* name : LockedMenus)
         if (auto* a = qobject_cast<QAction*>(Control(name)))
             a->setEnabled(true);
+    for (QWidget* part : std::as_const(lockDisabled_))
+        if (part)
+            part->setEnabled(true);
+    lockDisabled_.clear();
     PanelTreeTemplate->setVisible(PanelTreeTemplateVisible);
     PageControlFunctions->setVisible(PageControlFunctionsVisible);
     GrpBoxBedienKom->show();
@@ -140,8 +149,11 @@ void TFrmLPBase::EnableForm()
     ButOpMode->setVisible(ButOpModeVisible);
     ButEndeModeCancel = false;
     ButBedienEnde->setText(LangText(69));
-    if (lockHiddenGrpBox_ && lockHiddenGrpBox_ == CurrentGrpBox)
-        lockHiddenGrpBox_->show();
+    if (lockHiddenGrpBox_) {
+        lockHiddenGrpBox_->setEnabled(true);
+        if (lockHiddenGrpBox_ == CurrentGrpBox)
+            lockHiddenGrpBox_->show(); // a page shown in its place may have hidden it
+    }
     lockHiddenGrpBox_ = nullptr;
     FocusFuncTree();
     SetVoiceDeviceMenuEnabled(true);

@@ -134,15 +134,11 @@ private:
     std::function<void()> click_;
 };
 
-// The template folder of the program folder, found without regard to case.
+// The template folder in the data folder, found without regard to case;
+// templates shipped in the program folder are copied there the first time.
 QString templateFolderPath()
 {
-    const QDir prog(ProgDir);
-    if (!prog.exists(QStringLiteral("Templates")))
-        for (const QString& e : prog.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            if (e.compare(QLatin1String("Templates"), Qt::CaseInsensitive) == 0)
-                return prog.filePath(e) + u'/';
-    return prog.filePath(QStringLiteral("Templates")) + u'/';
+    return SideFolderInDataFolder(DataDir, ProgDir, QStringLiteral("Templates"));
 }
 
 bool ensureTemplateFolder()

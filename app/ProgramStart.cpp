@@ -8,6 +8,7 @@
 #include "common/DeviceFamily.h"
 #include "common/DialogService.h"
 #include "common/FileUtils.h"
+#include "common/MessageDlg.h"
 #include "common/ProgramState.h"
 #include "common/StrUtils.h"
 #include "config/CoreFuncFactory.h"
@@ -155,6 +156,13 @@ bool SpreadsheetViewerRegistered()
         }
     }
     return false;
+}
+
+void SetApplicationNames()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("TAVIK0"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Zav-Tellmora"));
+    SetProgramTitle(QString::fromLatin1(ApplicationTitle));
 }
 
 void ResetStartupState()

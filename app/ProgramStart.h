@@ -24,6 +24,10 @@ extern QStringList ProgramArguments;
 
 // Application title.
 inline constexpr const char* ApplicationTitle = "ZAV Data Logger Operating Program";
+// The application's names: name, organisation (the settings' folder) and
+// the title of plain message boxes. No display name: the toolkit would
+// append it to every window title.
+void SetApplicationNames();
 // Shown by a start that finds a display-only instance running already.
 inline constexpr const char* ThirdInstanceMessage =
     "A second instance of ZAV Data Logger Operating Program is already running!";

@@ -5,6 +5,7 @@
 #include "app/FrmLP.h"
 #include "comm/KomObj.h"
 #include "common/DeviceFamily.h"
+#include "common/DialogService.h"
 #include "common/LangText.h"
 #include "common/ProgramState.h"
 #include "common/Win1252.h"
@@ -299,6 +300,16 @@ void TRegistrySettings::LoadSettings(TFrmLP& w)
     loadCommunication(s, root, w);
     loadExport(s, root);
 
+    // The folders the file dialogs last used, for every family alike.
+    {
+        QMap<QString, QString> folders;
+        s.beginGroup(QLatin1String(FileDialogFoldersKey));
+        for (const QString& kind : s.childKeys())
+            folders.insert(kind, s.value(kind).toString());
+        s.endGroup();
+        SetFileDialogFolders(folders);
+    }
+
     DatabaseDriverInstalled = QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"));
 }
 
@@ -484,6 +495,13 @@ void TRegistrySettings::SaveSettings(TFrmLP& w)
             e.Bytes("ExportCSVDateFormat", ExportCSVDateFormat);
             e.Bytes("ExportCSVTimeFormat", ExportCSVTimeFormat);
             e.Int("ExportQYSasLogger", ExportQYSasLogger);
+        }
+        {
+            const QMap<QString, QString> folders = FileDialogFolders();
+            s.beginGroup(QLatin1String(FileDialogFoldersKey));
+            for (auto it = folders.cbegin(); it != folders.cend(); ++it)
+                s.setValue(it.key(), it.value());
+            s.endGroup();
         }
         s.sync();
         if (s.status() != QSettings::NoError)

@@ -58,6 +58,8 @@ QString DefaultSettingsFile();
 
 // Key path of the family code, read first to pick the root.
 inline constexpr const char* FirstFamilyGeneralKey = "Software/Zav-Tellmora/TAVIK0/General";
+// Key path of the folders the file dialogs last used, by kind of file.
+inline constexpr const char* FileDialogFoldersKey = "Software/Zav-Tellmora/TAVIK0/FileDialogs";
 // "Software/Zav-Tellmora/TAVIM0/", ".../TAVIL0/" or ".../TAVIK0/" by the family flags.
 QString FamilyRootKey();
 

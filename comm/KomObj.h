@@ -43,6 +43,9 @@ public:
     // The two BIOS download menu items.
     virtual void SetKomBiosItemsEnabled(bool on) = 0;
     virtual void KomEnableProgressBar(bool on) = 0;
+    // While the link is opened and the logger woken (true) and after (false):
+    // the user can cancel the attempt, which sets KomAbortFlag.
+    virtual void KomConnecting(bool on) { Q_UNUSED(on); }
     virtual void KomSetProgressBar(int position) = 0;
     // Selects an item of the connection-type list without running its
     // change handler (an IP link switched between HTTP and HTTPS).

@@ -273,7 +273,7 @@ QByteArray TKomObj::CollectWakeAnswer(int firstWaitMs, bool stopAtMark, bool sto
                 break;
             continue;
         }
-        if (waited >= limit)
+        if (waited >= limit || KomAbortFlag)
             break;
         Pause(50);
         waited += 50;
@@ -326,6 +326,8 @@ int TKomObj::ScanV24Baud(bool MitCL, bool& CTS_ON)
     // whether the logger answered.
     auto runPhases = [&](const std::function<bool()>& phase) {
         for (;;) {
+            if (KomAbortFlag)
+                return;
             if (phase()) {
                 result = 0;
                 if (!MitCL)
@@ -348,6 +350,9 @@ int TKomObj::ScanV24Baud(bool MitCL, bool& CTS_ON)
             candidates.append(1200);
         runPhases([&] {
             for (int rate : std::as_const(candidates)) {
+                // Cancel ends the attempt before the next rate.
+                if (KomAbortFlag)
+                    return false;
                 KomPar.Port.Baudrate = rate;
                 PortSetPar("SPEED=" + QByteArray::number(rate));
                 PortCtl(commlib::CtlDiscardInput, 0);
@@ -374,7 +379,7 @@ int TKomObj::ScanV24Baud(bool MitCL, bool& CTS_ON)
         Pause(100);
         ProbeCTS(CTS_ON);
         runPhases([&] {
-            for (int i = 0; i < 5; ++i)
+            for (int i = 0; i < 5 && !KomAbortFlag; ++i)
                 if (probe(rate <= 4800))
                     return true;
             return false;
@@ -396,7 +401,7 @@ int TKomObj::ScanV24Baud(bool MitCL, bool& CTS_ON)
 int TKomObj::ScanIrDA(bool MitCL)
 {
     int result = -1;
-    for (int i = 1; i <= 20 && result < 0; ++i) {
+    for (int i = 1; i <= 20 && result < 0 && !KomAbortFlag; ++i) {
         WriteStatusBarText(QByteArray(i, '.'), 1);
         PortWrite("A", 1);
         PortWrite("\r", 1);
@@ -408,7 +413,7 @@ int TKomObj::ScanIrDA(bool MitCL)
             WriteStatusBarText(QByteArray(20, '!'), 1);
         }
     }
-    if (MitCL && result >= 0) {
+    if (MitCL && result >= 0 && !KomAbortFlag) {
         WriteStatusBarText("CL", 2);
         for (int i = 0; i < 2; ++i) {
             ComStrWrite("CL/COMPILE\r");

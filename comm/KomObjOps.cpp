@@ -84,11 +84,15 @@ QVariant TKomObj::DoBrixKommunikation(qint32 Aktion, const QByteArray& AktionVar
     if (!PrepareLinkSettings(Aktion))
         return result;
 
+    if (Window)
+        Window->KomConnecting(true);
     const bool ready = ReadyLink();
     bool linkReady = ready;
     bool CTS_ON = false;
     if (linkReady)
         linkReady = WakeForOperation(Aktion, CTS_ON);
+    if (Window)
+        Window->KomConnecting(false);
 
     bool forceClose = false;
     if (linkReady)
@@ -258,6 +262,9 @@ bool TKomObj::WakeForOperation(qint32 Aktion, bool& CTS_ON)
         woke = ScanV24Baud(mitCL, CTS_ON);
     }
     const bool reached = woke > 0 || (woke == 0 && !mitCL);
+    // A cancelled attempt found nothing to report.
+    if (!reached && KomAbortFlag)
+        return false;
     if (!reached) {
         ErrorText = LangTextSubst1(5342, QString::fromLatin1(DeviceFamilyName(false))).toLocal8Bit();
         if (woke == 0)

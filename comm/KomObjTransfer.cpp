@@ -235,6 +235,8 @@ bool TKomObj::FileIOXModem(const QString& Filename, char Direction, qint32 Fsize
     });
     if (Window)
         Window->KomEnableProgressBar(false);
+    // The transfer's text and block count end with it.
+    WriteStatusBarText({}, 1);
     return ok;
 }
 
@@ -604,6 +606,8 @@ bool TKomObj::ConfigFileIOHttp(const QString& Filename, char Direction, const QB
     if (Window)
         Window->KomEnableProgressBar(false);
     HTTPProgressEnabled = false;
+    // The transfer's text and byte count end with it.
+    WriteStatusBarText({}, 1);
     return ok;
 }
 

@@ -50,7 +50,9 @@ QSet<QByteArray> FoldedSet(const QByteArrayList& ids)
 
 QString PhoneBookPath()
 {
-    return PathNoCase(ProgDir, QString::fromLatin1(PhoneBookFileName));
+    // The user's entries live in the data folder; a phone book shipped in the
+    // program folder is where a new user's book starts from.
+    return SideFileInDataFolder(DataDir, ProgDir, QString::fromLatin1(PhoneBookFileName));
 }
 
 TPhoneBookIniFile::TPhoneBookIniFile() : TPhoneBookIniFile(PhoneBookPath()) {}

@@ -1,7 +1,7 @@
 #pragma once
 // The phone book: per logger station its name, two dial numbers, the IP
 // address with the HTTPS choice, the logger password and a note, kept in
-// "TAVIK0PhoneBook.INI" in the program folder. The password is stored
+// "TAVIK0PhoneBook.INI" in the data folder. The password is stored
 // scrambled, which hides it from a glance but is no encryption; the file is
 // readable by its owner only.
 #include "common/IniFile.h"

@@ -65,7 +65,10 @@ void ListViewSetSortArrow(QAbstractItemView* listView, int column, bool ascendin
     if (!header)
         return;
     header->setSortIndicatorShown(true);
-    header->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    // The header draws Qt::AscendingOrder as an arrow pointing down; these
+    // lists point up for ascending. Nothing sorts by the header's order: the
+    // lists sort themselves.
+    header->setSortIndicator(column, ascending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 void ListViewClearSortArrow(QAbstractItemView* listView, int column)

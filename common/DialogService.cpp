@@ -3,6 +3,8 @@
 #include "common/MessageDlg.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -80,7 +82,7 @@ public:
 
     void ShowMessage(const QString& text) override
     {
-        QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok,
+        QMessageBox box(QMessageBox::NoIcon, ProgramTitle(), text, QMessageBox::Ok,
                         QApplication::activeWindow());
         box.exec();
     }
@@ -95,29 +97,170 @@ public:
         return ok;
     }
 
-    QString OpenFileName(const QString& caption, const QString& dir, const QString& filter) override
+    QString AskOpenFileName(const QString& caption, const QString& dir, const QString& filter) override
     {
         return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, dir, filter);
     }
 
-    QStringList OpenFileNames(const QString& caption, const QString& dir, const QString& filter) override
+    QStringList AskOpenFileNames(const QString& caption, const QString& dir, const QString& filter) override
     {
         return QFileDialog::getOpenFileNames(QApplication::activeWindow(), caption, dir, filter);
     }
 
-    QString SaveFileName(const QString& caption, const QString& dir, const QString& filter,
-                         QString* selectedFilter) override
+    QString AskSaveFileName(const QString& caption, const QString& dir, const QString& filter,
+                            QString* selectedFilter) override
     {
-        return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, dir, filter,
-                                            selectedFilter);
+        QFileDialog dialog(QApplication::activeWindow(), caption, dir, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        if (!selectedFilter->isEmpty())
+            dialog.selectNameFilter(*selectedFilter);
+        // The dialog adds the extension itself, so that it asks before
+        // replacing the file of the full name.
+        auto follow = [&dialog](const QString& chosen) { dialog.setDefaultSuffix(FilterExtension(chosen)); };
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, follow);
+        follow(dialog.selectedNameFilter());
+        if (dialog.exec() != QDialog::Accepted)
+            return {};
+        *selectedFilter = dialog.selectedNameFilter();
+        return dialog.selectedFiles().value(0);
     }
 
-    QString ExistingDirectory(const QString& caption, const QString& dir) override
+    QString AskExistingDirectory(const QString& caption, const QString& dir) override
     {
         return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, dir);
     }
 };
 
+QMap<QString, QString> lastFolders;
+
+// The dialog's start: the folder last used for the kind, keeping a proposed
+// file name; the caller's start when no such folder exists (any more).
+QString StartIn(const QString& kind, const QString& dir, bool folderOnly)
+{
+    const QString folder = lastFolders.value(kind);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return dir;
+    if (folderOnly || dir.isEmpty() || QFileInfo(dir).isDir())
+        return folder;
+    return QDir(folder).filePath(QFileInfo(dir).fileName());
+}
+
+void RememberFolderOf(const QString& kind, const QString& file)
+{
+    if (!file.isEmpty())
+        lastFolders.insert(kind, QFileInfo(file).absolutePath());
+}
+
+// The patterns of a filter list ("Text (*.txt *.TXT);;*.CSV").
+QStringList FilterPatterns(const QString& filters)
+{
+    QStringList patterns;
+    for (const QString& f : filters.split(QStringLiteral(";;"), Qt::SkipEmptyParts)) {
+        QString list = f.trimmed();
+        const qsizetype open = list.lastIndexOf(u'(');
+        if (open >= 0 && list.endsWith(u')'))
+            list = list.mid(open + 1, list.size() - open - 2);
+        patterns += list.split(u' ', Qt::SkipEmptyParts);
+    }
+    return patterns;
+}
+
+// The extension of a "*.ext" pattern; empty for other patterns.
+QString PatternExtension(const QString& pattern)
+{
+    if (!pattern.startsWith(QLatin1String("*.")))
+        return {};
+    const QString ext = pattern.mid(2);
+    for (QChar c : ext)
+        if (c == u'*' || c == u'?' || c == u'[' || c == u'.')
+            return {};
+    return ext;
+}
+} // namespace
+
+QString FilterExtension(const QString& filter)
+{
+    for (const QString& p : FilterPatterns(filter))
+        if (const QString ext = PatternExtension(p); !ext.isEmpty())
+            return ext;
+    return {};
+}
+
+QString FileDialogKind(const QString& filter)
+{
+    QStringList exts;
+    for (const QString& p : FilterPatterns(filter))
+        if (const QString ext = PatternExtension(p).toUpper(); !ext.isEmpty() && !exts.contains(ext))
+            exts << ext;
+    return exts.isEmpty() ? QStringLiteral("ALL") : exts.join(u'_');
+}
+
+QString WithFilterExtension(const QString& fileName, const QString& filter)
+{
+    const QString ext = FilterExtension(filter);
+    if (fileName.isEmpty() || ext.isEmpty() || !QFileInfo(fileName).suffix().isEmpty())
+        return fileName;
+    return fileName.endsWith(u'.') ? fileName + ext : fileName + u'.' + ext;
+}
+
+QMap<QString, QString> FileDialogFolders()
+{
+    return lastFolders;
+}
+
+void SetFileDialogFolders(const QMap<QString, QString>& folders)
+{
+    lastFolders = folders;
+}
+
+void ClearFileDialogFolders()
+{
+    lastFolders.clear();
+}
+
+QString TDialogService::OpenFileName(const QString& caption, const QString& dir, const QString& filter)
+{
+    const QString kind = FileDialogKind(filter);
+    const QString chosen = AskOpenFileName(caption, StartIn(kind, dir, false), filter);
+    RememberFolderOf(kind, chosen);
+    return chosen;
+}
+
+QStringList TDialogService::OpenFileNames(const QString& caption, const QString& dir, const QString& filter)
+{
+    const QString kind = FileDialogKind(filter);
+    const QStringList chosen = AskOpenFileNames(caption, StartIn(kind, dir, false), filter);
+    if (!chosen.isEmpty())
+        RememberFolderOf(kind, chosen.first());
+    return chosen;
+}
+
+QString TDialogService::SaveFileName(const QString& caption, const QString& dir, const QString& filter,
+                                     QString* selectedFilter)
+{
+    const QString kind = FileDialogKind(filter);
+    QString chosenFilter = selectedFilter ? *selectedFilter : QString();
+    QString chosen = AskSaveFileName(caption, StartIn(kind, dir, false), filter, &chosenFilter);
+    if (chosen.isEmpty())
+        return chosen;
+    // Load with the same filter lists only names with its extension.
+    chosen = WithFilterExtension(chosen, chosenFilter.isEmpty() ? filter : chosenFilter);
+    RememberFolderOf(kind, chosen);
+    if (selectedFilter)
+        *selectedFilter = chosenFilter;
+    return chosen;
+}
+
+QString TDialogService::ExistingDirectory(const QString& caption, const QString& dir)
+{
+    const QString kind = QString::fromLatin1(FolderDialogKind);
+    const QString chosen = AskExistingDirectory(caption, StartIn(kind, dir, true));
+    if (!chosen.isEmpty())
+        lastFolders.insert(kind, QDir(chosen).absolutePath());
+    return chosen;
+}
+
+namespace {
 TDialogService* replacement = nullptr;
 } // namespace
 

@@ -29,17 +29,46 @@ public:
     virtual void ShowMessage(const QString& text) = 0;
     // Asks for one line of text; false when the user cancelled (value unchanged).
     virtual bool InputQuery(const QString& caption, const QString& prompt, QString& value) = 0;
-    // File dialogs; an empty result means cancelled.
-    virtual QString OpenFileName(const QString& caption, const QString& dir, const QString& filter) = 0;
+    // File dialogs; an empty result means cancelled. Each opens in the folder
+    // last used for its kind of file (the extensions of its filter) and
+    // remembers the folder chosen; a save dialog adds the chosen filter's
+    // extension to a name without one.
+    QString OpenFileName(const QString& caption, const QString& dir, const QString& filter);
     // selectedFilter, when given, receives the filter the user saved with.
-    virtual QString SaveFileName(const QString& caption, const QString& dir, const QString& filter,
-                                 QString* selectedFilter = nullptr) = 0;
-    virtual QString ExistingDirectory(const QString& caption, const QString& dir) = 0;
+    QString SaveFileName(const QString& caption, const QString& dir, const QString& filter,
+                         QString* selectedFilter = nullptr);
+    QString ExistingDirectory(const QString& caption, const QString& dir);
     // Several files at once; an empty list means cancelled.
-    virtual QStringList OpenFileNames(const QString& caption, const QString& dir, const QString& filter) = 0;
+    QStringList OpenFileNames(const QString& caption, const QString& dir, const QString& filter);
+
+protected:
+    // The dialogs themselves, shown in the start folder or at the proposed
+    // path `dir`.
+    virtual QString AskOpenFileName(const QString& caption, const QString& dir, const QString& filter) = 0;
+    // selectedFilter is never null: it receives the filter the user saved with.
+    virtual QString AskSaveFileName(const QString& caption, const QString& dir, const QString& filter,
+                                    QString* selectedFilter) = 0;
+    virtual QString AskExistingDirectory(const QString& caption, const QString& dir) = 0;
+    virtual QStringList AskOpenFileNames(const QString& caption, const QString& dir, const QString& filter) = 0;
 };
 
 // The service in use: the real dialogs unless a replacement is installed.
 TDialogService& DialogService();
 // Installs a replacement (nullptr: the real dialogs again); returns the previous replacement.
 TDialogService* SetDialogService(TDialogService* service);
+
+// The folders last used in the file dialogs, by kind of file; the programs
+// keep them with their settings.
+QMap<QString, QString> FileDialogFolders();
+void SetFileDialogFolders(const QMap<QString, QString>& folders);
+void ClearFileDialogFolders();
+// The kind of file of a dialog filter ("*.TXT", "Text (*.txt *.TXT)"): its
+// extensions, upper case, joined by "_"; "ALL" when it names none.
+QString FileDialogKind(const QString& filter);
+// Kind of the folder dialogs.
+inline constexpr const char* FolderDialogKind = "FOLDER";
+// The extension of a filter's first "*.ext" pattern, without the dot; empty
+// when it has none ("*", "*.*").
+QString FilterExtension(const QString& filter);
+// The name with the filter's extension added when it has none.
+QString WithFilterExtension(const QString& fileName, const QString& filter);

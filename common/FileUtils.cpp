@@ -193,6 +193,57 @@ QString WritableProgramFolder(const QString& exeDir, const QString& shareName, c
     return own;
 }
 
+namespace {
+// The sub-folder of folder whose name matches without regard to case; empty when there is none.
+QString FindFolderNoCase(const QString& folder, const QString& name)
+{
+    const QDir dir(folder);
+    if (!folder.isEmpty() && QFileInfo(dir.filePath(name)).isDir())
+        return dir.filePath(name);
+    for (const QString& e : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+        if (e.compare(name, Qt::CaseInsensitive) == 0)
+            return dir.filePath(e);
+    return {};
+}
+
+bool SameFolder(const QString& a, const QString& b)
+{
+    return QDir(a).canonicalPath() == QDir(b).canonicalPath();
+}
+} // namespace
+
+QString SideFileInDataFolder(const QString& dataDir, const QString& progDir, const QString& name)
+{
+    if (dataDir.isEmpty())
+        return PathNoCase(progDir, name);
+    if (const QString own = FindFileNoCase(dataDir, name); !own.isEmpty())
+        return own;
+    const QString target = QDir(dataDir).filePath(name);
+    const QString shipped = progDir.isEmpty() ? QString() : FindFileNoCase(progDir, name);
+    if (!shipped.isEmpty() && !SameFolder(dataDir, progDir)) {
+        QDir().mkpath(dataDir);
+        QFile::copy(shipped, target); // without the copy the program starts empty
+    }
+    return target;
+}
+
+QString SideFolderInDataFolder(const QString& dataDir, const QString& progDir, const QString& name)
+{
+    if (dataDir.isEmpty()) {
+        const QString found = FindFolderNoCase(progDir, name);
+        return (found.isEmpty() ? QDir(progDir).filePath(name) : found) + u'/';
+    }
+    if (const QString own = FindFolderNoCase(dataDir, name); !own.isEmpty())
+        return own + u'/';
+    const QString target = QDir(dataDir).filePath(name);
+    const QString shipped = progDir.isEmpty() ? QString() : FindFolderNoCase(progDir, name);
+    if (!shipped.isEmpty() && !SameFolder(dataDir, progDir)) {
+        QDir().mkpath(target);
+        SeedFolder(shipped, target);
+    }
+    return target + u'/';
+}
+
 QString FindFileNoCase(const QString& folder, const QString& name)
 {
     const QDir dir(folder);

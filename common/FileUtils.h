@@ -49,6 +49,13 @@ void SeedFolder(const QString& from, const QString& to);
 // userFolder (created when missing), seeded with the files of the installed
 // "../share/<shareName>" that it lacks.
 QString WritableProgramFolder(const QString& exeDir, const QString& shareName, const QString& userFolder);
+// A file the program changes: its copy in the data folder, found without
+// regard to case. The first time, the copy shipped in the program folder is
+// copied there; the program folder itself is only read. Without a data
+// folder (dataDir empty) the file of the program folder.
+QString SideFileInDataFolder(const QString& dataDir, const QString& progDir, const QString& name);
+// The same for a folder of such files; the path ends with '/'.
+QString SideFolderInDataFolder(const QString& dataDir, const QString& progDir, const QString& name);
 // Copies the whole file through a temporary file renamed over the target,
 // so a failed copy leaves the target as it was. False on any failure.
 bool CopyFileWhole(const QString& from, const QString& to);

@@ -17,7 +17,19 @@ const char16_t* const dialogWords[4][9] = {
     {u"Confirmación", u"Información", u"Error", u"Advertencia", u"&Sí", u"&No", u"&OK", u"&Cancelar",
      u"Ayuda"},
 };
+
+QString programTitle;
 } // namespace
+
+void SetProgramTitle(const QString& title)
+{
+    programTitle = title;
+}
+
+QString ProgramTitle()
+{
+    return programTitle.isEmpty() ? QCoreApplication::applicationName() : programTitle;
+}
 
 QString MessageDlgWord(TMessageDlgWord word)
 {
@@ -48,7 +60,7 @@ int MessageDlgLang(const QString& text, int kind, int buttons, int helpContext)
         r.Title = MessageDlgWord(TMessageDlgWord::WarningTitle);
         break;
     default:
-        r.Title = QGuiApplication::applicationDisplayName();
+        r.Title = ProgramTitle();
         break;
     }
     const std::pair<int, TMessageDlgWord> captions[] = {{mbYes, TMessageDlgWord::Yes},

@@ -37,6 +37,13 @@ enum : int {
     mrClose = 11,
 };
 
+// The program's name in the title of plain message boxes. The toolkit's
+// application display name is not used for it: the toolkit would append that
+// to every window title.
+void SetProgramTitle(const QString& title);
+// The title set, else the application name.
+QString ProgramTitle();
+
 // Which fixed dialog word: title by kind, captions by button.
 enum class TMessageDlgWord {
     ConfirmationTitle,

@@ -2,6 +2,7 @@
 
 #include "common/DialogService.h"
 #include "common/LangText.h"
+#include "common/MessageDlg.h"
 #include "common/NumUtils.h"
 
 bool DeviceType27Flag = false;
@@ -36,5 +37,7 @@ void ResetCommonState()
     ProgDir.clear();
     DataDir.clear();
     SetDialogService(nullptr);
+    ClearFileDialogFolders();
+    SetProgramTitle({});
     TLangTable::Install(nullptr);
 }

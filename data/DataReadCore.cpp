@@ -337,6 +337,16 @@ bool TDataReadExchange::ReadDataRequest(const QByteArray& request, QByteArray& a
     return ok;
 }
 
+void TDataReadExchange::EndReadDisplay()
+{
+    if (Status) {
+        Status({}, 1);
+        Status({}, 2);
+    }
+    if (Progress)
+        Progress(0);
+}
+
 QString TDataReadExchange::ReadDataZML(QByteArray& msNr, const QByteArrayList& entries, double from,
                                        double to, double& endRead, const QString& menuCaption)
 {
@@ -415,6 +425,8 @@ QString TDataReadExchange::ReadDataZML(QByteArray& msNr, const QByteArrayList& e
     }
     if (Select)
         Select({});
+    // The read has ended: its entry, byte count and bar go before the result is told.
+    EndReadDisplay();
     if (Aborted)
         return {};
     if (error.isEmpty())
@@ -492,9 +504,8 @@ bool TDataReadExchange::ReadDataOP1(const QByteArray& msNr, const QByteArrayList
     kom_.OP1AbbruchFlag = Aborted;
 
     const bool linkKept = Aborted || wasOpen;
+    EndReadDisplay();
     if (linkKept) {
-        if (Progress)
-            Progress(100);
         if (!Aborted)
             MessageDlgLang(LangTextSubst2(627, DateTimeShown(first), DateTimeShown(last)), mtInformation,
                            mbOK, 0);

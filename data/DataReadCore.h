@@ -92,6 +92,8 @@ public:
 private:
     void Wait(int ms);
     bool WakeUp();
+    // Clears the status texts and the bar of a read that has ended.
+    void EndReadDisplay();
     bool ReceiveUntil(const QByteArray& endStr, double from, double to, bool events, QByteArray& answer,
                       QString& error);
     TKomObj& kom_;

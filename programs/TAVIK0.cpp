@@ -28,9 +28,7 @@ public:
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("TAVIK0");
-    QApplication::setOrganizationName("Zav-Tellmora");
-    QApplication::setApplicationDisplayName(QString::fromLatin1(ApplicationTitle));
+    SetApplicationNames();
     ProgramArguments = app.arguments().mid(1);
     MainUnitInit();
     TDesktopKeyring keyring;

@@ -41,6 +41,7 @@ qint32 CommandLineBaud = 0;
 QString CommandLineTerminalLetter;
 QString UpdatePath;
 QString SensorToolProgDir;
+QString SensorToolDataDir;
 int SensorToolClockDivisor = 1;
 std::function<bool()> SensorToolPeersBusy;
 
@@ -405,6 +406,7 @@ void ResetSensorToolState()
     CommandLineTerminalLetter.clear();
     UpdatePath.clear();
     SensorToolProgDir.clear();
+    SensorToolDataDir.clear();
     SensorToolClockDivisor = 1;
     SensorToolPeersBusy = nullptr;
     HeldClock().Reset();

@@ -32,6 +32,10 @@ extern QString UpdatePath;
 // The sensor tool's program folder (settings.ini, LOGS, conf, calibration-logs,
 // Chinese texts, help), ending with '/'. Set at start; tests set it directly.
 extern QString SensorToolProgDir;
+// Where the files the sensor tool changes (settings.ini) live, ending with
+// '/': the per-user data folder; empty until the program sets it (the files
+// of the program folder are then used).
+extern QString SensorToolDataDir;
 // The executable's folder when writable, else a per-user copy seeded from
 // the installed share/sentrel folder.
 QString DetermineSensorToolProgDir();

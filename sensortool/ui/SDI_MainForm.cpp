@@ -1,5 +1,7 @@
 #include "sensortool/ui/SDI_MainForm.h"
 
+#include "common/DialogService.h"
+#include "common/FileUtils.h"
 #include "common/FileVersionInfo.h"
 #include "common/IniFile.h"
 #include "common/LangText.h"
@@ -596,9 +598,16 @@ void TSDI_MainForm::Relabel()
     ShowStatusText(QStringLiteral("DEVICE"));
 }
 
+namespace {
+// The folders the file dialogs last used, by kind of file.
+const QByteArray FileDialogsSection = "FILEDIALOGS";
+} // namespace
+
 QString TSDI_MainForm::SettingsFile() const
 {
-    return SensorToolProgDir + QStringLiteral("settings.ini");
+    // Changed settings go to the data folder; the program folder's file is
+    // only the shipped default.
+    return SideFileInDataFolder(SensorToolDataDir, SensorToolProgDir, QStringLiteral("settings.ini"));
 }
 
 void TSDI_MainForm::ReadSettings()
@@ -630,6 +639,10 @@ void TSDI_MainForm::ReadSettings()
     UpdatePath = FromAnsi(ini.ReadString("GENERAL", "UPDATEPATH", ToAnsi(QDir::currentPath())));
     StartAddress = FromAnsi(ini.ReadString("GENERAL", "STARTADDRESS", "0"));
     EndAddress = FromAnsi(ini.ReadString("GENERAL", "ENDADDRESS", "0"));
+    QMap<QString, QString> folders;
+    for (const QByteArray& kind : ini.ReadSection(FileDialogsSection))
+        folders.insert(FromAnsi(kind), FromAnsi(ini.ReadString(FileDialogsSection, kind)));
+    SetFileDialogFolders(folders);
 }
 
 void TSDI_MainForm::WriteSettings()
@@ -656,6 +669,12 @@ void TSDI_MainForm::WriteSettings()
                            {"STARTADDRESS", ToAnsi(StartAddress)},
                            {"ENDADDRESS", ToAnsi(EndAddress)}}) &&
          ok;
+    QList<QPair<QByteArray, QByteArray>> folders;
+    const QMap<QString, QString> used = FileDialogFolders();
+    for (auto it = used.cbegin(); it != used.cend(); ++it)
+        folders.append({ToAnsi(it.key()), ToAnsi(it.value())});
+    if (!folders.isEmpty())
+        ok = ini.WriteStrings(FileDialogsSection, folders) && ok;
     if (!ok)
         LogLine(QStringLiteral("settings.ini could not be written: ") + SettingsFile());
 }

@@ -597,6 +597,16 @@ TEST_F(FamilySwitch, GaugeTakesThePlaceOfTheOperationButton)
     w->EnableProgressBar(false);
     EXPECT_TRUE(w->GaugeLP->isHidden());
     EXPECT_FALSE(w->ButOpMode->isHidden());
+    // Nested transfers: the inner end keeps no bar and loses no button.
+    w->EnableProgressBar(true);
+    w->EnableProgressBar(true);
+    w->SetProgressBar(100);
+    w->EnableProgressBar(false);
+    EXPECT_TRUE(w->GaugeLP->isHidden());
+    EXPECT_EQ(w->GaugeLP->value(), 0);
+    EXPECT_FALSE(w->ButOpMode->isHidden());
+    w->EnableProgressBar(false);
+    EXPECT_FALSE(w->ButOpMode->isHidden());
 
     // Without the button the gauge shortens the tree panel by its own room,
     // and afterwards the panel follows the window again, however tall.

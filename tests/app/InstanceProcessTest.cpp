@@ -46,10 +46,10 @@ public:
     }
     void ShowMessage(const QString& text) override { Report("MESSAGE " + text); }
     bool InputQuery(const QString&, const QString&, QString&) override { return false; }
-    QString OpenFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString SaveFileName(const QString&, const QString&, const QString&, QString*) override { return {}; }
-    QString ExistingDirectory(const QString&, const QString&) override { return {}; }
-    QStringList OpenFileNames(const QString&, const QString&, const QString&) override { return {}; }
+    QString AskOpenFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString AskSaveFileName(const QString&, const QString&, const QString&, QString*) override { return {}; }
+    QString AskExistingDirectory(const QString&, const QString&) override { return {}; }
+    QStringList AskOpenFileNames(const QString&, const QString&, const QString&) override { return {}; }
 };
 
 bool StdinHasLine(int timeoutMs)

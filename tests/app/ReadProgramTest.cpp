@@ -235,13 +235,18 @@ TEST_F(ReadProgramTest, LockDisablesTheTopMenusAndTurnsExitIntoCancel)
         EXPECT_FALSE(w->Ctl<QAction>(name)->isEnabled()) << name;
     EXPECT_TRUE(w->ButEndeModeCancel);
     EXPECT_EQ(w->ButBedienEnde->text(), LangText(90));
-    EXPECT_TRUE(w->GrpBoxBedienKonfig->isHidden());
+    // The content stays in view, out of the user's reach.
+    EXPECT_FALSE(w->GrpBoxBedienKonfig->isHidden());
+    EXPECT_FALSE(w->GrpBoxBedienKonfig->isEnabled());
+    EXPECT_FALSE(w->PageControlFunctions->isEnabled());
     w->EnableForm();
     for (const char* name : menus)
         EXPECT_EQ(w->Ctl<QAction>(name)->isEnabled(), before.value(name)) << name;
     EXPECT_FALSE(w->ButEndeModeCancel);
     EXPECT_EQ(w->ButBedienEnde->text(), LangText(69));
     EXPECT_FALSE(w->GrpBoxBedienKonfig->isHidden());
+    EXPECT_TRUE(w->GrpBoxBedienKonfig->isEnabled());
+    EXPECT_TRUE(w->PageControlFunctions->isEnabled());
 }
 
 TEST_F(ReadProgramTest, UnknownDeviceLeavesAnEmptyTree)

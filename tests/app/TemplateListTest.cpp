@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QListWidget>
+#include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -247,4 +248,31 @@ TEST_F(TemplateList, AMissingFileIsReportedWhenLoaded)
     EXPECT_FALSE(w->ListBoxTemplateStartDrag());
     ASSERT_EQ(dialogs.Messages.size(), 1);
     EXPECT_EQ(dialogs.Messages[0].Text, LangTextSubst1(5871, "gone.XML"));
+}
+
+TEST(TemplateFolder, TemplatesAreKeptInTheDataFolderAndTheShippedOnesOnlyStartIt)
+{
+    TestTempDir prog;
+    TestTempDir data;
+    const QByteArray shipped = "<Template deviceType=\"Korvo 1000\">\r\n</Template>";
+    ASSERT_TRUE(QDir(prog.path()).mkpath("Templates"));
+    ASSERT_TRUE(prog.write("Templates/Shipped.XML", shipped));
+    StartupFoldersOverride = {prog.path(), data.path()};
+    TQueuedDialogService dialogs;
+    auto w = std::make_unique<TFrmLP>();
+    EXPECT_EQ(QDir(w->TemplateFolder()), QDir(data.file("Templates")));
+    ASSERT_EQ(w->ListBoxTemplate->count(), 1);
+    EXPECT_EQ(w->ListBoxTemplate->item(0)->text(), "Shipped");
+
+    // Deleting the shipped template deletes the user's copy only.
+    w->ListBoxTemplate->setCurrentRow(0);
+    dialogs.MessageAnswers.enqueue(mrYes);
+    QTest::keyClick(w->ListBoxTemplate, Qt::Key_Delete);
+    EXPECT_EQ(w->ListBoxTemplate->count(), 0);
+    EXPECT_EQ(prog.read("Templates/Shipped.XML"), shipped);
+    EXPECT_FALSE(QFile::exists(data.file("Templates/Shipped.XML")));
+    // The next start does not bring it back.
+    w.reset();
+    w = std::make_unique<TFrmLP>();
+    EXPECT_EQ(w->ListBoxTemplate->count(), 0);
 }

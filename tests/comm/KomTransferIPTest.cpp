@@ -96,6 +96,10 @@ TEST_F(KomTransferIPTest, DownloadReplacesTheFileOnlyWhenItCame)
 
     EXPECT_TRUE(kom->BrixConfigFileIO(dir.file("BRIXCNF.BIN"), 'R', ""));
     EXPECT_EQ(ReadAll(dir.file("BRIXCNF.BIN")), data);
+    // The download's text and byte count showed while it ran and went with it.
+    EXPECT_TRUE(window.StatusHistory.contains("Download configuration..."));
+    EXPECT_TRUE(window.Panels[0].isEmpty()) << window.Panels[0].constData();
+    EXPECT_FALSE(window.GaugeShown);
 
     ASSERT_TRUE(dir.write("BRIXCNF.BIN", "previous"));
     logger.SetPage("getconfig.html", SimHttpStatus(404, "Not Found", "none"));

@@ -8,6 +8,7 @@
 #include "support/TempDir.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -309,3 +310,44 @@ TEST_F(PhoneBookTest, LookupIP)
 }
 
 } // namespace
+
+namespace {
+
+// A phone book shipped in the program folder, one entry.
+const QByteArray ShippedPhoneBook = "[0000000009]\r\nNAME=Shipped\r\nID=0000000009\r\n"
+                                    "[STATIONID]\r\n0000000009=\r\n";
+
+} // namespace
+
+TEST(PhoneBookFolder, ChangesGoToTheDataFolderAndTheShippedBookOnlyStartsIt)
+{
+    TestTempDir prog;
+    TestTempDir data;
+    ProgDir = prog.path() + "/";
+    DataDir = data.path() + "/";
+    ASSERT_TRUE(prog.write(PhoneBookFileName, ShippedPhoneBook));
+    TKomObj kom;
+    KomObj = &kom;
+    {
+        TPhoneBookIniFile store;
+        TPhoneBookRec rec;
+        store.ReadPB("0000000009", rec);
+        EXPECT_EQ(rec.MsName, "Shipped");
+        rec.MsNr = "0000000001";
+        rec.MsName = "Mine";
+        store.WritePB("0000000001", rec);
+    }
+    EXPECT_EQ(prog.read(PhoneBookFileName), ShippedPhoneBook) << "the program folder is only read";
+    const QByteArray mine = data.read(PhoneBookFileName);
+    EXPECT_TRUE(mine.contains("NAME=Shipped")) << mine.constData();
+    EXPECT_TRUE(mine.contains("NAME=Mine"));
+    EXPECT_EQ(QFileInfo(PhoneBookPath()).absolutePath(), QFileInfo(data.path()).absoluteFilePath());
+
+    // Once the user has a book, a changed shipped one does not replace it.
+    ASSERT_TRUE(prog.write(PhoneBookFileName, "[STATIONID]\r\n"));
+    TPhoneBookIniFile again;
+    TPhoneBookRec rec;
+    again.ReadPB("0000000001", rec);
+    EXPECT_EQ(rec.MsName, "Mine");
+    KomObj = nullptr;
+}

@@ -7,6 +7,7 @@
 #include "support/FakeKomWindow.h"
 #include "support/QueuedDialogService.h"
 #include "support/SimIPLogger.h"
+#include "support/SortArrow.h"
 #include "support/TempDir.h"
 
 #include <QAction>
@@ -153,10 +154,11 @@ TEST_F(PhoneBookWindowTest, NameOrderIgnoresCaseAndHeaderClicksSort)
     w->LVPBColumnClick(TFrmKomPhoneBook::ColNr1);
     EXPECT_EQ(Column(*w, 0), QStringList({"c", "a", "B"}));
     EXPECT_EQ(w->LVPB->header()->sortIndicatorSection(), TFrmKomPhoneBook::ColNr1);
-    EXPECT_EQ(w->LVPB->header()->sortIndicatorOrder(), Qt::AscendingOrder);
+    w->show();
+    EXPECT_EQ(RenderedSortArrow(w->LVPB->header(), TFrmKomPhoneBook::ColNr1), TSortArrow::Up);
     w->LVPBColumnClick(TFrmKomPhoneBook::ColNr1);
     EXPECT_EQ(Column(*w, 0), QStringList({"B", "a", "c"}));
-    EXPECT_EQ(w->LVPB->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(RenderedSortArrow(w->LVPB->header(), TFrmKomPhoneBook::ColNr1), TSortArrow::Down);
 }
 
 TEST_F(PhoneBookWindowTest, TypeAheadSearchesNumberOrAddressColumn)

@@ -1,4 +1,5 @@
 #include "common/ControlUtils.h"
+#include "support/SortArrow.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -43,16 +44,19 @@ TEST(ControlUtils, SortArrows)
 {
     QTreeWidget view;
     view.setColumnCount(3);
+    view.setHeaderLabels({"A", "B", "C"});
+    view.resize(400, 200);
+    view.show();
     QHeaderView* header = view.header();
 
+    // The arrow the user sees points up for ascending.
     ListViewSetSortArrow(&view, 1, true);
-    EXPECT_TRUE(header->isSortIndicatorShown());
     EXPECT_EQ(header->sortIndicatorSection(), 1);
-    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    EXPECT_EQ(RenderedSortArrow(header, 1), TSortArrow::Up);
 
     ListViewSetSortArrow(&view, 2, false);
     EXPECT_EQ(header->sortIndicatorSection(), 2);
-    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(RenderedSortArrow(header, 2), TSortArrow::Down);
 
     ListViewClearSortArrow(&view, 1); // not the arrow's column
     EXPECT_EQ(header->sortIndicatorSection(), 2);

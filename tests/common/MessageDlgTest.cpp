@@ -50,7 +50,7 @@ TEST(MessageDlgLang, OtherButtonsAndCustomKind)
     dialogs.MessageAnswers.enqueue(mrRetry);
     EXPECT_EQ(MessageDlgLang("t", mtCustom, mbOK | mbCancel | mbHelp | mbRetry | mbAbort, 0), mrRetry);
     const TMessageDlgRequest& r = dialogs.Messages.at(0);
-    EXPECT_EQ(r.Title, QGuiApplication::applicationDisplayName());
+    EXPECT_EQ(r.Title, ProgramTitle());
     EXPECT_EQ(r.ButtonCaptions.value(mbOK), "&OK");
     EXPECT_EQ(r.ButtonCaptions.value(mbCancel), "&Cancelar");
     EXPECT_EQ(r.ButtonCaptions.value(mbHelp), "Ayuda");

@@ -32,10 +32,10 @@ public:
     }
     void ShowMessage(const QString& t) override { Texts << t; }
     bool InputQuery(const QString&, const QString&, QString&) override { return false; }
-    QString OpenFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString SaveFileName(const QString&, const QString&, const QString&, QString*) override { return {}; }
-    QString ExistingDirectory(const QString&, const QString&) override { return {}; }
-    QStringList OpenFileNames(const QString&, const QString&, const QString&) override { return {}; }
+    QString AskOpenFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString AskSaveFileName(const QString&, const QString&, const QString&, QString*) override { return {}; }
+    QString AskExistingDirectory(const QString&, const QString&) override { return {}; }
+    QStringList AskOpenFileNames(const QString&, const QString&, const QString&) override { return {}; }
 
 private:
     TDialogService* previous_ = nullptr;

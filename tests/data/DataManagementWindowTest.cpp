@@ -7,11 +7,13 @@
 #include "common/ProgramState.h"
 #include "data/DataMChildWindows.h"
 #include "support/QueuedDialogService.h"
+#include "support/SortArrow.h"
 #include "support/TempDir.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -136,15 +138,22 @@ TEST_F(DataManagementWindowTest, SortedNewestFirstAfterAReadOutElseByStation)
         auto w = Open(true);
         EXPECT_EQ(Column(*w, 0), (QStringList{"0000000001", "0000000002", "0000000004", "0000000003"}));
         EXPECT_EQ(w->ListViewFiles->currentItem(), w->ListViewFiles->topLevelItem(0));
+        EXPECT_EQ(RenderedSortArrow(w->ListViewFiles->header(), 3), TSortArrow::Down);
         // Ascending on the same column: the zero date comes first.
         w->ListViewFilesColumnClick(3);
         EXPECT_EQ(Column(*w, 0), (QStringList{"0000000003", "0000000004", "0000000002", "0000000001"}));
         EXPECT_TRUE(Column(*w, 3).first().contains("0000"));
+        EXPECT_EQ(RenderedSortArrow(w->ListViewFiles->header(), 3), TSortArrow::Up);
     }
     auto w = Open();
     EXPECT_EQ(Column(*w, 0), (QStringList{"0000000001", "0000000002", "0000000003", "0000000004"}));
-    w->ListViewFilesColumnClick(0);
+    EXPECT_EQ(RenderedSortArrow(w->ListViewFiles->header(), 0), TSortArrow::Up);
+    // A click on the header turns the direction and the arrow.
+    QHeaderView* header = w->ListViewFiles->header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(0) + 5, header->height() / 2));
     EXPECT_EQ(Column(*w, 0), (QStringList{"0000000004", "0000000003", "0000000002", "0000000001"}));
+    EXPECT_EQ(RenderedSortArrow(header, 0), TSortArrow::Down);
 }
 
 TEST_F(DataManagementWindowTest, AnEventFileDisablesWhatNeedsValues)

@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimeEdit>
 #include <gtest/gtest.h>
@@ -345,4 +346,64 @@ TEST_F(DataReadWindowSerialTest, ZavMlInfoDataFollowOnlyACheckedSensor)
     window->ChkBoxZMLTransmitInfoData->setChecked(true);
     window->CheckListBoxSensors->item(0)->setCheckState(Qt::Unchecked);
     EXPECT_FALSE(window->ButRead->isEnabled());
+}
+
+namespace {
+
+// Notes what the main window's status line and the read-out window's bar
+// show when the read's result is told.
+class TReadResultWatcher final : public TDialogService
+{
+public:
+    TReadResultWatcher(const TFakeKomWindow& kom, const QProgressBar& bar) : kom_(kom), bar_(bar)
+    {
+        previous_ = SetDialogService(this);
+    }
+    ~TReadResultWatcher() override { SetDialogService(previous_); }
+    TReadResultWatcher(const TReadResultWatcher&) = delete;
+    TReadResultWatcher& operator=(const TReadResultWatcher&) = delete;
+
+    QByteArrayList Status;
+    QList<int> Bar;
+    int MessageDlg(const TMessageDlgRequest&) override
+    {
+        Status << kom_.Panels[0];
+        Bar << bar_.value();
+        return mrOk;
+    }
+    void ShowMessage(const QString&) override {}
+    bool InputQuery(const QString&, const QString&, QString&) override { return false; }
+
+protected:
+    QString AskOpenFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString AskSaveFileName(const QString&, const QString&, const QString&, QString*) override { return {}; }
+    QString AskExistingDirectory(const QString&, const QString&) override { return {}; }
+    QStringList AskOpenFileNames(const QString&, const QString&, const QString&) override { return {}; }
+
+private:
+    const TFakeKomWindow& kom_;
+    const QProgressBar& bar_;
+    TDialogService* previous_ = nullptr;
+};
+
+} // namespace
+
+TEST_F(DataReadWindowSerialTest, AFinishedReadLeavesNoStatusTextOrFullBarBehind)
+{
+    logger->Script["DATA/STR/20261201000000/20261207235959/0001"] = SimAnswer(SerialXml + "\r\nDONE\r\n");
+    logger->Script["EVENT/STR/20261201000000/20261207235959"] = SimAnswer(SerialXml + "\r\nDONE\r\n");
+    ZMLKomDataFormat = ZMLKomTransmitINFO = true;
+    Open("02800", "028/Korvo1000 V2.72\r\n");
+    window->DatePickerStart->setDate(QDate(2026, 12, 1));
+    window->TimePickerStart->setTime(QTime(0, 0));
+    TReadResultWatcher watcher(komWindow, *window->ProgBarDaten);
+    komWindow.StatusHistory.clear();
+    window->ButRead->click();
+    ASSERT_EQ(RawFiles().size(), 2);
+    EXPECT_TRUE(komWindow.StatusHistory.contains("INFO")) << "the entry read showed while it was read";
+    ASSERT_EQ(watcher.Status.size(), 1);
+    EXPECT_EQ(watcher.Status[0], QByteArray()) << "the result is told with the status line cleared";
+    EXPECT_EQ(watcher.Bar[0], 0);
+    EXPECT_TRUE(komWindow.Panels[0].isEmpty());
+    EXPECT_EQ(window->ProgBarDaten->value(), 0);
 }

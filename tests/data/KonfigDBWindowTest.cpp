@@ -5,6 +5,7 @@
 #include "common/LangText.h"
 #include "common/MessageDlg.h"
 #include "data/KonfigDB.h"
+#include "support/SortArrow.h"
 
 #include <QAction>
 #include <QDir>
@@ -187,7 +188,7 @@ TEST_F(KonfigDBWindowTest, SortingByColumnsWithArrows)
     auto w = Open();
     QHeaderView* header = w->ListViewCnfDB->header();
     EXPECT_EQ(header->sortIndicatorSection(), 0);
-    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    EXPECT_EQ(RenderedSortArrow(header, 0), TSortArrow::Up);
     // Another column keeps the direction; the same column turns it.
     w->ListViewCnfDBColumnClick(1);
     EXPECT_EQ(Listed(*w), (QList<QByteArray>{"0000000002", "0000000001", "0000000003"}));
@@ -197,7 +198,7 @@ TEST_F(KonfigDBWindowTest, SortingByColumnsWithArrows)
     w->ListViewCnfDBColumnClick(3);
     EXPECT_EQ(Listed(*w), (QList<QByteArray>{"0000000001", "0000000002", "0000000003"}));
     EXPECT_EQ(header->sortIndicatorSection(), 3);
-    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(RenderedSortArrow(header, 3), TSortArrow::Down);
     // The version column sorts in service mode only.
     w->ListViewCnfDBColumnClick(4);
     EXPECT_EQ(CnfDBSortIdx, 3);
@@ -206,7 +207,7 @@ TEST_F(KonfigDBWindowTest, SortingByColumnsWithArrows)
                       QPoint(header->sectionViewportPosition(3) + 5, header->height() / 2));
     EXPECT_FALSE(CnfDBSortDesc);
     EXPECT_EQ(Listed(*w), (QList<QByteArray>{"0000000003", "0000000002", "0000000001"}));
-    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    EXPECT_EQ(RenderedSortArrow(header, 3), TSortArrow::Up);
 
     // A stored version column outside the service mode starts at the number again.
     CnfDBSortIdx = 4;

@@ -25,6 +25,7 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTimer>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -177,8 +178,9 @@ TEST_F(KorvoDiagnosisLogTest, LoadFillsThePagesAndCyclesKeepThem)
     EXPECT_EQ(twice, once);
     EXPECT_EQ(Shown(*second), loaded);
     EXPECT_EQ(Shown(*third), loaded);
-    // No MsNr yet: two blanks after "Diagnosis".
-    EXPECT_TRUE(dialogs.FileStarts.last().startsWith("Korvo Diagnosis  20260303 140509.TXT"));
+    // No MsNr yet: two blanks after "Diagnosis"; the dialog proposes it in the folder last saved to.
+    EXPECT_TRUE(QFileInfo(dialogs.FileStarts.last()).fileName().startsWith("Korvo Diagnosis  20260303 140509.TXT"))
+        << dialogs.FileStarts.last().toStdString();
 }
 
 TEST_F(KorvoDiagnosisLogTest, FileThatIsNoLogEmptiesThePages)

@@ -268,6 +268,37 @@ TEST_F(SentrelWindow, SettingsFileIsReadAndWrittenWithItsSectionsAndOneZeroFlags
     EXPECT_FALSE(text.contains("true"));
 }
 
+TEST_F(SentrelWindow, ChangedSettingsGoToTheDataFolderAndTheShippedFileOnlyStartsThem)
+{
+    const QByteArray shipped = "[GENERAL]\r\nEASYUSEMODE=1\r\nUPDATEPATH=/tmp/fw\r\n";
+    folder_.write("settings.ini", shipped);
+    TestTempDir data;
+    SensorToolDataDir = data.path() + u'/';
+    auto w = QuietWindow();
+    w->ReadSettings();
+    EXPECT_TRUE(w->EasyUseModeFlag->isChecked()) << "the shipped file gives the defaults";
+    EXPECT_EQ(UpdatePath, "/tmp/fw");
+
+    // A file chosen elsewhere: the folder comes back with the settings.
+    TestTempDir elsewhere;
+    dialogs_.FileAnswers << elsewhere.file("values.csv");
+    DialogService().SaveFileName(QString(), "values.csv", "*.csv (*.csv *.CSV)");
+    w->EasyUseModeFlag->setChecked(false);
+    w->WriteSettings();
+    EXPECT_EQ(folder_.read("settings.ini"), shipped) << "the program folder is only read";
+    const QByteArray mine = data.read("settings.ini");
+    EXPECT_TRUE(mine.contains("EASYUSEMODE=0")) << mine.constData();
+    EXPECT_TRUE(mine.contains("UPDATEPATH=/tmp/fw"));
+
+    ClearFileDialogFolders();
+    w->EasyUseModeFlag->setChecked(true);
+    w->ReadSettings();
+    EXPECT_FALSE(w->EasyUseModeFlag->isChecked());
+    dialogs_.FileAnswers << QString();
+    DialogService().SaveFileName(QString(), "values.csv", "*.csv (*.csv *.CSV)");
+    EXPECT_EQ(dialogs_.FileStarts.last(), QDir(elsewhere.path()).filePath("values.csv"));
+}
+
 TEST_F(SentrelWindow, FamilySectionsAreNotReadAfterACommandLineStart)
 {
     folder_.write("settings.ini", "[ZELVANE]\r\nCOM=5\r\n[GENERAL]\r\nSTARTADDRESS=4\r\n");

@@ -100,13 +100,13 @@ public:
     int MessageDlg(const TMessageDlgRequest&) override { return mrOk; }
     void ShowMessage(const QString&) override {}
     bool InputQuery(const QString&, const QString&, QString&) override { return false; }
-    QString OpenFileName(const QString&, const QString&, const QString&) override { return QString(); }
-    QString SaveFileName(const QString&, const QString&, const QString&, QString*) override
+    QString AskOpenFileName(const QString&, const QString&, const QString&) override { return QString(); }
+    QString AskSaveFileName(const QString&, const QString&, const QString&, QString*) override
     {
         return QString();
     }
-    QString ExistingDirectory(const QString&, const QString&) override { return QString(); }
-    QStringList OpenFileNames(const QString&, const QString&, const QString&) override { return {}; }
+    QString AskExistingDirectory(const QString&, const QString&) override { return QString(); }
+    QStringList AskOpenFileNames(const QString&, const QString&, const QString&) override { return {}; }
 
 private:
     TDialogService* previous_;

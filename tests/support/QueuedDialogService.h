@@ -56,11 +56,11 @@ public:
         value = answer;
         return true;
     }
-    QString OpenFileName(const QString& caption, const QString& dir, const QString&) override
+    QString AskOpenFileName(const QString& caption, const QString& dir, const QString&) override
     {
         return File(caption, dir);
     }
-    QString SaveFileName(const QString& caption, const QString& dir, const QString& filter,
+    QString AskSaveFileName(const QString& caption, const QString& dir, const QString& filter,
                          QString* selectedFilter) override
     {
         FileFilters.append(filter);
@@ -69,11 +69,11 @@ public:
                                                       : FilterAnswers.dequeue();
         return File(caption, dir);
     }
-    QString ExistingDirectory(const QString& caption, const QString& dir) override
+    QString AskExistingDirectory(const QString& caption, const QString& dir) override
     {
         return File(caption, dir);
     }
-    QStringList OpenFileNames(const QString& caption, const QString& dir, const QString&) override
+    QStringList AskOpenFileNames(const QString& caption, const QString& dir, const QString&) override
     {
         FileCaptions.append(caption);
         FileStarts.append(dir);

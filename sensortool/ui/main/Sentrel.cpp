@@ -14,6 +14,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName("ZAV Sentrel");
     SensorToolProgDir = DetermineSensorToolProgDir();
+    SensorToolDataDir = GetAppDataFolder();
     // The Chinese texts are read once, before any window exists.
     LoadChineseTexts(SensorToolProgDir);
     // A port number handed over by TAVIK0 names the same device here.
