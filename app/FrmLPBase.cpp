@@ -31,6 +31,15 @@
 #include <QVBoxLayout>
 
 TKanalXLHook* KanalXLHook = nullptr;
+
+TFuncObj* StoredBlockOf(const TTreeNode* node)
+{
+    TFuncObj* block = node ? node->Data() : nullptr;
+    if (block && KanalXLHook)
+        if (TFuncObj* channel = KanalXLHook->Wrapped(*block))
+            return channel;
+    return block;
+}
 int AdvancedOp = 1;
 bool RuvServiceItemsFlag = false;
 bool BootloaderItemFlag = false;

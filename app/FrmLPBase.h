@@ -44,8 +44,14 @@ public:
     virtual std::unique_ptr<TFuncObj> Wrap(std::unique_ptr<TFuncObj> channel, TFuncFrame* frame) = 0;
     // Takes the channel block back out of a wrapper; nullptr when it is none.
     virtual std::unique_ptr<TFuncObj> Unwrap(TFuncObj& wrapper) = 0;
+    // The channel block a wrapper holds, left in it; nullptr when block is no wrapper.
+    virtual TFuncObj* Wrapped(TFuncObj& block) const = 0;
 };
 extern TKanalXLHook* KanalXLHook;
+
+// The block a node keeps in the configuration: the channel block itself
+// while the node carries the wrapper of the extended channel page.
+TFuncObj* StoredBlockOf(const TTreeNode* node);
 
 // Globals of the main window that other units read.
 extern int AdvancedOp; // 1: the tree is shown; 0: the bubbler basic-operation page replaces it

@@ -1,5 +1,6 @@
 #include "app/SmallDialogs.h"
 
+#include "common/ControlUtils.h"
 #include "common/DeviceFamily.h"
 #include "common/LangText.h"
 #include "common/MessageDlg.h"
@@ -30,7 +31,7 @@ TFrmPrtVirtTermSs::TFrmPrtVirtTermSs(QWidget* owner) : QDialog(owner)
     ListViewVirtTermSs->setRootIsDecorated(false);
     ListViewVirtTermSs->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListViewVirtTermSs->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListViewVirtTermSs->setStyleSheet(QStringLiteral("QTreeView::item { border: 1px solid #d0d0d0; }"));
+    SetListGridLines(ListViewVirtTermSs, TListGridLines::Box);
     ListViewVirtTermSs->setHeaderLabels({QStringLiteral("Number"),
                                          QStringLiteral("Virtual Terminal in channel:"),
                                          QStringLiteral("Virtual Sensor in channel:")});

@@ -210,8 +210,7 @@ TFrmKomPhoneBook::TFrmKomPhoneBook(QWidget* owner) : QDialog(owner)
     LVPB->setColumnCount(ColCount);
     LVPB->setItemDelegateForColumn(ColPassword, new MaskedDelegate(LVPB));
     LVPB->setContextMenuPolicy(Qt::CustomContextMenu);
-    LVPB->setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid palette(mid); "
-                                       "border-bottom: 1px solid palette(mid); }"));
+    SetListGridLines(LVPB, TListGridLines::RightAndBottom);
     QHeaderView* header = LVPB->header();
     header->setSectionsClickable(true);
     header->setSectionsMovable(false);

@@ -279,3 +279,21 @@ void EditPortNrCheck(QLineEdit* edit, int& number, int defaultNr)
     number = PortNrCheck(ToAnsi(edit->text()), defaultNr);
     edit->setText(QString::number(number));
 }
+
+QString ListGridStyleSheet(TListGridLines lines)
+{
+    const QString border = lines == TListGridLines::Box
+                               ? QStringLiteral("border: 1px solid #d0d0d0;")
+                               : QStringLiteral("border-right: 1px solid palette(mid); "
+                                                "border-bottom: 1px solid palette(mid);");
+    return QStringLiteral("QTreeView::item { ") + border +
+           QStringLiteral(" }\n"
+                          "QTreeView::item:selected { background: palette(highlight); "
+                          "color: palette(highlighted-text); }\n");
+}
+
+void SetListGridLines(QAbstractItemView* view, TListGridLines lines)
+{
+    if (view)
+        view->setStyleSheet(ListGridStyleSheet(lines));
+}

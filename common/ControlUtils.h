@@ -33,6 +33,15 @@ void ListViewSetSortArrow(QAbstractItemView* listView, int column, bool ascendin
 // Removes the sort arrow from the column when it shows one.
 void ListViewClearSortArrow(QAbstractItemView* listView, int column);
 
+// Thin grid lines between the cells of a list view: right and bottom in
+// the frame colour, or a light box round each cell. The selected row keeps
+// the highlight colours (a style sheet that styles the items alone would
+// leave it without its background and with the highlighted text colour).
+enum class TListGridLines { RightAndBottom, Box };
+void SetListGridLines(QAbstractItemView* view, TListGridLines lines);
+// The style sheet SetListGridLines gives.
+QString ListGridStyleSheet(TListGridLines lines);
+
 // Names a control (its objectName) and gives it a fixed place and size.
 void PlaceControl(QWidget* control, const char* name, int x, int y, int w, int h);
 

@@ -13,6 +13,7 @@
 class QChart;
 class QChartView;
 class QGraphicsLineItem;
+class QGraphicsRectItem;
 class QGraphicsSimpleTextItem;
 class QComboBox;
 class QDateTimeAxis;
@@ -110,6 +111,8 @@ public:
     QString CrossHairPrompt() const;
     // The colour the series is drawn in.
     QColor SubsetColor() const;
+    // The box the cross-hair prompt is drawn on.
+    QGraphicsRectItem* CrossHairBox() const { return crossBox_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -124,18 +127,21 @@ private:
     void applyGrid();
     void placeCrossHair(int index);
     QXYSeries* makeSeries(const TChartSegment& segment) const;
+    void scheduleReplot();
 
     QChart* chart_ = nullptr;
     QDateTimeAxis* axisX_ = nullptr;
     QValueAxis* axisY_ = nullptr;
     TChartReducer reducer_;
     bool replotting_ = false;
+    bool replotQueued_ = false;
     // What the shown points were reduced for; the same again reuses them.
     double reducedMin_ = 0, reducedMax_ = 0;
     int reducedColumns_ = 0;
     // The cross-hair: two lines and the prompt, on the point crossIndex_.
     QGraphicsLineItem* crossV_ = nullptr;
     QGraphicsLineItem* crossH_ = nullptr;
+    QGraphicsRectItem* crossBox_ = nullptr;
     QGraphicsSimpleTextItem* crossText_ = nullptr;
     int crossIndex_ = -1;
 };

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGraphicsLineItem>
+#include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
 #include <QKeyEvent>
 #include <QLineSeries>
@@ -111,11 +112,15 @@ TFrmDataMGrafik::TFrmDataMGrafik(QWidget* owner) : TFrmDataMChild(owner, "FrmDat
     PEGrf->hide();
     crossV_ = new QGraphicsLineItem(chart_);
     crossH_ = new QGraphicsLineItem(chart_);
-    crossText_ = new QGraphicsSimpleTextItem(chart_);
-    for (QGraphicsItem* item : std::initializer_list<QGraphicsItem*>{crossV_, crossH_, crossText_}) {
-        item->setZValue(10);
+    // The prompt on a box of its own above everything the chart draws,
+    // so that bars or lines never cover it.
+    crossBox_ = new QGraphicsRectItem(chart_);
+    crossText_ = new QGraphicsSimpleTextItem(crossBox_);
+    crossV_->setZValue(1000);
+    crossH_->setZValue(1000);
+    crossBox_->setZValue(1001);
+    for (QGraphicsItem* item : std::initializer_list<QGraphicsItem*>{crossV_, crossH_, crossBox_})
         item->hide();
-    }
 
     MainMenu = AddFileMenu("MainMenu");
 
@@ -126,10 +131,12 @@ TFrmDataMGrafik::TFrmDataMGrafik(QWidget* owner) : TFrmDataMChild(owner, "FrmDat
     resize(800, 500);
     applyStyle();
     applyGrid();
-    // A zoom shows the new range reduced from the full series.
+    // A zoom shows the new range reduced from the full series. The chart
+    // changes the range from inside its own zoom, while it still walks its
+    // series: they are rebuilt only once it has finished.
     connect(axisX_, &QDateTimeAxis::rangeChanged, this, [this] {
         if (!replotting_)
-            Replot();
+            scheduleReplot();
     });
     LangTranslateForm(this);
 }
@@ -236,6 +243,20 @@ void TFrmDataMGrafik::UndoZoom()
         QDateTime::fromMSecsSinceEpoch(qint64(points.last().x()) + (points.size() == 1 ? 1 : 0)));
     replotting_ = false;
     Replot();
+}
+
+void TFrmDataMGrafik::scheduleReplot()
+{
+    if (replotQueued_)
+        return;
+    replotQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            replotQueued_ = false;
+            Replot();
+        },
+        Qt::QueuedConnection);
 }
 
 void TFrmDataMGrafik::resizeEvent(QResizeEvent* event)
@@ -368,6 +389,8 @@ void TFrmDataMGrafik::applyStyle()
     crossV_->setPen(QPen(text, 1));
     crossH_->setPen(QPen(text, 1));
     crossText_->setBrush(text);
+    crossBox_->setBrush(style.plotArea);
+    crossBox_->setPen(QPen(text, 1));
     applyGrid();
 }
 
@@ -387,7 +410,7 @@ void TFrmDataMGrafik::placeCrossHair(int index)
     const QList<QPointF>& points = reducer_.Points();
     if (index < 0 || index >= points.size() || points[index].y() == ChartErrorValue) {
         crossIndex_ = -1;
-        for (QGraphicsItem* item : std::initializer_list<QGraphicsItem*>{crossV_, crossH_, crossText_})
+        for (QGraphicsItem* item : std::initializer_list<QGraphicsItem*>{crossV_, crossH_, crossBox_})
             item->hide();
         return;
     }
@@ -397,8 +420,21 @@ void TFrmDataMGrafik::placeCrossHair(int index)
     crossV_->setLine(at.x(), area.top(), at.x(), area.bottom());
     crossH_->setLine(area.left(), at.y(), area.right(), at.y());
     crossText_->setText(CrossHairPrompt());
-    crossText_->setPos(at + QPointF(6, -crossText_->boundingRect().height() - 2));
-    for (QGraphicsItem* item : std::initializer_list<QGraphicsItem*>{crossV_, crossH_, crossText_})
+    const QRectF textRect = crossText_->boundingRect();
+    constexpr qreal pad = 3, gap = 6;
+    crossText_->setPos(pad, pad);
+    QRectF box(0, 0, textRect.width() + 2 * pad, textRect.height() + 2 * pad);
+    // Right of and above the point; on the other side where the plot ends.
+    QPointF topLeft(at.x() + gap, at.y() - gap - box.height());
+    if (topLeft.x() + box.width() > area.right())
+        topLeft.setX(at.x() - gap - box.width());
+    if (topLeft.y() < area.top())
+        topLeft.setY(at.y() + gap);
+    topLeft.setX(std::clamp(topLeft.x(), area.left(), std::max(area.left(), area.right() - box.width())));
+    topLeft.setY(std::clamp(topLeft.y(), area.top(), std::max(area.top(), area.bottom() - box.height())));
+    crossBox_->setRect(box);
+    crossBox_->setPos(topLeft);
+    for (QGraphicsItem* item : std::initializer_list<QGraphicsItem*>{crossV_, crossH_, crossBox_})
         item->show();
 }
 

@@ -91,8 +91,7 @@ TDataManagementWindow::TDataManagementWindow(QWidget* owner) : TFrmDataManagemen
     ListViewFiles->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListViewFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListViewFiles->setUniformRowHeights(true);
-    ListViewFiles->setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid palette(mid); "
-                                                "border-bottom: 1px solid palette(mid); }"));
+    SetListGridLines(ListViewFiles, TListGridLines::RightAndBottom);
     ListViewFiles->setColumnCount(ColCount);
     ListViewFiles->setHeaderLabels(
         {LangText(131), LangText(132), LangText(5301), LangText(5306), QStringLiteral("Date/time (File)")});

@@ -1,5 +1,6 @@
 #include "data/ExportSelectorWindow.h"
 
+#include "app/FrmLPBase.h"
 #include "common/LangText.h"
 #include "common/StrUtils.h"
 #include "common/Win1252.h"
@@ -60,7 +61,7 @@ TExportSelectorWindow::TExportSelectorWindow(QWidget* owner) : TFrmExportSelecto
 
     if (FuncTreeItems)
         for (TTreeNode* n = FuncTreeItems->GetFirstNode(); n; n = n->GetNext())
-            if (auto* k = dynamic_cast<TKanalFunc*>(n->Data()))
+            if (auto* k = dynamic_cast<TKanalFunc*>(StoredBlockOf(n)))
                 AllChannels << FromAnsi(k->Nr + " / " + k->Name.trimmed());
     for (const QByteArray& name : SplitTextLines(IPTransmissionNames))
         if (!name.isEmpty())

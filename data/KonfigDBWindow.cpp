@@ -133,8 +133,7 @@ void TKonfigDBWindow::FormCreate()
     ListViewCnfDB->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListViewCnfDB->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListViewCnfDB->setUniformRowHeights(true);
-    ListViewCnfDB->setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid palette(mid); "
-                                                "border-bottom: 1px solid palette(mid); }"));
+    SetListGridLines(ListViewCnfDB, TListGridLines::RightAndBottom);
     ListViewCnfDB->setColumnCount(ColCount);
     const QStringList captions = {LangText(501), LangText(500), LangText(438),
                                   LangText(143) + QStringLiteral(" (") + LangText(178) + u')',

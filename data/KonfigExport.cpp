@@ -2,6 +2,7 @@
 
 #include "app/DataServices.h"
 #include "app/FrmLP.h"
+#include "app/FrmLPBase.h"
 #include "common/DeviceFamily.h"
 #include "common/DialogService.h"
 #include "common/LangText.h"
@@ -97,7 +98,7 @@ QByteArray stationText(TTreeNodes& tree)
 // channel of the extended page carries its wrapper while selected.
 bool channelNr(TTreeNode* n, QByteArray& nr)
 {
-    TFuncObj* f = n->Data();
+    TFuncObj* f = StoredBlockOf(n);
     if (!f || f->TypNr != TypChannel)
         return false;
     if (auto* k = dynamic_cast<TKanalFunc*>(f))
@@ -120,7 +121,9 @@ QByteArray BuildKonfigText(TTreeNodes& tree)
     TPrintContext pc;
     for (TTreeNode* n = tree.GetFirstNode(); n; n = n->GetNext()) {
         tree.SetSelected(n);
-        TFuncObj* f = n->Data();
+        // A folded Korvo channel shows its extended page while selected:
+        // the listing is that of the channel block it holds.
+        TFuncObj* f = StoredBlockOf(n);
         if (!f)
             continue;
         if (f->TypNr == TypChannel)
@@ -146,7 +149,7 @@ QByteArray BuildStationXML(TTreeNodes& tree, const TStationXMLSources& sources)
         QByteArray nr;
         const bool isChannel = channelNr(n, nr);
         tree.SetSelected(n);
-        TFuncObj* f = n->Data();
+        TFuncObj* f = StoredBlockOf(n);
         if (!f)
             continue;
         if (auto* s = dynamic_cast<TSystemFunc*>(f))
@@ -223,6 +226,10 @@ void DataExportKonfigTextXML(int mode, const TAnsiStringList* channels)
     if (!first || (mode != 2 && mode != 3))
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Showing every page on the way changes nothing the user did: what
+    // counted as changed before the export still does, and nothing more.
+    if (FrmLP)
+        FrmLP->SaveParamsChanged();
     // Away to the second node and back: the station page hands over its values.
     tree->SetSelected(first);
     if (TTreeNode* second = first->GetNext())
@@ -246,6 +253,8 @@ void DataExportKonfigTextXML(int mode, const TAnsiStringList* channels)
         text = BuildStationXML(*tree, sources);
     }
     tree->SetSelected(tree->GetFirstNode());
+    if (FrmLP)
+        FrmLP->RestoreParamsChanged(false);
     QApplication::restoreOverrideCursor();
 
     const QDateTime now = FrmLP ? FrmLP->ExportClock() : QDateTime::currentDateTime();
@@ -271,4 +280,6 @@ void DataExportKonfigTextXML(int mode, const TAnsiStringList* channels)
     }
     if (TTreeNode* n = tree->GetFirstNode())
         tree->SetSelected(n);
+    if (FrmLP)
+        FrmLP->RestoreParamsChanged(false);
 }

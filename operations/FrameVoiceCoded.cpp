@@ -56,11 +56,14 @@ bool HandlePromptDrag(QEvent* event, QListWidget* list, QListWidget* source,
 TFrameVoiceCoded::TFrameVoiceCoded(QWidget* owner, QListWidget* prompts) : QWidget(owner), prompts_(prompts)
 {
     setObjectName(QStringLiteral("FrameVoiceCoded"));
-    setGeometry(0, 0, 490, 356);
+    // The editor is just its group: the window lays it over its sequence
+    // group, so nothing beside that group is covered.
     GrpBoxVoiceCoded = new QGroupBox(u' ' + LangText(6321) + u' ', this);
     GrpBoxVoiceCoded->setObjectName(QStringLiteral("GrpBoxVoiceCoded"));
-    GrpBoxVoiceCoded->setGeometry(168, 5, 320, 345);
     GrpBoxVoiceCoded->setAutoFillBackground(true);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(GrpBoxVoiceCoded);
     auto* layout = new QVBoxLayout(GrpBoxVoiceCoded);
     LblVirtKlemmeNr = new QLabel(LangText(501) + u' ' + LangText(5791), GrpBoxVoiceCoded);
     LblVirtKlemmeNr->setObjectName(QStringLiteral("LblVirtKlemmeNr"));
@@ -71,6 +74,8 @@ TFrameVoiceCoded::TFrameVoiceCoded(QWidget* owner, QListWidget* prompts) : QWidg
         CmbBoxVirtKlemmeNr->addItem(FromAnsi(name));
     ListBoxSeq = new QListWidget(GrpBoxVoiceCoded);
     ListBoxSeq->setObjectName(QStringLiteral("ListBoxSeq"));
+    // Four rows at least; the list takes whatever height the group has.
+    ListBoxSeq->setMinimumHeight(4 * ListBoxSeq->fontMetrics().height() + 2 * ListBoxSeq->frameWidth());
     ListBoxSeq->setAcceptDrops(true);
     ListBoxSeq->viewport()->setAcceptDrops(true);
     ListBoxSeq->viewport()->installEventFilter(this);
@@ -86,6 +91,8 @@ TFrameVoiceCoded::TFrameVoiceCoded(QWidget* owner, QListWidget* prompts) : QWidg
     layout->addWidget(CmbBoxVirtKlemmeNr);
     layout->addWidget(ListBoxSeq, 1);
     layout->addLayout(buttons);
+    // Until the window lays it over its group: the size its captions need.
+    resize(sizeHint());
     connect(ButOK, &QPushButton::clicked, this, &TFrameVoiceCoded::ButOKClick);
     connect(ButCancel, &QPushButton::clicked, this, &TFrameVoiceCoded::ButCancelClick);
 }

@@ -126,7 +126,6 @@ TVoiceAnnouncerWindow::TVoiceAnnouncerWindow(QWidget* owner) : TFrmVoiceMain(own
     buildControls();
     buildMenus();
     VoicePort = std::make_unique<Vport>();
-    MediaPlayer = CreateVoiceMediaPlayer ? CreateVoiceMediaPlayer() : nullptr;
     qApp->installEventFilter(this);
 
     // FormCreate
@@ -206,6 +205,14 @@ void TVoiceAnnouncerWindow::buildControls()
     ButCreateRoc = MakeButton(GrpBoxSeq, "ButCreateRoc", LangText(7710));
     ButCreateRoc->setVisible(false);
     ButCreateRoc->setEnabled(false);
+    // Tall enough for the coded-value editor laid over it: its label, list,
+    // terminal box and buttons besides the rows of this group.
+    {
+        QLabel label(QStringLiteral("X"));
+        QComboBox combo;
+        GrpBoxSeq->setMinimumHeight(2 * ButSeqPlay->sizeHint().height() + label.sizeHint().height() +
+                                    combo.sizeHint().height() + 8 * fontMetrics().height());
+    }
     auto* seq = new QVBoxLayout(GrpBoxSeq);
     seq->addWidget(ListBoxSeq, 1);
     auto* seqButtons = new QHBoxLayout;
@@ -881,10 +888,20 @@ bool TVoiceAnnouncerWindow::eventFilter(QObject* watched, QEvent* event)
             }
         }
     }
+    // The coded-value editor follows its group when the window is resized.
+    if (watched == GrpBoxSeq && FrameVoiceCoded &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        placeCodedEditor();
     if (watched == ListBoxSeq->viewport() &&
         HandlePromptDrag(event, ListBoxSeq, ListBoxWaves, [this](int row) { ListBoxSeqDragDrop(row); }))
         return true;
     return TFrmVoiceMain::eventFilter(watched, event);
+}
+
+void TVoiceAnnouncerWindow::placeCodedEditor()
+{
+    if (FrameVoiceCoded)
+        FrameVoiceCoded->setGeometry(QRect(GrpBoxSeq->mapTo(this, QPoint(0, 0)), GrpBoxSeq->size()));
 }
 
 void TVoiceAnnouncerWindow::ButWavPlayClick()
@@ -1024,7 +1041,7 @@ void TVoiceAnnouncerWindow::editCoded(int row)
     const QByteArray old = VoiceElementValue(ToAnsi(ListBoxSeq->item(row)->text()));
     auto* frame = new TFrameVoiceCoded(this, ListBoxWaves);
     FrameVoiceCoded = frame;
-    frame->move(GrpBoxSeq->mapTo(this, QPoint(0, 0)) - frame->GrpBoxVoiceCoded->pos());
+    placeCodedEditor();
     frame->SetCfgString(old);
     frame->Running = true;
     frame->show();
@@ -1107,8 +1124,9 @@ void TVoiceAnnouncerWindow::PlayPrompt(const QByteArray& name, bool play, QByteA
             ShowError(LangTextSubst1(5329, VoicePath + FromAnsi(name)));
             return;
         }
-        if (MediaPlayer)
-            MediaPlayer->PlayToEnd(file);
+        // The rest of an announcement is not tried once one prompt failed.
+        if (!PlayWavFile(file))
+            ButEscape = true;
         return;
     }
     const QString converted =
@@ -1172,8 +1190,29 @@ void TVoiceAnnouncerWindow::ButPlayWAVFileClick()
     MyFile = MyPath + MyFileName;
     CopyFileWhole(chosen, MyFile);
     LblFilename->setText(MyFile);
-    if (MediaPlayer)
-        MediaPlayer->PlayToEnd(chosen);
+    PlayWavFile(chosen);
+}
+
+bool TVoiceAnnouncerWindow::PlayWavFile(const QString& file)
+{
+    // The player is made on the first Play: nothing else of the window needs
+    // audio, and an audio back end that cannot start must not keep it shut.
+    if (!MediaPlayer && !mediaPlayerTried_) {
+        mediaPlayerTried_ = true;
+        MediaPlayer = CreateVoiceMediaPlayer ? CreateVoiceMediaPlayer() : nullptr;
+    }
+    QString why;
+    if (!MediaPlayer) {
+        const QString missing = MissingVoicePlaybackParts();
+        why = missing.isEmpty() ? LangText(8122) : LangTextSubst1(8121, missing);
+    } else if (!MediaPlayer->PlayToEnd(file)) {
+        const QString error = MediaPlayer->LastError();
+        why = LangText(8122) + (error.isEmpty() ? QString() : QStringLiteral(" (") + error + u')');
+    } else {
+        return true;
+    }
+    ShowError(LangTextSubst1(8120, why));
+    return false;
 }
 
 void TVoiceAnnouncerWindow::ButCnvWavRocClick()

@@ -70,6 +70,8 @@ public:
     void PlayPrompt(const QByteArray& name, bool play, QByteArray* roc);
     bool ConvertWavToRoc(const QString& source, const QString& destination);
     void ButPlayWAVFileClick();
+    // Plays one WAV file on the PC; false after the message saying why it could not.
+    bool PlayWavFile(const QString& file);
     void ButCnvWavRocClick();
     void ButRocToPhoneClick();
     void ButAlawToPhoneClick();
@@ -136,6 +138,8 @@ private:
     QString proposedName(const QString& ext);
     bool closeAllowed();
     void editCoded(int row);
+    void placeCodedEditor();
     QString showPortError();
+    bool mediaPlayerTried_ = false;
     bool writeFileToPort(const QString& file, const QString& tooBig);
 };

@@ -10,6 +10,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   lrzsz socat xvfb xauth openssl poppler-utils python3-openpyxl
   fonts-dejavu-core fonts-urw-base35
+  # Qt Multimedia's GStreamer back end plays the voice prompts (WAV): its
+  # pipeline elements, the WAV parser and the sound outputs.
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio gstreamer1.0-alsa
 )
 
 missing=()

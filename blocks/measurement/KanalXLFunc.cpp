@@ -46,6 +46,11 @@ public:
         auto* w = dynamic_cast<TKanalXLFunc*>(&wrapper);
         return w ? std::move(w->KanalFuncObj) : nullptr;
     }
+    TFuncObj* Wrapped(TFuncObj& block) const override
+    {
+        auto* w = dynamic_cast<TKanalXLFunc*>(&block);
+        return w ? w->KanalFuncObj.get() : nullptr;
+    }
 };
 
 } // namespace

@@ -72,7 +72,12 @@ TConnectedDevicesForm::TConnectedDevicesForm(QWidget* owner) : QDialog(owner)
 
     USBDeviceListview = ReportList(this, "USBDeviceListview", {0, 54, 64, 36});
     SDIDevicesListview = ReportList(this, "SDIDevicesListview", {52, 53, 54, 55});
-    SDIDevicesListview->setStyleSheet(QStringLiteral("QTreeView::item { border: 1px solid #d0d0d0; }"));
+    // Grid lines round the cells; the selected row keeps its highlight,
+    // which a rule for the items alone would take away.
+    SDIDevicesListview->setStyleSheet(
+        QStringLiteral("QTreeView::item { border: 1px solid #d0d0d0; }\n"
+                       "QTreeView::item:selected { background: palette(highlight); "
+                       "color: palette(highlighted-text); }\n"));
     connect(USBDeviceListview, &QTreeWidget::currentItemChanged, this, [this] { AdapterRowChanged(); });
 
     auto* range = new QGroupBox(this);

@@ -4,6 +4,7 @@
 #include "app/FrmLongitudeLatitudeCalc.h"
 #include "common/NumUtils.h"
 #include "support/QueuedDialogService.h"
+#include "support/SelectedRowPixels.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimeEdit>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -198,4 +200,21 @@ TEST(ConfirmCommand, PickersFollowTheCheckBoxWhichKeepsItsState)
     EXPECT_EQ(form.exec(), mrYes);
     EXPECT_EQ(form.windowTitle(), "Confirm");
     EXPECT_EQ(form.exec(), mrNo);
+}
+
+TEST(VirtualTerminalList, TheClickedRowShowsItsText)
+{
+    TAnsiStringList lines;
+    for (const char* line : {"0001 / 0002 / ", "", "0003 / ", "0004 / "})
+        lines.Add(line);
+    TFrmPrtVirtTermSs dlg(nullptr);
+    dlg.ViTermSsResultLst = &lines;
+    dlg.show();
+    QTreeWidget* list = dlg.ListViewVirtTermSs;
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    const QModelIndex second = list->model()->index(1, 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(second).center());
+    ASSERT_EQ(list->currentIndex().row(), 1);
+    EXPECT_GT(SelectedRowTextPixels(list, second), 10);
+    EXPECT_TRUE(SelectedRowIsHighlighted(list, second));
 }

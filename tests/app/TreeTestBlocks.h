@@ -164,4 +164,9 @@ public:
         auto* w = dynamic_cast<TTestKanalXLFunc*>(&wrapper);
         return w ? std::move(w->KanalFuncObj) : std::unique_ptr<TFuncObj>();
     }
+    TFuncObj* Wrapped(TFuncObj& block) const override
+    {
+        auto* w = dynamic_cast<TTestKanalXLFunc*>(&block);
+        return w ? w->KanalFuncObj.get() : nullptr;
+    }
 };

@@ -6,6 +6,7 @@
 #include "common/ProgramState.h"
 #include "support/FakeKomWindow.h"
 #include "support/QueuedDialogService.h"
+#include "support/SelectedRowPixels.h"
 #include "support/SimIPLogger.h"
 #include "support/SortArrow.h"
 #include "support/TempDir.h"
@@ -492,3 +493,21 @@ TEST_F(PhoneBookWindowTest, ChosenEntryReachesTheLoggerOverHttps)
 }
 
 } // namespace
+
+TEST_F(PhoneBookWindowTest, ASingleEntryAndTheClickedRowShowTheirText)
+{
+    // A phone book of one: its row is selected at once and must be readable.
+    Write({{"0000000001", "Alone", "0301", "", ""}});
+    {
+        auto w = Open();
+        const QModelIndex only = w->LVPB->model()->index(0, 0);
+        ASSERT_EQ(w->LVPB->currentIndex(), only);
+        EXPECT_GT(SelectedRowTextPixels(w->LVPB, only), 10);
+    }
+    Write({{"0000000001", "Alone", "0301", "", ""}, {"0000000002", "Bravo", "0302", "", ""}});
+    auto w = Open();
+    const QModelIndex second = w->LVPB->model()->index(1, 0);
+    QTest::mouseClick(w->LVPB->viewport(), Qt::LeftButton, {}, w->LVPB->visualRect(second).center());
+    ASSERT_EQ(w->LVPB->currentIndex().row(), 1);
+    EXPECT_GT(SelectedRowTextPixels(w->LVPB, second), 10);
+}

@@ -5,11 +5,16 @@
 #include "common/LangText.h"
 #include "data/ChartReduction.h"
 #include "data/DataMChildWindows.h"
+#include "support/RunEventsUntil.h"
 #include "support/TempDir.h"
 
 #include <QChart>
 #include <QCoreApplication>
 #include <QChartView>
+#include <QDateTimeAxis>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
+#include <QTest>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineSeries>
@@ -91,6 +96,8 @@ TEST(DataMGrafik, TheExtremesOfTheFullSeriesSurviveAndAZoomReducesAgain)
         .first()
         ->setRange(QDateTime::fromMSecsSinceEpoch(qint64(half)),
                    QDateTime::fromMSecsSinceEpoch(qint64(points.last().x())));
+    // Redrawn once the range change is over.
+    ASSERT_TRUE(RunEventsUntil([&] { return std::get<2>(drawn()) > before * 3 / 2; }));
     const auto [zlo, zhi, after] = drawn();
     EXPECT_EQ(zhi, 1000);
     EXPECT_GT(after, before * 3 / 2);
@@ -234,4 +241,85 @@ TEST(DataMGrafik, LoadingSetsTitlesAndPrintingGoesThroughTheDialog)
         EXPECT_EQ(QFileInfo(dir.file("chart.pdf")).size() > 1000, confirmed);
     }
     PrintCaptureFile.clear();
+}
+
+namespace {
+
+// A minute series over two days, shown in a window of the given size.
+std::unique_ptr<TFrmDataMGrafik> ShownChartOfTwoDays(QSize size, bool sums = false)
+{
+    auto form = std::make_unique<TFrmDataMGrafik>(nullptr);
+    form->resize(size);
+    form->show();
+    form->PEGrf->show();
+    const double t0 = QDateTime(QDate(2024, 1, 15), QTime(0, 0)).toMSecsSinceEpoch();
+    QList<QPointF> points;
+    for (int i = 0; i < 2 * 1440; ++i)
+        points.append({t0 + i * 60000.0, 10 + (i % 97) * 0.5});
+    form->SetPoints(points, sums);
+    return form;
+}
+
+QDateTimeAxis* TimeAxisOf(const TFrmDataMGrafik& form)
+{
+    return qobject_cast<QDateTimeAxis*>(form.Chart()->axes(Qt::Horizontal).first());
+}
+
+} // namespace
+
+TEST(DataMGrafik, AMouseDragZoomsTheTimeAxisAndF12UndoesIt)
+{
+    auto form = ShownChartOfTwoDays({800, 500});
+    QDateTimeAxis* axis = TimeAxisOf(*form);
+    const QDateTime fullMin = axis->min(), fullMax = axis->max();
+    const QRectF area = form->Chart()->plotArea();
+    QWidget* view = form->PEGrf->viewport();
+    const QPointer<QLineSeries> drawnBefore = Lines(*form).value(0);
+    ASSERT_TRUE(drawnBefore);
+    const QPoint from = form->PEGrf->mapFromScene(form->Chart()->mapToScene(area.center())) -
+                        QPoint(int(area.width() / 4), 0);
+    const QPoint to = from + QPoint(int(area.width() / 4), 0);
+    // As the user drags: press, moves across the plot, release.
+    QTest::mousePress(view, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(view, from + (to - from) * step / 4);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+    ASSERT_TRUE(RunEventsUntil([&] { return axis->max() < fullMax && axis->min() > fullMin; }));
+    // The series is drawn anew for the narrower range, once the zoom is over.
+    ASSERT_TRUE(RunEventsUntil([&] { return drawnBefore.isNull() && !Lines(*form).isEmpty(); }));
+    QTest::keyClick(form.get(), Qt::Key_F12);
+    EXPECT_EQ(axis->min(), fullMin);
+    EXPECT_EQ(axis->max(), fullMax);
+}
+
+TEST(DataMGrafik, TheCrossHairPromptLiesOnTopInsideThePlotInBarStyle)
+{
+    auto form = std::make_unique<TFrmDataMGrafik>(nullptr);
+    form->resize(800, 500);
+    form->show();
+    form->PEGrf->show();
+    const double t0 = QDateTime(QDate(2024, 1, 15), QTime(12, 0)).toMSecsSinceEpoch();
+    QList<QPointF> points;
+    for (int i = 0; i < 6; ++i)
+        points.append({t0 + i * 3600000.0, i % 2 ? 80.0 : 100.0});
+    form->SetPoints(points, true);
+    ASSERT_EQ(form->PlottingMethod, TFrmDataMGrafik::sgBar);
+    QTest::keyClick(form.get(), Qt::Key_F10);
+    // First point (top left corner of the bars), then the last one (right edge).
+    for (int step = 0; step < 2; ++step) {
+        SCOPED_TRACE(step);
+        if (step == 1)
+            for (int i = 0; i < 5; ++i)
+                QTest::keyClick(form.get(), Qt::Key_Right);
+        QGraphicsRectItem* box = form->CrossHairBox();
+        ASSERT_TRUE(box->isVisible());
+        const QRectF area = form->Chart()->mapRectToScene(form->Chart()->plotArea());
+        const QRectF shown = box->sceneBoundingRect();
+        EXPECT_TRUE(area.adjusted(-1, -1, 1, 1).contains(shown))
+            << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+        // Nothing of the chart is drawn over it.
+        const QList<QGraphicsItem*> atCentre = form->Chart()->scene()->items(shown.center());
+        ASSERT_FALSE(atCentre.isEmpty());
+        EXPECT_TRUE(atCentre.first() == box || atCentre.first()->parentItem() == box);
+    }
 }

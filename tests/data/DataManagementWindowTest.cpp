@@ -6,6 +6,7 @@
 #include "common/MessageDlg.h"
 #include "common/ProgramState.h"
 #include "data/DataMChildWindows.h"
+#include "support/SelectedRowPixels.h"
 #include "support/QueuedDialogService.h"
 #include "support/SortArrow.h"
 #include "support/TempDir.h"
@@ -342,4 +343,22 @@ TEST_F(DataManagementWindowCaptions, NoButtonCaptionIsCutInAnyLanguage)
             EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
     }
     LanguageOffset = 0;
+}
+
+TEST_F(DataManagementWindowTest, TheClickedRowIsDrawnInTheHighlightColours)
+{
+    Write(RawName("0000000001", "0001", "2024010120240110"));
+    Write(RawName("0000000002", "0002", "2024010120240110"));
+    auto w = Open();
+    QTreeWidget* list = w->ListViewFiles;
+    for (int row : {1, 0}) {
+        SCOPED_TRACE(row);
+        const QModelIndex index = list->model()->index(row, 0);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+        ASSERT_EQ(list->currentIndex().row(), row);
+        EXPECT_GT(SelectedRowTextPixels(list, index), 10);
+        EXPECT_TRUE(SelectedRowIsHighlighted(list, index));
+        // The row left shows its text as well.
+        EXPECT_GT(SelectedRowTextPixels(list, list->model()->index(1 - row, 0)), 10);
+    }
 }

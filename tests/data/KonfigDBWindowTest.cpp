@@ -6,6 +6,7 @@
 #include "common/MessageDlg.h"
 #include "data/KonfigDB.h"
 #include "support/SortArrow.h"
+#include "support/SelectedRowPixels.h"
 
 #include <QAction>
 #include <QDir>
@@ -333,4 +334,19 @@ TEST_F(KonfigDBWindowTest, RightClickOpensThePopupMenu)
     QTest::mouseClick(w->ListViewCnfDB->viewport(), Qt::RightButton, {}, row.center());
     EXPECT_TRUE(w->PopupMenuKonfigDB->isVisible());
     w->PopupMenuKonfigDB->hide();
+}
+
+TEST_F(KonfigDBWindowTest, TheSelectedRecordIsDrawnInTheHighlightColours)
+{
+    auto w = Open();
+    QTreeWidget* list = w->ListViewCnfDB;
+    // The record the window opens on, then the one clicked.
+    const QModelIndex first = list->currentIndex();
+    EXPECT_GT(SelectedRowTextPixels(list, first), 10);
+    EXPECT_TRUE(SelectedRowIsHighlighted(list, first));
+    const QModelIndex third = list->model()->index(2, 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(third).center());
+    ASSERT_EQ(list->currentIndex().row(), 2);
+    EXPECT_GT(SelectedRowTextPixels(list, third), 10);
+    EXPECT_TRUE(SelectedRowIsHighlighted(list, third));
 }

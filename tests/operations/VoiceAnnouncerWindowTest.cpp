@@ -32,6 +32,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -731,6 +732,109 @@ TEST_F(VoiceWindowTest, CreateModeJoinsTheConvertedPrompts)
     EXPECT_EQ(dir.read("Debug.ROC"),
               VoiceFixtureAudio('R', "(087)hello.wav") + VoiceFixtureAudio('R', "(088)bye.wav"));
     EXPECT_TRUE(played->isEmpty());
+}
+
+// ---- the window on a PC that cannot play ---------------------------------------------
+
+namespace {
+
+// Sets an environment variable for the life of the object.
+class TScopedVoiceEnv
+{
+public:
+    TScopedVoiceEnv(const char* name, const QByteArray& value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ~TScopedVoiceEnv()
+    {
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
+
+} // namespace
+
+TEST_F(VoiceWindowTest, OpensWithoutGStreamerPluginsAndPlaySaysWhy)
+{
+    // No plugin reachable for Qt's GStreamer back end, and a registry of its own.
+    TestTempDir empty;
+    const QByteArray none = QFile::encodeName(empty.path());
+    TScopedVoiceEnv backend("QT_MEDIA_BACKEND", "gstreamer");
+    TScopedVoiceEnv systemPath("GST_PLUGIN_SYSTEM_PATH", none);
+    TScopedVoiceEnv systemPath1("GST_PLUGIN_SYSTEM_PATH_1_0", none);
+    TScopedVoiceEnv path("GST_PLUGIN_PATH", none);
+    TScopedVoiceEnv path1("GST_PLUGIN_PATH_1_0", none);
+    TScopedVoiceEnv registry("GST_REGISTRY", QFile::encodeName(dir.file("gst-registry.bin")));
+    CreateVoiceMediaPlayer = CreateQtVoiceMediaPlayer;
+
+    auto w = Open();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(MissingVoicePlaybackParts().isEmpty());
+
+    // Play on a prompt of the list: a message says why nothing is heard.
+    w->ListBoxWaves->setCurrentRow(1);
+    dialogs.MessageAnswers << mrOk;
+    QTest::mouseClick(w->ButWavPlay, Qt::LeftButton);
+    ASSERT_EQ(dialogs.Messages.size(), 1);
+    EXPECT_EQ(dialogs.Messages[0].Kind, mtError);
+    EXPECT_EQ(dialogs.Messages[0].Text,
+              LangTextSubst1(8120, LangTextSubst1(8121, MissingVoicePlaybackParts())));
+
+    // An announcement stops at its first prompt that cannot be played.
+    w->Announcements[0].Elements = {VoiceElement(2, "(087)hello.wav"), VoiceElement(2, "(088)bye.wav"),
+                                    VoiceElement(0, {})};
+    w->OldListBoxAnsagenItemIndex = -1;
+    Show(*w, 0);
+    dialogs.MessageAnswers << mrOk;
+    QTest::mouseClick(w->ButSeqPlay, Qt::LeftButton);
+    EXPECT_EQ(dialogs.Messages.size(), 2);
+    // The rest of the window works without audio.
+    w->ButSeqenzenNewClick();
+    EXPECT_EQ(w->ListBoxAnsagen->count(), 3);
+}
+
+TEST_F(VoiceWindowTest, CodedEditorFitsOverTheSequenceGroupAtTheOpeningSize)
+{
+    for (const int language : {0, 10000, 20000, 30000}) {
+        SCOPED_TRACE(language);
+        LanguageOffset = language;
+        auto w = Open();
+        QRect editor, ok, cancel;
+        QObject user;
+        WhenReady(user, [&] {
+            TFrameVoiceCoded* f = w->FrameVoiceCoded;
+            if (!f || !f->Running || !f->isVisible())
+                return false;
+            editor = QRect(f->mapTo(w.get(), QPoint(0, 0)), f->size());
+            ok = QRect(f->ButOK->mapTo(w.get(), QPoint(0, 0)), f->ButOK->size());
+            cancel = QRect(f->ButCancel->mapTo(w.get(), QPoint(0, 0)), f->ButCancel->size());
+            f->ButCancel->click();
+            return true;
+        });
+        w->PopupMnuClick(23);
+        ASSERT_FALSE(editor.isEmpty());
+        const QRect seq(w->GrpBoxSeq->mapTo(w.get(), QPoint(0, 0)), w->GrpBoxSeq->size());
+        EXPECT_EQ(editor, seq);
+        // Both buttons whole inside the window and the editor.
+        for (const QRect& button : {ok, cancel}) {
+            EXPECT_TRUE(w->rect().contains(button));
+            EXPECT_TRUE(editor.contains(button));
+            EXPECT_GE(button.width(), QFontMetrics(w->font()).horizontalAdvance(LangText(47)));
+        }
+        // The prompt list and the announcements stay free to use.
+        for (QWidget* beside : {static_cast<QWidget*>(w->GrpBoxWaves), static_cast<QWidget*>(w->GrpBoxAnsagen)})
+            EXPECT_FALSE(editor.intersects(QRect(beside->mapTo(w.get(), QPoint(0, 0)), beside->size())))
+                << beside->objectName().toStdString();
+    }
 }
 
 // ---- captions ----------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "sensortool/model/GlobalConnectionHandler.h"
 #include "sensortool/model/WideLanguageHandler.h"
 #include "sensortool/ui/ConnectedDevicesForm.h"
+#include "support/SelectedRowPixels.h"
 #include "sensortool/ui/SDIDeviceFrame.h"
 #include "sensortool/ui/SmallForms.h"
 #include "sensortool/ui/ZAV_TTNTPanel.h"
@@ -35,6 +36,7 @@
 #include <QSettings>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <fcntl.h>
@@ -416,6 +418,21 @@ TEST_F(SentrelWindow, RangeOfTheDialogIsSwappedWhenTheEndComesFirst)
     form.StartAddressComboBox->setCurrentText("9");
     form.GetAddressRange(start, end);
     EXPECT_EQ(start, "3");
+}
+
+TEST_F(SentrelWindow, TheClickedSensorRowShowsItsText)
+{
+    TConnectedDevicesForm form;
+    form.show();
+    QTreeWidget* list = form.SDIDevicesListview;
+    list->show();
+    for (const char* address : {"0", "1"})
+        new QTreeWidgetItem(list, {QString::fromLatin1(address), "ZAV", "PQVC", "1.0"});
+    const QModelIndex second = list->model()->index(1, 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(second).center());
+    ASSERT_EQ(list->currentIndex().row(), 1);
+    EXPECT_GT(SelectedRowTextPixels(list, second), 10);
+    EXPECT_TRUE(SelectedRowIsHighlighted(list, second));
 }
 
 namespace {
