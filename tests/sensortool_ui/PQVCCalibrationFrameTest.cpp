@@ -74,22 +74,22 @@ public:
     {
         return answers_.InputQuery(caption, prompt, value);
     }
-    QString OpenFileName(const QString& caption, const QString& dir, const QString& filter) override
+    QString AskOpenFileName(const QString& caption, const QString& dir, const QString& filter) override
     {
-        return answers_.OpenFileName(caption, dir, filter);
+        return answers_.AskOpenFileName(caption, dir, filter);
     }
-    QString SaveFileName(const QString& caption, const QString& dir, const QString& filter,
-                         QString* selectedFilter) override
+    QString AskSaveFileName(const QString& caption, const QString& dir, const QString& filter,
+                            QString* selectedFilter) override
     {
-        return answers_.SaveFileName(caption, dir, filter, selectedFilter);
+        return answers_.AskSaveFileName(caption, dir, filter, selectedFilter);
     }
-    QString ExistingDirectory(const QString& caption, const QString& dir) override
+    QString AskExistingDirectory(const QString& caption, const QString& dir) override
     {
-        return answers_.ExistingDirectory(caption, dir);
+        return answers_.AskExistingDirectory(caption, dir);
     }
-    QStringList OpenFileNames(const QString& caption, const QString& dir, const QString& filter) override
+    QStringList AskOpenFileNames(const QString& caption, const QString& dir, const QString& filter) override
     {
-        return answers_.OpenFileNames(caption, dir, filter);
+        return answers_.AskOpenFileNames(caption, dir, filter);
     }
 
 private:
