@@ -117,7 +117,7 @@ TObserveWindow::TObserveWindow(QWidget* owner) : TFrmObserve(owner)
     connect(ButStore, &QPushButton::clicked, this, &TObserveWindow::ButStoreClick);
 
     LangTranslateForm(this);
-    setWindowTitle(LangText(5700) + QStringLiteral("  -  ") + LangText(6520));
+    setWindowTitle(QStringLiteral("ZAV Data Logger Operating Program  -  ") + LangText(6520));
     LblSsXch->setText(QStringLiteral("#  ") + LangText(5364));
     LblSsXch->setVisible(false);
     UpdateButtons();

@@ -21,25 +21,6 @@ std::string TavikLanguageName(const ::testing::TestParamInfo<int>& info)
     return names[info.param / 10000];
 }
 
-// Known faults, each by its control: the window opens narrower than its
-// content needs (the opening size per family is mended separately), which
-// squeezes the central panel, the tree side and the configuration buttons.
-const QStringList KnownSqueezed = {
-    "FrmLP/PanelMain",
-    "FrmLP/PanelMain/PanelTreeTemplate",
-    "FrmLP/PanelMain/PanelTreeTemplate/SplitTreeTemplate",
-    "FrmLP/PanelMain/PanelTreeTemplate/SplitTreeTemplate/PanelTemplate",
-    "FrmLP/PanelMain/PanelTreeTemplate/SplitTreeTemplate/PanelTemplate/LblTemplateHeadline",
-    "FrmLP/PanelMain/PageControlFunctions/qt_tabwidget_stackedwidget",
-    "FrmLP/PanelMain/GrpBoxBedienKonfig",
-    "FrmLP/PanelMain/GrpBoxBedienKonfig/ButParametrieren",
-};
-
-bool IsKnownSqueeze(const QString& fault)
-{
-    return KnownSqueezed.contains(fault.section(u':', 0, 0)) && fault.contains(QLatin1String(" has "));
-}
-
 class TavikVisibleControls : public ::testing::TestWithParam<int>
 {
 };
@@ -71,10 +52,8 @@ TEST_P(TavikVisibleControls, MainWindowOfEachFamily)
         for (const auto& f : families) {
             (w.*f.handler)();
             QApplication::processEvents();
-            for (const QString& fault : HiddenOrSqueezedControls(&w)) {
-                if (!IsKnownSqueeze(fault))
-                    faults << QString::fromLatin1(f.family) + QStringLiteral(": ") + fault;
-            }
+            for (const QString& fault : HiddenOrSqueezedControls(&w))
+                faults << QString::fromLatin1(f.family) + QStringLiteral(": ") + fault;
         }
         w.Items()->Clear();
     }

@@ -278,8 +278,7 @@ TEST_F(DevicePageByMouse, IdentificationMeasurementParameterTerminalAndCalibrati
         if (!window || !window->findChild<TPQVCCalibrationFrame*>())
             return false;
         calibrationShown = true;
-        // The calibration chart's height is mended with its axes.
-        calibrationFaults = HiddenOrSqueezedControls(window, {QStringLiteral("CalibrationPanel")});
+        calibrationFaults = HiddenOrSqueezedControls(window);
         window->reject();
         return true;
     });

@@ -153,6 +153,8 @@ QStringList KeptCaptionNames()
     return {
         // products, makers and families
         "ZAV",
+        // the program's name, in English in every language
+        "ZAV Data Logger Operating Program",
         "Brixomat",
         "Zelvane",
         "Korvo",
