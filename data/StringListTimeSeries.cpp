@@ -334,6 +334,9 @@ int TStringListTimeSeries::IndexOfKey(const QByteArray& entry) const
     const QByteArrayView key = KeyOf(entry);
     int lo = 0;
     int hi = EntryList.Count() - 1;
+    // Days that come in reverse lie before all sorted entries.
+    if (hi < 0 || key < KeyOf(EntryList.Get(0)))
+        return -1;
     while (lo <= hi) {
         const int mid = lo + (hi - lo) / 2;
         const int c = KeyOf(EntryList.Get(mid)).compare(key);
@@ -354,29 +357,35 @@ void TStringListTimeSeries::SettlePending() const
     std::vector<QByteArray> waiting;
     waiting.swap(Pending);
     PendingSeconds.clear();
-    const auto keyLess = [](const QByteArray& a, const QByteArray& b) { return KeyOf(a) < KeyOf(b); };
     const auto lineLess = [this](const QByteArray& a, const QByteArray& b) {
         return EntryList.CompareStrings(a, b) < 0;
     };
     if (enforceUnique) {
-        // Stable, so that of one second the first valid entry, else the
-        // first one, stays: what one insert after the other keeps.
-        std::stable_sort(waiting.begin(), waiting.end(), keyLess);
-        size_t kept = 0;
-        for (size_t i = 0; i < waiting.size();) {
+        // Sorted by second and then by arrival, so that of one second the
+        // first valid entry, else the first one, stays: what one insert
+        // after the other keeps. Every entry starts with its 14 digits.
+        std::vector<std::pair<qint64, quint32>> order;
+        order.reserve(waiting.size());
+        for (size_t k = 0; k < waiting.size(); ++k) {
+            qint64 second = 0;
+            for (char c : KeyOf(waiting[k]))
+                second = second * 10 + (c - '0');
+            order.emplace_back(second, quint32(k));
+        }
+        std::sort(order.begin(), order.end());
+        std::vector<QByteArray> kept;
+        kept.reserve(order.size());
+        for (size_t i = 0; i < order.size();) {
             size_t end = i + 1;
-            while (end < waiting.size() && KeyOf(waiting[end]) == KeyOf(waiting[i]))
+            while (end < order.size() && order[end].first == order[i].first)
                 ++end;
             size_t pick = i;
-            while (pick < end && !IsValidEntry(waiting[pick]))
+            while (end - i > 1 && pick < end && !IsValidEntry(waiting[order[pick].second]))
                 ++pick;
-            const size_t chosen = pick < end ? pick : i;
-            if (chosen != kept)
-                waiting[kept] = std::move(waiting[chosen]);
-            ++kept;
+            kept.push_back(std::move(waiting[order[pick < end ? pick : i].second]));
             i = end;
         }
-        waiting.resize(kept);
+        waiting.swap(kept);
     } else {
         std::stable_sort(waiting.begin(), waiting.end(), lineLess);
     }
