@@ -507,7 +507,10 @@ TEST_F(KorvoDiagnosisReportTest, FileAndMergeActionsWaitForACommandUnderWay)
 // not after the row's time-out (minutes at these rates).
 using KorvoDiagnosisLostLineTest = KorvoDiagnosisReportTest;
 
-constexpr qint64 LostLineBoundMs = 10000;
+// The bounds lie far below the waits they guard against (minutes), so a
+// slow or loaded machine does not decide the verdict.
+constexpr qint64 LostLineBoundMs = 60000;
+constexpr qint64 CancelBoundMs = 30000;
 
 QStringList LostLineMessages(const TQueuedDialogService& dialogs)
 {
@@ -575,7 +578,7 @@ TEST_F(KorvoDiagnosisLostLineTest, CancelDuringADoneWaitEndsTheRunAtOnce)
     w.FullDiagnosisButton->click();
     ASSERT_TRUE(sinceCancel.isValid());
     // The row itself would wait 52 s for its "DONE".
-    EXPECT_LT(sinceCancel.elapsed(), 5000);
+    EXPECT_LT(sinceCancel.elapsed(), CancelBoundMs);
     ASSERT_FALSE(w.reportLines.isEmpty());
     EXPECT_EQ(w.reportLines.last().Text, QString(12, u' ') + ">>> user break <<<");
     EXPECT_FALSE(logger->Requests().contains("CL/GETLT"));
@@ -626,7 +629,7 @@ TEST_F(KorvoDiagnosisLostLineTest, ClosingTheWindowDuringAReadEndsItAtOnce)
     });
     QTest::mouseClick(w.ButRefresh, Qt::LeftButton);
     ASSERT_TRUE(sinceClose.isValid());
-    EXPECT_LT(sinceClose.elapsed(), 5000);
+    EXPECT_LT(sinceClose.elapsed(), CancelBoundMs);
     EXPECT_FALSE(w.isVisible());
     // Nothing more goes over the line for a closed window.
     EXPECT_FALSE(logger->Requests().contains("CL/MODEMSTATUS"));

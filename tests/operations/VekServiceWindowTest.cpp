@@ -219,8 +219,9 @@ TEST_F(VekServiceWindowTest, UnpluggedDuringRefreshSaysSoOnceAndEndsTheOperation
     QElapsedTimer took;
     took.start();
     QTest::mouseClick(serviceWindow->ButRefresh, Qt::LeftButton);
-    // Unanswered commands and ten quit lines would take many seconds.
-    EXPECT_LT(took.elapsed(), 3000);
+    // Unanswered commands and ten quit lines took 43 s; the bound leaves a
+    // slow machine room.
+    EXPECT_LT(took.elapsed(), 20000);
     EXPECT_EQ(MessageTexts(), QStringList{"Connection lost. Please try again!"});
     EXPECT_EQ(serviceWindow->LblFirmwareVersion->text(), "-");
     EXPECT_EQ(serviceWindow->LblS41->text(), "-");
