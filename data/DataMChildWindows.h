@@ -123,6 +123,8 @@ protected:
     void FreeSlot() override;
 
 private:
+    // Width one time label needs, with its padding.
+    int TimeLabelRoom() const;
     void applyStyle();
     void applyGrid();
     void placeCrossHair(int index);

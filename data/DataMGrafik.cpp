@@ -128,6 +128,9 @@ TFrmDataMGrafik::TFrmDataMGrafik(QWidget* owner) : TFrmDataMChild(owner, "FrmDat
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setMenuBar(MainMenu);
     layout->addWidget(PEGrf);
+    // Two whole date labels at the least width, beside the value labels.
+    setMinimumWidth(2 * TimeLabelRoom() +
+                    QFontMetrics(labelFont).horizontalAdvance(QStringLiteral("-00000000.000")) + 60);
     resize(800, 500);
     applyStyle();
     applyGrid();
@@ -259,6 +262,21 @@ void TFrmDataMGrafik::scheduleReplot()
         Qt::QueuedConnection);
 }
 
+int TFrmDataMGrafik::TimeLabelRoom() const
+{
+    // The widest label any date can give in this locale: day and month names
+    // differ in width.
+    const QFontMetrics metrics(axisX_->labelsFont());
+    const QLocale locale;
+    int widest = 0;
+    for (int month = 1; month <= 12; ++month)
+        for (int day = 1; day <= 7; ++day)
+            widest =
+                std::max(widest, metrics.horizontalAdvance(locale.toString(
+                                     QDateTime(QDate(2024, month, day), QTime(20, 48)), axisX_->format())));
+    return widest + 24;
+}
+
 void TFrmDataMGrafik::resizeEvent(QResizeEvent* event)
 {
     TFrmDataMChild::resizeEvent(event);
@@ -358,11 +376,9 @@ void TFrmDataMGrafik::Replot()
     if (yMax <= yMin)
         yMax = yMin + 1;
     axisY_->setRange(yMin, yMax);
-    // As many date labels as fit: a label wider than its room is not drawn.
-    const int labelWidth = QFontMetrics(axisX_->labelsFont())
-                               .horizontalAdvance(QLocale().toString(axisX_->max(), axisX_->format())) +
-                           24;
-    axisX_->setTickCount(std::clamp(columns / std::max(labelWidth, 1) + 1, 2, 12));
+    // As many date labels as fit: the chart gives each label an equal share
+    // of the axis and cuts one that is wider.
+    axisX_->setTickCount(std::clamp(columns / TimeLabelRoom(), 2, 12));
     axisY_->setLabelFormat(QStringLiteral("%.%1f").arg(Decimals));
     replotting_ = false;
     if (CrossHair)

@@ -9,17 +9,17 @@
 #include "support/TempDir.h"
 
 #include <QChart>
-#include <QCoreApplication>
 #include <QChartView>
+#include <QCoreApplication>
 #include <QDateTimeAxis>
+#include <QFileInfo>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
-#include <QTest>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineSeries>
 #include <QLocale>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QValueAxis>
 #include <gtest/gtest.h>
@@ -322,4 +322,39 @@ TEST(DataMGrafik, TheCrossHairPromptLiesOnTopInsideThePlotInBarStyle)
         ASSERT_FALSE(atCentre.isEmpty());
         EXPECT_TRUE(atCentre.first() == box || atCentre.first()->parentItem() == box);
     }
+}
+
+class DataMGrafikCaptions : public ::testing::Test
+{
+};
+
+// The time axis' labels are drawn whole, at the opening size as at a small
+// and a large one; the chart elides a label that does not fit its room.
+TEST_F(DataMGrafikCaptions, TheTimeAxisIsLabelledWholeAtEverySize)
+{
+    // Day and month names follow the machine's locale.
+    for (const QLocale::Language language :
+         {QLocale::English, QLocale::German, QLocale::French, QLocale::Spanish}) {
+        QLocale::setDefault(QLocale(language));
+        const int least = TFrmDataMGrafik(nullptr).minimumWidth();
+        for (const QSize size : {QSize(800, 500), QSize(least, 300), QSize(least, 180), QSize(1600, 1000)}) {
+            SCOPED_TRACE(testing::Message()
+                         << QLocale().name().toStdString() << " " << size.width() << "x" << size.height());
+            auto form = ShownChartOfTwoDays(size);
+            ASSERT_TRUE(RunEventsUntil([&] { return form->Chart()->plotArea().width() > 0; }));
+            QCoreApplication::processEvents();
+            const QRectF area = form->Chart()->mapRectToScene(form->Chart()->plotArea());
+            QStringList whole, cut;
+            for (QGraphicsItem* item : form->Chart()->scene()->items()) {
+                auto* label = dynamic_cast<QGraphicsTextItem*>(item);
+                if (!label || !label->isVisible() || label->sceneBoundingRect().top() < area.bottom())
+                    continue;
+                const QString text = label->toPlainText();
+                (text.contains(QStringLiteral("...")) || text.contains(QChar(0x2026)) ? cut : whole) << text;
+            }
+            EXPECT_EQ(cut, QStringList());
+            EXPECT_GE(whole.size(), 2);
+        }
+    }
+    QLocale::setDefault(QLocale::c());
 }
