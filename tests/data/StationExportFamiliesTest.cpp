@@ -79,7 +79,6 @@ protected:
     void SetUp() override
     {
         ProgDir = prog.path() + u'/';
-        DataDir = prog.path() + u'/';
         LanguageOffset = 10000;
         InstallDataWindows();
         RegisterCoreFuncCreators();
@@ -87,6 +86,9 @@ protected:
         RegisterStationFuncCreators();
         RegisterMeasurementFuncCreators();
         w = std::make_unique<TFrmLP>();
+        // The window takes the user's data folder at its start; each family keeps its own
+        // configuration database here, apart from the families before it.
+        DataDir = prog.path() + u'/';
         w->show();
         for (int i = 0; i < 4; ++i)
             dialogs.MessageAnswers.enqueue(mrOk); // the notices some families show
@@ -204,10 +206,6 @@ TEST_P(StationExportOfFamilies, FoldedChannelNodesExportTheSame)
 
 TEST_P(StationExportOfFamilies, AConfigurationLoadedFromTheDatabaseExportsTheSame)
 {
-    // A loaded bubbler configuration opens on its basic-operation page; its round trip is
-    // still to be looked at.
-    if (std::string(GetParam().name) == "Ruv")
-        GTEST_SKIP();
     const QString before = ExportXml();
     for (int i = 0; i < 4; ++i)
         dialogs.MessageAnswers.enqueue(mrOk);
