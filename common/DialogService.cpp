@@ -1,14 +1,17 @@
 #include "common/DialogService.h"
 
 #include "common/MessageDlg.h"
+#include "common/ProgramState.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTranslator>
 
 namespace {
 struct ButtonMap
@@ -89,6 +92,7 @@ public:
 
     bool InputQuery(const QString& caption, const QString& prompt, QString& value) override
     {
+        FollowDialogLanguage();
         bool ok = false;
         const QString v = QInputDialog::getText(QApplication::activeWindow(), caption, prompt,
                                                 QLineEdit::Normal, value, &ok);
@@ -99,17 +103,20 @@ public:
 
     QString AskOpenFileName(const QString& caption, const QString& dir, const QString& filter) override
     {
+        FollowDialogLanguage();
         return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, dir, filter);
     }
 
     QStringList AskOpenFileNames(const QString& caption, const QString& dir, const QString& filter) override
     {
+        FollowDialogLanguage();
         return QFileDialog::getOpenFileNames(QApplication::activeWindow(), caption, dir, filter);
     }
 
     QString AskSaveFileName(const QString& caption, const QString& dir, const QString& filter,
                             QString* selectedFilter) override
     {
+        FollowDialogLanguage();
         QFileDialog dialog(QApplication::activeWindow(), caption, dir, filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         if (!selectedFilter->isEmpty())
@@ -127,11 +134,28 @@ public:
 
     QString AskExistingDirectory(const QString& caption, const QString& dir) override
     {
+        FollowDialogLanguage();
         return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, dir);
     }
 };
 
 QMap<QString, QString> lastFolders;
+
+QString TextTableLocaleName()
+{
+    switch (LanguageOffset) {
+    case 0:
+        return QStringLiteral("de");
+    case 20000:
+        return QStringLiteral("fr");
+    case 30000:
+        return QStringLiteral("es");
+    default:
+        return QStringLiteral("en");
+    }
+}
+
+QString (*dialogLocaleName)() = TextTableLocaleName;
 
 // The dialog's start: the folder last used for the kind, keeping a proposed
 // file name; the caller's start when no such folder exists (any more).
@@ -177,6 +201,35 @@ QString PatternExtension(const QString& pattern)
     return ext;
 }
 } // namespace
+
+void SetDialogLanguage(QString (*localeName)())
+{
+    dialogLocaleName = localeName ? localeName : TextTableLocaleName;
+}
+
+void FollowDialogLanguage()
+{
+    static QTranslator* installed = nullptr;
+    static QString installedName = QStringLiteral("en");
+    const QString name = dialogLocaleName();
+    if (name == installedName)
+        return;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+        installed = nullptr;
+    }
+    installedName = name;
+    // English is Qt's own; a language without Qt's translation on the machine stays English.
+    auto* translator = new QTranslator();
+    if (name != QLatin1String("en") &&
+        translator->load(QStringLiteral("qtbase_") + name,
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(translator))
+        installed = translator;
+    else
+        delete translator;
+}
 
 QString FilterExtension(const QString& filter)
 {

@@ -49,13 +49,22 @@ protected:
     virtual QString AskSaveFileName(const QString& caption, const QString& dir, const QString& filter,
                                     QString* selectedFilter) = 0;
     virtual QString AskExistingDirectory(const QString& caption, const QString& dir) = 0;
-    virtual QStringList AskOpenFileNames(const QString& caption, const QString& dir, const QString& filter) = 0;
+    virtual QStringList AskOpenFileNames(const QString& caption, const QString& dir,
+                                         const QString& filter) = 0;
 };
 
 // The service in use: the real dialogs unless a replacement is installed.
 TDialogService& DialogService();
 // Installs a replacement (nullptr: the real dialogs again); returns the previous replacement.
 TDialogService* SetDialogService(TDialogService* service);
+
+// Qt's own texts in the file and input dialogs (labels, the toolkit's
+// buttons) speak the program's language: by default the language of the
+// text table's offset; a program with a language of its own names it here
+// as a locale name ("de", "en", "zh_TW").
+void SetDialogLanguage(QString (*localeName)());
+// Installs Qt's translation of the current language, none for English.
+void FollowDialogLanguage();
 
 // The folders last used in the file dialogs, by kind of file; the programs
 // keep them with their settings.

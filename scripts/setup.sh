@@ -9,7 +9,7 @@ PACKAGES=(
   libusb-dev libftdi1-dev libxlsxwriter-dev zlib1g-dev pxlib-dev qtkeychain-qt6-dev libshp-dev
   libgtest-dev libgmock-dev
   lrzsz socat xvfb xauth openssl poppler-utils python3-openpyxl
-  fonts-dejavu-core fonts-urw-base35
+  fonts-dejavu-core fonts-urw-base35 qt6-translations-l10n
   # Qt Multimedia's GStreamer back end plays the voice prompts (WAV): its
   # pipeline elements, the WAV parser and the sound outputs.
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio gstreamer1.0-alsa

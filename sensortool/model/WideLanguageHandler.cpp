@@ -1,5 +1,7 @@
 #include "sensortool/model/WideLanguageHandler.h"
 
+#include "common/DialogService.h"
+
 #include "sensortool/model/SdiGlobal.h"
 
 #include <QAbstractButton>
@@ -235,6 +237,26 @@ void TranslateListViewColumns(QAbstractItemView* view)
     const int columns = view->model()->columnCount();
     for (int col = 0; col < columns; ++col)
         view->model()->setHeaderData(col, Qt::Horizontal, GetLanguageText(tags.value(col)));
+}
+
+void UseSensorToolLanguageInDialogs()
+{
+    SetDialogLanguage([] {
+        switch (SensorToolLanguageOffset) {
+        case 0:
+            return QStringLiteral("de");
+        case 20000:
+            return QStringLiteral("fr");
+        case 30000:
+            return QStringLiteral("es");
+        case 40000:
+            return QStringLiteral("zh_TW");
+        case 50000:
+            return QStringLiteral("zh_CN");
+        default:
+            return QStringLiteral("en");
+        }
+    });
 }
 
 void ResetSensorToolLanguageState()

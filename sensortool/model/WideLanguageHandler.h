@@ -23,6 +23,10 @@ const TLangTable& SensorToolTexts();
 TLangTable LoadSensorToolTexts();
 void InstallSensorToolTexts(const TLangTable* table);
 
+// Qt's own texts in the file and input dialogs follow the tool's language
+// (called once at start).
+void UseSensorToolLanguageInDialogs();
+
 // Reads both Chinese lists from the program folder (once, at start); a
 // missing file leaves its list empty.
 void LoadChineseTexts(const QString& progDir);

@@ -12,6 +12,7 @@
 #include "config/FuncFactory.h"
 #include "config/KanalFunc.h"
 #include "config/SystemFunc.h"
+#include "support/FileDialogUser.h"
 #include "support/QueuedDialogService.h"
 #include "support/TempDir.h"
 
@@ -104,6 +105,27 @@ TEST_F(ConfigFilesTest, ExportToAFileAndImportOfItGiveTheSameFileAndTree)
     EXPECT_EQ(TreeShape(w->FuncTreeNodes), shape);
     EXPECT_TRUE(w->BrixConfigChanged && w->BrixParamsChanged) << "an import is no saved state";
     EXPECT_TRUE(ProgramSaveEnabled());
+    EXPECT_TRUE(dialogs.Messages.isEmpty());
+}
+
+// The file dialog's own texts follow the program's language, as its captions do.
+TEST_F(ConfigFilesTest, TheImportDialogSpeaksTheProgramsLanguage)
+{
+    dialogs.RealOpenFileDialogs = true;
+    const struct
+    {
+        int offset;
+        const char* cancel;
+    } languages[] = {{0, "Abbrechen"}, {20000, "Annuler"}, {30000, "Cancelar"}, {10000, "Cancel"}};
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.offset);
+        LanguageOffset = language.offset;
+        QStringList buttons;
+        QObject user;
+        CancelNextFileDialog(user, buttons);
+        w->findChild<QAction*>("MnuImportKonfig")->trigger();
+        EXPECT_TRUE(buttons.contains(QString::fromUtf8(language.cancel))) << buttons.join(u'|').toStdString();
+    }
     EXPECT_TRUE(dialogs.Messages.isEmpty());
 }
 

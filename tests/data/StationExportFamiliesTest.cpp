@@ -2,18 +2,18 @@
 // user makes it: from the File menu with the real blocks, with the channel
 // nodes open or folded, and after a round trip through the configuration
 // database. Every channel with storage is one SENSOR, whatever the tree shows.
+#include "app/DataServices.h"
 #include "app/FrmLP.h"
+#include "app/FuncTreeModel.h"
 #include "blocks/measurement/MeasurementFuncs.h"
 #include "blocks/station/StationFuncs.h"
-#include "app/DataServices.h"
-#include "app/FuncTreeModel.h"
 #include "common/MessageDlg.h"
 #include "common/ProgramState.h"
 #include "common/Win1252.h"
 #include "config/CoreFuncFactory.h"
 #include "config/FuncTypes.h"
-#include "config/SystemFunc.h"
 #include "config/KanalFunc.h"
+#include "config/SystemFunc.h"
 #include "data/DataWindows.h"
 #include "data/KonfigDBWindow.h"
 #include "support/QueuedDialogService.h"
@@ -144,7 +144,8 @@ protected:
         QObject user;
         WhenReady(user, [] {
             for (QWidget* top : QApplication::topLevelWidgets())
-                if (auto* selector = qobject_cast<TFrmExportSelector*>(top); selector && selector->isVisible()) {
+                if (auto* selector = qobject_cast<TFrmExportSelector*>(top);
+                    selector && selector->isVisible()) {
                     selector->findChild<QPushButton*>("ButOK")->click();
                     return true;
                 }

@@ -4,6 +4,7 @@
 #include "DevicePageBus.h"
 #include "common/MessageDlg.h"
 #include "sensortool/model/WideLanguageHandler.h"
+#include "support/FileDialogUser.h"
 #include "support/SimSensorXModem.h"
 
 #include <QDialog>
@@ -110,6 +111,33 @@ TEST_F(DeviceFirmware, RefusedQuestionOpensNoFileDialog)
     // Afterwards the page reads the firmware version again.
     EXPECT_EQ(page_.FirmwareUpdateInformationPanel->text(), QStringLiteral("Refresh sensors"));
     EXPECT_EQ(Sent(), QList<QByteArray>{"0OOV!"});
+}
+
+// The file dialog's own texts follow the tool's language, as its captions do.
+TEST_F(DeviceFirmware, TheFileDialogSpeaksTheToolsLanguage)
+{
+    Start(true);
+    UseSensorToolLanguageInDialogs();
+    dialogs_.RealOpenFileDialogs = true;
+    const struct
+    {
+        int offset;
+        const char* cancel;
+    } languages[] = {{0, "Abbrechen"}, {20000, "Annuler"}, {30000, "Cancelar"}, {10000, "Cancel"}};
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.offset);
+        SensorToolLanguageOffset = language.offset;
+        QStringList buttons;
+        QObject user;
+        CancelNextFileDialog(user, buttons);
+        // The question; then what follows the cancelled choice.
+        for (int a : {mrYes, mrOk, mrOk})
+            dialogs_.MessageAnswers.enqueue(a);
+        page_.CommandButtonClick(Firmware("Notify").CommandButton);
+        dialogs_.MessageAnswers.clear();
+        EXPECT_TRUE(buttons.contains(QString::fromUtf8(language.cancel))) << buttons.join(u'|').toStdString();
+    }
+    FollowDialogLanguage();
 }
 
 TEST_F(DeviceFirmware, SilentSensorStillGetsTheFileAfterTheRestartPrompt)

@@ -24,6 +24,8 @@ public:
     QQueue<QStringList> FilesAnswers; // several-file dialogs; empty means Cancel
     // The filter a save dialog reports as chosen; without one, the first of its filters.
     QQueue<QString> FilterAnswers;
+    // Open-file dialogs are the program's own, for a test that acts on them.
+    bool RealOpenFileDialogs = false;
 
     // What was shown.
     QList<TMessageDlgRequest> Messages;
@@ -56,12 +58,20 @@ public:
         value = answer;
         return true;
     }
-    QString AskOpenFileName(const QString& caption, const QString& dir, const QString&) override
+    QString AskOpenFileName(const QString& caption, const QString& dir, const QString& filter) override
     {
+        if (RealOpenFileDialogs) {
+            FileCaptions.append(caption);
+            FileStarts.append(dir);
+            SetDialogService(nullptr);
+            const QString chosen = DialogService().OpenFileName(caption, dir, filter);
+            SetDialogService(this);
+            return chosen;
+        }
         return File(caption, dir);
     }
     QString AskSaveFileName(const QString& caption, const QString& dir, const QString& filter,
-                         QString* selectedFilter) override
+                            QString* selectedFilter) override
     {
         FileFilters.append(filter);
         if (selectedFilter)

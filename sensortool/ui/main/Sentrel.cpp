@@ -17,6 +17,7 @@ int main(int argc, char** argv)
     SensorToolDataDir = GetAppDataFolder();
     // The Chinese texts are read once, before any window exists.
     LoadChineseTexts(SensorToolProgDir);
+    UseSensorToolLanguageInDialogs();
     // A port number handed over by TAVIK0 names the same device here.
     const QString portMap = TAVIK0SerialPortMapFile();
     QDir().mkpath(QFileInfo(portMap).path());
