@@ -143,16 +143,7 @@ QMap<QString, QString> lastFolders;
 
 QString TextTableLocaleName()
 {
-    switch (LanguageOffset) {
-    case 0:
-        return QStringLiteral("de");
-    case 20000:
-        return QStringLiteral("fr");
-    case 30000:
-        return QStringLiteral("es");
-    default:
-        return QStringLiteral("en");
-    }
+    return DialogLocaleNameOf(LanguageOffset);
 }
 
 QString (*dialogLocaleName)() = TextTableLocaleName;
@@ -201,6 +192,24 @@ QString PatternExtension(const QString& pattern)
     return ext;
 }
 } // namespace
+
+QString DialogLocaleNameOf(int languageOffset)
+{
+    switch (languageOffset) {
+    case 0:
+        return QStringLiteral("de");
+    case 20000:
+        return QStringLiteral("fr");
+    case 30000:
+        return QStringLiteral("es");
+    case 40000:
+        return QStringLiteral("zh_TW");
+    case 50000:
+        return QStringLiteral("zh_CN");
+    default:
+        return QStringLiteral("en");
+    }
+}
 
 void SetDialogLanguage(QString (*localeName)())
 {

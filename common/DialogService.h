@@ -63,6 +63,10 @@ TDialogService* SetDialogService(TDialogService* service);
 // text table's offset; a program with a language of its own names it here
 // as a locale name ("de", "en", "zh_TW").
 void SetDialogLanguage(QString (*localeName)());
+// The locale name of a language offset of the text tables (0 German, 10000
+// English, 20000 French, 30000 Spanish, 40000 and 50000 Traditional and
+// Simplified Chinese).
+QString DialogLocaleNameOf(int languageOffset);
 // Installs Qt's translation of the current language, none for English.
 void FollowDialogLanguage();
 

@@ -241,22 +241,7 @@ void TranslateListViewColumns(QAbstractItemView* view)
 
 void UseSensorToolLanguageInDialogs()
 {
-    SetDialogLanguage([] {
-        switch (SensorToolLanguageOffset) {
-        case 0:
-            return QStringLiteral("de");
-        case 20000:
-            return QStringLiteral("fr");
-        case 30000:
-            return QStringLiteral("es");
-        case 40000:
-            return QStringLiteral("zh_TW");
-        case 50000:
-            return QStringLiteral("zh_CN");
-        default:
-            return QStringLiteral("en");
-        }
-    });
+    SetDialogLanguage([] { return DialogLocaleNameOf(SensorToolLanguageOffset); });
 }
 
 void ResetSensorToolLanguageState()

@@ -112,12 +112,7 @@ TEST_F(ConfigFilesTest, ExportToAFileAndImportOfItGiveTheSameFileAndTree)
 TEST_F(ConfigFilesTest, TheImportDialogSpeaksTheProgramsLanguage)
 {
     dialogs.RealOpenFileDialogs = true;
-    const struct
-    {
-        int offset;
-        const char* cancel;
-    } languages[] = {{0, "Abbrechen"}, {20000, "Annuler"}, {30000, "Cancelar"}, {10000, "Cancel"}};
-    for (const auto& language : languages) {
+    for (const TDialogLanguage& language : DialogLanguages) {
         SCOPED_TRACE(language.offset);
         LanguageOffset = language.offset;
         QStringList buttons;

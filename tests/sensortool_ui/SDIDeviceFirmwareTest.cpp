@@ -119,12 +119,7 @@ TEST_F(DeviceFirmware, TheFileDialogSpeaksTheToolsLanguage)
     Start(true);
     UseSensorToolLanguageInDialogs();
     dialogs_.RealOpenFileDialogs = true;
-    const struct
-    {
-        int offset;
-        const char* cancel;
-    } languages[] = {{0, "Abbrechen"}, {20000, "Annuler"}, {30000, "Cancelar"}, {10000, "Cancel"}};
-    for (const auto& language : languages) {
+    for (const TDialogLanguage& language : DialogLanguages) {
         SCOPED_TRACE(language.offset);
         SensorToolLanguageOffset = language.offset;
         QStringList buttons;

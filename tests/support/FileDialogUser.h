@@ -9,6 +9,15 @@
 #include <QFileDialog>
 #include <QStringList>
 
+// A language offset and the caption of Cancel in Qt's translation of it.
+struct TDialogLanguage
+{
+    int offset;
+    const char* cancel;
+};
+inline constexpr TDialogLanguage DialogLanguages[] = {
+    {0, "Abbrechen"}, {20000, "Annuler"}, {30000, "Cancelar"}, {10000, "Cancel"}};
+
 // `buttons` receives the button captions (without "&") of the next shown file dialog.
 inline void CancelNextFileDialog(QObject& context, QStringList& buttons)
 {
