@@ -34,6 +34,14 @@ qsizetype SectionTagAt(const QByteArray& text, qsizetype at)
     return 0;
 }
 
+// Whether tildes (any number) and then a section's tag stand at `at`.
+bool TildesThenTagAt(const QByteArray& content, qsizetype at)
+{
+    while (at < content.size() && content[at] == '~')
+        ++at;
+    return SectionTagAt(content, at) != 0;
+}
+
 // Content is free text (logger answers, dumps) and may hold a section's tag,
 // which the reader would take for the section. Such a "<" gets a "~" behind
 // it, and one already followed by tildes and a tag gets one more, so the
@@ -44,10 +52,7 @@ QByteArray EscapeSectionTags(const QByteArray& content)
     QByteArray out;
     qsizetype from = 0;
     for (qsizetype i = content.indexOf('<'); i >= 0; i = content.indexOf('<', i + 1)) {
-        qsizetype after = i + 1;
-        while (after < content.size() && content[after] == '~')
-            ++after;
-        if (SectionTagAt(content, after) == 0)
+        if (!TildesThenTagAt(content, i + 1))
             continue;
         out += QByteArrayView(content).sliced(from, i + 1 - from);
         out += '~';
@@ -64,10 +69,7 @@ QByteArray UnescapeSectionTags(const QByteArray& content)
     QByteArray out;
     qsizetype from = 0;
     for (qsizetype i = content.indexOf("<~"); i >= 0; i = content.indexOf("<~", i + 1)) {
-        qsizetype after = i + 1;
-        while (after < content.size() && content[after] == '~')
-            ++after;
-        if (SectionTagAt(content, after) == 0)
+        if (!TildesThenTagAt(content, i + 1))
             continue;
         out += QByteArrayView(content).sliced(from, i + 1 - from);
         from = i + 2; // one tilde less
