@@ -4,7 +4,7 @@
 #include "comm/KomObj.h"
 #include "common/LangText.h"
 #include "common/ProgramState.h"
-#include "platform/SerialPortMap.h"
+#include "support/MainWindowSerialPort.h"
 #include "support/PtyPair.h"
 #include "support/QueuedDialogService.h"
 #include "support/TempDir.h"
@@ -36,13 +36,8 @@ protected:
     {
         ASSERT_TRUE(pty.ok());
         w = std::make_unique<TFrmLP>();
-        auto& map = platform::SerialPortMap::Instance();
-        map.SetAutoFill(false);
-        map.SetDevicePath(SilentPortNr, pty.slavePath());
         DataDir = dir.path() + u'/';
-        w->CmbBoxPCKomTyp->setCurrentIndex(0);
-        w->CmbBoxPCComNr->setCurrentIndex(SilentPortNr - 1);
-        w->CmbBoxPCBaudrate->setCurrentIndex(0); // automatic: every rate is tried
+        UseSerialPort(*w, SilentPortNr, pty.slavePath()); // automatic rate: every rate is tried
         w->show();
     }
     void TearDown() override { w.reset(); }

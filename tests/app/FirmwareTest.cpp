@@ -6,7 +6,7 @@
 #include "common/LangText.h"
 #include "common/MessageDlg.h"
 #include "common/ProgramState.h"
-#include "platform/SerialPortMap.h"
+#include "support/MainWindowSerialPort.h"
 #include "support/PtyPair.h"
 #include "support/QueuedDialogService.h"
 #include "support/SimPeer.h"
@@ -198,15 +198,10 @@ TEST(FirmwareErase, YesErasesTheLoggerMemory)
     PtyPair pty;
     ASSERT_TRUE(pty.ok());
     TFrmLP w;
-    auto& map = platform::SerialPortMap::Instance();
-    map.SetAutoFill(false);
-    map.SetDevicePath(PortNr, pty.slavePath());
     DeviceType28Flag = true;
     DeviceType27Flag = Subtype0252Flag = Subtype0271Flag = Subtype02801Flag = false;
     w.SetDeviceGUI(true);
-    w.CmbBoxPCKomTyp->setCurrentIndex(0);
-    w.CmbBoxPCComNr->setCurrentIndex(PortNr - 1);
-    w.CmbBoxPCBaudrate->setCurrentIndex(0);
+    UseSerialPort(w, PortNr, pty.slavePath());
     TSimLogger logger(pty);
     logger.Script["COMPILE"] = SimAnswer("V2.72.0 VIL\r\n");
     logger.Script["DEVICE"] = SimAnswer("028/Korvo1000 V2.72\r\n");

@@ -13,8 +13,8 @@
 #include "config/ConfigBin.h"
 #include "config/ConfigCheck.h"
 #include "config/KanalFunc.h"
-#include "platform/SerialPortMap.h"
 #include "support/CraftedConfigBin.h"
+#include "support/MainWindowSerialPort.h"
 #include "support/PtyPair.h"
 #include "support/QueuedDialogService.h"
 #include "support/SimPeer.h"
@@ -59,15 +59,10 @@ protected:
         ASSERT_TRUE(pty.ok());
         w = std::make_unique<TFrmLP>();
         // After the window's start-up, which fills the port list itself.
-        auto& map = platform::SerialPortMap::Instance();
-        map.SetAutoFill(false);
-        map.SetDevicePath(PortNr, pty.slavePath());
+        UseSerialPort(*w, PortNr, pty.slavePath());
         DataDir = dir.path() + u'/';
         ASSERT_NE(KomObj, nullptr);
         KomObj->XModemTimeDivisor = 2;
-        w->CmbBoxPCKomTyp->setCurrentIndex(0);
-        w->CmbBoxPCComNr->setCurrentIndex(PortNr - 1);
-        w->CmbBoxPCBaudrate->setCurrentIndex(0); // automatic
 
         logger.Script["COMPILE"] = SimAnswer("V2.72.0 VIL\r\n");
         logger.Script["DEVICE"] = SimAnswer("028/Korvo1000 V2.72\r\n");

@@ -8,7 +8,7 @@
 #include "common/MessageDlg.h"
 #include "operations/DateTimeWindow.h"
 #include "operations/OnlineOperations.h"
-#include "platform/SerialPortMap.h"
+#include "support/MainWindowSerialPort.h"
 #include "support/PtyPair.h"
 #include "support/QueuedDialogService.h"
 #include "support/SimBubblerSensor.h"
@@ -54,13 +54,8 @@ TEST(ClockMenu, LoggerMenuOpensTheClockWindow)
 
     InstallOnlineOperations();
     TFrmLP w;
-    auto& map = platform::SerialPortMap::Instance();
-    map.SetAutoFill(false);
-    map.SetDevicePath(7, pty.slavePath());
     SetFamilyFlagsFromSelDeviceNo("0271");
-    w.CmbBoxPCKomTyp->setCurrentIndex(0);
-    w.CmbBoxPCComNr->setCurrentIndex(6);
-    w.CmbBoxPCBaudrate->setCurrentIndex(0);
+    UseSerialPort(w, 7, pty.slavePath());
     ASSERT_NE(KomObj, nullptr);
     w.show();
 
@@ -80,7 +75,8 @@ TEST(ClockMenu, LoggerMenuOpensTheClockWindow)
         return true;
     });
     // The menu bar opens the Logger menu; a click on the item runs it.
-    QTest::mouseClick(w.menuBar(), Qt::LeftButton, {}, w.menuBar()->actionGeometry(menu->menuAction()).center());
+    QTest::mouseClick(w.menuBar(), Qt::LeftButton, {},
+                      w.menuBar()->actionGeometry(menu->menuAction()).center());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
     ASSERT_TRUE(item->isVisible());
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());

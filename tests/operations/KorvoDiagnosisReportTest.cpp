@@ -24,16 +24,16 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTextEdit>
 #include <QTest>
+#include <QTextEdit>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <map>
@@ -150,12 +150,27 @@ protected:
     {
         ip->SetPage(name, SimHttpStatus(200, "OK", body));
     }
-    TKorvoDiagnosisWindow& MakeWindow()
+    // The window without its own start-up read.
+    TKorvoDiagnosisWindow& OpenWindow()
     {
         window = std::make_unique<TKorvoDiagnosisWindow>(nullptr);
         window->StartupTimer->stop();
-        window->FullDiagnosisButton->click();
         return *window;
+    }
+    TKorvoDiagnosisWindow& MakeWindow()
+    {
+        OpenWindow().FullDiagnosisButton->click();
+        return *window;
+    }
+    // Acts once the simulated logger got `request`, while the window waits for its answer.
+    void WhenAsked(QObject& context, const QByteArray& request, std::function<void()> act)
+    {
+        WhenReady(context, [this, request, act = std::move(act)] {
+            if (!logger->Requests().contains(request))
+                return false;
+            act();
+            return true;
+        });
     }
     QByteArrayList Targets() const
     {
@@ -273,9 +288,7 @@ TEST_F(KorvoDiagnosisReportTest, ConfigurationFileThatCannotBeMadeOwnerOnlyIsRep
 TEST_F(KorvoDiagnosisReportTest, CancelledRunEndsWithTheBreakAndSavesNoCopy)
 {
     StartIP();
-    window = std::make_unique<TKorvoDiagnosisWindow>(nullptr);
-    TKorvoDiagnosisWindow& w = *window;
-    w.StartupTimer->stop();
+    TKorvoDiagnosisWindow& w = OpenWindow();
     const qsizetype connected = Targets().size(); // the link's own requests
     // Cancel once the first command row is under way.
     QObject canceller;
@@ -379,16 +392,9 @@ TEST_F(KorvoDiagnosisReportTest, SerialRunWakesTheLoggerOnlyAfterSilence)
 TEST_F(KorvoDiagnosisReportTest, SilentSerialLoggerIsWokenForEveryCommand)
 {
     StartSerial([](TSimLogger& l) { l.DefaultAnswer = {}; });
-    window = std::make_unique<TKorvoDiagnosisWindow>(nullptr);
-    TKorvoDiagnosisWindow& w = *window;
-    w.StartupTimer->stop();
+    TKorvoDiagnosisWindow& w = OpenWindow();
     QObject canceller;
-    WhenReady(canceller, [&] {
-        if (!logger->Requests().contains("CL/COMPILE"))
-            return false;
-        w.ButEnde->click();
-        return true;
-    });
+    WhenAsked(canceller, "CL/COMPILE", [&] { w.ButEnde->click(); });
     w.FullDiagnosisButton->click();
 
     const std::map<QByteArray, bool> woken = WokenCommands(logger->Received());
@@ -420,9 +426,7 @@ TEST_F(KorvoDiagnosisReportTest, FileSaveFetchesWhatIsMissingFirst)
     StartIP();
     page("terminal.html?command=clscan", "A: ANALOG");
     page("terminal.html?command=clobjdump", "obj 7");
-    window = std::make_unique<TKorvoDiagnosisWindow>(nullptr);
-    TKorvoDiagnosisWindow& w = *window;
-    w.StartupTimer->stop();
+    TKorvoDiagnosisWindow& w = OpenWindow();
     w.ErrorsMemo->setPlainText("E12 sensor");
     const qsizetype connected = Targets().size();
 
@@ -449,9 +453,7 @@ TEST_F(KorvoDiagnosisReportTest, MergeFetchesAnUnreadSourceFirst)
 {
     StartIP();
     page("terminal.html?command=clgetipconinfo", "0303120000: (3) connect\r\n0303120005: (4) done\r\n");
-    window = std::make_unique<TKorvoDiagnosisWindow>(nullptr);
-    TKorvoDiagnosisWindow& w = *window;
-    w.StartupTimer->stop();
+    TKorvoDiagnosisWindow& w = OpenWindow();
     for (int i = 0; i < w.MergeCheckListBox->count(); ++i)
         w.MergeCheckListBox->item(i)->setCheckState(i == 0 ? Qt::Checked : Qt::Unchecked);
     w.MergeButton->click();
@@ -477,13 +479,9 @@ TEST_F(KorvoDiagnosisReportTest, FileAndMergeActionsWaitForACommandUnderWay)
         },
         // The fastest rate keeps a wrongly nested command's wait short.
         1000000);
-    window = std::make_unique<TKorvoDiagnosisWindow>(nullptr);
-    TKorvoDiagnosisWindow& w = *window;
-    w.StartupTimer->stop();
+    TKorvoDiagnosisWindow& w = OpenWindow();
     QObject clicker;
-    WhenReady(clicker, [&] {
-        if (!logger->Requests().contains("CL/GETHTTPINFO"))
-            return false;
+    WhenAsked(clicker, "CL/GETHTTPINFO", [&] {
         for (int i = 0; i < w.MergeCheckListBox->count(); ++i)
             w.MergeCheckListBox->item(i)->setCheckState(Qt::Checked);
         w.MergeButton->click();
@@ -491,7 +489,6 @@ TEST_F(KorvoDiagnosisReportTest, FileAndMergeActionsWaitForACommandUnderWay)
         w.MnuLoad->trigger();
         w.ButStore->click();
         logger->Release();
-        return true;
     });
     w.FetchHTTPInfo();
 
@@ -528,19 +525,14 @@ TEST_F(KorvoDiagnosisLostLineTest, UnpluggedDuringFullDiagnosisEndsTheRunWithOne
             l.Script = {{"DEVICE", SimAnswer("KORVO/K1000/HW3/V2.10\r\n")}, {"GETCSQ", {}}};
         },
         19200);
-    window = std::make_unique<TKorvoDiagnosisWindow>(nullptr);
-    TKorvoDiagnosisWindow& w = *window;
-    w.StartupTimer->stop();
+    TKorvoDiagnosisWindow& w = OpenWindow();
     w.show();
     QElapsedTimer sinceUnplug;
     QObject unplug;
-    WhenReady(unplug, [&] {
-        if (!logger->Requests().contains("CL/GETCSQ"))
-            return false;
+    WhenAsked(unplug, "CL/GETCSQ", [&] {
         logger->Stop();
         pty.closeMaster();
         sinceUnplug.start();
-        return true;
     });
     dialogs.MessageAnswers.enqueue(mrOk);
     QTest::mouseClick(w.FullDiagnosisButton, Qt::LeftButton);
@@ -563,17 +555,12 @@ TEST_F(KorvoDiagnosisLostLineTest, CancelDuringADoneWaitEndsTheRunAtOnce)
         l.DefaultAnswer = SimAnswer("ERROR\r\n");
         l.Script = {{"GETCSQ", {}}};
     });
-    window = std::make_unique<TKorvoDiagnosisWindow>(nullptr);
-    TKorvoDiagnosisWindow& w = *window;
-    w.StartupTimer->stop();
+    TKorvoDiagnosisWindow& w = OpenWindow();
     QElapsedTimer sinceCancel;
     QObject canceller;
-    WhenReady(canceller, [&] {
-        if (!logger->Requests().contains("CL/GETCSQ"))
-            return false;
+    WhenAsked(canceller, "CL/GETCSQ", [&] {
         QTest::mouseClick(w.ButEnde, Qt::LeftButton);
         sinceCancel.start();
-        return true;
     });
     w.FullDiagnosisButton->click();
     ASSERT_TRUE(sinceCancel.isValid());
@@ -589,9 +576,7 @@ TEST_F(KorvoDiagnosisLostLineTest, CancelDuringADoneWaitEndsTheRunAtOnce)
 TEST_F(KorvoDiagnosisLostLineTest, ReadOnAnUnpluggedLineSaysSoOnceAndEnds)
 {
     StartSerial([](TSimLogger& l) { l.DefaultAnswer = SimAnswer("ERROR\r\n"); });
-    window = std::make_unique<TKorvoDiagnosisWindow>(nullptr);
-    TKorvoDiagnosisWindow& w = *window;
-    w.StartupTimer->stop();
+    TKorvoDiagnosisWindow& w = OpenWindow();
     w.show();
     ASSERT_EQ(w.PageControl->currentWidget(), w.GeneralTabSheet);
     logger->Stop();
@@ -614,18 +599,13 @@ TEST_F(KorvoDiagnosisLostLineTest, ClosingTheWindowDuringAReadEndsItAtOnce)
         l.DefaultAnswer = SimAnswer("ERROR\r\n");
         l.Script = {{"GETCSQ", {}}};
     });
-    window = std::make_unique<TKorvoDiagnosisWindow>(nullptr);
-    TKorvoDiagnosisWindow& w = *window;
-    w.StartupTimer->stop();
+    TKorvoDiagnosisWindow& w = OpenWindow();
     w.show();
     QElapsedTimer sinceClose;
     QObject closer;
-    WhenReady(closer, [&] {
-        if (!logger->Requests().contains("CL/GETCSQ"))
-            return false;
+    WhenAsked(closer, "CL/GETCSQ", [&] {
         w.close();
         sinceClose.start();
-        return true;
     });
     QTest::mouseClick(w.ButRefresh, Qt::LeftButton);
     ASSERT_TRUE(sinceClose.isValid());

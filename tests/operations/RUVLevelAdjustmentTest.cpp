@@ -10,7 +10,7 @@
 #include "operations/DateTimeWindow.h"
 #include "operations/OnlineTexts.h"
 #include "operations/SDITransp.h"
-#include "platform/SerialPortMap.h"
+#include "support/MainWindowSerialPort.h"
 #include "support/Op1ValueAnswer.h"
 #include "support/PtyPair.h"
 #include "support/SimBubblerSensor.h"
@@ -38,15 +38,10 @@ protected:
         ASSERT_TRUE(pty.ok());
         ASSERT_TRUE(bus.ok());
         RuvPageTest::SetUp();
-        auto& map = platform::SerialPortMap::Instance();
-        map.SetAutoFill(false);
-        map.SetDevicePath(PortNr, pty.slavePath());
+        UseSerialPort(*w, PortNr, pty.slavePath());
         DataDir = dir.path() + u'/';
         KomObj->XModemTimeDivisor = 2;
         SDITranspTimeDivisor = 5;
-        w->CmbBoxPCKomTyp->setCurrentIndex(0);
-        w->CmbBoxPCComNr->setCurrentIndex(PortNr - 1);
-        w->CmbBoxPCBaudrate->setCurrentIndex(0); // automatic
         sensor->SetMeasPeriod(5);
         bus.AddSensor(SimBubblerSensor(sensor, 0));
         logger = std::make_unique<TSimSensorLogger>(pty, bus, 2);

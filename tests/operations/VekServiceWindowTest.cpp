@@ -7,6 +7,7 @@
 #include "app/FrmLP.h"
 #include "common/ProgramState.h"
 #include "operations/VekServiceWindow.h"
+#include "support/MainWindowSerialPort.h"
 #include "support/SimXModem.h"
 #include "support/TempDir.h"
 #include "support/WhenReady.h"
@@ -278,13 +279,8 @@ TEST(VekServiceOperation, OperationShowsTheRealWindowAfterTheInstall)
     InstallOnlineOperations();
     SDITranspTimeDivisor = 5;
     TFrmLP w;
-    auto& map = platform::SerialPortMap::Instance();
-    map.SetAutoFill(false);
-    map.SetDevicePath(7, pty.slavePath());
     SetFamilyFlagsFromSelDeviceNo("0271");
-    w.CmbBoxPCKomTyp->setCurrentIndex(0);
-    w.CmbBoxPCComNr->setCurrentIndex(6);
-    w.CmbBoxPCBaudrate->setCurrentIndex(0);
+    UseSerialPort(w, 7, pty.slavePath());
     ASSERT_NE(KomObj, nullptr);
 
     // The window reads the sensor by itself once it is up; then the user leaves.
