@@ -722,6 +722,15 @@ TEST_F(SensorToolBusStart, LoggerLostInTheScanLeavesNoPanelClaimingTheLink)
         EXPECT_FALSE(panel0.startsWith(GetLanguageText(91)) || panel0.startsWith(GetLanguageText(92)))
             << panel0.toStdString();
         EXPECT_EQ(w.StatusPanels[1]->text(), GetLanguageText(7340).arg(QStringLiteral("0")));
+        // In every language the line fits its panel.
+        for (const int offset : {0, 10000, 20000, 30000}) {
+            SensorToolLanguageOffset = offset;
+            const QString line = GetLanguageText(7340).arg(QStringLiteral("W"));
+            EXPECT_LE(w.StatusPanels[1]->fontMetrics().horizontalAdvance(line),
+                      w.StatusPanels[1]->contentsRect().width())
+                << line.toStdString();
+        }
+        SensorToolLanguageOffset = 0;
         window_.reset();
         GlobalConnection.reset();
         logger.Stop();
