@@ -1278,7 +1278,8 @@ void TChartingFrame::ShowHintAt(const QPoint& viewPos)
         at.rx() -= HintPanel->width();
     if (at.y() + HintPanel->height() > ChartView->height())
         at.ry() -= HintPanel->height();
-    HintPanel->move(at);
+    // A hint wider than the room on either side keeps its left edge in view.
+    HintPanel->move(qMax(0, at.x()), qMax(0, at.y()));
     HintPanel->show();
     HintPanel->raise();
 }
