@@ -11,6 +11,7 @@
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTranslator>
 
 namespace {
@@ -119,6 +120,7 @@ public:
         FollowDialogLanguage();
         QFileDialog dialog(QApplication::activeWindow(), caption, dir, filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !ConfirmsReplace());
         if (!selectedFilter->isEmpty())
             dialog.selectNameFilter(*selectedFilter);
         // The dialog adds the extension itself, so that it asks before
@@ -311,6 +313,13 @@ QString TDialogService::SaveFileName(const QString& caption, const QString& dir,
     if (selectedFilter)
         *selectedFilter = chosenFilter;
     return chosen;
+}
+
+QString TDialogService::AppendFileName(const QString& caption, const QString& dir, const QString& filter)
+{
+    confirmsReplace_ = false;
+    const auto restore = qScopeGuard([this] { confirmsReplace_ = true; });
+    return SaveFileName(caption, dir, filter);
 }
 
 QString TDialogService::ExistingDirectory(const QString& caption, const QString& dir)

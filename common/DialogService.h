@@ -37,11 +37,16 @@ public:
     // selectedFilter, when given, receives the filter the user saved with.
     QString SaveFileName(const QString& caption, const QString& dir, const QString& filter,
                          QString* selectedFilter = nullptr);
+    // A save dialog for a file the program extends: it does not offer to
+    // replace an existing file (the caller says what happens to it).
+    QString AppendFileName(const QString& caption, const QString& dir, const QString& filter);
     QString ExistingDirectory(const QString& caption, const QString& dir);
     // Several files at once; an empty list means cancelled.
     QStringList OpenFileNames(const QString& caption, const QString& dir, const QString& filter);
 
 protected:
+    // False while a save dialog of AppendFileName is asked for.
+    bool ConfirmsReplace() const { return confirmsReplace_; }
     // The dialogs themselves, shown in the start folder or at the proposed
     // path `dir`.
     virtual QString AskOpenFileName(const QString& caption, const QString& dir, const QString& filter) = 0;
@@ -51,6 +56,9 @@ protected:
     virtual QString AskExistingDirectory(const QString& caption, const QString& dir) = 0;
     virtual QStringList AskOpenFileNames(const QString& caption, const QString& dir,
                                          const QString& filter) = 0;
+
+private:
+    bool confirmsReplace_ = true;
 };
 
 // The service in use: the real dialogs unless a replacement is installed.

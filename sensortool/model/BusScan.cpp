@@ -12,6 +12,7 @@ std::unique_ptr<TGlobalConnectionHandler> GlobalConnection;
 TFoundDevicesArray FoundDevices;
 
 namespace {
+constexpr int LoggerLostAtAddressText = 7340;
 UsbBus* scanUsbBus = nullptr;
 
 void Progress(const QString& text)
@@ -289,7 +290,7 @@ TFoundDevicesArray TBusScan::ScanAddressRange(const QStringList& addresses, cons
         } else if (GlobalConnection->LoggerLost()) {
             // Every further address would wait out the same silence.
             ScanEnd = TScanEnd::LoggerLost;
-            MainLogLine(QStringLiteral("Scan: logger lost at address ") + address);
+            MainLogLine(GetLanguageText(LoggerLostAtAddressText).arg(address));
             break;
         }
         if (step)

@@ -73,6 +73,7 @@ constexpr int VisibleValuesText = 949;
 constexpr int NextMeasurementText = 950;
 constexpr int FirstPopupText = 951;
 constexpr int ExportSuccessText = 981;
+constexpr int AppendToFileText = 7341;
 constexpr int ExportFailedText = 982;
 constexpr int SummaryText = 1000;
 const QColor Silver(192, 192, 192);
@@ -1270,12 +1271,15 @@ void TChartingFrame::ShowHintAt(const QPoint& viewPos)
     }
     HintTitelLabel->setText(ChartSeriesList[size_t(s)].Title);
     HintTextLabel->setText(PointHintText(s, i));
+    // Never smaller than its resting size, but as large as its font needs.
+    HintPanel->resize(HintPanel->sizeHint().expandedTo(QSize(170, 90)));
     QPoint at = viewPos;
     if (at.x() + HintPanel->width() > ChartView->width())
         at.rx() -= HintPanel->width();
     if (at.y() + HintPanel->height() > ChartView->height())
         at.ry() -= HintPanel->height();
-    HintPanel->move(at);
+    // A hint wider than the room on either side keeps its left edge in view.
+    HintPanel->move(qMax(0, at.x()), qMax(0, at.y()));
     HintPanel->show();
     HintPanel->raise();
 }
@@ -1283,6 +1287,8 @@ void TChartingFrame::ShowHintAt(const QPoint& viewPos)
 bool TChartingFrame::eventFilter(QObject* watched, QEvent* event)
 {
     const auto type = event->type();
+    if (watched == FendralDataGrp && type == QEvent::Resize)
+        LayoutFendralGroup();
     if ((watched == YMinEdit || watched == YMaxEdit) && type == QEvent::KeyRelease) {
         YRangeEditKeyUp(static_cast<QLineEdit*>(watched));
     } else if (watched == ChartView->viewport() && type == QEvent::MouseButtonPress) {
@@ -1401,8 +1407,13 @@ void TChartingFrame::SaveAllValues()
 
 void TChartingFrame::SaveVisibleValues()
 {
-    const QString fileName = AskTextExportFile(QStringLiteral("VisibleValues_"));
+    const QString fileName = AskTextExportFile(QStringLiteral("VisibleValues_"), true);
     if (fileName.isEmpty())
+        return;
+    // The values go to the end of an existing file: the user is told so.
+    if (QFileInfo::exists(fileName) &&
+        ShowTranslatedMessageDialog(GetLanguageText(AppendToFileText).arg(QDir::toNativeSeparators(fileName)),
+                                    mtConfirmation, mbYes | mbNo) != mrYes)
         return;
     for (const TGraphValueFrame* channel : ShownChannels()) {
         if (!channel->SaveToTextFile(fileName, channel->ChannelName)) {
@@ -1564,11 +1575,14 @@ void TChartingFrame::BuildFendralGroup()
     FendralProgessLabel->setAlignment(Qt::AlignCenter);
     connect(FendralDataStartButton, &QPushButton::clicked, this,
             &TChartingFrame::FendralDataStartButtonClick);
+    FendralDataGrp->installEventFilter(this);
     LayoutFendralGroup();
 }
 
 void TChartingFrame::LayoutFendralGroup()
 {
+    // The group takes its width from the page's layout, after the page's
+    // own resize: it lays itself out again whenever it gets a new one.
     const int width = qMax(10, FendralDataGrp->contentsRect().width() - 10);
     FendralDataStartButton->setGeometry(5, 15, width, 25);
     FendralProgressBar->setGeometry(5, FendralDataStartButton->geometry().bottom() + 6, width, 20);

@@ -351,6 +351,9 @@ void TConnectedDevicesForm::ScanButtonClick(QPushButton* button)
         Scan.DevicesFound = false;
         StandardSensorMode = false;
         GlobalConnection->Close();
+        // The main window claims no connection while the message is read.
+        if (TSensorMainWindow* w = SensorMainWindow())
+            w->ShowStatusText(QStringLiteral("DEVICE"));
         ShowTranslatedMessageDialog(GetLanguageText(LoggerLostText), mtError, mbOK);
         USBDevicesSearchTimer->stop();
         ScanProgressBar->setValue(0);

@@ -408,13 +408,14 @@ void TGraphValueFrame::ClearValues()
         OnClearValues(SeriesIndex);
 }
 
-QString AskTextExportFile(const QString& namePrefix)
+QString AskTextExportFile(const QString& namePrefix, bool extends)
 {
     const QString proposed = QDir::currentPath() + u'/' + namePrefix +
                              QDateTime::currentDateTime().toString(QStringLiteral("yyMMddhhmmss")) +
                              QStringLiteral(".txt");
-    const QString fileName =
-        DialogService().SaveFileName(QString(), proposed, QStringLiteral("Text files (*.txt *.TXT)"));
+    const QString filter = QStringLiteral("Text files (*.txt *.TXT)");
+    const QString fileName = extends ? DialogService().AppendFileName(QString(), proposed, filter)
+                                     : DialogService().SaveFileName(QString(), proposed, filter);
     if (!fileName.isEmpty())
         QDir::setCurrent(QFileInfo(fileName).absolutePath());
     return fileName;

@@ -39,7 +39,7 @@ QString ChannelFileBaseName(const QString& channelName);
 // The save dialog of the text exports: proposes namePrefix + the current
 // time + ".txt" in the current folder, which becomes the chosen file's
 // folder. Empty when cancelled.
-QString AskTextExportFile(const QString& namePrefix);
+QString AskTextExportFile(const QString& namePrefix, bool extends = false);
 
 // Claims a file name in the data folder for this process: base + ext, or
 // base + "_2" + ext and so on when another claim holds it or the file exists.

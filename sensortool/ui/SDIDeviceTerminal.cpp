@@ -287,6 +287,9 @@ void TSDIDeviceFrame::ShowFirmwareInfo(const QString& text, const QColor& colour
     FirmwareUpdateInformationPanel->setText(text);
     QPalette pal = FirmwareUpdateInformationPanel->palette();
     pal.setColor(QPalette::Window, colour);
+    // The page is disabled while an update runs: the text keeps its black
+    // then too, which reads on white, red and green alike.
+    pal.setColor(QPalette::WindowText, Qt::black);
     FirmwareUpdateInformationPanel->setPalette(pal);
     FirmwareUpdateInformationPanel->repaint();
 }

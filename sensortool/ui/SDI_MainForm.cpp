@@ -453,9 +453,10 @@ void TSDI_MainForm::ShowStatusText(const QString& text)
 {
     StatusPanels[0]->clear();
     statusBar()->repaint();
-    // "DEVICE" stands for the connection, which is claimed only while its line is open.
+    // "DEVICE" stands for the connection, which is claimed only while its
+    // line is open and the logger behind it still answers.
     if (text == QLatin1String("DEVICE"))
-        StatusPanels[0]->setText(LineOpen() ? ConnectionText : QString());
+        StatusPanels[0]->setText(LineOpen() && !GlobalConnection->LoggerLost() ? ConnectionText : QString());
     else
         StatusPanels[0]->setText(text);
     PumpMessages();
@@ -934,7 +935,6 @@ bool TSDI_MainForm::ScanForDevices()
                                         mtError, mbOK);
             if (GlobalConnection)
                 GlobalConnection->Close();
-            ForgetConnectionClaim();
         } else if (form.DevicesFound()) {
             result = true;
         } else {
@@ -943,6 +943,10 @@ bool TSDI_MainForm::ScanForDevices()
             form.GetAddressRange(StartAddress, EndAddress);
             result = form.DevicesFound();
         }
+        // A scan that ended with the line closed (nothing found, closed by
+        // the user, the logger lost) leaves no claim of a connection.
+        if (!LineOpen())
+            ForgetConnectionClaim();
         WriteSettings();
     }
     return result;

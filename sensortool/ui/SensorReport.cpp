@@ -19,6 +19,8 @@
 #include <QSaveFile>
 #include <QVBoxLayout>
 
+#include <numeric>
+#include <utility>
 #include <variant>
 
 #ifndef SENTREL_HOMEPAGE_URL
@@ -296,17 +298,69 @@ public:
     {
         QList<QRectF> cells;
         qreal x = left_;
-        for (qsizetype i = 0; i < count && i < percents_.size(); ++i) {
-            const qreal w = width_ * percents_[i] / 100.0;
-            cells.append(QRectF(x, 0, w, 0));
-            x += w;
+        for (qsizetype i = 0; i < count && i < widths_.size(); ++i) {
+            cells.append(QRectF(x, 0, widths_[i], 0));
+            x += widths_[i];
         }
         return cells;
     }
 
+    QFont TableFont(QFont font) const
+    {
+        font.setPointSizeF(font.pointSizeF() * tableScale_);
+        return font;
+    }
+
+    // The columns take their share of the width, but each at least as much
+    // as its widest text on this device: a column that needs more takes it
+    // from free room, then from columns with room to spare. When even the
+    // needs do not fit the width, the table's font is made smaller.
+    void FitColumns(const QList<std::pair<QFont, QStringList>>& rows)
+    {
+        const qsizetype n = percents_.size();
+        const qreal pad = Px(CellPaddingMm);
+        const auto needs = [&] {
+            QList<qreal> need(n, 0);
+            for (const auto& [font, texts] : rows) {
+                const QFontMetricsF fm(TableFont(font), device_);
+                for (qsizetype i = 0; i < n; ++i)
+                    need[i] = qMax(need[i], fm.horizontalAdvance(texts.value(i)) + 2 * pad + Px(0.5));
+            }
+            return need;
+        };
+        const auto sum = [](const QList<qreal>& list) { return std::accumulate(list.begin(), list.end(), 0.0); };
+        tableScale_ = 1;
+        QList<qreal> need = needs();
+        for (int tries = 0; sum(need) > width_ && tries < 20; ++tries) {
+            tableScale_ *= qMax(0.5, width_ / sum(need)) * 0.99;
+            need = needs();
+        }
+        widths_.clear();
+        for (qreal percent : percents_)
+            widths_.append(width_ * percent / 100.0);
+        qreal deficit = 0;
+        qreal surplus = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (widths_[i] < need[i]) {
+                deficit += need[i] - widths_[i];
+                widths_[i] = need[i];
+            } else {
+                surplus += widths_[i] - need[i];
+            }
+        }
+        const qreal free = qMax(0.0, width_ - sum(widths_) + deficit);
+        deficit = qMax(0.0, deficit - free);
+        if (deficit <= 0 || surplus <= 0)
+            return;
+        const qreal share = qMin(1.0, deficit / surplus);
+        for (qsizetype i = 0; i < n; ++i)
+            if (widths_[i] > need[i])
+                widths_[i] -= (widths_[i] - need[i]) * share;
+    }
+
     void DrawRow(const QStringList& texts, const QColor& background, bool header)
     {
-        QFont font = font_;
+        QFont font = TableFont(font_);
         font.setBold(header);
         const QFontMetricsF fm(font, device_);
         QList<QRectF> cells = Cells(percents_.size());
@@ -357,6 +411,8 @@ public:
     Qt::Alignment columnAlign_ = Qt::AlignLeft;
     bool wrap_ = false;
     QList<qreal> percents_;
+    QList<qreal> widths_;
+    qreal tableScale_ = 1;
     QStringList headers_;
     QStringList footerLines_;
     QFont footerFont_;
@@ -382,7 +438,28 @@ int TSensorReport::Layout(QPagedPaintDevice* device, QPainter* painter) const
 {
     Layouter l(device, painter);
     l.SetFooter(footerLines_, footerFont_, footerX_);
-    for (const auto& step : steps_) {
+    // The texts of the table that a columns step begins, each with the font
+    // it is drawn in.
+    const auto tableTexts = [this](size_t from, QFont font) {
+        QList<std::pair<QFont, QStringList>> rows;
+        for (size_t k = from + 1; k < steps_.size(); ++k) {
+            const auto& data = steps_[k]->Data;
+            if (std::holds_alternative<ColumnsStep>(data))
+                break;
+            if (const auto* f = std::get_if<FontStep>(&data)) {
+                font = f->Font;
+            } else if (const auto* h = std::get_if<HeadersStep>(&data)) {
+                QFont bold = font;
+                bold.setBold(true);
+                rows.append({bold, h->Headers});
+            } else if (const auto* r = std::get_if<RowStep>(&data)) {
+                rows.append({font, r->Cells});
+            }
+        }
+        return rows;
+    };
+    for (size_t index = 0; index < steps_.size(); ++index) {
+        const auto& step = steps_[index];
         std::visit(Overloaded{
                        [&](const FontStep& s) { l.font_ = s.Font; },
                        [&](const AlignStep& s) { l.align_ = s.Alignment; },
@@ -406,6 +483,7 @@ int TSensorReport::Layout(QPagedPaintDevice* device, QPainter* painter) const
                            l.percents_ = s.Percents;
                            l.columnAlign_ = s.Alignment;
                            l.headers_.clear();
+                           l.FitColumns(tableTexts(index, l.font_));
                        },
                        [&](const HeadersStep& s) {
                            l.headers_ = s.Headers;

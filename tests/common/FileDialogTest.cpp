@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -144,6 +145,48 @@ TEST(FileDialogReal, ATypedNameGetsTheExtensionInTheRealDialog)
     EXPECT_EQ(again, dir.file("merge-page.TXT"));
     ASSERT_EQ(starts.size(), 2);
     EXPECT_EQ(QDir(starts[1]), QDir(dir.path()));
+}
+
+// A file the program extends: the real dialog takes an existing name
+// without offering to replace it; a plain save still asks.
+TEST(FileDialogReal, AnExtendedFileIsNotOfferedForReplacing)
+{
+    TestTempDir dir;
+    ASSERT_TRUE(dir.write("kept.TXT", "old\r\n"));
+    for (const bool extends : {true, false}) {
+        SCOPED_TRACE(extends);
+        bool typed = false;
+        bool asked = false;
+        QTimer driver;
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                asked = true;
+                box->reject();
+                return;
+            }
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog)
+                return;
+            if (typed) {
+                dialog->reject();
+                return;
+            }
+            typed = true;
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(name, nullptr);
+            name->setText("kept.TXT");
+            // Pressed from outside the driver, which watches for the question
+            // the key may bring up.
+            QTimer::singleShot(0, name, [name] { QTest::keyClick(name, Qt::Key_Return); });
+        });
+        driver.start(10);
+        const QString proposed = dir.file("new.TXT");
+        const QString chosen = extends ? DialogService().AppendFileName("Save", proposed, "*.TXT")
+                                       : DialogService().SaveFileName("Save", proposed, "*.TXT");
+        EXPECT_EQ(asked, !extends);
+        EXPECT_EQ(chosen, extends ? dir.file("kept.TXT") : QString());
+    }
 }
 
 } // namespace

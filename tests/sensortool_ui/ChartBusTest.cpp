@@ -246,12 +246,23 @@ TEST_F(ChartBus, SavingAllCyclesAndTheShownChannels)
         SCOPED_TRACE(round);
         dialogs_.Messages.clear();
         dialogs_.FileAnswers.enqueue(visible);
+        // Into the existing file: the question says the values go to its end.
+        if (round == 2)
+            dialogs_.MessageAnswers.enqueue(mrYes);
         dialogs_.MessageAnswers.enqueue(mrOk);
         chart_->HandleChartKey(Qt::Key_F2, Qt::ControlModifier);
         EXPECT_TRUE(proposedVisible.match(dialogs_.FileStarts.last()).hasMatch());
-        ASSERT_EQ(dialogs_.Messages.size(), 1);
-        EXPECT_EQ(dialogs_.Messages[0].Text, QStringLiteral("Export succesful"));
-        EXPECT_EQ(dialogs_.Messages[0].Kind, int(mtInformation));
+        ASSERT_EQ(dialogs_.Messages.size(), round);
+        if (round == 2) {
+            EXPECT_EQ(dialogs_.Messages[0].Text,
+                      QDir::toNativeSeparators(visible) +
+                          QStringLiteral(" already exists.\r\nThe values will be added to the end of this "
+                                         "file. Add them?"));
+            EXPECT_EQ(dialogs_.Messages[0].Kind, int(mtConfirmation));
+            EXPECT_EQ(dialogs_.Messages[0].Buttons, mbYes | mbNo);
+        }
+        EXPECT_EQ(dialogs_.Messages.last().Text, QStringLiteral("Export succesful"));
+        EXPECT_EQ(dialogs_.Messages.last().Kind, int(mtInformation));
         const QList<QByteArray> lines = FileLines(visible);
         ASSERT_EQ(lines.size(), 6 * round);
         // Temp's values, then Hum's, no heading line; the next save appends.
@@ -262,6 +273,15 @@ TEST_F(ChartBus, SavingAllCyclesAndTheShownChannels)
             EXPECT_TRUE(line.endsWith(QByteArray(";") + values[i] + '\r')) << line.constData();
         }
     }
+
+    // No to the question: the file stays as it was, nothing more is said.
+    const QList<QByteArray> before = FileLines(visible);
+    dialogs_.Messages.clear();
+    dialogs_.FileAnswers.enqueue(visible);
+    dialogs_.MessageAnswers.enqueue(mrNo);
+    chart_->SaveVisibleValues();
+    EXPECT_EQ(dialogs_.Messages.size(), 1);
+    EXPECT_EQ(FileLines(visible), before);
 
     // A file that cannot be written.
     dialogs_.Messages.clear();

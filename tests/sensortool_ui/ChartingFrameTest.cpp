@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -25,8 +26,11 @@
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QValueAxis>
+
+#include <optional>
 
 namespace {
 QByteArray ChartAnswer(const char* name)
@@ -493,6 +497,69 @@ TEST_F(Chart, ClickingAPointShowsItsHint)
 
     QTest::mouseClick(chart_.ChartView->viewport(), Qt::LeftButton, {}, at + QPoint(0, 40));
     EXPECT_FALSE(chart_.HintPanel->isVisible());
+}
+
+// The hint grows with what it shows: every line of it whole, in each
+// language, the panel never smaller than its resting size.
+TEST_F(Chart, PointHintShowsItsTimeStampWhole)
+{
+    TGraphValueFrame* temp = Channel("Temp");
+    ASSERT_TRUE(temp);
+    temp->SwitchDisplay();
+    chart_.ValuesperpageCombobox->setCurrentIndex(0);
+    chart_.ValuesperpageComboboxChange();
+    const QDateTime t(QDate(2026, 12, 14), QTime(20, 0, 0));
+    for (const char* v : {"1", "-12345.6789", "2"})
+        chart_.AddValuesToChart({QString::fromLatin1(v)}, QStringLiteral("M"), t);
+    chart_.show();
+    QCoreApplication::processEvents();
+    const TChartSeries& s = chart_.ChartSeriesList[size_t(temp->SeriesIndex)];
+    const QPointF inChart = chart_.ValuesChart->mapToPosition(QPointF(1, -12345.6789), s.Lines.first());
+    const QPoint at = chart_.ChartView->mapFromScene(chart_.ValuesChart->mapToScene(inChart));
+    for (int offset : {0, 10000, 20000}) {
+        SensorToolLanguageOffset = offset;
+        SCOPED_TRACE(offset);
+        QTest::mouseClick(chart_.ChartView->viewport(), Qt::LeftButton, {}, at);
+        ASSERT_TRUE(chart_.HintPanel->isVisible());
+        QCoreApplication::processEvents();
+        const QLabel* label = chart_.HintTextLabel;
+        ASSERT_TRUE(label->text().contains(QStringLiteral("14.12.26 20:00:00")));
+        const QFontMetrics fm(label->font());
+        const QRect room = label->contentsRect();
+        for (const QString& line : label->text().split(QStringLiteral("\r\n")))
+            EXPECT_LE(fm.horizontalAdvance(line), room.width()) << line.toStdString();
+        EXPECT_LE(fm.lineSpacing() * 5, room.height());
+        EXPECT_TRUE(chart_.HintPanel->rect().contains(label->geometry()));
+        EXPECT_TRUE(chart_.HintPanel->rect().contains(chart_.HintTitelLabel->geometry()));
+        EXPECT_GE(chart_.HintPanel->width(), 170);
+        EXPECT_GE(chart_.HintPanel->height(), 90);
+    }
+}
+
+// Saving the shown values extends an existing file: the save dialog itself
+// does not offer to replace it (the program asks what it will do).
+TEST_F(Chart, SaveDialogOfTheShownValuesDoesNotOfferToReplace)
+{
+    Channel("Temp")->SwitchDisplay();
+    Plot(2);
+    std::optional<bool> confirmsReplace;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* d = qobject_cast<QFileDialog*>(w);
+            if (!d || !d->isVisible())
+                continue;
+            confirmsReplace = !d->testOption(QFileDialog::DontConfirmOverwrite);
+            d->reject();
+        }
+    });
+    watch.start(20);
+    TDialogService* queued = SetDialogService(nullptr);
+    chart_.SaveVisibleValues();
+    SetDialogService(queued);
+    ASSERT_TRUE(confirmsReplace.has_value());
+    EXPECT_FALSE(*confirmsReplace);
+    EXPECT_TRUE(dialogs_.Messages.isEmpty());
 }
 
 TEST_F(Chart, SeriesInfoOfTheClickedPoint)

@@ -10,12 +10,14 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -199,4 +201,44 @@ TEST_F(DeviceFirmware, NotificationInTwoPiecesEndsTheWait)
     EXPECT_NE(response, panelTexts.end());
     EXPECT_EQ(dialogs_.Messages.last().Text, QStringLiteral("Update successful!"));
     EXPECT_TRUE(window_.Lines.contains(QStringLiteral("Firmware update successfully initialized!")));
+}
+
+namespace {
+// WCAG's relative luminance and the contrast ratio of two colours.
+double FirmwareLuminance(const QColor& c)
+{
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double FirmwareContrast(const QColor& a, const QColor& b)
+{
+    const double la = FirmwareLuminance(a), lb = FirmwareLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+} // namespace
+
+// The page is disabled while an update runs: the information panel's text
+// stays readable on each of its colours, enabled or not.
+TEST_F(DeviceFirmware, InformationTextIsReadableInEveryState)
+{
+    Start(true);
+    page_.show();
+    for (const QColor background : {QColor(Qt::white), QColor(255, 0, 0), QColor(0, 255, 0)}) {
+        for (const bool enabled : {true, false}) {
+            SCOPED_TRACE(background.name().toStdString() + (enabled ? " enabled" : " disabled"));
+            page_.setEnabled(enabled);
+            page_.ShowFirmwareInfo(GetLanguageText(28), background);
+            const QImage shot = page_.FirmwareUpdateInformationPanel->grab().toImage();
+            // The text's own colour is the pixel farthest from the background.
+            const QColor ground = shot.pixelColor(2, 2);
+            EXPECT_EQ(ground.rgb(), background.rgb());
+            double best = 1;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    best = std::max(best, FirmwareContrast(shot.pixelColor(x, y), ground));
+            EXPECT_GE(best, 4.5);
+        }
+    }
+    page_.setEnabled(true);
 }

@@ -677,3 +677,64 @@ TEST_F(SensorToolBusStart, CommandLineLoggerStartsProbeThroughTheLogger)
     }
     map.Reset();
 }
+
+// A logger that stops answering during the address scan: once the scan has
+// said so, no status panel claims the link, and each speaks the window's
+// language.
+TEST_F(SensorToolBusStart, LoggerLostInTheScanLeavesNoPanelClaimingTheLink)
+{
+    struct Case
+    {
+        const char* family;
+        int code;
+    };
+    StoreLanguage(0);
+    AddSensor('1', SimSdi12Sensor::Side::Sdi12);
+    auto& map = platform::SerialPortMap::Instance();
+    for (const Case c : {Case{"BM", 1}, Case{"KRV", 3}}) {
+        SCOPED_TRACE(c.family);
+        PtyPair pty;
+        ASSERT_TRUE(pty.ok());
+        map.Reset();
+        map.SetAutoFill(false);
+        map.SetDevicePath(4, pty.slavePath());
+        TSimSensorLogger logger(pty, bus_, c.code);
+        logger.Core.ClockDivisor = SensorToolClockDivisor;
+        logger.Start();
+        dialogs_.MessageAnswers.enqueue(mrOk);
+        bool scanned = false;
+        TModalWatch watch([&](QWidget* modal) {
+            auto* d = qobject_cast<TConnectedDevicesForm*>(modal);
+            if (!d)
+                return;
+            RunEventsUntil([&] { return d->USBDeviceListview->topLevelItemCount() > 0; }, 5000);
+            d->SetAddressRange("0", "3");
+            logger.Core.Deaf = true;
+            d->SDI12ScanButton->click();
+            scanned = true;
+        });
+        TSDI_MainForm& w = Start({QString::fromLatin1(c.family), "4", "9600", "A"});
+        ASSERT_TRUE(RunEventsUntil([&] { return scanned && !dialogs_.Messages.isEmpty(); }));
+        ASSERT_TRUE(RunEventsUntil([&] { return QApplication::activeModalWidget() == nullptr; }));
+        EXPECT_EQ(dialogs_.Messages.first().Text, GetLanguageText(7320));
+        EXPECT_FALSE(w.ScanInfoPanel->isHidden());
+        const QString panel0 = w.StatusPanels[0]->text();
+        EXPECT_FALSE(panel0.startsWith(GetLanguageText(91)) || panel0.startsWith(GetLanguageText(92)))
+            << panel0.toStdString();
+        EXPECT_EQ(w.StatusPanels[1]->text(), GetLanguageText(7340).arg(QStringLiteral("0")));
+        // In every language the line fits its panel.
+        for (const int offset : {0, 10000, 20000, 30000}) {
+            SensorToolLanguageOffset = offset;
+            const QString line = GetLanguageText(7340).arg(QStringLiteral("W"));
+            EXPECT_LE(w.StatusPanels[1]->fontMetrics().horizontalAdvance(line),
+                      w.StatusPanels[1]->contentsRect().width())
+                << line.toStdString();
+        }
+        SensorToolLanguageOffset = 0;
+        window_.reset();
+        GlobalConnection.reset();
+        logger.Stop();
+        dialogs_.Messages.clear();
+    }
+    map.Reset();
+}

@@ -6,6 +6,7 @@
 #include "support/SensorToolFixture.h"
 #include "support/TempDir.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -81,6 +82,24 @@ TEST_F(TelegramImport, TheGroupShowsInSpecialModeOnly)
     TChartingFrame plain;
     plain.InitChart(QStringLiteral("0"));
     EXPECT_TRUE(plain.FendralDataGrp->isHidden());
+}
+
+// The button spans the group once the page is laid out, whatever width
+// the page gets, and its caption is whole.
+TEST_F(TelegramImport, TheButtonTakesTheGroupsWidth)
+{
+    chart_.show();
+    for (const QSize size : {QSize(900, 600), QSize(1400, 700), QSize(700, 500)}) {
+        SCOPED_TRACE(size.width());
+        chart_.resize(size);
+        QCoreApplication::processEvents();
+        const QPushButton* button = chart_.FendralDataStartButton;
+        EXPECT_EQ(button->width(), chart_.FendralDataGrp->contentsRect().width() - 10);
+        EXPECT_EQ(button->x(), 5);
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 12, button->width());
+        EXPECT_EQ(chart_.FendralProgressBar->width(), button->width());
+        EXPECT_EQ(chart_.FendralProgessLabel->width(), button->width());
+    }
 }
 
 TEST_F(TelegramImport, OnePointPerTelegramWithItsDateAndTime)
