@@ -492,17 +492,17 @@ bool TPQVCCalibrationFrame::MeasureOnce(qint32 maxWaitMs, qint32 countdownAboveM
         waitMs = qMin(waitMs, maxWaitMs);
     if (waitMs > 0) {
         WaitingCounter = waitMs;
-        if (waitMs > countdownAboveMs)
+        if (waitMs > countdownAboveMs && !CancelFlag)
             StartCountdown();
-        if (CancelFlag) {
-            StopCountdown();
-            return false;
-        }
+        // Waited for even when cancelled: the next command (the unit setting
+        // going back) would otherwise meet the measurement's service request.
         Connection->WaitForServiceRequest(waitMs, address);
     }
     // The sensor is done (or gave up): a countdown left running would write
     // over what the step shows next.
     StopCountdown();
+    if (CancelFlag)
+        return false;
     QStringList values;
     if (count > 0)
         Connection->RetrieveValues(count, values, false, address);

@@ -71,9 +71,6 @@ public:
     TGlobalConnectionHandler* Connection = nullptr;
     QString Address;
 
-    // A step or the leaving of the page runs (events are processed meanwhile).
-    bool Running() const { return running_; }
-
     // Page state.
     qint32 SavedUnitSetting = 0;
     bool UnitSettingRead = false; // the first zero point check read the setting it restores

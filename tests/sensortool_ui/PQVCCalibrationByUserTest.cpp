@@ -101,11 +101,12 @@ protected:
     QList<QByteArray> HeardSince(qsizetype from) const { return sensor_.Heard().mid(from); }
 
     // Once the sensor has heard `body` (on the bus's thread, while the page
-    // waits for the answer with events running), `act` runs.
-    void OnceHeard(const QByteArray& body, std::function<void()> act)
+    // waits for the answer with events running), `act` runs; not after
+    // `context` has gone.
+    void OnceHeard(QObject& context, const QByteArray& body, std::function<void()> act)
     {
         const qsizetype from = sensor_.Heard().size();
-        WhenReady(scope_, [this, body, from, act = std::move(act)] {
+        WhenReady(context, [this, body, from, act = std::move(act)] {
             if (!HeardSince(from).contains(body))
                 return false;
             act();
@@ -128,7 +129,6 @@ protected:
     SimPqvcSensor sensor_;
     TSimSensorLogger logger_{pty_, bus_, 1};
     std::unique_ptr<TGlobalConnectionHandler> connection_;
-    QObject scope_;
 };
 } // namespace
 
@@ -140,7 +140,8 @@ TEST_F(PqvcCalibrationByUser, EnterWhileTheZeroPointCheckStartsDoesNotStartItAga
         QPushButton* step = page->NullPointCalibrationButton;
         // Enter on whatever has the focus, while the switch to the
         // calibration's unit goes through the logger.
-        OnceHeard("OSL+2", [&w, page, &enabledMeanwhile] {
+        QObject scope;
+        OnceHeard(scope, "OSL+2", [&w, page, &enabledMeanwhile] {
             for (QPushButton* b : {page->NullPointCalibrationButton, page->SetCalibrationSolutionButton,
                                    page->StabilityMeasurementSolutionButton, page->WriteCalibrationButton,
                                    page->CheckCalibrationButton})
@@ -201,7 +202,8 @@ TEST_F(PqvcCalibrationByUser, WindowOpenedAgainAfterACancelledOneIsItsOwn)
 {
     RunWindow([&](TPqvcWindow& w) {
         TPQVCCalibrationFrame* page = w.Page;
-        OnceHeard("OSL+2", [page, this] {
+        QObject scope;
+        OnceHeard(scope, "OSL+2", [page, this] {
             dialogs_.MessageAnswers.enqueue(mrYes);
             QTest::mouseClick(page->ExitButton, Qt::LeftButton);
         });
@@ -228,4 +230,61 @@ TEST_F(PqvcCalibrationByUser, WindowOpenedAgainAfterACancelledOneIsItsOwn)
         << QByteArrayList(HeardSince(first)).join(' ').constData();
     EXPECT_EQ(sensor_.Measurements(), 1);
     EXPECT_EQ(sensor_.UnitSetting(), 1);
+}
+
+// Cancel, Escape and the window's close box while the zero point check
+// measures: each asks, the check stops, and only then does the sensor's
+// own unit setting go back and the window close.
+TEST_F(PqvcCalibrationByUser, LeavingWhileAStepMeasuresStopsItFirst)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(TPqvcWindow&)> leave;
+    } rows[] = {
+        {"Cancel", [](TPqvcWindow& w) { QTest::mouseClick(w.Page->ExitButton, Qt::LeftButton); }},
+        {"Escape",
+         [](TPqvcWindow& w) {
+             QWidget* focused = w.Window.focusWidget();
+             QTest::keyClick(focused ? focused : &w.Window, Qt::Key_Escape);
+         }},
+        {"close box", [](TPqvcWindow& w) { w.Window.close(); }},
+    };
+    // Readings outside the zero point's limits: the check goes on measuring.
+    SimPqvcReading slow = PqvcUserReading("+500.0");
+    slow.Seconds = 2;
+    sensor_.Steady(slow);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        dialogs_.Messages.clear();
+        const qsizetype from = sensor_.Heard().size();
+        int measuredWhenLeft = -1;
+        qsizetype heardWhenClosed = -1;
+        RunWindow([&](TPqvcWindow& w) {
+            QObject::connect(&w.Window, &QDialog::finished, &w.Window,
+                             [&] { heardWhenClosed = sensor_.Heard().size(); });
+            const int before = sensor_.Measurements();
+            QObject scope;
+            WhenReady(scope, [&, before] {
+                if (sensor_.Measurements() <= before)
+                    return false;
+                measuredWhenLeft = sensor_.Measurements();
+                dialogs_.MessageAnswers.enqueue(mrYes);
+                row.leave(w);
+                return true;
+            });
+            dialogs_.MessageAnswers.enqueue(mrOk);
+            QTest::mouseClick(w.Page->NullPointCalibrationButton, Qt::LeftButton);
+        });
+        // Nothing went to the sensor once the window had closed.
+        EXPECT_EQ(sensor_.Heard().size(), heardWhenClosed);
+        EXPECT_EQ(sensor_.Measurements(), measuredWhenLeft);
+        ASSERT_EQ(dialogs_.Messages.size(), 2);
+        EXPECT_EQ(dialogs_.Messages[1].Text, QStringLiteral("Cancel PQV-C calibration?"));
+        const QList<QByteArray> heard = HeardSince(from);
+        ASSERT_FALSE(heard.isEmpty());
+        EXPECT_EQ(heard.constLast(), "OSL+1") << QByteArrayList(heard).join(' ').constData();
+        EXPECT_EQ(sensor_.UnitSetting(), 1);
+        EXPECT_TRUE(dialogs_.MessageAnswers.isEmpty());
+    }
 }
