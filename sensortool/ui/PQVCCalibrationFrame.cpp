@@ -20,6 +20,7 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -71,6 +72,8 @@ enum : int {
     TextTemperatureDifference = 787,
     TextStable = 788,
     TextStabilityDone = 789,
+    TextUnitNotRestored = 7330,
+    TextUnitCommand = 7331,
 };
 
 const QColor Green(0, 128, 0);
@@ -129,6 +132,46 @@ void PaintDynamic(QLabel* label, const QColor& colour)
 // The countdown ticks once a second on the tool's clock.
 constexpr int CountdownStepMs = 1000;
 } // namespace
+
+// One step, or the leaving of the page, at a time: every start path takes
+// it, and it fails while another one runs. Events are processed while a
+// step talks to the sensor, so a second click or Enter would otherwise
+// start the step again in the middle of the first.
+class TPQVCCalibrationFrame::TRun
+{
+public:
+    explicit TRun(TPQVCCalibrationFrame& page) : page_(page), taken_(!page.running_ && !page.leaving_)
+    {
+        if (!taken_)
+            return;
+        page_.running_ = true;
+        page_.CancelFlag = false;
+        // Enter meets no enabled button while the step runs (the focus
+        // would otherwise pass on to Cancel as the button is disabled).
+        QWidget* focused = page_.focusWidget();
+        if (focused && focused != page_.ExitButton && page_.LowerButtonPanel->isAncestorOf(focused))
+            page_.setFocus(Qt::OtherFocusReason);
+        page_.ApplyButtons();
+    }
+    ~TRun()
+    {
+        if (!taken_)
+            return;
+        page_.running_ = false;
+        page_.ApplyButtons();
+        // Cancel came while the step ran: the page is left now that
+        // nothing of it runs any more.
+        if (page_.leaving_ && !page_.left_)
+            page_.Leave();
+    }
+    TRun(const TRun&) = delete;
+    TRun& operator=(const TRun&) = delete;
+    explicit operator bool() const { return taken_; }
+
+private:
+    TPQVCCalibrationFrame& page_;
+    const bool taken_;
+};
 
 TPQVCCalibrationFrame::TPQVCCalibrationFrame(QWidget* parent) : QWidget(parent)
 {
@@ -286,19 +329,37 @@ void TPQVCCalibrationFrame::InitializeCalibrationFrame(TGlobalConnectionHandler*
     TimerGuard = false;
     for (QLabel* l : SpacerLabels)
         l->setText(QStringLiteral(">>>"));
-    SetCalibrationSolutionButton->setEnabled(false);
-    StabilityMeasurementSolutionButton->setEnabled(false);
-    WriteCalibrationButton->setEnabled(false);
-    CheckCalibrationButton->setEnabled(false);
+    Allow(NullPointCalibrationButton, true);
+    Allow(SetCalibrationSolutionButton, false);
+    Allow(StabilityMeasurementSolutionButton, false);
+    Allow(WriteCalibrationButton, false);
+    Allow(CheckCalibrationButton, false);
     CalibrationChart->setTitle(QString());
     const QFont font(QStringLiteral("Arial"), 12);
     DynamicStatusLabel->setFont(font);
     StatusMessageLabel->setFont(font);
     StatusMessageLabel->setText(CrLf + GetLanguageText(TextStartHint));
     TranslateComponentTexts(this);
+    if (window() != this)
+        window()->installEventFilter(this);
     OpenCalibrationLog();
     WriteLogHeader();
     FrameResize();
+}
+
+void TPQVCCalibrationFrame::Allow(QPushButton* button, bool enabled)
+{
+    allowed_[button] = enabled;
+    ApplyButtons();
+}
+
+void TPQVCCalibrationFrame::ApplyButtons()
+{
+    for (QPushButton* b :
+         {NullPointCalibrationButton, SetCalibrationSolutionButton, StabilityMeasurementSolutionButton,
+          WriteCalibrationButton, CheckCalibrationButton})
+        b->setEnabled(allowed_.value(b, false) && !running_ && !leaving_);
+    ExitButton->setEnabled(!leaving_);
 }
 
 void TPQVCCalibrationFrame::StartuptimerTimer()
@@ -315,6 +376,17 @@ void TPQVCCalibrationFrame::resizeEvent(QResizeEvent* event)
 
 bool TPQVCCalibrationFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    // The window's close box and Escape are the page's Cancel: a step must
+    // not run on once its window is gone.
+    if (watched == window() && watched != this && !left_) {
+        const bool escape = event->type() == QEvent::KeyPress &&
+                            static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel);
+        if (event->type() == QEvent::Close || escape) {
+            event->ignore();
+            ExitButtonClick();
+            return true;
+        }
+    }
     // Typing a solution starts from an empty box; focus coming back from the
     // box's own list or another window keeps the choice.
     if (watched == CalibrationSolutionComboBox->lineEdit() && event->type() == QEvent::FocusIn) {
@@ -420,17 +492,17 @@ bool TPQVCCalibrationFrame::MeasureOnce(qint32 maxWaitMs, qint32 countdownAboveM
         waitMs = qMin(waitMs, maxWaitMs);
     if (waitMs > 0) {
         WaitingCounter = waitMs;
-        if (waitMs > countdownAboveMs)
+        if (waitMs > countdownAboveMs && !CancelFlag)
             StartCountdown();
-        if (CancelFlag) {
-            StopCountdown();
-            return false;
-        }
+        // Waited for even when cancelled: the next command (the unit setting
+        // going back) would otherwise meet the measurement's service request.
         Connection->WaitForServiceRequest(waitMs, address);
     }
     // The sensor is done (or gave up): a countdown left running would write
     // over what the step shows next.
     StopCountdown();
+    if (CancelFlag)
+        return false;
     QStringList values;
     if (count > 0)
         Connection->RetrieveValues(count, values, false, address);
@@ -604,10 +676,16 @@ void TPQVCCalibrationFrame::ShowValues()
 
 void TPQVCCalibrationFrame::NullPointCalibrationButtonClick()
 {
+    if (TRun run(*this); run)
+        ZeroPointCheck();
+}
+
+void TPQVCCalibrationFrame::ZeroPointCheck()
+{
     QByteArray answer;
-    UnitSettingRead = false;
-    SavedUnitSetting = 0;
-    if (Send(QByteArrayLiteral("OSL"), answer)) {
+    // The setting to give back is the sensor's own, read before the page
+    // first switched it; a later check would read the calibration's.
+    if (!UnitSettingRead && !UnitSwitched && Send(QByteArrayLiteral("OSL"), answer)) {
         bool ok = false;
         const int unit = QString::fromLatin1(answer).trimmed().toInt(&ok);
         if (ok) {
@@ -615,19 +693,25 @@ void TPQVCCalibrationFrame::NullPointCalibrationButtonClick()
             UnitSettingRead = true;
         }
     }
+    if (CancelFlag)
+        return;
+    UnitSwitched = true;
     Send(QByteArrayLiteral("OSL+2"), answer);
+    if (CancelFlag)
+        return;
     Send(QByteArrayLiteral("OSC+4"), answer);
+    if (CancelFlag)
+        return;
 
     constexpr int planned = 6;
     MeasurementProgressBar->setRange(0, planned);
     MeasurementProgressBar->show();
-    NullPointCalibrationButton->setEnabled(false);
+    Allow(NullPointCalibrationButton, false);
     SetDynamicLabel(QString(), White);
     ZeroPointPassed = false;
     ShowTranslatedMessageDialog(GetLanguageText(TextZeroPointInstructions), mtInformation, mbOK);
     StatusMessageLabel->setText(CrLf + GetLanguageText(TextMeasuringZeroPoint));
     InitalizeCalibrationChart();
-    CancelFlag = false;
     FrameResize();
 
     for (int n = 0; n < planned; ++n) {
@@ -644,8 +728,8 @@ void TPQVCCalibrationFrame::NullPointCalibrationButtonClick()
         ShowValues();
         ShowValuePoint(LastConductivity);
         if (InAcceptance(LastConductivity)) {
-            SetCalibrationSolutionButton->setEnabled(true);
-            NullPointCalibrationButton->setEnabled(false);
+            Allow(SetCalibrationSolutionButton, true);
+            Allow(NullPointCalibrationButton, false);
             ZeroPointPassed = true;
             break;
         }
@@ -656,9 +740,9 @@ void TPQVCCalibrationFrame::NullPointCalibrationButtonClick()
                            GetLanguageText(ZeroPointPassed ? TextSuccessful : TextFailed);
     SetDynamicLabel(result, ZeroPointPassed ? Green : Red);
     if (ZeroPointPassed)
-        SetCalibrationSolutionButton->setEnabled(true);
+        Allow(SetCalibrationSolutionButton, true);
     else
-        NullPointCalibrationButton->setEnabled(true);
+        Allow(NullPointCalibrationButton, true);
     WriteCalibrationLog(result);
     MeasurementProgressBar->hide();
 }
@@ -667,7 +751,13 @@ void TPQVCCalibrationFrame::NullPointCalibrationButtonClick()
 
 void TPQVCCalibrationFrame::SetCalibrationSolutionButtonClick()
 {
-    SetCalibrationSolutionButton->setEnabled(false);
+    if (TRun run(*this); run)
+        SetCalibrationSolution();
+}
+
+void TPQVCCalibrationFrame::SetCalibrationSolution()
+{
+    Allow(SetCalibrationSolutionButton, false);
     SetDynamicLabel(QString(), White);
     CalibrationSolutionComboBox->show();
     MeasurementProgressBar->hide();
@@ -678,6 +768,7 @@ void TPQVCCalibrationFrame::SetCalibrationSolutionButtonClick()
     if (Send(QByteArrayLiteral("OSL"), answer) && answer == "+1") {
         logText = GetLanguageText(TextSetSolution) + QStringLiteral(": ") +
                   GetLanguageText(TextMicroSiemens) + QStringLiteral(" --> ");
+        UnitSwitched = true;
         if (Send(QByteArrayLiteral("OSL+0"), answer) && answer == "+0")
             logText += GetLanguageText(TextMilliSiemens) + QStringLiteral(" OK");
     } else {
@@ -690,18 +781,24 @@ void TPQVCCalibrationFrame::SetCalibrationSolutionButtonClick()
     CalibrationSolutionComboBox->setEditText(GetLanguageText(TextChooseSolution));
     CalibrationSolutionComboBox->show();
     FrameResize();
-    StabilityMeasurementSolutionButton->setEnabled(true);
+    Allow(StabilityMeasurementSolutionButton, true);
 }
 
 // --- step 3 -----------------------------------------------------------------
 
 void TPQVCCalibrationFrame::StabilityMeasurementSolutionButtonClick()
 {
+    if (TRun run(*this); run)
+        StabilityMeasurement();
+}
+
+void TPQVCCalibrationFrame::StabilityMeasurement()
+{
     constexpr int planned = 30;
     MeasurementProgressBar->setRange(0, planned);
     MeasurementProgressBar->show();
-    SetCalibrationSolutionButton->setEnabled(false);
-    StabilityMeasurementSolutionButton->setEnabled(false);
+    Allow(SetCalibrationSolutionButton, false);
+    Allow(StabilityMeasurementSolutionButton, false);
     CalibrationSolutionComboBox->hide();
     StatusMessageLabel->setText(CrLf + GetLanguageText(TextStabilityRunning));
 
@@ -717,7 +814,7 @@ void TPQVCCalibrationFrame::StabilityMeasurementSolutionButtonClick()
             ShowTranslatedMessageDialog(QStringLiteral("Error: Invalid value entered: ") + typed, mtError,
                                         mbOK);
             MeasurementProgressBar->hide();
-            SetCalibrationSolutionButtonClick();
+            SetCalibrationSolution();
             Reference = 0;
             return;
         }
@@ -726,7 +823,6 @@ void TPQVCCalibrationFrame::StabilityMeasurementSolutionButtonClick()
     }
     WriteCalibrationLog(GetLanguageText(TextSolution) + QStringLiteral(": ") + SolutionText);
     InitalizeCalibrationChart();
-    CancelFlag = false;
 
     StatusMessageLabel->setText(CrLf + GetLanguageText(TextWaitTemperature));
     WaitForTemperatureStability();
@@ -751,7 +847,7 @@ void TPQVCCalibrationFrame::StabilityMeasurementSolutionButtonClick()
         else
             stable = 0;
         if (stable >= 5) {
-            WriteCalibrationButton->setEnabled(true);
+            Allow(WriteCalibrationButton, true);
             break;
         }
         ShowValues();
@@ -764,12 +860,12 @@ void TPQVCCalibrationFrame::StabilityMeasurementSolutionButtonClick()
                            GetLanguageText(steady ? TextSuccessful : TextFailed);
     SetDynamicLabel(result, steady ? Green : Red);
     if (!steady) {
-        NullPointCalibrationButton->setEnabled(true);
-        StabilityMeasurementSolutionButton->setEnabled(true);
-        WriteCalibrationButton->setEnabled(false);
+        Allow(NullPointCalibrationButton, true);
+        Allow(StabilityMeasurementSolutionButton, true);
+        Allow(WriteCalibrationButton, false);
     } else {
-        SetCalibrationSolutionButton->setEnabled(false);
-        StabilityMeasurementSolutionButton->setEnabled(false);
+        Allow(SetCalibrationSolutionButton, false);
+        Allow(StabilityMeasurementSolutionButton, false);
     }
     WriteCalibrationLog(result);
     MeasurementProgressBar->hide();
@@ -832,7 +928,13 @@ bool TPQVCCalibrationFrame::WaitForTemperatureStability()
 
 void TPQVCCalibrationFrame::WriteCalibrationButtonClick()
 {
-    WriteCalibrationButton->setEnabled(false);
+    if (TRun run(*this); run)
+        WriteCalibration();
+}
+
+void TPQVCCalibrationFrame::WriteCalibration()
+{
+    Allow(WriteCalibrationButton, false);
     SetDynamicLabel(QString(), White);
     StatusMessageLabel->setText(CrLf + GetLanguageText(TextCalibrationComplete));
 
@@ -845,37 +947,45 @@ void TPQVCCalibrationFrame::WriteCalibrationButtonClick()
         GetLanguageText(TextWriteCalibration) + u' ' + GetLanguageText(written ? TextSuccessful : TextFailed);
     SetDynamicLabel(result, written ? Green : Red);
     if (!written) {
-        CheckCalibrationButton->setEnabled(false);
-        WriteCalibrationButton->setEnabled(true);
+        Allow(CheckCalibrationButton, false);
+        Allow(WriteCalibrationButton, true);
     }
     WriteCalibrationLog(result);
+    if (CancelFlag)
+        return;
     if (Send(QByteArrayLiteral("OSK"), answer)) {
         const QString cellConstant =
             GetLanguageText(TextCellConstant) + QStringLiteral(": ") + QString::fromLatin1(answer);
         DynamicStatusLabel->setText(cellConstant);
         WriteCalibrationLog(cellConstant);
     }
-    if (!written)
+    if (!written || CancelFlag)
         return;
     DynamicStatusLabel->repaint();
-    for (int i = 0; i < 251; ++i)
+    for (int i = 0; i < 251 && !CancelFlag; ++i)
         PumpMs(10);
-    CheckCalibrationButton->setEnabled(true);
-    CheckCalibrationButtonClick();
+    Allow(CheckCalibrationButton, true);
+    if (!CancelFlag)
+        CheckCalibration();
 }
 
 void TPQVCCalibrationFrame::CheckCalibrationButtonClick()
 {
+    if (TRun run(*this); run)
+        CheckCalibration();
+}
+
+void TPQVCCalibrationFrame::CheckCalibration()
+{
     constexpr int planned = 10;
     ShowCalibrationLogButton->hide();
     OpenLogFolderButton->hide();
-    CheckCalibrationButton->setEnabled(false);
+    Allow(CheckCalibrationButton, false);
     MeasurementProgressBar->setRange(0, planned);
     MeasurementProgressBar->show();
     SetDynamicLabel(QString(), White);
     StatusMessageLabel->setText(CrLf + GetLanguageText(TextChecking));
     InitalizeCalibrationChart();
-    CancelFlag = false;
 
     int inRange = 0;
     for (int n = 1; n < planned; ++n) {
@@ -909,9 +1019,11 @@ void TPQVCCalibrationFrame::CheckCalibrationButtonClick()
     const QString result =
         GetLanguageText(TextCheckCalibration) + u' ' + GetLanguageText(checked ? TextSuccessful : TextFailed);
     SetDynamicLabel(result, checked ? Green : Red);
+    // A cancelled check is left without its verdict.
     if (!checked) {
-        CheckCalibrationButton->setEnabled(true);
-        ShowTranslatedMessageDialog(GetLanguageText(TextCalibrationFailed), mtInformation, mbOK);
+        Allow(CheckCalibrationButton, true);
+        if (!CancelFlag)
+            ShowTranslatedMessageDialog(GetLanguageText(TextCalibrationFailed), mtInformation, mbOK);
     } else {
         ShowTranslatedMessageDialog(GetLanguageText(TextCalibrated), mtInformation, mbOK);
         DynamicStatusLabel->hide();
@@ -923,26 +1035,60 @@ void TPQVCCalibrationFrame::CheckCalibrationButtonClick()
     WriteCalibrationLog(result);
     MeasurementProgressBar->hide();
     FrameResize();
-    CheckCalibrationButton->setEnabled(true);
+    Allow(CheckCalibrationButton, true);
 }
 
 // --- leaving ----------------------------------------------------------------
 
 void TPQVCCalibrationFrame::ExitButtonClick()
 {
-    if (!exitMode_) {
-        if (ShowTranslatedMessageDialog(GetLanguageText(TextCancelQuestion), mtConfirmation, mbYes | mbNo) !=
-            mrYes)
-            return;
-        MeasurementcountTimer->stop();
-        CancelFlag = true;
-    }
-    // Only a setting read from the sensor goes back to it.
-    if (UnitSettingRead) {
-        QByteArray answer;
-        Send(QByteArrayLiteral("OSL+") + QByteArray::number(SavedUnitSetting), answer);
+    if (leaving_)
+        return;
+    if (!exitMode_ && ShowTranslatedMessageDialog(GetLanguageText(TextCancelQuestion), mtConfirmation,
+                                                  mbYes | mbNo) != mrYes)
+        return;
+    if (leaving_)
+        return;
+    leaving_ = true;
+    MeasurementcountTimer->stop();
+    CancelFlag = true;
+    ApplyButtons();
+    // A running step stops at its next look at the flag; the page is left
+    // when it has ended, so nothing of it runs on once the window is gone.
+    if (!running_)
+        Leave();
+}
+
+void TPQVCCalibrationFrame::Leave()
+{
+    running_ = true;
+    ApplyButtons();
+    StopCountdown();
+    Startuptimer->stop();
+    if (UnitSwitched) {
+        // Only a setting read from the sensor goes back to it, and only its
+        // echo says it arrived.
+        bool restored = false;
+        const QByteArray command = QByteArrayLiteral("OSL+") + QByteArray::number(SavedUnitSetting);
+        if (UnitSettingRead) {
+            QByteArray answer;
+            bool ok = false;
+            restored = Send(command, answer) &&
+                       QString::fromLatin1(answer).trimmed().toInt(&ok) == SavedUnitSetting && ok;
+        }
+        if (!restored) {
+            QString text = GetLanguageText(TextUnitNotRestored);
+            if (UnitSettingRead)
+                text += CrLf + GetLanguageText(TextUnitCommand) + QStringLiteral(": ") +
+                        QString::fromLatin1(command);
+            QString line = text;
+            WriteCalibrationLog(line.replace(CrLf, QStringLiteral(" ")));
+            ShowTranslatedMessageDialog(text, mtError, mbOK);
+        }
     }
     CloseCalibrationLog();
+    running_ = false;
+    left_ = true;
     window()->close();
 }
 

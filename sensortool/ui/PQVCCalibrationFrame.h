@@ -8,6 +8,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <QHash>
+
 #include <array>
 #include <functional>
 
@@ -35,11 +37,14 @@ public:
 
     void InitializeCalibrationFrame(TGlobalConnectionHandler* connection, const QString& address);
 
+    // Each step starts only while nothing else of the page runs; the step
+    // buttons stay disabled until it has ended.
     void NullPointCalibrationButtonClick();
     void SetCalibrationSolutionButtonClick();
     void StabilityMeasurementSolutionButtonClick();
     void WriteCalibrationButtonClick();
     void CheckCalibrationButtonClick();
+    // Cancel while a step runs stops it; the page is left when it has ended.
     void ExitButtonClick();
     void ShowCalibrationLogButtonClick();
     void OpenLogFolderButtonClick();
@@ -68,7 +73,8 @@ public:
 
     // Page state.
     qint32 SavedUnitSetting = 0;
-    bool UnitSettingRead = false; // step 1 read the setting it restores on leaving
+    bool UnitSettingRead = false; // the first zero point check read the setting it restores
+    bool UnitSwitched = false;    // a unit switch was sent to the sensor
     qint32 WaitingCounter = 0;
     float LastTemperature = 0;
     float LastConductivity = 0;
@@ -139,6 +145,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    class TRun;
+    void ZeroPointCheck();
+    void SetCalibrationSolution();
+    void StabilityMeasurement();
+    void WriteCalibration();
+    void CheckCalibration();
+    // Restores the unit setting, closes the log and the window.
+    void Leave();
+    // The enabled state a step gives a button; it shows once no step runs.
+    void Allow(QPushButton* button, bool enabled);
+    void ApplyButtons();
     void FrameResize();
     void InitalizeCalibrationChart();
     void SetChartRange(float minimum, float maximum);
@@ -159,5 +176,9 @@ private:
     bool InAcceptance(float value) const;
 
     bool exitMode_ = false;
+    bool running_ = false;
+    bool leaving_ = false; // Cancel or Exit was chosen; nothing starts any more
+    bool left_ = false;
+    QHash<QPushButton*, bool> allowed_;
     QFile logFile_;
 };

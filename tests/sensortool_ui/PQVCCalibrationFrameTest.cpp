@@ -316,6 +316,30 @@ TEST_F(PqvcCalibration, CancelAfterTheZeroPointRestoresTheUnitSetting)
     EXPECT_EQ(bus_.CommandTexts().constLast(), QByteArray("0OSL+3!"));
 }
 
+// A zero point check done again (after a failed one) reads the sensor's
+// setting no more: by then it holds the calibration's own.
+TEST_F(PqvcCalibration, UnitSettingGivenBackIsTheOneReadBeforeTheFirstStep)
+{
+    sensor_.SetUnitSetting(3);
+    sensor_.Steady(Reading("+500.0"));
+    Init();
+    dialogs_.MessageAnswers.enqueue(mrOk);
+    frame_->NullPointCalibrationButton->click();
+    ASSERT_FALSE(frame_->ZeroPointPassed);
+    EXPECT_EQ(sensor_.UnitSetting(), 2);
+
+    sensor_.Steady(Reading("+0.0"));
+    dialogs_.MessageAnswers.enqueue(mrOk);
+    frame_->NullPointCalibrationButton->click();
+    ASSERT_TRUE(frame_->ZeroPointPassed);
+    frame_->SetCalibrationSolutionButton->click();
+    dialogs_.MessageAnswers.enqueue(mrYes);
+    frame_->ExitButton->click();
+    EXPECT_EQ(bus_.CommandTexts().constLast(), QByteArray("0OSL+3!"));
+    EXPECT_EQ(sensor_.UnitSetting(), 3);
+    EXPECT_FALSE(window_.isVisible());
+}
+
 TEST_F(PqvcCalibration, TypedSolutionThatIsNoNumberGoesBackToStepTwo)
 {
     sensor_.Steady(Reading("+0.0"));
