@@ -66,7 +66,8 @@ TEST(MessageDlgLang, OtherButtonsAndCustomKind)
 
 // The real box of a short question is wide enough for its title in a
 // window manager's bar: the title in a bold face of the box's font beside
-// the bar's icon and three buttons (each at least a line high and wide).
+// the bar's icon and three buttons, about two lines' height each (the
+// English box of 188 pixels showed "Confir...ation").
 TEST(MessageDlgReal, BoxIsWideEnoughForItsTitle)
 {
     struct Case
@@ -90,7 +91,7 @@ TEST(MessageDlgReal, BoxIsWideEnoughForItsTitle)
             QFont bold = box->font();
             bold.setBold(true);
             const QFontMetrics metrics(bold);
-            needed = metrics.horizontalAdvance(title) + 4 * metrics.height();
+            needed = metrics.horizontalAdvance(title) + 8 * metrics.height();
             box->buttons().value(0)->click();
         });
         user.start(10);
