@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -73,12 +74,17 @@ public:
     using QMessageBox::QMessageBox;
 
 protected:
-    void showEvent(QShowEvent* event) override
+    bool event(QEvent* event) override
     {
-        QMessageBox::showEvent(event); // sizes the box for its text and buttons
-        const int needed = MessageBoxWidthForTitle(windowTitle(), font());
-        if (width() < needed)
-            setFixedWidth(needed);
+        // The box sizes itself for its text and buttons when shown and at
+        // every layout request; the title's width is added after each.
+        const bool handled = QMessageBox::event(event);
+        if (event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest) {
+            const int needed = MessageBoxWidthForTitle(windowTitle(), font());
+            if (width() < needed)
+                setFixedWidth(needed);
+        }
+        return handled;
     }
 };
 
