@@ -411,7 +411,7 @@ private:
 
     void hidePageBehindBasicOp();
     void retainBelowPage(bool on);
-    QSize sizeBeforeBasicOp_;               // the user's size, given back when the basic-operation page goes
+    QSize sizeBeforeBasicOp_;               // the user's size while the basic-operation page shows
     QGroupBox* lockHiddenGrpBox_ = nullptr; // the block group box the lock disabled
     QList<QPointer<QWidget>> lockDisabled_; // the parts the lock disabled
     int connecting_ = 0;                    // nested connection attempts
