@@ -350,7 +350,10 @@ void TFrmLPBase::buildMenus()
     SetLangTag(addItem(logger, "MnuSpeicherLoeschen", "Erase data storage"), 7271);
     SetLangTag(addItem(logger, "MnuProgramDownload", "New program code"), 5705);
     addItem(logger, "MnuProgramDownloadBIOS", "Firmware download (BIOS)");
-    SetLangTag(addItem(logger, "MnuBiosTestDownloadBIOS", "New Test/BIOS firmware code"), 5706);
+    // Only the hot keys show the test/BIOS and bootloader item.
+    QAction* biosTest = addItem(logger, "MnuBiosTestDownloadBIOS", "New Test/BIOS firmware code");
+    SetLangTag(biosTest, 5706);
+    biosTest->setVisible(false);
 
     // Voice and wizards are menus of the bar of their own: the lock disables them by name.
     QMenu* voice = bar->addMenu("&Voice");

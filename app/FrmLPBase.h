@@ -264,6 +264,12 @@ public:
     bool PanelTreeTemplateVisible = true;
     bool ButOpModeVisible = false;
     bool PageControlFunctionsVisible = true;
+    // After a configuration came in: the tool pages show with the tree, not
+    // under the basic-operation page.
+    void ShowToolPagesAfterLoad();
+    // The window's place with the size the user gave it (not the size the
+    // basic-operation page grew it to).
+    QRect GeometryToKeep() const;
 
     // ---- status bar ----
     QByteArray StatusText(int panel) const;
@@ -405,6 +411,7 @@ private:
 
     void hidePageBehindBasicOp();
     void retainBelowPage(bool on);
+    QSize sizeBeforeBasicOp_;               // the user's size while the basic-operation page shows
     QGroupBox* lockHiddenGrpBox_ = nullptr; // the block group box the lock disabled
     QList<QPointer<QWidget>> lockDisabled_; // the parts the lock disabled
     int connecting_ = 0;                    // nested connection attempts

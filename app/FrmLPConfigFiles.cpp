@@ -176,9 +176,7 @@ void TFrmLP::loadLocalConfigFile(bool countsAsSaved)
         MessageDlgLang(LangText(429), mtError, mbOK, 0);
     else if (AdvancedOp == 0 && FrameRUVBasicOp)
         FrameRUVBasicOp->BasicOpRead();
-    PageControlFunctionsVisible = !DisplayOnlyMode;
-    PageControlFunctions->setVisible(PageControlFunctionsVisible);
-    PageControlFunctions->setEnabled(PageControlFunctionsVisible);
+    ShowToolPagesAfterLoad();
     // A tree that did not read whole is nothing to program or save.
     SetProgramSaveEnabled(read);
     BrixCnfBinFileIsOK = false;

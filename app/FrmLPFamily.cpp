@@ -262,8 +262,9 @@ void TFrmLPBase::SetDeviceGUI(bool keepIndexes)
     }
     checked->setChecked(true);
     MnuDevicename->setText(name);
+    // The bubbler sensor's window belongs to the Ruv alone.
+    setVisibleByName("MnuRUVVEKSDI12Cmd", ruv && RuvServiceItemsFlag);
     if (ruv) {
-        setVisibleByName("MnuRUVVEKSDI12Cmd", RuvServiceItemsFlag);
         // Once per choice of the variant: loading or reading a bubbler
         // configuration sets the window up again without a new warning.
         if (!ruvReleaseWarned_)
@@ -282,6 +283,9 @@ void TFrmLPBase::SetDeviceGUI(bool keepIndexes)
     if (auto* item = Ctl<QAction>("MnuBiosTestDownloadBIOS")) {
         SetLangTag(item, t28 ? 7272 : 5706);
         item->setText(LangText(t28 ? 7272 : 5706));
+        // Shown only as the new family's hot keys show it: the service mode
+        // on the Brixomat loggers, the bootloader key on the Korvo.
+        item->setVisible(t28 ? BootloaderItemFlag : (!t27 && ServiceMode));
     }
     setVisibleByName("ChkBoxSysDSTActive", brix2 || t28);
     if (auto* b = Ctl<QToolButton>("ToolButtonU50mV"))
@@ -566,6 +570,21 @@ void TFrmLPBase::retainBelowPage(bool on)
     }
 }
 
+void TFrmLPBase::ShowToolPagesAfterLoad()
+{
+    PageControlFunctionsVisible = !DisplayOnlyMode && !(AdvancedOp == 0 && FrameRUVBasicOp);
+    PageControlFunctions->setVisible(PageControlFunctionsVisible);
+    PageControlFunctions->setEnabled(!DisplayOnlyMode);
+}
+
+QRect TFrmLPBase::GeometryToKeep() const
+{
+    QRect g = geometry();
+    if (sizeBeforeBasicOp_.isValid())
+        g.setSize(sizeBeforeBasicOp_);
+    return g;
+}
+
 void TFrmLPBase::LeaveRuvMode()
 {
     if (AdvancedOp == 0)
@@ -577,7 +596,9 @@ void TFrmLPBase::LeaveRuvMode()
 void TFrmLPBase::ButOpModeClick(QObject* sender)
 {
     refreshModemTimer();
-    SetWindowCaption(ToAnsi(ButOpMode->text().remove('.')));
+    // The title names the page shown after the switch; the button's caption
+    // may still name the page of before when the family set-up enters it.
+    SetWindowCaption(ToAnsi(LangText(AdvancedOp ? 6536 : 6535).remove('.')));
     if (AdvancedOp) {
         ButOpMode->setText(LangText(6535));
         if (TTreeNode* root = FuncTreeNodes.GetFirstNode()) {
@@ -602,6 +623,8 @@ void TFrmLPBase::ButOpModeClick(QObject* sender)
         // with the lock and the transfers: their room stays, so the page
         // does not move.
         retainBelowPage(true);
+        if (!sizeBeforeBasicOp_.isValid())
+            sizeBeforeBasicOp_ = size();
         SetFormSizeable(false);
     } else {
         const bool commit = sender && FrameRUVBasicOp;
@@ -616,6 +639,10 @@ void TFrmLPBase::ButOpModeClick(QObject* sender)
         PanelTreeTemplate->show();
         PageControlFunctions->setVisible(!DisplayOnlyMode);
         SetFormSizeable(true);
+        // The page grew the window for itself: the tree gets the user's size back.
+        if (sizeBeforeBasicOp_.isValid())
+            resize(sizeBeforeBasicOp_.expandedTo(minimumSize()));
+        sizeBeforeBasicOp_ = QSize();
     }
     AdvancedOp = AdvancedOp ? 0 : 1;
 }

@@ -368,9 +368,7 @@ void TFrmLP::ButEinlesenClick()
                                    QStringLiteral("\r\n") + LangText(6111) + QStringLiteral("\r\n") +
                                    LangText(6112),
                                mtWarning, mbOK, 0);
-            PageControlFunctionsVisible = !DisplayOnlyMode;
-            PageControlFunctions->setVisible(PageControlFunctionsVisible);
-            PageControlFunctions->setEnabled(PageControlFunctionsVisible);
+            ShowToolPagesAfterLoad();
             SetProgramSaveEnabled(true);
             BrixCnfBinFileIsOK = false;
             BrixConfigChanged = false;

@@ -441,7 +441,7 @@ void TRegistrySettings::SaveSettings(TFrmLP& w)
             g.Str("FirmwarePath", w.FirmwarePath);
             g.Bool("VRQAdrInHex", VRQAdrInHex);
             g.Bytes("SelDeviceNo", SelDeviceNo);
-            g.Bytes("Position", FormatPositionText(w.geometry()));
+            g.Bytes("Position", FormatPositionText(w.GeometryToKeep()));
             g.Str("TemplateImExPath", w.TemplateImExportDialogPath);
             g.Int("CnfDBSortIdx", CnfDBSortIdx);
             g.Int("EmptyPWReminder", EmptyPWReminder);

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
@@ -155,6 +156,14 @@ void SetShown(std::initializer_list<QWidget*> controls, bool on)
 {
     for (QWidget* w : controls)
         w->setVisible(on);
+}
+
+void SetEnterButton(QDialog* dialog, QPushButton* enterButton)
+{
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+        b->setAutoDefault(false);
+    if (enterButton)
+        enterButton->setDefault(true);
 }
 
 namespace {

@@ -9,6 +9,7 @@
 class QAbstractItemView;
 class QCheckBox;
 class QComboBox;
+class QDialog;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -80,3 +81,8 @@ QTimeEdit* MakeTimePicker(QWidget* parent, const char* name, int x, int y);
 QWidget* MakeTabSheet(QTabWidget* tabs, const char* name, int textId, const QString& caption);
 void SetEnabled(std::initializer_list<QWidget*> controls, bool on);
 void SetShown(std::initializer_list<QWidget*> controls, bool on);
+// Enter in the dialog presses enterButton and nothing else (no button at all
+// when it is null): no other push button of the dialog becomes the default by
+// taking the focus or by coming first in the tab order. Call it when all the
+// dialog's buttons exist.
+void SetEnterButton(QDialog* dialog, QPushButton* enterButton);

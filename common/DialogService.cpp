@@ -5,8 +5,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QLibraryInfo>
 #include <QMessageBox>
@@ -54,13 +56,46 @@ QMessageBox::Icon IconOfKind(int kind)
     }
 }
 
+// The width a message box needs for its title in a window manager's bar.
+int MessageBoxWidthForTitle(const QString& title, const QFont& font)
+{
+    QFont bold = font;
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    // The bar's icon and its three buttons take about two lines' height each.
+    return metrics.horizontalAdvance(title) + 8 * metrics.height();
+}
+
+// A message box wide enough for its title: the window manager draws the
+// title in the bar beside the window's icon and buttons, commonly in a bold
+// face of the desktop's font, and cuts it where the box is narrow.
+class TTitledMessageBox final : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        // The box sizes itself for its text and buttons when shown and at
+        // every layout request; the title's width is added after each.
+        const bool handled = QMessageBox::event(event);
+        if (event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest) {
+            const int needed = MessageBoxWidthForTitle(windowTitle(), font());
+            if (width() < needed)
+                setFixedWidth(needed);
+        }
+        return handled;
+    }
+};
+
 class TWidgetDialogService final : public TDialogService
 {
 public:
     int MessageDlg(const TMessageDlgRequest& r) override
     {
-        QMessageBox box(IconOfKind(r.Kind), r.Title, r.Text, QMessageBox::NoButton,
-                        QApplication::activeWindow());
+        TTitledMessageBox box(IconOfKind(r.Kind), r.Title, r.Text, QMessageBox::NoButton,
+                              QApplication::activeWindow());
         // No system menu and no close box: the user answers with a button.
         box.setWindowFlags((box.windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
                            ~(Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint));
@@ -86,8 +121,8 @@ public:
 
     void ShowMessage(const QString& text) override
     {
-        QMessageBox box(QMessageBox::NoIcon, ProgramTitle(), text, QMessageBox::Ok,
-                        QApplication::activeWindow());
+        TTitledMessageBox box(QMessageBox::NoIcon, ProgramTitle(), text, QMessageBox::Ok,
+                              QApplication::activeWindow());
         box.exec();
     }
 

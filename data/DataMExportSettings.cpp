@@ -1,6 +1,7 @@
 #include "data/DataMExportSettings.h"
 
 #include "app/DataServices.h"
+#include "common/ControlUtils.h"
 #include "common/DateUtils.h"
 #include "common/DialogService.h"
 #include "common/FileUtils.h"
@@ -156,6 +157,8 @@ TFrmDataMExportSettings::TFrmDataMExportSettings(QWidget* owner) : QDialog(owner
     ButEnde->setObjectName(QStringLiteral("ButEnde"));
     column->addWidget(ButEnde, 0, Qt::AlignRight);
     column->setSizeConstraint(QLayout::SetFixedSize);
+    // Enter closes with the settings shown instead of opening a folder choice.
+    SetEnterButton(this, ButEnde);
 
     connect(ButEnde, &QPushButton::clicked, this, &QDialog::close);
     connect(ButCSVPfad, &QPushButton::clicked, this,

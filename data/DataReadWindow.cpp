@@ -3,6 +3,7 @@
 #include "app/FrmLP.h"
 #include "comm/KomObj.h"
 #include "comm/PhoneBook.h"
+#include "common/ControlUtils.h"
 #include "common/DateUtils.h"
 #include "common/IniFile.h"
 #include "common/LangText.h"
@@ -187,6 +188,8 @@ TDataReadWindow::TDataReadWindow(QWidget* owner) : TFrmKomDataRead(owner)
     StatusBar->addWidget(LblStatusLine, 1);
     column->addWidget(StatusBar);
     setMinimumSize(360, 500);
+    // Enter starts no read-out and changes no check mark.
+    SetEnterButton(this, nullptr);
 
     connect(ButRead, &QPushButton::clicked, this, &TDataReadWindow::ButReadClick);
     connect(ButEndeBreak, &QPushButton::clicked, this, &TDataReadWindow::ButEndeBreakClick);

@@ -1,6 +1,7 @@
 #include "data/ExportSelectorWindow.h"
 
 #include "app/FrmLPBase.h"
+#include "common/ControlUtils.h"
 #include "common/LangText.h"
 #include "common/StrUtils.h"
 #include "common/Win1252.h"
@@ -55,6 +56,8 @@ TExportSelectorWindow::TExportSelectorWindow(QWidget* owner) : TFrmExportSelecto
     buttons->addWidget(ButCancel);
     column->addLayout(buttons);
     resize(420, 480);
+    // Enter takes the choice shown, whichever control has the focus.
+    SetEnterButton(this, ButOK);
 
     LangTranslateForm(this);
     setWindowTitle(LangText(180) + QStringLiteral(" Solvyn 3 (XML) - ") + LangText(2266));

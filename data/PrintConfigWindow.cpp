@@ -11,7 +11,10 @@
 
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QFontMetricsF>
 #include <QLocale>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -23,6 +26,8 @@ constexpr int LastRow = 48;
 constexpr int SeparatorRow = 44;
 constexpr int LastLookedUp = 49;
 constexpr const char* UnknownPicture = "unknown.bmp";
+// The separator row's text in the type column.
+constexpr const char* SeparatorText = "===============";
 
 constexpr const char* TerminalPictures[] = {
     "UIn",          "IIn",         "IInShunt",    "PT100",        "ImpIn",          "FIn",
@@ -89,8 +94,15 @@ void BuildTerminalPlanLayout(TReport& report)
     field("QRLblKlText", QRectF(0, 4, 96, 16), ReportFont(9), wrapped)->StretchHeight = true;
     field("QRLblKlNr", QRectF(100, 4, 70, 16), ReportFont(9, true), wrapped)->StretchHeight = true;
     rows.AddPicture(QStringLiteral("QRImageKlBMP"), QRectF(176, 3, 120, 40));
-    field("QRLblKlTyp", QRectF(304, 4, 150, 40), ReportFont(9), wrapped)->StretchHeight = true;
-    field("QRLblKlSs", QRectF(460, 4, TReport::ContentWidth - 460, 16), ReportFont(9), wrapped)
+    // The type column holds the separator row on one line in the report's
+    // font, with a little room for a printer's finer metrics.
+    const QFont typeFont = ReportFont(9);
+    const qreal typeWidth = std::max<qreal>(
+        150, std::ceil(QFontMetricsF(typeFont).horizontalAdvance(QLatin1String(SeparatorText))) + 2);
+    const qreal channelsLeft = 304 + typeWidth + 6;
+    field("QRLblKlTyp", QRectF(304, 4, typeWidth, 40), typeFont, wrapped)->StretchHeight = true;
+    field("QRLblKlSs", QRectF(channelsLeft, 4, TReport::ContentWidth - channelsLeft, 16), ReportFont(9),
+          wrapped)
         ->StretchHeight = true;
 
     TReportBand& graphic = report.AddBand(TReportBandKind::Summary, QStringLiteral("QRBandKXGrafik"), 280);
@@ -248,7 +260,7 @@ QVariant TPrintConfigWindow::frxUserDataSetPrtCfgGetValue(const QString& field)
     if (!row) {
         // The separator row, or past the last terminal an empty row.
         if (LineCounter == SeparatorRow && field == QLatin1String("QRLblKlTyp"))
-            value = QStringLiteral("===============");
+            value = QLatin1String(SeparatorText);
         picture->Visible = false;
     } else if (field == QLatin1String("QRLblKlText")) {
         value = LangText(5739);

@@ -1,6 +1,7 @@
 #include "data/StorageReadWindow.h"
 
 #include "comm/KomObj.h"
+#include "common/ControlUtils.h"
 #include "common/DateUtils.h"
 #include "common/DeviceFamily.h"
 #include "common/DialogService.h"
@@ -117,6 +118,8 @@ TStorageReadWindow::TStorageReadWindow(QWidget* owner) : TFrmDataReadStorage(own
     StatusBar->setObjectName("StatusBar");
     StatusBar->setSizeGripEnabled(false);
     column->addWidget(StatusBar);
+    // Enter starts no read-out and opens no folder choice.
+    SetEnterButton(this, nullptr);
 
     LangTranslateForm(this);
     if (LanguageOffset == 0)

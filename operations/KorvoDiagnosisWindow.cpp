@@ -1223,6 +1223,17 @@ void TKorvoDiagnosisWindow::AppendReportLine(const QString& text, TReportStyle s
         reportLines.append(line);
         RenderReportLine(REDiag, line);
     }
+    ShowReportEnd();
+}
+
+void TKorvoDiagnosisWindow::ShowReportEnd()
+{
+    // The report follows its last line as it grows, the break line too.
+    QTextCursor end = REDiag->textCursor();
+    end.movePosition(QTextCursor::End);
+    REDiag->setTextCursor(end);
+    REDiag->ensureCursorVisible();
+    REDiag->verticalScrollBar()->setValue(REDiag->verticalScrollBar()->maximum());
 }
 
 void TKorvoDiagnosisWindow::ButRefreshClick_old()
@@ -1278,7 +1289,6 @@ void TKorvoDiagnosisWindow::ButRefreshClick_old()
             if (!row.WaitsDone && answer.endsWith('\r'))
                 answer += '\n';
             AppendReportLine(FromAnsi(answer), TReportStyle::Answer);
-            REDiag->verticalScrollBar()->setValue(REDiag->verticalScrollBar()->maximum());
             // A short pause that keeps the window alive and lets Cancel through.
             QEventLoop pause;
             QTimer::singleShot(100, &pause, &QEventLoop::quit);
@@ -1303,6 +1313,8 @@ void TKorvoDiagnosisWindow::ButRefreshClick_old()
         RenderReport(REDiag, reportLines);
         if (!aborted)
             REDiag->verticalScrollBar()->setValue(0);
+        else
+            ShowReportEnd();
     }
     if (!aborted) {
         // It holds the logger's passwords: owner-only before the first byte

@@ -153,6 +153,8 @@ public:
     // ---- full diagnosis report ----
     void ButRefreshClick_old();
     void AppendReportLine(const QString& text, TReportStyle style);
+    // Scrolls the full report to its last line.
+    void ShowReportEnd();
     // Saves the report as RTF or text with the configuration it read beside it.
     void SaveDiagnosisReport();
     // The configuration the last complete report read; the main window's

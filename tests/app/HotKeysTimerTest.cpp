@@ -411,3 +411,48 @@ TEST_F(HotKeys, RawDataManagementFromReadDataHasNoSortColumn)
     w->MnuDataViewExportClick(true);
     EXPECT_EQ(TSeenDataManagement::SortCols, (QList<int>{0, -1}));
 }
+
+// The test/BIOS (bootloader) item and the bubbler sensor's window show only
+// as the hot keys of the family shown have shown them, whatever was used
+// before: chosen from the menu as a user does, keys pressed in the window.
+TEST_F(HotKeys, HiddenItemsFollowTheHotKeysOfTheFamilyShown)
+{
+    TQueuedDialogService d;
+    for (int i = 0; i < 4; ++i)
+        d.MessageAnswers.enqueue(mrOk); // the bubbler's release warning, once per choice
+    const auto press = [this](int key) { QTest::keyClick(w->FuncTree, key, CtrlAlt); };
+    const auto choose = [this](QAction* family) {
+        family->setVisible(true); // the bubbler's item is hidden from users
+        family->trigger();
+    };
+    struct Step
+    {
+        const char* what;
+        QAction* family; // chosen from the menu first, or none
+        int key;         // then pressed, or 0
+        bool biosTest;
+        bool vekWindow;
+    };
+    const Step steps[] = {
+        {"at start", nullptr, 0, false, false},
+        {"Ruv chosen", w->MnuZelvaneRUV, 0, false, false},
+        {"Ruv service mode", nullptr, Qt::Key_S, false, true},
+        {"Brixomat after the Ruv", w->MnuBrixomat1, 0, true, false},
+        {"service mode off", nullptr, Qt::Key_S, false, false},
+        {"Korvo 1000", w->MnuKX1000, 0, false, false},
+        {"Korvo bootloader key", nullptr, Qt::Key_O, true, false},
+        {"Zelvane after the bootloader key", w->MnuZelvane, 0, false, false},
+        {"Brixomat", w->MnuBrixomat1, 0, false, false},
+        {"Brixomat service mode", nullptr, Qt::Key_S, true, false},
+        {"Korvo, its bootloader key still on", w->MnuKX1000, 0, true, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (s.family)
+            choose(s.family);
+        if (s.key)
+            press(s.key);
+        EXPECT_EQ(Shown("MnuBiosTestDownloadBIOS"), s.biosTest);
+        EXPECT_EQ(Shown("MnuRUVVEKSDI12Cmd"), s.vekWindow);
+    }
+}

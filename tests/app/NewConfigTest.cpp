@@ -1,4 +1,7 @@
 #include "app/FrmLPBase.h"
+#include "app/OnlineServices.h"
+#include "common/LangText.h"
+#include "common/MessageDlg.h"
 #include "common/ProgramState.h"
 #include "config/CheckParams.h"
 #include "config/FuncTypes.h"
@@ -7,6 +10,8 @@
 #include "config/StationServices.h"
 #include "support/QueuedDialogService.h"
 
+#include <QAction>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -170,5 +175,29 @@ TEST(NewConfig, CentralSystemDefault)
             EXPECT_EQ(port->VRQAktiv, i == 1);
         }
         EXPECT_TRUE(w->BrixConfigChanged && w->BrixParamsChanged);
+    }
+}
+
+// File > New configuration on the bubbler logger: the basic-operation page
+// stays, alone, under a title that names it, in each language.
+TEST(NewConfig, BubblerNewConfigurationKeepsTheBasicPageAndItsTitle)
+{
+    for (int offset : {10000, 0}) {
+        SCOPED_TRACE(offset);
+        LanguageOffset = offset;
+        TQueuedDialogService dialogs;
+        for (int i = 0; i < 4; ++i)
+            dialogs.MessageAnswers.enqueue(mrOk); // the bubbler's release warning
+        auto w = std::make_unique<TFrmLPBase>();
+        w->MnuZelvaneRUV->setVisible(true);
+        w->MnuZelvaneRUV->trigger();
+        ASSERT_EQ(AdvancedOp, 0);
+        w->Ctl<QAction>("MnuNeueKonfig")->trigger();
+        ASSERT_NE(w->FuncTreeNodes.GetFirstNode(), nullptr);
+        ASSERT_EQ(AdvancedOp, 0);
+        ASSERT_NE(FrameRUVBasicOp, nullptr);
+        EXPECT_TRUE(w->windowTitle().endsWith("  (" + LangText(6536).remove('.') + ")"))
+            << w->windowTitle().toStdString();
+        EXPECT_TRUE(w->PageControlFunctions->isHidden());
     }
 }

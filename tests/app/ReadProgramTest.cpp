@@ -601,3 +601,37 @@ TEST_F(ReadProgramTest, ChannelListFromTheFileAndAfterAReadAgree)
     ReadLogger();
     EXPECT_EQ(TFrmLP::ChannelListCSV(w->FuncTreeNodes).toStdString(), list);
 }
+
+// Read from a bubbler logger as a user starts it: the basic-operation page
+// shows alone, without the tree's tool pages, under a title naming it; the
+// tool pages come with the tree.
+TEST_F(ReadProgramTest, ReadFromARuvShowsTheBasicPageWithoutTheToolPages)
+{
+    logger.Stop();
+    logger.Script["COMPILE"] = SimAnswer("V1.50.0 VIM\r\n");
+    logger.Script["DEVICE"] = SimAnswer("027/Ruv V1.50\r\n");
+    logger.Script["FACTORY"] = SimAnswer("Ruv SNR:4711-22\r\n");
+    logger.Script["SLOT/INFO/ALL"] = SimAnswer("S001M105;S002M001;CRC18220\r\n");
+    fileType = 27;
+    fileSubtype = 1;
+    logger.Start();
+    w->show();
+    TQueuedDialogService dialogs;
+    for (int i = 0; i < 4; ++i)
+        dialogs.MessageAnswers.enqueue(mrOk); // the bubbler's release warnings
+    w->MnuZelvaneRUV->setVisible(true);
+    w->MnuZelvaneRUV->trigger();
+    ASSERT_EQ(AdvancedOp, 0);
+    w->Ctl<QPushButton>("ButEinlesen")->click();
+    ASSERT_NE(w->Items()->GetFirstNode(), nullptr);
+    ASSERT_NE(FrameRUVBasicOp, nullptr);
+    ASSERT_EQ(AdvancedOp, 0);
+    EXPECT_TRUE(w->PageControlFunctions->isHidden());
+    EXPECT_TRUE(w->windowTitle().endsWith("  (" + LangText(6536).remove('.') + ")"))
+        << w->windowTitle().toStdString();
+
+    w->ButOpModeClick(w->ButOpMode);
+    EXPECT_FALSE(w->PageControlFunctions->isHidden());
+    EXPECT_TRUE(w->windowTitle().endsWith("  (" + LangText(6535).remove('.') + ")"))
+        << w->windowTitle().toStdString();
+}

@@ -2,7 +2,12 @@
 #include "common/ProgramState.h"
 #include "support/QueuedDialogService.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 TEST(MessageDlgLang, TitlesAndButtonsPerLanguage)
@@ -57,4 +62,41 @@ TEST(MessageDlgLang, OtherButtonsAndCustomKind)
     // Abort and Retry keep the toolkit's captions.
     EXPECT_FALSE(r.ButtonCaptions.contains(mbRetry));
     EXPECT_FALSE(r.ButtonCaptions.contains(mbAbort));
+}
+
+// The real box of a short question is wide enough for its title in a
+// window manager's bar: the title in a bold face of the box's font beside
+// the bar's icon and three buttons, about two lines' height each (the
+// English box of 188 pixels showed "Confir...ation").
+TEST(MessageDlgReal, BoxIsWideEnoughForItsTitle)
+{
+    struct Case
+    {
+        int offset;
+        const char* text;
+    };
+    const Case cases[] = {{10000, "Ignore changes?"}, {0, "Änderungen ignorieren?"}, {20000, "Ignorer?"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offset);
+        LanguageOffset = c.offset;
+        QString title;
+        int width = 0, needed = 0;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            title = box->windowTitle();
+            width = box->width();
+            QFont bold = box->font();
+            bold.setBold(true);
+            const QFontMetrics metrics(bold);
+            needed = metrics.horizontalAdvance(title) + 8 * metrics.height();
+            box->buttons().value(0)->click();
+        });
+        user.start(10);
+        MessageDlgLang(QString::fromUtf8(c.text), mtConfirmation, mbYes | mbNo, 0);
+        EXPECT_EQ(title, MessageDlgWord(TMessageDlgWord::ConfirmationTitle));
+        EXPECT_GE(width, needed) << title.toStdString();
+    }
 }

@@ -13,9 +13,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QXmlStreamReader>
 
 namespace {
@@ -384,4 +386,36 @@ TEST_F(ExportSelectorTest, MenuExportWithTheSelector)
               (QStringList{"0005", "0002", "0003", "0002"}));
     EXPECT_EQ(Jx3XMLVirtualSensorList.Count(), 0);
     EXPECT_EQ(Jx3XMLInputList.Count(), 0);
+}
+
+// Enter in the channel dialog as it opens, with "All channels" checked and
+// the all-channels button focused: the choice shown is exported, every
+// channel with its SENSOR, in each language.
+TEST_F(ExportSelectorTest, EnterConfirmsTheChoiceShown)
+{
+    for (int offset : {10000, 0}) {
+        SCOPED_TRACE(offset);
+        LanguageOffset = offset;
+        const QString file = prog.file(QStringLiteral("enter%1.xml").arg(offset));
+        dialogs.FileAnswers.enqueue(file);
+        QObject context;
+        bool closedByEnter = false;
+        WhenReady(context, [&closedByEnter] {
+            auto* s = qobject_cast<TExportSelectorWindow*>(QApplication::activeModalWidget());
+            if (!s || !s->isVisible())
+                return false;
+            s->ButAllChannnels->setFocus();
+            QTest::keyClick(s->ButAllChannnels, Qt::Key_Return);
+            closedByEnter = !s->isVisible();
+            if (!closedByEnter)
+                s->ButOK->click(); // as the user did after Enter
+            return true;
+        });
+        QAction menu;
+        menu.setObjectName("MnuExportKonfigJx3XML");
+        w->MnuPrintKlemmenplanClick(&menu);
+        EXPECT_TRUE(closedByEnter);
+        EXPECT_EQ(ElementTexts(FromAnsi(File(QFileInfo(file).fileName())), QStringLiteral("SENSORID")),
+                  (QStringList{"0001", "0002", "0003", "0005"}));
+    }
 }

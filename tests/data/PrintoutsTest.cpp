@@ -408,3 +408,21 @@ TEST(Report, ObjectsAndBandsByNameWithoutRegardToCase)
     EXPECT_EQ(report.FindBand("QRBANDTITLE"), &band);
     EXPECT_EQ(report.FindObject("QRLblTitle2"), nullptr);
 }
+
+// The separator row is one line of "=" across the type column, as the
+// rendered plan shows it, not a run broken onto a second line.
+TEST_F(TerminalPlanTest, SeparatorRowStaysOnOneLine)
+{
+    rows[1] = Row("0001  /  Level", "A", 0);
+    auto w = Window();
+    w->PrintKlemmenplan();
+    const QList<TReportDrawnObject> types = Drawn("QRLblKlTyp");
+    ASSERT_GE(types.size(), 2);
+    const TReportDrawnObject& separator = types[1];
+    ASSERT_TRUE(separator.Text.startsWith("==="));
+    const QFontMetricsF metrics(separator.Font);
+    const QRectF drawn =
+        metrics.boundingRect(QRectF(0, 0, separator.Rect.width(), 1e6), separator.Flags, separator.Text);
+    EXPECT_LT(drawn.height(), 2 * metrics.lineSpacing()) << separator.Text.toStdString();
+    EXPECT_LE(metrics.horizontalAdvance(separator.Text), separator.Rect.width());
+}

@@ -31,8 +31,12 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -313,6 +317,38 @@ TEST_F(KorvoDiagnosisReportTest, CancelledRunEndsWithTheBreakAndSavesNoCopy)
     EXPECT_FALSE(QFile::exists(temp.path() + "/broken.BIN"));
     ASSERT_EQ(dialogs.PlainMessages.size(), 1);
     EXPECT_EQ(ReadAll(WorkFile()), "tree");
+}
+
+// The report follows its last line while it grows: after Cancel the break
+// line is in sight, not below the visible part.
+TEST_F(KorvoDiagnosisReportTest, CancelledRunShowsItsBreakLine)
+{
+    StartIP();
+    QByteArray longAnswer;
+    for (int i = 1; i <= 80; ++i)
+        longAnswer += "line " + QByteArray::number(i) + "\r\n";
+    page("terminal.html?command=clcompile", longAnswer);
+    TKorvoDiagnosisWindow& w = OpenWindow();
+    w.resize(800, 500);
+    w.show();
+    QObject canceller;
+    WhenReady(canceller, [&] {
+        if (!Targets().contains("/getdatetime.html"))
+            return false;
+        w.ButEnde->click();
+        return true;
+    });
+    w.FullDiagnosisButton->click();
+    ASSERT_EQ(w.reportLines.last().Text, QString(12, u' ') + ">>> user break <<<");
+    ASSERT_TRUE(w.REDiag->isVisible());
+    const QScrollBar* bar = w.REDiag->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0); // more report than room
+    EXPECT_EQ(bar->value(), bar->maximum());
+    // The break line itself lies within the visible part.
+    QTextCursor last(w.REDiag->document()->lastBlock());
+    const QRect shown = w.REDiag->viewport()->rect();
+    EXPECT_TRUE(shown.contains(w.REDiag->cursorRect(last)))
+        << w.REDiag->cursorRect(last).y() << " of " << shown.height();
 }
 
 // Over a serial line: every command of the table, the wake-up only after a
