@@ -9,9 +9,15 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 
 // Each fault as "where: class (what)"; controls named in skip, and
 // everything inside them, are left out.
 QStringList HiddenOrSqueezedControls(QWidget* root, const QSet<QString>& skip = {});
+
+// Runs visit at window's size as it is and at the least size the window
+// allows (made as small as it lets itself be), naming the size; gives the
+// window its size back.
+void AtOpeningAndLeastSizeOf(QWidget* window, const std::function<void(const QString& size)>& visit);
