@@ -1,6 +1,7 @@
 #include "CaptionWalk.h"
 
 #include "common/LangText.h"
+#include "common/MessageDlg.h"
 #include "common/ProgramState.h"
 #include "support/VisibleControls.h"
 
@@ -719,13 +720,25 @@ QStringList EnglishStandardButtons(QWidget* root, int languageOffset)
         {QDialogButtonBox::Reset, "Reset"},
         {QDialogButtonBox::RestoreDefaults, "Restore Defaults"},
     };
+    // A language may use the English word itself (Spanish "No"): the
+    // program's own dialog words of the language are no toolkit leftovers.
+    QStringList ownWords;
+    {
+        const int kept = LanguageOffset;
+        LanguageOffset = languageOffset;
+        for (TMessageDlgWord word : {TMessageDlgWord::Yes, TMessageDlgWord::No, TMessageDlgWord::OK,
+                                     TMessageDlgWord::Cancel, TMessageDlgWord::Help})
+            ownWords << WithoutMnemonic(MessageDlgWord(word));
+        LanguageOffset = kept;
+    }
     QList<QDialogButtonBox*> boxes = root->findChildren<QDialogButtonBox*>();
     if (auto* own = qobject_cast<QDialogButtonBox*>(root))
         boxes.prepend(own);
     for (QDialogButtonBox* box : boxes) {
         for (QAbstractButton* b : box->buttons()) {
             const QString shown = WithoutMnemonic(b->text());
-            if (shown.compare(english.value(box->standardButton(b)), Qt::CaseInsensitive) == 0)
+            if (shown.compare(english.value(box->standardButton(b)), Qt::CaseInsensitive) == 0 &&
+                !ownWords.contains(shown))
                 out << QStringLiteral("%1: \"%2\" (the toolkit's English caption)").arg(Where(b), shown);
         }
     }

@@ -75,7 +75,8 @@ QStringList CoveredCaptions(QWidget* root, const QSet<QString>& skip = {});
 
 // Standard buttons of the button boxes below root (and of root itself, a
 // message box) that keep the toolkit's English caption while the language
-// of languageOffset is another one.
+// of languageOffset is another one (the program's own dialog word of that
+// language, as Spanish "No", is no leftover).
 QStringList EnglishStandardButtons(QWidget* root, int languageOffset);
 
 // CutCaptions with CutTabsAndButtons and the standard buttons left in English (in the language of LanguageOffset) over every tab
