@@ -566,8 +566,8 @@ QRect CaptionTextRect(QWidget* w, QString& text)
         QSize size = label->sizeHint();
         if (label->wordWrap())
             size = QSize(room.width(), label->heightForWidth(room.width()));
-        Qt::Alignment align = label->alignment();
-        at = QStyle::alignedRect(label->layoutDirection(), align, size.boundedTo(room.size()), room);
+        at = QStyle::alignedRect(label->layoutDirection(), label->alignment(), size.boundedTo(room.size()),
+                                 room);
     } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
         text = box->title();
         QStyleOptionGroupBox option;
@@ -737,7 +737,8 @@ QStringList EnglishStandardButtons(QWidget* root, int languageOffset)
     for (QDialogButtonBox* box : boxes) {
         for (QAbstractButton* b : box->buttons()) {
             const QString shown = WithoutMnemonic(b->text());
-            if (shown.compare(english.value(box->standardButton(b)), Qt::CaseInsensitive) == 0 &&
+            const QString toolkit = english.value(box->standardButton(b));
+            if (!toolkit.isEmpty() && shown.compare(toolkit, Qt::CaseInsensitive) == 0 &&
                 !ownWords.contains(shown))
                 out << QStringLiteral("%1: \"%2\" (the toolkit's English caption)").arg(Where(b), shown);
         }

@@ -5,7 +5,8 @@
 // to it) and be at least as large as its minimum size hint (a scroll area:
 // its content whole in a direction it does not scroll). Parts that Qt's
 // composite controls build for themselves (scroll bars, viewports, the
-// editor of a combo box, a tab bar's buttons) are left to their owner.
+// editor of a combo box, a tab bar's buttons) are left to their owner. A tab
+// bar without scroll arrows has every tab inside the part of it that shows.
 #include <QSet>
 #include <QString>
 #include <QStringList>
