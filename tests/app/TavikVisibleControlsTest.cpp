@@ -53,8 +53,8 @@ TEST_P(TavikVisibleControls, MainWindowOfEachFamily)
             (w.*f.handler)();
             AtOpeningAndLeastSizeOf(&w, [&](const QString& size) {
                 for (const QString& fault : HiddenOrSqueezedControls(&w))
-                    faults << QString::fromLatin1(f.family) + QStringLiteral(", ") + size + QStringLiteral(": ") +
-                                  fault;
+                    faults << QString::fromLatin1(f.family) + QStringLiteral(", ") + size +
+                                  QStringLiteral(": ") + fault;
             });
         }
         w.Items()->Clear();

@@ -59,10 +59,10 @@ const QSet<QString> ValueLabels = {"LblSysVersionWert", "LblSysMACAdrWert", "Lbl
 // transmitter's baud rate and protocol labels beside their lists, the
 // filter mode and the switching output's state lists. Listed here, not
 // hidden: each is a known fault.
-const QStringList KnownCutOnFixedPages = {
-    "/CmbBoxAlmMngActKomWeg:",          "/CmbBoxAlmMngAdrComPfad:", "/LblAlmMngActKomArt:",
-    "/LblAlmMngActComProtTypDauer:",    "/LblSysKomQivonBaudrate:", "/LblSysKomQivonProtocolTyp:",
-    "/CmbBoxFilterMode:",               "/CmbBoxOutSwitchStatusFunction:"};
+const QStringList KnownCutOnFixedPages = {"/CmbBoxAlmMngActKomWeg:",  "/CmbBoxAlmMngAdrComPfad:",
+                                          "/LblAlmMngActKomArt:",     "/LblAlmMngActComProtTypDauer:",
+                                          "/LblSysKomQivonBaudrate:", "/LblSysKomQivonProtocolTyp:",
+                                          "/CmbBoxFilterMode:",       "/CmbBoxOutSwitchStatusFunction:"};
 
 bool KnownCut(const QString& finding)
 {

@@ -7,11 +7,11 @@
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
-#include <QCalendarWidget>
-#include <QComboBox>
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -382,7 +382,8 @@ int LongestWordWidth(const QLabel* label)
     qsizetype start = 0;
     while (breaks.toNextBoundary() >= 0) {
         const qsizetype end = breaks.position();
-        widest = std::max(widest, label->fontMetrics().horizontalAdvance(text.mid(start, end - start).trimmed()));
+        widest =
+            std::max(widest, label->fontMetrics().horizontalAdvance(text.mid(start, end - start).trimmed()));
         start = end;
     }
     if (widest == 0)
@@ -580,7 +581,8 @@ QRect CaptionTextRect(QWidget* w, QString& text)
             option.subControls |= QStyle::SC_GroupBoxCheckBox;
         at = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
         if (box->isCheckable())
-            at |= box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, box);
+            at |=
+                box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, box);
     } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
         // Indicator and text from the leading edge.
         text = static_cast<QAbstractButton*>(w)->text();
@@ -625,8 +627,8 @@ void AddCovers(QList<QPair<QWidget*, QRect>>& out, QWidget* w, const QPoint& ori
     if (at.isEmpty())
         return;
     // A label without background or frame shows only its text or picture.
-    if (auto* label = qobject_cast<QLabel*>(w); label && !label->autoFillBackground() &&
-                                                label->frameShape() == QFrame::NoFrame) {
+    if (auto* label = qobject_cast<QLabel*>(w);
+        label && !label->autoFillBackground() && label->frameShape() == QFrame::NoFrame) {
         QRect content;
         if (const QPixmap picture = label->pixmap(); !picture.isNull() && !label->hasScaledContents())
             content = QStyle::alignedRect(label->layoutDirection(), label->alignment(),

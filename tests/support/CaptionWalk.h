@@ -79,7 +79,7 @@ QStringList CoveredCaptions(QWidget* root, const QSet<QString>& skip = {});
 // language, as Spanish "No", is no leftover).
 QStringList EnglishStandardButtons(QWidget* root, int languageOffset);
 
-// CutCaptions with CutTabsAndButtons and the standard buttons left in English (in the language of LanguageOffset) over every tab
-// page, each finding once; a window is walked at its opening and its least
+// CutCaptions with CutTabsAndButtons and the standard buttons left in English (in the language of
+// LanguageOffset) over every tab page, each finding once; a window is walked at its opening and its least
 // size.
 QStringList CutCaptionsOnEveryTab(QWidget* root, const QSet<QString>& skip = {});

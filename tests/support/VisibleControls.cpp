@@ -122,7 +122,8 @@ QStringList HiddenOrSqueezedControls(QWidget* root, const QSet<QString>& skip)
     }
     // A tab bar without scroll arrows reaches no tab that lies outside it.
     for (QTabBar* bar : root->findChildren<QTabBar*>()) {
-        if (!bar->isVisibleTo(root) || bar->usesScrollButtons() || IsInnerPart(bar->parentWidget(), root, skip))
+        if (!bar->isVisibleTo(root) || bar->usesScrollButtons() ||
+            IsInnerPart(bar->parentWidget(), root, skip))
             continue;
         const QRect shown = ShownPart(bar);
         for (int i = 0; i < bar->count(); ++i) {
