@@ -56,13 +56,11 @@ const QSet<QString> ValueLabels = {"LblSysVersionWert", "LblSysMACAdrWert", "Lbl
 // Cut list choices and covered labels the walk finds on pages laid out in
 // fixed columns that still wait for a layout sized by their texts: the
 // alarm management's path lists and its two action labels, the satellite
-// transmitter's baud rate and protocol labels beside their lists, the
-// filter mode and the switching output's state lists. Listed here, not
-// hidden: each is a known fault.
+// transmitter's baud rate and protocol labels beside their lists. Listed
+// here, not hidden: each is a known fault.
 const QStringList KnownCutOnFixedPages = {"/CmbBoxAlmMngActKomWeg:",  "/CmbBoxAlmMngAdrComPfad:",
                                           "/LblAlmMngActKomArt:",     "/LblAlmMngActComProtTypDauer:",
-                                          "/LblSysKomQivonBaudrate:", "/LblSysKomQivonProtocolTyp:",
-                                          "/CmbBoxFilterMode:",       "/CmbBoxOutSwitchStatusFunction:"};
+                                          "/LblSysKomQivonBaudrate:", "/LblSysKomQivonProtocolTyp:"};
 
 bool KnownCut(const QString& finding)
 {
