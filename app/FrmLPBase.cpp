@@ -573,6 +573,10 @@ void TFrmLPBase::buildLowerEdge()
                        static_cast<QWidget*>(CmbBoxPCBaudrate), static_cast<QWidget*>(CmbBoxPCIPAdr),
                        static_cast<QWidget*>(BitBtnIPAdrBook)})
         kom->addWidget(w);
+    // The lists are filled per family: they ask for the room of the entries
+    // they hold, not of the empty list they started as.
+    for (QComboBox* c : {CmbBoxPCKomTyp, CmbBoxPCComNr, CmbBoxPCBaudrate})
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connectConnectionControls();
 
     ButOpMode = new QPushButton(LangText(6536), PanelTreeTemplate->parentWidget());

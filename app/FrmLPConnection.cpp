@@ -8,6 +8,7 @@
 #include "comm/FrmKomMdmDlg.h"
 #include "comm/IrDAPlon.h"
 #include "comm/KomObj.h"
+#include "common/ControlUtils.h"
 #include "common/LangText.h"
 #include "common/MessageDlg.h"
 #include "common/ProgramState.h"
@@ -202,6 +203,8 @@ QSize TFrmLPBase::FormMinimumSize() const
 
 void TFrmLPBase::SetFormSizeable(bool on)
 {
+    // Hints of controls just filled or shown count at once.
+    RenewSizeHints(this);
     if (on) {
         setMinimumSize(FormMinimumSize());
         setMaximumSize(MaxFormSize, MaxFormSize);
@@ -216,6 +219,15 @@ void TFrmLPBase::FitFormToControls()
 {
     // Other texts or another family's controls may need more room than the
     // window leaves them; it never shrinks here.
+    // The connection lists keep the room of their longest entry (the
+    // toolkit remembers a list's least width from before it was filled).
+    for (QComboBox* c : {CmbBoxPCKomTyp, CmbBoxPCComNr, CmbBoxPCBaudrate})
+        c->setMinimumWidth(std::max(c->sizeHint().width(), c->minimumSizeHint().width()));
+    RenewSizeHints(this);
+    // The tool palette takes what the window leaves its column, but never
+    // less than its pages' scroll bars need.
+    PageControlFunctions->setMinimumWidth(0);
+    PageControlFunctions->setMinimumWidth(PageControlFunctions->minimumSizeHint().width());
     if (AdvancedOp == 0 && FrameRUVBasicOp)
         SetFormSizeable(false);
     else if (minimumSize() != FormMinimumSize())

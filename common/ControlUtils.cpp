@@ -266,6 +266,16 @@ void FitCaptions(QWidget* root)
     }
 }
 
+void RenewSizeHints(QWidget* root)
+{
+    // A control not yet shown (on a page never in front) passes no change
+    // on: its parent's layout and the size cache it keeps are both cleared.
+    for (QWidget* w : root->findChildren<QWidget*>())
+        w->updateGeometry();
+    for (QLayout* l : root->findChildren<QLayout*>())
+        l->invalidate();
+}
+
 QLineEdit* MakeLineEdit(QWidget* parent, const char* name, int x, int y, int w, int maxLength)
 {
     auto* e = MakeControl<QLineEdit>(parent, name, x, y, w, 22);

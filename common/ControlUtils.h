@@ -66,6 +66,11 @@ QCheckBox* MakeLangCheckBox(QWidget* parent, const char* name, int x, int y, int
 // still does not fit breaks into lines when the room above and below is free.
 // Controls placed by a layout are left to it.
 void FitCaptions(QWidget* root);
+
+// Asks every control below root for its size hints anew. A layout learns of
+// a changed hint below it only later, one level per event; a window that
+// sets its least size from minimumSizeHint() at once calls this first.
+void RenewSizeHints(QWidget* root);
 // A one-line edit 22 pixels high holding at most maxLength characters.
 QLineEdit* MakeLineEdit(QWidget* parent, const char* name, int x, int y, int w, int maxLength);
 // A drop-down list 22 pixels high holding items.

@@ -88,33 +88,44 @@ protected:
         return handled;
     }
 };
+} // namespace
+
+QMap<QAbstractButton*, int> SetUpMessageBox(QMessageBox& box, const TMessageDlgRequest& r)
+{
+    box.setIcon(IconOfKind(r.Kind));
+    box.setWindowTitle(r.Title);
+    box.setText(r.Text);
+    // No system menu and no close box: the user answers with a button.
+    box.setWindowFlags((box.windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
+                       ~(Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint));
+    box.setProperty("HelpContext", r.HelpContext);
+    QMap<QAbstractButton*, int> results;
+    for (const ButtonMap& m : buttonMap) {
+        if (!(r.Buttons & m.bit))
+            continue;
+        QAbstractButton* b = nullptr;
+        if (m.standard == QMessageBox::NoButton)
+            b = box.addButton(QMessageBox::tr("All"), QMessageBox::YesRole);
+        else
+            b = box.addButton(m.standard);
+        if (r.ButtonCaptions.contains(m.bit))
+            b->setText(r.ButtonCaptions.value(m.bit));
+        results.insert(b, m.result);
+    }
+    if (results.isEmpty())
+        results.insert(box.addButton(QMessageBox::Ok), mrOk);
+    return results;
+}
+
+namespace {
 
 class TWidgetDialogService final : public TDialogService
 {
 public:
     int MessageDlg(const TMessageDlgRequest& r) override
     {
-        TTitledMessageBox box(IconOfKind(r.Kind), r.Title, r.Text, QMessageBox::NoButton,
-                              QApplication::activeWindow());
-        // No system menu and no close box: the user answers with a button.
-        box.setWindowFlags((box.windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
-                           ~(Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint));
-        box.setProperty("HelpContext", r.HelpContext);
-        QMap<QAbstractButton*, int> results;
-        for (const ButtonMap& m : buttonMap) {
-            if (!(r.Buttons & m.bit))
-                continue;
-            QAbstractButton* b = nullptr;
-            if (m.standard == QMessageBox::NoButton)
-                b = box.addButton(QMessageBox::tr("All"), QMessageBox::YesRole);
-            else
-                b = box.addButton(m.standard);
-            if (r.ButtonCaptions.contains(m.bit))
-                b->setText(r.ButtonCaptions.value(m.bit));
-            results.insert(b, m.result);
-        }
-        if (results.isEmpty())
-            results.insert(box.addButton(QMessageBox::Ok), mrOk);
+        TTitledMessageBox box(QApplication::activeWindow());
+        const QMap<QAbstractButton*, int> results = SetUpMessageBox(box, r);
         box.exec();
         return results.value(box.clickedButton(), mrCancel);
     }

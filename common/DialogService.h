@@ -19,6 +19,13 @@ struct TMessageDlgRequest
     QMap<int, QString> ButtonCaptions;
 };
 
+class QAbstractButton;
+class QMessageBox;
+
+// Gives box the title, text, icon and buttons of the message dialog of
+// request, as the program shows it; returns the result of each button.
+QMap<QAbstractButton*, int> SetUpMessageBox(QMessageBox& box, const TMessageDlgRequest& request);
+
 class TDialogService
 {
 public:

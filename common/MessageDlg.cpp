@@ -1,6 +1,7 @@
 #include "common/MessageDlg.h"
 
 #include "common/DialogService.h"
+#include "common/LangText.h"
 #include "common/ProgramState.h"
 
 #include <QGuiApplication>
@@ -71,6 +72,15 @@ int MessageDlgLang(const QString& text, int kind, int buttons, int helpContext)
     for (const auto& [bit, word] : captions) {
         if (buttons & bit)
             r.ButtonCaptions.insert(bit, MessageDlgWord(word));
+    }
+    // The other buttons speak the program's language too, not the toolkit's
+    // English (with their access keys).
+    const std::pair<int, int> texts[] = {{mbAbort, 8340}, {mbRetry, 8341},   {mbIgnore, 8342},
+                                         {mbAll, 8343},   {mbNoToAll, 8344}, {mbYesToAll, 8345},
+                                         {mbClose, 8346}};
+    for (const auto& [bit, id] : texts) {
+        if (buttons & bit)
+            r.ButtonCaptions.insert(bit, LangMenuText(id));
     }
     return DialogService().MessageDlg(r);
 }

@@ -65,14 +65,16 @@ void BuildSystemGroupBox(QGroupBox* box)
     dst->setText("Activate European DST");
     SetLangTag(dst, 5709);
     dst->hide();
+    // The rows leave room for a caption broken onto two lines ("Dernière
+    // modification des paramètres").
     label(general, "LblSysLastCfg", 10, 102, 7285, "Last configuration");
     MakeControl<QLabel>(general, "LblSysLastCfgWert", 180, 102, 200, 20);
-    label(general, "LblSysLastPar", 10, 127, 7286, "Last parameter change");
-    MakeControl<QLabel>(general, "LblSysLastParWert", 180, 127, 200, 20);
-    label(general, "LblSysMACAdresse", 10, 152, 7287, "MAC address");
-    MakeControl<QLabel>(general, "LblSysMACAdrWert", 180, 152, 200, 20);
-    label(general, "LblSysVersion", 10, 177, 5008, "Version");
-    MakeControl<QLabel>(general, "LblSysVersionWert", 180, 177, 400, 20);
+    label(general, "LblSysLastPar", 10, 137, 7286, "Last parameter change");
+    MakeControl<QLabel>(general, "LblSysLastParWert", 180, 137, 200, 20);
+    label(general, "LblSysMACAdresse", 10, 172, 7287, "MAC address");
+    MakeControl<QLabel>(general, "LblSysMACAdrWert", 180, 172, 200, 20);
+    label(general, "LblSysVersion", 10, 207, 5008, "Version");
+    MakeControl<QLabel>(general, "LblSysVersionWert", 180, 207, 400, 20);
 
     QWidget* kom = tab(pages, "TabSheetSystemCommunication", 72, "Communication");
     label(kom, "LblSystemGeraetAdresse", 10, 12, 436, "Address no.");

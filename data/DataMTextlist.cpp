@@ -21,6 +21,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include <cmath>
 
@@ -62,6 +63,7 @@ TFrmDataMTextlist::TFrmDataMTextlist(QWidget* owner) : TFrmDataMChild(owner, "Fr
     PanelOp->setObjectName("PanelOp");
     CmbBoxSelection = new QComboBox(PanelOp);
     CmbBoxSelection->setObjectName("CmbBoxSelection");
+    CmbBoxSelection->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     ProgBar = new QProgressBar(PanelOp);
     ProgBar->setObjectName("ProgBar");
     ProgBar->setRange(0, 100);
@@ -155,6 +157,10 @@ void TFrmDataMTextlist::FormShow()
     }
     CmbBoxSelection->addItems(items);
     CmbBoxSelection->setCurrentIndex(chosen >= 0 && chosen < items.size() ? chosen : 0);
+    // The list shows its longest choice whole (the toolkit keeps the least
+    // width of the list from before it was filled).
+    CmbBoxSelection->setMinimumWidth(
+        std::max(CmbBoxSelection->sizeHint().width(), CmbBoxSelection->minimumSizeHint().width()));
     if (TextlistFontSize < MinFontSize || TextlistFontSize > MaxFontSize)
         TextlistFontSize = DefaultFontSize;
     setFontSize();

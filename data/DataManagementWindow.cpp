@@ -161,7 +161,8 @@ TDataManagementWindow::TDataManagementWindow(QWidget* owner) : TFrmDataManagemen
     connect(ListViewFiles, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenuFiles->popup(ListViewFiles->viewport()->mapToGlobal(at)); });
     ListViewFiles->installEventFilter(this);
-    setMinimumSize(600, 520);
+    // Never narrower than the button rows in the language shown.
+    setMinimumSize(QSize(600, 520).expandedTo(minimumSizeHint()));
     resize(NarrowWidth, 520);
     FormCreate();
 }

@@ -2,6 +2,7 @@
 
 #include "app/FrmLP.h"
 #include "comm/KomObj.h"
+#include "common/ControlUtils.h"
 #include "common/DeviceFamily.h"
 #include "common/DialogService.h"
 #include "common/FileUtils.h"
@@ -40,6 +41,7 @@
 #include <QTextFormat>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -455,9 +457,12 @@ TKorvoDiagnosisWindow::TKorvoDiagnosisWindow(QWidget* owner) : TFrmKorvoDiagnosi
 
     LangTranslateForm(this);
     // Every tab shows whole: the tab rows take the room their captions
-    // need in the language shown, and the window opens wide enough.
-    for (QTabWidget* tabs : findChildren<QTabWidget*>())
-        tabs->setUsesScrollButtons(false);
+    // need in the language shown, and the window opens wide enough. Should a
+    // row still not fit, its arrows reach every tab, none is cut short.
+    for (QTabWidget* tabs : findChildren<QTabWidget*>()) {
+        tabs->setUsesScrollButtons(true);
+        tabs->setElideMode(Qt::ElideNone);
+    }
     FitToTabs();
     resize(size().expandedTo(QSize(900, 640)));
     StartupTimer->start();
@@ -850,10 +855,27 @@ void TKorvoDiagnosisWindow::FitToTabs()
 {
     ensurePolished();
     // Each tab row, also of a page not in front, gets its whole length
-    // (with the room the tab frame takes beside it).
-    for (QTabWidget* tabs : findChildren<QTabWidget*>())
-        tabs->setMinimumWidth(tabs->tabBar()->sizeHint().width() +
-                              2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tabs) + 16);
+    // (with the room the tab frame takes beside it). A least width set on a
+    // tab widget stands for its pages' too: the inner ones are settled
+    // first and the outer take the larger of their row and their pages.
+    QList<QTabWidget*> inwards = findChildren<QTabWidget*>();
+    const auto depth = [this](const QWidget* w) {
+        int d = 0;
+        for (; w && w != this; w = w->parentWidget())
+            ++d;
+        return d;
+    };
+    std::stable_sort(inwards.begin(), inwards.end(),
+                     [&](const QTabWidget* a, const QTabWidget* b) { return depth(a) > depth(b); });
+    for (QTabWidget* tabs : inwards) {
+        tabs->setMinimumWidth(0);
+        // The pages not in front count with their new widths now.
+        RenewSizeHints(tabs);
+        const int row = tabs->tabBar()->sizeHint().width() +
+                        2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tabs) + 16;
+        tabs->setMinimumWidth(std::max(row, tabs->minimumSizeHint().width()));
+    }
+    RenewSizeHints(this);
     setMinimumSize(QSize(700, 200).expandedTo(minimumSizeHint()));
     resize(size().expandedTo(minimumSize()));
 }

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QSpinBox>
+#include <algorithm>
 
 const TFrameClassInfo FrameFilterClass = {"TFrameFilter", &NewPage<TFrameFilter>};
 
@@ -27,6 +28,8 @@ TFrameFilter::TFrameFilter(QWidget* owner) : TFuncFrame(owner)
     QComboBox* only = MakeListBox(g, "CmbBoxFilterVirtKlemmeOnly", 320, 95, 70);
     InitBlockPage(this, g);
     FillListLines(mode, FilterModeLines());
+    // Wide enough for the longest mode in the language shown.
+    mode->resize(std::max(mode->width(), mode->sizeHint().width()), mode->height());
     FillVirtualList(only, true);
     AttachVirtTerminalSearch(only);
 }

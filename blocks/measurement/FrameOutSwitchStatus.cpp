@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QSpinBox>
+#include <algorithm>
 
 const TFrameClassInfo FrameOutSwitchStatusClass = {"TFrameOutSwitchStatus", &NewPage<TFrameOutSwitchStatus>};
 
@@ -35,6 +36,10 @@ TFrameOutSwitchStatus::TFrameOutSwitchStatus(QWidget* owner) : TFuncFrame(owner)
     InitBlockPage(this, GrpBoxOutSwitchStatus);
     FillListLines(CmbBoxOutSwitchStatusKlemme, OutSwitchKlemmeLines());
     FillListLines(CmbBoxOutSwitchStatusFunction, OutSwitchFunctionLines());
+    // Wide enough for the longest state in the language shown ("ENCENDIDO").
+    CmbBoxOutSwitchStatusFunction->resize(
+        std::max(CmbBoxOutSwitchStatusFunction->width(), CmbBoxOutSwitchStatusFunction->sizeHint().width()),
+        CmbBoxOutSwitchStatusFunction->height());
     // The Zelvane loggers' output switches one way only.
     if (DeviceType27Flag) {
         LblOutSwitchStatusFunction->setEnabled(false);

@@ -358,7 +358,11 @@ void TGraphValueFrame::InitChannel(int valueIndex, const QString& name, const QS
         activated->installEventFilter(this);
         RightPanel->layout()->addWidget(activated);
     } else {
-        RightPanel->setFixedWidth(28);
+        // The switch shows its word whole ("ARRÊT", "ENCENDIDO"), at least the
+        // classic narrow strip.
+        const int word = std::max(ClickLabel->fontMetrics().horizontalAdvance(GetLanguageText(OnText)),
+                                  ClickLabel->fontMetrics().horizontalAdvance(GetLanguageText(OffText)));
+        RightPanel->setFixedWidth(std::max(28, word + 6));
         SetRightPanelColour(Red);
         ValueNameLabel->setText(name);
         ValueLabel->setText(QStringLiteral("- - - - -"));

@@ -205,6 +205,8 @@ TSDI_MainForm::TSDI_MainForm(QWidget* parent, const QStringList& arguments) : QM
     StartUSBFormTimer->setInterval(SensorToolTimerInterval(100));
     StartUSBFormTimer->start();
     resize(1024, 768 + menuBar()->sizeHint().height() + statusBar()->height());
+    // Never smaller: the start screen and the device pages are laid out for it.
+    setMinimumSize(size());
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     StatusNormalColor = statusBar()->palette().color(QPalette::Window);

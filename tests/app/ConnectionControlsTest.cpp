@@ -193,12 +193,17 @@ TEST_F(ConnectionControls, BasicOperationPageRefusesEveryResize)
     Open("025");
     w->resize(1200, 800);
     EXPECT_EQ(w->size(), QSize(1200, 800));
+    // The least size is the designed 903 x 665, wider where the controls'
+    // texts in the font shown need it (the connection lists, the palette).
+    const QSize least = w->minimumSize();
+    EXPECT_GE(least.width(), 903);
+    EXPECT_EQ(least.height(), 665);
     int width = 500, height = 20000;
     EXPECT_TRUE(w->FormCanResize(width, height));
-    EXPECT_EQ(width, 903);
+    EXPECT_EQ(width, least.width());
     EXPECT_EQ(height, 10000);
     w->resize(400, 300);
-    EXPECT_EQ(w->size(), QSize(903, 665));
+    EXPECT_EQ(w->size(), least);
 
     dialogs.MessageAnswers.enqueue(mrOk); // release warning
     w->resize(1000, 700);

@@ -7,12 +7,14 @@
 #include "comm/KomObj.h"
 #include "common/Crc16.h"
 #include "common/DeviceFamily.h"
+#include "common/DialogService.h"
 #include "common/LangText.h"
 #include "common/MessageDlg.h"
 #include "common/ProgramState.h"
 #include "config/ConfigBin.h"
 #include "config/ConfigCheck.h"
 #include "config/KanalFunc.h"
+#include "support/CaptionWalk.h"
 #include "support/CraftedConfigBin.h"
 #include "support/MainWindowSerialPort.h"
 #include "support/PtyPair.h"
@@ -26,6 +28,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -634,4 +637,32 @@ TEST_F(ReadProgramTest, ReadFromARuvShowsTheBasicPageWithoutTheToolPages)
     EXPECT_FALSE(w->PageControlFunctions->isHidden());
     EXPECT_TRUE(w->windowTitle().endsWith("  (" + LangText(6535).remove('.') + ")"))
         << w->windowTitle().toStdString();
+}
+
+namespace {
+class ReadProgramCaptions : public ReadProgramTest
+{
+};
+} // namespace
+
+// The restart question before programming a changed structure, in German:
+// every button of the box shows a German caption, none the toolkit's English.
+TEST_F(ReadProgramCaptions, RestartQuestionSpeaksTheLanguage)
+{
+    LanguageOffset = 0;
+    UseBrixomat2();
+    ReadLogger();
+    w->BrixConfigChanged = true;
+    TQueuedDialogService dialogs;
+    dialogs.MessageAnswers.enqueue(mrAbort);
+    w->ButParametrierenClick();
+    ASSERT_GE(dialogs.Messages.size(), 1);
+    ASSERT_TRUE(dialogs.Messages[0].Text.endsWith(LangText(5843)));
+    QMessageBox box;
+    SetUpMessageBox(box, dialogs.Messages[0]);
+    EXPECT_EQ(EnglishStandardButtons(&box, LanguageOffset), QStringList());
+    const TCaptionLexicon lexicon(TLangTable::Current(), LanguageOffset, KeptCaptionNames());
+    for (QAbstractButton* b : box.buttons())
+        EXPECT_TRUE(lexicon.Explains(b->text())) << b->text().toStdString();
+    EXPECT_FALSE(Commands().contains("LOGGING/STARTC"));
 }

@@ -1,6 +1,6 @@
-// The main window at its opening size, in the layout of each logger family:
-// every control shown lies inside the part of its parent that is shown and
-// has at least the room its minimum size hint asks for.
+// The main window at its opening and at its least size, in the layout of
+// each logger family: every control shown lies inside the part of its parent
+// that is shown and has at least the room its minimum size hint asks for.
 #include "app/FrmLP.h"
 #include "common/LangText.h"
 #include "common/MessageDlg.h"
@@ -51,9 +51,11 @@ TEST_P(TavikVisibleControls, MainWindowOfEachFamily)
         };
         for (const auto& f : families) {
             (w.*f.handler)();
-            QApplication::processEvents();
-            for (const QString& fault : HiddenOrSqueezedControls(&w))
-                faults << QString::fromLatin1(f.family) + QStringLiteral(": ") + fault;
+            AtOpeningAndLeastSizeOf(&w, [&](const QString& size) {
+                for (const QString& fault : HiddenOrSqueezedControls(&w))
+                    faults << QString::fromLatin1(f.family) + QStringLiteral(", ") + size +
+                                  QStringLiteral(": ") + fault;
+            });
         }
         w.Items()->Clear();
     }

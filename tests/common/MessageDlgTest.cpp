@@ -1,5 +1,8 @@
 #include "common/MessageDlg.h"
+#include "common/DialogService.h"
+#include "common/LangText.h"
 #include "common/ProgramState.h"
+#include "support/CaptionWalk.h"
 #include "support/QueuedDialogService.h"
 
 #include <QAbstractButton>
@@ -59,9 +62,9 @@ TEST(MessageDlgLang, OtherButtonsAndCustomKind)
     EXPECT_EQ(r.ButtonCaptions.value(mbOK), "&OK");
     EXPECT_EQ(r.ButtonCaptions.value(mbCancel), "&Cancelar");
     EXPECT_EQ(r.ButtonCaptions.value(mbHelp), "Ayuda");
-    // Abort and Retry keep the toolkit's captions.
-    EXPECT_FALSE(r.ButtonCaptions.contains(mbRetry));
-    EXPECT_FALSE(r.ButtonCaptions.contains(mbAbort));
+    // Abort and Retry speak the language too.
+    EXPECT_EQ(r.ButtonCaptions.value(mbRetry), "&Reintentar");
+    EXPECT_EQ(r.ButtonCaptions.value(mbAbort), "&Anular");
 }
 
 // The real box of a short question is wide enough for its title in a
@@ -100,3 +103,32 @@ TEST(MessageDlgReal, BoxIsWideEnoughForItsTitle)
         EXPECT_GE(width, needed) << title.toStdString();
     }
 }
+
+namespace {
+class MessageDlgCaptions : public ::testing::TestWithParam<int>
+{
+};
+} // namespace
+
+// Every button a message dialog can have shows the language's caption from
+// the program's texts, none the toolkit's English.
+TEST_P(MessageDlgCaptions, EveryButtonInTheLanguage)
+{
+    LanguageOffset = GetParam();
+    const TCaptionLexicon lexicon(TLangTable::Current(), LanguageOffset, KeptCaptionNames());
+    for (int bit = mbYes; bit <= mbClose; bit <<= 1) {
+        SCOPED_TRACE(bit);
+        TQueuedDialogService dialogs;
+        dialogs.MessageAnswers.enqueue(mrCancel);
+        MessageDlgLang(QStringLiteral("t"), mtConfirmation, bit, 0);
+        ASSERT_EQ(dialogs.Messages.size(), 1);
+        QMessageBox box;
+        SetUpMessageBox(box, dialogs.Messages[0]);
+        EXPECT_EQ(EnglishStandardButtons(&box, LanguageOffset), QStringList());
+        for (QAbstractButton* b : box.buttons())
+            EXPECT_TRUE(lexicon.Explains(b->text())) << b->text().toStdString();
+    }
+    LanguageOffset = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MessageDlgCaptions, ::testing::Values(0, 10000, 20000, 30000));

@@ -283,7 +283,7 @@ TEST_F(DataMTextlistCaptions, TheTextListAndTheChartShowTableCaptionsUncutInEver
             list.RTF = events;
             list.show();
             EXPECT_EQ(lexicon.Unexplained(&list), QStringList());
-            EXPECT_EQ(CutCaptions(&list), QStringList());
+            EXPECT_EQ(CutCaptions(&list).join(u'\n').toStdString(), "");
             for (int i = 0; i < list.CmbBoxSelection->count(); ++i)
                 EXPECT_TRUE(lexicon.Explains(list.CmbBoxSelection->itemText(i)))
                     << list.CmbBoxSelection->itemText(i).toStdString();

@@ -21,6 +21,7 @@
 #include "support/SimIPLogger.h"
 #include "support/SimPeer.h"
 #include "support/TempDir.h"
+#include "support/VisibleControls.h"
 #include "support/WhenReady.h"
 #include "support/WidgetItems.h"
 
@@ -535,11 +536,8 @@ TEST_P(KorvoDiagnosisCaptions, FromTheTableAndNotCut)
     const QSet<QString> values = {"DeviceTypeLabel", "FirmwareVersionLabel", "OptionsLabel",
                                   "LoggertimeLabel", "BatteryVoltageLabel",  "TemperatureLabel",
                                   "MacAdrLabel",     "SerialLabel"};
-    QStringList unexplained, cut;
-    const auto note = [&](QWidget* root) {
-        unexplained << lexicon.Unexplained(root, values);
-        cut << CutCaptions(root, values);
-    };
+    QStringList unexplained;
+    const auto note = [&](QWidget* root) { unexplained << lexicon.Unexplained(root, values); };
     note(&w);
     const std::pair<QTabWidget*, QWidget*> walks[] = {{w.PageControl, nullptr},
                                                       {w.DetailsPageControl, w.DetailsTabSheet},
@@ -555,6 +553,10 @@ TEST_P(KorvoDiagnosisCaptions, FromTheTableAndNotCut)
             note(tabs->widget(i));
         }
     }
+    w.PageControl->setCurrentIndex(0);
+    // Labels, buttons and every tab whole and uncovered, at the opening and
+    // at the least size.
+    const QStringList cut = CutCaptionsOnEveryTab(&w, values);
     w.StartupTimer->stop();
     EXPECT_TRUE(unexplained.isEmpty()) << unexplained.join(u'\n').toStdString();
     EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
@@ -566,5 +568,39 @@ TEST_P(KorvoDiagnosisCaptions, FromTheTableAndNotCut)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, KorvoDiagnosisCaptions, ::testing::Values(0, 10000, 20000, 30000));
+
+class KorvoDiagnosisVisibleControls : public KorvoDiagnosisTest, public ::testing::WithParamInterface<int>
+{
+};
+
+// Every page and every tab of the window can be reached and seen, at the
+// size it opens with and at the least size it allows, with and without the
+// memory page (Ctrl+D).
+TEST_P(KorvoDiagnosisVisibleControls, EveryTabReachableAtEverySize)
+{
+    LanguageOffset = GetParam();
+    KomObj = nullptr;
+    TKorvoDiagnosisWindow& w = MakeWindow();
+    w.show();
+    QStringList faults;
+    for (bool memoryPage : {false, true}) {
+        if (memoryPage) {
+            QKeyEvent ctrlD(QEvent::KeyPress, Qt::Key_D, Qt::ControlModifier);
+            QApplication::sendEvent(&w, &ctrlD);
+            ASSERT_TRUE(w.DetailsPageControl->isTabVisible(w.DetailsPageControl->indexOf(w.DumpTabSheet)));
+        }
+        AtOpeningAndLeastSizeOf(&w, [&](const QString& size) {
+            OnEveryTab(&w, [&] {
+                for (const QString& f : HiddenOrSqueezedControls(&w))
+                    faults << size + QStringLiteral(": ") + f;
+            });
+        });
+    }
+    w.StartupTimer->stop();
+    faults.removeDuplicates();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, KorvoDiagnosisVisibleControls, ::testing::Values(0, 10000, 20000, 30000));
 
 } // namespace

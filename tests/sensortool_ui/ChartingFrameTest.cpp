@@ -7,6 +7,7 @@
 #include "sensortool/model/CommandGroup.h"
 #include "sensortool/ui/GraphValueFrame.h"
 #include "sensortool/ui/ValueTableForm.h"
+#include "support/CaptionWalk.h"
 #include "support/QueuedDialogService.h"
 #include "support/SensorToolFixture.h"
 
@@ -589,3 +590,42 @@ TEST_F(Chart, SeriesInfoOfTheClickedPoint)
     EXPECT_TRUE(chart_.SeriesInfoText().contains(QStringLiteral("\r\nEndtime:12:02:00\r\n")))
         << chart_.SeriesInfoText().toStdString();
 }
+
+namespace {
+class ChartCaptions : public Chart, public ::testing::WithParamInterface<int>
+{
+};
+
+std::string ChartCaptionsLanguage(const ::testing::TestParamInfo<int>& info)
+{
+    static const char* const names[] = {"German", "English", "French", "Spanish"};
+    return names[info.param / 10000];
+}
+} // namespace
+
+// Each channel's switch shows its word whole and uncovered, off and on.
+TEST_P(ChartCaptions, ChannelSwitchesShowTheirWordWhole)
+{
+    SensorToolLanguageOffset = GetParam();
+    chart_.InitChart(QStringLiteral("0"));
+    for (const auto& c : model_.Basic->Commands)
+        chart_.AddCommand(c.get());
+    chart_.show();
+    QApplication::processEvents();
+    ASSERT_FALSE(chart_.ChartChannels.isEmpty());
+    QStringList cut;
+    for (bool on : {false, true}) {
+        for (TGraphValueFrame* f : chart_.ChartChannels) {
+            if (!f->IsHeader && f->Displayed != on)
+                f->SwitchDisplay();
+        }
+        QApplication::processEvents();
+        for (TGraphValueFrame* f : chart_.ChartChannels)
+            cut << CutCaptions(f->RightPanel);
+    }
+    cut.removeDuplicates();
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ChartCaptions, ::testing::Values(0, 10000, 20000, 30000),
+                         ChartCaptionsLanguage);

@@ -172,12 +172,14 @@ protected:
     DevicePageStart start_{GetParam().language};
     QStringList faults_;
 
+    // At the window's size as it is and at the least size it allows.
     void Note(const QString& where)
     {
-        QApplication::processEvents();
-        for (const QString& f : HiddenOrSqueezedControls(&start_.Window()))
-            if (!faults_.contains(where + QStringLiteral(": ") + f))
-                faults_ << where + QStringLiteral(": ") + f;
+        AtOpeningAndLeastSizeOf(&start_.Window(), [&](const QString& size) {
+            for (const QString& f : HiddenOrSqueezedControls(&start_.Window()))
+                if (!faults_.contains(where + QStringLiteral(", ") + size + QStringLiteral(": ") + f))
+                    faults_ << where + QStringLiteral(", ") + size + QStringLiteral(": ") + f;
+        });
     }
 };
 

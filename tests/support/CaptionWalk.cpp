@@ -1,23 +1,34 @@
 #include "CaptionWalk.h"
 
 #include "common/LangText.h"
+#include "common/MessageDlg.h"
+#include "common/ProgramState.h"
+#include "support/VisibleControls.h"
 
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextBoundaryFinder>
 #include <QTextDocumentFragment>
 #include <QToolButton>
 
@@ -359,6 +370,66 @@ void AddCutTabs(QStringList& out, QTabBar* bar)
     }
 }
 
+// A wrapped label breaks only between words: its longest word needs a line
+// of its own.
+int LongestWordWidth(const QLabel* label)
+{
+    int widest = 0;
+    const QString text = WithoutMnemonic(PlainText(label));
+    // The pieces between the places where a line may break (blanks,
+    // zero-width spaces, after a hyphen), without their trailing blanks.
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    qsizetype start = 0;
+    while (breaks.toNextBoundary() >= 0) {
+        const qsizetype end = breaks.position();
+        widest =
+            std::max(widest, label->fontMetrics().horizontalAdvance(text.mid(start, end - start).trimmed()));
+        start = end;
+    }
+    if (widest == 0)
+        return 0;
+    const QMargins m = label->contentsMargins();
+    return widest + m.left() + m.right() + 2 * label->margin() + std::max(0, label->indent());
+}
+
+// A part of a control the toolkit puts together itself (a calendar's month
+// button, a spin box's editor): the control answers for its parts.
+bool InsideComposite(const QWidget* w, const QWidget* root)
+{
+    for (const QWidget* p = w->parentWidget(); p && p != root; p = p->parentWidget())
+        if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p) ||
+            qobject_cast<const QCalendarWidget*>(p) || qobject_cast<const QTabBar*>(p))
+            return true;
+    return false;
+}
+
+// The choice a drop-down list shows (not one typed in) needs the room of
+// its text in the list's edit field.
+void AddCutChoice(QStringList& out, QComboBox* combo)
+{
+    const QString text = combo->currentText();
+    if (combo->isEditable() || text.trimmed().isEmpty())
+        return;
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = false;
+    option.currentText = text;
+    option.frame = combo->hasFrame();
+    const QRect field =
+        combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    int have = field.width();
+    for (QWidget* p = combo->parentWidget(); p; p = p->parentWidget()) {
+        if (qobject_cast<QAbstractScrollArea*>(p->parentWidget()))
+            break;
+        have = std::min(have, p->width() - combo->mapTo(p, field.topLeft()).x());
+        if (p->isWindow())
+            break;
+    }
+    const int need = combo->fontMetrics().horizontalAdvance(text);
+    if (need > have)
+        out << QStringLiteral("%1: \"%2\" (needs %3, has %4)").arg(Where(combo), text).arg(need).arg(have);
+}
+
 } // namespace
 
 QStringList CutCaptions(QWidget* root, const QSet<QString>& skip)
@@ -366,6 +437,11 @@ QStringList CutCaptions(QWidget* root, const QSet<QString>& skip)
     QStringList out;
     const QList<QWidget*> all = root->findChildren<QWidget*>();
     for (QWidget* w : all) {
+        if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            if (combo->isVisibleTo(root) && !SkippedBy(combo, skip) && !InsideComposite(combo, root))
+                AddCutChoice(out, combo);
+            continue;
+        }
         auto* label = qobject_cast<QLabel*>(w);
         const bool box = qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w);
         if ((!label && !box) || !w->isVisibleTo(root) || SkippedBy(w, skip))
@@ -375,7 +451,7 @@ QStringList CutCaptions(QWidget* root, const QSet<QString>& skip)
             continue;
         QSize need = w->sizeHint();
         if (label && label->wordWrap())
-            need = QSize(w->width(), label->heightForWidth(w->width()));
+            need = QSize(std::max(w->width(), LongestWordWidth(label)), label->heightForWidth(w->width()));
         // The room the control has, less what a parent cuts off; inside a
         // scroll area the user scrolls to the rest.
         int haveWidth = w->width();
@@ -397,6 +473,8 @@ QStringList CutCaptions(QWidget* root, const QSet<QString>& skip)
                        .arg(haveWidth)
                        .arg(haveHeight);
     }
+    // A caption a neighbour covers is cut as well.
+    out << CoveredCaptions(root, skip);
     return out;
 }
 
@@ -476,10 +554,213 @@ QStringList CutTabsAndButtons(QWidget* root, const QSet<QString>& skip)
     return out;
 }
 
+namespace {
+
+// The part of a caption control (in its parent's coordinates) where its
+// text shows, and the text; an empty rectangle for no caption.
+QRect CaptionTextRect(QWidget* w, QString& text)
+{
+    QRect at;
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        text = PlainText(label);
+        const QRect room = label->contentsRect();
+        QSize size = label->sizeHint();
+        if (label->wordWrap())
+            size = QSize(room.width(), label->heightForWidth(room.width()));
+        at = QStyle::alignedRect(label->layoutDirection(), label->alignment(), size.boundedTo(room.size()),
+                                 room);
+    } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
+        text = box->title();
+        QStyleOptionGroupBox option;
+        option.initFrom(box);
+        option.text = box->title();
+        option.lineWidth = 1;
+        option.textAlignment = box->alignment();
+        option.subControls = QStyle::SC_GroupBoxLabel;
+        if (box->isCheckable())
+            option.subControls |= QStyle::SC_GroupBoxCheckBox;
+        at = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+        if (box->isCheckable())
+            at |=
+                box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, box);
+    } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+        // Indicator and text from the leading edge.
+        text = static_cast<QAbstractButton*>(w)->text();
+        at = QStyle::alignedRect(w->layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter,
+                                 w->sizeHint().boundedTo(w->size()), w->rect());
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        text = button->text();
+        at = w->rect();
+    }
+    if (text.trimmed().isEmpty())
+        return {};
+    return at.translated(w->pos());
+}
+
+// A container that paints nothing of its own: what covers is what it holds.
+bool IsPlainContainer(const QWidget* w)
+{
+    if (w->autoFillBackground())
+        return false;
+    const QMetaObject* type = w->metaObject();
+    if (type == &QWidget::staticMetaObject)
+        return true;
+    const auto* frame = qobject_cast<const QFrame*>(w);
+    return type == &QFrame::staticMetaObject && frame->frameShape() == QFrame::NoFrame;
+}
+
+// A control that others are laid on: a frame, panel, group or page holder.
+bool IsBackground(const QWidget* w)
+{
+    const QMetaObject* type = w->metaObject();
+    return type == &QWidget::staticMetaObject || type == &QFrame::staticMetaObject ||
+           qobject_cast<const QGroupBox*>(w) || qobject_cast<const QTabWidget*>(w) ||
+           qobject_cast<const QAbstractScrollArea*>(w);
+}
+
+// The parts of w that show something, in the coordinates in which origin
+// is the top left of w's parent: w itself, or, for a plain container, the
+// controls it holds.
+void AddCovers(QList<QPair<QWidget*, QRect>>& out, QWidget* w, const QPoint& origin, const QRect& clip)
+{
+    QRect at = w->geometry().translated(origin) & clip;
+    if (at.isEmpty())
+        return;
+    // A label without background or frame shows only its text or picture.
+    if (auto* label = qobject_cast<QLabel*>(w);
+        label && !label->autoFillBackground() && label->frameShape() == QFrame::NoFrame) {
+        QRect content;
+        if (const QPixmap picture = label->pixmap(); !picture.isNull() && !label->hasScaledContents())
+            content = QStyle::alignedRect(label->layoutDirection(), label->alignment(),
+                                          picture.deviceIndependentSize().toSize(), label->contentsRect());
+        else if (!label->text().isEmpty()) {
+            QString ignored;
+            content = CaptionTextRect(label, ignored).translated(-label->pos());
+        } else if (picture.isNull())
+            return;
+        else
+            content = label->rect();
+        at &= content.translated(w->pos() + origin);
+        if (!at.isEmpty())
+            out.append({w, at});
+        return;
+    }
+    if (!IsPlainContainer(w)) {
+        out.append({w, at});
+        return;
+    }
+    for (QObject* o : w->children()) {
+        auto* child = qobject_cast<QWidget*>(o);
+        if (child && !child->isWindow() && !child->isHidden())
+            AddCovers(out, child, origin + w->pos(), at);
+    }
+}
+
+} // namespace
+
+QStringList CoveredCaptions(QWidget* root, const QSet<QString>& skip)
+{
+    QStringList out;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        QWidget* parent = w->parentWidget();
+        if (!parent || w->isWindow() || !w->isVisibleTo(root) || SkippedBy(w, skip) ||
+            InsideComposite(w, root))
+            continue;
+        QString caption;
+        const QRect text = CaptionTextRect(w, caption);
+        if (text.isEmpty())
+            continue;
+        const QObjectList siblings = parent->children();
+        const qsizetype own = siblings.indexOf(w);
+        for (qsizetype i = 0; i < siblings.size(); ++i) {
+            auto* other = qobject_cast<QWidget*>(siblings[i]);
+            if (!other || other == w || other->isWindow() || !other->isVisibleTo(root))
+                continue;
+            // Beneath the caption, a frame or page the caption is laid on is
+            // no cover; a control showing content is.
+            if (i < own && IsBackground(other))
+                continue;
+            QList<QPair<QWidget*, QRect>> covers;
+            AddCovers(covers, other, QPoint(), parent->rect());
+            for (const auto& [cover, at] : covers) {
+                const QRect both = at & text;
+                // An edge shared by a pixel is no cover.
+                if (both.width() < 2 || both.height() < 2)
+                    continue;
+                out << QStringLiteral("%1: \"%2\" covered by %3 (%4 x %5 px)")
+                           .arg(Where(w), WithoutMnemonic(caption), Where(cover))
+                           .arg(both.width())
+                           .arg(both.height());
+            }
+        }
+    }
+    return out;
+}
+
+QStringList EnglishStandardButtons(QWidget* root, int languageOffset)
+{
+    QStringList out;
+    if (languageOffset == 10000)
+        return out;
+    // The toolkit's own captions of its standard buttons, without a translation.
+    static const QHash<int, QString> english = {
+        {QDialogButtonBox::Save, "Save"},
+        {QDialogButtonBox::SaveAll, "Save All"},
+        {QDialogButtonBox::Open, "Open"},
+        {QDialogButtonBox::Yes, "Yes"},
+        {QDialogButtonBox::YesToAll, "Yes to All"},
+        {QDialogButtonBox::No, "No"},
+        {QDialogButtonBox::NoToAll, "No to All"},
+        {QDialogButtonBox::Abort, "Abort"},
+        {QDialogButtonBox::Retry, "Retry"},
+        {QDialogButtonBox::Ignore, "Ignore"},
+        {QDialogButtonBox::Close, "Close"},
+        {QDialogButtonBox::Cancel, "Cancel"},
+        {QDialogButtonBox::Discard, "Discard"},
+        {QDialogButtonBox::Help, "Help"},
+        {QDialogButtonBox::Apply, "Apply"},
+        {QDialogButtonBox::Reset, "Reset"},
+        {QDialogButtonBox::RestoreDefaults, "Restore Defaults"},
+    };
+    // A language may use the English word itself (Spanish "No"): the
+    // program's own dialog words of the language are no toolkit leftovers.
+    QStringList ownWords;
+    {
+        const int kept = LanguageOffset;
+        LanguageOffset = languageOffset;
+        for (TMessageDlgWord word : {TMessageDlgWord::Yes, TMessageDlgWord::No, TMessageDlgWord::OK,
+                                     TMessageDlgWord::Cancel, TMessageDlgWord::Help})
+            ownWords << WithoutMnemonic(MessageDlgWord(word));
+        LanguageOffset = kept;
+    }
+    QList<QDialogButtonBox*> boxes = root->findChildren<QDialogButtonBox*>();
+    if (auto* own = qobject_cast<QDialogButtonBox*>(root))
+        boxes.prepend(own);
+    for (QDialogButtonBox* box : boxes) {
+        for (QAbstractButton* b : box->buttons()) {
+            const QString shown = WithoutMnemonic(b->text());
+            const QString toolkit = english.value(box->standardButton(b));
+            if (!toolkit.isEmpty() && shown.compare(toolkit, Qt::CaseInsensitive) == 0 &&
+                !ownWords.contains(shown))
+                out << QStringLiteral("%1: \"%2\" (the toolkit's English caption)").arg(Where(b), shown);
+        }
+    }
+    return out;
+}
+
 QStringList CutCaptionsOnEveryTab(QWidget* root, const QSet<QString>& skip)
 {
     QStringList out;
-    OnEveryTab(root, [&] { out << CutCaptions(root, skip) << CutTabsAndButtons(root, skip); });
+    const auto walk = [&] {
+        OnEveryTab(root, [&] {
+            out << CutCaptions(root, skip) << CutTabsAndButtons(root, skip)
+                << EnglishStandardButtons(root, LanguageOffset);
+        });
+    };
+    if (root->isWindow())
+        AtOpeningAndLeastSizeOf(root, [&](const QString&) { walk(); });
+    else
+        walk();
     out.removeDuplicates();
     return out;
 }

@@ -49,8 +49,10 @@ private:
 
 // Labels, check boxes and radio buttons visible below root whose text needs
 // more room than the control has, or than its parents up to the window leave
-// it (a scroll area's content is not cut by the area); each as
-// "where: text (needs w x h, has w x h)".
+// it (a scroll area's content is not cut by the area; a wrapped label needs
+// its longest word on one line); each as "where: text (needs w x h, has w x
+// h)". Drop-down lists whose shown choice does not fit their field, and the
+// captions CoveredCaptions finds.
 QStringList CutCaptions(QWidget* root, const QSet<QString>& skip = {});
 
 // Tabs of a visible tab bar that do not show whole (their text elided, or
@@ -64,6 +66,20 @@ QStringList CutTabsAndButtons(QWidget* root, const QSet<QString>& skip = {});
 // currentChanged, so no window starts work of its own on the way.
 void OnEveryTab(QWidget* root, const std::function<void()>& visit);
 
-// CutCaptions with CutTabsAndButtons, and TCaptionLexicon::Unexplained,
-// over every tab page, each finding once.
+// Captions below root (labels, check boxes, radio buttons, buttons, group
+// box titles) whose text a visible sibling covers: a control stacked above
+// it, or a control showing content of its own beneath it. A plain container
+// above counts by the controls it holds. Controls named in skip show values:
+// their own text is not checked, but they still cover a neighbour's.
+QStringList CoveredCaptions(QWidget* root, const QSet<QString>& skip = {});
+
+// Standard buttons of the button boxes below root (and of root itself, a
+// message box) that keep the toolkit's English caption while the language
+// of languageOffset is another one (the program's own dialog word of that
+// language, as Spanish "No", is no leftover).
+QStringList EnglishStandardButtons(QWidget* root, int languageOffset);
+
+// CutCaptions with CutTabsAndButtons and the standard buttons left in English (in the language of
+// LanguageOffset) over every tab page, each finding once; a window is walked at its opening and its least
+// size.
 QStringList CutCaptionsOnEveryTab(QWidget* root, const QSet<QString>& skip = {});

@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QHeaderView>
@@ -119,5 +120,39 @@ QStringList HiddenOrSqueezedControls(QWidget* root, const QSet<QString>& skip)
                           .arg(ControlPath(w), QString::fromLatin1(w->metaObject()->className()),
                                SizeText(w->size()), SizeText(need));
     }
+    // A tab bar without scroll arrows reaches no tab that lies outside it.
+    for (QTabBar* bar : root->findChildren<QTabBar*>()) {
+        if (!bar->isVisibleTo(root) || bar->usesScrollButtons() ||
+            IsInnerPart(bar->parentWidget(), root, skip))
+            continue;
+        const QRect shown = ShownPart(bar);
+        for (int i = 0; i < bar->count(); ++i) {
+            if (!bar->isTabVisible(i) || shown.contains(bar->tabRect(i)))
+                continue;
+            faults << QStringLiteral("%1: tab %2 \"%3\" at %4 width %5 outside its bar's shown part %6,%7 "
+                                     "size %8 (no scroll arrows)")
+                          .arg(ControlPath(bar))
+                          .arg(i)
+                          .arg(bar->tabText(i))
+                          .arg(bar->tabRect(i).x())
+                          .arg(bar->tabRect(i).width())
+                          .arg(shown.x())
+                          .arg(shown.y())
+                          .arg(SizeText(shown.size()));
+        }
+    }
     return faults;
+}
+
+void AtOpeningAndLeastSizeOf(QWidget* window, const std::function<void(const QString& size)>& visit)
+{
+    QApplication::processEvents();
+    const QSize opening = window->size();
+    visit(QStringLiteral("opening size ") + SizeText(opening));
+    window->resize(1, 1);
+    QApplication::processEvents();
+    if (window->size() != opening)
+        visit(QStringLiteral("least size ") + SizeText(window->size()));
+    window->resize(opening);
+    QApplication::processEvents();
 }
