@@ -536,6 +536,11 @@ TEST_F(ReadProgramTest, BubblerPageIsFilledByReadAndSetsTheLevelAfterProgram)
     EXPECT_EQ(page->LevelSettings, 2);
     EXPECT_TRUE(page->SDIWertAenderungStr.isEmpty());
     EXPECT_FALSE(page->ChkBoxWertNeuDruck->isChecked());
+    // The page shows the times of the file the logger received last.
+    ConfigBinHeader header;
+    ASSERT_TRUE(ConfigBinReadHeader(dir.read("BRIXCNF.BIN"), &header));
+    EXPECT_EQ(page->LblLastKonfigDT->text(), ConfigBinTimeText(header.ZeitLastConfig));
+    EXPECT_EQ(page->LblLastParamDT->text(), ConfigBinTimeText(header.ZeitLastParam));
 }
 
 namespace {
