@@ -157,6 +157,9 @@ public:
     // the logger (app/FrmLPReadProgram.cpp).
     void ButEinlesenClick();
     void ButParametrierenClick();
+    // After a Program: the station page and the bubbler page show the header
+    // times of the file the logger received.
+    void ShowProgrammedTimes();
 
     // Configuration file (app/FrmLPConfigBin.cpp). The encoding state and the
     // header times live in Config; these forward to it.

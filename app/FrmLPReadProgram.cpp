@@ -11,6 +11,7 @@
 #include "common/LangText.h"
 #include "common/MessageDlg.h"
 #include "common/ProgramState.h"
+#include "config/ConfigBin.h"
 #include "config/ConfigCheck.h"
 #include "config/StationServices.h"
 #include "config/SystemFunc.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <cmath>
 
@@ -475,6 +477,20 @@ void TFrmLP::ButParametrierenClick()
             return;
         ActiveFunctionDispParams();
     }
+    // An attempt that does not reach the logger leaves nothing that changes
+    // the next one: the header times and the restart choice as they were.
+    const double configTimeBefore = ZeitLastConfig, paramTimeBefore = ZeitLastParam;
+    const bool configChangedBefore = BrixConfigChanged;
+    bool programmed = false;
+    const auto undoAttempt = qScopeGuard([&] {
+        if (programmed)
+            return;
+        if (ZeitLastConfig != configTimeBefore || ZeitLastParam != paramTimeBefore)
+            BrixCnfBinFileIsOK = false; // the local file carries the attempt's times
+        ZeitLastConfig = configTimeBefore;
+        ZeitLastParam = paramTimeBefore;
+        BrixConfigChanged = configChangedBefore;
+    });
     if (!WriteConfigBin(false))
         return;
     QApplication::processEvents();
@@ -515,8 +531,8 @@ void TFrmLP::ButParametrierenClick()
     DisableForm();
     auto stop = [this] { EnableForm(); };
     if (DeviceType28Flag) {
-        if (ZeitLastConfigAufLoggerZeit || ZeitLastParamAufLoggerZeit)
-            kom.KX1kDeviceDateTime = -9999999;
+        // Not asked for: a clock read by an earlier attempt must not stamp this file.
+        kom.KX1kDeviceDateTime = ZeitLastConfigAufLoggerZeit || ZeitLastParamAufLoggerZeit ? -9999999 : 0;
         kom.KX1kDeviceMsNr = "X";
     }
     if (DeviceType27Flag || DeviceType28Flag)
@@ -626,6 +642,8 @@ void TFrmLP::ButParametrierenClick()
                                    mtInformation, mbOK, 0);
             }
             if (ok) {
+                programmed = true;
+                ShowProgrammedTimes();
                 BrixConfigChanged = false;
                 BrixParamsChanged = false;
                 if (DeviceType27Flag && !DeviceType28Flag && CmbBoxPCKomTyp->currentIndex() == 0)
@@ -643,6 +661,23 @@ void TFrmLP::ButParametrierenClick()
     if (TFrameRUVBasicOp* page = ShownBasicOp()) {
         page->ChkBoxWertNeuDruck->setChecked(false);
         page->ButReadMom->setEnabled(true);
+    }
+}
+
+void TFrmLP::ShowProgrammedTimes()
+{
+    // The logger holds the local file as it was sent, stamps included.
+    QByteArray file;
+    ConfigBinHeader header;
+    if (ReadFileWhole(ConfigFilePath(), file) && ConfigBinReadHeader(file, &header)) {
+        ZeitLastConfig = header.ZeitLastConfig;
+        ZeitLastParam = header.ZeitLastParam;
+    }
+    if (TSystemFunc* station = StationBlock(FuncTreeNodes); station && CurrentFuncObj == station)
+        ActiveFunctionDispParams();
+    if (TFrameRUVBasicOp* page = ShownBasicOp(); page && page->LblLastKonfigDT && page->LblLastParamDT) {
+        page->LblLastKonfigDT->setText(ConfigBinTimeText(ZeitLastConfig));
+        page->LblLastParamDT->setText(ConfigBinTimeText(ZeitLastParam));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "common/ProgramState.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -202,6 +203,13 @@ int32_t ConfigBinStationTime(qint64 utcMSecsSinceEpoch, int stationUtcLagMinutes
     if (sec < INT32_MIN)
         return INT32_MIN;
     return int32_t(sec);
+}
+
+QString ConfigBinTimeText(double seconds)
+{
+    const QDateTime base(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
+    const QDateTime t = seconds == ConfigBin::TimeUnset ? base : base.addSecs(qint64(seconds));
+    return t.toString("dd.MM.yyyy hh:mm:ss");
 }
 
 // ---------------------------------------------------------------------------

@@ -86,6 +86,9 @@ QByteArray ConfigBinVersionField(const QByteArray& progVersion);
 // Station time in whole seconds since 2000-01-01 for a UTC instant and the
 // station's UTC offset in minutes; halves round to the even second.
 int32_t ConfigBinStationTime(qint64 utcMSecsSinceEpoch, int stationUtcLagMinutes);
+// A header time as the pages show it, "dd.MM.yyyy hh:mm:ss"; an unset time
+// shows as 2000-01-01.
+QString ConfigBinTimeText(double seconds);
 
 // The encoding state while a file is built. Offsets in KonfigListe stay relative
 // to LinkListe/ParamListe (-1 for none) until Assemble turns them into file pointers.

@@ -5,6 +5,7 @@
 #include "common/NumUtils.h"
 #include "common/ProgramState.h"
 #include "common/StrUtils.h"
+#include "config/ConfigBin.h"
 #include "config/FuncFrame.h"
 #include "config/FuncTree.h"
 #include "config/StationServices.h"
@@ -12,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTime>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -210,13 +210,6 @@ double coordFromText(const QByteArray& s, double limit)
     return v < -limit ? -limit : v;
 }
 
-QString timeText(double seconds)
-{
-    const QDateTime base(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
-    const QDateTime t = seconds == -9999999 ? base : base.addSecs(qint64(seconds));
-    return t.toString("dd.MM.yyyy hh:mm:ss");
-}
-
 void updateExchangeIDsActive(const TSystemFunc& f)
 {
     ZMLExchangeIDsActive = DeviceType28Flag && (!f.ZMLxchIDChannels.isEmpty() || !f.ZMLxchIDSystem.isEmpty());
@@ -330,9 +323,9 @@ void TSystemFunc::ShowBox(QGroupBox&)
     setText(ctl<QLineEdit>("EditSysLatitude"), coordText(Latitude));
     setText(ctl<QLineEdit>("EditSysLongitude"), coordText(Longitude));
     if (auto* l = ctl<QLabel>("LblSysLastCfgWert"))
-        l->setText(timeText(host.ZeitLastConfig()));
+        l->setText(ConfigBinTimeText(host.ZeitLastConfig()));
     if (auto* l = ctl<QLabel>("LblSysLastParWert"))
-        l->setText(timeText(host.ZeitLastParam()));
+        l->setText(ConfigBinTimeText(host.ZeitLastParam()));
 
     setVisible(ctl<QLabel>("LblSysMACAdresse"), DeviceType28Flag);
     setVisible(ctl<QLabel>("LblSysMACAdrWert"), DeviceType28Flag);

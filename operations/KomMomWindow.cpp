@@ -217,10 +217,16 @@ void TKomMomWindow::MyTimerTimer()
 
 void TKomMomWindow::ButEndeClick()
 {
-    if (KomObj && KomObj->VerbindungIsOpen && KomObj->ProtokollIsOpen)
-        KomObj->OP1AbbruchFlag = true;
-    else if (!busy_)
+    if (!busy_) {
         close();
+        return;
+    }
+    // Cancel ends the running wait on every road: the block protocol's and
+    // the text commands' waits look at the flag, an HTTP request is aborted.
+    if (KomObj) {
+        KomObj->OP1AbbruchFlag = true;
+        KomObj->HTTPPort_Cancel();
+    }
 }
 
 void TKomMomWindow::StatusBarClick()
@@ -245,28 +251,38 @@ void TKomMomWindow::ButRefreshClick()
         return;
     }
     MomWithoutInstValues = ChkBoxMOMohneInstValues->isChecked();
+    KomObj->OP1AbbruchFlag = false;
     if (KomObj->KomTypIPConnect) {
         ReadIP();
     } else {
+        // Locked from the first exchange on: the bubbler sensor's measuring
+        // time is asked before the values.
+        DisableButtons();
         const int m = MeasuringSeconds();
         KomObj->RefreshModemVerbindungsTimer(m <= 45 ? 0 : m + 20);
-        DisableButtons();
-        try {
-            if (DeviceType28Flag)
-                ReadTextCommands(m);
-            else
-                ReadBlockProtocol(m);
-        } catch (...) {
+        // Nothing is read after a Cancel while the sensor was asked.
+        if (!KomObj->ExchangeAborted()) {
+            try {
+                if (DeviceType28Flag)
+                    ReadTextCommands(m);
+                else
+                    ReadBlockProtocol(m);
+            } catch (...) {
+            }
         }
         EnableButtons();
         // The line is gone: said once, and the operation ends.
         if (KomObj && KomObj->ReportLinkLost()) {
+            KomObj->OP1AbbruchFlag = false;
             close();
             return;
         }
     }
-    if (KomObj)
+    if (KomObj) {
+        // A Cancel ends this reading only; the next one starts afresh.
+        KomObj->OP1AbbruchFlag = false;
         KomObj->RefreshModemVerbindungsTimer(0);
+    }
 }
 
 int TKomMomWindow::MeasuringSeconds()
@@ -282,7 +298,6 @@ void TKomMomWindow::ReadIP()
 {
     TKomObj& kom = *KomObj;
     DisableButtons();
-    ButEnde->setEnabled(false); // no cancel on this road
     Table.ClearValues();
     Table.Rows.resize(1);
     ShowTable();
@@ -295,7 +310,7 @@ void TKomMomWindow::ReadIP()
                    FromAnsi(station.Name));
         PhoneBookUpdateAfterConnect(station.Id, station.Name, true, {}, false);
         ShowTable();
-        if (!MomWithoutInstValues) {
+        if (!MomWithoutInstValues && !kom.ExchangeAborted()) {
             if (!kom.HTTPPortGet("getinstvalues.html", answer, 600))
                 throw TMomReadError{"Error! Response: " + answer};
             ParseInstValuesXML(answer, Table);
@@ -303,7 +318,9 @@ void TKomMomWindow::ReadIP()
         }
     } catch (const TMomReadError& e) {
         ShowTable();
-        DialogService().ShowMessage(ReadFailedText() + QStringLiteral("\r\n") + FromAnsi(e.Text));
+        // A cancelled request is no failure of the logger.
+        if (!kom.ExchangeAborted())
+            DialogService().ShowMessage(ReadFailedText() + QStringLiteral("\r\n") + FromAnsi(e.Text));
     }
     EnableButtons();
 }
@@ -317,7 +334,7 @@ void TKomMomWindow::ReadTextCommands(int measuringSeconds)
     Table.Rows.resize(1);
     ParseLastValuesXML(kom.BrixCommandErg, Table);
     ShowTable();
-    if (MomWithoutInstValues || !kom.VerbindungIsOpen)
+    if (MomWithoutInstValues || !kom.VerbindungIsOpen || kom.ExchangeAborted())
         return;
     kom.BrixCommand("MOMVALUES", 1, measuringSeconds * 1000 + 5000, true, true, "DONE\r\n", 3);
     ParseInstValuesXML(kom.BrixCommandErg, Table);

@@ -13,6 +13,7 @@
 #include "common/MessageDlg.h"
 #include "common/NumUtils.h"
 #include "common/StrUtils.h"
+#include "config/ConfigBin.h"
 #include "config/CoreProcessingFuncs.h"
 #include "config/FuncObj.h"
 #include "config/FuncTree.h"
@@ -26,7 +27,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTime>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -62,13 +62,6 @@ QStringList LinesOf(const QByteArray& list)
             items.append(QString::fromLatin1(item));
     }
     return items;
-}
-
-QString DateTimeOfSeconds(double seconds)
-{
-    const QDateTime base(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
-    const QDateTime t = seconds == -9999999 ? base : base.addSecs(qint64(seconds));
-    return t.toString("dd.MM.yyyy hh:mm:ss");
 }
 
 QByteArray Latin1(const QLineEdit* e)
@@ -337,8 +330,8 @@ void TRUVBasicOpPage::BasicOpRead()
 {
     if (FrmLP) {
         LblVersionNr->setText(QString::fromLatin1(FrmLP->VersionDevice));
-        LblLastKonfigDT->setText(DateTimeOfSeconds(FrmLP->ZeitLastConfig));
-        LblLastParamDT->setText(DateTimeOfSeconds(FrmLP->ZeitLastParam));
+        LblLastKonfigDT->setText(ConfigBinTimeText(FrmLP->ZeitLastConfig));
+        LblLastParamDT->setText(ConfigBinTimeText(FrmLP->ZeitLastParam));
     }
     TTreeNode* first = FrmLP ? FrmLP->Items()->GetFirstNode() : nullptr;
     const bool any = first != nullptr;

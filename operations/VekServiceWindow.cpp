@@ -4,6 +4,7 @@
 #include "comm/KomObj.h"
 #include "common/DialogService.h"
 #include "common/FileUtils.h"
+#include "common/LangText.h"
 #include "common/MessageDlg.h"
 #include "common/ProgramState.h"
 
@@ -20,6 +21,12 @@
 #include <algorithm>
 
 namespace {
+
+// The sensor's measuring period in seconds; one below the least stands for
+// a period not read, which the box shows as "-".
+constexpr int MinMeasPeriod = 30;
+constexpr int MaxMeasPeriod = 300;
+constexpr int UnknownMeasPeriod = MinMeasPeriod - 1;
 
 struct TStatusLine
 {
@@ -159,8 +166,10 @@ TVekServiceWindow::TVekServiceWindow(QWidget* owner) : TFrmKomRUVVEKSDI12(owner)
     auto* period = new QHBoxLayout(GroupBoxMeasPeriod);
     SpinEditMeasPeriod = new QSpinBox(GroupBoxMeasPeriod);
     SpinEditMeasPeriod->setObjectName("SpinEditMeasPeriod");
-    SpinEditMeasPeriod->setRange(30, 300);
-    SpinEditMeasPeriod->setValue(30);
+    SpinEditMeasPeriod->setRange(UnknownMeasPeriod, MaxMeasPeriod);
+    SpinEditMeasPeriod->setSpecialValueText(QStringLiteral("-"));
+    // Nothing is known of the sensor before it is read.
+    SpinEditMeasPeriod->setValue(UnknownMeasPeriod);
     LblMTs = MakeLabel(GroupBoxMeasPeriod, QStringLiteral("LblMTs"), "s");
     ButMeasPeriodSet = MakeButton(GroupBoxMeasPeriod, "ButMeasPeriodSet", "Set meas. period");
     period->addWidget(SpinEditMeasPeriod);
@@ -209,6 +218,10 @@ TVekServiceWindow::TVekServiceWindow(QWidget* owner) : TFrmKomRUVVEKSDI12(owner)
     connect(ButRefresh, &QPushButton::clicked, this, &TVekServiceWindow::ButRefreshClick);
     connect(ButMeasPeriodSet, &QPushButton::clicked, this, &TVekServiceWindow::ButMeasPeriodSetClick);
     connect(ButFirmwareSet, &QPushButton::clicked, this, &TVekServiceWindow::ButFirmwareSetClick);
+    connect(SpinEditMeasPeriod, &QSpinBox::valueChanged, this, [this] {
+        if (!busy_)
+            ButMeasPeriodSet->setEnabled(MeasPeriodKnown());
+    });
     EnableButtons();
 }
 
@@ -262,9 +275,11 @@ void TVekServiceWindow::DisableButtons()
 
 void TVekServiceWindow::EnableButtons()
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{ButRefresh, ButEnde, ButMeasPeriodSet, ButFirmwareSet,
-                                                      SpinEditMeasPeriod})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ButRefresh, ButEnde, ButFirmwareSet, SpinEditMeasPeriod})
         w->setEnabled(true);
+    // A period not read or typed is not sent.
+    ButMeasPeriodSet->setEnabled(MeasPeriodKnown());
     if (busy_)
         QApplication::restoreOverrideCursor();
     busy_ = false;
@@ -286,6 +301,11 @@ void TVekServiceWindow::ButEndeClick()
         KomObj->OP1AbbruchFlag = true;
     else
         close();
+}
+
+bool TVekServiceWindow::MeasPeriodKnown() const
+{
+    return SpinEditMeasPeriod->value() >= MinMeasPeriod;
 }
 
 void TVekServiceWindow::EndExchange()
@@ -346,7 +366,7 @@ void TVekServiceWindow::ButRefreshClick()
     DisableButtons();
     if (!OpenSDITransp(kom)) {
         CloseSDITransp(kom, 2);
-        EndExchange();
+        EndRead();
         return;
     }
     try {
@@ -365,7 +385,7 @@ void TVekServiceWindow::ButRefreshClick()
         const int bits = ParseSDIInt(SDITranspSend(kom, "OOC"));
         if (bits != SDINoNumber)
             ShowSwitches(bits);
-        SpinEditMeasPeriod->setValue(0);
+        SpinEditMeasPeriod->setValue(UnknownMeasPeriod);
         const int seconds = ParseSDIInt(SDITranspSend(kom, "OXM"));
         if (seconds != SDINoNumber)
             SpinEditMeasPeriod->setValue(seconds);
@@ -380,12 +400,21 @@ void TVekServiceWindow::ButRefreshClick()
         // What the sensor did not answer stays "-".
     }
     CloseSDITransp(kom, 10);
+    EndRead();
+}
+
+void TVekServiceWindow::EndRead()
+{
+    const bool cancelled = KomObj && KomObj->ExchangeAborted();
     EndExchange();
+    // Otherwise the "-" of a cancelled read looks like the sensor's silence.
+    if (cancelled)
+        StatusBar->showMessage(LangText(8320));
 }
 
 void TVekServiceWindow::ButMeasPeriodSetClick()
 {
-    if (busy_ || !KomObj)
+    if (busy_ || !KomObj || !MeasPeriodKnown())
         return;
     TKomObj& kom = *KomObj;
     DisableButtons();

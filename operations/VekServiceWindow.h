@@ -77,8 +77,12 @@ protected:
     void reject() override;
 
 private:
+    // The period box holds a period read from the sensor or typed.
+    bool MeasPeriodKnown() const;
     // After an exchange: the buttons back, a Cancel forgotten, a lost line
     // said once and the window closed.
     void EndExchange();
+    // EndExchange after a refresh; a cancelled one says so.
+    void EndRead();
     bool busy_ = false;
 };

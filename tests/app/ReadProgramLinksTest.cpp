@@ -163,7 +163,7 @@ TEST_F(ReadProgramIPTest, RefusedUploadKeepsTheChanges)
     TQueuedDialogService dialogs;
     ReadLogger();
     w->BrixCnfBinFileIsOK = true;
-    // Yes: a full restart, which the refused upload leaves pending.
+    // Yes: a full restart; the refused upload leaves it to the next attempt's question.
     for (int answer : {mrYes, mrOk, mrYes, mrOk, mrOk, mrOk})
         dialogs.MessageAnswers.enqueue(answer);
     w->ButParametrierenClick();
@@ -173,7 +173,7 @@ TEST_F(ReadProgramIPTest, RefusedUploadKeepsTheChanges)
     EXPECT_TRUE(texts.contains(QStringLiteral("Config locked")));
     EXPECT_EQ(texts.last(), LangText(5853));
     EXPECT_EQ(Writes(logger).size(), 1);
-    EXPECT_TRUE(w->BrixConfigChanged);
+    EXPECT_FALSE(w->BrixConfigChanged);
 }
 
 TEST_F(ReadProgramIPTest, NewAddressClosesTheKeptHttpsConnectionFirst)

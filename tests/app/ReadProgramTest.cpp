@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <mutex>
 
@@ -93,7 +94,7 @@ protected:
                               : last.isEmpty()   ? StationOnlyConfigBin(fileType, fileSubtype)
                                                  : last,
                               xmodem);
-            } else if (line == "PARAMETER/SET") {
+            } else if (line == "PARAMETER/SET" && !refuseProgramming) {
                 kept.ReceiveFrom(pty.masterFd(), xmodem);
             }
         };
@@ -160,6 +161,38 @@ protected:
         w->BrixConfigChanged = w->BrixParamsChanged = false;
         w->BrixCnfBinFileIsOK = true;
     }
+    // A Korvo 1000 with the main board and the COM/LAN card of terminal F,
+    // on which a new configuration passes the slot check.
+    void UseKorvoWithSlots()
+    {
+        logger.Stop();
+        const QByteArray cards = "S001M107;S002M103;";
+        const uint16_t crc = CalcCRC16Str("\x02" + cards, int(cards.size()) + 1);
+        logger.Script["SLOT/INFO/ALL"] =
+            SimAnswer(cards + "CRC" + QByteArray::number(uint16_t((crc >> 8) | (crc << 8))) + "\r\n");
+        fileType = 28;
+        logger.Start();
+    }
+    // Program refused once by the logger, then Program again; the times
+    // shown checked throughout.
+    void ProgramAfterARefusedAttempt(bool korvo);
+    // A header time on the station page.
+    QString ShownTime(const char* label) const { return w->Ctl<QLabel>(label)->text(); }
+    // The station page shows the header times of the file.
+    void ExpectShownTimesOf(const QByteArray& file) const
+    {
+        ConfigBinHeader header;
+        ASSERT_TRUE(ConfigBinReadHeader(file, &header));
+        EXPECT_EQ(ShownTime("LblSysLastCfgWert"), ConfigBinTimeText(header.ZeitLastConfig));
+        EXPECT_EQ(ShownTime("LblSysLastParWert"), ConfigBinTimeText(header.ZeitLastParam));
+    }
+    static QStringList MessageTexts(const TQueuedDialogService& dialogs)
+    {
+        QStringList texts;
+        for (const TMessageDlgRequest& m : dialogs.Messages)
+            texts.append(m.Text);
+        return texts;
+    }
     QByteArrayList Commands() const
     {
         QByteArrayList commands;
@@ -179,6 +212,8 @@ protected:
     int cutAfterBlocks = -1;
     int fileType = 28;
     int fileSubtype = 0;
+    // "PARAMETER/SET" is answered with an error and nothing is received.
+    std::atomic<bool> refuseProgramming{false};
 };
 
 } // namespace
@@ -504,6 +539,11 @@ TEST_F(ReadProgramTest, BubblerPageIsFilledByReadAndSetsTheLevelAfterProgram)
     EXPECT_EQ(page->LevelSettings, 2);
     EXPECT_TRUE(page->SDIWertAenderungStr.isEmpty());
     EXPECT_FALSE(page->ChkBoxWertNeuDruck->isChecked());
+    // The page shows the times of the file the logger received last.
+    ConfigBinHeader header;
+    ASSERT_TRUE(ConfigBinReadHeader(dir.read("BRIXCNF.BIN"), &header));
+    EXPECT_EQ(page->LblLastKonfigDT->text(), ConfigBinTimeText(header.ZeitLastConfig));
+    EXPECT_EQ(page->LblLastParamDT->text(), ConfigBinTimeText(header.ZeitLastParam));
 }
 
 namespace {
@@ -665,4 +705,82 @@ TEST_F(ReadProgramCaptions, RestartQuestionSpeaksTheLanguage)
     for (QAbstractButton* b : box.buttons())
         EXPECT_TRUE(lexicon.Explains(b->text())) << b->text().toStdString();
     EXPECT_FALSE(Commands().contains("LOGGING/STARTC"));
+}
+
+// After Program the station page shows the times of the file the logger
+// received; a failed attempt before leaves nothing of its own.
+void ReadProgramTest::ProgramAfterARefusedAttempt(bool korvo)
+{
+    TQueuedDialogService dialogs;
+    if (korvo) {
+        UseKorvoWithSlots();
+        w->MnuKX1000Click();
+        w->BrixConfigChanged = w->BrixParamsChanged = false;
+        w->MnuNeueKonfigClick();
+    } else {
+        UseBrixomat2();
+        ReadLogger();
+        // A parameter edited and programmed: the page shows its new time.
+        w->BrixParamsChanged = true;
+        dialogs.MessageAnswers << mrNo;
+        w->ButParametrierenClick();
+        ASSERT_TRUE(dialogs.Messages.size() == 1 && !w->BrixParamsChanged)
+            << MessageTexts(dialogs).join(u'\n').toStdString();
+        ExpectShownTimesOf(Programmed());
+        EXPECT_NE(ShownTime("LblSysLastParWert"), "01.01.2000 00:00:22");
+        EXPECT_EQ(ShownTime("LblSysLastCfgWert"), "01.01.2000 00:00:11");
+        dialogs.Messages.clear();
+        w->BrixParamsChanged = true; // another edit
+    }
+    const QString configShown = ShownTime("LblSysLastCfgWert");
+    const QString paramShown = ShownTime("LblSysLastParWert");
+
+    // The logger refuses the configuration once.
+    refuseProgramming = true;
+    Answer("PARAMETER/SET", "ERROR\r\n");
+    // Korvo: the restart and the password reminder; Brixomat: a restart
+    // with clearing chosen for an unchanged structure.
+    dialogs.MessageAnswers << mrYes << mrOk << mrOk;
+    w->ButParametrierenClick();
+    ASSERT_TRUE(MessageTexts(dialogs).contains(LangText(5853)))
+        << MessageTexts(dialogs).join(u'\n').toStdString();
+    EXPECT_EQ(ShownTime("LblSysLastCfgWert"), configShown);
+    EXPECT_EQ(ShownTime("LblSysLastParWert"), paramShown);
+
+    refuseProgramming = false;
+    Answer("PARAMETER/SET", "OK\r\n");
+    dialogs.Messages.clear();
+    dialogs.MessageAnswers.clear();
+    // The failed attempt's choice is asked again: the Brixomat's structure is unchanged.
+    dialogs.MessageAnswers << (korvo ? mrYes : mrNo) << mrOk;
+    w->ButParametrierenClick();
+    ASSERT_FALSE(dialogs.Messages.isEmpty());
+    EXPECT_EQ(dialogs.Messages[0].Text,
+              korvo ? LangText(5842) + QStringLiteral("\r\n") + LangText(5843) : LangText(5844));
+    EXPECT_FALSE(MessageTexts(dialogs).contains(LangText(5853)));
+    const QByteArray programmed = Programmed();
+    ExpectShownTimesOf(programmed);
+    if (korvo) {
+        // Stamped with the logger's clock.
+        EXPECT_EQ(ShownTime("LblSysLastCfgWert"), "12.12.2026 10:30:00");
+        EXPECT_EQ(ShownTime("LblSysLastParWert"), "12.12.2026 10:30:00");
+    } else {
+        // Parameters only: the configuration keeps its time, the parameters get a new one.
+        EXPECT_EQ(ShownTime("LblSysLastCfgWert"), configShown);
+        EXPECT_NE(ShownTime("LblSysLastParWert"), paramShown);
+        EXPECT_TRUE(Commands().contains("LOGGING/STARTS"));
+    }
+    // What the page shows is what a Read brings back.
+    ReadLogger();
+    ExpectShownTimesOf(programmed);
+}
+
+TEST_F(ReadProgramTest, KorvoStationPageShowsTheProgrammedTimesAfterARefusedAttempt)
+{
+    ProgramAfterARefusedAttempt(true);
+}
+
+TEST_F(ReadProgramTest, BrixomatStationPageShowsTheProgrammedTimesAfterARefusedAttempt)
+{
+    ProgramAfterARefusedAttempt(false);
 }

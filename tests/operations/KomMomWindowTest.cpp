@@ -15,10 +15,13 @@
 #include "support/ZavMlAnswer.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTest>
+#include <functional>
 
 namespace {
 
@@ -47,6 +50,52 @@ protected:
     }
     // The value text of a cell, without its time.
     static QByteArray CellValue(const QByteArray& cell) { return cell.left(14).trimmed(); }
+
+    // The late Korvo: its stored value at once, the instantaneous one after LateMs.
+    static constexpr int LateMs = 30000;
+    static QByteArray LateStored()
+    {
+        return ZavMlAnswer("0815", "Weir", "VT", {ZavMlChannel("0001", "Level", "m", "1.25")});
+    }
+    static QByteArray LateInst()
+    {
+        return ZavMlAnswer("0815", "Weir", "VInst", {ZavMlChannel("0001", "Level", "m", "1.30")});
+    }
+    // The user clicks Cancel once the logger was asked for the instantaneous
+    // values; the reading ends by that click, not by the answer.
+    void CancelWhenAsked(const std::function<bool()>& asked)
+    {
+        TKomMomWindow& mom = Window();
+        mom.MyTimer->setInterval(0);
+        mom.show();
+        bool cancelEnabled = false;
+        QElapsedTimer sinceCancel;
+        QObject user; // goes before what its step captures
+        WhenReady(user, [&] {
+            if (!asked())
+                return false;
+            cancelEnabled = mom.ButEnde->isEnabled();
+            sinceCancel.start();
+            QTest::mouseClick(mom.ButEnde, Qt::LeftButton);
+            return true;
+        });
+        mom.ButRefreshClick();
+        EXPECT_TRUE(cancelEnabled);
+        ASSERT_TRUE(sinceCancel.isValid());
+        EXPECT_LT(sinceCancel.elapsed(), LateMs);
+        // No instantaneous value came; the stored one stays.
+        ASSERT_EQ(mom.Table.Rows.size(), 1);
+        EXPECT_EQ(CellValue(mom.Table.Rows[0][2]), "1.25");
+        EXPECT_TRUE(mom.Table.Rows[0][1].isEmpty());
+        EXPECT_FALSE(mom.Busy());
+        EXPECT_TRUE(mom.isVisible());
+        EXPECT_TRUE(mom.ButRefresh->isEnabled());
+        EXPECT_EQ(mom.ButEnde->text(), LangText(69));
+        EXPECT_FALSE(kom->OP1AbbruchFlag);
+        // A cancelled reading is no failure.
+        EXPECT_TRUE(dialogs.PlainMessages.isEmpty()) << dialogs.PlainMessages.join(u'\n').toStdString();
+        EXPECT_TRUE(dialogs.Messages.isEmpty()) << MessageTexts().join(u'\n').toStdString();
+    }
 
     std::unique_ptr<TKomMomWindow> w;
 };
@@ -148,6 +197,32 @@ TEST_F(KomMomWindowTest, SilentLoggerAndCancelledReading)
     EXPECT_EQ(dialogs.PlainMessages, QStringList{LangText(5349) + " (" + LangText(5017) + "?)"});
     EXPECT_FALSE(kom->ProtokollIsOpen);
     EXPECT_FALSE(kom->OP1AbbruchFlag);
+}
+
+// A Korvo whose instantaneous values come half a minute late, on each road
+// of the window: the user's Cancel ends the wait long before the answer.
+TEST_F(KomMomWindowTest, CancelEndsTheWaitForALateKorvoAnswerOnASerialLine)
+{
+    SetFamilyFlagsFromSelDeviceNo("02800");
+    logger->Script["LASTVALUES"] = SimAnswer(LateStored() + "DONE\r\n");
+    logger->Script["MOMVALUES"] = {{LateMs, LateInst() + "DONE\r\n"}};
+    OpenSerial();
+    CancelWhenAsked([this] { return logger->Requests().contains("CL/MOMVALUES"); });
+}
+
+TEST_F(KomMomWindowTest, CancelEndsTheWaitForALateKorvoAnswerOverHttp)
+{
+    OpenIP();
+    ipLogger.SetPage("lastvalues.xml", SimHttpStatus(200, "OK", LateStored()));
+    TSimHttpAnswer late = SimHttpStatus(200, "OK", LateInst());
+    late.StallMs = LateMs;
+    ipLogger.SetPage("getinstvalues.html", late);
+    CancelWhenAsked([this] { return ipLogger.RequestedTargets().contains("getinstvalues.html"); });
+    // The next reading gets its answer.
+    ipLogger.SetPage("getinstvalues.html", SimHttpStatus(200, "OK", LateInst()));
+    w->ButRefreshClick();
+    EXPECT_EQ(CellValue(w->Table.Rows[0][1]), "1.30");
+    EXPECT_TRUE(dialogs.PlainMessages.isEmpty()) << dialogs.PlainMessages.join(u'\n').toStdString();
 }
 
 TEST_F(KomMomWindowTest, ClosedAndCutLink)

@@ -5,6 +5,7 @@
 #include "BubblerLinkFixture.h"
 
 #include "app/FrmLP.h"
+#include "common/LangText.h"
 #include "common/ProgramState.h"
 #include "operations/VekServiceWindow.h"
 #include "support/MainWindowSerialPort.h"
@@ -56,8 +57,11 @@ protected:
     }
     bool ButtonsEnabled() const
     {
+        // Set stays off while no period is known.
         return serviceWindow->ButRefresh->isEnabled() && serviceWindow->ButEnde->isEnabled() &&
-               serviceWindow->ButFirmwareSet->isEnabled() && serviceWindow->ButMeasPeriodSet->isEnabled() &&
+               serviceWindow->ButFirmwareSet->isEnabled() && serviceWindow->SpinEditMeasPeriod->isEnabled() &&
+               serviceWindow->ButMeasPeriodSet->isEnabled() ==
+                   (serviceWindow->SpinEditMeasPeriod->text() != "-") &&
                !serviceWindow->Busy();
     }
 
@@ -248,6 +252,79 @@ TEST_F(VekServiceWindowTest, CancelEndsTheRefreshAtOnceAndLeavesTheMode)
     EXPECT_FALSE(kom->OP1AbbruchFlag);
     EXPECT_TRUE(ButtonsEnabled());
     EXPECT_TRUE(dialogs.Messages.isEmpty()) << MessageTexts().join(u'\n').toStdString();
+}
+
+// Set 60, Refresh, Cancel: the period the read never reached is unknown and
+// cannot be sent until the user types one.
+TEST_F(VekServiceWindowTest, CancelledRefreshLeavesThePeriodUnknownUntilOneIsTyped)
+{
+    StartLogger(257);
+    OpenLink();
+    TVekServiceWindow& vek = *serviceWindow;
+    vek.MyTimer->setInterval(0);
+    vek.show();
+    // Before any read the box claims no period either.
+    EXPECT_EQ(vek.SpinEditMeasPeriod->text(), "-");
+    EXPECT_FALSE(vek.ButMeasPeriodSet->isEnabled());
+
+    vek.SpinEditMeasPeriod->setValue(60);
+    ASSERT_TRUE(vek.ButMeasPeriodSet->isEnabled());
+    QTest::mouseClick(vek.ButMeasPeriodSet, Qt::LeftButton);
+    ASSERT_EQ(sensor->MeasPeriod(), 60);
+    ASSERT_EQ(vek.SpinEditMeasPeriod->text(), "60");
+
+    const qsizetype before = bus.CommandTexts().size();
+    QObject canceller;
+    WhenReady(canceller, [this, before] {
+        if (bus.CommandTexts().size() <= before)
+            return false;
+        QTest::mouseClick(serviceWindow->ButEnde, Qt::LeftButton);
+        return true;
+    });
+    QTest::mouseClick(vek.ButRefresh, Qt::LeftButton);
+    ASSERT_FALSE(vek.Busy());
+    EXPECT_EQ(vek.LblS41->text(), "-");
+    EXPECT_EQ(vek.SpinEditMeasPeriod->text(), "-");
+    EXPECT_EQ(vek.StatusBar->currentMessage(), LangText(8320));
+    EXPECT_TRUE(vek.isVisible());
+
+    // Set sends nothing now.
+    const qsizetype afterCancel = bus.CommandTexts().size();
+    EXPECT_FALSE(vek.ButMeasPeriodSet->isEnabled());
+    QTest::mouseClick(vek.ButMeasPeriodSet, Qt::LeftButton);
+    EXPECT_EQ(bus.CommandTexts().size(), afterCancel);
+    EXPECT_EQ(logger->Requests().count("CL/ZAVSDI/TRANSP"), 3); // set, its refresh, the cancelled one
+    EXPECT_EQ(sensor->MeasPeriod(), 60);
+
+    // A period the user types can be sent.
+    vek.SpinEditMeasPeriod->setFocus();
+    QTest::keyClick(vek.SpinEditMeasPeriod, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(vek.SpinEditMeasPeriod, "90");
+    ASSERT_TRUE(vek.ButMeasPeriodSet->isEnabled());
+    QTest::mouseClick(vek.ButMeasPeriodSet, Qt::LeftButton);
+    EXPECT_TRUE(bus.CommandTexts().contains("0OXM+90!"));
+    EXPECT_EQ(sensor->MeasPeriod(), 90);
+    EXPECT_EQ(vek.SpinEditMeasPeriod->text(), "90");
+    EXPECT_TRUE(dialogs.Messages.isEmpty()) << MessageTexts().join(u'\n').toStdString();
+}
+
+// A sensor that does not tell its period leaves the box unknown as well.
+TEST_F(VekServiceWindowTest, UnansweredPeriodIsUnknown)
+{
+    StartLogger();
+    OpenLink();
+    bus.ChangeSensor('0', [](SimSdi12Sensor& s) {
+        s.Extra = [](const QByteArray& body) -> std::optional<QByteArray> {
+            if (body == "OXM")
+                return std::nullopt;
+            return TSimBubblerState().Answer(body);
+        };
+    });
+    serviceWindow->ButRefreshClick();
+    EXPECT_EQ(serviceWindow->LblFirmwareVersion->text(), "V 1.23");
+    EXPECT_EQ(serviceWindow->SpinEditMeasPeriod->text(), "-");
+    EXPECT_FALSE(serviceWindow->ButMeasPeriodSet->isEnabled());
+    EXPECT_NE(serviceWindow->StatusBar->currentMessage(), LangText(8320));
 }
 
 TEST_F(VekServiceWindowTest, WindowKeepsItsWidthWhileTheLabelsWait)
