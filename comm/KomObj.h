@@ -364,6 +364,12 @@ public:
     // Says once per lost line that it is gone; true when it is (said now or
     // before).
     bool ReportLinkLost();
+    // A new attempt in a window that stays open over its operation: a serial
+    // line that hung up is closed and opened anew (the logger may be back),
+    // so the lost state ends with the line that was lost. True when the
+    // attempt may go on (the line was not lost, or is open again); a port
+    // that cannot be opened says why, and the next attempt tries again.
+    bool ReopenLostLink();
     void PortSetPar(const QByteArray& parameter);
     void PortCtl(qint32 code, qint32 value);
     void PortWrite(const char* buffer, int count);

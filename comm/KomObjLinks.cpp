@@ -173,6 +173,27 @@ bool TKomObj::OpenVerbindung(bool AktionIPPassword)
     return VerbindungIsOpen;
 }
 
+bool TKomObj::ReopenLostLink()
+{
+    if (!LinkLost())
+        return true;
+    // A dial-up call that is gone needs a new call: the operation's own work.
+    if (KomTypModemxxx)
+        return false;
+    ClosePort();
+    bool ok = false;
+    {
+        THourglass hourglass;
+        ok = OpenPort() && OpenVerbindung(false);
+    }
+    if (!ok) {
+        // Still gone: the next attempt tries again; the port's own message said why.
+        linkLost_ = linkLostReported_ = true;
+        VerbindungIsOpen = ProtokollIsOpen = false;
+    }
+    return ok;
+}
+
 bool TKomObj::OpenVerbindungDialUp()
 {
     const int kind = KomPar.Port.KomTyp;

@@ -88,6 +88,8 @@ public:
     // Files written by the read (in order).
     QStringList Files;
     bool Aborted = false;
+    // The line hung up during the read (said once by the communication object).
+    bool LinkLost = false;
 
 private:
     void Wait(int ms);
@@ -136,6 +138,11 @@ public:
     int Tried = 0;
     int Failed = 0;
     QStringList FailedNames;
+    // The line hung up during the download (said once when it was seen).
+    bool LinkLost = false;
+    // Files of the period not read after the line was lost, and day folders
+    // of the period that could not be listed; also counted in Failed (files).
+    QStringList NotRead;
     QStringList Written;
     QByteArray Station = "-UNKNOWN-";
 
@@ -147,5 +154,8 @@ private:
     bool FetchContent(const QByteArray& ipCmd, const QByteArray& serialCmd, const QByteArray& endStr,
                       qint64 size, QByteArray& content);
     void Wait(int ms);
+    // True once the line hung up; the first time it is said.
+    bool LineLost();
+    void NotReadFile(const QString& shown);
     TKomObj& kom_;
 };

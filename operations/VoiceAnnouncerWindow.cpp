@@ -725,7 +725,9 @@ void TVoiceAnnouncerWindow::MnuVReadClick()
         return;
     ClearAnnouncements();
     if (!runTransfer(18)) {
-        ShowError(LangText(5841));
+        // A lost line was named by the link layer: that is the reason, not the logger.
+        if (!KomObj || !KomObj->LinkLost())
+            ShowError(LangText(5841));
         MnuVNeuClick(false);
     } else if (const int variant = ReadVoiceImage(); variant < 0) {
         ShowError(LangText(429));
