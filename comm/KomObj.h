@@ -370,6 +370,10 @@ public:
     // attempt may go on (the line was not lost, or is open again); a port
     // that cannot be opened says why, and the next attempt tries again.
     bool ReopenLostLink();
+    // The last attempt failed on the link itself and the user was told why
+    // (the port could not be opened, the line hung up): a window adds no
+    // failure of its own, which would name a wrong cause.
+    bool LinkFailureReported() const { return portRefused_ || (linkLost_ && linkLostReported_); }
     void PortSetPar(const QByteArray& parameter);
     void PortCtl(qint32 code, qint32 value);
     void PortWrite(const char* buffer, int count);
@@ -481,6 +485,7 @@ private:
     bool hangUpRunning_ = false;
     bool linkLost_ = false;
     bool linkLostReported_ = false;
+    bool portRefused_ = false;
 
     // The steps of DoBrixKommunikation.
     bool PrepareLinkSettings(qint32 Aktion);

@@ -72,10 +72,13 @@ bool TKomObj::OpenPort()
     PortIsOpen = false;
     linkLost_ = false;
     linkLostReported_ = false;
-    if (KomTypIPConnect)
-        return OpenPortIP();
-    if (KomTypUSBConnect)
-        return OpenPortUSB();
+    // Every opening failure below shows its message at once.
+    portRefused_ = false;
+    if (KomTypIPConnect || KomTypUSBConnect) {
+        const bool opened = KomTypIPConnect ? OpenPortIP() : OpenPortUSB();
+        portRefused_ = !opened;
+        return opened;
+    }
 
     if (ServiceMode)
         QDir::setCurrent(DataDir);
@@ -92,6 +95,7 @@ bool TKomObj::OpenPort()
         ComPort->Vclose();
     if (!ok) {
         ComPort.reset();
+        portRefused_ = true;
         return false;
     }
     PortIsOpen = true;

@@ -78,6 +78,7 @@ QVariant TKomObj::DoBrixKommunikation(qint32 Aktion, const QByteArray& AktionVar
     QVariant result = false;
     BreakFlag = false;
     KomAbortFlag = false;
+    portRefused_ = false;
     USBAufruf2 = USBAufruf2Arg;
     KomPar.Aktion = Aktion;
 

@@ -523,8 +523,9 @@ TEST_F(VoiceLoggerTest, ReadOnALineThatHangsUpSaysSoOnce)
     EXPECT_EQ(Names(*w), QStringList({LangText(6303), LangText(5006) + " 1"})); // a new image
 }
 
-// Read with the logger unplugged says that the port cannot be opened; with
-// the logger back the next Read opens the port and reads.
+// Read with the logger unplugged says that the port cannot be opened, and
+// nothing of a failed read of the configuration; with the logger back the
+// next Read opens the port and reads.
 TEST_F(VoiceLoggerTest, ReadAfterAPortThatCouldNotBeOpenedOpensItAndReads)
 {
     TVoiceAnnouncements stored = {{"Standard", {VoiceElement(2, "(087)hello.wav"), VoiceElement(0, {})}}};
@@ -537,9 +538,9 @@ TEST_F(VoiceLoggerTest, ReadAfterAPortThatCouldNotBeOpenedOpensItAndReads)
     auto& map = platform::SerialPortMap::Instance();
     map.SetDevicePath(PortNr, dir.file("unplugged"));
     auto w = Open();
-    dialogs.MessageAnswers << mrOk << mrOk;
+    dialogs.MessageAnswers << mrOk;
     w->MnuVReadClick();
-    ASSERT_FALSE(MessageTexts().isEmpty());
+    ASSERT_EQ(MessageTexts().size(), 1) << MessageTexts().join(" | ").toStdString();
     EXPECT_TRUE(MessageTexts()[0].startsWith(LangTextSubst1(5339, "COM:7")))
         << MessageTexts()[0].toStdString();
     EXPECT_TRUE(logger->Received().isEmpty());
