@@ -891,7 +891,8 @@ QString TStorageDownload::Summary(bool cancelled) const
                       : QStringLiteral(" file(s) copied/exported"));
     if (Failed > 0) {
         s += QStringLiteral("\r\n") + QString::number(Failed) + QStringLiteral(" file(s) failed!");
-        if (ServiceMode)
+        // Files not read after a lost line are named below, in every mode.
+        if (ServiceMode && !FailedNames.isEmpty())
             s += QStringLiteral("\r\n\r\n") + FailedNames.join(QStringLiteral("\r\n")) +
                  QStringLiteral("\r\n");
     }

@@ -75,7 +75,9 @@ public:
     // The ZAV-ML road over the entries (4 characters each, "INFO" for the
     // events): each answer stored as a raw-data file. msNr is renewed from
     // the answers; endRead becomes the latest end of a sensor read.
-    // Returns the error text (empty: all read or aborted).
+    // Returns the error text (empty: all read or aborted; the lost-line text
+    // when the line hung up, which was said when it was seen). A cancelled
+    // read says so at its end.
     QString ReadDataZML(QByteArray& msNr, const QByteArrayList& entries, double from, double to,
                         double& endRead, const QString& menuCaption);
 
