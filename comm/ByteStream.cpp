@@ -140,6 +140,14 @@ void VportByteStream::Drain(int timeoutMs)
         port_->Vctl(commlib::CtlWaitSent, timeoutMs);
 }
 
+bool VportByteStream::Gone()
+{
+    if (port_ == nullptr || port_->port < 0)
+        return false;
+    const qint32 state = port_->Vstat(commlib::StatConnection);
+    return state >= 0 && (state & commlib::StateEnded);
+}
+
 void UsbByteStream::Trace(const char* direction, const QByteArray& bytes)
 {
     if (TraceFile == nullptr)

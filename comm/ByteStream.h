@@ -28,6 +28,9 @@ public:
     // How long a read that finds nothing may itself take; waits count it as
     // silent time besides their own steps.
     virtual int EmptyReadMs() const { return 0; }
+    // The far end hung up (logger unplugged, adapter gone): nothing more
+    // will come, so no wait needs to run out.
+    virtual bool Gone() { return false; }
 };
 
 // A byte stream over an open file descriptor (a tty or a pty master); the
@@ -58,6 +61,7 @@ public:
     bool Write(const char* buffer, int count) override;
     void Purge() override;
     void Drain(int timeoutMs) override;
+    bool Gone() override;
 
 private:
     Vport* port_;

@@ -364,6 +364,16 @@ public:
     // Says once per lost line that it is gone; true when it is (said now or
     // before).
     bool ReportLinkLost();
+    // A new attempt in a window that stays open over its operation: a serial
+    // line that hung up is closed and opened anew (the logger may be back),
+    // so the lost state ends with the line that was lost. True when the
+    // attempt may go on (the line was not lost, or is open again); a port
+    // that cannot be opened says why, and the next attempt tries again.
+    bool ReopenLostLink();
+    // The last attempt failed on the link itself and the user was told why
+    // (the port could not be opened, the line hung up): a window adds no
+    // failure of its own, which would name a wrong cause.
+    bool LinkFailureReported() const { return portRefused_ || (linkLost_ && linkLostReported_); }
     void PortSetPar(const QByteArray& parameter);
     void PortCtl(qint32 code, qint32 value);
     void PortWrite(const char* buffer, int count);
@@ -475,6 +485,7 @@ private:
     bool hangUpRunning_ = false;
     bool linkLost_ = false;
     bool linkLostReported_ = false;
+    bool portRefused_ = false;
 
     // The steps of DoBrixKommunikation.
     bool PrepareLinkSettings(qint32 Aktion);

@@ -72,10 +72,13 @@ bool TKomObj::OpenPort()
     PortIsOpen = false;
     linkLost_ = false;
     linkLostReported_ = false;
-    if (KomTypIPConnect)
-        return OpenPortIP();
-    if (KomTypUSBConnect)
-        return OpenPortUSB();
+    // Every opening failure below shows its message at once.
+    portRefused_ = false;
+    if (KomTypIPConnect || KomTypUSBConnect) {
+        const bool opened = KomTypIPConnect ? OpenPortIP() : OpenPortUSB();
+        portRefused_ = !opened;
+        return opened;
+    }
 
     if (ServiceMode)
         QDir::setCurrent(DataDir);
@@ -92,6 +95,7 @@ bool TKomObj::OpenPort()
         ComPort->Vclose();
     if (!ok) {
         ComPort.reset();
+        portRefused_ = true;
         return false;
     }
     PortIsOpen = true;
@@ -171,6 +175,27 @@ bool TKomObj::OpenVerbindung(bool AktionIPPassword)
     else if (KomPar.Port.KomTyp == KomTypTrevit)
         InitTrevit(true);
     return VerbindungIsOpen;
+}
+
+bool TKomObj::ReopenLostLink()
+{
+    if (!LinkLost())
+        return true;
+    // A dial-up call that is gone needs a new call: the operation's own work.
+    if (KomTypModemxxx)
+        return false;
+    ClosePort();
+    bool ok = false;
+    {
+        THourglass hourglass;
+        ok = OpenPort() && OpenVerbindung(false);
+    }
+    if (!ok) {
+        // Still gone: the next attempt tries again; the port's own message said why.
+        linkLost_ = linkLostReported_ = true;
+        VerbindungIsOpen = ProtokollIsOpen = false;
+    }
+    return ok;
 }
 
 bool TKomObj::OpenVerbindungDialUp()

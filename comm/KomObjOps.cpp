@@ -78,6 +78,7 @@ QVariant TKomObj::DoBrixKommunikation(qint32 Aktion, const QByteArray& AktionVar
     QVariant result = false;
     BreakFlag = false;
     KomAbortFlag = false;
+    portRefused_ = false;
     USBAufruf2 = USBAufruf2Arg;
     KomPar.Aktion = Aktion;
 
@@ -97,6 +98,10 @@ QVariant TKomObj::DoBrixKommunikation(qint32 Aktion, const QByteArray& AktionVar
     bool forceClose = false;
     if (linkReady)
         result = RunOperation(Aktion, AktionVar, CTS_ON, forceClose);
+    // Whatever failed after the line hung up failed for that reason: said once.
+    // A logger that restarts after a successful write may drop its line.
+    if (linkReady && !forceClose)
+        ReportLinkLost();
 
     // A line that hung up is closed, never held for the next operation.
     if (linkReady && !forceClose && !LinkLost() && (ModemVerbindungAktiv || HTTPSVerbindungAktiv)) {

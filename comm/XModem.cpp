@@ -118,6 +118,11 @@ void TXModem::Flush(int timeoutMs)
         ComPort->Drain(timeoutMs);
 }
 
+bool TXModem::Gone() const
+{
+    return ComPort != nullptr && ComPort->Gone();
+}
+
 int TXModem::PollCost(int stepMs) const
 {
     // A read that found nothing may have waited itself (a USB bulk read).
@@ -146,6 +151,8 @@ int TXModem::WaitFor(const QByteArray& wanted, int timeoutMs, int stepMs, const 
     for (;;) {
         if (Aborted(abort))
             return abortAs;
+        if (Gone())
+            return -1;
         const int b = ReadOne();
         if (b >= 0) {
             if (wanted.contains(char(b)))
@@ -166,7 +173,7 @@ bool TXModem::CollectFrame(uint8_t* frame, int& have, int size, int gapMs)
     const int step = Ms(20);
     const int counted = PollCost(step);
     int remaining = Ms(gapMs);
-    while (have < size) {
+    while (have < size && !Gone()) {
         const int n = ReadWaiting(frame + have, size - have);
         if (n > 0) {
             have += n;
@@ -178,7 +185,7 @@ bool TXModem::CollectFrame(uint8_t* frame, int& have, int size, int gapMs)
         if (remaining <= 0)
             return false;
     }
-    return true;
+    return have >= size;
 }
 
 bool TXModem::Open(const NoAbortFunc& FuncNoAbbruchFlag)
@@ -188,7 +195,7 @@ bool TXModem::Open(const NoAbortFunc& FuncNoAbbruchFlag)
         PurgeInput();
         int cycles = OpenTimeout / 1000;
         int c = -1;
-        while (cycles > 0) {
+        while (cycles > 0 && !Gone()) {
             QCoreApplication::processEvents();
             cycles -= GSMModemMode ? 5 : 1;
             CRCMode = true;
@@ -228,7 +235,7 @@ int TXModem::ReadBlock(uint8_t* Buffer)
         nakSent = true;
         ++tries;
     };
-    while (tries <= 10) {
+    while (tries <= 10 && !Gone()) {
         int c;
         if (FirstOpenChar != 0) {
             c = FirstOpenChar;
@@ -289,7 +296,7 @@ int TXModem::WriteBlock(const uint8_t* Buffer, int Anzahl)
     const int length = BuildFrame(frame, BlockNummer, Buffer, Anzahl, dataSize, CRCMode);
     const QByteArray answers = QByteArray::fromRawData("\x06\x15\x18", 3);
     int errors = 0;
-    while (errors <= 10) {
+    while (errors <= 10 && !Gone()) {
         PurgeInput();
         WriteBytes(frame, length);
         Flush(5000);
@@ -361,7 +368,7 @@ int TXModem2i::WaitForSingle(const QByteArray& wanted, int timeoutMs, int stepMs
 {
     XWait.SetPeriodAndStart(Ms(timeoutMs));
     const int step = Ms(stepMs);
-    while (XWait.WaitPeriod()) {
+    while (XWait.WaitPeriod() && !Gone()) {
         if (Aborted(&abort))
             return -2;
         uint8_t b = 0;
@@ -381,7 +388,7 @@ int TXModem2i::WaitAnswerPair(const QByteArray& wanted, int timeoutMs, int stepM
     XWait.SetPeriodAndStart(Ms(timeoutMs));
     const int step = Ms(stepMs);
     constexpr int Keep = 10;
-    while (XWait.WaitPeriod()) {
+    while (XWait.WaitPeriod() && !Gone()) {
         if (XPtr == int(sizeof XBuf)) {
             std::memmove(XBuf, XBuf + XPtr - Keep, Keep);
             XPtr = Keep;
@@ -413,7 +420,7 @@ bool TXModem2i::Open(const NoAbortFunc& FuncNoAbbruchFlag)
         int cycles = OpenTimeout / 1000;
         int c = -1;
         const QByteArray starts = QByteArray::fromRawData("\x01\x18", 2);
-        while (cycles-- > 0) {
+        while (cycles-- > 0 && !Gone()) {
             QCoreApplication::processEvents();
             const uint8_t request = CRCREQ;
             ComPort->Write(reinterpret_cast<const char*>(&request), 1);
@@ -481,7 +488,7 @@ int TXModem2i::ReadBlock(uint8_t* Buffer)
         ++tries;
     };
 
-    while (tries <= 10) {
+    while (tries <= 10 && !Gone()) {
         count = 0;
         if (FirstOpenChar != 0) {
             buf[0] = FirstOpenChar;
@@ -490,7 +497,7 @@ int TXModem2i::ReadBlock(uint8_t* Buffer)
         }
         XWait.SetPeriodAndStart(Ms(ReceiveTimeout));
         Found found = scan();
-        while (found == None && XWait.WaitPeriod()) {
+        while (found == None && XWait.WaitPeriod() && !Gone()) {
             if (count == int(sizeof buf)) {
                 // Only noise so far; its last byte may still start a pair.
                 buf[0] = buf[count - 1];
@@ -515,7 +522,7 @@ int TXModem2i::ReadBlock(uint8_t* Buffer)
 
         const int size = Blk128Size;
         int remaining = Ms(2000);
-        while (count < size && remaining > 0) {
+        while (count < size && remaining > 0 && !Gone()) {
             const int n = ComPort->Read(reinterpret_cast<char*>(buf + count), size - count);
             if (n > 0) {
                 count += n;
@@ -556,7 +563,7 @@ int TXModem2i::WriteBlock(const uint8_t* Buffer, int Anzahl)
     const int length = BuildFrame(frame, BlockNummer, Buffer, Anzahl, dataSize, CRCMode);
     const QByteArray answers = QByteArray::fromRawData("\x06\x15\x18", 3);
     int errors = 0;
-    while (errors <= 10) {
+    while (errors <= 10 && !Gone()) {
         platform::ProcessMessagesSleep(Ms(2));
         ComPort->Purge();
         ComPort->Write(reinterpret_cast<const char*>(frame), length);

@@ -68,6 +68,8 @@ private:
     // The silent time one empty poll of `stepMs` counts.
     int PollCost(int stepMs) const;
     void Idle(int stepMs);
+    // The line hung up: every wait ends at once.
+    bool Gone() const;
     void SetFrameSizes();
     // Waits for one of `wanted`; returns it, or -1 on time-out (or abort when given).
     int WaitFor(const QByteArray& wanted, int timeoutMs, int stepMs, const NoAbortFunc* abort = nullptr,
@@ -109,6 +111,7 @@ public:
 private:
     int Ms(int ms) const;
     void SetFrameSizes();
+    bool Gone() const { return ComPort != nullptr && ComPort->Gone(); }
     int WaitForSingle(const QByteArray& wanted, int timeoutMs, int stepMs, const NoAbortFunc& abort);
     // Reads answers into XBuf until one of `wanted` arrives followed by its complement;
     // returns that byte, or -1.

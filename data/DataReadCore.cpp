@@ -220,10 +220,10 @@ bool TDataReadExchange::WakeUp()
         Wait(50);
     }
     kom_.ComStrWritePreFlush("A\r");
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    for (int attempt = 0; attempt < 3 && !kom_.LinkLost(); ++attempt) {
         Wait(100);
         QByteArray got;
-        for (int polled = 0; polled <= 900; polled += 100) {
+        for (int polled = 0; polled <= 900 && !kom_.LinkLost(); polled += 100) {
             got += kom_.ComStrRead();
             if (got.contains('\r') || got.contains('*') || got.contains('?'))
                 return true;
@@ -291,6 +291,12 @@ bool TDataReadExchange::ReceiveUntil(const QByteArray& endStr, double from, doub
             answer.clear();
             return false;
         }
+        // A hung-up line ends the wait: nothing more can come.
+        if (kom_.LinkLost()) {
+            error = LangText(8200);
+            answer.clear();
+            return false;
+        }
     }
     error = QStringLiteral("TIMEOUT");
     return false;
@@ -313,25 +319,34 @@ bool TDataReadExchange::ReadDataRequest(const QByteArray& request, QByteArray& a
         // A 401 answer comes back as the answer: the caller shows its text.
         if (!ok && answer.contains("HTTP/") && answer.toLower().contains("401 unauthorized"))
             ok = true;
-        if (!ok)
+        if (!ok && kom_.OP1AbbruchFlag)
+            Aborted = true; // Cancel ended the request: no failure of the logger's
+        else if (!ok)
             error = QStringLiteral("GET command exception (") + QString::fromLatin1(request) +
                     QStringLiteral("):");
         kom_.HTTPProgressEnabled = false;
         if (gauge)
             kom_.Window->KomEnableProgressBar(false);
+    } else if (kom_.LinkLost()) {
+        error = LangText(8200);
     } else {
         WakeUp();
         kom_.ComStrWritePreFlush(request.isEmpty() ? QByteArray("\r") : "CL/" + request + "\r");
         ok = ReceiveUntil(endStr, from, to, events, answer, error);
     }
-    if (!ok) {
+    if (!ok && kom_.ReportLinkLost()) {
+        // Said once by the link layer; nothing goes out on the line.
+        LinkLost = true;
+    } else if (!ok) {
         if (!kom_.KomTypIPConnect)
             kom_.ComStrWrite(QByteArray(1, ChrCAN));
+        // The user break is told once the read has ended.
         if (!Aborted)
             MessageDlgLang(error + QStringLiteral("\r\n") + QString::fromLatin1(answer.left(50)), mtError,
                            mbOK, 0);
-        answer.clear();
     }
+    if (!ok)
+        answer.clear();
     if (Progress)
         Progress(0);
     return ok;
@@ -356,7 +371,7 @@ QString TDataReadExchange::ReadDataZML(QByteArray& msNr, const QByteArrayList& e
     const QString notSuccessful =
         QStringLiteral("'") + menuCaption + QStringLiteral("'  ") + LangText(6538) + QStringLiteral("!\r\n");
     for (const QByteArray& entry : entries) {
-        if (!error.isEmpty() || Aborted)
+        if (!error.isEmpty() || Aborted || LinkLost)
             break;
         const bool info = entry == "INFO";
         if (Select)
@@ -395,6 +410,8 @@ QString TDataReadExchange::ReadDataZML(QByteArray& msNr, const QByteArrayList& e
             Aborted = true;
             break;
         }
+        if (LinkLost)
+            break;
         const qsizetype xml = answer.indexOf("<?xml");
         const qsizetype idAt = answer.indexOf("stationId=\"");
         if (!noData && xml >= 0 && idAt >= 0) {
@@ -427,8 +444,14 @@ QString TDataReadExchange::ReadDataZML(QByteArray& msNr, const QByteArrayList& e
         Select({});
     // The read has ended: its entry, byte count and bar go before the result is told.
     EndReadDisplay();
-    if (Aborted)
+    // A cancelled read must not look like one that found nothing.
+    if (Aborted) {
+        MessageDlgLang(QStringLiteral(">>> ") + LangText(626) + QStringLiteral(" <<<"), mtWarning, mbOK, 0);
         return {};
+    }
+    // The lost line was named when it was seen.
+    if (LinkLost)
+        return LangText(8200);
     if (error.isEmpty())
         MessageDlgLang(LangTextSubst2(627, DateTimeShown(from), DateTimeShown(to)), mtInformation, mbOK, 0);
     else
@@ -509,6 +532,11 @@ bool TDataReadExchange::ReadDataOP1(const QByteArray& msNr, const QByteArrayList
         if (!Aborted)
             MessageDlgLang(LangTextSubst2(627, DateTimeShown(first), DateTimeShown(last)), mtInformation,
                            mbOK, 0);
+    } else if (kom_.ReportLinkLost()) {
+        // The line hung up: the link layer's one message.
+        LinkLost = true;
+        if (Status)
+            Status(LangText(5349).toLatin1(), 1);
     } else {
         MessageDlgLang(LanguageOffset == 10000 ? QStringLiteral("Connection lost. Please try again!")
                                                : LangText(5349),
@@ -527,6 +555,19 @@ bool TDataReadExchange::ReadDataOP1(const QByteArray& msNr, const QByteArrayList
 void TStorageDownload::Wait(int ms)
 {
     platform::ProcessMessagesSleep(std::max(1, ms / std::max(1, WaitDivisor)));
+}
+
+bool TStorageDownload::LineLost()
+{
+    if (!LinkLost && kom_.ReportLinkLost())
+        LinkLost = true;
+    return LinkLost;
+}
+
+void TStorageDownload::NotReadFile(const QString& shown)
+{
+    ++Failed;
+    NotRead.append(shown);
 }
 
 bool TStorageDownload::Command(const QByteArray& ip, const QByteArray& serial, int seconds, int multiLine,
@@ -561,6 +602,8 @@ bool TStorageDownload::FetchContent(const QByteArray& ipCmd, const QByteArray& s
 bool TStorageDownload::Begin(const QString& targetFolder, QString& target)
 {
     Tried = Failed = 0;
+    LinkLost = false;
+    NotRead.clear();
     FailedNames.clear();
     Written.clear();
     Repeated.clear();
@@ -597,6 +640,8 @@ bool TStorageDownload::DownloadSpectrum(const QString& targetFolder, double from
     if (onlyName.isEmpty()) {
         if (!Command("terminal.html?command=clnandlist", "NAND/LIST", 30, 3) ||
             kom_.BrixCommandErg.isEmpty()) {
+            if (LineLost())
+                return false;
             MessageDlgLang(QStringLiteral("Command 'NAND/LIST' not accepted!"), mtError, mbOK, 0);
             return false;
         }
@@ -632,6 +677,10 @@ bool TStorageDownload::DownloadSpectrum(const QString& targetFolder, double from
         if (Cancelled && Cancelled())
             break;
         ++Tried;
+        if (LinkLost) {
+            NotReadFile(QString::fromLatin1(file.name));
+            continue;
+        }
         if (WindowStatus)
             WindowStatus(QByteArray::number(Tried) + ": " + file.name);
         if (!SafeStorageName(file.name)) {
@@ -644,6 +693,10 @@ bool TStorageDownload::DownloadSpectrum(const QString& targetFolder, double from
             QByteArray content;
             if (!FetchContent("terminal.html?command=clnandget" + query, "NAND/GET/" + file.name,
                               file.name.toUpper(), file.size, content)) {
+                if (LineLost()) {
+                    NotReadFile(QString::fromLatin1(file.name));
+                    break;
+                }
                 ++Failed;
                 FailedNames.append(QString::fromLatin1(file.name));
                 break;
@@ -696,6 +749,8 @@ bool TStorageDownload::DownloadStorage(const QString& targetFolder, double from,
         Command("terminal.html?command=clnandcom", "NAND/COM", 10, 1);
     }
     if (!Command("terminal.html?command=clnandlist", "NAND/LIST", 30, 3) || kom_.BrixCommandErg.isEmpty()) {
+        if (LineLost())
+            return false;
         MessageDlgLang(QStringLiteral("Command 'NAND/LIST' not accepted!"), mtError, mbOK, 0);
         return false;
     }
@@ -717,9 +772,19 @@ bool TStorageDownload::DownloadStorage(const QString& targetFolder, double from,
         StorageDayFolder(folder, &day);
         if (day < fromDay || day > to)
             continue;
-        if (!Command("terminal.html?command=clnandlist&path=" + URLEncode(folder), "NAND/LIST/" + folder, 30,
-                     3))
+        // A folder of the period that could not be listed is named: its files were not read.
+        const QString folderNotRead =
+            QString::fromLatin1(folder) + QStringLiteral("  (") + LangText(8301) + u')';
+        if (LinkLost) {
+            NotRead.append(folderNotRead);
             continue;
+        }
+        if (!Command("terminal.html?command=clnandlist&path=" + URLEncode(folder), "NAND/LIST/" + folder, 30,
+                     3)) {
+            LineLost();
+            NotRead.append(folderNotRead);
+            continue;
+        }
         const QByteArray listing = kom_.BrixCommandErg;
         int deletedHere = 0;
         for (const QByteArray& raw : listing.split('\n')) {
@@ -738,6 +803,10 @@ bool TStorageDownload::DownloadStorage(const QString& targetFolder, double from,
                 continue;
             ++Tried;
             const QString shown = QString::fromLatin1(folder + "/" + name);
+            if (LinkLost) {
+                NotReadFile(shown);
+                continue;
+            }
             if (!SafeStorageName(name)) {
                 ++Failed;
                 FailedNames.append(shown);
@@ -747,9 +816,14 @@ bool TStorageDownload::DownloadStorage(const QString& targetFolder, double from,
                 WindowStatus(QByteArray::number(Tried) + ": " + folder + "/" + name);
             QByteArray content;
             const QByteArray query = "&path=" + URLEncode(folder) + "&filename=" + URLEncode(name);
-            if (!FetchContent("terminal.html?command=clnandget" + query, "NAND/GET/" + folder + "/" + name,
-                              name.toUpper(), size, content) ||
-                content.size() < 3) {
+            const bool fetched =
+                FetchContent("terminal.html?command=clnandget" + query, "NAND/GET/" + folder + "/" + name,
+                             name.toUpper(), size, content);
+            if (!fetched && LineLost()) {
+                NotReadFile(shown);
+                continue;
+            }
+            if (!fetched || content.size() < 3) {
                 ++Failed;
                 FailedNames.append(shown);
                 continue;
@@ -785,7 +859,7 @@ bool TStorageDownload::DownloadStorage(const QString& targetFolder, double from,
             QApplication::processEvents();
             kom_.RefreshModemVerbindungsTimer(kom_.KomTypIPConnect ? 600 : -1);
         }
-        if (DeleteFiles && deletedHere > 0 &&
+        if (DeleteFiles && deletedHere > 0 && !LinkLost &&
             Command("terminal.html?command=clnandlist&path=" + URLEncode(folder), "NAND/LIST/" + folder, 30,
                     3)) {
             bool holdsFiles = false;
@@ -809,7 +883,7 @@ bool TStorageDownload::DownloadStorage(const QString& targetFolder, double from,
 
 QString TStorageDownload::Summary(bool cancelled) const
 {
-    if (Tried == 0)
+    if (Tried == 0 && NotRead.isEmpty())
         return {};
     QString s = cancelled ? QStringLiteral("User break !!!\r\n\r\n") : QString();
     s += QString::number(Tried) + QStringLiteral(" file(s) total\r\n") + QString::number(Tried - Failed) +
@@ -817,10 +891,15 @@ QString TStorageDownload::Summary(bool cancelled) const
                       : QStringLiteral(" file(s) copied/exported"));
     if (Failed > 0) {
         s += QStringLiteral("\r\n") + QString::number(Failed) + QStringLiteral(" file(s) failed!");
-        if (ServiceMode)
+        // Files not read after a lost line are named below, in every mode.
+        if (ServiceMode && !FailedNames.isEmpty())
             s += QStringLiteral("\r\n\r\n") + FailedNames.join(QStringLiteral("\r\n")) +
                  QStringLiteral("\r\n");
     }
+    // What the period holds and was not read is named in every mode.
+    if (!NotRead.isEmpty())
+        s += QStringLiteral("\r\n\r\n") + LangText(8300) + QStringLiteral("\r\n") +
+             NotRead.join(QStringLiteral("\r\n"));
     if (ServiceMode && Spectrum)
         s += QStringLiteral("\r\n\r\nRepeated (PSF):\r\n") + Repeated.join(QStringLiteral("\r\n")) +
              QStringLiteral("\r\n");

@@ -75,7 +75,9 @@ public:
     // The ZAV-ML road over the entries (4 characters each, "INFO" for the
     // events): each answer stored as a raw-data file. msNr is renewed from
     // the answers; endRead becomes the latest end of a sensor read.
-    // Returns the error text (empty: all read or aborted).
+    // Returns the error text (empty: all read or aborted; the lost-line text
+    // when the line hung up, which was said when it was seen). A cancelled
+    // read says so at its end.
     QString ReadDataZML(QByteArray& msNr, const QByteArrayList& entries, double from, double to,
                         double& endRead, const QString& menuCaption);
 
@@ -88,6 +90,8 @@ public:
     // Files written by the read (in order).
     QStringList Files;
     bool Aborted = false;
+    // The line hung up during the read (said once by the communication object).
+    bool LinkLost = false;
 
 private:
     void Wait(int ms);
@@ -136,6 +140,11 @@ public:
     int Tried = 0;
     int Failed = 0;
     QStringList FailedNames;
+    // The line hung up during the download (said once when it was seen).
+    bool LinkLost = false;
+    // Files of the period not read after the line was lost, and day folders
+    // of the period that could not be listed; also counted in Failed (files).
+    QStringList NotRead;
     QStringList Written;
     QByteArray Station = "-UNKNOWN-";
 
@@ -147,5 +156,8 @@ private:
     bool FetchContent(const QByteArray& ipCmd, const QByteArray& serialCmd, const QByteArray& endStr,
                       qint64 size, QByteArray& content);
     void Wait(int ms);
+    // True once the line hung up; the first time it is said.
+    bool LineLost();
+    void NotReadFile(const QString& shown);
     TKomObj& kom_;
 };

@@ -593,6 +593,9 @@ void TDataReadWindow::ShowStatusLine(const QString& text)
 void TDataReadWindow::ButReadClick()
 {
     TKomObj& kom = Kom();
+    // After a lost line the logger may be back: this attempt opens the line anew.
+    if (!kom.ReopenLostLink())
+        return;
     kom.WakeupKorvoatCTS();
     kom.RefreshModemVerbindungsTimer(-1);
     kom.OP1AbbruchFlag = false;

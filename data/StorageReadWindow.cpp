@@ -234,6 +234,9 @@ void TStorageReadWindow::SetBusy(bool busy)
 
 void TStorageReadWindow::ButDataReadClick()
 {
+    // After a lost line the logger may be back: this attempt opens the line anew.
+    if (KomObj && !KomObj->ReopenLostLink())
+        return;
     if (!KomObj || !KomObj->VerbindungIsOpen) {
         StatusBar->showMessage(QStringLiteral("!!! No more connection !!!"));
         QApplication::beep();

@@ -41,11 +41,12 @@ namespace {
 const char* const LevelUnitList = "   m (0.001)\r\n cm (1.)\r\n   ft (0.01)\r\n";
 const char* const PressureUnitList = "mbar (1000.0)\r\npsi  (0.001)\r\n";
 // What the page shows for an adjustment that could not be made: the
-// logger's error text in parentheses; none when no answer came, and a lost
-// line instead, which the communication object names.
+// logger's error text in parentheses; none when no answer came because the
+// port did not open or the line was lost, which the communication object
+// names itself.
 QString ReadMomFailed(const QByteArray& shown)
 {
-    if (shown.isEmpty() && KomObj && KomObj->ReportLinkLost())
+    if (shown.isEmpty() && KomObj && (KomObj->ReportLinkLost() || KomObj->LinkFailureReported()))
         return {};
     QString text = QStringLiteral("Reading instantaneous values NOT successful!");
     if (!shown.isEmpty())

@@ -725,7 +725,10 @@ void TVoiceAnnouncerWindow::MnuVReadClick()
         return;
     ClearAnnouncements();
     if (!runTransfer(18)) {
-        ShowError(LangText(5841));
+        // A port that did not open or a lost line was named by the link
+        // layer: that is the reason, not the logger.
+        if (!KomObj || !KomObj->LinkFailureReported())
+            ShowError(LangText(5841));
         MnuVNeuClick(false);
     } else if (const int variant = ReadVoiceImage(); variant < 0) {
         ShowError(LangText(429));

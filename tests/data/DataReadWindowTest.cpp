@@ -9,6 +9,7 @@
 #include "common/LangText.h"
 #include "common/MessageDlg.h"
 #include "common/ProgramState.h"
+#include "platform/SerialPortMap.h"
 #include "support/FakeKomWindow.h"
 #include "support/PtyPair.h"
 #include "support/QueuedDialogService.h"
@@ -20,6 +21,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -346,6 +348,117 @@ TEST_F(DataReadWindowSerialTest, ZavMlInfoDataFollowOnlyACheckedSensor)
     window->ChkBoxZMLTransmitInfoData->setChecked(true);
     window->CheckListBoxSensors->item(0)->setCheckState(Qt::Unchecked);
     EXPECT_FALSE(window->ButRead->isEnabled());
+}
+
+namespace {
+
+const QByteArray ZmlSensorRequest = "DATA/STR/20261201000000/20261207235959/0001";
+
+// A logger on a new line, as when the user plugs the logger back: the port
+// number now leads to this line.
+struct TReplugged
+{
+    PtyPair pty;
+    TSimLogger logger{pty};
+    TReplugged()
+    {
+        SimOp1Station(logger);
+        logger.Script[ZmlSensorRequest] = SimAnswer(SerialXml + "\r\nDONE\r\n");
+        logger.Start();
+        platform::SerialPortMap::Instance().SetDevicePath(7, pty.slavePath());
+    }
+};
+
+} // namespace
+
+// The logger is unplugged while it owes the first sensor's data: the lost
+// line is said once, and the next click reads from the logger plugged back.
+TEST_F(DataReadWindowSerialTest, BlockProtocolReadsAgainAfterALostLine)
+{
+    logger->BlockAnswers["F0001G0001"] = {QByteArray()}; // never answered
+    Open("02500", "025/Brixomat2\r\n");
+    WhenReady(*window, [this] {
+        if (!logger->Requests().contains("F0001G0001"))
+            return false;
+        pty.closeMaster();
+        return true;
+    });
+    dialogs.MessageAnswers.enqueue(mrOk);
+    window->ButRead->click();
+    ASSERT_EQ(dialogs.Messages.size(), 1);
+    EXPECT_EQ(dialogs.Messages[0].Text, LangText(8200));
+    EXPECT_TRUE(RawFiles().isEmpty());
+    EXPECT_TRUE(window->ButRead->isEnabled());
+
+    TReplugged back;
+    dialogs.MessageAnswers.enqueue(mrOk);
+    window->ButRead->click();
+    ASSERT_EQ(dialogs.Messages.size(), 2);
+    EXPECT_EQ(dialogs.Messages[1].Kind, mtInformation);
+    EXPECT_TRUE(back.logger.Requests().contains("F0001G0001"));
+    const QStringList files = RawFiles();
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_TRUE(files[0].startsWith("ZV AB000047110001")) << files[0].toStdString();
+    EXPECT_EQ(LastRead(), "20261203000000");
+}
+
+// Over ZAV-ML the wait for data ends as soon as the line hangs up, with the
+// same one message and no time-out boxes; the next click reads again.
+TEST_F(DataReadWindowSerialTest, ZavMlSaysALostLineAtOnceAndReadsAgain)
+{
+    logger->Script[ZmlSensorRequest] = {{0, SerialXml.left(40), false},
+                                        {0, {}, true}}; // the rest never comes
+    ZMLKomDataFormat = true;
+    Open("02800", "028/Korvo1000 V2.72\r\n");
+    window->WaitDivisor = 1; // the read's own silence budget is minutes
+    QElapsedTimer sinceUnplug;
+    WhenReady(*window, [this, &sinceUnplug] {
+        if (!logger->Requests().contains("CL/" + ZmlSensorRequest))
+            return false;
+        pty.closeMaster();
+        sinceUnplug.start();
+        return true;
+    });
+    dialogs.MessageAnswers.enqueue(mrOk);
+    window->ButRead->click();
+    ASSERT_TRUE(sinceUnplug.isValid());
+    EXPECT_LT(sinceUnplug.elapsed(), 30000);
+    ASSERT_EQ(dialogs.Messages.size(), 1);
+    EXPECT_EQ(dialogs.Messages[0].Text, LangText(8200));
+    EXPECT_TRUE(RawFiles().isEmpty());
+    EXPECT_TRUE(LastRead().isEmpty());
+
+    TReplugged back;
+    dialogs.MessageAnswers.enqueue(mrOk);
+    window->ButRead->click();
+    ASSERT_EQ(dialogs.Messages.size(), 2);
+    EXPECT_EQ(dialogs.Messages[1].Kind, mtInformation);
+    EXPECT_TRUE(back.logger.Requests().contains("CL/" + ZmlSensorRequest));
+    ASSERT_EQ(RawFiles().size(), 1);
+    EXPECT_EQ(LastRead(), "20261207235959");
+}
+
+// Cancel while the logger sends says so: a cancelled read must not look
+// like one that found no data.
+TEST_F(DataReadWindowSerialTest, ZavMlCancelSaysUserBreak)
+{
+    logger->Script[ZmlSensorRequest] = {{0, SerialXml.left(40), false}, {0, {}, true}};
+    ZMLKomDataFormat = true;
+    Open("02800", "028/Korvo1000 V2.72\r\n");
+    WhenReady(*window, [this] {
+        if (!logger->Requests().contains("CL/" + ZmlSensorRequest))
+            return false;
+        window->ButEndeBreak->click();
+        return true;
+    });
+    dialogs.MessageAnswers.enqueue(mrOk);
+    window->ButRead->click();
+    ASSERT_EQ(dialogs.Messages.size(), 1);
+    EXPECT_EQ(dialogs.Messages[0].Text, ">>> " + LangText(626) + " <<<");
+    EXPECT_TRUE(RawFiles().isEmpty());
+    EXPECT_TRUE(LastRead().isEmpty());
+    EXPECT_TRUE(window->ButRead->isEnabled());
+    EXPECT_EQ(window->ButEndeBreak->text(), LangText(69));
 }
 
 namespace {

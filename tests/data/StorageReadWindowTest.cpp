@@ -7,6 +7,7 @@
 #include "app/DataServices.h"
 #include "comm/KomObj.h"
 #include "common/DeviceFamily.h"
+#include "common/LangText.h"
 #include "common/MessageDlg.h"
 #include "common/ProgramState.h"
 #include "support/FakeKomWindow.h"
@@ -19,6 +20,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimeEdit>
@@ -278,5 +280,62 @@ TEST_F(StorageReadWindowSerialTest, FilesComeByXModemAndACutOneStaysOnTheLogger)
     EXPECT_TRUE(asked.contains("CL/NAND/DEL/20261203/080000.GZ"));
     EXPECT_FALSE(asked.contains("CL/NAND/DEL/20261203/090000.TXT"));
     EXPECT_FALSE(asked.contains("CL/NAND/DEL/20261203"));
+    EXPECT_FALSE(QFile::exists(DataDir + "DataReadStorage.tmp"));
+}
+
+// The logger is unplugged while a file comes: the lost line is said once and
+// at once, and the summary names every file and folder of the period that
+// was not read.
+TEST_F(StorageReadWindowSerialTest, ALostLineIsSaidAndTheSummaryNamesWhatWasNotRead)
+{
+    const QByteArray station = Gzip("<STATION>4711</STATION>\r\n");
+    const QByteArray text = QByteArray("measured;").repeated(40);
+    const QByteArray size = QByteArray::number(text.size());
+    logger->Script["NAND/LIST"] = SimAnswer("<DIR> 0 20261203\r\n<DIR> 0 20261204\r\nDONE\r\n");
+    logger->Script["NAND/LIST/20261203"] =
+        SimAnswer("2026.12.03 08:00:00 " + QByteArray::number(station.size()) + " 080000.GZ\r\n" +
+                  "2026.12.03 09:00:00 " + size + " 090000.TXT\r\n" + "2026.12.03 10:00:00 " + size +
+                  " 100000.TXT\r\nDONE\r\n");
+    logger->Script["NAND/LIST/20261204"] =
+        SimAnswer("2026.12.04 08:00:00 " + size + " 080000.TXT\r\nDONE\r\n");
+    logger->Script["NAND/GET/20261203/080000.GZ"] = SimAnswer("080000.GZ\r\n");
+    const int fd = pty.masterFd();
+    logger->AfterAnswer = [this, fd, station](const QByteArray& command) {
+        if (command == "NAND/GET/20261203/080000.GZ")
+            SimXModemSend(fd, station);
+        if (command != "NAND/GET/20261203/090000.TXT")
+            return;
+        TSimXModemOptions cut;
+        cut.CutAfterBlocks = 1;
+        SimXModemSend(fd, QByteArray("measured;").repeated(40), cut);
+        pty.closeMaster();
+    };
+    logger->Script["NAND/GET/20261203/090000.TXT"] = SimAnswer("090000.TXT\r\n");
+    logger->Start();
+    ASSERT_TRUE(kom->OpenPort());
+    kom->VerbindungIsOpen = true;
+    KomObj = kom.get();
+    window = std::make_unique<TStorageReadWindow>(nullptr);
+    window->WaitDivisor = 10;
+    kom->XModemTimeDivisor = 1; // a transfer that hangs on waits for seconds
+    window->FormShow();
+    window->DatePickerStart->setDate(QDate(2026, 12, 3));
+    window->DatePickerEnd->setDate(QDate(2026, 12, 4));
+    window->EditExportPath->setText(dir.path() + "/Export");
+
+    dialogs.MessageAnswers.enqueue(mrOk);
+    dialogs.MessageAnswers.enqueue(mrOk);
+    QElapsedTimer took;
+    took.start();
+    window->ButDataReadClick();
+    EXPECT_LT(took.elapsed(), 20000);
+    ASSERT_EQ(dialogs.Messages.size(), 2);
+    EXPECT_EQ(dialogs.Messages[0].Text, LangText(8200));
+    EXPECT_EQ(dialogs.Messages[1].Text,
+              "3 file(s) total\r\n1 file(s) copied/exported\r\n2 file(s) failed!\r\n\r\n" + LangText(8300) +
+                  "\r\n20261203/090000.TXT\r\n20261203/100000.TXT\r\n" + "20261204  (" + LangText(8301) +
+                  ")");
+    EXPECT_EQ(QDir(dir.path() + "/Export").entryList(QDir::Files),
+              QStringList{"0000004711 20261203 080000.QYS"});
     EXPECT_FALSE(QFile::exists(DataDir + "DataReadStorage.tmp"));
 }

@@ -209,6 +209,32 @@ TEST_F(RuvLinkTest, ErrorEntryPutsTheOldScalingBack)
     EXPECT_TRUE(page.SDIWertAenderungStr.isEmpty());
 }
 
+// Read with the logger unplugged says that the port cannot be opened, and
+// no failed read of the values; with the logger back the next Read opens the
+// port and fills the new level.
+TEST_F(RuvLinkTest, ReadAfterAPortThatCouldNotBeOpenedOpensIt)
+{
+    logger->BlockAnswers["F0017G0001"] = {SimOp1LevelAnswer("+01200")};
+    logger->Start();
+    TRUVBasicOpPage& page = ShowRuv();
+    UseSerialPort(*w, PortNr, dir.file("unplugged"));
+    TQueuedDialogService dialogs;
+    dialogs.MessageAnswers << mrOk;
+    page.ButReadMom->click();
+    ASSERT_EQ(dialogs.Messages.size(), 1) << dialogs.Messages.last().Text.toStdString();
+    EXPECT_TRUE(dialogs.Messages[0].Text.startsWith(LangTextSubst1(5339, "COM:7")))
+        << dialogs.Messages[0].Text.toStdString();
+    EXPECT_TRUE(page.MaskEditWertNeuDruck->text().isEmpty());
+
+    UseSerialPort(*w, PortNr, pty.slavePath());
+    dialogs.Messages.clear();
+    dialogs.MessageAnswers.clear();
+    page.ButReadMom->click();
+    EXPECT_TRUE(dialogs.Messages.isEmpty()) << dialogs.Messages.value(0).Text.toStdString();
+    EXPECT_EQ(page.MaskEditWertNeuDruck->text(), "1.200");
+    EXPECT_TRUE(logger->Requests().contains("F0017G0001"));
+}
+
 // Programming from the basic-operation page: no block page shows beside the
 // page at any time, the page's lower half stays where it is while the
 // window is locked, and the user is told that the logger has the

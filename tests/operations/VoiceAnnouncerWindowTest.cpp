@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -495,6 +496,61 @@ TEST_F(VoiceLoggerTest, ReadFillsTheListAndProposesACopyOfItsVariant)
     ASSERT_EQ(dialogs.FileStarts.size(), 1);
     EXPECT_TRUE(dialogs.FileStarts[0].endsWith(".OVA"));
     EXPECT_EQ(dir.read("copy.OVA"), dir.read("BRIXVOICE.BIN"));
+}
+
+// The logger is unplugged while its image comes: the lost line is said once
+// and at once, not as a failed read of the logger's configuration.
+TEST_F(VoiceLoggerTest, ReadOnALineThatHangsUpSaysSoOnce)
+{
+    logger->Script["VOICE/GET/2"] = SimAnswer("OK\r\n");
+    logger->AfterAnswer = [this](const QByteArray& line) {
+        if (line != "VOICE/GET/2")
+            return;
+        TSimXModemOptions cut;
+        cut.CutAfterBlocks = 1;
+        SimXModemSend(pty.masterFd(), QByteArray(4096, 'v'), cut);
+        pty.closeMaster();
+    };
+    logger->Start();
+    kom->XModemTimeDivisor = 1; // a transfer that hangs on waits for many seconds
+    auto w = Open();
+    dialogs.MessageAnswers << mrOk;
+    QElapsedTimer took;
+    took.start();
+    w->MnuVReadClick();
+    EXPECT_LT(took.elapsed(), 20000);
+    EXPECT_EQ(MessageTexts(), QStringList{LangText(8200)});
+    EXPECT_EQ(Names(*w), QStringList({LangText(6303), LangText(5006) + " 1"})); // a new image
+}
+
+// Read with the logger unplugged says that the port cannot be opened, and
+// nothing of a failed read of the configuration; with the logger back the
+// next Read opens the port and reads.
+TEST_F(VoiceLoggerTest, ReadAfterAPortThatCouldNotBeOpenedOpensItAndReads)
+{
+    TVoiceAnnouncements stored = {{"Standard", {VoiceElement(2, "(087)hello.wav"), VoiceElement(0, {})}}};
+    ASSERT_EQ(WriteVoiceImage(stored, VoicePromptNames(ProgDir + "VOICE"), ProgDir + "VOICE/",
+                              TVoiceVariant::ALaw, true, dir.file("logger.img")),
+              QString());
+    logger->Script["VOICE/GET/2"] = SimAnswer("OK\r\n");
+    SimSendAfter(*logger, pty.masterFd(), "VOICE/GET/2", dir.read("logger.img"));
+    logger->Start();
+    auto& map = platform::SerialPortMap::Instance();
+    map.SetDevicePath(PortNr, dir.file("unplugged"));
+    auto w = Open();
+    dialogs.MessageAnswers << mrOk;
+    w->MnuVReadClick();
+    ASSERT_EQ(MessageTexts().size(), 1) << MessageTexts().join(" | ").toStdString();
+    EXPECT_TRUE(MessageTexts()[0].startsWith(LangTextSubst1(5339, "COM:7")))
+        << MessageTexts()[0].toStdString();
+    EXPECT_TRUE(logger->Received().isEmpty());
+
+    map.SetDevicePath(PortNr, pty.slavePath());
+    dialogs.Messages.clear();
+    dialogs.MessageAnswers << mrNo; // no copy of the image
+    w->MnuVReadClick();
+    EXPECT_EQ(MessageTexts(), QStringList{LangText(6308)});
+    EXPECT_EQ(Names(*w), QStringList{"Standard"});
 }
 
 // ---- editing ------------------------------------------------------------------------
