@@ -93,7 +93,9 @@ protected:
 TEST_F(RuvWindowSize, TheUsersSizeComesBackInOtherFamiliesAndTheNextStart)
 {
     auto w = Start();
-    const QSize user = w->minimumSize(); // the least size the tree allows
+    // Near the least size the tree allows, which the link lists of each
+    // family widen a little: a size every family allows.
+    const QSize user = w->minimumSize() + QSize(40, 0);
     w->resize(user);
     ChooseRuv(*w);
     ASSERT_NE(w->size(), user) << "the page fits the tree's least size";
