@@ -7,9 +7,7 @@
 #include "comm/KomObj.h"
 #include "common/ProgramState.h"
 #include "config/StationServices.h"
-#include "support/FakeKeyring.h"
-#include "support/QueuedDialogService.h"
-#include "support/TempDir.h"
+#include "support/ProgramRuns.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -27,40 +25,21 @@ public:
     void MigrateKonfigDBTables() override { ++Calls; }
 };
 
-class SettingsTest : public ::testing::Test
+class SettingsTest : public ProgramRunsTest
 {
 protected:
-    void SetUp() override
-    {
-        StartupFoldersOverride = {prog.path(), data.path()};
-        InstanceLockFolder = locks.path();
-        store.ScreenSize = QSize(1920, 1080);
-        SettingsStore = &store;
-    }
+    SettingsTest() : ProgramRunsTest(QSize(1920, 1080)) {}
 
     // One start of the program: nothing kept in memory from the last one.
     std::unique_ptr<TFrmLP> Start()
     {
-        ResetProgramState();
-        // A new process: no family chosen yet.
-        SelDeviceNo.clear();
-        DeviceType27Flag = DeviceType28Flag = false;
-        ResetStartupState();
-        ResetCommState();
-        ResetDataServices();
-        KonfigDBMigrator = &migrator;
+        ResetForNextRun(migrator);
         VRQAdrInHex = false;
         EmptyPWReminder = 0;
         MainUnitInit();
         auto w = std::make_unique<TFrmLP>();
         w->show();
         return w;
-    }
-    void Stop(std::unique_ptr<TFrmLP>& w)
-    {
-        EXPECT_TRUE(w->close());
-        w.reset();
-        InstanceLocks() = {};
     }
     void Set(const QString& key, const QVariant& value)
     {
@@ -77,13 +56,8 @@ protected:
         QSettings s(iniFile(), QSettings::IniFormat);
         return s.value(key);
     }
-    QString iniFile() const { return home.file("Zav-Tellmora/TAVIK0.ini"); }
 
-    TestTempDir prog, data, locks, home;
-    FakeKeyring keyring;
     CountingMigrator migrator;
-    TRegistrySettings store{home.file("Zav-Tellmora/TAVIK0.ini"), &keyring};
-    TQueuedDialogService dialogs;
 };
 
 } // namespace

@@ -1,20 +1,9 @@
 // The size the bubbler's basic-operation page grows the main window to is
 // the page's: another family and the next start get the user's size back.
-#include "app/AppState.h"
-#include "app/DataServices.h"
-#include "app/FrmLP.h"
-#include "app/Instances.h"
 #include "app/OnlineServices.h"
-#include "app/ProgramStart.h"
-#include "app/Settings.h"
-#include "comm/KomObj.h"
 #include "common/MessageDlg.h"
-#include "common/ProgramState.h"
-#include "config/StationServices.h"
 #include "operations/OnlineOperations.h"
-#include "support/FakeKeyring.h"
-#include "support/QueuedDialogService.h"
-#include "support/TempDir.h"
+#include "support/ProgramRuns.h"
 
 #include <QAction>
 #include <QSettings>
@@ -31,37 +20,20 @@ public:
     void MigrateKonfigDBTables() override {}
 };
 
-class RuvWindowSize : public ::testing::Test
+class RuvWindowSize : public ProgramRunsTest
 {
 protected:
-    void SetUp() override
-    {
-        StartupFoldersOverride = {prog.path(), data.path()};
-        InstanceLockFolder = locks.path();
-        store.ScreenSize = QSize(2400, 1600);
-        SettingsStore = &store;
-    }
+    RuvWindowSize() : ProgramRunsTest(QSize(2400, 1600)) {}
+
     // One start of the program, with the real basic-operation page.
     std::unique_ptr<TFrmLP> Start()
     {
-        ResetProgramState();
-        SelDeviceNo.clear();
-        DeviceType27Flag = DeviceType28Flag = false;
-        ResetStartupState();
-        ResetCommState();
-        ResetDataServices();
-        KonfigDBMigrator = &migrator;
+        ResetForNextRun(migrator);
         MainUnitInit();
         InstallOnlineOperations();
         auto w = std::make_unique<TFrmLP>();
         w->show();
         return w;
-    }
-    void Stop(std::unique_ptr<TFrmLP>& w)
-    {
-        EXPECT_TRUE(w->close());
-        w.reset();
-        InstanceLocks() = {};
     }
     // The bubbler chosen as a user of the service mode can: its item is
     // hidden from others.
@@ -74,18 +46,13 @@ protected:
     }
     QSize StoredSize(const QString& root)
     {
-        QSettings s(store_file(), QSettings::IniFormat);
+        QSettings s(iniFile(), QSettings::IniFormat);
         QRect g;
         ApplyPositionText(s.value(root + "/General/Position").toByteArray(), QSize(4000, 4000), g);
         return g.size();
     }
-    QString store_file() const { return home.file("Zav-Tellmora/TAVIK0.ini"); }
 
-    TestTempDir prog, data, locks, home;
-    FakeKeyring keyring;
     NoRuvMigration migrator;
-    TRegistrySettings store{home.file("Zav-Tellmora/TAVIK0.ini"), &keyring};
-    TQueuedDialogService dialogs;
 };
 
 } // namespace
