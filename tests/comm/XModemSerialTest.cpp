@@ -5,6 +5,7 @@
 #include "LinePeer.h"
 #include "platform/SerialPortMap.h"
 #include "platform/Vport.h"
+#include "support/PortMapOnly.h"
 #include "support/PtyPair.h"
 
 #include <gtest/gtest.h>
@@ -21,10 +22,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(pty.ok());
-        auto& map = platform::SerialPortMap::Instance();
-        map.Reset();
-        map.SetAutoFill(false);
-        map.SetDevicePath(PortNr, pty.slavePath());
+        MapOnlyPort(PortNr, pty.slavePath());
         ASSERT_GT(port.Vopen(ComLinkIdentifier(PortNr, false)), 0);
         ASSERT_EQ(port.Vsetpar("FRAME=8N1,SPEED=115200"), 0);
     }

@@ -2,6 +2,7 @@
 #include "platform/Vport.h"
 #include "platform/CommLibrary.h"
 #include "platform/SerialPortMap.h"
+#include "support/PortMapOnly.h"
 #include "support/PtyPair.h"
 #include "support/TempDir.h"
 
@@ -54,10 +55,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(pty.ok());
-        auto& map = platform::SerialPortMap::Instance();
-        map.Reset();
-        map.SetAutoFill(false);
-        map.SetDevicePath(kPortNr, pty.slavePath());
+        MapOnlyPort(kPortNr, pty.slavePath());
     }
     void TearDown() override
     {

@@ -11,6 +11,7 @@
 #include "sensortool/model/WideLanguageHandler.h"
 #include "support/FakeSensorMainWindow.h"
 #include "support/FakeUsb.h"
+#include "support/PortMapOnly.h"
 #include "support/PtyPair.h"
 #include "support/QueuedDialogService.h"
 #include "support/SensorToolFixture.h"
@@ -36,10 +37,7 @@ protected:
         SensorToolClockDivisor = 10;
         ASSERT_TRUE(pty_.ok());
         ASSERT_TRUE(bus_.ok());
-        auto& map = platform::SerialPortMap::Instance();
-        map.Reset();
-        map.SetAutoFill(false);
-        map.SetDevicePath(kPort, pty_.slavePath());
+        MapOnlyPort(kPort, pty_.slavePath());
     }
     void TearDown() override
     {

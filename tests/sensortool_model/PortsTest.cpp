@@ -7,6 +7,7 @@
 #include "sensortool/model/WideLanguageHandler.h"
 #include "support/FakeSensorMainWindow.h"
 #include "support/FakeUsb.h"
+#include "support/PortMapOnly.h"
 #include "support/PtyPair.h"
 #include "support/QueuedDialogService.h"
 #include "support/SensorToolFixture.h"
@@ -23,10 +24,7 @@ protected:
         SensorToolTest::SetUp();
         SetSensorMainWindow(&window_); // the state reset took it out
         ASSERT_TRUE(pty_.ok());
-        auto& map = platform::SerialPortMap::Instance();
-        map.Reset();
-        map.SetAutoFill(false);
-        map.SetDevicePath(4, pty_.slavePath());
+        MapOnlyPort(4, pty_.slavePath());
     }
     void TearDown() override
     {

@@ -2,6 +2,7 @@
 
 #include "platform/SerialLine.h"
 #include "platform/SerialPortMap.h"
+#include "support/PortMapOnly.h"
 #include "support/PtyPair.h"
 #include "support/SensorToolFixture.h"
 #include "support/TempDir.h"
@@ -21,10 +22,7 @@ protected:
     {
         SensorToolTest::SetUp();
         ASSERT_TRUE(pty_.ok());
-        auto& map = platform::SerialPortMap::Instance();
-        map.Reset();
-        map.SetAutoFill(false);
-        map.SetDevicePath(3, pty_.slavePath());
+        MapOnlyPort(3, pty_.slavePath());
     }
     void TearDown() override
     {

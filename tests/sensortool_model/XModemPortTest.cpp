@@ -5,6 +5,7 @@
 #include "platform/SerialPortMap.h"
 #include "sensortool/model/SdiGlobal.h"
 #include "support/FakeSensorMainWindow.h"
+#include "support/PortMapOnly.h"
 #include "support/PtyPair.h"
 #include "support/PtyPeerProcess.h"
 #include "support/QueuedDialogService.h"
@@ -133,10 +134,7 @@ protected:
         SensorToolTest::SetUp();
         SetSensorMainWindow(&window_);
         ASSERT_TRUE(pty_.ok());
-        auto& map = platform::SerialPortMap::Instance();
-        map.Reset();
-        map.SetAutoFill(false);
-        map.SetDevicePath(4, pty_.slavePath());
+        MapOnlyPort(4, pty_.slavePath());
         port_.emplace(4, 115200);
         ASSERT_TRUE(port_->Open());
     }

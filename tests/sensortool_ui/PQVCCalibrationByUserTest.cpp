@@ -7,6 +7,7 @@
 #include "common/MessageDlg.h"
 #include "platform/SerialPortMap.h"
 #include "sensortool/model/GlobalConnectionHandler.h"
+#include "support/PortMapOnly.h"
 #include "support/PtyPair.h"
 #include "support/QueuedDialogService.h"
 #include "support/RunEventsUntil.h"
@@ -63,10 +64,7 @@ protected:
         SensorToolClockDivisor = 10;
         ASSERT_TRUE(pty_.ok());
         ASSERT_TRUE(bus_.ok());
-        auto& map = platform::SerialPortMap::Instance();
-        map.Reset();
-        map.SetAutoFill(false);
-        map.SetDevicePath(kPqvcLoggerPort, pty_.slavePath());
+        MapOnlyPort(kPqvcLoggerPort, pty_.slavePath());
         bus_.AddSensor(sensor_.Sensor());
         sensor_.Steady(PqvcUserReading("+0.0"));
         logger_.Core.ClockDivisor = SensorToolClockDivisor;

@@ -10,14 +10,15 @@
 #include "sensortool/model/GlobalConnectionHandler.h"
 #include "sensortool/model/WideLanguageHandler.h"
 #include "sensortool/ui/ConnectedDevicesForm.h"
-#include "support/SelectedRowPixels.h"
 #include "sensortool/ui/SDIDeviceFrame.h"
 #include "sensortool/ui/SmallForms.h"
 #include "sensortool/ui/ZAV_TTNTPanel.h"
 #include "support/FakeAdapterLines.h"
+#include "support/PortMapOnly.h"
 #include "support/PtyPair.h"
 #include "support/QueuedDialogService.h"
 #include "support/RunEventsUntil.h"
+#include "support/SelectedRowPixels.h"
 #include "support/SensorProgramFolder.h"
 #include "support/SensorToolFixture.h"
 #include "support/SimSdi12Bus.h"
@@ -660,9 +661,7 @@ TEST_F(SensorToolBusStart, CommandLineLoggerStartsProbeThroughTheLogger)
         SCOPED_TRACE(c.family);
         PtyPair pty;
         ASSERT_TRUE(pty.ok());
-        map.Reset();
-        map.SetAutoFill(false);
-        map.SetDevicePath(4, pty.slavePath());
+        MapOnlyPort(4, pty.slavePath());
         TSimSensorLogger logger(pty, bus_, c.code);
         logger.Core.ClockDivisor = SensorToolClockDivisor;
         logger.Start();
@@ -695,9 +694,7 @@ TEST_F(SensorToolBusStart, LoggerLostInTheScanLeavesNoPanelClaimingTheLink)
         SCOPED_TRACE(c.family);
         PtyPair pty;
         ASSERT_TRUE(pty.ok());
-        map.Reset();
-        map.SetAutoFill(false);
-        map.SetDevicePath(4, pty.slavePath());
+        MapOnlyPort(4, pty.slavePath());
         TSimSensorLogger logger(pty, bus_, c.code);
         logger.Core.ClockDivisor = SensorToolClockDivisor;
         logger.Start();

@@ -6,6 +6,7 @@
 #include "sensortool/model/BusScan.h"
 #include "sensortool/model/GlobalConnectionHandler.h"
 #include "sensortool/ui/ConnectedDevicesForm.h"
+#include "support/PortMapOnly.h"
 #include "support/PtyPair.h"
 #include "support/QueuedDialogService.h"
 #include "support/RunEventsUntil.h"
@@ -31,10 +32,7 @@ protected:
         SensorToolClockDivisor = 10;
         ASSERT_TRUE(pty_.ok());
         ASSERT_TRUE(bus_.ok());
-        auto& map = platform::SerialPortMap::Instance();
-        map.Reset();
-        map.SetAutoFill(false);
-        map.SetDevicePath(kLoggerPort, pty_.slavePath());
+        MapOnlyPort(kLoggerPort, pty_.slavePath());
         SimSdi12Sensor s;
         s.Address = '1';
         bus_.AddSensor(s);
