@@ -53,23 +53,6 @@ const Family Families[] = {{"Brixomat", &TFrmLPBase::MnuBrixomat1Click},
 const QSet<QString> ValueLabels = {"LblSysVersionWert", "LblSysMACAdrWert", "LblSysLastParWert",
                                    "LblSysLastCfgWert", "LblSystemModemThresholdValue"};
 
-// Cut list choices and covered labels the walk finds on pages laid out in
-// fixed columns that still wait for a layout sized by their texts: the
-// alarm management's path lists and its two action labels, the satellite
-// transmitter's baud rate and protocol labels beside their lists. Listed
-// here, not hidden: each is a known fault.
-const QStringList KnownCutOnFixedPages = {"/CmbBoxAlmMngActKomWeg:",  "/CmbBoxAlmMngAdrComPfad:",
-                                          "/LblAlmMngActKomArt:",     "/LblAlmMngActComProtTypDauer:",
-                                          "/LblSysKomQivonBaudrate:", "/LblSysKomQivonProtocolTyp:"};
-
-bool KnownCut(const QString& finding)
-{
-    for (const QString& control : KnownCutOnFixedPages)
-        if (finding.section(u' ', 0, 0).endsWith(control))
-            return true;
-    return false;
-}
-
 // What one language's walk found, each finding once with its first place.
 struct Findings
 {
@@ -81,7 +64,7 @@ struct Findings
             if (!untranslated.contains(c.text) && !lexicon.Explains(c.text))
                 untranslated.insert(c.text, c.where + QStringLiteral(" (") + QLatin1String(family) + u')');
         for (const QString& c : CutCaptions(root, ValueLabels))
-            if (!cut.contains(c) && !KnownCut(c))
+            if (!cut.contains(c))
                 cut.insert(c, QLatin1String(family));
     }
 };
