@@ -301,7 +301,8 @@ void hideLowerRows(QWidget* panel, const QWidget* pathList)
             w->hide();
 }
 
-// The width list needs to show its longest item whole in its field.
+// The width list needs to show its longest item whole in its field, with
+// a character's room before the arrow.
 int widthForItems(const QComboBox* list)
 {
     QStyleOptionComboBox option;
@@ -312,7 +313,7 @@ int widthForItems(const QComboBox* list)
     int widest = 0;
     for (int i = 0; i < list->count(); ++i)
         widest = std::max(widest, list->fontMetrics().horizontalAdvance(list->itemText(i)));
-    return widest + list->width() - field.width();
+    return widest + list->fontMetrics().averageCharWidth() + list->width() - field.width();
 }
 
 // Widens the path list to its longest item, keeping its right edge. The
@@ -870,9 +871,10 @@ void TFrameAlarmMng::CmbBoxAlmMngActKomWegChange(QObject* sender)
     hideLowerRows(PanelAlmMngAction, CmbBoxAlmMngActKomWeg);
     // The second row of the kind and the interval lists' column move with the layout.
     const int down = actionRowsDown_;
-    CmbBoxAlmMngActKomArt->move(ControlX, 98 + down);
-    CmbBoxAlmMngActComProtTyp->move(ControlX, 128 + down);
-    LblAlmMngActComProtTypDauer->move(RowLabelX, 126 + down);
+    LblAlmMngActKomArt->setGeometry(RowLabelX, 96 + down, ControlX - RowLabelX - 5, 28);
+    CmbBoxAlmMngActKomArt->setGeometry(ControlX, 98 + down, ControlW, 22);
+    LblAlmMngActComProtTypDauer->setGeometry(RowLabelX, 126 + down, ControlX - RowLabelX - 5, 28);
+    CmbBoxAlmMngActComProtTyp->setGeometry(ControlX, 128 + down, ControlW, 22);
     const int k = CmbBoxAlmMngActKomWeg->currentIndex();
     const auto dialling = [this] {
         SetShown({LblAlmMngActWahlversuche, SpinEditAlmMngActWahlversuche, LblAlmMngActSlash,
@@ -916,8 +918,11 @@ void TFrameAlarmMng::CmbBoxAlmMngActKomWegChange(QObject* sender)
     case 7:
         showList(LblAlmMngActKomArt, lt(5158), CmbBoxAlmMngActKomArt, intervalItems(), false);
         showList(LblAlmMngActComProtTypDauer, lt(5159), CmbBoxAlmMngActComProtTyp, intervalItems(), false);
-        CmbBoxAlmMngActKomArt->move(265, 240 + down);
-        CmbBoxAlmMngActComProtTyp->move(265, 290 + down);
+        // Each under its caption, beside the check list and inside the panel.
+        LblAlmMngActKomArt->setGeometry(265, 210 + down, 160, 28);
+        CmbBoxAlmMngActKomArt->setGeometry(265, 240 + down, 160, 22);
+        LblAlmMngActComProtTypDauer->setGeometry(265, 266 + down, 160, 28);
+        CmbBoxAlmMngActComProtTyp->setGeometry(265, 296 + down, 160, 22);
         ensureChannelsExisting();
         SetShown({LblAlmMngActChanToIntXch, ChkLstBoxAlmMngActChanToIntXch, ButAlmMngActChanToIntXchAll},
                  true);
