@@ -23,7 +23,9 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -209,5 +211,42 @@ TEST_P(BlockPageCaptions, MainWindowAndEveryBlockPage)
 
 INSTANTIATE_TEST_SUITE_P(Languages, BlockPageCaptions, ::testing::Values(0, 10000, 20000, 30000),
                          LanguageName);
+
+class LanguageSwitchCaptions : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        BlockLibraries = &libraries;
+        LanguageOffset = 10000;
+    }
+    void TearDown() override
+    {
+        BlockLibraries = nullptr;
+        LanguageOffset = 10000;
+    }
+    TWalkedBlockLibraries libraries;
+};
+
+// F3 switches the language while the station page is shown: the page's
+// captions get the room the new texts need, as if it had been opened in it.
+TEST_F(LanguageSwitchCaptions, StationPageAfterF3)
+{
+    auto w = std::make_unique<TFrmLP>();
+    w->show();
+    w->MnuKX1000Click();
+    w->MnuNeueKonfigClick();
+    w->FuncTreeNodes.SetSelected(w->FuncTreeNodes.GetFirstNode());
+    for (const int language : {20000, 30000, 0}) {
+        SCOPED_TRACE(language);
+        QTest::keyClick(w->FuncTree, Qt::Key_F3);
+        ASSERT_EQ(LanguageOffset, language);
+        QWidget* page = ShownEditor();
+        ASSERT_TRUE(page);
+        const QStringList cut = CutCaptions(page, ValueLabels);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+    }
+    w->BrixConfigChanged = w->BrixParamsChanged = false;
+}
 
 } // namespace
