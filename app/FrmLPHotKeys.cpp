@@ -5,6 +5,7 @@
 #include "app/OnlineServices.h"
 
 #include "comm/FrmTerminal.h"
+#include "common/ControlUtils.h"
 #include "common/LangText.h"
 #include "common/MessageDlg.h"
 #include "common/ProgramState.h"
@@ -214,6 +215,10 @@ void TFrmLPBase::CycleLanguage()
     setVisibleByName("MnuNeueKonfigVRQ", LanguageOffset == 20000 && BrixomatSelected());
     if (TTreeNode* first = FuncTreeNodes.GetFirstNode())
         FuncTreeNodes.SetSelected(first);
+    // Selecting the node already shown builds no new page: the shown one
+    // gives its captions the room of their new texts here.
+    if (QWidget* editor = CurrentFrame ? static_cast<QWidget*>(CurrentFrame) : CurrentGrpBox)
+        FitCaptions(editor);
     SelectHelpFile();
 }
 

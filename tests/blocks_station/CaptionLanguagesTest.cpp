@@ -23,7 +23,9 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,23 +55,6 @@ const Family Families[] = {{"Brixomat", &TFrmLPBase::MnuBrixomat1Click},
 const QSet<QString> ValueLabels = {"LblSysVersionWert", "LblSysMACAdrWert", "LblSysLastParWert",
                                    "LblSysLastCfgWert", "LblSystemModemThresholdValue"};
 
-// Cut list choices and covered labels the walk finds on pages laid out in
-// fixed columns that still wait for a layout sized by their texts: the
-// alarm management's path lists and its two action labels, the satellite
-// transmitter's baud rate and protocol labels beside their lists. Listed
-// here, not hidden: each is a known fault.
-const QStringList KnownCutOnFixedPages = {"/CmbBoxAlmMngActKomWeg:",  "/CmbBoxAlmMngAdrComPfad:",
-                                          "/LblAlmMngActKomArt:",     "/LblAlmMngActComProtTypDauer:",
-                                          "/LblSysKomQivonBaudrate:", "/LblSysKomQivonProtocolTyp:"};
-
-bool KnownCut(const QString& finding)
-{
-    for (const QString& control : KnownCutOnFixedPages)
-        if (finding.section(u' ', 0, 0).endsWith(control))
-            return true;
-    return false;
-}
-
 // What one language's walk found, each finding once with its first place.
 struct Findings
 {
@@ -81,7 +66,7 @@ struct Findings
             if (!untranslated.contains(c.text) && !lexicon.Explains(c.text))
                 untranslated.insert(c.text, c.where + QStringLiteral(" (") + QLatin1String(family) + u')');
         for (const QString& c : CutCaptions(root, ValueLabels))
-            if (!cut.contains(c) && !KnownCut(c))
+            if (!cut.contains(c))
                 cut.insert(c, QLatin1String(family));
     }
 };
@@ -226,5 +211,42 @@ TEST_P(BlockPageCaptions, MainWindowAndEveryBlockPage)
 
 INSTANTIATE_TEST_SUITE_P(Languages, BlockPageCaptions, ::testing::Values(0, 10000, 20000, 30000),
                          LanguageName);
+
+class LanguageSwitchCaptions : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        BlockLibraries = &libraries;
+        LanguageOffset = 10000;
+    }
+    void TearDown() override
+    {
+        BlockLibraries = nullptr;
+        LanguageOffset = 10000;
+    }
+    TWalkedBlockLibraries libraries;
+};
+
+// F3 switches the language while the station page is shown: the page's
+// captions get the room the new texts need, as if it had been opened in it.
+TEST_F(LanguageSwitchCaptions, StationPageAfterF3)
+{
+    auto w = std::make_unique<TFrmLP>();
+    w->show();
+    w->MnuKX1000Click();
+    w->MnuNeueKonfigClick();
+    w->FuncTreeNodes.SetSelected(w->FuncTreeNodes.GetFirstNode());
+    for (const int language : {20000, 30000, 0}) {
+        SCOPED_TRACE(language);
+        QTest::keyClick(w->FuncTree, Qt::Key_F3);
+        ASSERT_EQ(LanguageOffset, language);
+        QWidget* page = ShownEditor();
+        ASSERT_TRUE(page);
+        const QStringList cut = CutCaptions(page, ValueLabels);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+    }
+    w->BrixConfigChanged = w->BrixParamsChanged = false;
+}
 
 } // namespace

@@ -30,6 +30,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <algorithm>
 
@@ -287,12 +289,58 @@ constexpr int ControlW = 225;
 // The name and path rows stay; the rows below them depend on the path.
 constexpr int PathRowY = 40;
 
-// Hides a panel's rows below its path row: each path shows its own.
-void hideLowerRows(QWidget* panel)
+constexpr int RowStep = 30;
+constexpr int RowGap = 5;
+
+// Hides a panel's rows below its path row but the path list: each path
+// shows its own.
+void hideLowerRows(QWidget* panel, const QWidget* pathList)
 {
     for (QWidget* w : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (w->y() > PathRowY)
+        if (w->y() > PathRowY && w != pathList)
             w->hide();
+}
+
+// The width list needs to show its longest item whole in its field, with
+// a character's room before the arrow.
+int widthForItems(const QComboBox* list)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    option.editable = list->isEditable();
+    const QRect field =
+        list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+    int widest = 0;
+    for (int i = 0; i < list->count(); ++i)
+        widest = std::max(widest, list->fontMetrics().horizontalAdvance(list->itemText(i)));
+    return widest + list->fontMetrics().averageCharWidth() + list->width() - field.width();
+}
+
+// Widens the path list to its longest item, keeping its right edge. The
+// list grows to the left where its caption fits on one line beside it;
+// otherwise the caption takes the whole row and the list a row of its own
+// below it, and the rows below move down. Returns how far they moved.
+int fitPathRow(QWidget* panel, QLabel* caption, QComboBox* list)
+{
+    const int right = list->x() + list->width();
+    const int width = std::min(widthForItems(list), right - RowLabelX);
+    if (width <= list->width())
+        return 0;
+    const int x = right - width;
+    const QMargins m = caption->contentsMargins();
+    const int captionNeed = caption->fontMetrics().horizontalAdvance(caption->text()) + m.left() + m.right() +
+                            2 * caption->margin();
+    if (RowLabelX + captionNeed + RowGap <= x) {
+        caption->resize(x - RowGap - RowLabelX, caption->height());
+        list->setGeometry(x, list->y(), width, list->height());
+        return 0;
+    }
+    for (QWidget* w : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->y() > PathRowY)
+            w->move(w->x(), w->y() + RowStep);
+    caption->resize(right - RowLabelX, caption->height());
+    list->setGeometry(x, list->y() + RowStep, width, list->height());
+    return RowStep;
 }
 
 QLabel* rowLabel(QWidget* parent, const char* name, int y, int textId, const QString& text)
@@ -375,6 +423,11 @@ TFrameAlarmMng::TFrameAlarmMng(QWidget* owner) : TFuncFrame(owner)
                  false);
         AllTransmissionNames = IPTransmissionNames + GetSTTransNames() + GetSatTransNames();
     }
+    fitPathRow(PanelAlmMngAdresse, PanelAlmMngAdresse->findChild<QLabel*>("LblAlmMngAdrComPfad"),
+               CmbBoxAlmMngAdrComPfad);
+    actionRowsDown_ =
+        fitPathRow(PanelAlmMngAction, PanelAlmMngAction->findChild<QLabel*>("LblAlmMngActKomWeg"),
+                   CmbBoxAlmMngActKomWeg);
 
     connect(CmbBoxAlmMngAdrComPfad, &QComboBox::activated, this,
             [this] { CmbBoxAlmMngAdrComPfadChange(CmbBoxAlmMngAdrComPfad); });
@@ -754,7 +807,7 @@ void TFrameAlarmMng::CmbBoxAlmMngAdrComPfadChange(QObject* sender)
 {
     if (sender)
         PageAnyParameterChange(sender);
-    hideLowerRows(PanelAlmMngAdresse);
+    hideLowerRows(PanelAlmMngAdresse, CmbBoxAlmMngAdrComPfad);
     int path = CmbBoxAlmMngAdrComPfad->currentIndex();
     // Without the Brixomat 2 the COM2 paths do not exist.
     if (brixomat() && !Subtype0252Flag) {
@@ -815,10 +868,13 @@ void TFrameAlarmMng::CmbBoxAlmMngActKomWegChange(QObject* sender)
     if (sender)
         PageAnyParameterChange(sender);
     PanelAlmMngAction->setUpdatesEnabled(false);
-    hideLowerRows(PanelAlmMngAction);
+    hideLowerRows(PanelAlmMngAction, CmbBoxAlmMngActKomWeg);
     // The second row of the kind and the interval lists' column move with the layout.
-    CmbBoxAlmMngActKomArt->move(ControlX, 98);
-    CmbBoxAlmMngActComProtTyp->move(ControlX, 128);
+    const int down = actionRowsDown_;
+    LblAlmMngActKomArt->setGeometry(RowLabelX, 96 + down, ControlX - RowLabelX - 5, 28);
+    CmbBoxAlmMngActKomArt->setGeometry(ControlX, 98 + down, ControlW, 22);
+    LblAlmMngActComProtTypDauer->setGeometry(RowLabelX, 126 + down, ControlX - RowLabelX - 5, 28);
+    CmbBoxAlmMngActComProtTyp->setGeometry(ControlX, 128 + down, ControlW, 22);
     const int k = CmbBoxAlmMngActKomWeg->currentIndex();
     const auto dialling = [this] {
         SetShown({LblAlmMngActWahlversuche, SpinEditAlmMngActWahlversuche, LblAlmMngActSlash,
@@ -855,15 +911,18 @@ void TFrameAlarmMng::CmbBoxAlmMngActKomWegChange(QObject* sender)
         if (CmbBoxAlmMngActKomWeg->currentIndex() == 6) {
             showList(LblAlmMngActComProtTypDauer, lt(6053) + " (" + lt(6041) + ")", CmbBoxAlmMngActComProtTyp,
                      levelItems(), true);
-            CmbBoxAlmMngActComProtTyp->move(ControlX, 98);
-            LblAlmMngActComProtTypDauer->move(RowLabelX, 96);
+            CmbBoxAlmMngActComProtTyp->move(ControlX, 98 + down);
+            LblAlmMngActComProtTypDauer->move(RowLabelX, 96 + down);
         }
         break;
     case 7:
         showList(LblAlmMngActKomArt, lt(5158), CmbBoxAlmMngActKomArt, intervalItems(), false);
         showList(LblAlmMngActComProtTypDauer, lt(5159), CmbBoxAlmMngActComProtTyp, intervalItems(), false);
-        CmbBoxAlmMngActKomArt->move(265, 240);
-        CmbBoxAlmMngActComProtTyp->move(265, 290);
+        // Each under its caption, beside the check list and inside the panel.
+        LblAlmMngActKomArt->setGeometry(265, 210 + down, 160, 28);
+        CmbBoxAlmMngActKomArt->setGeometry(265, 240 + down, 160, 22);
+        LblAlmMngActComProtTypDauer->setGeometry(265, 266 + down, 160, 28);
+        CmbBoxAlmMngActComProtTyp->setGeometry(265, 296 + down, 160, 22);
         ensureChannelsExisting();
         SetShown({LblAlmMngActChanToIntXch, ChkLstBoxAlmMngActChanToIntXch, ButAlmMngActChanToIntXchAll},
                  true);

@@ -138,4 +138,8 @@ private:
     void renamedRecord(const QByteArray& oldName, const QByteArray& newName);
     void deleteAddress(int idx);
     void deleteGroup(int idx);
+
+    // How far the action panel's rows below the action list moved down to
+    // make room for it.
+    int actionRowsDown_ = 0;
 };

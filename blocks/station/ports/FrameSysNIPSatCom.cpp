@@ -30,6 +30,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimeEdit>
+#include <algorithm>
 
 namespace {
 
@@ -67,6 +68,21 @@ const char* const GroupCaption = " Satellite - METEOSAT / GOES ";
 QLabel* label(QWidget* parent, const char* name, int x, int y, const QString& caption)
 {
     return MakeLangLabel(parent, name, x, y, 200, 0, caption);
+}
+
+// The general tab's first column: its controls start where the longest
+// caption ends and never reach the second column.
+constexpr int CaptionGap = 6;
+constexpr int SecondColumnX = 290;
+
+// Moves a row's control right of its caption where the caption needs more
+// room than the column gives.
+void fitFirstColumnRow(QLabel* caption, QWidget* control)
+{
+    const int x = std::max(control->x(), caption->x() + caption->sizeHint().width() + CaptionGap);
+    control->setGeometry(x, control->y(), std::min(control->width(), SecondColumnX - CaptionGap - x),
+                         control->height());
+    caption->resize(x - CaptionGap - caption->x(), caption->height());
 }
 
 void setItems(QComboBox* c, const QStringList& items)
@@ -218,6 +234,14 @@ TFrameSysNIPSatCom::TFrameSysNIPSatCom(QWidget* owner) : TFuncFrame(owner)
     LblSysKomQivonOrvantaAntennaType = label(g, "LblSysKomQivonOrvantaAntennaType", 5, 158, "Antenna type");
     CmbBoxSysKomQivonOrvantaAntennaType =
         MakeDropDown(g, "CmbBoxSysKomQivonOrvantaAntennaType", 110, 155, 90, {"YAGI", "DOME", "OMNI"});
+    for (const char* row :
+         {"Satellit", "Device", "PlatformID", "Channel", "Baudrate", "ProtocolTyp", "OrvantaAntennaType"}) {
+        const QByteArray key = QByteArray("SysKomQivon") + row;
+        auto* caption = g->findChild<QLabel*>("Lbl" + key, Qt::FindDirectChildrenOnly);
+        for (QWidget* w : g->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w != caption && w->objectName().endsWith(QLatin1String(key)))
+                fitFirstColumnRow(caption, w);
+    }
     ChkBoxSysKomQivonZavJuvBuild2min =
         MakeLangCheckBox(g, "ChkBoxSysKomQivonZavJuvBuild2min", 5, 255, 320, 0, LangText(7348));
     label(g, "LblSysKomQivonSendezeit", 290, 8, LangText(7385));
