@@ -299,6 +299,13 @@ bool TFrmLP::KeyPreviewFilter::eventFilter(QObject* watched, QEvent* event)
     ++handling_;
     window_->FormKeyDown(watched, key->key(), key->modifiers());
     --handling_;
+    // The hot key took the control away (a language switch builds the page
+    // anew): the press has no one left to reach.
+    if (!at) {
+        travelling_ = nullptr;
+        reached_ = nullptr;
+        return true;
+    }
     // Presses handled meanwhile (in a dialog's loop) have ended; this one travels on.
     travelling_ = event;
     reached_ = at;

@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QLayout>
 #include <QMap>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QTabWidget>
@@ -246,6 +247,46 @@ TEST_F(LanguageSwitchCaptions, StationPageAfterF3)
         const QStringList cut = CutCaptions(page, ValueLabels);
         EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
     }
+    w->BrixConfigChanged = w->BrixParamsChanged = false;
+}
+
+} // namespace
+
+namespace {
+
+class LanguageSwitchByKey : public LanguageSwitchCaptions
+{
+};
+
+// F3 pressed in a control of a block page: the switch builds the pages anew,
+// and the press that started it must not reach the control it took away.
+TEST_F(LanguageSwitchByKey, F3InAControlOfABlockPage)
+{
+    auto w = std::make_unique<TFrmLP>();
+    w->show();
+    w->MnuKX1000Click();
+    w->MnuNeueKonfigClick();
+    TTreeNode* node = w->FuncTreeNodes.GetFirstNode();
+    ASSERT_TRUE(node);
+    node = node->GetNext();
+    ASSERT_TRUE(node);
+    w->FuncTreeNodes.SetSelected(node);
+    QWidget* page = ShownEditor();
+    ASSERT_TRUE(page);
+    QWidget* control = nullptr;
+    for (QWidget* c : page->findChildren<QWidget*>())
+        if (c->focusPolicy() != Qt::NoFocus && c->isVisibleTo(page) && c->isEnabled()) {
+            control = c;
+            break;
+        }
+    ASSERT_TRUE(control);
+    control->setFocus();
+    const QPointer<QWidget> pressed = control;
+    QTest::keyPress(control, Qt::Key_F3);
+    if (pressed)
+        QTest::keyRelease(pressed, Qt::Key_F3);
+    EXPECT_EQ(LanguageOffset, 20000);
+    EXPECT_TRUE(w->isVisible());
     w->BrixConfigChanged = w->BrixParamsChanged = false;
 }
 
