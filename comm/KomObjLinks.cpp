@@ -182,8 +182,10 @@ bool TKomObj::ReopenLostLink()
     if (!LinkLost())
         return true;
     // A dial-up call that is gone needs a new call: the operation's own work.
-    if (KomTypModemxxx)
+    if (KomTypModemxxx) {
+        MessageDlgLang(LangText(8200), mtWarning, mbOK, 0);
         return false;
+    }
     ClosePort();
     bool ok = false;
     {

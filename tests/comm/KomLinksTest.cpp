@@ -2,6 +2,7 @@
 // simulated peers.
 #include "KomTestFixture.h"
 #include "common/FrmMultiSelector.h"
+#include "common/LangText.h"
 #include "common/MessageDlg.h"
 #include "platform/CommLibrary.h"
 #include "support/FakeUsb.h"
@@ -448,4 +449,25 @@ TEST_F(KomPtyTest, IrDAScanAndModemWakeUp)
     EXPECT_TRUE(kom->WakeupOnlyModem());
     EXPECT_TRUE(sim.Received().endsWith("\x18\xE7"
                                         "A\r"));
+}
+
+// A call whose line hung up cannot be opened again by a window's next
+// attempt (that needs a new call): the attempt says the line is lost rather
+// than doing nothing.
+TEST_F(KomModemTest, NextAttemptOnALostCallSaysItIsLost)
+{
+    PCRufNr = {"0301234"};
+    MakeModem();
+    OpenModem();
+    ASSERT_TRUE(kom->OpenVerbindung(false));
+    modem->Stop();
+    pty.closeMaster();
+    TQueuedDialogService dialogs;
+    dialogs.MessageAnswers.enqueue(mrOk);
+    dialogs.MessageAnswers.enqueue(mrOk);
+    ASSERT_TRUE(kom->ReportLinkLost());
+    EXPECT_FALSE(kom->ReopenLostLink());
+    ASSERT_EQ(dialogs.Messages.size(), 2);
+    for (const TMessageDlgRequest& m : dialogs.Messages)
+        EXPECT_EQ(m.Text, LangText(8200));
 }
