@@ -751,9 +751,10 @@ void TVoiceAnnouncerWindow::MnuVProgramClick(TVoiceVariant variant)
         return;
     if (KomObj)
         KomObj->VoiceCheckForMP3Codec = variant == TVoiceVariant::MP3;
+    // A port that did not open or a lost line was named already.
     if (runTransfer(19))
         CfgChanged = false;
-    else
+    else if (!KomObj || !KomObj->LinkFailureReported())
         ShowError(LangText(5853));
 }
 
@@ -772,7 +773,8 @@ void TVoiceAnnouncerWindow::MnuVProgramFileClick()
     }
     if (KomObj)
         KomObj->VoiceCheckForMP3Codec = chosen.toUpper().contains(QStringLiteral(".OVM"));
-    if (!runTransfer(19))
+    // A port that did not open or a lost line was named already.
+    if (!runTransfer(19) && (!KomObj || !KomObj->LinkFailureReported()))
         ShowError(LangText(5853));
 }
 

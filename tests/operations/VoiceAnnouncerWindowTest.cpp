@@ -553,6 +553,36 @@ TEST_F(VoiceLoggerTest, ReadAfterAPortThatCouldNotBeOpenedOpensItAndReads)
     EXPECT_EQ(Names(*w), QStringList{"Standard"});
 }
 
+// Program, from the list or from a file, with the logger unplugged says that
+// the port cannot be opened, and nothing of a failed programming.
+TEST_F(VoiceLoggerTest, ProgramOnAPortThatCannotBeOpenedNamesOnlyThePort)
+{
+    logger->Start();
+    platform::SerialPortMap::Instance().SetDevicePath(PortNr, dir.file("unplugged"));
+    ASSERT_TRUE(dir.write("image.OVR", QByteArray(64, 'v')));
+    const std::function<void(TVoiceAnnouncerWindow&)> programs[] = {
+        [](TVoiceAnnouncerWindow& w) { w.MnuVProgramClick(TVoiceVariant::Rockwell); },
+        [this](TVoiceAnnouncerWindow& w) {
+            dialogs.FileAnswers << dir.file("image.OVR");
+            w.MnuVProgramFileClick();
+        },
+    };
+    for (const auto& program : programs) {
+        dialogs.Messages.clear();
+        dialogs.MessageAnswers.clear();
+        auto w = Open();
+        w->MnuVNeuClick(true);
+        w->ConfigChanged();
+        dialogs.MessageAnswers << mrOk << mrOk;
+        program(*w);
+        ASSERT_EQ(MessageTexts().size(), 1) << MessageTexts().join(" | ").toStdString();
+        EXPECT_TRUE(MessageTexts()[0].startsWith(LangTextSubst1(5339, "COM:7")))
+            << MessageTexts()[0].toStdString();
+        EXPECT_TRUE(w->CfgChanged);
+    }
+    EXPECT_TRUE(logger->Received().isEmpty());
+}
+
 // ---- editing ------------------------------------------------------------------------
 
 TEST_F(VoiceWindowTest, ValueEditorsNormaliseWhatComesBack)
