@@ -136,6 +136,19 @@ protected:
         fileType = 25;
         logger.Start();
     }
+    // A bubbler logger with its main board and sensor card.
+    void UseRuv()
+    {
+        logger.Stop();
+        logger.Script["COMPILE"] = SimAnswer("V1.50.0 VIM\r\n");
+        logger.Script["DEVICE"] = SimAnswer("027/Ruv V1.50\r\n");
+        logger.Script["FACTORY"] = SimAnswer("Ruv SNR:4711-22\r\nBuilt 2026\r\n");
+        logger.Script["LOGGING/STARTP"] = SimAnswer("OK\r\n");
+        logger.Script["SLOT/INFO/ALL"] = SimAnswer("S001M105;S002M001;CRC18220\r\n");
+        fileType = 27;
+        fileSubtype = 1;
+        logger.Start();
+    }
     // Answers the logger gives from now on.
     void Answer(const QByteArray& command, const QByteArray& answer)
     {
@@ -494,15 +507,7 @@ TEST_F(ReadProgramTest, EmptyPasswordReminderAtTheFirstProgrammingThenEveryHundr
 
 TEST_F(ReadProgramTest, BubblerPageIsFilledByReadAndSetsTheLevelAfterProgram)
 {
-    logger.Stop();
-    logger.Script["COMPILE"] = SimAnswer("V1.50.0 VIM\r\n");
-    logger.Script["DEVICE"] = SimAnswer("027/Ruv V1.50\r\n");
-    logger.Script["FACTORY"] = SimAnswer("Ruv SNR:4711-22\r\nBuilt 2026\r\n");
-    logger.Script["LOGGING/STARTP"] = SimAnswer("OK\r\n");
-    logger.Script["SLOT/INFO/ALL"] = SimAnswer("S001M105;S002M001;CRC18220\r\n");
-    fileType = 27;
-    fileSubtype = 1;
-    logger.Start();
+    UseRuv();
     CreateFrameRUVBasicOp = [](QWidget* owner) { return new TNotingBasicOp(owner); };
     const QString ruvWarning = QStringLiteral("This program version is not an official release for Ruv!");
     {
@@ -650,14 +655,7 @@ TEST_F(ReadProgramTest, ChannelListFromTheFileAndAfterAReadAgree)
 // tool pages come with the tree.
 TEST_F(ReadProgramTest, ReadFromARuvShowsTheBasicPageWithoutTheToolPages)
 {
-    logger.Stop();
-    logger.Script["COMPILE"] = SimAnswer("V1.50.0 VIM\r\n");
-    logger.Script["DEVICE"] = SimAnswer("027/Ruv V1.50\r\n");
-    logger.Script["FACTORY"] = SimAnswer("Ruv SNR:4711-22\r\n");
-    logger.Script["SLOT/INFO/ALL"] = SimAnswer("S001M105;S002M001;CRC18220\r\n");
-    fileType = 27;
-    fileSubtype = 1;
-    logger.Start();
+    UseRuv();
     w->show();
     TQueuedDialogService dialogs;
     for (int i = 0; i < 4; ++i)

@@ -434,6 +434,16 @@ protected:
         kom.reset();
     }
     QByteArray Received() { return received.Next(); }
+    // The logger holds `stored` as its voice image (A-law) and sends it on request.
+    void ServeVoiceImage(const TVoiceAnnouncements& stored)
+    {
+        ASSERT_EQ(WriteVoiceImage(stored, VoicePromptNames(ProgDir + "VOICE"), ProgDir + "VOICE/",
+                                  TVoiceVariant::ALaw, true, dir.file("logger.img")),
+                  QString());
+        logger->Script["VOICE/GET/2"] = SimAnswer("OK\r\n");
+        SimSendAfter(*logger, pty.masterFd(), "VOICE/GET/2", dir.read("logger.img"));
+        logger->Start();
+    }
 
     PtyPair pty;
     TFakeKomWindow komWindow;
@@ -480,12 +490,7 @@ TEST_F(VoiceLoggerTest, ReadFillsTheListAndProposesACopyOfItsVariant)
 {
     TVoiceAnnouncements stored = {{"Standard", {VoiceElement(2, "(087)hello.wav"), VoiceElement(0, {})}},
                                   {"Alarm 1", {VoiceElement(19, "V07"), VoiceElement(0, {})}}};
-    ASSERT_EQ(WriteVoiceImage(stored, VoicePromptNames(ProgDir + "VOICE"), ProgDir + "VOICE/",
-                              TVoiceVariant::ALaw, true, dir.file("logger.img")),
-              QString());
-    logger->Script["VOICE/GET/2"] = SimAnswer("OK\r\n");
-    SimSendAfter(*logger, pty.masterFd(), "VOICE/GET/2", dir.read("logger.img"));
-    logger->Start();
+    ASSERT_NO_FATAL_FAILURE(ServeVoiceImage(stored));
     auto w = Open();
     dialogs.MessageAnswers << mrYes;
     dialogs.FileAnswers << dir.file("copy.OVA");
@@ -529,12 +534,7 @@ TEST_F(VoiceLoggerTest, ReadOnALineThatHangsUpSaysSoOnce)
 TEST_F(VoiceLoggerTest, ReadAfterAPortThatCouldNotBeOpenedOpensItAndReads)
 {
     TVoiceAnnouncements stored = {{"Standard", {VoiceElement(2, "(087)hello.wav"), VoiceElement(0, {})}}};
-    ASSERT_EQ(WriteVoiceImage(stored, VoicePromptNames(ProgDir + "VOICE"), ProgDir + "VOICE/",
-                              TVoiceVariant::ALaw, true, dir.file("logger.img")),
-              QString());
-    logger->Script["VOICE/GET/2"] = SimAnswer("OK\r\n");
-    SimSendAfter(*logger, pty.masterFd(), "VOICE/GET/2", dir.read("logger.img"));
-    logger->Start();
+    ASSERT_NO_FATAL_FAILURE(ServeVoiceImage(stored));
     auto& map = platform::SerialPortMap::Instance();
     map.SetDevicePath(PortNr, dir.file("unplugged"));
     auto w = Open();
