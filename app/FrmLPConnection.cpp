@@ -222,7 +222,7 @@ void TFrmLPBase::FitFormToControls()
     // The connection lists keep the room of their longest entry (the
     // toolkit remembers a list's least width from before it was filled).
     for (QComboBox* c : {CmbBoxPCKomTyp, CmbBoxPCComNr, CmbBoxPCBaudrate})
-        c->setMinimumWidth(std::max(c->sizeHint().width(), c->minimumSizeHint().width()));
+        KeepRoomOfItems(c);
     RenewSizeHints(this);
     // The tool palette takes what the window leaves its column, but never
     // less than its pages' scroll bars need.

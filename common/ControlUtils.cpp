@@ -276,6 +276,16 @@ void RenewSizeHints(QWidget* root)
         l->invalidate();
 }
 
+void WidenToItems(QComboBox* list)
+{
+    list->resize(std::max(list->width(), list->sizeHint().width()), list->height());
+}
+
+void KeepRoomOfItems(QComboBox* list)
+{
+    list->setMinimumWidth(std::max(list->sizeHint().width(), list->minimumSizeHint().width()));
+}
+
 QLineEdit* MakeLineEdit(QWidget* parent, const char* name, int x, int y, int w, int maxLength)
 {
     auto* e = MakeControl<QLineEdit>(parent, name, x, y, w, 22);

@@ -71,6 +71,11 @@ void FitCaptions(QWidget* root);
 // a changed hint below it only later, one level per event; a window that
 // sets its least size from minimumSizeHint() at once calls this first.
 void RenewSizeHints(QWidget* root);
+// A list placed by position grows to show its longest item whole; it never shrinks.
+void WidenToItems(QComboBox* list);
+// A list in a layout keeps at least the room of its longest item (the
+// toolkit remembers its least width from before it was filled).
+void KeepRoomOfItems(QComboBox* list);
 // A one-line edit 22 pixels high holding at most maxLength characters.
 QLineEdit* MakeLineEdit(QWidget* parent, const char* name, int x, int y, int w, int maxLength);
 // A drop-down list 22 pixels high holding items.

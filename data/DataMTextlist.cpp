@@ -1,5 +1,6 @@
 #include "comm/KomObj.h"
 #include "comm/RohDatReader.h"
+#include "common/ControlUtils.h"
 #include "common/LangText.h"
 #include "common/Win1252.h"
 #include "data/DataMChildWindows.h"
@@ -159,8 +160,7 @@ void TFrmDataMTextlist::FormShow()
     CmbBoxSelection->setCurrentIndex(chosen >= 0 && chosen < items.size() ? chosen : 0);
     // The list shows its longest choice whole (the toolkit keeps the least
     // width of the list from before it was filled).
-    CmbBoxSelection->setMinimumWidth(
-        std::max(CmbBoxSelection->sizeHint().width(), CmbBoxSelection->minimumSizeHint().width()));
+    KeepRoomOfItems(CmbBoxSelection);
     if (TextlistFontSize < MinFontSize || TextlistFontSize > MaxFontSize)
         TextlistFontSize = DefaultFontSize;
     setFontSize();

@@ -719,16 +719,19 @@ bool TVoiceAnnouncerWindow::runTransfer(int aktion)
     return ok;
 }
 
+void TVoiceAnnouncerWindow::showTransferFailure(int textId)
+{
+    if (!KomObj || !KomObj->LinkFailureReported())
+        ShowError(LangText(textId));
+}
+
 void TVoiceAnnouncerWindow::MnuVReadClick()
 {
     if (!askDropChanges())
         return;
     ClearAnnouncements();
     if (!runTransfer(18)) {
-        // A port that did not open or a lost line was named by the link
-        // layer: that is the reason, not the logger.
-        if (!KomObj || !KomObj->LinkFailureReported())
-            ShowError(LangText(5841));
+        showTransferFailure(5841);
         MnuVNeuClick(false);
     } else if (const int variant = ReadVoiceImage(); variant < 0) {
         ShowError(LangText(429));
@@ -751,11 +754,10 @@ void TVoiceAnnouncerWindow::MnuVProgramClick(TVoiceVariant variant)
         return;
     if (KomObj)
         KomObj->VoiceCheckForMP3Codec = variant == TVoiceVariant::MP3;
-    // A port that did not open or a lost line was named already.
     if (runTransfer(19))
         CfgChanged = false;
-    else if (!KomObj || !KomObj->LinkFailureReported())
-        ShowError(LangText(5853));
+    else
+        showTransferFailure(5853);
 }
 
 void TVoiceAnnouncerWindow::MnuVProgramFileClick()
@@ -773,9 +775,8 @@ void TVoiceAnnouncerWindow::MnuVProgramFileClick()
     }
     if (KomObj)
         KomObj->VoiceCheckForMP3Codec = chosen.toUpper().contains(QStringLiteral(".OVM"));
-    // A port that did not open or a lost line was named already.
-    if (!runTransfer(19) && (!KomObj || !KomObj->LinkFailureReported()))
-        ShowError(LangText(5853));
+    if (!runTransfer(19))
+        showTransferFailure(5853);
 }
 
 void TVoiceAnnouncerWindow::SetVoiceBusy()

@@ -129,6 +129,9 @@ private:
     void setShownElements(const QList<TVoiceElement>& elements);
     void insertElement(int row, const TVoiceElement& element);
     bool runTransfer(int aktion);
+    // A transfer that failed: its text, unless the port did not open or the
+    // line was lost, which the link layer named already.
+    void showTransferFailure(int textId);
     // Commits the shown sequence and writes the image; false after its message.
     bool writeWholeImage(TVoiceVariant variant);
     // The file the image is copied to, asked with the replace question; empty: none.

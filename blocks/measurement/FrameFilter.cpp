@@ -9,7 +9,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QSpinBox>
-#include <algorithm>
 
 const TFrameClassInfo FrameFilterClass = {"TFrameFilter", &NewPage<TFrameFilter>};
 
@@ -29,7 +28,7 @@ TFrameFilter::TFrameFilter(QWidget* owner) : TFuncFrame(owner)
     InitBlockPage(this, g);
     FillListLines(mode, FilterModeLines());
     // Wide enough for the longest mode in the language shown.
-    mode->resize(std::max(mode->width(), mode->sizeHint().width()), mode->height());
+    WidenToItems(mode);
     FillVirtualList(only, true);
     AttachVirtTerminalSearch(only);
 }

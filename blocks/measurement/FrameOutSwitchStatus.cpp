@@ -12,7 +12,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QSpinBox>
-#include <algorithm>
 
 const TFrameClassInfo FrameOutSwitchStatusClass = {"TFrameOutSwitchStatus", &NewPage<TFrameOutSwitchStatus>};
 
@@ -37,9 +36,7 @@ TFrameOutSwitchStatus::TFrameOutSwitchStatus(QWidget* owner) : TFuncFrame(owner)
     FillListLines(CmbBoxOutSwitchStatusKlemme, OutSwitchKlemmeLines());
     FillListLines(CmbBoxOutSwitchStatusFunction, OutSwitchFunctionLines());
     // Wide enough for the longest state in the language shown ("ENCENDIDO").
-    CmbBoxOutSwitchStatusFunction->resize(
-        std::max(CmbBoxOutSwitchStatusFunction->width(), CmbBoxOutSwitchStatusFunction->sizeHint().width()),
-        CmbBoxOutSwitchStatusFunction->height());
+    WidenToItems(CmbBoxOutSwitchStatusFunction);
     // The Zelvane loggers' output switches one way only.
     if (DeviceType27Flag) {
         LblOutSwitchStatusFunction->setEnabled(false);
